@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+// Small helpers shared by the benchmark programs: figures are printed as `name: value` lines.
+namespace bench {
+
+inline void print(const char* name, double value, const char* unit = "") {
+    std::printf("%s: %.3f%s%s\n", name, value, *unit ? " " : "", unit);
+    std::fflush(stdout);
+}
+
+// Peak resident set size of this process in megabytes.
+double peak_rss_mb();
+
+bool postgres_available();
+// A fresh database for a benchmark; PostgreSQL through the cluster that scripts/bench starts.
+// `folder` receives SQLite files. Returns parameters for opening more connections.
+db::connection_params fresh_database(db::backend kind, const QString& folder);
+void drop_database(const db::connection_params& p);
+
+}  // namespace bench

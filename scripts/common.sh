@@ -1,0 +1,89 @@
+# Shared by scripts/run, scripts/test and scripts/bench: packages, build, private PostgreSQL.
+# shellcheck shell=bash
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Everything the build, the program and the tests need, from Debian's packages.
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6-dev
+  qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev
+  libsqlite3-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
+  libgtest-dev googletest
+  postgresql-15 postgresql-client-15
+  poppler-utils unzip fonts-noto-core fonts-farsiweb
+)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# build DIR TYPE: configure (once) and build with every core.
+build() {
+  local dir="$1" type="$2"
+  shift 2
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zavlin-ccache}"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# Starts a private PostgreSQL 15 cluster on a free loopback port as an unprivileged user and
+# exports ZAVLIN_TEST_PG_* for the tests. stop_postgres (registered by the caller's trap) ends it.
+PG_DIR=""
+start_postgres() {
+  local bin=/usr/lib/postgresql/15/bin
+  local runner=()
+  if [ "$(id -u)" -eq 0 ]; then
+    id zavlin_pg >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin zavlin_pg
+    runner=(runuser -u zavlin_pg --)
+  fi
+  PG_DIR="$(mktemp -d /tmp/zavlin-pg.XXXXXX)"
+  chmod 755 "$PG_DIR"
+  [ "$(id -u)" -eq 0 ] && chown zavlin_pg "$PG_DIR"
+  local port
+  port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
+  local pw
+  pw="$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')"
+  echo "$pw" > "$PG_DIR/pw"
+  [ "$(id -u)" -eq 0 ] && chown zavlin_pg "$PG_DIR/pw"
+  "${runner[@]}" "$bin/initdb" -D "$PG_DIR/data" -U zavlin --pwfile="$PG_DIR/pw" -A scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
+    || { cat "$PG_DIR/initdb.log"; return 1; }
+  cat >>"$PG_DIR/data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $port
+unix_socket_directories = '$PG_DIR'
+max_connections = 400
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+wal_level = logical
+max_wal_senders = 4
+max_replication_slots = 4
+shared_buffers = 256MB
+CONF
+  "${runner[@]}" "$bin/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 start >/dev/null \
+    || { cat "$PG_DIR/server.log"; return 1; }
+  export ZAVLIN_TEST_PG_HOST=127.0.0.1 ZAVLIN_TEST_PG_PORT="$port" ZAVLIN_TEST_PG_USER=zavlin ZAVLIN_TEST_PG_PASSWORD="$pw"
+  echo "PostgreSQL test cluster on 127.0.0.1:$port"
+}
+
+stop_postgres() {
+  [ -n "$PG_DIR" ] && [ -d "$PG_DIR/data" ] || return 0
+  local runner=()
+  [ "$(id -u)" -eq 0 ] && runner=(runuser -u zavlin_pg --)
+  "${runner[@]}" /usr/lib/postgresql/15/bin/pg_ctl -D "$PG_DIR/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$PG_DIR"
+  PG_DIR=""
+}

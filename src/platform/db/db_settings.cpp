@@ -1,0 +1,42 @@
+#include "platform/db/db_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace db {
+
+QString db_settings_path(const QString& program_folder) { return QDir(program_folder).filePath(QStringLiteral("database.ini")); }
+
+db_settings load_db_settings(const QString& program_folder) {
+    db_settings s;
+    const QString path = db_settings_path(program_folder);
+    if (!QFile::exists(path)) return s;
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("server"));
+    s.login = ini.value(QStringLiteral("login"), s.login).toString();
+    s.password = ini.value(QStringLiteral("password")).toString();
+    s.password_alt = ini.value(QStringLiteral("password_alt")).toString();
+    s.port = ini.value(QStringLiteral("port"), s.port).toInt();
+    return s;
+}
+
+bool save_db_settings(const QString& program_folder, const db_settings& s) {
+    const QString path = db_settings_path(program_folder);
+    {
+        QFile touch(path);
+        if (!touch.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+        touch.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("server"));
+    ini.setValue(QStringLiteral("login"), s.login);
+    ini.setValue(QStringLiteral("password"), s.password);
+    ini.setValue(QStringLiteral("password_alt"), s.password_alt);
+    ini.setValue(QStringLiteral("port"), s.port);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+}  // namespace db

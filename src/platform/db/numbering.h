@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class connection;
+
+// What a document serial is numbered by: `serial_column` of `table` counts per `company`
+// and, when `kind_column` is given, per kind (for example `no_sanad`).
+struct serial_key {
+    QString table;
+    int company = 0;
+    QString kind_column;  // empty: one sequence per company
+    QVariant kind;
+    QString serial_column = QStringLiteral("serial");
+    QString company_column = QStringLiteral("company");
+};
+
+// The next serial of `key`: highest stored + 1, read under a lock that two clients cannot
+// both hold. Must be called inside the caller's transaction (throws db_error otherwise);
+// the number is safe until that transaction ends, so save the row before committing.
+qint64 next_serial(connection& c, const serial_key& key);
+
+}  // namespace db

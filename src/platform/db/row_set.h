@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <vector>
+
+namespace db {
+
+// One condition of a structured filter. The column comes from the caller's fixed list, never
+// from user text; the value is compared in memory (row sets) or bound (queries).
+struct condition {
+    enum class op { eq, ne, lt, le, gt, ge, like, not_like, is_null, not_null };
+    QString column;
+    op how = op::eq;
+    QVariant value;
+};
+
+// Conditions joined all by AND or all by OR.
+struct filter {
+    std::vector<condition> conditions;
+    bool any = false;  // true: OR
+};
+
+// Client-side row set, the thing screens and the query functions hand around: named columns,
+// a cursor (first/next/previous/last, BOF/EOF), clone, requery, structured filter, sort,
+// find forward or backward, bookmarks. The filter and the sort make a view over the rows;
+// bookmarks stay valid across both.
+class row_set {
+public:
+    row_set() = default;
+    row_set(QStringList columns, std::vector<QVector<QVariant>> rows);
+
+    // Columns
+    const QStringList& columns() const { return columns_; }
+    int column_index(const QString& name) const;  // case-insensitive, -1 when missing
+    bool has_column(const QString& name) const { return column_index(name) >= 0; }
+
+    // Size and cursor over the current view
+    int record_count() const { return int(view_.size()); }
+    bool empty() const { return view_.empty(); }
+    bool bof() const { return pos_ < 0 || view_.empty(); }
+    bool eof() const { return pos_ >= int(view_.size()) || view_.empty(); }
+    int position() const { return pos_; }
+    void move_first() { pos_ = 0; }
+    void move_last() { pos_ = int(view_.size()) - 1; }
+    void move_next() { if (pos_ < int(view_.size())) ++pos_; }
+    void move_previous() { if (pos_ >= 0) --pos_; }
+    bool move_to(int position);
+
+    // Values of the current row (throws db_error when there is no current row or no column)
+    QVariant value(const QString& column) const;
+    QVariant value(int column) const;
+    QString text(const QString& column) const { return value(column).toString(); }
+    qint64 integer(const QString& column) const { return value(column).toLongLong(); }
+    void set_value(const QString& column, const QVariant& v);
+    // Values of the row at a view position
+    QVariant value_at(int position, const QString& column) const;
+    QVariant value_at(int position, int column) const;
+
+    // Edits of the underlying rows
+    void add_row(const QVector<QVariant>& values);  // appended to the view and made current
+    void delete_current();
+
+    // Bookmarks: a stable identity of a row across filter and sort.
+    using bookmark = int;
+    bookmark current_bookmark() const;
+    bool go_to(bookmark b);
+
+    // Filter and sort. Filter replaces any earlier filter; clear_filter shows every row again.
+    void apply_filter(const filter& f);
+    void apply_filter(const std::function<bool(const row_set&, int row)>& keep);
+    void clear_filter();
+    void sort(const QString& column, bool ascending = true);
+    void sort(const QStringList& columns, const std::vector<bool>& ascending);
+
+    // Searches from the current row (excluded) forward or backward; moves there on success.
+    bool find(const condition& c, bool forward = true);
+
+    // A copy with its own cursor; the rows are shared by value.
+    row_set clone() const { return *this; }
+
+    // Runs the remembered statement again and keeps the cursor on the same position when it can.
+    void requery();
+    void remember_source(connection* c, const QString& sql, const binds& values);
+
+    // Every row of the view, for exports and grids.
+    const QVector<QVariant>& row_at(int position) const { return rows_[view_[position]]; }
+
+    static bool matches(const QVariant& v, const condition& c);
+
+private:
+    void reset_view();
+    int require_column(const QString& name) const;
+    int require_row() const;
+
+    QStringList columns_;
+    QHash<QString, int> index_;
+    std::vector<QVector<QVariant>> rows_;
+    std::vector<int> view_;
+    int pos_ = -1;
+    connection* source_ = nullptr;
+    QString sql_;
+    binds binds_;
+};
+
+}  // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace db {
+
+class connection;
+
+// One unit of work: begun when made, committed by commit(), rolled back whole when it goes
+// out of scope without a commit (an exception, an early return). On SQLite the outermost
+// transaction takes the write lock at once (BEGIN IMMEDIATE), so two clients never both hold
+// it; nested units become savepoints.
+class transaction {
+public:
+    explicit transaction(connection& c);
+    ~transaction();
+    transaction(const transaction&) = delete;
+    transaction& operator=(const transaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool active() const { return !done_; }
+
+private:
+    connection& c_;
+    int level_;
+    bool done_ = false;
+};
+
+}  // namespace db

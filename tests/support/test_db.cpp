@@ -1,0 +1,82 @@
+#include "test_db.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace test_db {
+
+bool postgres_available() { return !qEnvironmentVariableIsEmpty("ZAVLIN_TEST_PG_PORT"); }
+
+db::connection_params postgres_server() {
+    db::connection_params p;
+    p.kind = db::backend::postgres;
+    p.host = qEnvironmentVariable("ZAVLIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    p.port = qEnvironmentVariableIntValue("ZAVLIN_TEST_PG_PORT");
+    p.login = qEnvironmentVariable("ZAVLIN_TEST_PG_USER", QStringLiteral("zavlin"));
+    p.password = qEnvironmentVariable("ZAVLIN_TEST_PG_PASSWORD");
+    p.database = QStringLiteral("postgres");
+    return p;
+}
+
+namespace {
+
+QString unique_db_name() {
+    static QAtomicInt counter;
+    return QStringLiteral("t_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1))
+        .arg(QRandomGenerator::global()->generate() % 100000);
+}
+
+void admin_exec(const QString& sql) {
+    auto admin = db::connection::open(postgres_server());
+    admin->exec(sql);
+}
+
+}  // namespace
+
+scratch_database::scratch_database(db::backend kind) {
+    if (kind == db::backend::sqlite) {
+        params_.kind = kind;
+        params_.folder = dir_.path();
+        params_.database = QStringLiteral("Account1403.sqlite");
+        params_.create_if_missing = true;
+    } else {
+        params_ = postgres_server();
+        const QString name = unique_db_name();
+        admin_exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+        params_.database = name;
+    }
+}
+
+scratch_database::~scratch_database() {
+    if (params_.kind == db::backend::postgres) {
+        try {
+            admin_exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(params_.database));
+        } catch (...) {
+        }
+    }
+}
+
+void backend_test::SetUp() {
+    if (kind() == db::backend::postgres && !postgres_available())
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    db_ = std::make_unique<scratch_database>(kind());
+    conn_ = db_->open();
+}
+
+void backend_test::TearDown() {
+    conn_.reset();
+    db_.reset();
+}
+
+std::string backend_label(const testing::TestParamInfo<db::backend>& info) {
+    return db::backend_name(info.param).toStdString();
+}
+
+}  // namespace test_db

@@ -1,0 +1,69 @@
+#pragma once
+
+// Database fixtures for tests that run on both back-ends.
+//
+//   class my_test : public test_db::backend_test {};
+//   TEST_P(my_test, does_something) { db::connection& c = conn(); ... }
+//   ZAVLIN_BOTH_BACKENDS(my_test);
+//
+// Each test gets a fresh database of its own: an SQLite file in a private temporary folder, or
+// a PostgreSQL database created on the private test cluster (ZAVLIN_TEST_PG_HOST / _PORT /
+// _USER / _PASSWORD, set by scripts/test) and dropped afterwards. Without a cluster the
+// PostgreSQL cases are skipped, with a note.
+
+#include "platform/db/connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+namespace db {
+inline void PrintTo(backend b, std::ostream* os) { *os << backend_name(b).toStdString(); }
+}  // namespace db
+
+namespace test_db {
+
+bool postgres_available();
+// Connection parameters of the private PostgreSQL cluster (database left empty).
+db::connection_params postgres_server();
+
+// A fresh, empty database of the given back-end, dropped when this object goes away.
+class scratch_database {
+public:
+    explicit scratch_database(db::backend kind);
+    ~scratch_database();
+    scratch_database(const scratch_database&) = delete;
+    scratch_database& operator=(const scratch_database&) = delete;
+
+    // Parameters to open more connections to the same database (other clients).
+    const db::connection_params& params() const { return params_; }
+    std::unique_ptr<db::connection> open() const { return db::connection::open(params_); }
+    // The folder in which the test may write files.
+    QString folder() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    db::connection_params params_;
+};
+
+class backend_test : public testing::TestWithParam<db::backend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    db::backend kind() const { return GetParam(); }
+    db::connection& conn() { return *conn_; }
+    scratch_database& database() { return *db_; }
+
+private:
+    std::unique_ptr<scratch_database> db_;
+    std::unique_ptr<db::connection> conn_;
+};
+
+std::string backend_label(const testing::TestParamInfo<db::backend>& info);
+
+}  // namespace test_db
+
+#define ZAVLIN_BOTH_BACKENDS(fixture)                                                                       \
+    INSTANTIATE_TEST_SUITE_P(db, fixture, testing::Values(db::backend::sqlite, db::backend::postgres), \
+                             test_db::backend_label)
