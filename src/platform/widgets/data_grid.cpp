@@ -1,0 +1,354 @@
+#include "platform/widgets/data_grid.h"
+
+#include "platform/widgets/grid_delegate.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/text_format.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSet>
+#include <QtDebug>
+
+namespace widgets {
+
+data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid_model(this)) {
+    setModel(model_);
+    setItemDelegate(new grid_delegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+    connect(model_, &data_grid_model::cell_edited, this,
+            [this](int row, int column) { emit after_column_update(row, column_name(column)); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { emit header_clicked(column_name(logical)); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previous) {
+                emit row_column_changed(previous.isValid() ? previous.row() : -1,
+                                        previous.isValid() ? column_name(previous.column()) : QString());
+            });
+    connect(qApp, &QApplication::focusChanged, this, &data_grid::on_focus_changed);
+}
+
+// ---- columns
+
+void data_grid::set_columns(std::vector<grid_column> columns) {
+    model_->set_columns(std::move(columns));
+    QHeaderView* h = horizontalHeader();
+    for (int i = 0; i < column_count(); ++i) {
+        h->moveSection(h->visualIndex(i), i);
+        const grid_column& c = model_->columns()[size_t(i)];
+        setColumnWidth(i, c.width);
+        setColumnHidden(i, !c.visible);
+    }
+    drop_downs_.clear();
+    key_filters_.clear();
+}
+
+void data_grid::add_column(grid_column column) {
+    std::vector<grid_column> cols = model_->columns();
+    for (int i = 0; i < column_count(); ++i) {  // keep what the user or code changed so far
+        cols[size_t(i)].width = columnWidth(i);
+        cols[size_t(i)].visible = !isColumnHidden(i);
+    }
+    const QStringList order = visual_order();
+    const auto drops = drop_downs_;
+    const auto filters = key_filters_;
+    cols.push_back(std::move(column));
+    set_columns(std::move(cols));
+    drop_downs_ = drops;
+    key_filters_ = filters;
+    for (int v = 0; v < order.size(); ++v) horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column_index(order[v])), v);
+}
+
+QString data_grid::column_name(int logical) const {
+    return logical >= 0 && logical < column_count() ? model_->columns()[size_t(logical)].name : QString();
+}
+
+QStringList data_grid::column_names() const {
+    QStringList out;
+    for (const grid_column& c : model_->columns()) out << c.name;
+    return out;
+}
+
+int data_grid::require(const QString& column) const {
+    const int i = model_->column_index(column);
+    if (i < 0) qWarning("data_grid %s: no column %s", qPrintable(objectName()), qPrintable(column));
+    return i;
+}
+
+grid_column data_grid::column(const QString& name) const {
+    const int i = require(name);
+    if (i < 0) return {};
+    grid_column c = model_->columns()[size_t(i)];
+    c.width = columnWidth(i);
+    c.visible = !isColumnHidden(i);
+    return c;
+}
+
+void data_grid::set_caption(const QString& column, const QString& caption) {
+    const int i = require(column);
+    if (i < 0) return;
+    model_->column_at(i).caption = caption;
+    model_->refresh_header();
+}
+
+void data_grid::set_column_width(const QString& column, int width) {
+    const int i = require(column);
+    if (i < 0) return;
+    model_->column_at(i).width = width;
+    setColumnWidth(i, width);
+}
+
+void data_grid::set_column_visible(const QString& column, bool visible) {
+    const int i = require(column);
+    if (i < 0) return;
+    model_->column_at(i).visible = visible;
+    setColumnHidden(i, !visible);
+}
+
+void data_grid::set_column_locked(const QString& column, bool locked) {
+    const int i = require(column);
+    if (i >= 0) model_->column_at(i).locked = locked;
+}
+
+void data_grid::set_column_format(const QString& column, const QString& format) {
+    const int i = require(column);
+    if (i < 0) return;
+    model_->column_at(i).format = format;
+    viewport()->update();
+}
+
+void data_grid::set_column_alignment(const QString& column, cell_alignment a) {
+    const int i = require(column);
+    if (i < 0) return;
+    model_->column_at(i).alignment = a;
+    viewport()->update();
+}
+
+QStringList data_grid::visual_order() const {
+    QStringList out;
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < column_count(); ++v) out << column_name(h->logicalIndex(v));
+    return out;
+}
+
+void data_grid::scale_column_widths(double factor) {
+    for (int i = 0; i < column_count(); ++i) {
+        const int w = int(columnWidth(i) * factor + 0.5);
+        model_->column_at(i).width = w;
+        setColumnWidth(i, w);
+    }
+}
+
+// ---- rows
+
+void data_grid::add_row(const QStringList& values) { model_->append(values); }
+
+void data_grid::add_item(const QString& tab_separated) { model_->append(tab_separated.split(u'\t')); }
+
+void data_grid::insert_row(int at) { model_->insert(at, {}); }
+
+void data_grid::remove_row(int row) { model_->remove(row); }
+
+void data_grid::clear_rows() { model_->clear_rows(); }
+
+QString data_grid::text(int row, const QString& column) const { return model_->text(row, require(column)); }
+
+void data_grid::set_text(int row, const QString& column, const QString& text) {
+    model_->set_text(row, require(column), text);
+}
+
+double data_grid::number(int row, const QString& column) const { return leading_number(text(row, column)); }
+
+double data_grid::column_sum(const QString& column) const {
+    const int c = require(column);
+    double sum = 0;
+    if (c < 0) return sum;
+    for (int r = 0; r < row_count(); ++r) sum += leading_number(model_->text(r, c));
+    return sum;
+}
+
+// ---- current cell and redraw
+
+int data_grid::current_row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+QString data_grid::current_column() const { return currentIndex().isValid() ? column_name(currentIndex().column()) : QString(); }
+
+void data_grid::set_current(int row, const QString& column) {
+    const int c = require(column);
+    if (row >= 0 && row < row_count() && c >= 0) setCurrentIndex(model_->index(row, c));
+}
+
+void data_grid::set_redraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (on) {
+        model_->end_batch();
+        setUpdatesEnabled(true);
+    } else {
+        setUpdatesEnabled(false);
+        model_->begin_batch();
+    }
+}
+
+// ---- row sets
+
+void data_grid::fill(const db::row_set& rs) {
+    if (column_count() == 0) {
+        std::vector<grid_column> cols;
+        for (const QString& name : rs.columns()) {
+            grid_column c;
+            c.name = name;
+            c.caption = name;
+            cols.push_back(std::move(c));
+        }
+        set_columns(std::move(cols));
+    }
+    std::vector<int> source(static_cast<size_t>(column_count()));
+    for (int i = 0; i < column_count(); ++i) source[size_t(i)] = rs.column_index(column_name(i));
+
+    const bool was = redraw_;
+    set_redraw(false);
+    model_->clear_rows();
+    model_->reserve(rs.record_count());
+    const int n = column_count();
+    for (int r = 0; r < rs.record_count(); ++r) {
+        const QVector<QVariant>& row = rs.row_at(r);
+        QStringList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int s = source[size_t(i)];
+            values.append(s < 0 || row[s].isNull() ? QString() : row[s].toString());
+        }
+        model_->append(std::move(values));
+    }
+    set_redraw(was);
+}
+
+db::row_set data_grid::rows() const {
+    std::vector<QVector<QVariant>> out;
+    out.reserve(size_t(row_count()));
+    for (int r = 0; r < row_count(); ++r) {
+        QVector<QVariant> v;
+        v.reserve(column_count());
+        for (const QString& cell : model_->row(r)) v.append(cell);
+        out.push_back(std::move(v));
+    }
+    return db::row_set(column_names(), std::move(out));
+}
+
+// ---- layout
+
+grid_layout data_grid::layout() const {
+    grid_layout l;
+    l.marker = marker_;
+    for (const QString& name : visual_order()) {
+        const grid_column c = column(name);
+        l.columns.push_back({c.name, c.caption, c.width, c.visible, c.alignment});
+    }
+    return l;
+}
+
+void data_grid::apply_layout(const grid_layout& l) {
+    QHeaderView* h = horizontalHeader();
+    int next = 0;  // visual place of the next column named by the layout
+    QSet<int> placed;
+    for (const grid_layout::column& lc : l.columns) {
+        const int i = model_->column_index(lc.name);
+        if (i < 0 || placed.contains(i)) continue;  // a column this grid no longer has
+        placed.insert(i);
+        grid_column& c = model_->column_at(i);
+        c.caption = lc.caption;
+        c.width = lc.width;
+        c.visible = lc.visible;
+        c.alignment = lc.alignment;
+        setColumnWidth(i, lc.width);
+        setColumnHidden(i, !lc.visible);
+        h->moveSection(h->visualIndex(i), next++);
+    }
+    // Columns the layout does not know keep their settings and follow in their present order.
+    model_->refresh_header();
+    marker_ = marker_ || l.marker;
+    viewport()->update();
+}
+
+layout_result data_grid::save_layout(const QString& path) const { return grid_layout_file::write(path, layout()); }
+
+layout_result data_grid::load_layout(const QString& path) {
+    grid_layout l;
+    const layout_result r = grid_layout_file::read(path, l);
+    if (r) apply_layout(l);
+    return r;
+}
+
+// ---- drop-downs and behaviour
+
+void data_grid::attach_drop_down(const QString& column, grid_drop_down* list) {
+    const int i = require(column);
+    if (i < 0) return;
+    if (list)
+        drop_downs_.insert(i, list);
+    else
+        drop_downs_.remove(i);
+}
+
+void data_grid::set_key_filter(const QString& column, std::function<bool(QChar)> accept) {
+    const int i = require(column);
+    if (i >= 0) key_filters_.insert(i, std::move(accept));
+}
+
+const std::function<bool(QChar)>* data_grid::key_filter(int logical_column) const {
+    const auto it = key_filters_.constFind(logical_column);
+    return it == key_filters_.constEnd() ? nullptr : &it.value();
+}
+
+void data_grid::set_bands(const QColor& even, const QColor& odd) {
+    model_->set_bands(even, odd);
+    viewport()->update();
+}
+
+void data_grid::keyPressEvent(QKeyEvent* e) {
+    emit key_down(e->key(), e->modifiers());
+    if (enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid()) setCurrentIndex(next);
+        return;
+    }
+    if (allow_delete_ && e->key() == Qt::Key_Delete && state() != EditingState && current_row() >= 0) {
+        const int row = current_row();
+        bool ok = true;
+        if (before_delete_) {
+            try {
+                ok = before_delete_(row);
+            } catch (...) {
+                ok = false;  // a failing check keeps the row
+            }
+        }
+        if (ok) remove_row(row);
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool data_grid::owns(QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        if (w == this) return true;
+    return false;
+}
+
+void data_grid::on_focus_changed(QWidget* old_widget, QWidget* now) {
+    if (now && old_widget && owns(old_widget) && !owns(now)) emit left();
+}
+
+}  // namespace widgets

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid_model.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/grid_layout_file.h"
+
+#include <QHash>
+#include <QTableView>
+#include <functional>
+#include <vector>
+
+namespace widgets {
+
+class grid_drop_down;
+
+// The data grid of the screens: named columns (caption, number pattern, width, visible, locked,
+// alignment), rows of text cells read and written by column name, a current cell, redraw off
+// and on around bulk changes, columns the user can resize and reorder, column sums, filling
+// from a row set and giving the rows back as one, layout files (.grd), drop-down lists attached
+// to columns, and the events the screens react to.
+class data_grid : public QTableView {
+    Q_OBJECT
+public:
+    using look_hook = data_grid_model::look_hook;
+
+    explicit data_grid(QWidget* parent = nullptr);
+
+    // Columns, in the designed (logical) order.
+    void set_columns(std::vector<grid_column> columns);
+    void add_column(grid_column column);
+    int column_count() const { return int(model_->columns().size()); }
+    int column_index(const QString& name) const { return model_->column_index(name); }
+    QString column_name(int logical) const;
+    QStringList column_names() const;
+    // A copy of the column's settings as the grid now shows them (width and visibility included).
+    grid_column column(const QString& name) const;
+    void set_caption(const QString& column, const QString& caption);
+    void set_column_width(const QString& column, int width);
+    void set_column_visible(const QString& column, bool visible);
+    void set_column_locked(const QString& column, bool locked);
+    void set_column_format(const QString& column, const QString& format);
+    void set_column_alignment(const QString& column, cell_alignment a);
+    QStringList visual_order() const;  // column names as the user sees them
+    void scale_column_widths(double factor);
+
+    // Rows. Values are given in the designed column order.
+    int row_count() const { return model_->rows(); }
+    void add_row(const QStringList& values);
+    void add_item(const QString& tab_separated);
+    void insert_row(int at);  // an empty row; the rows from `at` on move down
+    void remove_row(int row);
+    void clear_rows();
+    QString text(int row, const QString& column) const;
+    void set_text(int row, const QString& column, const QString& text);
+    // The number at the start of the cell's text; 0 when empty.
+    double number(int row, const QString& column) const;
+    double column_sum(const QString& column) const;
+
+    // Current cell
+    int current_row() const;
+    QString current_column() const;
+    void set_current(int row, const QString& column);
+
+    // Redraw off: changes are gathered and shown at once when redraw comes back on.
+    void set_redraw(bool on);
+    bool redraw() const { return redraw_; }
+
+    // Row sets. fill() puts the rows of the view in the grid, matching columns by name (a grid
+    // without columns takes the row set's); rows() gives every row back as text values.
+    void fill(const db::row_set& rows);
+    db::row_set rows() const;
+
+    // Layout
+    grid_layout layout() const;
+    void apply_layout(const grid_layout& layout);
+    layout_result save_layout(const QString& path) const;
+    layout_result load_layout(const QString& path);  // on failure the grid stays as it was
+    bool layout_marker() const { return marker_; }
+    void set_layout_marker(bool m) { marker_ = m; }
+
+    // Drop-downs attached to columns (not owned; the screen keeps them).
+    void attach_drop_down(const QString& column, grid_drop_down* list);
+    grid_drop_down* drop_down(int logical_column) const { return drop_downs_.value(logical_column); }
+
+    // Behaviour
+    void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
+    bool enter_as_tab() const { return enter_as_tab_; }
+    // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass).
+    void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
+    const std::function<bool(QChar)>* key_filter(int logical_column) const;
+    // The delete key removes the current row when allowed and when this check (if any) agrees.
+    void set_allow_delete(bool on) { allow_delete_ = on; }
+    void set_before_delete(std::function<bool(int row)> check) { before_delete_ = std::move(check); }
+    void set_row_look(look_hook h) { model_->set_look_hook(std::move(h)); }
+    void set_bands(const QColor& even, const QColor& odd);
+    void set_read_only(bool r) { model_->set_read_only(r); }
+
+    data_grid_model& grid_model() { return *model_; }
+
+    // Called by the delegate for keys typed in an editor.
+    void editor_key(int key, Qt::KeyboardModifiers modifiers) { emit key_down(key, modifiers); }
+
+signals:
+    // The user changed a cell and left it (the change is in the grid).
+    void after_column_update(int row, const QString& column);
+    // The current cell moved; the old position is given.
+    void row_column_changed(int old_row, const QString& old_column);
+    void header_clicked(const QString& column);
+    void key_down(int key, Qt::KeyboardModifiers modifiers);
+    // The focus went from the grid (or its editors and lists) to another control.
+    void left();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int require(const QString& column) const;
+    bool owns(QWidget* w) const;
+    void on_focus_changed(QWidget* old_widget, QWidget* now);
+
+    data_grid_model* model_;
+    QHash<int, grid_drop_down*> drop_downs_;
+    QHash<int, std::function<bool(QChar)>> key_filters_;
+    std::function<bool(int)> before_delete_;
+    bool redraw_ = true;
+    bool marker_ = false;
+    bool enter_as_tab_ = true;
+    bool allow_delete_ = false;
+};
+
+}  // namespace widgets

@@ -1,0 +1,136 @@
+#include "platform/widgets/data_grid_model.h"
+
+#include "platform/widgets/text_format.h"
+
+#include <QBrush>
+#include <algorithm>
+
+namespace widgets {
+
+void data_grid_model::set_columns(std::vector<grid_column> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    for (QStringList& r : rows_) {
+        while (r.size() < int(columns_.size())) r.append(QString());
+        while (r.size() > int(columns_.size())) r.removeLast();
+    }
+    endResetModel();
+}
+
+int data_grid_model::column_index(const QString& name) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+void data_grid_model::append(QStringList values) { insert(rows(), std::move(values)); }
+
+void data_grid_model::insert(int at, QStringList values) {
+    at = std::clamp(at, 0, rows());
+    while (values.size() < int(columns_.size())) values.append(QString());
+    while (values.size() > int(columns_.size())) values.removeLast();
+    if (!batch_) beginInsertRows({}, at, at);
+    rows_.insert(rows_.begin() + at, std::move(values));
+    if (!batch_) endInsertRows();
+}
+
+void data_grid_model::remove(int at) {
+    if (at < 0 || at >= rows()) return;
+    if (!batch_) beginRemoveRows({}, at, at);
+    rows_.erase(rows_.begin() + at);
+    if (!batch_) endRemoveRows();
+}
+
+void data_grid_model::clear_rows() {
+    if (!batch_) beginResetModel();
+    rows_.clear();
+    if (!batch_) endResetModel();
+}
+
+QString data_grid_model::text(int r, int c) const {
+    if (r < 0 || r >= rows() || c < 0 || c >= int(columns_.size())) return {};
+    return rows_[size_t(r)][c];
+}
+
+void data_grid_model::set_text(int r, int c, const QString& text) {
+    if (r < 0 || r >= rows() || c < 0 || c >= int(columns_.size())) return;
+    rows_[size_t(r)][c] = text;
+    if (!batch_) emit dataChanged(index(r, c), index(r, c));
+}
+
+void data_grid_model::begin_batch() {
+    if (batch_) return;
+    beginResetModel();
+    batch_ = true;
+}
+
+void data_grid_model::end_batch() {
+    if (!batch_) return;
+    batch_ = false;
+    endResetModel();
+}
+
+cell_look data_grid_model::look(int r, int c) const {
+    const grid_column& col = columns_[size_t(c)];
+    const QString& raw = rows_[size_t(r)][c];
+    cell_look l;
+    l.text = col.format.isEmpty() ? raw : format_number(raw, col.format);
+    if (even_.isValid() && r % 2 == 0) l.back = even_;
+    if (odd_.isValid() && r % 2 == 1) l.back = odd_;
+    if (hook_) {
+        try {
+            hook_(r, col.name, l);
+        } catch (...) {
+            // A failing drawing hook leaves the cell as the grid would draw it.
+        }
+    }
+    return l;
+}
+
+QVariant data_grid_model::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows() || index.column() >= int(columns_.size())) return {};
+    switch (role) {
+        case Qt::DisplayRole: return look(index.row(), index.column()).text;
+        case Qt::EditRole: return rows_[size_t(index.row())][index.column()];
+        case Qt::TextAlignmentRole: return QVariant::fromValue(to_qt(columns_[size_t(index.column())].alignment));
+        case Qt::ForegroundRole: {
+            const QColor c = look(index.row(), index.column()).fore;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::BackgroundRole: {
+            const QColor c = look(index.row(), index.column()).back;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        default: return {};
+    }
+}
+
+bool data_grid_model::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= rows()) return false;
+    const QString t = value.toString();
+    QString& cell = rows_[size_t(index.row())][index.column()];
+    const bool changed = cell != t;
+    cell = t;
+    emit dataChanged(index, index);
+    if (changed) emit cell_edited(index.row(), index.column());
+    return true;
+}
+
+QVariant data_grid_model::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && section >= 0 && section < int(columns_.size())) {
+        if (role == Qt::DisplayRole) return columns_[size_t(section)].caption;
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    }
+    if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return {};
+}
+
+Qt::ItemFlags data_grid_model::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!read_only_ && !columns_[size_t(index.column())].locked) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+}  // namespace widgets

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/widgets/grid_column.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace widgets {
+
+// The rows of a data grid: every cell holds text, columns are named. Shown texts go through
+// the column's number pattern and then the row-drawing hook.
+class data_grid_model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using look_hook = std::function<void(int row, const QString& column, cell_look& look)>;
+
+    explicit data_grid_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    // Columns (logical order = the designed order, in which tab-separated rows are read)
+    void set_columns(std::vector<grid_column> columns);
+    const std::vector<grid_column>& columns() const { return columns_; }
+    grid_column& column_at(int i) { return columns_[size_t(i)]; }
+    int column_index(const QString& name) const;  // case-insensitive, -1 when missing
+
+    // Rows
+    int rows() const { return int(rows_.size()); }
+    void append(QStringList values);
+    void insert(int at, QStringList values);
+    void remove(int at);
+    void clear_rows();
+    void reserve(int n) { rows_.reserve(size_t(n)); }
+    const QStringList& row(int r) const { return rows_[size_t(r)]; }
+    QString text(int r, int c) const;
+    void set_text(int r, int c, const QString& text);  // from code: no "edited" signal
+
+    // Batches many changes into one reset (redraw off ... on).
+    void begin_batch();
+    void end_batch();
+    bool in_batch() const { return batch_; }
+
+    void set_bands(QColor even, QColor odd) { even_ = even; odd_ = odd; }
+    void set_look_hook(look_hook h) { hook_ = std::move(h); }
+    void set_read_only(bool r) { read_only_ = r; }
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void refresh_header() { if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1); }
+
+signals:
+    // The user changed a cell (its edit was committed).
+    void cell_edited(int row, int column);
+
+private:
+    cell_look look(int r, int c) const;
+
+    std::vector<grid_column> columns_;
+    std::vector<QStringList> rows_;
+    QColor even_, odd_;
+    look_hook hook_;
+    bool batch_ = false;
+    bool read_only_ = false;
+};
+
+}  // namespace widgets

@@ -1,0 +1,121 @@
+#include "platform/widgets/grid_delegate.h"
+
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace widgets {
+
+grid_delegate::grid_delegate(data_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    grid_drop_down* list = grid_->drop_down(index.column());
+    if (!list) {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        edit->setAlignment(to_qt(grid_->column(grid_->column_name(index.column())).alignment));
+        return edit;
+    }
+    auto* combo = new lookup_combo(parent);
+    combo->set_shared_model(&list->list());
+    combo->set_display_column(list->value_column());
+    combo->set_search_mode(list->search_mode());
+    combo->setFrame(false);
+    connect(combo, &lookup_combo::opened, list, &grid_drop_down::opened);
+    connect(combo, &lookup_combo::closed, list, &grid_drop_down::closed);
+    connect(combo->lineEdit(), &QLineEdit::textEdited, list, [list, combo] { list->set_position(combo->position()); });
+    connect(combo, &lookup_combo::chosen, this, [this, list, combo](int position) {
+        list->set_position(position);
+        emit list->chosen(position);
+        // A choice is a finished entry: the cell takes it at once.
+        emit const_cast<grid_delegate*>(this)->commitData(combo);
+    });
+    return combo;
+}
+
+void grid_delegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    QString text = index.data(Qt::EditRole).toString();
+    if (refused_index_.isValid() && refused_index_ == index) {
+        text = refused_text_;
+        refused_index_ = QPersistentModelIndex();
+    }
+    if (auto* combo = qobject_cast<lookup_combo*>(editor)) {
+        if (combo->lineEdit()->text() != text) combo->lineEdit()->setText(text);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (edit->text() != text) edit->setText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<lookup_combo*>(editor)) {
+        const QString text = combo->lineEdit()->text();
+        grid_drop_down* list = grid_->drop_down(index.column());
+        if (list && !list->validate(text)) {
+            // Refused: the cell keeps its old value and opens again with the typed text.
+            refused_index_ = index;
+            refused_text_ = text;
+            data_grid* grid = grid_;
+            const QPersistentModelIndex again(index);
+            QTimer::singleShot(0, grid, [grid, again] {
+                if (!again.isValid()) return;
+                grid->setCurrentIndex(again);
+                grid->edit(again);
+            });
+            return;
+        }
+        model->setData(index, text, Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, edit->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        grid_->editor_key(key->key(), key->modifiers());
+        const bool popup_open = qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
+        if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+        const QString typed = key->text();
+        const bool clipboard = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste);
+        if (!typed.isEmpty() && typed[0].isPrint() && !clipboard) {
+            const QModelIndex current = grid_->currentIndex();
+            if (const auto* accept = grid_->key_filter(current.column())) {
+                const QString ascii = to_ascii_digits(typed);
+                bool ok = true;
+                try {
+                    ok = (*accept)(ascii[0]);
+                } catch (...) {
+                    ok = false;
+                }
+                if (!ok) return true;  // a refused character is dropped
+                if (ascii != typed) {   // Persian digits go into number cells as ASCII digits
+                    QKeyEvent mapped(QEvent::KeyPress, key->key(), key->modifiers(), ascii);
+                    QCoreApplication::sendEvent(editor, &mapped);
+                    return true;
+                }
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace widgets

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/row_set_model.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+namespace widgets {
+
+// A drop-down list attached to a column of a data grid: a row set with several columns, of which
+// the value column is what typing matches and what a choice puts into the cell. The screen may
+// filter or re-read rows() while the grid is open (then reset()); the list's current row is
+// position() after typing, a choice or a validation.
+class grid_drop_down : public QObject {
+    Q_OBJECT
+public:
+    explicit grid_drop_down(QObject* parent = nullptr);
+
+    void set_rows(db::row_set rows) { model_->set_rows(std::move(rows)); position_ = -1; }
+    db::row_set& rows() { return model_->rows(); }
+    void reset() { model_->reset(); }
+    row_set_model& list() { return *model_; }
+
+    void set_columns(std::vector<grid_column> columns) { model_->set_columns(std::move(columns)); }
+    void set_value_column(const QString& name) { value_column_ = name; }
+    QString value_column() const { return value_column_; }
+    void set_search_mode(lookup_combo::search_mode m) { mode_ = m; }
+    lookup_combo::search_mode search_mode() const { return mode_; }
+
+    // The check of a typed cell text when the cell is left: false refuses it, and the cell stays
+    // in edit with the text. A blank check accepts every text.
+    void set_validate(std::function<bool(const QString& text)> check) { validate_ = std::move(check); }
+    bool validate(const QString& text);
+
+    int position() const { return position_; }
+    void set_position(int p) { position_ = p; }
+    QVariant value(const QString& column) const;
+
+    // Finds the first row whose column equals text (trimmed, from the first row); moves there.
+    bool find_equal(const QString& column, const QString& text);
+
+signals:
+    void opened();
+    void chosen(int position);
+    void closed();
+
+private:
+    row_set_model* model_;
+    QString value_column_;
+    lookup_combo::search_mode mode_ = lookup_combo::search_mode::begins_with;
+    std::function<bool(const QString&)> validate_;
+    int position_ = -1;
+};
+
+}  // namespace widgets

@@ -1,0 +1,239 @@
+#include "platform/widgets/lookup_combo.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+
+namespace widgets {
+
+lookup_combo::lookup_combo(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setMaxVisibleItems(15);
+    view_ = new QTableView(this);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setView(view_);
+    own_model_ = new row_set_model(this);
+    model_ = own_model_;
+    bind_model();
+    connect(lineEdit(), &QLineEdit::textEdited, this, &lookup_combo::on_typed);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        position_ = index;
+        clear_narrowing();
+        emit chosen(index);
+    });
+}
+
+void lookup_combo::bind_model() {
+    setModel(model_);
+    if (own_model_ != model_) own_model_ = nullptr;  // QComboBox deleted the model it owned
+    setCurrentIndex(-1);
+    position_ = -1;
+    set_display_column(display_);
+}
+
+void lookup_combo::set_rows(db::row_set rows) {
+    model_->set_rows(std::move(rows));
+    narrowed_ = false;
+    setCurrentIndex(-1);
+    position_ = -1;
+    apply_columns();
+}
+
+void lookup_combo::set_shared_model(row_set_model* model) {
+    if (!model || model == model_) return;
+    model_ = model;
+    bind_model();
+}
+
+void lookup_combo::refresh() {
+    const QString text = lineEdit()->text();
+    const int cursor = lineEdit()->cursorPosition();
+    model_->reset();
+    narrowed_ = false;
+    setCurrentIndex(-1);
+    position_ = -1;
+    apply_columns();
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(cursor);
+}
+
+void lookup_combo::set_columns(std::vector<grid_column> columns) {
+    const QString text = lineEdit()->text();
+    const int pos = position_;
+    model_->set_columns(std::move(columns));
+    setCurrentIndex(-1);
+    apply_columns();
+    position_ = pos;
+    lineEdit()->setText(text);
+}
+
+void lookup_combo::set_display_column(const QString& name) {
+    display_ = name;
+    const int c = name.isEmpty() ? 0 : std::max(0, model_->rows().column_index(name));
+    const QString text = lineEdit()->text();
+    setModelColumn(c);
+    lineEdit()->setText(text);
+    apply_columns();
+}
+
+void lookup_combo::set_value_column(const QString& name) { value_ = name; }
+void lookup_combo::set_search_column(const QString& name) { search_ = name; }
+
+void lookup_combo::apply_columns() {
+    const QStringList cols = model_->rows().columns();
+    bool any = false;
+    for (const QString& c : cols) any = any || model_->column(c);
+    int total = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        const grid_column* d = model_->column(cols[i]);
+        const bool hidden = any ? !(d && d->visible) : false;
+        view_->setColumnHidden(i, hidden);
+        if (d) view_->setColumnWidth(i, d->width);
+        if (!hidden) total += view_->columnWidth(i);
+    }
+    view_->setMinimumWidth(total + view_->verticalScrollBar()->sizeHint().width() + 4);
+}
+
+bool lookup_combo::set_position(int position) {
+    if (position < 0 || position >= model_->rows().record_count()) return false;
+    setCurrentIndex(position);
+    position_ = position;
+    return true;
+}
+
+QVariant lookup_combo::value(const QString& column) const {
+    const int c = model_->rows().column_index(column);
+    if (position_ < 0 || c < 0) return {};
+    return model_->rows().value_at(position_, c);
+}
+
+bool lookup_combo::select_value(const QVariant& v) {
+    const db::row_set& rs = model_->rows();
+    const int c = rs.column_index(value_column());
+    if (c < 0) return false;
+    const QString wanted = v.toString().trimmed();
+    for (int r = 0; r < rs.record_count(); ++r)
+        if (rs.value_at(r, c).toString().trimmed() == wanted) return set_position(r);
+    return false;
+}
+
+int lookup_combo::search(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return -1;
+    const db::row_set& rs = model_->rows();
+    const int c = rs.column_index(search_.isEmpty() ? display_ : search_);
+    const int col = c < 0 ? modelColumn() : c;
+    for (int r = 0; r < rs.record_count(); ++r) {
+        const QString s = rs.value_at(r, col).toString().trimmed();
+        const bool hit = mode_ == search_mode::begins_with ? s.startsWith(t, Qt::CaseInsensitive)
+                                                           : s.contains(t, Qt::CaseInsensitive);
+        if (hit) {
+            set_list_current(r);
+            return r;
+        }
+    }
+    set_list_current(rs.record_count() > 0 ? 0 : -1);
+    return -1;
+}
+
+void lookup_combo::on_typed(const QString& text) {
+    if (mode_ != search_mode::narrow) {
+        search(text);
+        return;
+    }
+    const db::row_set& rs = model_->rows();
+    const int c = rs.column_index(search_.isEmpty() ? display_ : search_);
+    const int col = c < 0 ? modelColumn() : c;
+    const QString t = text.trimmed();
+    int first = -1;
+    for (int r = 0; r < rs.record_count(); ++r) {
+        const bool keep = t.isEmpty() || rs.value_at(r, col).toString().contains(t, Qt::CaseInsensitive);
+        view_->setRowHidden(r, !keep);
+        if (keep && first < 0) first = r;
+    }
+    narrowed_ = !t.isEmpty();
+    set_list_current(first);
+}
+
+void lookup_combo::clear_narrowing() {
+    if (!narrowed_) return;
+    for (int r = 0; r < model_->rows().record_count(); ++r) view_->setRowHidden(r, false);
+    narrowed_ = false;
+}
+
+void lookup_combo::set_list_current(int position) {
+    position_ = position;
+    if (position < 0 || !view_->isVisible()) return;
+    const QModelIndex i = model_->index(position, modelColumn());
+    view_->setCurrentIndex(i);
+    view_->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+void lookup_combo::scale_columns(double factor) {
+    std::vector<grid_column> cols;
+    for (const QString& name : model_->rows().columns())
+        if (const grid_column* d = model_->column(name)) {
+            grid_column c = *d;
+            c.width = int(c.width * factor + 0.5);
+            cols.push_back(c);
+        }
+    if (!cols.empty()) set_columns(std::move(cols));
+}
+
+void lookup_combo::showPopup() {
+    const QString text = lineEdit()->text();
+    emit opened();
+    popup_open_ = true;
+    QComboBox::showPopup();
+    lineEdit()->setText(text);
+    if (position_ >= 0) set_list_current(position_);
+}
+
+void lookup_combo::hidePopup() {
+    QComboBox::hidePopup();
+    popup_open_ = false;
+    emit closed();
+}
+
+bool lookup_combo::leave() {
+    if (in_leave_) return true;
+    in_leave_ = true;
+    bool ok = true;
+    if (leave_check_) {
+        try {
+            ok = leave_check_();
+        } catch (...) {
+            ok = true;  // a failing check must not trap the user in the box
+        }
+    }
+    in_leave_ = false;
+    if (!ok) {
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            lineEdit()->selectAll();
+        });
+        return false;
+    }
+    emit left();
+    return true;
+}
+
+void lookup_combo::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    if (popup_open_ || e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    leave();
+}
+
+}  // namespace widgets

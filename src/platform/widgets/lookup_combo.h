@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/row_set_model.h"
+
+#include <QComboBox>
+#include <functional>
+#include <vector>
+
+class QTableView;
+
+namespace widgets {
+
+// A multi-column lookup combo bound to a row set: the list shows several columns, the box shows
+// the display column, `value()` gives the value column of the current row. Typing jumps the
+// list to the first row whose search column begins with (or contains) the typed text, or, in
+// narrow mode, hides the rows that do not contain it; the typed text itself stays as typed.
+// Events: opened (before the list shows, so a handler may refresh the rows), chosen, closed,
+// left (after the leave check accepted).
+class lookup_combo : public QComboBox {
+    Q_OBJECT
+public:
+    enum class search_mode { begins_with, contains, narrow };
+
+    explicit lookup_combo(QWidget* parent = nullptr);
+
+    // Rows of its own, or the model of a grid drop-down shared with it (not owned).
+    void set_rows(db::row_set rows);
+    void set_shared_model(row_set_model* model);
+    row_set_model& list() { return *model_; }
+    db::row_set& rows() { return model_->rows(); }
+    // Shows the rows again after a change of rows() (filter, sort, requery); keeps the typed text.
+    void refresh();
+
+    // How the columns show; undescribed columns are hidden once any column is described.
+    void set_columns(std::vector<grid_column> columns);
+    void set_display_column(const QString& name);  // shown in the box; matched by typing
+    void set_value_column(const QString& name);    // value(); defaults to the display column
+    void set_search_column(const QString& name);   // defaults to the display column
+    void set_search_mode(search_mode m) { mode_ = m; }
+    QString display_column() const { return display_; }
+    QString value_column() const { return value_.isEmpty() ? display_ : value_; }
+
+    // The list's current row (view position), -1 when none.
+    int position() const { return position_; }
+    bool set_position(int position);  // also shows the row's display text
+    QVariant value() const { return value(value_column()); }
+    QVariant value(const QString& column) const;
+    // Makes current the first row whose value column equals v; false when none.
+    bool select_value(const QVariant& v);
+    // Positions as typing does; returns the row found or -1 (and then the first row is current).
+    int search(const QString& typed);
+
+    // The leave check: a handler that returns false keeps the focus in the combo.
+    void set_leave_check(std::function<bool()> check) { leave_check_ = std::move(check); }
+    // Runs the leave check and emits left(); false when the check refused.
+    bool leave();
+
+    void scale_columns(double factor);
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    void opened();
+    void chosen(int position);
+    void closed();
+    void left();
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void bind_model();
+    void apply_columns();
+    void on_typed(const QString& text);
+    void set_list_current(int position);
+    void clear_narrowing();
+
+    row_set_model* own_model_ = nullptr;  // owned by the combo until a shared model replaces it
+    row_set_model* model_ = nullptr;
+    QTableView* view_ = nullptr;
+    QString display_, value_, search_;
+    search_mode mode_ = search_mode::begins_with;
+    int position_ = -1;
+    bool narrowed_ = false;
+    bool in_leave_ = false;
+    bool popup_open_ = false;
+    std::function<bool()> leave_check_;
+};
+
+}  // namespace widgets

@@ -1,0 +1,63 @@
+#include "platform/widgets/masked_edit.h"
+
+#include "platform/widgets/text_format.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace widgets {
+
+masked_edit::masked_edit(QWidget* parent) : QLineEdit(parent) {}
+
+void masked_edit::set_mask(const QString& mask) { setInputMask(mask.isEmpty() ? QString() : mask + QStringLiteral("; ")); }
+
+void masked_edit::set_masked_text(const QString& text) { setText(to_ascii_digits(text)); }
+
+bool masked_edit::is_blank() const {
+    for (QChar c : text())
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+void masked_edit::keyPressEvent(QKeyEvent* e) {
+    const QString typed = e->text();
+    const QString ascii = to_ascii_digits(typed);
+    if (!typed.isEmpty() && ascii != typed) {
+        QKeyEvent mapped(e->type(), e->key(), e->modifiers(), ascii, e->isAutoRepeat(), ushort(e->count()));
+        QLineEdit::keyPressEvent(&mapped);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+bool masked_edit::leave() {
+    if (in_leave_) return true;
+    in_leave_ = true;
+    bool ok = true;
+    if (leave_check_) {
+        try {
+            ok = leave_check_();
+        } catch (...) {
+            ok = true;  // a failing check must not trap the user in the box
+        }
+    }
+    in_leave_ = false;
+    if (!ok) {
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        });
+        return false;
+    }
+    emit left();
+    return true;
+}
+
+void masked_edit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    leave();
+}
+
+}  // namespace widgets

@@ -1,0 +1,240 @@
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/text_format.h"
+#include "test_db.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+
+namespace {
+
+grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
+// The lines grid of a sales document, in its designed order.
+void design(data_grid& g) {
+    g.set_columns({col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
+                   col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200),
+                   col(QStringLiteral("quantity"), QStringLiteral("مقدار"), 70, QStringLiteral("###,###.##")),
+                   col(QStringLiteral("fee"), QStringLiteral("في"), 90, QStringLiteral("###,###")),
+                   col(QStringLiteral("amount"), QStringLiteral("مبلغ"), 110, QStringLiteral("###,###"))});
+}
+
+}  // namespace
+
+TEST(widgets_data_grid_layout, saved_layout_restores_order_widths_visibility_and_captions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sale_sanad.grd"));
+    {
+        data_grid g;
+        design(g);
+        g.horizontalHeader()->moveSection(g.horizontalHeader()->visualIndex(g.column_index(QStringLiteral("amount"))), 0);
+        g.set_column_width(QStringLiteral("part_name"), 321);
+        g.set_column_visible(QStringLiteral("fee"), false);
+        g.set_caption(QStringLiteral("quantity"), QStringLiteral("تعداد"));
+        g.set_column_alignment(QStringLiteral("part"), cell_alignment::centre);
+        g.set_layout_marker(true);
+        ASSERT_TRUE(g.save_layout(path).ok);
+    }
+    data_grid g;
+    design(g);
+    g.add_row({QStringLiteral("A1"), QStringLiteral("پیچ"), QStringLiteral("2"), QStringLiteral("1500"), QStringLiteral("3000")});
+    const layout_result r = g.load_layout(path);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(g.visual_order(), (QStringList{"amount", "part", "part_name", "quantity", "fee"}));
+    EXPECT_EQ(g.column(QStringLiteral("part_name")).width, 321);
+    EXPECT_FALSE(g.column(QStringLiteral("fee")).visible);
+    EXPECT_TRUE(g.column(QStringLiteral("amount")).visible);
+    EXPECT_EQ(g.column(QStringLiteral("quantity")).caption, QStringLiteral("تعداد"));
+    EXPECT_EQ(g.column(QStringLiteral("part")).alignment, cell_alignment::centre);
+    EXPECT_TRUE(g.layout_marker());
+    // The designed order still addresses rows: reordering columns moves no data.
+    EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+}
+
+TEST(widgets_data_grid_layout, tolerates_missing_and_unknown_columns) {
+    grid_layout l;
+    l.columns = {{QStringLiteral("gone"), QStringLiteral("x"), 50, true, cell_alignment::leading},
+                 {QStringLiteral("AMOUNT"), QStringLiteral("مبلغ"), 150, true, cell_alignment::trailing},
+                 {QStringLiteral("part"), QStringLiteral("كد"), 60, false, cell_alignment::leading}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.grd"));
+    ASSERT_TRUE(grid_layout_file::write(path, l).ok);
+    data_grid g;
+    design(g);
+    ASSERT_TRUE(g.load_layout(path).ok);
+    // Named columns come first; the others keep their settings and their order behind them.
+    EXPECT_EQ(g.visual_order(), (QStringList{"amount", "part", "part_name", "quantity", "fee"}));
+    EXPECT_EQ(g.column(QStringLiteral("amount")).width, 150);
+    EXPECT_FALSE(g.column(QStringLiteral("part")).visible);
+    EXPECT_EQ(g.column(QStringLiteral("part_name")).width, 200);
+}
+
+TEST(widgets_data_grid_layout, corrupt_file_is_rejected_and_grid_left_untouched) {
+    const QByteArray cases[] = {
+        "not a layout at all",
+        R"({"format":"zavlin-grid-layout","version":1,"columns":[{"name":"part","caption":"c","width":"wide","visible":true,"alignment":"leading"}]})",
+        R"({"format":"zavlin-grid-layout","version":1,"columns":[{"name":"part","caption":"c","width":10,"visible":true,"alignment":"leading"},{"name":"PART","caption":"c","width":10,"visible":true,"alignment":"leading"}]})",
+        R"({"format":"other","version":1,"columns":[]})",
+        R"({"format":"zavlin-grid-layout","version":1,"columns":[{"name":"amount","caption":"c","width":10,"visible":false,"alignment":"leading"},{"caption":"no name","width":10,"visible":true,"alignment":"leading"}]})",
+    };
+    QTemporaryDir dir;
+    for (const QByteArray& bytes : cases) {
+        const QString path = dir.filePath(QStringLiteral("bad.grd"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        data_grid g;
+        design(g);
+        const grid_layout before = g.layout();
+        const layout_result r = g.load_layout(path);
+        EXPECT_FALSE(r.ok) << bytes.constData();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("الگوی جدول"))) << r.message.toStdString();
+        EXPECT_EQ(grid_layout_file::to_bytes(g.layout()), grid_layout_file::to_bytes(before)) << bytes.constData();
+        ASSERT_TRUE(QFile::exists(path));  // the file is left for the user to look at
+    }
+    data_grid g;
+    design(g);
+    EXPECT_FALSE(g.load_layout(dir.filePath(QStringLiteral("missing.grd"))).ok);
+}
+
+TEST(widgets_data_grid_layout, files_are_found_without_regard_to_case) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(grid_layout_file::write(dir.filePath(QStringLiteral("file_real1.grd")), grid_layout{}).ok);
+    EXPECT_EQ(grid_layout_file::find(dir.path(), QStringLiteral("FILE_real1.grd")), dir.filePath(QStringLiteral("file_real1.grd")));
+    EXPECT_EQ(grid_layout_file::find(dir.path(), QStringLiteral("new.grd")), dir.filePath(QStringLiteral("new.grd")));
+}
+
+TEST(widgets_data_grid_rows, rows_by_name_sums_formats_and_redraw) {
+    data_grid g;
+    design(g);
+    g.set_redraw(false);
+    g.add_item(QStringLiteral("A1\tپیچ\t2\t1500\t3000"));
+    g.add_item(QStringLiteral("B2\tمهره\t1.5\t\t1,250,000"));
+    g.add_row({QStringLiteral("C3")});
+    EXPECT_EQ(g.row_count(), 3);  // rows added with redraw off are there at once
+    g.set_redraw(true);
+    g.insert_row(1);
+    EXPECT_EQ(g.text(2, QStringLiteral("part")), QStringLiteral("B2"));
+    EXPECT_TRUE(g.text(1, QStringLiteral("part")).isEmpty());
+    g.remove_row(1);
+    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("amount")), 1253000.0);
+    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("quantity")), 3.5);
+    // Cells keep their text; the column's pattern only shapes what is shown.
+    const QModelIndex amount = g.grid_model().index(1, g.column_index(QStringLiteral("amount")));
+    EXPECT_EQ(amount.data(Qt::DisplayRole).toString(), QStringLiteral("1,250,000"));
+    EXPECT_EQ(g.grid_model().index(0, g.column_index(QStringLiteral("fee"))).data().toString(), QStringLiteral("1,500"));
+    EXPECT_TRUE(g.grid_model().index(2, g.column_index(QStringLiteral("amount"))).data().toString().isEmpty());
+}
+
+TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_columns_refuse) {
+    data_grid g;
+    design(g);
+    g.add_row({QStringLiteral("A1"), {}, QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("20")});
+    g.set_column_locked(QStringLiteral("amount"), true);
+    QStringList updates;
+    QObject::connect(&g, &data_grid::after_column_update, [&](int row, const QString& column) {
+        updates << QStringLiteral("%1:%2").arg(row).arg(column);
+        g.set_text(row, QStringLiteral("amount"), QString::number(g.number(row, QStringLiteral("quantity")) * g.number(row, QStringLiteral("fee"))));
+    });
+    data_grid_model& m = g.grid_model();
+    EXPECT_TRUE(m.setData(m.index(0, g.column_index(QStringLiteral("fee"))), QStringLiteral("7"), Qt::EditRole));
+    EXPECT_FALSE(m.flags(m.index(0, g.column_index(QStringLiteral("amount")))) & Qt::ItemIsEditable);
+    EXPECT_EQ(updates, QStringList{QStringLiteral("0:fee")});
+    EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("14"));
+}
+
+TEST(widgets_data_grid_rows, delete_key_asks_the_before_delete_check) {
+    data_grid g;
+    design(g);
+    for (const char* p : {"A", "B", "C"}) g.add_row({QString::fromLatin1(p)});
+    g.set_allow_delete(true);
+    g.set_before_delete([&](int row) { return g.text(row, QStringLiteral("part")) != QStringLiteral("B"); });
+    g.set_current(1, QStringLiteral("part"));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &del);
+    EXPECT_EQ(g.row_count(), 3);
+    g.set_current(2, QStringLiteral("part"));
+    QCoreApplication::sendEvent(&g, &del);
+    EXPECT_EQ(g.row_count(), 2);
+    EXPECT_EQ(g.text(1, QStringLiteral("part")), QStringLiteral("B"));
+}
+
+TEST(widgets_text_format, number_patterns) {
+    struct row {
+        const char* text;
+        const char* pattern;
+        const char* shown;
+    };
+    const row cases[] = {
+        {"1250000", "###,###", "1,250,000"}, {"0", "###,###", ""},          {"2.5", "###,###", "3"},
+        {"-2.5", "###,###", "-3"},           {"1234.5", "###,##0.0#", "1,234.5"}, {"0", "###,##0.0#", "0.0"},
+        {"2.675", "#########.##", "2.68"},   {"12.999", "#########.##", "13"},   {"abc", "###,###", "abc"},
+        {"۱۲۳۴", "###,###", "1,234"},        {"", "###,###", ""},                {"7", "0000", "0007"},
+    };
+    for (const row& c : cases)
+        EXPECT_EQ(format_number(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.shown))
+            << c.text << " " << c.pattern;
+    EXPECT_DOUBLE_EQ(leading_number(QStringLiteral(" 12abc")), 12.0);
+    EXPECT_DOUBLE_EQ(leading_number(QStringLiteral("1,250,000")), 1250000.0);
+    EXPECT_DOUBLE_EQ(leading_number(QStringLiteral("x12")), 0.0);
+}
+
+// Rows read from the database go into the grid and come back unchanged, Persian text included.
+class widgets_grid_db : public test_db::backend_test {};
+
+TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
+    db::connection& c = conn();
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(20), %3 VARCHAR(50), %4 BIGINT, %5 CHAR(10))")
+               .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
+                    d.quote(QStringLiteral("price")), d.quote(QStringLiteral("date"))));
+    const QString name = QStringLiteral("روغن موتور «ویژه» ۴ لیتری");
+    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"), {QStringLiteral("001"), name, 1250000, QStringLiteral("1403/01/05")});
+    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"), {QStringLiteral("002"), QStringLiteral("فیلتر"), 0, QVariant()});
+    const db::row_set rs = c.query(QStringLiteral("SELECT %1, %2, %3, %4 FROM stock_part ORDER BY %1")
+                                       .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
+                                            d.quote(QStringLiteral("price")), d.quote(QStringLiteral("date"))));
+
+    data_grid g;
+    g.set_columns({col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200), col(QStringLiteral("NUMBER"), QStringLiteral("كد"), 60),
+                   col(QStringLiteral("price"), QStringLiteral("قيمت"), 90, QStringLiteral("###,###")),
+                   col(QStringLiteral("remark"), QStringLiteral("توضيحات"), 90), col(QStringLiteral("date"), QStringLiteral("تاريخ"), 80)});
+    g.fill(rs);
+    ASSERT_EQ(g.row_count(), 2);
+    EXPECT_EQ(g.text(0, QStringLiteral("name")), name);
+    EXPECT_EQ(g.text(0, QStringLiteral("number")), QStringLiteral("001"));
+    EXPECT_EQ(g.number(0, QStringLiteral("price")), 1250000.0);
+    EXPECT_TRUE(g.text(0, QStringLiteral("remark")).isEmpty());  // a grid column the row set lacks
+    EXPECT_TRUE(g.text(1, QStringLiteral("date")).isEmpty());    // NULL becomes an empty cell
+
+    db::row_set back = g.rows();
+    EXPECT_EQ(back.columns(), (QStringList{"name", "NUMBER", "price", "remark", "date"}));
+    ASSERT_EQ(back.record_count(), 2);
+    back.move_first();
+    EXPECT_EQ(back.text(QStringLiteral("name")), name);
+    EXPECT_EQ(back.text(QStringLiteral("date")), QStringLiteral("1403/01/05"));
+    back.move_next();
+    EXPECT_EQ(back.text(QStringLiteral("number")), QStringLiteral("002"));
+
+    data_grid bare;  // a grid without columns takes the row set's
+    bare.fill(rs);
+    EXPECT_EQ(bare.column_count(), 4);
+    EXPECT_EQ(bare.text(1, QStringLiteral("name")), QStringLiteral("فیلتر"));
+}
+
+ZAVLIN_BOTH_BACKENDS(widgets_grid_db);

@@ -1,0 +1,139 @@
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace widgets;
+
+namespace {
+
+db::row_set items() {
+    std::vector<QVector<QVariant>> rows = {
+        {QStringLiteral("1010"), QStringLiteral("پیچ سرتخت"), 1500},
+        {QStringLiteral("1020"), QStringLiteral("مهره شش‌گوش"), 800},
+        {QStringLiteral("2010"), QStringLiteral("پیچ گوشتی"), 45000},
+        {QStringLiteral("3000"), QStringLiteral("واشر"), 100},
+    };
+    return db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("price")}, std::move(rows));
+}
+
+grid_column shown(const QString& name, const QString& caption, int width) {
+    grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+}  // namespace
+
+TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_text) {
+    struct row {
+        const char* typed;
+        lookup_combo::search_mode mode;
+        const char* search_column;
+        int position;
+    };
+    const row cases[] = {
+        {"10", lookup_combo::search_mode::begins_with, "number", 0},
+        {"102", lookup_combo::search_mode::begins_with, "number", 1},
+        {"2", lookup_combo::search_mode::begins_with, "number", 2},
+        {"9", lookup_combo::search_mode::begins_with, "number", 0},  // none: back to the first row
+        {"گوشتی", lookup_combo::search_mode::contains, "name", 2},
+        {"مهره", lookup_combo::search_mode::begins_with, "name", 1},
+    };
+    for (const row& c : cases) {
+        lookup_combo combo;
+        combo.set_rows(items());
+        combo.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد"), 60), shown(QStringLiteral("name"), QStringLiteral("نام"), 150)});
+        combo.set_display_column(QString::fromUtf8(c.search_column));
+        combo.set_value_column(QStringLiteral("number"));
+        combo.set_search_mode(c.mode);
+        type_text(&combo, QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo.position(), c.position) << c.typed;
+    }
+}
+
+TEST(widgets_lookup_combo, narrow_mode_hides_rows_that_do_not_contain_the_text) {
+    lookup_combo combo;
+    combo.set_rows(items());
+    combo.set_display_column(QStringLiteral("name"));
+    combo.set_search_mode(lookup_combo::search_mode::narrow);
+    type_text(&combo, QStringLiteral("پیچ"));
+    auto* view = qobject_cast<QTableView*>(combo.view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isRowHidden(0));
+    EXPECT_TRUE(view->isRowHidden(1));
+    EXPECT_FALSE(view->isRowHidden(2));
+    EXPECT_TRUE(view->isRowHidden(3));
+    EXPECT_EQ(combo.position(), 0);
+}
+
+TEST(widgets_lookup_combo, choosing_gives_the_value_column_and_the_events) {
+    lookup_combo combo;
+    combo.set_rows(items());
+    combo.set_display_column(QStringLiteral("name"));
+    combo.set_value_column(QStringLiteral("number"));
+    EXPECT_TRUE(combo.currentText().isEmpty());  // nothing is chosen before the user chooses
+    QStringList events;
+    QObject::connect(&combo, &lookup_combo::opened, [&] { events << QStringLiteral("open"); });
+    QObject::connect(&combo, &lookup_combo::closed, [&] { events << QStringLiteral("close"); });
+    QObject::connect(&combo, &lookup_combo::chosen, [&](int p) { events << QStringLiteral("choose %1").arg(p); });
+    QObject::connect(&combo, &lookup_combo::left, [&] { events << QStringLiteral("leave"); });
+    combo.show();
+    combo.showPopup();
+    combo.setCurrentIndex(2);
+    emit combo.activated(2);
+    combo.hidePopup();
+    EXPECT_TRUE(combo.leave());
+    EXPECT_EQ(events, (QStringList{"open", "choose 2", "close", "leave"}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("پیچ گوشتی"));
+    EXPECT_EQ(combo.value().toString(), QStringLiteral("2010"));
+    EXPECT_EQ(combo.value(QStringLiteral("price")).toInt(), 45000);
+    EXPECT_TRUE(combo.select_value(QStringLiteral("3000")));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("واشر"));
+}
+
+TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
+    data_grid g;
+    grid_column part = shown(QStringLiteral("part"), QStringLiteral("كد كالا"), 80);
+    grid_column name = shown(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 160);
+    g.set_columns({part, name});
+    g.add_row({});
+    grid_drop_down list;
+    list.set_rows(items());
+    list.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد كالا"), 60), shown(QStringLiteral("name"), QStringLiteral("نام كالا"), 150)});
+    list.set_value_column(QStringLiteral("number"));
+    g.attach_drop_down(QStringLiteral("part"), &list);
+    // What the screen does on a choice: fill the name from the chosen row.
+    QObject::connect(&list, &grid_drop_down::chosen, [&](int) {
+        g.set_text(g.current_row(), QStringLiteral("part_name"), list.value(QStringLiteral("name")).toString());
+    });
+    list.set_validate([&](const QString& text) { return text.trimmed().isEmpty() || list.find_equal(QStringLiteral("number"), text); });
+    QStringList updated;
+    QObject::connect(&g, &data_grid::after_column_update, [&](int, const QString& c) { updated << c; });
+
+    g.show();
+    const QModelIndex cell = g.grid_model().index(0, 0);
+    g.setCurrentIndex(cell);
+    g.edit(cell);
+    auto* combo = g.findChild<lookup_combo*>();
+    ASSERT_NE(combo, nullptr);
+    type_text(combo, QStringLiteral("102"));
+    EXPECT_EQ(combo->position(), 1);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("1020"));
+    EXPECT_EQ(g.text(0, QStringLiteral("part_name")), QStringLiteral("مهره شش‌گوش"));
+    EXPECT_EQ(updated, QStringList{QStringLiteral("part")});
+
+    // A typed code that is not in the list is refused: the cell keeps its value.
+    combo->lineEdit()->setText(QStringLiteral("9999"));
+    g.itemDelegate()->setModelData(combo, &g.grid_model(), cell);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("1020"));
+}
