@@ -1,0 +1,45 @@
+#pragma once
+
+// Runs steps of the schema sequence on one connection under the upgrader lock, with one
+// catalogue read per pass. Each table with its indexes (and each repair) is one unit of work:
+// it is created whole or not at all, so a failed pass leaves nothing half-built and simply runs
+// again.
+
+#include "platform/db/db_error.h"
+#include "schema/catalogue_snapshot.h"
+#include "schema/ddl_builder.h"
+#include "schema/schema_sequence.h"
+
+namespace schema {
+
+class sequence_runner {
+public:
+    sequence_runner(db::connection& c, const progress_fn& progress);
+
+    // Takes the lock, reads the catalogue and runs the steps; the login's rule when `who` is
+    // caller::login.
+    report run(caller who);
+    report run(const std::vector<step>& steps);
+
+private:
+    report run_locked(const std::vector<step>& steps);
+    void run_create_step(int n);
+    void ensure_table(const table_decl& t);
+    void create_table_unit(const table_decl& t);
+    void rebuild_table_unit(const table_decl& t);
+    void add_column_unit(const table_decl& t, const column_decl& c);
+    void tick();
+    int units_of(const std::vector<step>& steps) const;
+    [[noreturn]] void fail(const QString& table, const db::db_error& e);
+
+    db::connection& c_;
+    progress_fn progress_;
+    ddl_builder ddl_;
+    catalogue_snapshot cat_;
+    report report_;
+    QString current_step_;
+    int done_ = 0;
+    int total_ = 0;
+};
+
+}  // namespace schema

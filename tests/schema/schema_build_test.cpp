@@ -1,0 +1,235 @@
+#include "catalogue_reader.h"
+#include "platform/db/connection.h"
+#include "schema/ddl_builder.h"
+#include "schema/schema_sequence.h"
+#include "schema/table_declaration.h"
+#include "test_db.h"
+
+#include <QSqlQuery>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using schema::caller;
+
+std::vector<const schema::table_decl*> all_declared() {
+    std::vector<const schema::table_decl*> out;
+    for (int s = 1; s <= 4; ++s)
+        for (const auto& t : schema::step_tables(s)) out.push_back(&t);
+    return out;
+}
+
+std::vector<schema::step> create_steps() {
+    return {schema::step::create_tables_part1, schema::step::create_tables_part2, schema::step::create_tables_part3,
+            schema::step::create_tables_part4};
+}
+
+qint64 count_rows(db::connection& c, const QString& table) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.sql().quote(table))).toLongLong();
+}
+
+class schema_build : public test_db::backend_test {};
+
+TEST(schema_declarations, steps_hold_the_expected_tables_and_indexes) {
+    EXPECT_EQ(schema::step_tables(1).size(), 47u);
+    EXPECT_EQ(schema::step_tables(2).size(), 24u);
+    EXPECT_EQ(schema::step_tables(3).size(), 248u);
+    EXPECT_EQ(schema::step_tables(4).size(), 12u);
+    size_t indexes = 0;
+    for (const auto& t : schema::step_tables(3)) indexes += t.indexes.size();
+    EXPECT_EQ(indexes, 333u);
+    // One spelling per table across the steps.
+    QSet<QString> names;
+    for (const auto* t : all_declared()) {
+        EXPECT_FALSE(names.contains(t->name)) << t->name.toStdString();
+        names.insert(t->name);
+    }
+}
+
+TEST_P(schema_build, fresh_database_matches_the_declarations) {
+    const schema::report r = schema::run_sequence(conn(), caller::rebuild);
+    EXPECT_EQ(r.steps_run.size(), 8);
+    EXPECT_EQ(r.created_tables.size(), 331);
+    EXPECT_EQ(r.seed_rows, 1);
+
+    const schema_test::catalogue cat = schema_test::read_catalogue(conn());
+    const schema::ddl_builder ddl(conn().sql());
+    int index_count = 0;
+    for (const auto* t : all_declared()) {
+        SCOPED_TRACE(t->name.toStdString());
+        ASSERT_TRUE(cat.tables.contains(t->name));
+        const auto& cols = cat.tables[t->name];
+        ASSERT_EQ(cols.size(), t->columns.size());
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const schema::column_decl& d = t->columns[i];
+            SCOPED_TRACE(d.name.toStdString());
+            EXPECT_EQ(cols[i].name, d.name);
+            EXPECT_EQ(cols[i].type, schema_test::normal_type(ddl.column_type(d.type)));
+            EXPECT_EQ(cols[i].not_null, d.not_null);
+            EXPECT_EQ(cols[i].value, schema_test::normal_default(ddl.default_sql(d)));
+        }
+        for (const auto& ix : t->indexes) {
+            const QString name = schema::ddl_builder::index_name(t->name, ix.name);
+            ASSERT_TRUE(cat.indexes.contains(name)) << name.toStdString();
+            EXPECT_EQ(cat.indexes[name].value(0), t->name + QLatin1Char(':') + ix.columns.join(QLatin1Char(',')));
+            ++index_count;
+        }
+    }
+    EXPECT_EQ(cat.tables.size(), 331);
+    EXPECT_EQ(cat.indexes.size(), index_count);
+
+    // main_setup holds its single row with the first weekday and empty texts.
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT first_day_year, clock_backup, antaghal_server FROM main_setup"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QString());
+    EXPECT_EQ(q.value(2).toString(), QString());
+    EXPECT_FALSE(q.next());
+}
+
+TEST_P(schema_build, second_pass_creates_nothing_and_seed_is_written_once) {
+    schema::run_sequence(conn(), caller::rebuild);
+    conn().exec(QStringLiteral("DELETE FROM main_setup"));
+    for (caller who : {caller::rebuild, caller::login, caller::update_all}) {
+        const schema::report r = schema::run_sequence(conn(), who);
+        EXPECT_FALSE(r.changed()) << r.created_tables.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_EQ(count_rows(conn(), QStringLiteral("main_setup")), 0);
+}
+
+// A database that has `company` but lacks a table of step 1, 2 or 4 gets it only from the
+// callers that run the whole sequence; the login runs the last step alone.
+TEST_P(schema_build, login_runs_creation_only_without_company) {
+    schema::run_sequence(conn(), caller::rebuild);
+    const QStringList missing{QStringLiteral("telephone"), QStringLiteral("person_work"), QStringLiteral("projeh")};
+    struct row {
+        caller who;
+        bool creates;
+    };
+    for (const row& r : {row{caller::login, false}, row{caller::company_change, true}, row{caller::year_change, true},
+                         row{caller::rebuild, true}, row{caller::update_all, true}}) {
+        for (const QString& t : missing) conn().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(conn().sql().quote(t)));
+        const schema::report rep = schema::run_sequence(conn(), r.who);
+        for (const QString& t : missing) {
+            EXPECT_EQ(conn().table_exists(t), r.creates) << int(r.who) << " " << t.toStdString();
+            EXPECT_EQ(rep.created_tables.contains(t), r.creates);
+        }
+        if (!r.creates) {
+            EXPECT_EQ(rep.steps_run, QStringList{QStringLiteral("upgrade_schema_always")});
+        }
+    }
+    // Without `company` the login builds everything.
+    conn().exec(QStringLiteral("DROP TABLE company"));
+    conn().exec(QStringLiteral("DROP TABLE telephone"));
+    const schema::report rep = schema::run_login_steps(conn());
+    EXPECT_TRUE(rep.created_tables.contains(QStringLiteral("company")));
+    EXPECT_TRUE(rep.created_tables.contains(QStringLiteral("telephone")));
+    EXPECT_EQ(rep.steps_run.size(), 8);
+}
+
+TEST_P(schema_build, a_view_of_a_tables_name_counts_as_present) {
+    conn().exec(QStringLiteral("CREATE VIEW \"telephone\" AS SELECT 1 AS x"));
+    conn().exec(QStringLiteral("CREATE VIEW \"carbar\" AS SELECT 1 AS x"));
+    const schema::report r = schema::run_steps(conn(), create_steps());
+    EXPECT_FALSE(r.created_tables.contains(QStringLiteral("telephone")));
+    EXPECT_FALSE(r.created_tables.contains(QStringLiteral("carbar")));
+    EXPECT_EQ(r.created_tables.size(), 329);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT x FROM telephone")).toInt(), 1);
+}
+
+TEST_P(schema_build, wide_amounts_round_trip_exactly) {
+    schema::run_steps(conn(), create_steps());
+    struct row {
+        const char* table;
+        const char* column;
+        const char* value;
+    };
+    // money, a wide rate and an ordinary amount column.
+    for (const row& r : {row{"sale_book_radif", "dollar", "12345678901234.5678"},
+                         row{"sale_book_radif", "dollar", "-922337203685477.5807"},
+                         row{"person_person", "payeh_day", "1234567890123.45"}}) {
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(conn().sql().quote(QLatin1String(r.table))));
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                        .arg(conn().sql().quote(QLatin1String(r.table)), conn().sql().quote(QLatin1String(r.column))),
+                    {QString::fromLatin1(r.value)});
+        const QString back =
+            conn()
+                .scalar(QStringLiteral("SELECT CAST(%1 AS VARCHAR(60)) FROM %2")
+                            .arg(conn().sql().quote(QLatin1String(r.column)), conn().sql().quote(QLatin1String(r.table))))
+                .toString();
+        EXPECT_EQ(back, QString::fromLatin1(r.value)) << r.table << "." << r.column;
+    }
+}
+
+TEST_P(schema_build, outdated_layouts_are_brought_up_to_date_with_their_rows) {
+    // An old mail_setup with its single attachment column, an automation user table without
+    // `active` and a list table without `number`, each with a row.
+    conn().exec(QStringLiteral("CREATE TABLE mail_setup (display_name VARCHAR(100), file_attach VARCHAR(200), company SMALLINT)"));
+    conn().exec(QStringLiteral("INSERT INTO mail_setup VALUES ('acc', 'a.pdf', 2)"));
+    conn().exec(QStringLiteral("CREATE TABLE dabir_adari (serial INTEGER, name VARCHAR(50), company SMALLINT)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_adari VALUES (7, 'old user', 1)"));
+    conn().exec(QStringLiteral("CREATE TABLE list_group (radif VARCHAR(5), explain VARCHAR(100), code INTEGER, company SMALLINT)"));
+    conn().exec(QStringLiteral("INSERT INTO list_group VALUES ('1', 'x', 3, 1)"));
+
+    const schema::report r = schema::run_steps(conn(), create_steps());
+    EXPECT_TRUE(r.repaired.contains(QStringLiteral("mail_setup")));
+    EXPECT_TRUE(r.repaired.contains(QStringLiteral("dabir_adari")));
+    EXPECT_TRUE(r.added_columns.contains(QStringLiteral("list_group.number")));
+
+    EXPECT_FALSE(conn().column_exists(QStringLiteral("mail_setup"), QStringLiteral("file_attach")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT display_name FROM mail_setup WHERE company = 2")).toString(),
+              QStringLiteral("acc"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM dabir_adari WHERE serial = 7")).toString(),
+              QStringLiteral("old user"));
+    EXPECT_TRUE(conn().column_exists(QStringLiteral("dabir_adari"), QStringLiteral("active")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT number FROM list_group WHERE code = 3")).toString(), QString());
+
+    const schema::report again = schema::run_steps(conn(), create_steps());
+    EXPECT_FALSE(again.changed());
+}
+
+// A pass that fails on one table leaves that table wholly absent (not half-built) and keeps
+// the tables before it; once the cause is gone, the next pass completes the database.
+TEST_P(schema_build, failed_pass_leaves_no_half_built_table_and_runs_again) {
+    conn().exec(QStringLiteral("CREATE TABLE blocker (x INTEGER)"));
+    conn().exec(QStringLiteral("CREATE INDEX \"company__serial\" ON blocker (x)"));
+    EXPECT_THROW(schema::run_sequence(conn(), caller::rebuild), db::db_error);
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("company")));
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("person_hogog")));     // step 1
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("nagad_sorat")));      // step 2
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("anbar_setup")));      // step 3, before company
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("carbar")));          // step 3, after company
+
+    conn().exec(QStringLiteral("DROP TABLE blocker"));
+    const schema::report r = schema::run_sequence(conn(), caller::rebuild);
+    EXPECT_TRUE(r.created_tables.contains(QStringLiteral("company")));
+    EXPECT_FALSE(r.created_tables.contains(QStringLiteral("person_hogog")));
+    EXPECT_EQ(schema_test::read_catalogue(conn()).tables.size(), 331);
+}
+
+// Two clients building the same new database at once: both succeed, each table once.
+TEST_P(schema_build, two_clients_building_together_both_succeed) {
+    const db::connection_params params = database().params();
+    std::atomic<int> failures{0};
+    std::atomic<int> created{0};
+    auto client = [&] {
+        try {
+            auto c = db::connection::open(params);
+            created += int(schema::run_login_steps(*c).created_tables.size());
+        } catch (const std::exception& e) {
+            ++failures;
+            ADD_FAILURE() << e.what();
+        }
+    };
+    std::thread a(client), b(client);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(created.load(), 331);
+    EXPECT_EQ(count_rows(conn(), QStringLiteral("main_setup")), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(schema_build);
+
+}  // namespace
