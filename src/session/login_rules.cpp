@@ -1,0 +1,44 @@
+#include "session/login_rules.h"
+
+namespace session {
+
+bool date_format_ok(const QString& short_date) { return short_date.contains(QLatin1Char('/')); }
+
+QString keyboard_check_result(const QString& typed) {
+    if (typed.contains(QChar(0x0643))) return QStringLiteral("دارد");
+    if (typed.contains(QChar(0x06A9))) return QStringLiteral("ندارد");
+    return QString();
+}
+
+namespace messages {
+
+QString connection_failure() {
+    return QStringLiteral(" ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد ") + QLatin1Char('\n') +
+           QStringLiteral(" با شركت کوروند تماس بگيريد ");
+}
+
+QString date_format(const QString& short_date) {
+    return QStringLiteral(" فرمت تاريخ بصورت ") + short_date + QStringLiteral(" ميباشد ") + QLatin1Char('\n') +
+           QStringLiteral("لطفا به Control Panel برويد فرم Region Language را باز نماييد ") + QLatin1Char('\n') +
+           QStringLiteral("و Short Date را با فرمت mm/dd/yyyy ست نماييد ") + QLatin1Char('\n') +
+           QStringLiteral("حتما از فرمتي استفاده نماييد که حرف / را داشته باشد");
+}
+
+QString wrong_password() {
+    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QLatin1Char('\n') + QStringLiteral(" ورود به سيستم امكان پذير نيست ");
+}
+
+QString disabled_user() { return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد "); }
+QString server_file_missing() { return QStringLiteral(" فايل sever.txt پاک شده و وجود ندارد "); }
+QString no_company_name() { return QStringLiteral(" نام شركت وارد نشده است .... "); }
+QString year_missing() { return QStringLiteral("سال مالي وجود ندارد"); }
+QString year_exists() { return QStringLiteral("سال مالي وجود دارد"); }
+QString no_user_with_password() { return QStringLiteral(" كاربر با اين رمز وجود ندارد "); }
+QString new_year_entered() { return QStringLiteral("وارد سال مالي جديد شديم "); }
+QString password_not_valid() { return QStringLiteral(" رمز عبور معتبر نميباشد "); }
+QString company_changed() { return QStringLiteral(" تغيير شركت فعال صورت پذيرفت "); }
+QString invalid_code() { return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "); }
+
+}  // namespace messages
+
+}  // namespace session

@@ -1,0 +1,140 @@
+#include "session/login_service.h"
+
+#include "platform/db/db_error.h"
+#include "session/audit_log.h"
+#include "session/login_rules.h"
+#include "session/schema_seam.h"
+#include "session/session_clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace session {
+
+login_context& current_login() {
+    static login_context ctx;
+    return ctx;
+}
+
+int year_of(const QString& text) {
+    static const QRegularExpression four(QStringLiteral("^[0-9]{4}$"));
+    const QString t = text.trimmed();
+    return four.match(t).hasMatch() ? t.toInt() : 0;
+}
+
+login_service::login_service(session_state& state, login_context& ctx, QString program_folder, db::db_settings settings)
+    : state_(state), ctx_(ctx), program_folder_(std::move(program_folder)), settings_(std::move(settings)) {}
+
+QString login_service::server_step(const QString& server_name, const QString& year_text, const QString& timeout_text) {
+    ctx_.server_name = server_name.trimmed();
+    const int year = year_of(year_text);
+    if (year == 0) return messages::connection_failure();
+    bool ok = false;
+    const int timeout = timeout_text.trimmed().toInt(&ok);
+    ctx_.server = server_params(ctx_.server_name, program_folder_, settings_, ok && timeout > 0 ? timeout : 0);
+    try {
+        auto conn = db::connection::open(ctx_.server.for_year(year));
+        run_schema_sequence(*conn);
+        state_.conn = nullptr;
+        ctx_.conn = std::move(conn);
+        state_.conn = ctx_.conn.get();
+    } catch (const db::db_error&) {
+        return messages::connection_failure();
+    }
+    ctx_.timeout_text = timeout_text;
+    state_.server_name = ctx_.server_name;
+    state_.fiscal_year = year;
+    state_.program_folder = program_folder_;
+    ctx_.replication_on = false;
+    return QString();
+}
+
+std::vector<company_entry> login_service::companies() { return company_store::list(*ctx_.conn); }
+
+login_service::user_result login_service::user_step(const QString& typed_password, int company, const QString& keyboard_result) {
+    db::connection& conn = *ctx_.conn;
+    user_result r;
+    const auto user = user_store::find_by_password(conn, company, typed_password);
+    if (!user) {
+        r.what = user_result::outcome::wrong_password;
+        r.message = messages::wrong_password();
+        write_audit(conn, {0, QString(), company}, QStringLiteral("اخطار"), messages::wrong_password().simplified());
+        if (!user_store::has_companies(conn)) {
+            state_.zoom = 12;
+            r.show_company_screen = true;
+            r.show_users_screen = true;
+        } else if (!user_store::has_users(conn)) {
+            state_.zoom = 12;
+            r.show_users_screen = true;
+        }
+        return r;
+    }
+    if (user->active == 1) {
+        r.what = user_result::outcome::disabled;
+        r.message = messages::disabled_user();
+        write_audit(conn, {user->serial, user->name, user->company}, QStringLiteral("اخطار"), messages::disabled_user().trimmed());
+        return r;
+    }
+    set_up_session(conn, *user, user->company, true);
+    ctx_.keyboard_check = keyboard_result;
+    ctx_.temp_folder = QDir::tempPath();
+    state_.today = server_today_jalali(conn);
+    write_login_audit(conn, {state_.user_serial, state_.user_name, state_.company}, keyboard_result);
+    r.what = user_result::outcome::logged_in;
+    return r;
+}
+
+void login_service::set_up_session(db::connection& conn, const found_user& user, int company, bool read_company_details) {
+    state_.company = company;
+    state_.user_serial = user.serial;
+    state_.user_name = user.name;
+    state_.zoom = user.zarib_resize;
+    ctx_.computer_name = user.computer_name;
+    ctx_.backup_place = user.backup_place;
+    state_.backup_folder = user.backup_place;
+    ctx_.background_set = user.background_set;
+    if (const auto c = company_store::load(conn, company)) {
+        state_.company_name = c->name;
+        if (read_company_details) {
+            state_.report_line1 = c->description1;
+            state_.report_line2 = c->description2;
+            state_.report_line3 = c->description3;
+            ctx_.company_arm = c->arm;
+            QFile logo(c->arm);
+            state_.company_logo = !c->arm.isEmpty() && logo.open(QIODevice::ReadOnly) ? logo.readAll() : QByteArray();
+        }
+    } else if (read_company_details) {
+        state_.company_name.clear();
+        state_.report_line1.clear();
+        state_.report_line2.clear();
+        state_.report_line3.clear();
+        ctx_.company_arm.clear();
+        state_.company_logo.clear();
+    }
+    ctx_.alarm_time = 0;
+    if (conn.table_exists(QStringLiteral("dabir_adari"))) {
+        const QVariant t = conn.scalar(
+            conn.sql().limit(QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?)"), 1),
+            {company, user.name});
+        ctx_.alarm_time = t.toInt();
+    }
+    ctx_.alarm_ticks = 1;
+    make_folders(user.serial, true);
+    ctx_.lookups.bind(conn, company, state_.lookup_stamps);
+    state_.rights = user_store::rights_of(conn, user.serial, company);
+}
+
+void login_service::make_folders(int user_serial, bool with_automation) {
+    const QString instance = QStringLiteral("Default");
+    QDir root(program_folder_);
+    state_.layout_report_folder = root.filePath(QStringLiteral("layout_report/%1-%2").arg(instance).arg(user_serial));
+    state_.layout_print_folder = root.filePath(QStringLiteral("layout_print/") + instance);
+    state_.export_folder = root.filePath(QStringLiteral("export_place/") + instance);
+    for (const QString& f : {state_.layout_report_folder, state_.layout_print_folder, state_.export_folder}) QDir().mkpath(f);
+    if (with_automation)
+        for (const char* f : {"automation", "automation/report", "automation/fish", "automation/email"})
+            QDir().mkpath(root.filePath(QString::fromLatin1(f)));
+}
+
+}  // namespace session

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_settings.h"
+#include "session/company_store.h"
+#include "session/server_config.h"
+#include "session/shared_lookups.h"
+#include "session/user_store.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace session {
+
+// What the running session keeps beyond the shared session state: the connection it owns, the
+// server it came from, the user's settings that the state has no field for, and the shared lists.
+struct login_context {
+    std::unique_ptr<db::connection> conn;
+    db::connection_params server;  // the server, without a fiscal year
+    QString server_name;           // as typed in the login dialog, trimmed
+    QString timeout_text;
+    QString computer_name;
+    QString backup_place;
+    int background_set = 0;
+    int alarm_time = 0;
+    int alarm_ticks = 1;
+    QString temp_folder;
+    QString company_arm;     // the company's logo file
+    QString keyboard_check;  // the login row's keyboard-check result
+    bool replication_on = false;
+    shared_lookups lookups;
+};
+
+// The login context of this program.
+login_context& current_login();
+
+// The two steps of the login and the set-up of the session that follows a found user; the
+// company and fiscal-year changes reuse the set-up.
+class login_service {
+public:
+    login_service(session_state& state, login_context& ctx, QString program_folder, db::db_settings settings);
+
+    // The server step: connects the session to the fiscal year's database on that server and
+    // brings its schema up to date. Returns the message to show, or empty on success.
+    QString server_step(const QString& server_name, const QString& year_text, const QString& timeout_text);
+    std::vector<company_entry> companies();
+
+    struct user_result {
+        enum class outcome { logged_in, wrong_password, disabled } what = outcome::wrong_password;
+        bool show_company_screen = false;  // first run: no company yet
+        bool show_users_screen = false;    // first run: no user yet
+        QString message;
+    };
+    // The user step: finds the user by password within the company and sets the session up.
+    user_result user_step(const QString& typed_password, int company, const QString& keyboard_result);
+
+    // Fills the session from a found user of `company`, creates his folders, binds the shared
+    // lists and loads his rights (by his serial, after the password has been verified).
+    void set_up_session(db::connection& conn, const found_user& user, int company, bool read_company_details);
+
+    // The per-user folders (created when missing); `with_automation` also makes the four
+    // office-automation folders.
+    void make_folders(int user_serial, bool with_automation);
+
+    QString program_folder() const { return program_folder_; }
+    const db::db_settings& settings() const { return settings_; }
+
+private:
+    session_state& state_;
+    login_context& ctx_;
+    QString program_folder_;
+    db::db_settings settings_;
+};
+
+// A four-digit fiscal year from its text, or 0.
+int year_of(const QString& text);
+
+}  // namespace session

@@ -1,0 +1,142 @@
+#include "session/period_change.h"
+
+#include "platform/db/db_error.h"
+#include "session/audit_log.h"
+#include "session/login_rules.h"
+#include "session/schema_seam.h"
+
+#include <QDir>
+
+namespace session {
+
+period_change::period_change(login_service& login, session_state& state, login_context& ctx)
+    : login_(login), state_(state), ctx_(ctx) {}
+
+period_change::result period_change::change_company(int company, const QString& company_text, const QString& typed_password) {
+    result r;
+    db::connection& conn = *ctx_.conn;
+    if (company_text.trimmed().isEmpty()) {
+        r.message = messages::no_company_name();
+        r.focus_company = true;
+        return r;
+    }
+    const auto user = user_store::find_by_password(conn, company, typed_password);
+    if (!user || user->active == 1) {
+        // One refusal text for both cases, so that a try does not tell a disabled colleague's
+        // password from a wrong one; the audit row keeps the difference.
+        ++company_refusals_;
+        write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("اخطار"),
+                    QStringLiteral(" تغيير شركت فعال: ") + (user ? messages::disabled_user().trimmed() : messages::password_not_valid().trimmed()));
+        r.notices << (user ? messages::disabled_user() : messages::password_not_valid());
+        r.close_dialog = company_refusals_ >= 3;
+        return r;
+    }
+    const QString old_name = state_.company_name;
+    login_.set_up_session(conn, *user, company, true);
+    write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
+                QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") + company_text.trimmed());
+    run_schema_sequence(conn);
+    ctx_.lookups.bind(conn, company, state_.lookup_stamps);
+    r.done = true;
+    r.notices << messages::company_changed();
+    return r;
+}
+
+QStringList period_change::years() {
+    QStringList out;
+    if (ctx_.server.kind == db::backend::sqlite) {
+        const QStringList files =
+            QDir(ctx_.server.folder).entryList({QStringLiteral("Account????.sqlite"), QStringLiteral("account????.sqlite")}, QDir::Files, QDir::Name);
+        for (const QString& f : files)
+            if (year_of(f.mid(7, 4))) out << f.mid(7, 4);
+    } else {
+        QSqlQuery q = ctx_.conn->exec(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) LIKE 'account%' ORDER BY datname"));
+        while (q.next()) {
+            const QString n = q.value(0).toString();
+            if (year_of(n.right(4))) out << n.right(4);
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+std::vector<company_entry> period_change::companies_of_year(int year) {
+    if (!year) return {};
+    try {
+        db::connection_params p = ctx_.server.for_year(year);
+        p.create_if_missing = false;
+        auto other = db::connection::open(p);
+        if (!other->table_exists(QStringLiteral("company"))) return {};
+        return company_store::list(*other);
+    } catch (const db::db_error&) {
+        return {};
+    }
+}
+
+period_change::result period_change::change_year(const QString& year_text, int company, const QString& company_text,
+                                                 const QString& typed_password, const QString& old_company_text,
+                                                 const QString& old_year_text) {
+    result r;
+    if (year_text.trimmed().isEmpty()) {
+        if (company_text.trimmed().isEmpty()) {
+            r.message = messages::no_company_name();
+            r.focus_company = true;
+        }
+        return r;
+    }
+    const int year = year_of(year_text);
+    if (!year || !years().contains(QString::number(year))) {
+        r.notices << messages::year_missing();
+        return r;
+    }
+    r.notices << messages::year_exists();
+    if (company_text.trimmed().isEmpty()) {
+        r.message = messages::no_company_name();
+        r.focus_company = true;
+        return r;
+    }
+    db::connection_params p = ctx_.server.for_year(year);
+    p.create_if_missing = false;
+    std::unique_ptr<db::connection> next;
+    std::optional<found_user> user;
+    try {
+        next = db::connection::open(p);
+        if (next->table_exists(QStringLiteral("carbar"))) user = user_store::find_by_password(*next, company, typed_password);
+    } catch (const db::db_error&) {
+        r.message = messages::connection_failure();
+        return r;
+    }
+    if (!user) {
+        r.notices << messages::no_user_with_password();
+        return r;
+    }
+    if (user->active == 1) {
+        r.message = messages::disabled_user();
+        return r;
+    }
+    // The session moves: the new connection becomes the session's, its schema is brought up to
+    // date, and the user's fields, folders, lists and rights are read from the new year.
+    run_schema_sequence(*next);
+    state_.conn = nullptr;
+    ctx_.conn = std::move(next);
+    state_.conn = ctx_.conn.get();
+    state_.fiscal_year = year;
+    login_.set_up_session(*ctx_.conn, *user, company, false);
+    if (ctx_.conn->table_exists(QStringLiteral("dabir_adari"))) {
+        const QVariant t = ctx_.conn->scalar(
+            ctx_.conn->sql().limit(QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?
+                                                     AND "alarm_time" <> 0 AND ("alarm_all" = 1 OR "alarm_fori" = 1))"),
+                                   1),
+            {company, user->name});
+        ctx_.alarm_time = t.toInt();
+    }
+    ctx_.replication_on = false;
+    write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
+                QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") + old_year_text.trimmed() +
+                    QStringLiteral(" به شركت و سال ") + company_text.trimmed() + QStringLiteral(" - ") + QStringLiteral(" %1").arg(year));
+    r.done = true;
+    r.notices << messages::new_year_entered();
+    return r;
+}
+
+}  // namespace session

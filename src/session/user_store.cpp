@@ -1,0 +1,307 @@
+#include "session/user_store.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "session/password_protection.h"
+
+#include <QHash>
+
+namespace session::user_store {
+
+namespace {
+
+// Text for a column: never NULL, since most text columns are declared not null.
+QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s.trimmed()); }
+
+QString prefix_test() {
+    return QStringLiteral(R"(substr("pass_word", 1, %1) = ?)").arg(protected_prefix().size());
+}
+QString legacy_test() {
+    return QStringLiteral(R"(("pass_word" IS NULL OR substr("pass_word", 1, %1) <> ?))").arg(protected_prefix().size());
+}
+
+// The salts of the protected passwords of one company, each once.
+std::vector<password_salt> company_salts(db::connection& conn, int company) {
+    std::vector<password_salt> salts;
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + prefix_test(),
+                            {company, protected_prefix()});
+    while (q.next()) {
+        const auto s = salt_of(q.value(0).toString());
+        if (s && std::find(salts.begin(), salts.end(), *s) == salts.end()) salts.push_back(*s);
+    }
+    return salts;
+}
+
+password_salt company_salt(db::connection& conn, int company) {
+    const auto salts = company_salts(conn, company);
+    return salts.empty() ? new_salt() : salts.front();
+}
+
+}  // namespace
+
+void protect_company_passwords(db::connection& conn, int company) {
+    const QVariant any = conn.scalar(
+        QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "company" = ? AND )") + legacy_test(), {company, protected_prefix()});
+    if (any.toLongLong() == 0) return;
+    db::transaction tx(conn);
+    const password_salt salt = company_salt(conn, company);
+    QStringList clear;
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
+                            {company, protected_prefix()});
+    while (q.next()) clear << q.value(0).toString();
+    for (const QString& old : clear) {
+        const QString stored = protect_password(old, salt);
+        if (old.isNull()) {
+            conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" IS NULL)"),
+                      {stored, company});
+            continue;
+        }
+        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"), {stored, company, old});
+        conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
+                  {stored, company, old});
+    }
+    tx.commit();
+}
+
+std::vector<QString> protected_forms(db::connection& conn, int company, const QString& typed) {
+    std::vector<QString> forms;
+    for (const password_salt& s : company_salts(conn, company)) forms.push_back(protect_password(typed, s));
+    return forms;
+}
+
+std::optional<found_user> find_by_password(db::connection& conn, int company, const QString& typed) {
+    protect_company_passwords(conn, company);
+    for (const QString& form : protected_forms(conn, company, typed)) {
+        QSqlQuery q = conn.exec(
+            QStringLiteral(R"(SELECT "serial", "name", "company", "active", "computer_name", "backup_place", "zarib_resize",
+                                     "background_set", "radif"
+                              FROM "carbar" WHERE "company" = ? AND "pass_word" = ? ORDER BY "serial", "radif")"),
+            {company, form});
+        if (!q.next()) continue;
+        found_user u;
+        u.serial = q.value(0).toInt();
+        u.name = q.value(1).toString().trimmed();
+        u.company = q.value(2).toInt();
+        u.active = q.value(3).toInt();
+        u.computer_name = q.value(4).toString().trimmed();
+        u.backup_place = q.value(5).toString().trimmed();
+        u.zarib_resize = q.value(6).toInt();
+        u.background_set = q.value(7).toInt();
+        return u;
+    }
+    return std::nullopt;
+}
+
+QSet<QString> rights_of(db::connection& conn, int serial, int company) {
+    QSet<QString> names;
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT "menu_ability" FROM "carbar" WHERE "serial" = ? AND "company" = ?)"), {serial, company});
+    while (q.next()) {
+        const QString n = q.value(0).toString().trimmed().toUpper();
+        if (!n.isEmpty()) names.insert(n);
+    }
+    return names;
+}
+
+bool has_companies(db::connection& conn) {
+    return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")).toLongLong() > 0;
+}
+bool has_users(db::connection& conn) { return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0; }
+
+std::optional<user_record> load(db::connection& conn, int serial) {
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT "serial", "name", "company", "active", "message", "zarib_resize", "computer_name", "backup_place",
+                                 "attach", "background", "background_set", "mail_display_name", "mail_user_name", "mail_pass_word",
+                                 "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1", "mail_file_attach2",
+                                 "mail_file_attach3", "mail_subject", "mail_body", "pass_word", "name_ability", "menu_ability"
+                          FROM "carbar" WHERE "serial" = ? ORDER BY "radif")"),
+        {serial});
+    std::optional<user_record> r;
+    while (q.next()) {
+        if (!r) {
+            r.emplace();
+            user_record& u = *r;
+            u.serial = q.value(0).toInt();
+            u.name = q.value(1).toString().trimmed();
+            u.company = q.value(2).toInt();
+            u.active = q.value(3).toInt();
+            u.message = q.value(4).toInt();
+            u.zarib_resize = q.value(5).toInt();
+            u.computer_name = q.value(6).toString().trimmed();
+            u.backup_place = q.value(7).toString().trimmed().toUpper();
+            u.attach = q.value(8).toString().trimmed();
+            u.background = q.value(9).toInt();
+            u.background_set = q.value(10).toInt();
+            u.mail_display_name = q.value(11).toString().trimmed();
+            u.mail_user_name = q.value(12).toString().trimmed();
+            u.mail_pass_word = q.value(13).toString().trimmed();
+            u.mail_server = q.value(14).toString().trimmed();
+            u.mail_address = q.value(15).toString().trimmed();
+            u.mail_port = q.value(16).toString().trimmed();
+            u.mail_ssl = q.value(17).toLongLong();
+            u.mail_file_attach1 = q.value(18).toString().trimmed();
+            u.mail_file_attach2 = q.value(19).toString().trimmed();
+            u.mail_file_attach3 = q.value(20).toString().trimmed();
+            u.mail_subject = q.value(21).toString().trimmed();
+            u.mail_body = q.value(22).toString().trimmed();
+            u.stored_password = q.value(23).toString();
+        }
+        r->rights.emplace_back(q.value(24).toString().trimmed(), q.value(25).toString().trimmed());
+    }
+    if (!r) return r;
+    QSqlQuery rep = conn.exec(QStringLiteral(R"(SELECT "name_report", "name_latin" FROM "carbar_report" WHERE "serial" = ?)"), {serial});
+    while (rep.next()) r->reports.emplace_back(rep.value(0).toString().trimmed(), rep.value(1).toString().trimmed());
+    return r;
+}
+
+std::vector<user_entry> users_list(db::connection& conn) {
+    std::vector<user_entry> list;
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT c."name", c."serial", c."company", p."name" AS "company_name"
+                                              FROM "carbar" c JOIN "company" p ON c."company" = p."serial"
+                                              ORDER BY c."name", c."serial")"));
+    while (q.next()) list.push_back({q.value(1).toInt(), q.value(0).toString().trimmed(), q.value(2).toInt(), q.value(3).toString().trimmed()});
+    return list;
+}
+
+int next_serial(db::connection& conn) {
+    const QVariant v = conn.scalar(QStringLiteral(R"(SELECT MAX("serial") FROM "carbar")"));
+    return v.isNull() ? 1 : v.toInt() + 1;
+}
+
+namespace {
+std::optional<int> one_serial(db::connection& conn, const QString& sql, const db::binds& b = {}) {
+    const QVariant v = conn.scalar(sql, b);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toInt();
+}
+}  // namespace
+
+std::optional<int> first_serial(db::connection& conn) { return one_serial(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "carbar")")); }
+std::optional<int> last_serial(db::connection& conn) { return one_serial(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "carbar")")); }
+std::optional<int> serial_after(db::connection& conn, int serial) {
+    return one_serial(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "carbar" WHERE "serial" > ?)"), {serial});
+}
+std::optional<int> serial_before(db::connection& conn, int serial) {
+    return one_serial(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "carbar" WHERE "serial" < ?)"), {serial});
+}
+
+QString activity_message(db::connection& conn, int serial) {
+    static const std::pair<const char*, const char*> logs[] = {
+        {"hasab_carbar_control", " كاربر در حسابداري مالي داراي گردش ميباشد "},
+        {"nagad_carbar_control", " كاربر در نقدينگي داراي گردش ميباشد "},
+        {"bojeh_carbar_control", " كاربر در کنترلهاي مالي و اعتبارات داراي گردش ميباشد "},
+        {"stock_carbar_control", " كاربر در اسناد انبارداري داراي گردش ميباشد "},
+        {"anbar_carbar_control", " كاربر در اسناد حسابداري انبار داراي گردش ميباشد "},
+        {"sale_carbar_control", " كاربر در اسناد فروش  داراي گردش ميباشد "},
+        {"kharid_carbar_control", " كاربر در اسناد خريد  داراي گردش ميباشد "},
+        {"amval_carbar_control", " كاربر در اسناد اموال داراي گردش ميباشد "},
+        {"dabir_carbar_control", " كاربر در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد "},
+        {"tolid_carbar_control", " كاربر در ساخت و توليد داراي گردش ميباشد "},
+        {"person_carbar_control", " كاربر در پرسنلي و حقوق دستمزد داراي گردش ميباشد "},
+        {"gharar_carbar_control", " كاربر در قراردادها داراي گردش ميباشد "},
+    };
+    const QSet<QString> tables = conn.sql().relations(conn);
+    for (const auto& [table, message] : logs) {
+        const QString t = QString::fromUtf8(table);
+        if (!tables.contains(t)) continue;
+        const QVariant hit = conn.scalar(
+            conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM %1 WHERE "serial" = ?)").arg(conn.sql().quote(t)), 1), {serial});
+        if (hit.isValid() && !hit.isNull()) return QString::fromUtf8(message);
+    }
+    return QString();
+}
+
+bool password_taken(db::connection& conn, int company, const QString& typed, int except_serial) {
+    protect_company_passwords(conn, company);
+    for (const QString& form : protected_forms(conn, company, typed)) {
+        const QVariant hit = conn.scalar(
+            conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND "pass_word" = ? AND "serial" <> ?)"), 1),
+            {company, form, except_serial});
+        if (hit.isValid() && !hit.isNull()) return true;
+    }
+    return false;
+}
+
+bool name_taken(db::connection& conn, int company, const QString& name, int except_serial) {
+    const QVariant hit = conn.scalar(
+        conn.sql().limit(
+            QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND lower(trim("name")) = lower(?) AND "serial" <> ?)"), 1),
+        {company, name.trimmed(), except_serial});
+    return hit.isValid() && !hit.isNull();
+}
+
+std::optional<user_refusal> check_save(db::connection& conn, const user_input& in) {
+    const user_record& r = in.record;
+    const QString typed = in.typed_password.trimmed();
+    if (in.is_new && typed.size() < 5)
+        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QLatin1Char('\n') + QStringLiteral("امكان ذخيره آن وجود ندارد"),
+                            QStringLiteral("Mpass_word")};
+    if (!r.name.trimmed().isEmpty() && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
+        return user_refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QLatin1Char('\n') +
+                                QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
+                            QStringLiteral("mname")};
+    if (r.name.trimmed().isEmpty()) return user_refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
+    if (typed.isEmpty() && (in.is_new || r.stored_password.isEmpty()))
+        return user_refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
+    if (in.company_text.trimmed().isEmpty() || r.company <= 0)
+        return user_refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
+    if (r.rights.empty()) return user_refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
+    if (!typed.isEmpty() && password_taken(conn, r.company, typed, in.is_new ? 0 : r.serial))
+        return user_refusal{QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "),
+                            QStringLiteral("Mpass_word")};
+    return std::nullopt;
+}
+
+void save(db::connection& conn, const user_input& in, const audit_actor& who) {
+    const user_record& r = in.record;
+    db::transaction tx(conn);
+    protect_company_passwords(conn, r.company);
+    QString stored = r.stored_password;
+    const QString typed = in.typed_password.trimmed();
+    if (!typed.isEmpty()) {
+        stored = protect_password(typed, company_salt(conn, r.company));
+    } else if (!is_protected(stored)) {
+        stored = protect_password(stored, company_salt(conn, r.company));
+    }
+    // A kept protected password stays as stored; the look-up tries every salt in use in a company.
+    if (!in.is_new) {
+        conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {r.serial});
+        conn.exec(QStringLiteral(R"(DELETE FROM "carbar_report" WHERE "serial" = ?)"), {r.serial});
+    }
+    const QString insert = QStringLiteral(
+        R"(INSERT INTO "carbar" ("serial", "name", "pass_word", "company", "supervisor", "attach", "radif", "name_ability",
+                                 "menu_ability", "layout_report", "layout_print", "backup_place", "export_place", "active", "message",
+                                 "zarib_resize", "computer_name", "background", "background_set", "mail_display_name", "mail_user_name",
+                                 "mail_pass_word", "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1",
+                                 "mail_file_attach2", "mail_file_attach3", "mail_subject", "mail_body", "dashbord")
+           VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, '', '', ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
+    int radif = 0;
+    for (const auto& [caption, name] : r.rights) {
+        if (caption.trimmed().isEmpty()) continue;
+        conn.exec(insert, {r.serial, text(r.name), stored, r.company, text(r.attach), radif, text(caption), text(name),
+                           text(r.backup_place), r.active, r.message, r.zarib_resize, text(r.computer_name), r.background,
+                           r.background_set, text(r.mail_display_name), text(r.mail_user_name), text(r.mail_pass_word),
+                           text(r.mail_server), text(r.mail_address), text(r.mail_port), r.mail_ssl, text(r.mail_file_attach1),
+                           text(r.mail_file_attach2), text(r.mail_file_attach3), text(r.mail_subject), text(r.mail_body)});
+        ++radif;
+    }
+    for (const auto& [caption, word] : r.reports) {
+        if (caption.trimmed().isEmpty()) continue;
+        conn.exec(QStringLiteral(R"(INSERT INTO "carbar_report" ("serial", "name_report", "pass_word", "company", "name_latin")
+                                    VALUES (?, ?, ?, ?, ?))"),
+                  {r.serial, text(caption), stored, r.company, text(word)});
+    }
+    write_audit(conn, who, in.is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                QStringLiteral("تعريف كاربر با نام ") + r.name.trimmed());
+    tx.commit();
+}
+
+void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who) {
+    db::transaction tx(conn);
+    conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {serial});
+    conn.exec(QStringLiteral(R"(DELETE FROM "carbar_report" WHERE "serial" = ?)"), {serial});
+    write_audit(conn, who, QStringLiteral("حذف"), QStringLiteral(" تعريف كاربر با نام ") + name.trimmed());
+    tx.commit();
+}
+
+}  // namespace session::user_store

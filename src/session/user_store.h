@@ -1,0 +1,114 @@
+#pragma once
+
+#include "session/audit_log.h"
+
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace session {
+
+// A user: the rows of `carbar` sharing one serial (one per granted operation right) and his
+// report rights in `carbar_report`.
+struct user_record {
+    int serial = 0;
+    QString name;
+    int company = 0;
+    int active = 0;   // 1 = disabled
+    int message = 1;
+    int zarib_resize = 25;
+    QString computer_name;
+    QString backup_place;
+    QString attach;
+    int background = 0;
+    int background_set = 0;
+    QString mail_display_name, mail_user_name, mail_pass_word, mail_server, mail_address, mail_port;
+    qint64 mail_ssl = 0;
+    QString mail_file_attach1, mail_file_attach2, mail_file_attach3, mail_subject, mail_body;
+    QString stored_password;  // the protected form as stored
+    std::vector<std::pair<QString, QString>> rights;   // (caption, right name) in radif order
+    std::vector<std::pair<QString, QString>> reports;  // (caption, area word)
+};
+
+// A user found by the login: the fields of his first row.
+struct found_user {
+    int serial = 0;
+    QString name;
+    int company = 0;
+    int active = 0;
+    QString computer_name;
+    QString backup_place;
+    int zarib_resize = 0;
+    int background_set = 0;
+};
+
+// One entry of the users list: every user of every company once, with his company's name.
+struct user_entry {
+    int serial = 0;
+    QString name;
+    int company = 0;
+    QString company_name;
+};
+
+// A refused save: the message and the object name of the field that takes the focus.
+struct user_refusal {
+    QString message;
+    QString focus;
+};
+
+// What the users screen hands to the save: the record as shown and edited (with the values the
+// screen does not edit kept from the last display), and the password box's text.
+struct user_input {
+    bool is_new = false;
+    user_record record;      // record.company 0: no company chosen
+    QString typed_password;  // empty: an existing user keeps his stored password
+    QString company_text;    // what the company box shows
+};
+
+namespace user_store {
+
+// Converts the clear-text passwords that older databases keep in the rows of one company to the
+// protected form, in one transaction. Runs before any look-up by password in that company.
+void protect_company_passwords(db::connection& conn, int company);
+// The typed password in each protected form in use in one company (normally one salt).
+std::vector<QString> protected_forms(db::connection& conn, int company, const QString& typed);
+
+// The first user of the company whose password the typed one verifies against.
+std::optional<found_user> find_by_password(db::connection& conn, int company, const QString& typed);
+// The right names (upper case) a user holds in a company.
+QSet<QString> rights_of(db::connection& conn, int serial, int company);
+// Whether the database holds any company / any user.
+bool has_companies(db::connection& conn);
+bool has_users(db::connection& conn);
+
+std::optional<user_record> load(db::connection& conn, int serial);
+std::vector<user_entry> users_list(db::connection& conn);
+int next_serial(db::connection& conn);
+std::optional<int> first_serial(db::connection& conn);
+std::optional<int> last_serial(db::connection& conn);
+std::optional<int> serial_after(db::connection& conn, int serial);
+std::optional<int> serial_before(db::connection& conn, int serial);
+
+// The activity check: the message of the first usage log holding a row of the user, or empty.
+QString activity_message(db::connection& conn, int serial);
+// Whether another user of the company holds the password / the name.
+bool password_taken(db::connection& conn, int company, const QString& typed, int except_serial);
+bool name_taken(db::connection& conn, int company, const QString& name, int except_serial);
+// The checks of a save, in their order (short new password, name, record check).
+std::optional<user_refusal> check_save(db::connection& conn, const user_input& in);
+
+// Writes the user in one transaction with its audit row: a new user under `in.record.serial`
+// (numbered by the caller from next_serial), an existing one replacing all his rows.
+void save(db::connection& conn, const user_input& in, const audit_actor& who);
+// Deletes the user's rows and report rights with an audit row, in one transaction.
+void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who);
+
+}  // namespace user_store
+
+}  // namespace session

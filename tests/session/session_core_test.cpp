@@ -1,0 +1,356 @@
+#include "platform/db/db_settings.h"
+#include "session/company_store.h"
+#include "session/login_rules.h"
+#include "session/login_service.h"
+#include "session/password_protection.h"
+#include "session/period_change.h"
+#include "session/rights_catalogue.h"
+#include "session/schema_seam.h"
+#include "session/server_config.h"
+#include "session/session_clock.h"
+#include "session/user_store.h"
+#include "session_fixture.h"
+
+#include <QDir>
+#include <QSet>
+
+using namespace session;
+
+// ---- Configuration, calendar, passwords and the catalogue (no database) ----
+
+TEST(server_file, list_lines_split_into_at_most_five_parts_and_years_must_have_four_characters) {
+    const server_config c = parse_server_lines({QStringLiteral("  a;b;c;d;e;f  "), QStringLiteral("1402;;140;1403;14035"), QStringLiteral("30")});
+    EXPECT_EQ(c.servers, (QStringList{"a", "b", "c", "d", "e;f"}));
+    EXPECT_EQ(c.years, (QStringList{"1402", "1403"}));
+    EXPECT_EQ(c.timeout_seconds(), 30);
+    const server_config empty = parse_server_lines({});
+    EXPECT_TRUE(empty.servers.isEmpty());
+    EXPECT_EQ(empty.timeout_seconds(), 0);
+}
+
+TEST(server_file, server_names_choose_the_embedded_store_or_a_postgres_host) {
+    db::db_settings s;
+    s.login = QStringLiteral("owner");
+    s.password = QStringLiteral("secret");
+    const auto local = server_params(QStringLiteral("local"), QStringLiteral("/p"), s, 30);
+    EXPECT_EQ(local.kind, db::backend::sqlite);
+    EXPECT_EQ(local.folder, QStringLiteral("/p/data"));
+    EXPECT_EQ(server_params(QStringLiteral("/srv/data"), QStringLiteral("/p"), s, 0).folder, QStringLiteral("/srv/data"));
+    const auto pg = server_params(QStringLiteral("db.example:6543"), QStringLiteral("/p"), s, 30);
+    EXPECT_EQ(pg.kind, db::backend::postgres);
+    EXPECT_EQ(pg.host, QStringLiteral("db.example"));
+    EXPECT_EQ(pg.port, 6543);
+    EXPECT_EQ(pg.login, QStringLiteral("owner"));
+    EXPECT_EQ(pg.for_year(1403).database, QStringLiteral("account1403"));
+}
+
+TEST(calendar, gregorian_dates_give_their_solar_hijri_text) {
+    const struct { QDate g; const char* j; } cases[] = {
+        {QDate(2024, 3, 20), "1403/01/01"}, {QDate(2024, 3, 19), "1402/12/29"}, {QDate(2025, 3, 21), "1404/01/01"},
+        {QDate(2025, 3, 20), "1403/12/30"}, {QDate(2023, 9, 23), "1402/07/01"}, {QDate(2026, 12, 17), "1405/09/26"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jalali_text(c.g), QLatin1String(c.j)) << c.g.toString().toStdString();
+}
+
+TEST(login_rules, the_fifth_counted_press_ends_and_the_date_check_needs_a_slash) {
+    press_counter p;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(p.press());
+    EXPECT_FALSE(p.press());
+    EXPECT_TRUE(date_format_ok(QStringLiteral("12/17/26")));
+    EXPECT_FALSE(date_format_ok(QStringLiteral("17.12.26")));
+    EXPECT_EQ(keyboard_check_result(QStringLiteral("ك")), QStringLiteral("دارد"));
+    EXPECT_EQ(keyboard_check_result(QStringLiteral("ک")), QStringLiteral("ندارد"));
+    EXPECT_EQ(keyboard_check_result(QStringLiteral(";")), QString());
+}
+
+TEST(passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {
+    const password_salt s = new_salt();
+    const QString stored = protect_password(QStringLiteral(" 12345 "), s);
+    EXPECT_TRUE(is_protected(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("12345")));
+    EXPECT_LE(stored.size(), protected_password_width);
+    EXPECT_EQ(salt_of(stored), s);
+    EXPECT_EQ(protect_password(QStringLiteral("12345"), s), stored);
+    EXPECT_NE(protect_password(QStringLiteral("12345"), new_salt()), stored);
+    EXPECT_FALSE(salt_of(QStringLiteral("12345")).has_value());
+}
+
+TEST(rights_catalogue, holds_every_area_and_switches_only_what_a_user_holds) {
+    int ops = 0, reports = 0;
+    for (const auto& a : operation_areas()) ops += int(a.rights.size());
+    for (const auto& a : report_areas()) reports += int(a.reports.size());
+    EXPECT_EQ(operation_areas().size(), 17u);
+    EXPECT_EQ(ops, 442);
+    EXPECT_EQ(report_areas().size(), 13u);
+    EXPECT_EQ(reports, 577);
+    EXPECT_EQ(right_names().size(), 310u);
+
+    const auto state = [](const QSet<QString>& held, const char* target) {
+        for (const auto& s : effect_states(held))
+            if (s.target == QLatin1String(target)) return s.on;
+        ADD_FAILURE() << target;
+        return false;
+    };
+    const QSet<QString> sale_request = {QStringLiteral("MENU_SALE_REQUEST")};
+    EXPECT_TRUE(state(sale_request, "menu_kharid_request"));
+    EXPECT_FALSE(state(sale_request, "menu_kharid_pish"));
+    EXPECT_FALSE(state({}, "MENU_SALE"));
+    EXPECT_FALSE(flag_on({QStringLiteral("MENU_NAGAD_CONTROL_RED")}, QStringLiteral("right_nagad_control_red")));
+    EXPECT_TRUE(flag_on({QStringLiteral("MENU_SALE_UPDATEABLE_FINAL")}, QStringLiteral("right_sale_updateable_final")));
+    EXPECT_EQ(without_kaf(QStringLiteral("كاردکس")), QStringLiteral("اردس"));
+}
+
+// ---- Login, companies and users on both back-ends ----
+
+namespace {
+
+user_input new_user(const QString& name, const QString& password, int company, std::vector<std::pair<QString, QString>> rights) {
+    user_input in;
+    in.is_new = true;
+    in.record.name = name;
+    in.record.company = company;
+    in.company_text = QStringLiteral("شركت");
+    in.record.rights = std::move(rights);
+    in.typed_password = password;
+    return in;
+}
+
+}  // namespace
+
+class login_flow : public testing::TestWithParam<db::backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+        session_test::install_fixture_schema();
+        year = std::make_unique<session_test::year_database>(GetParam());
+        year->write_config();
+        service = std::make_unique<login_service>(state, ctx, year->program_folder(), db::load_db_settings(year->program_folder()));
+    }
+    void TearDown() override {
+        state.conn = nullptr;
+        ctx.conn.reset();
+    }
+    void connect() { ASSERT_EQ(service->server_step(year->server_name(), year->year_text(), QStringLiteral("30")), QString()); }
+    int add_company(const QString& name) {
+        company_record c;
+        c.serial = company_store::next_serial(*ctx.conn);
+        c.name = name;
+        company_store::save(*ctx.conn, c, true, {});
+        return c.serial;
+    }
+    int add_user(const QString& name, const QString& password, int company, std::vector<std::pair<QString, QString>> rights) {
+        user_input in = new_user(name, password, company, std::move(rights));
+        in.record.serial = user_store::next_serial(*ctx.conn);
+        EXPECT_FALSE(user_store::check_save(*ctx.conn, in).has_value());
+        user_store::save(*ctx.conn, in, {});
+        return in.record.serial;
+    }
+    long long count(const QString& sql, const db::binds& b = {}) { return ctx.conn->scalar(sql, b).toLongLong(); }
+
+    session_state state;
+    login_context ctx;
+    std::unique_ptr<session_test::year_database> year;
+    std::unique_ptr<login_service> service;
+};
+
+TEST_P(login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
+    connect();
+    EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
+    EXPECT_TRUE(service->companies().empty());
+
+    auto r = service->user_step(QStringLiteral("12345"), 0, QString());
+    EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
+    EXPECT_EQ(r.message, messages::wrong_password());
+    EXPECT_TRUE(r.show_company_screen);
+    EXPECT_TRUE(r.show_users_screen);
+    EXPECT_EQ(state.zoom, 12);
+
+    const int company = add_company(QStringLiteral("شركت نمونه"));
+    EXPECT_EQ(company, 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "sale_setup" WHERE "company" = 1)")), 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "printer_driver" WHERE "company" = 1 AND "report_name" = 'main')")), 1);
+
+    r = service->user_step(QStringLiteral("12345"), company, QString());
+    EXPECT_FALSE(r.show_company_screen);
+    EXPECT_TRUE(r.show_users_screen);
+
+    const int serial = add_user(QStringLiteral("مدير"), QStringLiteral("12345"), company,
+                                {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")},
+                                 {QStringLiteral("امكانات - تعريف كاربر"), QStringLiteral("menu_amkan_carbar")}});
+    r = service->user_step(QStringLiteral("  12345 "), company, QStringLiteral("ندارد"));
+    ASSERT_EQ(r.what, login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, serial);
+    EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
+    EXPECT_EQ(state.company, company);
+    EXPECT_EQ(state.company_name, QStringLiteral("شركت نمونه"));
+    EXPECT_EQ(state.rights, (QSet<QString>{QStringLiteral("MENU_SALE_SANAD"), QStringLiteral("MENU_AMKAN_CARBAR")}));
+    EXPECT_EQ(state.today.size(), 10);
+    EXPECT_TRUE(QDir(state.layout_report_folder).exists());
+    EXPECT_TRUE(state.layout_report_folder.endsWith(QStringLiteral("layout_report/Default-%1").arg(serial)));
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "serial" = ? AND "farsi_saz" = ?)"),
+                    {QStringLiteral("ورود"), serial, QStringLiteral("ندارد")}),
+              1);
+    // The stored password is the protected form, wide enough on a server that enforces widths.
+    const QString stored = ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = ?)"), {serial}).toString();
+    EXPECT_TRUE(is_protected(stored));
+}
+
+TEST_P(login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_row) {
+    connect();
+    const int company = add_company(QStringLiteral("الف"));
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input off = new_user(QStringLiteral("رضا"), QStringLiteral("22222"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    off.record.serial = user_store::next_serial(*ctx.conn);
+    off.record.active = 1;
+    user_store::save(*ctx.conn, off, {});
+
+    auto r = service->user_step(QStringLiteral("99999"), company, QString());
+    EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
+    EXPECT_FALSE(r.show_company_screen || r.show_users_screen);
+    r = service->user_step(QStringLiteral("22222"), company, QString());
+    EXPECT_EQ(r.what, login_service::user_result::outcome::disabled);
+    EXPECT_EQ(r.message, messages::disabled_user());
+    EXPECT_EQ(state.user_serial, 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("اخطار")}), 2);
+    // The same password in another company does not open this one.
+    const int other = add_company(QStringLiteral("ب"));
+    add_user(QStringLiteral("حسن"), QStringLiteral("33333"), other, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    EXPECT_EQ(service->user_step(QStringLiteral("33333"), company, QString()).what, login_service::user_result::outcome::wrong_password);
+}
+
+TEST_P(login_flow, a_user_without_a_right_never_gets_its_effects) {
+    connect();
+    const int company = add_company(QStringLiteral("الف"));
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    EXPECT_FALSE(state.has_right(QStringLiteral("menu_amkan_carbar")));
+    for (const auto& e : effect_states(state.rights)) {
+        if (e.target == QLatin1String("menu_amkan_carbar")) {
+            EXPECT_FALSE(e.on);
+        }
+        if (e.target == QLatin1String("menu_sale_sanad")) {
+            EXPECT_TRUE(e.on);
+        }
+    }
+}
+
+TEST_P(login_flow, a_shared_password_is_refused_within_a_company_only) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    const int first = add_user(QStringLiteral("علي"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input same = new_user(QStringLiteral("رضا"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const auto refusal = user_store::check_save(*ctx.conn, same);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->message, QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
+    same.record.company = b;
+    EXPECT_FALSE(user_store::check_save(*ctx.conn, same).has_value());
+    // Editing the user himself with his own password passes.
+    user_input self = new_user(QStringLiteral("علي"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    self.is_new = false;
+    self.record.serial = first;
+    EXPECT_FALSE(user_store::check_save(*ctx.conn, self).has_value());
+    // The other refusals, in their order.
+    user_input shorty = new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus, QStringLiteral("Mpass_word"));
+    user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
+    EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message, QStringLiteral(" دسترسي انتخاب نشده است .... "));
+    user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus, QStringLiteral("mname"));
+}
+
+TEST_P(login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
+    connect();
+    const int company = add_company(QStringLiteral("الف"));
+    const QString insert = QStringLiteral(R"(INSERT INTO "carbar" ("serial", "name", "pass_word", "company", "attach", "radif",
+                                             "menu_ability", "active") VALUES (?, ?, ?, ?, '', ?, ?, 0))");
+    ctx.conn->exec(insert, {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 0, QStringLiteral("menu_sale")});
+    ctx.conn->exec(insert, {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 1, QStringLiteral("menu_kharid")});
+    ctx.conn->exec(insert, {2, QStringLiteral("رضا"), QStringLiteral("22222 "), company, 0, QStringLiteral("menu_sale")});
+    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "carbar_report" ("serial", "company", "name_report", "pass_word", "name_latin")
+                                     VALUES (1, ?, 'r', '11111', 'sale'))"),
+                   {company});
+
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, 1);
+    EXPECT_EQ(state.rights.size(), 2);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "pass_word" IN ('11111', '22222 '))")), 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "pass_word" = '11111')")), 0);
+    // The other user of the company is not locked out.
+    ASSERT_EQ(service->user_step(QStringLiteral("22222"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(state.user_serial, 2);
+}
+
+TEST_P(login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_255) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
+    EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
+    company_record big;
+    big.serial = 256;
+    big.name = QStringLiteral("ج");
+    EXPECT_THROW(company_store::save(*ctx.conn, big, true, {}), db::db_error);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company" WHERE "serial" = 256)")), 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "hasab_setup" WHERE "company" = 256)")), 0);
+}
+
+TEST_P(login_flow, company_change_limits_tries_and_moves_the_session) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("22222"), b, {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    period_change change(*service, state, ctx);
+    auto r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("11111"));
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.notices, QStringList{messages::password_not_valid()});
+    EXPECT_EQ(state.company, a);
+    r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("22222"));
+    EXPECT_TRUE(r.done);
+    EXPECT_EQ(state.company, b);
+    EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_KHARID")});
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "company" = ?)"), {QStringLiteral("تغيير"), b}),
+              1);
+    period_change again(*service, state, ctx);
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
+    EXPECT_TRUE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
+}
+
+TEST_P(login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_moving) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    const int next_year = year->add_year();
+    {
+        db::connection_params p = ctx.server.for_year(next_year);
+        auto other = db::connection::open(p);
+        run_schema_sequence(*other);
+        company_record c;
+        c.serial = 1;
+        c.name = QStringLiteral("الف");
+        company_store::save(*other, c, true, {});
+        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("77777"), 1, {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
+        in.record.serial = 1;
+        user_store::save(*other, in, {});
+    }
+    period_change change(*service, state, ctx);
+    EXPECT_TRUE(change.years().contains(QString::number(next_year)));
+    auto r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("11111"), QStringLiteral("الف"),
+                                year->year_text());
+    EXPECT_EQ(r.notices, (QStringList{messages::year_exists(), messages::no_user_with_password()}));
+    EXPECT_EQ(state.fiscal_year, year->year());
+    r = change.change_year(QStringLiteral("0001"), 1, QStringLiteral("الف"), QStringLiteral("77777"), QString(), QString());
+    EXPECT_EQ(r.notices, QStringList{messages::year_missing()});
+    r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("77777"), QStringLiteral("الف"),
+                           year->year_text());
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(state.fiscal_year, next_year);
+    EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_STOCK")});
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("تغيير")}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(db, login_flow, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);
