@@ -1,0 +1,115 @@
+#include "platform/report/number_format.h"
+
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+struct pattern {
+    QString prefix, suffix;
+    bool grouping = false;
+    int min_int = 0;       // '0' before the point
+    int max_dec = 0;       // '#' and '0' after the point
+    int min_dec = 0;       // '0' after the point
+    bool numeric = false;  // any placeholder at all
+};
+
+pattern parse_pattern(const QString& f) {
+    pattern p;
+    int first = -1, last = -1;
+    for (int i = 0; i < f.size(); ++i) {
+        QChar c = f[i];
+        if (c == u'#' || c == u'0' || c == u',' || c == u'.') {
+            if (first < 0) first = i;
+            last = i;
+        }
+    }
+    if (first < 0) return p;
+    p.numeric = true;
+    p.prefix = f.left(first);
+    p.suffix = f.mid(last + 1);
+    bool after_point = false;
+    for (int i = first; i <= last; ++i) {
+        QChar c = f[i];
+        if (c == u'.') after_point = true;
+        else if (c == u',') { if (!after_point) p.grouping = true; }
+        else if (after_point) {
+            ++p.max_dec;
+            if (c == u'0') p.min_dec = p.max_dec;
+        } else if (c == u'0') ++p.min_int;
+    }
+    return p;
+}
+
+QString group_digits(const QString& digits) {
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+QString assemble(const pattern& p, bool negative, QString int_digits, QString dec_digits) {
+    // Optional decimals lose their trailing zeros.
+    while (dec_digits.size() > p.min_dec && dec_digits.endsWith(u'0')) dec_digits.chop(1);
+    if (int_digits == QLatin1String("0")) int_digits.clear();
+    while (int_digits.size() < p.min_int) int_digits.prepend(u'0');
+    if (int_digits.isEmpty() && dec_digits.isEmpty()) return {};  // zero shows as nothing
+    if (int_digits.isEmpty()) int_digits = QStringLiteral("0");
+    QString s = p.grouping ? group_digits(int_digits) : int_digits;
+    if (!dec_digits.isEmpty()) s += u'.' + dec_digits;
+    bool all_zero = true;
+    for (QChar c : int_digits + dec_digits)
+        if (c != u'0') all_zero = false;
+    if (negative && !all_zero) s.prepend(u'-');
+    return p.prefix + s + p.suffix;
+}
+
+}  // namespace
+
+bool parse_number(const QString& text, double& out) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+QString format_value(const QVariant& value, const QString& format) {
+    if (!value.isValid() || value.isNull()) return {};
+    pattern p = parse_pattern(format);
+    if (!p.numeric) return value.toString();
+
+    const auto type = value.metaType().id();
+    if ((type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt ||
+         type == QMetaType::ULongLong || type == QMetaType::Short || type == QMetaType::UShort)) {
+        qint64 v = value.toLongLong();
+        bool neg = v < 0;
+        QString digits = QString::number(neg ? -(quint64(v)) : quint64(v));
+        return assemble(p, neg, digits, QString(p.min_dec, u'0'));
+    }
+
+    double v = 0;
+    if (type == QMetaType::Double || type == QMetaType::Float) v = value.toDouble();
+    else if (!parse_number(value.toString(), v)) return value.toString();
+    if (!std::isfinite(v)) return value.toString();
+    bool neg = v < 0;
+    double a = std::fabs(v);
+    double scale = std::pow(10.0, p.max_dec);
+    double rounded = std::floor(a * scale + 0.5 + 1e-9 * a * scale) / scale;  // half away from zero
+    QString s = QString::number(rounded, 'f', p.max_dec);
+    int point = int(s.indexOf(u'.'));
+    QString int_digits = point < 0 ? s : s.left(point);
+    QString dec_digits = point < 0 ? QString() : s.mid(point + 1);
+    return assemble(p, neg, int_digits, dec_digits);
+}
+
+}  // namespace report

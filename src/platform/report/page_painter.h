@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/report/report_page.h"
+
+#include <QFont>
+#include <QImage>
+#include <QTextOption>
+
+class QPainter;
+
+namespace report {
+
+// The font of a text item, sized in twips (pixel size = points × 20): the painter draws in
+// twips, scaled to its device beforehand.
+QFont item_font(const page_item& it);
+QTextOption item_text_option(const page_item& it);
+int item_text_flags(const page_item& it);
+
+// Draws one page. The painter's coordinates must be twips from the paper's top-left corner.
+void paint_page(QPainter& p, const report_page& page);
+
+// A page as an image at a resolution (dots per inch), white paper.
+QImage render_page_image(const report_page& page, double dpi, QImage::Format format = QImage::Format_RGB32);
+
+}  // namespace report
