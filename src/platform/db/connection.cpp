@@ -1,13 +1,18 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/row_set.h"
+#include "platform/db/statement.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <climits>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -22,6 +27,32 @@ bool is_sqlite_file(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     if (f.size() == 0) return true;  // an empty file becomes a database on first write
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+QString message_missing_year(const QString& name) {
+    return QStringLiteral("پایگاه داده این سال مالی وجود ندارد: %1").arg(name);
+}
+
+QString message_not_a_database(const QString& name) {
+    return QStringLiteral("فایل %1 پایگاه داده معتبر نیست.").arg(name);
+}
+
+// How the PostgreSQL server answered a refused connection (libpq's English texts).
+enum class refusal { missing_database, login, unreachable };
+
+refusal classify_refusal(const QString& native) {
+    if (native.contains(QStringLiteral("database \"")) && native.contains(QStringLiteral("does not exist")))
+        return refusal::missing_database;
+    if (native.contains(QStringLiteral("password"), Qt::CaseInsensitive) ||
+        native.contains(QStringLiteral("authentication"), Qt::CaseInsensitive) ||
+        native.contains(QStringLiteral("role \"")) || native.contains(QStringLiteral("no pg_hba.conf entry")))
+        return refusal::login;
+    return refusal::unreachable;
+}
+
+QString replace_secret(QString text, const QString& secret) {
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+    return text;
 }
 
 }  // namespace
@@ -44,6 +75,10 @@ connection::connection(const connection_params& params)
     : params_(params), name_(unique_name()), dialect_(dialect::make(params.kind)) {}
 
 connection::~connection() {
+    // Prepared statements still alive are released first; an open statement keeps SQLite from
+    // closing the file.
+    for (statement* s : statements_) s->detach();
+    statements_.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
@@ -54,14 +89,11 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
     if (params.kind == backend::sqlite) {
         const QString path = params.sqlite_path();
         const QFileInfo info(path);
-        if (!info.exists() && !params.create_if_missing)
-            throw db_error(QStringLiteral("پایگاه داده این سال مالی وجود ندارد: %1").arg(info.fileName()));
-        if (info.exists() && !is_sqlite_file(path))
-            throw db_error(QStringLiteral("فایل %1 پایگاه داده معتبر نیست.").arg(info.fileName()));
+        if (!info.exists() && !params.create_if_missing) throw db_error(message_missing_year(info.fileName()));
+        if (info.exists() && (!info.isFile() || !is_sqlite_file(path))) throw db_error(message_not_a_database(info.fileName()));
         if (!info.exists()) QDir().mkpath(info.absolutePath());
         c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name_);
         c->db_.setDatabaseName(path);
-        c->db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(params.timeout_seconds * 1000));
         if (!c->db_.open())
             throw db_error(QStringLiteral("پایگاه داده باز نشد: %1").arg(info.fileName()), c->db_.lastError().text());
     } else {
@@ -70,15 +102,20 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         c->db_.setPort(params.port);
         c->db_.setDatabaseName(params.database);
         c->db_.setUserName(params.login);
-        c->db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qBound(2, params.timeout_seconds, 60)));
+        const int wait = params.timeout_seconds <= 0 ? 60 : qBound(2, params.timeout_seconds, 60);
+        c->db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(wait));
         bool ok = c->db_.open(params.login, params.password);
-        if (!ok && !params.password_alt.isEmpty()) ok = c->db_.open(params.login, params.password_alt);
+        // The second credential is tried only when the server refused the first one, not when
+        // it could not be reached at all (that would double the wait for nothing).
+        if (!ok && !params.password_alt.isEmpty() && classify_refusal(c->db_.lastError().text()) == refusal::login)
+            ok = c->db_.open(params.login, params.password_alt);
         if (!ok) {
-            const QString native = c->db_.lastError().text();
-            if (native.contains(QStringLiteral("does not exist")))
-                throw db_error(QStringLiteral("پایگاه داده این سال مالی وجود ندارد: %1").arg(params.database), native);
-            if (native.contains(QStringLiteral("password")) || native.contains(QStringLiteral("authentication")))
-                throw db_error(QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت."), native);
+            const QString native = c->redact(c->db_.lastError().text());
+            switch (classify_refusal(native)) {
+            case refusal::missing_database: throw db_error(message_missing_year(params.database), native);
+            case refusal::login: throw db_error(QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت."), native);
+            case refusal::unreachable: break;
+            }
             throw db_error(QStringLiteral("ارتباط با سرور %1 برقرار نشد.").arg(params.host), native);
         }
     }
@@ -88,12 +125,17 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
 
 void connection::prepare_session() {
     if (kind() == backend::sqlite) {
+        apply_sqlite_timeout();
+        sqlite3_progress_handler(static_cast<sqlite3*>(sqlite_handle()), 1000, &connection::progress_check, this);
         // A file that merely looks like SQLite fails here rather than in the middle of a save.
         QSqlQuery q(db_);
         if (!q.exec(QStringLiteral("PRAGMA schema_version")))
-            throw db_error(QStringLiteral("فایل %1 پایگاه داده معتبر نیست.").arg(QFileInfo(params_.sqlite_path()).fileName()),
-                           q.lastError().text());
+            throw db_error(message_not_a_database(QFileInfo(params_.sqlite_path()).fileName()), q.lastError().text());
         q.finish();
+        // Several programs may open one file: with write-ahead logging readers never wait for
+        // the writer, and the one writer at a time is serialised by BEGIN IMMEDIATE plus the busy
+        // time-out. NORMAL synchronisation in this mode cannot corrupt the file; at worst the
+        // last commits before a power cut are lost, never half of one.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -103,30 +145,107 @@ void connection::prepare_session() {
     }
 }
 
+void* connection::sqlite_handle() {
+    const QVariant h = db_.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void connection::apply_sqlite_timeout() {
+    const int seconds = params_.timeout_seconds;
+    const int ms = seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000;
+    sqlite3_busy_timeout(static_cast<sqlite3*>(sqlite_handle()), ms);
+}
+
 void connection::set_timeout(int seconds) {
     params_.timeout_seconds = seconds;
     if (kind() == backend::postgres)
-        exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000));
-    // SQLite waits for locks up to the busy time-out set when it was opened.
+        exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(0, seconds)) * 1000));
+    else
+        apply_sqlite_timeout();
 }
+
+void connection::arm_timeout() {
+    deadline_ms_ = params_.timeout_seconds > 0 && kind() == backend::sqlite
+                       ? QDeadlineTimer::current().deadline() + qint64(params_.timeout_seconds) * 1000
+                       : 0;
+}
+
+int connection::progress_check(void* self) {
+    const qint64 deadline = static_cast<connection*>(self)->deadline_ms_;
+    return deadline != 0 && QDeadlineTimer::current().deadline() > deadline ? 1 : 0;
+}
+
+QString mask_passwords(QString text) {
+    static const QRegularExpression literal(QStringLiteral("(PASSWORD\\s+)(E?'(?:[^']|'')*'|\\$\\$.*?\\$\\$)"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    text.replace(literal, QStringLiteral("\\1'***'"));
+    return text;
+}
+
+QString connection::redact(QString text) const {
+    return mask_passwords(replace_secret(replace_secret(std::move(text), params_.password), params_.password_alt));
+}
+
+db_error query_error(backend kind, const QString& code, const QString& native, const QString& sql) {
+    QString text = mask_passwords(native);
+    if (!code.isEmpty()) text = code + QStringLiteral(": ") + text;
+    const QString shown_sql = mask_passwords(sql);
+    bool timed_out = false, locked = false;
+    if (kind == backend::sqlite) {
+        const int primary = code.toInt() & 0xff;
+        timed_out = primary == SQLITE_INTERRUPT;
+        locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    } else {
+        timed_out = code == QLatin1String("57014");  // query_canceled: statement_timeout
+        locked = code == QLatin1String("55P03") || code == QLatin1String("40P01");  // lock not available, deadlock
+    }
+    if (timed_out)
+        return db_error(QStringLiteral("زمان اجرای دستور پایگاه داده به پایان رسید و کار انجام نشد."), text, shown_sql);
+    if (locked)
+        return db_error(QStringLiteral("پایگاه داده در دست کاربر دیگری است؛ کار انجام نشد. لحظه‌ای بعد دوباره بکوشید."), text,
+                        shown_sql);
+    return db_error(QStringLiteral("خطا در اجرای دستور پایگاه داده."), text, shown_sql);
+}
+
+namespace {
+
+backend kind_of(const QSqlQuery& query) {
+    const QSqlDriver* d = query.driver();
+    return d && d->dbmsType() == QSqlDriver::PostgreSQL ? backend::postgres : backend::sqlite;
+}
+
+}  // namespace
 
 void throw_query_error(const QSqlQuery& query, const QString& sql) {
     const QSqlError e = query.lastError();
-    QString native = e.text();
-    if (!e.nativeErrorCode().isEmpty()) native = e.nativeErrorCode() + QStringLiteral(": ") + native;
-    throw db_error(QStringLiteral("خطا در اجرای دستور پایگاه داده."), native, sql);
+    throw query_error(kind_of(query), e.nativeErrorCode(), e.text(), sql);
+}
+
+void connection::fail(const QString& code, const QString& native, const QString& sql) {
+    disarm_timeout();
+    if (!failed_.empty()) failed_.back() = 1;
+    throw query_error(kind(), code, redact(native), redact(sql));
+}
+
+void connection::fail(const QSqlQuery& query, const QString& sql) {
+    const QSqlError e = query.lastError();
+    fail(e.nativeErrorCode(), e.text(), sql);
 }
 
 QSqlQuery connection::exec(const QString& sql, const binds& values) {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
+    arm_timeout();
     if (values.empty()) {
-        if (!q.exec(sql)) throw_query_error(q, sql);
-        return q;
+        if (!q.exec(sql)) fail(q, sql);
+    } else {
+        if (!q.prepare(sql)) fail(q, sql);
+        for (const QVariant& v : values) q.addBindValue(v);
+        if (!q.exec()) fail(q, sql);
     }
-    if (!q.prepare(sql)) throw_query_error(q, sql);
-    for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) throw_query_error(q, sql);
+    disarm_timeout();
     return q;
 }
 
@@ -135,6 +254,7 @@ int connection::exec_count(const QString& sql, const binds& values) { return exe
 QVariant connection::scalar(const QString& sql, const binds& values) {
     QSqlQuery q = exec(sql, values);
     if (q.next()) return q.value(0);
+    if (q.lastError().isValid()) fail(q, sql);
     return {};
 }
 
@@ -145,11 +265,16 @@ row_set connection::query(const QString& sql, const binds& values) {
     cols.reserve(rec.count());
     for (int i = 0; i < rec.count(); ++i) cols << rec.fieldName(i);
     std::vector<QVector<QVariant>> rows;
+    // The whole result is read under the statement's time-out, and a failure part-way through
+    // is an error, never a shortened list.
+    arm_timeout();
     while (q.next()) {
         QVector<QVariant> r(rec.count());
         for (int i = 0; i < rec.count(); ++i) r[i] = q.value(i);
         rows.push_back(std::move(r));
     }
+    if (q.lastError().isValid()) fail(q, sql);
+    disarm_timeout();
     row_set rs(cols, std::move(rows));
     rs.remember_source(this, sql, values);
     return rs;

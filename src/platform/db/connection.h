@@ -13,6 +13,7 @@
 namespace db {
 
 class row_set;
+class statement;
 
 // Where a fiscal-year database lives and how to reach it. The embedded store keeps the year
 // as `AccountYYYY.sqlite` in `folder`; PostgreSQL keeps it as the database `accountYYYY`.
@@ -25,7 +26,7 @@ struct connection_params {
     QString login;              // PostgreSQL administrator login (a setting, never in code)
     QString password;
     QString password_alt;       // a second credential to try when the first is refused
-    int timeout_seconds = 30;   // command time-out
+    int timeout_seconds = 30;   // connection and command time-out; 0 waits without limit
     bool create_if_missing = false;  // the embedded store may create the year's file
 
     // The database of one fiscal year on this server.
@@ -54,6 +55,8 @@ public:
     QString name() const { return name_; }
 
     // Runs one statement with its values bound (`?` placeholders, in order). Returns the active query.
+    // A failure throws db_error and, inside a transaction, dooms that transaction: its commit()
+    // then rolls it back and throws (use a nested transaction for a step that may fail harmlessly).
     QSqlQuery exec(const QString& sql, const binds& values = {});
     // Rows changed by an insert, update or delete.
     int exec_count(const QString& sql, const binds& values = {});
@@ -71,21 +74,47 @@ public:
     bool table_exists(const QString& table);
     bool column_exists(const QString& table, const QString& column);
 
+    // Command time-out in seconds (0: no limit). PostgreSQL cancels a longer statement on the
+    // server; SQLite interrupts it, and waits at most this long for another client's write lock.
     void set_timeout(int seconds);
+    int timeout_seconds() const { return params_.timeout_seconds; }
 
 private:
     friend class transaction;
+    friend class statement;
     explicit connection(const connection_params& params);
     void prepare_session();
+    void apply_sqlite_timeout();
+    // SQLite only: the library's handle (sqlite3*) of this connection.
+    void* sqlite_handle();
+    // Starts and stops the command time-out of the statement about to run (SQLite; the
+    // PostgreSQL server keeps its own).
+    void arm_timeout();
+    void disarm_timeout() { deadline_ms_ = 0; }
+    static int progress_check(void* self);
+    // Records a failed statement against the innermost open transaction, then throws.
+    [[noreturn]] void fail(const QString& code, const QString& native, const QString& sql);
+    [[noreturn]] void fail(const QSqlQuery& query, const QString& sql);
+    QString redact(QString text) const;
 
     connection_params params_;
     QString name_;
     QSqlDatabase db_;
     std::unique_ptr<dialect> dialect_;
     int depth_ = 0;
+    std::vector<char> failed_;  // per open transaction level: a statement inside it failed
+    std::vector<statement*> statements_;  // prepared statements to release before closing
+    qint64 deadline_ms_ = 0;  // monotonic time at which the running SQLite statement is interrupted
 };
 
-// Turns a driver error into db_error with the Persian message for a failed statement.
+// Turns a driver error into db_error with the Persian message for a failed statement (a
+// time-out and a lock held too long by another client get messages of their own). A password
+// literal in the statement or the driver's text is masked.
 [[noreturn]] void throw_query_error(const QSqlQuery& query, const QString& sql);
+
+// The Persian message for a failed statement, chosen by the driver's error code.
+db_error query_error(backend kind, const QString& code, const QString& native, const QString& sql);
+// Masks the literal of every `PASSWORD '...'` clause, so that no error text carries one.
+QString mask_passwords(QString text);
 
 }  // namespace db

@@ -36,6 +36,8 @@ bool save_db_settings(const QString& program_folder, const db_settings& s) {
     ini.setValue(QStringLiteral("port"), s.port);
     ini.endGroup();
     ini.sync();
+    // The settings file is rewritten through a new file; keep it private whatever it inherited.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return ini.status() == QSettings::NoError;
 }
 

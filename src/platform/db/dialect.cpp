@@ -48,7 +48,10 @@ public:
 
     QSet<QString> relations(connection& c) const override {
         QSet<QString> out;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view')"));
+        // The connection's own temporary work tables count as well.
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT lower(name) FROM sqlite_master WHERE type IN ('table','view') "
+            "UNION SELECT lower(name) FROM sqlite_temp_master WHERE type IN ('table','view')"));
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }
@@ -62,6 +65,8 @@ public:
         QSet<QString> out;
         QSqlQuery q = c.exec(QStringLiteral(
             "SELECT lower(m.name) || '.' || lower(p.name) FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type IN ('table','view') "
+            "UNION SELECT lower(m.name) || '.' || lower(p.name) FROM sqlite_temp_master m, pragma_table_info(m.name) p "
             "WHERE m.type IN ('table','view')"));
         while (q.next()) out.insert(q.value(0).toString());
         return out;
@@ -78,6 +83,9 @@ public:
     }
 };
 
+// The name of this session's schema of temporary tables (none: a name no schema has).
+#define TEMP_SCHEMA "COALESCE((SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()), '')"
+
 class postgres_dialect final : public dialect {
 public:
     backend kind() const override { return backend::postgres; }
@@ -91,7 +99,7 @@ public:
         QSet<QString> out;
         QSqlQuery q = c.exec(QStringLiteral(
             "SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND c.relkind IN ('r','v','m','p','f')"));
+            "WHERE (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) AND c.relkind IN ('r','v','m','p','f')"));
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }
@@ -99,7 +107,8 @@ public:
         QStringList out;
         QSqlQuery q = c.exec(QStringLiteral(
                                  "SELECT lower(column_name) FROM information_schema.columns "
-                                 "WHERE table_schema = current_schema() AND lower(table_name) = ? ORDER BY ordinal_position"),
+                                 "WHERE table_schema IN (current_schema(), " TEMP_SCHEMA ") AND lower(table_name) = ? "
+                                 "ORDER BY ordinal_position"),
                              {table.toLower()});
         while (q.next()) out << q.value(0).toString();
         return out;
@@ -108,7 +117,7 @@ public:
         QSet<QString> out;
         QSqlQuery q = c.exec(QStringLiteral(
             "SELECT lower(table_name) || '.' || lower(column_name) FROM information_schema.columns "
-            "WHERE table_schema = current_schema()"));
+            "WHERE table_schema IN (current_schema(), " TEMP_SCHEMA ")"));
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }

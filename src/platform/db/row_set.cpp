@@ -1,20 +1,26 @@
 #include "platform/db/row_set.h"
 
+#include <QCollator>
+#include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
-#include <numeric>
 
 namespace db {
 
 row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
-    : columns_(std::move(columns)), rows_(std::move(rows)) {
-    for (int i = 0; i < columns_.size(); ++i) index_.insert(columns_[i].toLower(), i);
+    : columns_(std::move(columns)), rows_(std::move(rows)), deleted_(rows_.size(), 0) {
+    // With two columns of one name (a join), the name means the first, as in SQL.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (!index_.contains(columns_[i].toLower())) index_.insert(columns_[i].toLower(), i);
     reset_view();
 }
 
 void row_set::reset_view() {
-    view_.resize(rows_.size());
-    std::iota(view_.begin(), view_.end(), 0);
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (int r = 0; r < int(rows_.size()); ++r)
+        if (!deleted_[size_t(r)]) view_.push_back(r);
     pos_ = view_.empty() ? -1 : 0;
 }
 
@@ -28,7 +34,7 @@ int row_set::require_column(const QString& name) const {
 
 int row_set::require_row() const {
     if (bof() || eof()) throw db_error(QStringLiteral("رکورد جاری وجود ندارد."));
-    return view_[pos_];
+    return view_[size_t(pos_)];
 }
 
 bool row_set::move_to(int position) {
@@ -37,36 +43,38 @@ bool row_set::move_to(int position) {
     return true;
 }
 
-QVariant row_set::value(const QString& column) const { return rows_[require_row()][require_column(column)]; }
+QVariant row_set::value(const QString& column) const { return rows_[size_t(require_row())][require_column(column)]; }
 
 QVariant row_set::value(int column) const {
     if (column < 0 || column >= columns_.size()) throw db_error(QStringLiteral("ستون %1 در فهرست نیست.").arg(column));
-    return rows_[require_row()][column];
+    return rows_[size_t(require_row())][column];
 }
 
-void row_set::set_value(const QString& column, const QVariant& v) { rows_[require_row()][require_column(column)] = v; }
+void row_set::set_value(const QString& column, const QVariant& v) {
+    rows_[size_t(require_row())][require_column(column)] = v;
+}
 
 QVariant row_set::value_at(int position, const QString& column) const { return value_at(position, require_column(column)); }
 
 QVariant row_set::value_at(int position, int column) const {
     if (position < 0 || position >= int(view_.size()) || column < 0 || column >= columns_.size()) return {};
-    return rows_[view_[position]][column];
+    return rows_[size_t(view_[size_t(position)])][column];
 }
 
 void row_set::add_row(const QVector<QVariant>& values) {
     QVector<QVariant> r = values;
     r.resize(columns_.size());
     rows_.push_back(std::move(r));
+    deleted_.push_back(0);
     view_.push_back(int(rows_.size()) - 1);
     pos_ = int(view_.size()) - 1;
 }
 
 void row_set::delete_current() {
     const int row = require_row();
-    rows_.erase(rows_.begin() + row);
+    deleted_[size_t(row)] = 1;
+    rows_[size_t(row)] = QVector<QVariant>(columns_.size());
     view_.erase(view_.begin() + pos_);
-    for (int& v : view_)
-        if (v > row) --v;
     if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
 }
 
@@ -85,26 +93,49 @@ bool is_number(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
         return true;
     default:
         return false;
     }
 }
 
-// Numbers compare as numbers, everything else as text.
+bool is_integer(const QVariant& v) { return is_number(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
+
+// Persian alphabetical order (پ after ب, گ after ک), which plain code order gets wrong; texts
+// that the collation calls equal are then told apart by code, so that only equal texts compare
+// equal.
+int compare_text(const QString& a, const QString& b) {
+    if (a == b) return 0;
+    thread_local const QCollator persian(QLocale(QLocale::Persian, QLocale::Iran));
+    const int r = persian.compare(a, b);
+    if (r != 0) return r < 0 ? -1 : 1;
+    return QString::compare(a, b) < 0 ? -1 : 1;
+}
+
+// Null first; numbers as numbers (whole numbers exactly), dates as dates, everything else as text.
 int compare(const QVariant& a, const QVariant& b) {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    if (is_integer(a) && is_integer(b)) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (is_number(a) || is_number(b)) {
         bool oka = false, okb = false;
         const double x = a.toDouble(&oka), y = b.toDouble(&okb);
         if (oka && okb) return x < y ? -1 : (x > y ? 1 : 0);
     }
-    return QString::compare(a.toString(), b.toString());
+    const int ta = a.typeId(), tb = b.typeId();
+    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) && (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return compare_text(a.toString(), b.toString());
 }
 
-// SQL LIKE with % and _ turned into a whole-text match.
-bool like(const QString& text, const QString& pattern) {
+// SQL LIKE with % and _ turned into a whole-text match, case-insensitive.
+QRegularExpression like_pattern(const QString& pattern) {
     QString rx;
     for (const QChar ch : pattern) {
         if (ch == QLatin1Char('%')) rx += QStringLiteral(".*");
@@ -112,79 +143,132 @@ bool like(const QString& text, const QString& pattern) {
         else rx += QRegularExpression::escape(QString(ch));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption)
-        .match(text)
-        .hasMatch();
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
+
+// One condition ready to test many values (the LIKE pattern is compiled once).
+class matcher {
+public:
+    explicit matcher(const condition& c) : c_(c) {
+        if (c.how == condition::op::like || c.how == condition::op::not_like) rx_ = like_pattern(c.value.toString());
+    }
+
+    bool operator()(const QVariant& v) const {
+        using op = condition::op;
+        switch (c_.how) {
+        case op::is_null: return v.isNull();
+        case op::not_null: return !v.isNull();
+        case op::like: return !v.isNull() && rx_.match(v.toString()).hasMatch();
+        case op::not_like: return v.isNull() || !rx_.match(v.toString()).hasMatch();
+        default: break;
+        }
+        if (v.isNull()) return false;
+        const int r = compare(v, c_.value);
+        switch (c_.how) {
+        case op::eq: return r == 0;
+        case op::ne: return r != 0;
+        case op::lt: return r < 0;
+        case op::le: return r <= 0;
+        case op::gt: return r > 0;
+        case op::ge: return r >= 0;
+        default: return false;
+        }
+    }
+
+private:
+    const condition& c_;
+    QRegularExpression rx_;
+};
 
 }  // namespace
 
-bool row_set::matches(const QVariant& v, const condition& c) {
-    using op = condition::op;
-    switch (c.how) {
-    case op::is_null: return v.isNull();
-    case op::not_null: return !v.isNull();
-    case op::like: return !v.isNull() && like(v.toString(), c.value.toString());
-    case op::not_like: return v.isNull() || !like(v.toString(), c.value.toString());
-    default: break;
-    }
-    if (v.isNull()) return false;
-    const int r = compare(v, c.value);
-    switch (c.how) {
-    case op::eq: return r == 0;
-    case op::ne: return r != 0;
-    case op::lt: return r < 0;
-    case op::le: return r <= 0;
-    case op::gt: return r > 0;
-    case op::ge: return r >= 0;
-    default: return false;
-    }
-}
+bool row_set::matches(const QVariant& v, const condition& c) { return matcher(c)(v); }
 
-void row_set::apply_filter(const filter& f) {
-    std::vector<int> cols;
-    for (const condition& c : f.conditions) cols.push_back(require_column(c.column));
-    apply_filter([&](const row_set& rs, int row) {
-        if (f.conditions.empty()) return true;
-        for (size_t i = 0; i < f.conditions.size(); ++i) {
-            const bool m = matches(rs.rows_[row][cols[i]], f.conditions[i]);
-            if (f.any && m) return true;
-            if (!f.any && !m) return false;
+void row_set::build_view() {
+    if (filter_) {
+        const filter& f = *filter_;
+        std::vector<int> cols;
+        std::vector<matcher> tests;
+        for (const condition& c : f.conditions) {
+            cols.push_back(require_column(c.column));
+            tests.emplace_back(c);
         }
-        return !f.any;
-    });
-}
-
-void row_set::apply_filter(const std::function<bool(const row_set&, int)>& keep) {
-    view_.clear();
-    for (int r = 0; r < int(rows_.size()); ++r)
-        if (keep(*this, r)) view_.push_back(r);
+        view_.clear();
+        for (int r = 0; r < int(rows_.size()); ++r) {
+            if (deleted_[size_t(r)]) continue;
+            bool keep = !f.any || tests.empty();
+            for (size_t i = 0; i < tests.size(); ++i) {
+                const bool m = tests[i](rows_[size_t(r)][cols[i]]);
+                if (f.any && m) { keep = true; break; }
+                if (!f.any && !m) { keep = false; break; }
+            }
+            if (keep) view_.push_back(r);
+        }
+    } else if (keep_) {
+        view_.clear();
+        for (int r = 0; r < int(rows_.size()); ++r)
+            if (!deleted_[size_t(r)] && keep_(*this, r)) view_.push_back(r);
+    } else {
+        reset_view();
+    }
+    sort_view();
     pos_ = view_.empty() ? -1 : 0;
 }
 
-void row_set::clear_filter() { reset_view(); }
+void row_set::apply_filter(const filter& f) {
+    for (const condition& c : f.conditions) require_column(c.column);
+    filter_ = f;
+    keep_ = nullptr;
+    build_view();
+}
+
+void row_set::apply_filter(const std::function<bool(const row_set&, int)>& keep) {
+    filter_.reset();
+    keep_ = keep;
+    build_view();
+}
+
+void row_set::clear_filter() {
+    filter_.reset();
+    keep_ = nullptr;
+    build_view();
+}
 
 void row_set::sort(const QString& column, bool ascending) { sort(QStringList{column}, {ascending}); }
 
 void row_set::sort(const QStringList& columns, const std::vector<bool>& ascending) {
+    for (const QString& c : columns) require_column(c);
+    const int keep = (pos_ >= 0 && pos_ < int(view_.size())) ? view_[size_t(pos_)] : -1;
+    sort_columns_ = columns;
+    sort_ascending_ = ascending;
+    sort_view();
+    if (keep >= 0) go_to(keep);
+}
+
+void row_set::sort_view() {
+    if (sort_columns_.isEmpty()) {
+        std::sort(view_.begin(), view_.end());
+        return;
+    }
     std::vector<int> cols;
-    for (const QString& c : columns) cols.push_back(require_column(c));
-    const int keep = (pos_ >= 0 && pos_ < int(view_.size())) ? view_[pos_] : -1;
+    for (const QString& c : sort_columns_) cols.push_back(require_column(c));
+    // Rows of equal keys keep the order the statement returned them in.
+    std::sort(view_.begin(), view_.end());
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
         for (size_t i = 0; i < cols.size(); ++i) {
-            const int r = compare(rows_[a][cols[i]], rows_[b][cols[i]]);
-            if (r != 0) return (i < ascending.size() && !ascending[i]) ? r > 0 : r < 0;
+            const int r = compare(rows_[size_t(a)][cols[i]], rows_[size_t(b)][cols[i]]);
+            if (r != 0) return (i < sort_ascending_.size() && !sort_ascending_[i]) ? r > 0 : r < 0;
         }
         return false;
     });
-    if (keep >= 0) go_to(keep);
 }
 
 bool row_set::find(const condition& c, bool forward) {
     const int col = require_column(c.column);
+    const matcher test(c);
     const int n = int(view_.size());
     for (int p = forward ? pos_ + 1 : pos_ - 1; p >= 0 && p < n; p += forward ? 1 : -1) {
-        if (matches(rows_[view_[p]][col], c)) {
+        if (test(rows_[size_t(view_[size_t(p)])][col])) {
             pos_ = p;
             return true;
         }
@@ -202,7 +286,22 @@ void row_set::requery() {
     if (!source_) throw db_error(QStringLiteral("این فهرست از پایگاه داده خوانده نشده است."));
     const int keep = pos_;
     row_set fresh = source_->query(sql_, binds_);
+    fresh.filter_ = std::move(filter_);
+    fresh.keep_ = std::move(keep_);
+    fresh.sort_columns_ = std::move(sort_columns_);
+    fresh.sort_ascending_ = std::move(sort_ascending_);
     *this = std::move(fresh);
+    // A filter on a column the statement no longer returns is dropped rather than failing.
+    if (filter_ && std::any_of(filter_->conditions.begin(), filter_->conditions.end(),
+                               [&](const condition& c) { return column_index(c.column) < 0; }))
+        filter_.reset();
+    for (const QString& c : sort_columns_)
+        if (column_index(c) < 0) {
+            sort_columns_.clear();
+            sort_ascending_.clear();
+            break;
+        }
+    build_view();
     if (keep >= 0 && keep < record_count()) pos_ = keep;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -30,7 +31,8 @@ struct filter {
 // Client-side row set, the thing screens and the query functions hand around: named columns,
 // a cursor (first/next/previous/last, BOF/EOF), clone, requery, structured filter, sort,
 // find forward or backward, bookmarks. The filter and the sort make a view over the rows;
-// bookmarks stay valid across both.
+// bookmarks stay valid across both and across deleting other rows. A filter keeps the sort, a
+// sort keeps the filter, and requery() keeps both. Text sorts in Persian alphabetical order.
 class row_set {
 public:
     row_set() = default;
@@ -73,6 +75,7 @@ public:
     bool go_to(bookmark b);
 
     // Filter and sort. Filter replaces any earlier filter; clear_filter shows every row again.
+    // Both leave the cursor on the first row of the new view; sort keeps the current row.
     void apply_filter(const filter& f);
     void apply_filter(const std::function<bool(const row_set&, int row)>& keep);
     void clear_filter();
@@ -85,7 +88,9 @@ public:
     // A copy with its own cursor; the rows are shared by value.
     row_set clone() const { return *this; }
 
-    // Runs the remembered statement again and keeps the cursor on the same position when it can.
+    // Runs the remembered statement again (on the connection it was read from, which must still
+    // be open), applies the same filter and sort, and keeps the cursor on the same position when
+    // it can.
     void requery();
     void remember_source(connection* c, const QString& sql, const binds& values);
 
@@ -96,14 +101,22 @@ public:
 
 private:
     void reset_view();
+    void build_view();
+    void sort_view();
     int require_column(const QString& name) const;
     int require_row() const;
 
     QStringList columns_;
     QHash<QString, int> index_;
     std::vector<QVector<QVariant>> rows_;
+    std::vector<char> deleted_;  // rows stay in place when deleted, so bookmarks keep their row
     std::vector<int> view_;
     int pos_ = -1;
+    // The filter and sort in force, applied again after requery().
+    std::optional<filter> filter_;
+    std::function<bool(const row_set&, int)> keep_;
+    QStringList sort_columns_;
+    std::vector<bool> sort_ascending_;
     connection* source_ = nullptr;
     QString sql_;
     binds binds_;

@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <sqlite3.h>
+
 namespace db {
 
 transaction::transaction(connection& c) : c_(c), level_(c.depth_) {
@@ -10,6 +12,7 @@ transaction::transaction(connection& c) : c_(c), level_(c.depth_) {
     else
         c_.exec(QStringLiteral("SAVEPOINT zv_%1").arg(level_));
     ++c_.depth_;
+    c_.failed_.push_back(0);
 }
 
 transaction::~transaction() {
@@ -22,23 +25,53 @@ transaction::~transaction() {
     }
 }
 
-void transaction::commit() {
-    if (done_) throw db_error(QStringLiteral("تراکنش پیش از این بسته شده است."));
+void transaction::end_level() {
     done_ = true;
     --c_.depth_;
-    if (level_ == 0)
-        c_.exec(QStringLiteral("COMMIT"));
-    else
-        c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
+    if (!c_.failed_.empty()) c_.failed_.pop_back();
+}
+
+void transaction::commit() {
+    if (done_) throw db_error(QStringLiteral("تراکنش پیش از این بسته شده است."));
+    if (!c_.failed_.empty() && c_.failed_.back()) {
+        // A statement of this unit failed: on PostgreSQL the server would answer COMMIT with a
+        // silent ROLLBACK, on SQLite the rest would be kept. Neither may look like a success.
+        rollback();
+        throw db_error(QStringLiteral("یکی از دستورهای این کار خطا داد؛ هیچ بخشی از آن ذخیره نشد."));
+    }
+    end_level();
+    try {
+        if (level_ == 0)
+            c_.exec(QStringLiteral("COMMIT"));
+        else
+            c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
+    } catch (...) {
+        // Nothing may stay open after a failed commit (SQLite keeps the transaction when COMMIT
+        // fails): undo it whole, then report the failure.
+        try {
+            if (level_ == 0) {
+                if (c_.kind() == backend::postgres ||
+                    !sqlite3_get_autocommit(static_cast<sqlite3*>(c_.sqlite_handle())))
+                    c_.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                c_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zv_%1").arg(level_));
+                c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
+            }
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void transaction::rollback() {
     if (done_) return;
-    done_ = true;
-    --c_.depth_;
-    if (level_ == 0)
+    end_level();
+    if (level_ == 0) {
+        // SQLite itself ends a transaction after some errors (a full disk, an I/O error);
+        // there is then nothing left to undo.
+        if (c_.kind() == backend::sqlite && sqlite3_get_autocommit(static_cast<sqlite3*>(c_.sqlite_handle()))) return;
         c_.exec(QStringLiteral("ROLLBACK"));
-    else {
+    } else {
         c_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zv_%1").arg(level_));
         c_.exec(QStringLiteral("RELEASE SAVEPOINT zv_%1").arg(level_));
     }

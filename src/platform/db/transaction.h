@@ -7,7 +7,9 @@ class connection;
 // One unit of work: begun when made, committed by commit(), rolled back whole when it goes
 // out of scope without a commit (an exception, an early return). On SQLite the outermost
 // transaction takes the write lock at once (BEGIN IMMEDIATE), so two clients never both hold
-// it; nested units become savepoints.
+// it; nested units become savepoints. A statement that fails inside a unit dooms it: commit()
+// then rolls the unit back and throws, so a failure is never reported as a success. A step that
+// may fail harmlessly goes into a nested unit of its own, which can be rolled back alone.
 class transaction {
 public:
     explicit transaction(connection& c);
@@ -20,6 +22,8 @@ public:
     bool active() const { return !done_; }
 
 private:
+    void end_level();
+
     connection& c_;
     int level_;
     bool done_ = false;

@@ -1,9 +1,19 @@
 #include "platform/db/connection.h"
-#include "platform/db/numbering.h"
+#include "platform/db/db_settings.h"
+#include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
 
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
 class connection_test : public test_db::backend_test {};
+
+const QString generic_failure = QStringLiteral("خطا در اجرای دستور پایگاه داده.");
 
 TEST_P(connection_test, persian_text_round_trips_and_reserved_names_work) {
     db::connection& c = conn();
@@ -11,7 +21,7 @@ TEST_P(connection_test, persian_text_round_trips_and_reserved_names_work) {
     c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER, %3 VARCHAR(50), %4 VARCHAR(20))")
                .arg(d.quote(QStringLiteral("Sale_Book")), d.quote(QStringLiteral("order")), d.quote(QStringLiteral("user")),
                     d.quote(QStringLiteral("date"))));
-    const QString text = QStringLiteral("فاکتور فروش شماره ۱۲ – «ی» و «ک»");
+    const QString text = QStringLiteral("فاکتور فروش شماره ۱۲ – «ی» و «ک» می\u200cرود");
     c.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(d.quote(QStringLiteral("sale_book"))),
            {1, text, QStringLiteral("1403/01/01")});
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -19,6 +29,12 @@ TEST_P(connection_test, persian_text_round_trips_and_reserved_names_work) {
                        {1})
                   .toString(),
               text);
+    // The same text found again as a bound condition, and through LIKE.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 = ?").arg(d.quote(QStringLiteral("user"))), {text}).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 LIKE ?").arg(d.quote(QStringLiteral("user"))),
+                       {QStringLiteral("%«ک»%")})
+                  .toInt(),
+              1);
     EXPECT_TRUE(c.table_exists(QStringLiteral("SALE_book")));
     EXPECT_TRUE(c.column_exists(QStringLiteral("sale_BOOK"), QStringLiteral("DATE")));
     EXPECT_FALSE(c.column_exists(QStringLiteral("sale_book"), QStringLiteral("missing")));
@@ -39,5 +55,183 @@ TEST_P(connection_test, failed_statement_rolls_back_the_whole_transaction) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
     EXPECT_EQ(c.transaction_depth(), 0);
 }
+
+TEST_P(connection_test, commit_after_a_caught_failure_saves_nothing_and_says_so) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY)"));
+    db::transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {1});
+    EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {1}), db::db_error);
+    EXPECT_THROW(tx.commit(), db::db_error);
+    EXPECT_FALSE(tx.active());
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
+    db::transaction next(c);  // the connection is clean for the next unit
+    c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {2});
+    next.commit();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+}
+
+TEST_P(connection_test, a_nested_unit_that_fails_is_undone_alone) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY)"));
+    db::transaction outer(c);
+    c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {1});
+    try {
+        db::transaction inner(c);
+        c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {2});
+        c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {1});
+        inner.commit();
+    } catch (const db::db_error&) {
+    }
+    {
+        db::transaction inner(c);
+        c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {3});
+        inner.commit();
+    }
+    outer.commit();
+    const db::row_set rs = c.query(QStringLiteral("SELECT a FROM t ORDER BY a"));
+    ASSERT_EQ(rs.record_count(), 2);
+    EXPECT_EQ(rs.value_at(0, 0).toInt(), 1);
+    EXPECT_EQ(rs.value_at(1, 0).toInt(), 3);
+}
+
+TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
+    db::connection& c = conn();
+    c.set_timeout(1);
+    const QString slow = c.kind() == db::backend::postgres
+                             ? QStringLiteral("SELECT pg_sleep(5)")
+                             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                                              "SELECT COUNT(*) FROM n");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        c.exec(slow);
+        FAIL() << "not stopped";
+    } catch (const db::db_error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("زمان اجرای دستور پایگاه داده به پایان رسید و کار انجام نشد."))
+            << e.native().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 1")).toInt(), 1);  // still usable
+    c.set_timeout(0);
+    EXPECT_EQ(c.timeout_seconds(), 0);
+}
+
+TEST_P(connection_test, no_password_reaches_an_error_text) {
+    db::connection& c = conn();
+    const QString secret = QStringLiteral("S3cret-pa55");
+    for (const QString& sql : {QStringLiteral("ALTER ROLE no_such_role WITH PASSWORD '%1'").arg(secret),
+                               QStringLiteral("ALTER USER \"no such role\" password E'%1' VALID UNTIL 'infinity'").arg(secret)}) {
+        try {
+            c.exec(sql);
+            FAIL() << "accepted";
+        } catch (const db::db_error& e) {
+            EXPECT_FALSE(e.sql().contains(secret)) << e.sql().toStdString();
+            EXPECT_FALSE(e.native().contains(secret));
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(secret));
+        }
+    }
+}
+
+// Bad input at opening: a clear Persian message, no crash, no file left behind or changed.
+TEST(connection_open_test, bad_sqlite_files_are_refused_untouched) {
+    QTemporaryDir dir;
+    struct bad_file {
+        const char* what;
+        QByteArray content;  // empty: no file; "<dir>": a folder of that name
+        QString message;
+    };
+    const QString missing = QStringLiteral("پایگاه داده این سال مالی وجود ندارد: Account1399.sqlite");
+    const QString not_db = QStringLiteral("فایل Account1399.sqlite پایگاه داده معتبر نیست.");
+    const bad_file cases[] = {
+        {"missing year", {}, missing},
+        {"text file", "SERVER1;SERVER2\n1403\n100\n", not_db},
+        {"sqlite header, garbage after", QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f'), not_db},
+        {"folder", "<dir>", not_db},
+    };
+    for (const bad_file& b : cases) {
+        db::connection_params p;
+        p.folder = dir.path() + QLatin1Char('/') + QString::fromLatin1(b.what);
+        QDir().mkpath(p.folder);
+        p = p.for_year(1399);
+        const QString path = p.sqlite_path();
+        if (b.content == "<dir>") {
+            QDir().mkpath(path);
+        } else if (!b.content.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(b.content);
+        }
+        try {
+            db::connection::open(p);
+            ADD_FAILURE() << b.what << ": opened";
+        } catch (const db::db_error& e) {
+            EXPECT_EQ(e.message(), b.message) << b.what;
+        }
+        QStringList left = QDir(p.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (b.content.isEmpty()) EXPECT_TRUE(left.isEmpty()) << b.what;
+        else EXPECT_EQ(left, QStringList{QStringLiteral("Account1399.sqlite")}) << b.what;
+        if (!b.content.isEmpty() && b.content != "<dir>") {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), b.content) << b.what;
+        }
+    }
+}
+
+TEST(connection_open_test, postgres_refusals_are_told_apart) {
+    if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL test cluster";
+    const db::connection_params server = test_db::postgres_server();
+    const QString wrong = QStringLiteral("not-the-password-7");
+
+    db::connection_params down = server;
+    down.port = 1;
+    down.timeout_seconds = 2;
+    db::connection_params refused = server;
+    refused.password = wrong;
+    db::connection_params unknown_user = server;
+    unknown_user.login = QStringLiteral("nobody_here");
+    const struct {
+        const char* what;
+        db::connection_params params;
+        QString message;
+    } cases[] = {
+        {"server down", down, QStringLiteral("ارتباط با سرور %1 برقرار نشد.").arg(server.host)},
+        {"wrong password", refused, QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت.")},
+        {"unknown login", unknown_user, QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت.")},
+        {"missing year", server.for_year(1399), QStringLiteral("پایگاه داده این سال مالی وجود ندارد: account1399")},
+    };
+    for (const auto& c : cases) {
+        try {
+            db::connection::open(c.params);
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const db::db_error& e) {
+            EXPECT_EQ(e.message(), c.message) << c.what << ": " << e.native().toStdString();
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(wrong)) << c.what;
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(server.password)) << c.what;
+        }
+    }
+    // The second credential is tried when the first is refused.
+    db::connection_params fallback = server;
+    fallback.password = wrong;
+    fallback.password_alt = server.password;
+    EXPECT_EQ(db::connection::open(fallback)->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+TEST(connection_open_test, settings_file_stays_private_to_its_owner) {
+    QTemporaryDir dir;
+    db::db_settings s;
+    s.password = QStringLiteral("first");
+    ASSERT_TRUE(db::save_db_settings(dir.path(), s));
+    s.password = QStringLiteral("second");
+    ASSERT_TRUE(db::save_db_settings(dir.path(), s));
+    const QFileInfo info(db::db_settings_path(dir.path()));
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(db::load_db_settings(dir.path()).password, QStringLiteral("second"));
+}
+
+}  // namespace
 
 ZAVLIN_BOTH_BACKENDS(connection_test);

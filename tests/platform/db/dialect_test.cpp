@@ -1,0 +1,72 @@
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+namespace {
+
+class dialect_test : public test_db::backend_test {};
+
+TEST_P(dialect_test, probes_are_case_insensitive_and_count_views_and_work_tables) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE Stock_Part (Code INTEGER, %1 VARCHAR(10))").arg(c.sql().quote(QStringLiteral("Order"))));
+    c.exec(QStringLiteral("CREATE VIEW part_view AS SELECT code FROM stock_part"));
+    c.exec(QStringLiteral("CREATE INDEX ix_part_code ON stock_part (code)"));
+    c.exec(QStringLiteral("CREATE TEMP TABLE tmp_sms (Tel VARCHAR(20))"));
+    for (const char* name : {"stock_part", "STOCK_PART", "Part_View", "tmp_sms"})
+        EXPECT_TRUE(c.table_exists(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(c.table_exists(QStringLiteral("stock")));
+    EXPECT_TRUE(c.column_exists(QStringLiteral("STOCK_part"), QStringLiteral("CODE")));
+    EXPECT_TRUE(c.column_exists(QStringLiteral("stock_part"), QStringLiteral("order")));
+    EXPECT_TRUE(c.column_exists(QStringLiteral("part_view"), QStringLiteral("code")));
+    EXPECT_TRUE(c.column_exists(QStringLiteral("tmp_sms"), QStringLiteral("tel")));
+    EXPECT_FALSE(c.column_exists(QStringLiteral("stock_part"), QStringLiteral("cod")));
+    const QSet<QString> all = c.sql().all_columns(c);
+    EXPECT_TRUE(all.contains(QStringLiteral("stock_part.order")));
+    EXPECT_TRUE(all.contains(QStringLiteral("tmp_sms.tel")));
+    EXPECT_TRUE(c.sql().indexes(c).contains(QStringLiteral("ix_part_code")));
+    // Another client does not see this session's work table.
+    EXPECT_FALSE(database().open()->table_exists(QStringLiteral("tmp_sms")));
+}
+
+TEST_P(dialect_test, upsert_inserts_then_updates_with_reserved_names) {
+    db::connection& c = conn();
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(20) NOT NULL, %4 VARCHAR(40), PRIMARY KEY (%2, %3))")
+               .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("table")),
+                    d.quote(QStringLiteral("date"))));
+    const QStringList cols{QStringLiteral("company"), QStringLiteral("table"), QStringLiteral("date")};
+    const QStringList keys{QStringLiteral("company"), QStringLiteral("Table")};
+    const QString sql = d.upsert(QStringLiteral("tables_status"), cols, keys);
+    c.exec(sql, {1, QStringLiteral("file_person"), QStringLiteral("1403/01/01")});
+    c.exec(sql, {1, QStringLiteral("file_person"), QStringLiteral("1403/02/02")});
+    c.exec(sql, {2, QStringLiteral("file_person"), QStringLiteral("1403/03/03")});
+    db::row_set rs = c.query(QStringLiteral("SELECT %1, %2 FROM tables_status ORDER BY %1")
+                                 .arg(d.quote(QStringLiteral("company")), d.quote(QStringLiteral("date"))));
+    ASSERT_EQ(rs.record_count(), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("date")), QStringLiteral("1403/02/02"));
+
+    // Only keys: an existing row is left as it is.
+    const QString keys_only = d.upsert(QStringLiteral("tables_status"), keys, keys);
+    c.exec(keys_only, {1, QStringLiteral("file_person")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM tables_status")).toInt(), 2);
+}
+
+TEST_P(dialect_test, requery_reads_again_and_keeps_filter_and_sort) {
+    db::connection& c = conn();
+    const QString explain = c.sql().quote(QStringLiteral("explain"));
+    c.exec(QStringLiteral("CREATE TABLE list_group (code INTEGER, radif INTEGER, %1 VARCHAR(40))").arg(explain));
+    c.exec(QStringLiteral("INSERT INTO list_group VALUES (1, 1, ?), (1, 2, ?), (2, 1, ?)"),
+           {QStringLiteral("کیلوگرم"), QStringLiteral("عدد"), QStringLiteral("تهران")});
+    db::row_set rs = c.query(QStringLiteral("SELECT radif, %1 FROM list_group WHERE code = ?").arg(explain), {1});
+    rs.sort(QStringLiteral("explain"));
+    rs.apply_filter(db::filter{{{QStringLiteral("radif"), db::condition::op::le, 5}}});
+    c.exec(QStringLiteral("INSERT INTO list_group VALUES (1, 3, ?), (1, 9, ?)"), {QStringLiteral("بسته"), QStringLiteral("جعبه")});
+    rs.requery();
+    ASSERT_EQ(rs.record_count(), 3);
+    EXPECT_EQ(rs.value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("بسته"));
+    EXPECT_EQ(rs.value_at(1, QStringLiteral("explain")).toString(), QStringLiteral("عدد"));
+    EXPECT_EQ(rs.value_at(2, QStringLiteral("explain")).toString(), QStringLiteral("کیلوگرم"));
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(dialect_test);

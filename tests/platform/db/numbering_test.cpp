@@ -1,0 +1,108 @@
+#include "platform/db/numbering.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+#include <QSet>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class numbering_test : public test_db::backend_test {
+protected:
+    void make_book(db::connection& c) {
+        const auto& d = c.sql();
+        c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, %4 INTEGER NOT NULL, %5 VARCHAR(20))")
+                   .arg(d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")),
+                        d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("user"))));
+    }
+
+    static db::serial_key invoice_key(int kind = 1) {
+        return db::serial_key{QStringLiteral("sale_book"), 1, QStringLiteral("no_sanad"), kind};
+    }
+
+    // Takes the next serial and saves the document under it, in one transaction.
+    static qint64 save_document(db::connection& c, int kind = 1) {
+        db::transaction tx(c);
+        const qint64 n = db::next_serial(c, invoice_key(kind));
+        c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1) VALUES (?, ?, ?, ?)")
+                   .arg(c.sql().quote(QStringLiteral("user"))),
+               {1, kind, n, QStringLiteral("کاربر")});
+        tx.commit();
+        return n;
+    }
+};
+
+TEST_P(numbering_test, eight_clients_get_every_serial_once) {
+    make_book(conn());
+    save_document(conn(), 2);  // another kind numbers on its own
+    constexpr int clients = 8, each = 500;
+    std::atomic<int> failures{0};
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database().open();  // a connection of this client's own
+                for (int i = 0; i < each; ++i) save_document(*c);
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+                ++failures;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    ASSERT_EQ(failures, 0);
+
+    db::row_set rs = conn().query(QStringLiteral("SELECT serial FROM sale_book WHERE company = ? AND no_sanad = ?"), {1, 1});
+    ASSERT_EQ(rs.record_count(), clients * each);
+    QSet<qint64> seen;
+    for (int p = 0; p < rs.record_count(); ++p) seen.insert(rs.value_at(p, 0).toLongLong());
+    EXPECT_EQ(seen.size(), clients * each) << "duplicate serials";
+    for (qint64 n = 1; n <= clients * each; ++n)
+        if (!seen.contains(n)) FAIL() << "serial " << n << " missing";
+    EXPECT_EQ(save_document(conn(), 2), 2);
+}
+
+TEST_P(numbering_test, a_failed_save_gives_its_number_back) {
+    make_book(conn());
+    db::connection& c = conn();
+    EXPECT_EQ(save_document(c), 1);
+    EXPECT_THROW(
+        {
+            db::transaction tx(c);
+            const qint64 n = db::next_serial(c, invoice_key());
+            EXPECT_EQ(n, 2);
+            c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, n});
+            c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, QVariant()});
+            tx.commit();
+        },
+        db::db_error);
+    EXPECT_EQ(save_document(c), 2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book")).toInt(), 2);
+    // Outside a transaction the number would not be protected by any lock.
+    EXPECT_THROW(db::next_serial(c, invoice_key()), db::db_error);
+}
+
+TEST_P(numbering_test, a_client_waiting_too_long_for_the_lock_gets_a_clear_message) {
+    make_book(conn());
+    db::transaction holder(conn());
+    db::next_serial(conn(), invoice_key());
+    auto other = database().open();
+    other->set_timeout(1);
+    try {
+        save_document(*other);
+        FAIL() << "the second client numbered while the first held the lock";
+    } catch (const db::db_error& e) {
+        EXPECT_NE(e.message(), QStringLiteral("خطا در اجرای دستور پایگاه داده.")) << e.native().toStdString();
+    }
+    EXPECT_EQ(other->transaction_depth(), 0);
+    holder.rollback();
+    EXPECT_EQ(save_document(*other), 1);  // usable again once the lock is free
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(numbering_test);

@@ -1,0 +1,188 @@
+#include "platform/db/row_set.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+using op = db::condition::op;
+
+// code, name, amount, city
+db::row_set people() {
+    std::vector<QVector<QVariant>> rows = {
+        {1, QStringLiteral("پرویز"), 300, QStringLiteral("تهران")},
+        {2, QStringLiteral("بهرام"), 50, QStringLiteral("شیراز")},
+        {3, QStringLiteral("یاسر"), 1200, QVariant()},
+        {4, QStringLiteral("گلاب"), 50, QStringLiteral("تهران")},
+        {5, QStringLiteral("کاوه"), 900, QStringLiteral("تبریز")},
+        {6, QStringLiteral("آرش"), 9, QStringLiteral("تهران")},
+    };
+    return db::row_set({QStringLiteral("code"), QStringLiteral("Name"), QStringLiteral("amount"), QStringLiteral("city")},
+                       std::move(rows));
+}
+
+QList<int> codes(const db::row_set& rs) {
+    QList<int> out;
+    for (int p = 0; p < rs.record_count(); ++p) out << rs.value_at(p, QStringLiteral("code")).toInt();
+    return out;
+}
+
+}  // namespace
+
+TEST(row_set_test, cursor_walks_between_bof_and_eof) {
+    db::row_set rs = people();
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.integer(QStringLiteral("CODE")), 1);  // names are case-insensitive
+    rs.move_previous();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_THROW(rs.value(QStringLiteral("code")), db::db_error);
+    rs.move_next();
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 1);
+    rs.move_last();
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 6);
+    rs.move_next();
+    EXPECT_TRUE(rs.eof());
+    rs.move_next();  // stays at EOF
+    rs.move_previous();
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 6);
+    EXPECT_FALSE(rs.move_to(6));
+    EXPECT_TRUE(rs.move_to(2));
+    EXPECT_EQ(rs.text(QStringLiteral("name")), QStringLiteral("یاسر"));
+    EXPECT_THROW(rs.value(QStringLiteral("missing")), db::db_error);
+
+    db::row_set none({QStringLiteral("a")}, {});
+    EXPECT_TRUE(none.bof());
+    EXPECT_TRUE(none.eof());
+    none.move_first();
+    EXPECT_TRUE(none.eof());
+    EXPECT_THROW(none.value(0), db::db_error);
+}
+
+TEST(row_set_test, a_repeated_column_name_means_the_first) {
+    db::row_set rs({QStringLiteral("code"), QStringLiteral("CODE")}, {{1, 2}});
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 1);
+}
+
+struct filter_case {
+    const char* what;
+    db::filter f;
+    QList<int> expected;
+};
+
+TEST(row_set_test, structured_filter_selects_rows) {
+    const filter_case cases[] = {
+        {"equal number", {{{QStringLiteral("amount"), op::eq, 50}}}, {2, 4}},
+        {"number given as text", {{{QStringLiteral("amount"), op::gt, QStringLiteral("300")}}}, {3, 5}},
+        {"numbers compare as numbers", {{{QStringLiteral("amount"), op::lt, 10}}}, {6}},
+        {"and", {{{QStringLiteral("city"), op::eq, QStringLiteral("تهران")}, {QStringLiteral("amount"), op::ge, 50}}}, {1, 4}},
+        {"or", {{{QStringLiteral("code"), op::eq, 2}, {QStringLiteral("code"), op::eq, 5}}, true}, {2, 5}},
+        {"null never equals", {{{QStringLiteral("city"), op::ne, QStringLiteral("تهران")}}}, {2, 5}},
+        {"is null", {{{QStringLiteral("city"), op::is_null, {}}}}, {3}},
+        {"not null", {{{QStringLiteral("city"), op::not_null, {}}}}, {1, 2, 4, 5, 6}},
+        {"like", {{{QStringLiteral("city"), op::like, QStringLiteral("ت%ن")}}}, {1, 4, 6}},
+        {"like one letter", {{{QStringLiteral("name"), op::like, QStringLiteral("_اوه")}}}, {5}},
+        {"like takes other symbols literally", {{{QStringLiteral("name"), op::like, QStringLiteral(".*")}}}, {}},
+        {"not like keeps null", {{{QStringLiteral("city"), op::not_like, QStringLiteral("ت%")}}}, {2, 3}},
+        {"persian order for text", {{{QStringLiteral("name"), op::lt, QStringLiteral("پ")}}}, {2, 6}},
+        {"no conditions", {}, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const filter_case& c : cases) {
+        db::row_set rs = people();
+        rs.apply_filter(c.f);
+        EXPECT_EQ(codes(rs), c.expected) << c.what;
+        if (!c.expected.isEmpty()) EXPECT_EQ(rs.position(), 0) << c.what;
+    }
+    db::row_set rs = people();
+    EXPECT_THROW(rs.apply_filter(db::filter{{{QStringLiteral("nope"), op::eq, 1}}}), db::db_error);
+    EXPECT_EQ(rs.record_count(), 6);
+}
+
+TEST(row_set_test, sort_orders_persian_text_numbers_and_nulls) {
+    db::row_set rs = people();
+    rs.sort(QStringLiteral("name"));
+    EXPECT_EQ(codes(rs), (QList<int>{6, 2, 1, 5, 4, 3}));  // آرش بهرام پرویز کاوه گلاب یاسر
+    rs.sort({QStringLiteral("amount"), QStringLiteral("code")}, {false, false});
+    EXPECT_EQ(codes(rs), (QList<int>{3, 5, 1, 4, 2, 6}));
+    rs.sort(QStringLiteral("city"));
+    EXPECT_EQ(codes(rs).first(), 3);  // null first
+    EXPECT_EQ(codes(rs).mid(1, 1), QList<int>{5});  // تبریز before تهران
+    EXPECT_EQ(codes(rs).mid(2, 3), (QList<int>{1, 4, 6}));  // equal keys keep their order
+
+    db::row_set dates({QStringLiteral("d")}, {{QDate(2024, 1, 10)}, {QDate(2023, 12, 31)}});
+    dates.sort(QStringLiteral("d"));
+    EXPECT_EQ(dates.value_at(0, 0).toDate(), QDate(2023, 12, 31));
+}
+
+TEST(row_set_test, sort_keeps_the_current_row_and_filter_keeps_the_sort) {
+    db::row_set rs = people();
+    rs.move_to(4);  // code 5
+    rs.sort(QStringLiteral("amount"));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 5);
+    rs.apply_filter(db::filter{{{QStringLiteral("city"), op::eq, QStringLiteral("تهران")}}});
+    EXPECT_EQ(codes(rs), (QList<int>{6, 4, 1}));
+    rs.clear_filter();
+    EXPECT_EQ(codes(rs), (QList<int>{6, 2, 4, 1, 5, 3}));
+    rs.apply_filter([](const db::row_set& r, int row) { return r.row_at(0).size() == 4 && row % 2 == 0; });
+    EXPECT_EQ(codes(rs), (QList<int>{1, 5, 3}));  // still by amount
+}
+
+TEST(row_set_test, find_searches_forward_and_backward_from_the_current_row) {
+    db::row_set rs = people();
+    const db::condition tehran{QStringLiteral("city"), op::eq, QStringLiteral("تهران")};
+    rs.move_previous();  // BOF: a forward search starts at the first row
+    ASSERT_TRUE(rs.find(tehran));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 1);
+    ASSERT_TRUE(rs.find(tehran));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 4);
+    ASSERT_TRUE(rs.find(tehran));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 6);
+    EXPECT_FALSE(rs.find(tehran));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 6);  // unchanged when nothing is found
+    ASSERT_TRUE(rs.find(tehran, false));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 4);
+    rs.move_last();
+    rs.move_next();  // EOF: a backward search starts at the last row
+    ASSERT_TRUE(rs.find({QStringLiteral("amount"), op::ge, 900}, false));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 5);
+    rs.sort(QStringLiteral("name"));
+    rs.move_first();
+    ASSERT_TRUE(rs.find({QStringLiteral("name"), op::like, QStringLiteral("%ا%")}));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 2);  // in the sorted order: آرش, then بهرام
+}
+
+TEST(row_set_test, bookmarks_survive_filter_sort_and_deletes) {
+    db::row_set rs = people();
+    rs.move_to(4);
+    const auto kaveh = rs.current_bookmark();  // code 5
+    rs.move_to(1);
+    rs.delete_current();  // code 2 goes
+    EXPECT_EQ(rs.record_count(), 5);
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 3);
+    ASSERT_TRUE(rs.go_to(kaveh));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 5);
+    rs.sort(QStringLiteral("name"), false);
+    rs.apply_filter(db::filter{{{QStringLiteral("amount"), op::gt, 100}}});
+    ASSERT_TRUE(rs.go_to(kaveh));
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 5);
+    rs.apply_filter(db::filter{{{QStringLiteral("amount"), op::lt, 100}}});
+    EXPECT_FALSE(rs.go_to(kaveh));  // filtered out
+    rs.clear_filter();
+    EXPECT_EQ(rs.record_count(), 5);  // the deleted row stays deleted
+    EXPECT_FALSE(codes(rs).contains(2));
+    rs.move_last();
+    rs.delete_current();
+    EXPECT_EQ(rs.position(), rs.record_count() - 1);
+}
+
+TEST(row_set_test, clone_has_its_own_cursor_and_rows) {
+    db::row_set rs = people();
+    rs.move_to(2);
+    db::row_set copy = rs.clone();
+    copy.move_first();
+    copy.set_value(QStringLiteral("name"), QStringLiteral("تغییر"));
+    copy.add_row({7, QStringLiteral("نو"), 1, QStringLiteral("قم")});
+    EXPECT_EQ(copy.integer(QStringLiteral("code")), 7);  // the added row is current
+    EXPECT_EQ(rs.position(), 2);
+    EXPECT_EQ(rs.record_count(), 6);
+    EXPECT_EQ(rs.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
+}
