@@ -79,6 +79,9 @@ public:
     void set_timeout(int seconds);
     int timeout_seconds() const { return params_.timeout_seconds; }
 
+    // Expires when this connection closes; lets a row set tell that its source has gone.
+    std::weak_ptr<const int> liveness() const { return alive_; }
+
 private:
     friend class transaction;
     friend class statement;
@@ -105,6 +108,7 @@ private:
     std::vector<char> failed_;  // per open transaction level: a statement inside it failed
     std::vector<statement*> statements_;  // prepared statements to release before closing
     qint64 deadline_ms_ = 0;  // monotonic time at which the running SQLite statement is interrupted
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 // Turns a driver error into db_error with the Persian message for a failed statement (a

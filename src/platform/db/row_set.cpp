@@ -263,11 +263,14 @@ void row_set::sort_view() {
     });
 }
 
-bool row_set::find(const condition& c, bool forward) {
+bool row_set::find(const condition& c, bool forward, bool from_current) {
     const int col = require_column(c.column);
     const matcher test(c);
     const int n = int(view_.size());
-    for (int p = forward ? pos_ + 1 : pos_ - 1; p >= 0 && p < n; p += forward ? 1 : -1) {
+    const int step = forward ? 1 : -1;
+    int start = from_current ? pos_ : pos_ + step;
+    if (from_current && (bof() || eof())) start = forward ? qMax(0, pos_) : qMin(n - 1, pos_);
+    for (int p = start; p >= 0 && p < n; p += step) {
         if (test(rows_[size_t(view_[size_t(p)])][col])) {
             pos_ = p;
             return true;
@@ -278,12 +281,14 @@ bool row_set::find(const condition& c, bool forward) {
 
 void row_set::remember_source(connection* c, const QString& sql, const binds& values) {
     source_ = c;
+    source_alive_ = c ? c->liveness() : std::weak_ptr<const int>();
     sql_ = sql;
     binds_ = values;
 }
 
 void row_set::requery() {
     if (!source_) throw db_error(QStringLiteral("این فهرست از پایگاه داده خوانده نشده است."));
+    if (source_alive_.expired()) throw db_error(QStringLiteral("ارتباط با پایگاه داده بسته شده است."));
     const int keep = pos_;
     row_set fresh = source_->query(sql_, binds_);
     fresh.filter_ = std::move(filter_);

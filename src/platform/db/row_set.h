@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,8 +83,9 @@ public:
     void sort(const QString& column, bool ascending = true);
     void sort(const QStringList& columns, const std::vector<bool>& ascending);
 
-    // Searches from the current row (excluded) forward or backward; moves there on success.
-    bool find(const condition& c, bool forward = true);
+    // Searches forward or backward from the current row (excluded, unless `from_current`: then
+    // the current row is tested first); moves there on success and stays put otherwise.
+    bool find(const condition& c, bool forward = true, bool from_current = false);
 
     // A copy with its own cursor; the rows are shared by value.
     row_set clone() const { return *this; }
@@ -118,6 +120,7 @@ private:
     QStringList sort_columns_;
     std::vector<bool> sort_ascending_;
     connection* source_ = nullptr;
+    std::weak_ptr<const int> source_alive_;
     QString sql_;
     binds binds_;
 };

@@ -170,8 +170,9 @@ TEST(connection_open_test, bad_sqlite_files_are_refused_untouched) {
             EXPECT_EQ(e.message(), b.message) << b.what;
         }
         QStringList left = QDir(p.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        if (b.content.isEmpty()) EXPECT_TRUE(left.isEmpty()) << b.what;
-        else EXPECT_EQ(left, QStringList{QStringLiteral("Account1399.sqlite")}) << b.what;
+        const QStringList expected_left =
+            b.content.isEmpty() ? QStringList() : QStringList{QStringLiteral("Account1399.sqlite")};
+        EXPECT_EQ(left, expected_left) << b.what;
         if (!b.content.isEmpty() && b.content != "<dir>") {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -65,6 +65,13 @@ TEST_P(dialect_test, requery_reads_again_and_keeps_filter_and_sort) {
     EXPECT_EQ(rs.value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("بسته"));
     EXPECT_EQ(rs.value_at(1, QStringLiteral("explain")).toString(), QStringLiteral("عدد"));
     EXPECT_EQ(rs.value_at(2, QStringLiteral("explain")).toString(), QStringLiteral("کیلوگرم"));
+
+    // A row set read over a connection since closed says so instead of crashing.
+    auto other = database().open();
+    db::row_set orphan = other->query(QStringLiteral("SELECT radif FROM list_group"));
+    other.reset();
+    EXPECT_THROW(orphan.requery(), db::db_error);
+    EXPECT_EQ(orphan.record_count(), 5);
 }
 
 }  // namespace

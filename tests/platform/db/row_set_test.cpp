@@ -90,7 +90,9 @@ TEST(row_set_test, structured_filter_selects_rows) {
         db::row_set rs = people();
         rs.apply_filter(c.f);
         EXPECT_EQ(codes(rs), c.expected) << c.what;
-        if (!c.expected.isEmpty()) EXPECT_EQ(rs.position(), 0) << c.what;
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(rs.position(), 0) << c.what;
+        }
     }
     db::row_set rs = people();
     EXPECT_THROW(rs.apply_filter(db::filter{{{QStringLiteral("nope"), op::eq, 1}}}), db::db_error);
@@ -144,6 +146,9 @@ TEST(row_set_test, find_searches_forward_and_backward_from_the_current_row) {
     rs.move_next();  // EOF: a backward search starts at the last row
     ASSERT_TRUE(rs.find({QStringLiteral("amount"), op::ge, 900}, false));
     EXPECT_EQ(rs.integer(QStringLiteral("code")), 5);
+    rs.move_first();
+    ASSERT_TRUE(rs.find(tehran, true, true));  // the current row is tested first
+    EXPECT_EQ(rs.integer(QStringLiteral("code")), 1);
     rs.sort(QStringLiteral("name"));
     rs.move_first();
     ASSERT_TRUE(rs.find({QStringLiteral("name"), op::like, QStringLiteral("%ا%")}));
