@@ -35,7 +35,7 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     ctx_.server = server_params(ctx_.server_name, program_folder_, settings_, ok && timeout > 0 ? timeout : 0);
     try {
         auto conn = db::connection::open(ctx_.server.for_year(year));
-        run_schema_sequence(*conn);
+        run_schema_sequence(*conn, schema_caller::login);
         state_.conn = nullptr;
         ctx_.conn = std::move(conn);
         state_.conn = ctx_.conn.get();

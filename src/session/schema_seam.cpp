@@ -3,6 +3,10 @@
 #include "platform/db/connection.h"
 #include "session/password_protection.h"
 
+#ifdef ZAVLIN_HAVE_SCHEMA
+#include "schema/schema_sequence.h"
+#endif
+
 namespace session {
 
 namespace {
@@ -14,8 +18,16 @@ schema_runner& runner() {
 
 void set_schema_runner(schema_runner r) { runner() = std::move(r); }
 
-void run_schema_sequence(db::connection& conn) {
-    if (runner()) runner()(conn);
+void run_schema_sequence(db::connection& conn, schema_caller who) {
+    if (runner()) {
+        runner()(conn, who);
+    } else {
+#ifdef ZAVLIN_HAVE_SCHEMA
+        schema::run_sequence(conn, who == schema_caller::login            ? schema::caller::login
+                                   : who == schema_caller::company_change ? schema::caller::company_change
+                                                                          : schema::caller::year_change);
+#endif
+    }
     widen_password_columns(conn);
 }
 

@@ -85,7 +85,7 @@ void shared_lookups::load_list(db::connection& conn, int company, const QString&
                                        "last_kharid", "max_kharid", "last_sale", "max_sale"
                                 FROM "stock_part" WHERE "company" = ? ORDER BY "name")");
     } else {
-        sql = QStringLiteral(R"(SELECT * FROM "stock_stock" WHERE "serial" = 0)");
+        sql = QStringLiteral(R"(SELECT * FROM "stock_stock" WHERE 1 = 0)");
         b = {};
     }
     lists_[name] = conn.query(sql, b);

@@ -74,9 +74,11 @@ std::optional<found_user> find_by_password(db::connection& conn, int company, co
     protect_company_passwords(conn, company);
     for (const QString& form : protected_forms(conn, company, typed)) {
         QSqlQuery q = conn.exec(
-            QStringLiteral(R"(SELECT "serial", "name", "company", "active", "computer_name", "backup_place", "zarib_resize",
+            QStringLiteral(R"(SELECT "serial", "name", "company", "active", %1, "backup_place", "zarib_resize",
                                      "background_set", "radif"
-                              FROM "carbar" WHERE "company" = ? AND "pass_word" = ? ORDER BY "serial", "radif")"),
+                              FROM "carbar" WHERE "company" = ? AND "pass_word" = ? ORDER BY "serial", "radif")")
+                .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name")) ? QStringLiteral(R"("computer_name")")
+                                                                                                   : QStringLiteral("''")),
             {company, form});
         if (!q.next()) continue;
         found_user u;
@@ -109,13 +111,17 @@ bool has_companies(db::connection& conn) {
 bool has_users(db::connection& conn) { return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0; }
 
 std::optional<user_record> load(db::connection& conn, int serial) {
-    QSqlQuery q = conn.exec(
-        QStringLiteral(R"(SELECT "serial", "name", "company", "active", "message", "zarib_resize", "computer_name", "backup_place",
-                                 "attach", "background", "background_set", "mail_display_name", "mail_user_name", "mail_pass_word",
-                                 "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1", "mail_file_attach2",
-                                 "mail_file_attach3", "mail_subject", "mail_body", "pass_word", "name_ability", "menu_ability"
-                          FROM "carbar" WHERE "serial" = ? ORDER BY "radif")"),
-        {serial});
+    // Columns that later upgrades add may not be there yet on an older database.
+    const QStringList have = conn.sql().columns(conn, QStringLiteral("carbar"));
+    const QStringList wanted = {"serial", "name", "company", "active", "message", "zarib_resize", "computer_name", "backup_place",
+                                "attach", "background", "background_set", "mail_display_name", "mail_user_name", "mail_pass_word",
+                                "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1", "mail_file_attach2",
+                                "mail_file_attach3", "mail_subject", "mail_body", "pass_word", "name_ability", "menu_ability"};
+    QStringList select;
+    for (const QString& c : wanted)
+        select << (have.contains(c) ? conn.sql().quote(c) : QStringLiteral("NULL AS %1").arg(conn.sql().quote(c)));
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT %1 FROM "carbar" WHERE "serial" = ? ORDER BY "radif")").arg(select.join(QStringLiteral(", "))),
+                            {serial});
     std::optional<user_record> r;
     while (q.next()) {
         if (!r) {
@@ -268,21 +274,54 @@ void save(db::connection& conn, const user_input& in, const audit_actor& who) {
         conn.exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {r.serial});
         conn.exec(QStringLiteral(R"(DELETE FROM "carbar_report" WHERE "serial" = ?)"), {r.serial});
     }
-    const QString insert = QStringLiteral(
-        R"(INSERT INTO "carbar" ("serial", "name", "pass_word", "company", "supervisor", "attach", "radif", "name_ability",
-                                 "menu_ability", "layout_report", "layout_print", "backup_place", "export_place", "active", "message",
-                                 "zarib_resize", "computer_name", "background", "background_set", "mail_display_name", "mail_user_name",
-                                 "mail_pass_word", "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1",
-                                 "mail_file_attach2", "mail_file_attach3", "mail_subject", "mail_body", "dashbord")
-           VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, '', '', ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1))");
+    // Only the columns the table has: `computer_name` and `dashbord` come with later upgrades.
+    const QStringList have = conn.sql().columns(conn, QStringLiteral("carbar"));
+    const std::vector<std::pair<QString, QVariant>> fixed = {
+        {"serial", r.serial},
+        {"name", text(r.name)},
+        {"pass_word", stored},
+        {"company", r.company},
+        {"supervisor", 0},
+        {"attach", text(r.attach)},
+        {"layout_report", QStringLiteral("")},
+        {"layout_print", QStringLiteral("")},
+        {"backup_place", text(r.backup_place)},
+        {"export_place", QStringLiteral("")},
+        {"active", r.active},
+        {"message", r.message},
+        {"zarib_resize", r.zarib_resize},
+        {"computer_name", text(r.computer_name)},
+        {"background", r.background},
+        {"background_set", r.background_set},
+        {"mail_display_name", text(r.mail_display_name)},
+        {"mail_user_name", text(r.mail_user_name)},
+        {"mail_pass_word", text(r.mail_pass_word)},
+        {"mail_server", text(r.mail_server)},
+        {"mail_address", text(r.mail_address)},
+        {"mail_port", text(r.mail_port)},
+        {"mail_ssl", r.mail_ssl},
+        {"mail_file_attach1", text(r.mail_file_attach1)},
+        {"mail_file_attach2", text(r.mail_file_attach2)},
+        {"mail_file_attach3", text(r.mail_file_attach3)},
+        {"mail_subject", text(r.mail_subject)},
+        {"mail_body", text(r.mail_body)},
+        {"dashbord", 1},
+    };
+    QStringList columns = {QStringLiteral("radif"), QStringLiteral("name_ability"), QStringLiteral("menu_ability")};
+    db::binds common;
+    for (const auto& [column, value] : fixed) {
+        if (!have.contains(column)) continue;
+        columns << column;
+        common.push_back(value);
+    }
+    const QString insert = QStringLiteral(R"(INSERT INTO "carbar" (%1) VALUES (%2))")
+                               .arg(conn.sql().quote_list(columns), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     int radif = 0;
     for (const auto& [caption, name] : r.rights) {
         if (caption.trimmed().isEmpty()) continue;
-        conn.exec(insert, {r.serial, text(r.name), stored, r.company, text(r.attach), radif, text(caption), text(name),
-                           text(r.backup_place), r.active, r.message, r.zarib_resize, text(r.computer_name), r.background,
-                           r.background_set, text(r.mail_display_name), text(r.mail_user_name), text(r.mail_pass_word),
-                           text(r.mail_server), text(r.mail_address), text(r.mail_port), r.mail_ssl, text(r.mail_file_attach1),
-                           text(r.mail_file_attach2), text(r.mail_file_attach3), text(r.mail_subject), text(r.mail_body)});
+        db::binds values = {radif, text(caption), text(name)};
+        values.insert(values.end(), common.begin(), common.end());
+        conn.exec(insert, values);
         ++radif;
     }
     for (const auto& [caption, word] : r.reports) {

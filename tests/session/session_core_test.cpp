@@ -154,6 +154,7 @@ protected:
 };
 
 TEST_P(login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
+    set_schema_runner(nullptr);  // the schema layer's own build of an empty database
     connect();
     EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
     EXPECT_TRUE(service->companies().empty());
@@ -328,7 +329,7 @@ TEST_P(login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_mov
     {
         db::connection_params p = ctx.server.for_year(next_year);
         auto other = db::connection::open(p);
-        run_schema_sequence(*other);
+        run_schema_sequence(*other, schema_caller::year_change);
         company_record c;
         c.serial = 1;
         c.name = QStringLiteral("الف");

@@ -56,7 +56,9 @@ void create_session_tables(db::connection& conn) {
         conn.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "%1" ("company" SMALLINT, "active" SMALLINT DEFAULT 0))").arg(QString::fromLatin1(t)));
 }
 
-void install_fixture_schema() { session::set_schema_runner(&create_session_tables); }
+void install_fixture_schema() {
+    session::set_schema_runner([](db::connection& c, session::schema_caller) { create_session_tables(c); });
+}
 
 year_database::year_database(db::backend kind) : kind_(kind) {
     if (kind == db::backend::postgres && !test_db::postgres_available()) return;
