@@ -37,7 +37,17 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
                 emit row_column_changed(previous.isValid() ? previous.row() : -1,
                                         previous.isValid() ? column_name(previous.column()) : QString());
             });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        // The column keeps its width while hidden (the header then reports 0).
+        if (size > 0 && logical < column_count() && !isColumnHidden(logical)) model_->column_at(logical).width = size;
+    });
     connect(qApp, &QApplication::focusChanged, this, &data_grid::on_focus_changed);
+}
+
+void data_grid::show_column(int logical) {
+    const grid_column c = model_->columns()[size_t(logical)];  // a copy: unhiding reports the old size
+    setColumnHidden(logical, !c.visible);
+    if (c.visible) setColumnWidth(logical, c.width);
 }
 
 // ---- columns
@@ -47,9 +57,7 @@ void data_grid::set_columns(std::vector<grid_column> columns) {
     QHeaderView* h = horizontalHeader();
     for (int i = 0; i < column_count(); ++i) {
         h->moveSection(h->visualIndex(i), i);
-        const grid_column& c = model_->columns()[size_t(i)];
-        setColumnWidth(i, c.width);
-        setColumnHidden(i, !c.visible);
+        show_column(i);
     }
     drop_downs_.clear();
     key_filters_.clear();
@@ -57,10 +65,6 @@ void data_grid::set_columns(std::vector<grid_column> columns) {
 
 void data_grid::add_column(grid_column column) {
     std::vector<grid_column> cols = model_->columns();
-    for (int i = 0; i < column_count(); ++i) {  // keep what the user or code changed so far
-        cols[size_t(i)].width = columnWidth(i);
-        cols[size_t(i)].visible = !isColumnHidden(i);
-    }
     const QStringList order = visual_order();
     const auto drops = drop_downs_;
     const auto filters = key_filters_;
@@ -90,10 +94,7 @@ int data_grid::require(const QString& column) const {
 grid_column data_grid::column(const QString& name) const {
     const int i = require(name);
     if (i < 0) return {};
-    grid_column c = model_->columns()[size_t(i)];
-    c.width = columnWidth(i);
-    c.visible = !isColumnHidden(i);
-    return c;
+    return model_->columns()[size_t(i)];
 }
 
 void data_grid::set_caption(const QString& column, const QString& caption) {
@@ -107,14 +108,14 @@ void data_grid::set_column_width(const QString& column, int width) {
     const int i = require(column);
     if (i < 0) return;
     model_->column_at(i).width = width;
-    setColumnWidth(i, width);
+    show_column(i);
 }
 
 void data_grid::set_column_visible(const QString& column, bool visible) {
     const int i = require(column);
     if (i < 0) return;
     model_->column_at(i).visible = visible;
-    setColumnHidden(i, !visible);
+    show_column(i);
 }
 
 void data_grid::set_column_locked(const QString& column, bool locked) {
@@ -143,11 +144,17 @@ QStringList data_grid::visual_order() const {
     return out;
 }
 
+void data_grid::move_column(const QString& column, int visual_index) {
+    const int i = require(column);
+    if (i < 0 || visual_index < 0 || visual_index >= column_count()) return;
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(i), visual_index);
+}
+
 void data_grid::scale_column_widths(double factor) {
     for (int i = 0; i < column_count(); ++i) {
-        const int w = int(columnWidth(i) * factor + 0.5);
-        model_->column_at(i).width = w;
-        setColumnWidth(i, w);
+        grid_column& c = model_->column_at(i);
+        c.width = int(c.width * factor + 0.5);
+        show_column(i);
     }
 }
 
@@ -273,8 +280,7 @@ void data_grid::apply_layout(const grid_layout& l) {
         c.width = lc.width;
         c.visible = lc.visible;
         c.alignment = lc.alignment;
-        setColumnWidth(i, lc.width);
-        setColumnHidden(i, !lc.visible);
+        show_column(i);
         h->moveSection(h->visualIndex(i), next++);
     }
     // Columns the layout does not know keep their settings and follow in their present order.

@@ -33,7 +33,7 @@ public:
     int column_index(const QString& name) const { return model_->column_index(name); }
     QString column_name(int logical) const;
     QStringList column_names() const;
-    // A copy of the column's settings as the grid now shows them (width and visibility included).
+    // A copy of the column's settings as the grid now shows them (a hidden column keeps its width).
     grid_column column(const QString& name) const;
     void set_caption(const QString& column, const QString& caption);
     void set_column_width(const QString& column, int width);
@@ -42,6 +42,7 @@ public:
     void set_column_format(const QString& column, const QString& format);
     void set_column_alignment(const QString& column, cell_alignment a);
     QStringList visual_order() const;  // column names as the user sees them
+    void move_column(const QString& column, int visual_index);
     void scale_column_widths(double factor);
 
     // Rows. Values are given in the designed column order.
@@ -116,6 +117,7 @@ protected:
 
 private:
     int require(const QString& column) const;
+    void show_column(int logical);  // header width and visibility from the column's settings
     bool owns(QWidget* w) const;
     void on_focus_changed(QWidget* old_widget, QWidget* now);
 

@@ -3,11 +3,13 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/text_format.h"
 #include "test_db.h"
+#include "typing.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ TEST(widgets_data_grid_layout, saved_layout_restores_order_widths_visibility_and
     {
         data_grid g;
         design(g);
-        g.horizontalHeader()->moveSection(g.horizontalHeader()->visualIndex(g.column_index(QStringLiteral("amount"))), 0);
+        g.move_column(QStringLiteral("amount"), 0);
         g.set_column_width(QStringLiteral("part_name"), 321);
         g.set_column_visible(QStringLiteral("fee"), false);
         g.set_caption(QStringLiteral("quantity"), QStringLiteral("تعداد"));
@@ -61,6 +63,8 @@ TEST(widgets_data_grid_layout, saved_layout_restores_order_widths_visibility_and
     EXPECT_EQ(g.column(QStringLiteral("quantity")).caption, QStringLiteral("تعداد"));
     EXPECT_EQ(g.column(QStringLiteral("part")).alignment, cell_alignment::centre);
     EXPECT_TRUE(g.layout_marker());
+    g.set_column_visible(QStringLiteral("fee"), true);  // a column shown again has its width back
+    EXPECT_EQ(g.horizontalHeader()->sectionSize(g.column_index(QStringLiteral("fee"))), 90);
     // The designed order still addresses rows: reordering columns moves no data.
     EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("3000"));
 }
@@ -156,6 +160,27 @@ TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_col
     EXPECT_FALSE(m.flags(m.index(0, g.column_index(QStringLiteral("amount")))) & Qt::ItemIsEditable);
     EXPECT_EQ(updates, QStringList{QStringLiteral("0:fee")});
     EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("14"));
+}
+
+TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
+    data_grid g;
+    design(g);
+    g.add_row({QStringLiteral("A1")});
+    g.set_key_filter(QStringLiteral("quantity"), [](QChar c) { return c.isDigit() || c == u'.'; });
+    QStringList updates;
+    QObject::connect(&g, &data_grid::after_column_update, [&](int, const QString& column) { updates << column; });
+    g.show();
+    g.set_current(0, QStringLiteral("quantity"));
+    g.edit(g.currentIndex());
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    type_text(editor, QStringLiteral("1a۲.5"));  // the letter is dropped, the Persian two is a 2
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(g.text(0, QStringLiteral("quantity")), QStringLiteral("12.5"));
+    EXPECT_EQ(updates, QStringList{QStringLiteral("quantity")});
+    EXPECT_EQ(g.current_column(), QStringLiteral("fee"));  // Enter moved on like Tab
 }
 
 TEST(widgets_data_grid_rows, delete_key_asks_the_before_delete_check) {

@@ -1,4 +1,5 @@
 #include "platform/widgets/amount_edit.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/widgets_style.h"
 #include "typing.h"
@@ -84,4 +85,18 @@ TEST(widgets_style, persian_font_and_zoom_factors) {
     EXPECT_DOUBLE_EQ(widgets_style::factor(12), 1.12);
     EXPECT_DOUBLE_EQ(widgets_style::combo_column_factor(12), 0.87);
     EXPECT_FALSE(widgets_style::valid_zoom(30));
+
+    QWidget form;
+    form.resize(600, 400);
+    auto* grid = new data_grid(&form);
+    grid_column c;
+    c.name = QStringLiteral("amount");
+    c.width = 100;
+    grid->set_columns({c});
+    grid->set_column_visible(QStringLiteral("amount"), false);
+    widgets_style::scale_form(&form, 50);
+    EXPECT_EQ(form.width(), 900);
+    EXPECT_EQ(grid->column(QStringLiteral("amount")).width, 150);  // hidden columns scale too
+    widgets_style::scale_form(&form, 0);
+    EXPECT_EQ(form.width(), 900);
 }
