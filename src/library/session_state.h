@@ -46,6 +46,37 @@ struct session_state {
     // Lookup stamps read when a cached list was loaded, per table (lower case).
     QHash<QString, QDateTime> lookup_stamps;
 
+    // Answer of the last confirmation dialog: 1 after its OK button, 0 otherwise.
+    int dialog_result = 0;
+
+    // Search and filter dialogs: the phrase and its options, kept for the whole session.
+    QString search_text;
+    int search_ok = 0;       // 1 after OK, 0 after cancel
+    int search_option = 0;   // 1 from the current row, 2 (or 0) from the first row
+    int search_tarkib = 0;   // 1: the words are searched one by one and combined
+    int search_or_flag = 0;  // 1: the words are combined with AND, 0: with OR
+    int search_form_left = 0, search_form_top = 0;  // where the last search dialog stood
+
+    // Help: topic key and title set by a help button before the help screen opens.
+    QString help_name;
+    QString help_caption;
+
+    // Print settings of the layout being set up (loaded for each printed layout).
+    int print_no_form = 2;          // 1 portrait, 2 landscape
+    int print_no_paper = 9;         // paper code; 256 a custom size
+    int print_topmargin = 150, print_bottommargin = 150, print_leftmargin = 150, print_rightmargin = 150;
+    int print_height = 1000, print_width = 1000;
+    int print_hide_date_time = 0;   // not 0: the print time is left off the page
+    QString print_server_time;      // the server's date-time text taken when printing began
+
+    // File and folder pickers: what the last dialog showed and chose.
+    QString find_file_drive;
+    QString find_file_folder;
+    QString find_file_pattern;
+    QString chosen_file_path;
+    QString last_browse_folder;
+    QString last_file_folder;
+
     bool has_right(const QString& name) const { return rights.contains(name.toUpper()); }
 };
 

@@ -1,0 +1,65 @@
+#include "library/action_log_store.h"
+
+#include "library/jalali_calendar.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+
+QString action_log_table(int code) {
+    if (code == 1) return QStringLiteral("hasab_sanad_save");
+    if ((code >= 2 && code <= 5) || code == 29) return QStringLiteral("nagad_sanad_save");
+    if (code >= 6 && code <= 10) return QStringLiteral("stock_sanad_save");
+    if (code == 11 || code == 12) return QStringLiteral("anbar_sanad_save");
+    if (code == 13 || code == 14) return QStringLiteral("file_sanad_save");
+    if (code >= 15 && code <= 19) return QStringLiteral("kharid_sanad_save");
+    if (code >= 20 && code <= 23) return QStringLiteral("zavlin_sanad_save");
+    if (code >= 24 && code <= 26) return QStringLiteral("pas_sanad_save");
+    if (code == 27) return QStringLiteral("amval_sanad_save");
+    if (code == 28) return QStringLiteral("gharar_sanad_save");
+    return {};
+}
+
+void log_document_action(db::connection& c, const QString& user_name, int company, qint64 serial, int code,
+                         const QString& action) {
+    const QString table = action_log_table(code);
+    if (table.isEmpty()) return;
+    if (serial == 0 && code != 1 && code != 6 && code != 7) return;
+
+    const auto& d = c.sql();
+    const QString stamp = server_now_jalali(c).trimmed();
+    const QString columns = d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
+                                          QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
+    if (serial != 0) {
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), columns),
+               {serial, code, user_name, stamp, action.trimmed(), company});
+        return;
+    }
+
+    // Every document of the set: the company's vouchers, or its open receipts or issues.
+    const QString values =
+        QStringLiteral("CAST(? AS INTEGER), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(20)), CAST(? AS INTEGER)");
+    const db::binds fixed{code, user_name, stamp, action.trimmed(), company};
+    if (code == 1) {
+        db::binds b = fixed;
+        b.push_back(company);
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ?")
+                   .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values, d.quote(QStringLiteral("hasab_sanad")),
+                        d.quote(QStringLiteral("company"))),
+               b);
+        return;
+    }
+    db::binds b = fixed;
+    b.push_back(company);
+    b.push_back(code == 6 ? 1 : 2);
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = 0 AND %9 = 0")
+               .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values, d.quote(QStringLiteral("stock_book")),
+                    d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("final_acc")),
+                    d.quote(QStringLiteral("final_final"))),
+           b);
+}
+
+void log_document_action(qint64 serial, int code, const QString& action) {
+    session_state& s = current_session();
+    if (!s.conn) throw db::db_error(QStringLiteral("اتصال به پایگاه داده برقرار نیست."));
+    log_document_action(*s.conn, s.user_name, s.company, serial, code, action);
+}

@@ -1,0 +1,57 @@
+#include "library/lookup_stamp_queries.h"
+
+#include "library_tables.h"
+#include "test_db.h"
+
+namespace {
+
+class lookup_stamp_queries_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        library_tables::create(conn(), {QStringLiteral("tables_status"), QStringLiteral("dabir_adari")});
+    }
+};
+
+TEST_P(lookup_stamp_queries_test, stamps_move_on_every_write_and_are_seen_once) {
+    const QString table = QStringLiteral("file_person");
+    QString kept = get_table_status_time(conn(), table, 1);
+    EXPECT_TRUE(kept.isEmpty());
+    EXPECT_FALSE(lookup_stamp_moved(conn(), table, 1, kept));
+
+    update_tables_status(conn(), table, 1);
+    const QString first = get_table_status_time(conn(), QStringLiteral("FILE_Person"), 1);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_TRUE(get_table_status_time(conn(), table, 2).isEmpty());
+    EXPECT_TRUE(lookup_stamp_moved(conn(), table, 1, kept));
+    EXPECT_EQ(kept, first);
+    EXPECT_FALSE(lookup_stamp_moved(conn(), table, 1, kept));
+
+    // a second write in the same instant still moves the stamp, and another client sees it
+    update_tables_status(conn(), table, 1);
+    auto other = database().open();
+    EXPECT_NE(get_table_status_time(*other, table, 1), first);
+    EXPECT_TRUE(lookup_stamp_moved(*other, table, 1, kept));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM tables_status")).toInt(), 1);
+}
+
+TEST_P(lookup_stamp_queries_test, column_lists_leave_out_the_replication_column) {
+    conn().exec(QStringLiteral("CREATE TABLE t1 (serial int, company int, rowguid varchar(36), attach varchar(10))"));
+    EXPECT_EQ(table_column_list(conn(), QStringLiteral("t1")), QStringLiteral("attach,company,serial"));
+    EXPECT_TRUE(table_column_list(conn(), QStringLiteral("no_such_table")).isEmpty());
+}
+
+TEST_P(lookup_stamp_queries_test, automation_profiles_are_counted_by_bound_name) {
+    using library_tables::insert;
+    const QStringList cols{QStringLiteral("company"), QStringLiteral("name"), QStringLiteral("active")};
+    insert(conn(), QStringLiteral("dabir_adari"), cols, {1, QStringLiteral("مدير"), 0});
+    insert(conn(), QStringLiteral("dabir_adari"), cols, {1, QStringLiteral("x' OR '1'='1"), 1});
+    EXPECT_EQ(automation_profile_count(conn(), 1, QStringLiteral("  مدير ")), 1);
+    EXPECT_EQ(automation_profile_count(conn(), 2, QStringLiteral("مدير")), 0);
+    EXPECT_EQ(automation_profile_count(conn(), 1, QStringLiteral("x' OR '1'='1")), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(lookup_stamp_queries_test);
+
+}  // namespace

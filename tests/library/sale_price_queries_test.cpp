@@ -1,0 +1,110 @@
+#include "library/sale_price_queries.h"
+
+#include "library_tables.h"
+#include "test_db.h"
+
+namespace {
+
+class sale_price_queries_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        library_tables::create(conn(), {QStringLiteral("sale_price"), QStringLiteral("sale_takhfif"), QStringLiteral("stock_part")});
+        library_tables::insert(conn(), QStringLiteral("stock_part"), {QStringLiteral("number"), QStringLiteral("price"), QStringLiteral("company")},
+                               {QStringLiteral("P1"), 5000, 1});
+    }
+    void price(const QString& person, const QString& agent, double fee, double q1, double q2, const QString& d1,
+               const QString& d2, const QString& date, qint64 serial, int batel = 0) {
+        library_tables::insert(conn(), QStringLiteral("sale_price"),
+                               {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("company"), QStringLiteral("quantity1"),
+                                QStringLiteral("quantity2"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"),
+                                QStringLiteral("date2"), QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
+                               {QStringLiteral("P1"), fee, 1, q1, q2, person, agent, d1, d2, date, serial, batel});
+    }
+    void discount(const QString& person, const QString& agent, double fee, double darsad, double q1, double q2, double m1,
+                  double m2, const QString& d1, const QString& d2, qint64 serial, int batel = 0) {
+        library_tables::insert(conn(), QStringLiteral("sale_takhfif"),
+                               {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("darsad"), QStringLiteral("company"),
+                                QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
+                                QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"), QStringLiteral("date2"),
+                                QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
+                               {QStringLiteral("P1"), fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"),
+                                serial, batel});
+    }
+    sale_line_query line(const QString& customer, const QString& agent, double quantity, double amount = 0,
+                         const QString& date = QStringLiteral("1403/05/01")) {
+        sale_line_query q;
+        q.item = QStringLiteral("P1");
+        q.customer = customer;
+        q.agent = agent;
+        q.quantity = quantity;
+        q.line_amount = amount;
+        q.date = date;
+        return q;
+    }
+    const QString e = empty_date();
+    static QString empty_date() { return QStringLiteral("    /  /  "); }
+};
+
+TEST_P(sale_price_queries_test, most_specific_then_latest_price_else_base_price) {
+    const QString d1 = QStringLiteral("1403/01/01"), d2 = QStringLiteral("1403/12/29");
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 5000);
+    price(QString(), QString(), 4000, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 1);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 4000);
+    // an announcement for all customers is no candidate when a customer is named
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 5000);
+    price(QStringLiteral("C1"), QString(), 3800, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 2);
+    price(QStringLiteral("C2"), QString(), 3900, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 3);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 3800);
+    // without a customer every customer's rows are candidates, the highest code first
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 3900);
+    // later announcement, then the higher number
+    price(QStringLiteral("C1"), QString(), 3700, 0, 100, d1, d2, QStringLiteral("1403/02/01"), 4);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 3700);
+    // out of the quantity range, outside the dates, cancelled: none match
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 500)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1, 0, QStringLiteral("1404/01/01"))), 5000);
+    // quantity 0 and an empty date drop their conditions
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 0, 0, e)), 3700);
+    price(QStringLiteral("C3"), QString(), 1, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 5, 1);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C3"), {}, 1)), 5000);
+    // a zero fee falls back to the base price
+    price(QStringLiteral("C4"), QString(), 0, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 6);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C4"), {}, 1)), 5000);
+    // typed codes are values, never query text
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("x' OR '1'='1"), {}, 1)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 2, line({}, {}, 1)), 0);
+}
+
+TEST_P(sale_price_queries_test, discounts_by_amount_or_percent) {
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 1000)), 0);
+    discount(QString(), QString(), 0, 12.5, 0, 0, 0, 0, e, e, 1);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), QStringLiteral("A1"), 2, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 20)), 2);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 60)), 8);
+    // quantity 0 still meets a range that starts at 0
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 0, 1000)), 125);
+
+    // a row for this customer comes first; fixed amount wins over percent
+    discount(QStringLiteral("C1"), QString(), 30, 50, 1, 10, 0, 0, e, e, 2);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 3, 1000)), 90);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 0, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 11, 1000)), 125);
+    // a row for another agent never matches
+    discount(QString(), QStringLiteral("A2"), 7, 0, 0, 0, 0, 0, e, e, 3);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A1"), 2, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A2"), 2, 1000)), 14);
+    // amount and date ranges
+    discount(QStringLiteral("C5"), QString(), 0, 10, 0, 0, 500, 900, QStringLiteral("1403/04/01"), e, 4);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800)), 80);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800, QStringLiteral("1403/03/31"))), 100);
+    // cancelled rows never match
+    discount(QStringLiteral("C6"), QString(), 1, 0, 0, 0, 0, 0, e, e, 5, 1);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C6"), {}, 1, 1000)), 125);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_price_queries_test);
+
+}  // namespace
