@@ -1,11 +1,11 @@
 // Fills a data grid with 10,000 rows of 10 columns from a row set, shows it, and reads the rows
 // back; the fill is the headline.
+#include <QApplication>
+#include <QElapsedTimer>
+
 #include "bench_support.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/widgets_style.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

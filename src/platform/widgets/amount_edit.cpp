@@ -1,8 +1,8 @@
 #include "platform/widgets/amount_edit.h"
 
-#include "platform/widgets/text_format.h"
-
 #include <cmath>
+
+#include "platform/widgets/text_format.h"
 
 namespace widgets {
 
@@ -29,7 +29,9 @@ QString amount_edit::group(const QString& plain) {
     return out;
 }
 
-QString amount_edit::plain_text() const { return QString(text()).remove(u','); }
+QString amount_edit::plain_text() const {
+    return QString(text()).remove(u',');
+}
 
 qint64 amount_edit::amount() const {
     const QString p = plain_text();
@@ -37,9 +39,13 @@ qint64 amount_edit::amount() const {
     return (point < 0 ? p : p.left(point)).toLongLong();
 }
 
-double amount_edit::number() const { return leading_number(plain_text()); }
+double amount_edit::number() const {
+    return leading_number(plain_text());
+}
 
-void amount_edit::set_amount(qint64 rials) { set_plain_text(QString::number(rials)); }
+void amount_edit::set_amount(qint64 rials) {
+    set_plain_text(QString::number(rials));
+}
 
 void amount_edit::set_number(double value) {
     QString t = QString::number(value, 'f', decimals_);
@@ -50,7 +56,9 @@ void amount_edit::set_number(double value) {
     set_plain_text(t);
 }
 
-void amount_edit::set_plain_text(const QString& text) { regroup(text); }
+void amount_edit::set_plain_text(const QString& text) {
+    regroup(text);
+}
 
 // Keeps digits and at most one decimal point (when decimals are allowed), limits the places,
 // groups the whole part and puts the cursor back behind the same number of digits it followed.

@@ -18,7 +18,7 @@ public:
 
     // The digits without grouping ("1250000", "12.5"); empty when nothing was typed.
     QString plain_text() const;
-    qint64 amount() const;   // whole rials (the fraction is dropped: use number() for decimals)
+    qint64 amount() const;  // whole rials (the fraction is dropped: use number() for decimals)
     double number() const;
     void set_amount(qint64 rials);
     void set_number(double value);

@@ -1,14 +1,14 @@
 #include "platform/widgets/data_grid.h"
 
-#include "platform/widgets/grid_delegate.h"
-#include "platform/widgets/grid_drop_down.h"
-#include "platform/widgets/text_format.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSet>
 #include <QtDebug>
+
+#include "platform/widgets/grid_delegate.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/text_format.h"
 
 namespace widgets {
 
@@ -72,7 +72,8 @@ void data_grid::add_column(grid_column column) {
     set_columns(std::move(cols));
     drop_downs_ = drops;
     key_filters_ = filters;
-    for (int v = 0; v < order.size(); ++v) horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column_index(order[v])), v);
+    for (int v = 0; v < order.size(); ++v)
+        horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column_index(order[v])), v);
 }
 
 QString data_grid::column_name(int logical) const {
@@ -160,23 +161,37 @@ void data_grid::scale_column_widths(double factor) {
 
 // ---- rows
 
-void data_grid::add_row(const QStringList& values) { model_->append(values); }
+void data_grid::add_row(const QStringList& values) {
+    model_->append(values);
+}
 
-void data_grid::add_item(const QString& tab_separated) { model_->append(tab_separated.split(u'\t')); }
+void data_grid::add_item(const QString& tab_separated) {
+    model_->append(tab_separated.split(u'\t'));
+}
 
-void data_grid::insert_row(int at) { model_->insert(at, {}); }
+void data_grid::insert_row(int at) {
+    model_->insert(at, {});
+}
 
-void data_grid::remove_row(int row) { model_->remove(row); }
+void data_grid::remove_row(int row) {
+    model_->remove(row);
+}
 
-void data_grid::clear_rows() { model_->clear_rows(); }
+void data_grid::clear_rows() {
+    model_->clear_rows();
+}
 
-QString data_grid::text(int row, const QString& column) const { return model_->text(row, require(column)); }
+QString data_grid::text(int row, const QString& column) const {
+    return model_->text(row, require(column));
+}
 
 void data_grid::set_text(int row, const QString& column, const QString& text) {
     model_->set_text(row, require(column), text);
 }
 
-double data_grid::number(int row, const QString& column) const { return leading_number(text(row, column)); }
+double data_grid::number(int row, const QString& column) const {
+    return leading_number(text(row, column));
+}
 
 double data_grid::column_sum(const QString& column) const {
     const int c = require(column);
@@ -188,9 +203,13 @@ double data_grid::column_sum(const QString& column) const {
 
 // ---- current cell and redraw
 
-int data_grid::current_row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int data_grid::current_row() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
-QString data_grid::current_column() const { return currentIndex().isValid() ? column_name(currentIndex().column()) : QString(); }
+QString data_grid::current_column() const {
+    return currentIndex().isValid() ? column_name(currentIndex().column()) : QString();
+}
 
 void data_grid::set_current(int row, const QString& column) {
     const int c = require(column);
@@ -289,7 +308,9 @@ void data_grid::apply_layout(const grid_layout& l) {
     viewport()->update();
 }
 
-layout_result data_grid::save_layout(const QString& path) const { return grid_layout_file::write(path, layout()); }
+layout_result data_grid::save_layout(const QString& path) const {
+    return grid_layout_file::write(path, layout());
+}
 
 layout_result data_grid::load_layout(const QString& path) {
     grid_layout l;

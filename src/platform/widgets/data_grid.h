@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-#include "platform/widgets/data_grid_model.h"
-#include "platform/widgets/grid_column.h"
-#include "platform/widgets/grid_layout_file.h"
-
 #include <QHash>
 #include <QTableView>
 #include <functional>
 #include <vector>
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid_model.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/grid_layout_file.h"
 
 namespace widgets {
 

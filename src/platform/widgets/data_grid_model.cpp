@@ -1,9 +1,9 @@
 #include "platform/widgets/data_grid_model.h"
 
-#include "platform/widgets/text_format.h"
-
 #include <QBrush>
 #include <algorithm>
+
+#include "platform/widgets/text_format.h"
 
 namespace widgets {
 
@@ -23,7 +23,9 @@ int data_grid_model::column_index(const QString& name) const {
     return -1;
 }
 
-void data_grid_model::append(QStringList values) { insert(rows(), std::move(values)); }
+void data_grid_model::append(QStringList values) {
+    insert(rows(), std::move(values));
+}
 
 void data_grid_model::insert(int at, QStringList values) {
     at = std::clamp(at, 0, rows());
@@ -90,9 +92,12 @@ cell_look data_grid_model::look(int r, int c) const {
 QVariant data_grid_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows() || index.column() >= int(columns_.size())) return {};
     switch (role) {
-        case Qt::DisplayRole: return look(index.row(), index.column()).text;
-        case Qt::EditRole: return rows_[size_t(index.row())][index.column()];
-        case Qt::TextAlignmentRole: return QVariant::fromValue(to_qt(columns_[size_t(index.column())].alignment));
+        case Qt::DisplayRole:
+            return look(index.row(), index.column()).text;
+        case Qt::EditRole:
+            return rows_[size_t(index.row())][index.column()];
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(to_qt(columns_[size_t(index.column())].alignment));
         case Qt::ForegroundRole: {
             const QColor c = look(index.row(), index.column()).fore;
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
@@ -101,7 +106,8 @@ QVariant data_grid_model::data(const QModelIndex& index, int role) const {
             const QColor c = look(index.row(), index.column()).back;
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/widgets/grid_column.h"
-
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
 #include <vector>
+
+#include "platform/widgets/grid_column.h"
 
 namespace widgets {
 
@@ -40,19 +40,26 @@ public:
     void end_batch();
     bool in_batch() const { return batch_; }
 
-    void set_bands(QColor even, QColor odd) { even_ = even; odd_ = odd; }
+    void set_bands(QColor even, QColor odd) {
+        even_ = even;
+        odd_ = odd;
+    }
     void set_look_hook(look_hook h) { hook_ = std::move(h); }
     void set_read_only(bool r) { read_only_ = r; }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns_.size());
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    void refresh_header() { if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1); }
+    void refresh_header() {
+        if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+    }
 
 signals:
     // The user changed a cell (its edit was committed).

@@ -10,7 +10,7 @@ namespace widgets {
 enum class cell_alignment { leading, centre, trailing };
 
 Qt::Alignment to_qt(cell_alignment a);
-QString alignment_word(cell_alignment a);                 // "leading", "centre", "trailing"
+QString alignment_word(cell_alignment a);  // "leading", "centre", "trailing"
 bool alignment_from_word(const QString& w, cell_alignment& out);
 
 // One named column of a data grid or of a lookup list. `name` is the field the column stands
@@ -18,10 +18,10 @@ bool alignment_from_word(const QString& w, cell_alignment& out);
 struct grid_column {
     QString name;
     QString caption;
-    QString format;         // number pattern such as "###,###"; empty shows the text as it is
-    int width = 100;        // pixels
+    QString format;   // number pattern such as "###,###"; empty shows the text as it is
+    int width = 100;  // pixels
     bool visible = true;
-    bool locked = false;    // the user cannot edit its cells
+    bool locked = false;  // the user cannot edit its cells
     cell_alignment alignment = cell_alignment::leading;
 };
 

@@ -1,20 +1,21 @@
 #include "platform/widgets/grid_delegate.h"
 
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
-#include "platform/widgets/lookup_combo.h"
-#include "platform/widgets/text_format.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
+
 namespace widgets {
 
 grid_delegate::grid_delegate(data_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
     grid_drop_down* list = grid_->drop_down(index.column());
     if (!list) {
         auto* edit = new QLineEdit(parent);
@@ -88,7 +89,8 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         grid_->editor_key(key->key(), key->modifiers());
-        const bool popup_open = qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
+        const bool popup_open =
+            qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
         if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
@@ -107,7 +109,7 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
                     ok = false;
                 }
                 if (!ok) return true;  // a refused character is dropped
-                if (ascii != typed) {   // Persian digits go into number cells as ASCII digits
+                if (ascii != typed) {  // Persian digits go into number cells as ASCII digits
                     QKeyEvent mapped(QEvent::KeyPress, key->key(), key->modifiers(), ascii);
                     QCoreApplication::sendEvent(editor, &mapped);
                     return true;

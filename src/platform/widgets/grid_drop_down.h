@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QObject>
+#include <functional>
+#include <vector>
+
 #include "platform/db/row_set.h"
 #include "platform/widgets/grid_column.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/row_set_model.h"
-
-#include <QObject>
-#include <functional>
-#include <vector>
 
 namespace widgets {
 
@@ -20,7 +20,10 @@ class grid_drop_down : public QObject {
 public:
     explicit grid_drop_down(QObject* parent = nullptr);
 
-    void set_rows(db::row_set rows) { model_->set_rows(std::move(rows)); position_ = -1; }
+    void set_rows(db::row_set rows) {
+        model_->set_rows(std::move(rows));
+        position_ = -1;
+    }
     db::row_set& rows() { return model_->rows(); }
     void reset() { model_->reset(); }
     row_set_model& list() { return *model_; }

@@ -15,10 +15,13 @@ namespace {
 
 const QString format_name = QStringLiteral("zavlin-grid-layout");
 
-layout_result failed(const QString& message) { return layout_result{false, message}; }
+layout_result failed(const QString& message) {
+    return layout_result{false, message};
+}
 
 layout_result corrupt(const QString& why) {
-    return failed(QStringLiteral("فایل الگوی جدول معتبر نیست و خوانده نشد (%1). الگوی فعلی جدول تغییری نکرد.").arg(why));
+    return failed(
+        QStringLiteral("فایل الگوی جدول معتبر نیست و خوانده نشد (%1). الگوی فعلی جدول تغییری نکرد.").arg(why));
 }
 
 }  // namespace
@@ -55,7 +58,8 @@ layout_result grid_layout_file::write(const QString& path, const grid_layout& la
 layout_result grid_layout_file::read(const QString& path, grid_layout& out) {
     QFile f(path);
     if (!f.exists()) return failed(QStringLiteral("فایل الگوی جدول %1 پیدا نشد.").arg(path));
-    if (!f.open(QIODevice::ReadOnly)) return failed(QStringLiteral("فایل الگوی جدول %1 خوانده نشد: %2").arg(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("فایل الگوی جدول %1 خوانده نشد: %2").arg(path, f.errorString()));
     return parse(f.readAll(), out);
 }
 
@@ -82,7 +86,8 @@ layout_result grid_layout_file::parse(const QByteArray& bytes, grid_layout& out)
         if (!v.isObject() || c.name.isEmpty() || seen.contains(c.name.toLower()) || !width.isDouble() ||
             width.toDouble() < 0 || width.toDouble() > 100000 || !visible.isBool() || !caption.isString() ||
             !alignment_from_word(o.value(QStringLiteral("alignment")).toString(), c.alignment))
-            return corrupt(QStringLiteral("ستون %1").arg(c.name.isEmpty() ? QString::number(parsed.columns.size() + 1) : c.name));
+            return corrupt(
+                QStringLiteral("ستون %1").arg(c.name.isEmpty() ? QString::number(parsed.columns.size() + 1) : c.name));
         seen.insert(c.name.toLower());
         c.caption = caption.toString();
         c.width = int(width.toDouble());

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/widgets/grid_column.h"
-
 #include <QString>
 #include <vector>
+
+#include "platform/widgets/grid_column.h"
 
 namespace widgets {
 

@@ -88,8 +88,12 @@ void lookup_combo::set_display_column(const QString& name) {
     apply_columns();
 }
 
-void lookup_combo::set_value_column(const QString& name) { value_ = name; }
-void lookup_combo::set_search_column(const QString& name) { search_ = name; }
+void lookup_combo::set_value_column(const QString& name) {
+    value_ = name;
+}
+void lookup_combo::set_search_column(const QString& name) {
+    search_ = name;
+}
 
 void lookup_combo::apply_columns() {
     const QStringList cols = model_->rows().columns();

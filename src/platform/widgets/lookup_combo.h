@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-#include "platform/widgets/grid_column.h"
-#include "platform/widgets/row_set_model.h"
-
 #include <QComboBox>
 #include <functional>
 #include <vector>
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/row_set_model.h"
 
 class QTableView;
 

@@ -1,18 +1,22 @@
 #include "platform/widgets/masked_edit.h"
 
-#include "platform/widgets/text_format.h"
-
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include "platform/widgets/text_format.h"
 
 namespace widgets {
 
 masked_edit::masked_edit(QWidget* parent) : QLineEdit(parent) {}
 
-void masked_edit::set_mask(const QString& mask) { setInputMask(mask.isEmpty() ? QString() : mask + QStringLiteral("; ")); }
+void masked_edit::set_mask(const QString& mask) {
+    setInputMask(mask.isEmpty() ? QString() : mask + QStringLiteral("; "));
+}
 
-void masked_edit::set_masked_text(const QString& text) { setText(to_ascii_digits(text)); }
+void masked_edit::set_masked_text(const QString& text) {
+    setText(to_ascii_digits(text));
+}
 
 bool masked_edit::is_blank() const {
     for (QChar c : text())

@@ -1,8 +1,8 @@
 #include "platform/widgets/row_set_model.h"
 
-#include "platform/widgets/text_format.h"
-
 #include <QBrush>
+
+#include "platform/widgets/text_format.h"
 
 namespace widgets {
 
@@ -54,7 +54,8 @@ QVariant row_set_model::data(const QModelIndex& index, int role) const {
     const QString name = rows_.columns().value(index.column());
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return shown_text(index.row(), index.column());
+        case Qt::EditRole:
+            return shown_text(index.row(), index.column());
         case Qt::TextAlignmentRole: {
             const grid_column* d = column(name);
             return QVariant::fromValue(to_qt(d ? d->alignment : cell_alignment::leading));
@@ -70,7 +71,8 @@ QVariant row_set_model::data(const QModelIndex& index, int role) const {
             const QColor c = role == Qt::ForegroundRole ? l.fore : l.back;
             return c.isValid() ? QVariant(QBrush(c)) : QVariant();
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

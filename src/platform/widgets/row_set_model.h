@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-#include "platform/widgets/grid_column.h"
-
 #include <QAbstractTableModel>
 #include <functional>
 #include <vector>
+
+#include "platform/db/row_set.h"
+#include "platform/widgets/grid_column.h"
 
 namespace widgets {
 
@@ -35,7 +35,9 @@ public:
     QString raw_text(int position, const QString& column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_.record_count(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.columns().size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.columns().size());
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 

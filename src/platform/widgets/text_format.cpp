@@ -52,9 +52,10 @@ double leading_number(const QString& text) {
     bool negative = false;
     QString whole, fraction;
     if (!split_number(text, negative, whole, fraction)) return 0;
-    const double v = QStringLiteral("%1.%2").arg(whole.isEmpty() ? QStringLiteral("0") : whole,
-                                                fraction.isEmpty() ? QStringLiteral("0") : fraction)
-                         .toDouble();
+    const double v =
+        QStringLiteral("%1.%2")
+            .arg(whole.isEmpty() ? QStringLiteral("0") : whole, fraction.isEmpty() ? QStringLiteral("0") : fraction)
+            .toDouble();
     return negative ? -v : v;
 }
 

@@ -31,7 +31,9 @@ QTreeWidgetItem* tree_widget::add_node(const QString& parent_key, const QString&
     return item;
 }
 
-QString tree_widget::key_of(const QTreeWidgetItem* item) const { return item ? item->data(0, key_role).toString() : QString(); }
+QString tree_widget::key_of(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, key_role).toString() : QString();
+}
 
 void tree_widget::set_bold(QTreeWidgetItem* item, bool bold) {
     if (!item) return;

@@ -1,14 +1,14 @@
 #include "platform/widgets/widgets_style.h"
 
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/lookup_combo.h"
-
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
+
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace widgets {
 
@@ -35,11 +35,17 @@ void widgets_style::apply(QApplication& app) {
     app.setFont(application_font());
 }
 
-bool widgets_style::valid_zoom(int zoom) { return zoom == 0 || zoom == 12 || zoom == 25 || zoom == 50 || zoom == 75; }
+bool widgets_style::valid_zoom(int zoom) {
+    return zoom == 0 || zoom == 12 || zoom == 25 || zoom == 50 || zoom == 75;
+}
 
-double widgets_style::factor(int zoom) { return (zoom + 100) / 100.0; }
+double widgets_style::factor(int zoom) {
+    return (zoom + 100) / 100.0;
+}
 
-double widgets_style::combo_column_factor(int zoom) { return (zoom + 75) / 100.0; }
+double widgets_style::combo_column_factor(int zoom) {
+    return (zoom + 75) / 100.0;
+}
 
 int widgets_style::twips_to_pixels(int twips, const QWidget* w) {
     const QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();

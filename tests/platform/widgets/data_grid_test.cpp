@@ -1,9 +1,6 @@
-#include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_layout_file.h"
-#include "platform/widgets/text_format.h"
-#include "test_db.h"
-#include "typing.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/text_format.h"
+#include "test_db.h"
+#include "typing.h"
 
 using namespace widgets;
 
@@ -53,7 +55,8 @@ TEST(widgets_data_grid_layout, saved_layout_restores_order_widths_visibility_and
     }
     data_grid g;
     design(g);
-    g.add_row({QStringLiteral("A1"), QStringLiteral("پیچ"), QStringLiteral("2"), QStringLiteral("1500"), QStringLiteral("3000")});
+    g.add_row({QStringLiteral("A1"), QStringLiteral("پیچ"), QStringLiteral("2"), QStringLiteral("1500"),
+               QStringLiteral("3000")});
     const layout_result r = g.load_layout(path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(g.visual_order(), (QStringList{"amount", "part", "part_name", "quantity", "fee"}));
@@ -119,7 +122,8 @@ TEST(widgets_data_grid_layout, corrupt_file_is_rejected_and_grid_left_untouched)
 TEST(widgets_data_grid_layout, files_are_found_without_regard_to_case) {
     QTemporaryDir dir;
     ASSERT_TRUE(grid_layout_file::write(dir.filePath(QStringLiteral("file_real1.grd")), grid_layout{}).ok);
-    EXPECT_EQ(grid_layout_file::find(dir.path(), QStringLiteral("FILE_real1.grd")), dir.filePath(QStringLiteral("file_real1.grd")));
+    EXPECT_EQ(grid_layout_file::find(dir.path(), QStringLiteral("FILE_real1.grd")),
+              dir.filePath(QStringLiteral("file_real1.grd")));
     EXPECT_EQ(grid_layout_file::find(dir.path(), QStringLiteral("new.grd")), dir.filePath(QStringLiteral("new.grd")));
 }
 
@@ -141,7 +145,8 @@ TEST(widgets_data_grid_rows, rows_by_name_sums_formats_and_redraw) {
     // Cells keep their text; the column's pattern only shapes what is shown.
     const QModelIndex amount = g.grid_model().index(1, g.column_index(QStringLiteral("amount")));
     EXPECT_EQ(amount.data(Qt::DisplayRole).toString(), QStringLiteral("1,250,000"));
-    EXPECT_EQ(g.grid_model().index(0, g.column_index(QStringLiteral("fee"))).data().toString(), QStringLiteral("1,500"));
+    EXPECT_EQ(g.grid_model().index(0, g.column_index(QStringLiteral("fee"))).data().toString(),
+              QStringLiteral("1,500"));
     EXPECT_TRUE(g.grid_model().index(2, g.column_index(QStringLiteral("amount"))).data().toString().isEmpty());
 }
 
@@ -153,7 +158,8 @@ TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_col
     QStringList updates;
     QObject::connect(&g, &data_grid::after_column_update, [&](int row, const QString& column) {
         updates << QStringLiteral("%1:%2").arg(row).arg(column);
-        g.set_text(row, QStringLiteral("amount"), QString::number(g.number(row, QStringLiteral("quantity")) * g.number(row, QStringLiteral("fee"))));
+        g.set_text(row, QStringLiteral("amount"),
+                   QString::number(g.number(row, QStringLiteral("quantity")) * g.number(row, QStringLiteral("fee"))));
     });
     data_grid_model& m = g.grid_model();
     EXPECT_TRUE(m.setData(m.index(0, g.column_index(QStringLiteral("fee"))), QStringLiteral("7"), Qt::EditRole));
@@ -206,10 +212,18 @@ TEST(widgets_text_format, number_patterns) {
         const char* shown;
     };
     const row cases[] = {
-        {"1250000", "###,###", "1,250,000"}, {"0", "###,###", ""},          {"2.5", "###,###", "3"},
-        {"-2.5", "###,###", "-3"},           {"1234.5", "###,##0.0#", "1,234.5"}, {"0", "###,##0.0#", "0.0"},
-        {"2.675", "#########.##", "2.68"},   {"12.999", "#########.##", "13"},   {"abc", "###,###", "abc"},
-        {"۱۲۳۴", "###,###", "1,234"},        {"", "###,###", ""},                {"7", "0000", "0007"},
+        {"1250000", "###,###", "1,250,000"},
+        {"0", "###,###", ""},
+        {"2.5", "###,###", "3"},
+        {"-2.5", "###,###", "-3"},
+        {"1234.5", "###,##0.0#", "1,234.5"},
+        {"0", "###,##0.0#", "0.0"},
+        {"2.675", "#########.##", "2.68"},
+        {"12.999", "#########.##", "13"},
+        {"abc", "###,###", "abc"},
+        {"۱۲۳۴", "###,###", "1,234"},
+        {"", "###,###", ""},
+        {"7", "0000", "0007"},
     };
     for (const row& c : cases)
         EXPECT_EQ(format_number(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.shown))
@@ -226,19 +240,24 @@ TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
     db::connection& c = conn();
     const auto& d = c.sql();
     c.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(20), %3 VARCHAR(50), %4 BIGINT, %5 CHAR(10))")
-               .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
-                    d.quote(QStringLiteral("price")), d.quote(QStringLiteral("date"))));
+               .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")),
+                    d.quote(QStringLiteral("name")), d.quote(QStringLiteral("price")),
+                    d.quote(QStringLiteral("date"))));
     const QString name = QStringLiteral("روغن موتور «ویژه» ۴ لیتری");
-    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"), {QStringLiteral("001"), name, 1250000, QStringLiteral("1403/01/05")});
-    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"), {QStringLiteral("002"), QStringLiteral("فیلتر"), 0, QVariant()});
+    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"),
+           {QStringLiteral("001"), name, 1250000, QStringLiteral("1403/01/05")});
+    c.exec(QStringLiteral("INSERT INTO stock_part VALUES (?, ?, ?, ?)"),
+           {QStringLiteral("002"), QStringLiteral("فیلتر"), 0, QVariant()});
     const db::row_set rs = c.query(QStringLiteral("SELECT %1, %2, %3, %4 FROM stock_part ORDER BY %1")
                                        .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
                                             d.quote(QStringLiteral("price")), d.quote(QStringLiteral("date"))));
 
     data_grid g;
-    g.set_columns({col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200), col(QStringLiteral("NUMBER"), QStringLiteral("كد"), 60),
+    g.set_columns({col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
+                   col(QStringLiteral("NUMBER"), QStringLiteral("كد"), 60),
                    col(QStringLiteral("price"), QStringLiteral("قيمت"), 90, QStringLiteral("###,###")),
-                   col(QStringLiteral("remark"), QStringLiteral("توضيحات"), 90), col(QStringLiteral("date"), QStringLiteral("تاريخ"), 80)});
+                   col(QStringLiteral("remark"), QStringLiteral("توضيحات"), 90),
+                   col(QStringLiteral("date"), QStringLiteral("تاريخ"), 80)});
     g.fill(rs);
     ASSERT_EQ(g.row_count(), 2);
     EXPECT_EQ(g.text(0, QStringLiteral("name")), name);

@@ -1,11 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/widgets_style.h"
 #include "typing.h"
-
-#include <QFontDatabase>
-#include <gtest/gtest.h>
 
 using namespace widgets;
 
@@ -18,11 +19,11 @@ TEST(widgets_amount_edit, groups_thousands_while_typing_and_maps_persian_digits)
     };
     const row cases[] = {
         {"1250000", 0, "1,250,000", 1250000},
-        {"۱۲۵۰۰۰۰", 0, "1,250,000", 1250000},   // Persian digits
-        {"١٢٣٤", 0, "1,234", 1234},              // Arabic-Indic digits
-        {"12a3-4", 0, "1,234", 1234},            // other characters are dropped
-        {"1234.5", 0, "12,345", 12345},          // no decimal point in whole rials
-        {"1234.567", 2, "1,234.56", 1234},       // at most the allowed places
+        {"۱۲۵۰۰۰۰", 0, "1,250,000", 1250000},  // Persian digits
+        {"١٢٣٤", 0, "1,234", 1234},            // Arabic-Indic digits
+        {"12a3-4", 0, "1,234", 1234},          // other characters are dropped
+        {"1234.5", 0, "12,345", 12345},        // no decimal point in whole rials
+        {"1234.567", 2, "1,234.56", 1234},     // at most the allowed places
         {"007", 0, "7", 7},
     };
     for (const row& c : cases) {

@@ -1,11 +1,13 @@
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
-#include "typing.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
-#include <gtest/gtest.h>
+
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "typing.h"
 
 using namespace widgets;
 
@@ -49,7 +51,8 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
     for (const row& c : cases) {
         lookup_combo combo;
         combo.set_rows(items());
-        combo.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد"), 60), shown(QStringLiteral("name"), QStringLiteral("نام"), 150)});
+        combo.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد"), 60),
+                           shown(QStringLiteral("name"), QStringLiteral("نام"), 150)});
         combo.set_display_column(QString::fromUtf8(c.search_column));
         combo.set_value_column(QStringLiteral("number"));
         combo.set_search_mode(c.mode);
@@ -107,14 +110,17 @@ TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
     g.add_row({});
     grid_drop_down list;
     list.set_rows(items());
-    list.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد كالا"), 60), shown(QStringLiteral("name"), QStringLiteral("نام كالا"), 150)});
+    list.set_columns({shown(QStringLiteral("number"), QStringLiteral("كد كالا"), 60),
+                      shown(QStringLiteral("name"), QStringLiteral("نام كالا"), 150)});
     list.set_value_column(QStringLiteral("number"));
     g.attach_drop_down(QStringLiteral("part"), &list);
     // What the screen does on a choice: fill the name from the chosen row.
     QObject::connect(&list, &grid_drop_down::chosen, [&](int) {
         g.set_text(g.current_row(), QStringLiteral("part_name"), list.value(QStringLiteral("name")).toString());
     });
-    list.set_validate([&](const QString& text) { return text.trimmed().isEmpty() || list.find_equal(QStringLiteral("number"), text); });
+    list.set_validate([&](const QString& text) {
+        return text.trimmed().isEmpty() || list.find_equal(QStringLiteral("number"), text);
+    });
     QStringList updated;
     QObject::connect(&g, &data_grid::after_column_update, [&](int, const QString& c) { updated << c; });
 
