@@ -1,0 +1,45 @@
+#pragma once
+
+#include "library/session_state.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace masterdata {
+
+// What a master-data store needs to know of the running session: the connection its writes
+// run on, the active company, who is working (for the audit rows) and today's date.
+struct master_context {
+    db::connection* conn = nullptr;
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    QString today;  // Solar Hijri, "YYYY/MM/DD"
+
+    db::connection& c() const { return *conn; }
+
+    static master_context from(const session_state& s) {
+        master_context m;
+        m.conn = s.conn;
+        m.company = s.company;
+        m.user_serial = s.user_serial;
+        m.user_name = s.user_name;
+        m.today = s.today;
+        return m;
+    }
+};
+
+// Values for binding with every null text turned into the empty text: the text columns of the
+// suite are NOT NULL with '' as their default, and an empty field means ''.
+inline std::vector<QVariant> bound(std::vector<QVariant> values) {
+    for (QVariant& v : values)
+        if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) v = QVariant(QStringLiteral(""));
+    return values;
+}
+
+}  // namespace masterdata

@@ -1,0 +1,72 @@
+#include "masterdata/stock_part_record.h"
+
+#include <QVariant>
+#include <cmath>
+
+namespace masterdata::text {
+
+QString clean(const QString& s) {
+    QString t = s;
+    t.remove(QLatin1Char('\t'));
+    t.remove(QLatin1Char('\r'));
+    return t.trimmed();
+}
+
+bool parse_hundredths(const QString& s, qint64& out) {
+    QString t = s.trimmed();
+    t.remove(QLatin1Char(','));
+    t.remove(QChar(0x066C));  // Arabic thousands separator
+    if (t.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1);
+    }
+    const int dot = t.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? t : t.left(dot);
+    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty()) return false;
+    for (const QChar ch : whole + frac)
+        if (!ch.isDigit()) return false;
+    if (whole.size() > 16) return false;
+    qint64 w = whole.isEmpty() ? 0 : whole.toLongLong();
+    qint64 cents = 0;
+    int third = 0;
+    if (frac.size() >= 1) cents += frac.at(0).digitValue() * 10;
+    if (frac.size() >= 2) cents += frac.at(1).digitValue();
+    if (frac.size() >= 3) third = frac.at(2).digitValue();
+    qint64 v = w * 100 + cents + (third >= 5 ? 1 : 0);
+    out = negative ? -v : v;
+    return true;
+}
+
+bool parse_whole(const QString& s, qint64& out) {
+    qint64 h = 0;
+    if (!parse_hundredths(s, h)) return false;
+    const qint64 sign = h < 0 ? -1 : 1;
+    const qint64 a = h * sign;
+    out = sign * ((a + 50) / 100);
+    return true;
+}
+
+QString hundredths_literal(qint64 v) {
+    const bool negative = v < 0;
+    const qint64 a = negative ? -v : v;
+    return QStringLiteral("%1%2.%3").arg(negative ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+qint64 hundredths_from(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return 0;
+    qint64 out = 0;
+    if (v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray) {
+        if (parse_hundredths(v.toString(), out)) return out;
+        return 0;
+    }
+    const double d = v.toDouble();
+    return qint64(std::llround(d * 100.0));
+}
+
+}  // namespace masterdata::text

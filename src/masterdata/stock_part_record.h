@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace masterdata {
+
+// One storage place of an item (`stock_part_place`).
+struct stock_part_place_row {
+    QString stock;  // warehouse code; empty or "0" is saved as '0'
+    QString stock_name;
+    QString vorood, room, ghafas, radif;
+};
+
+// One indicator of an item (`stock_part_shakhes`).
+struct stock_part_shakhes_row {
+    QString shakhes;
+    QString description;
+};
+
+// One item of `stock_part` with the satellite rows that its screen edits. Field names are the
+// table's column names. Decimal columns are held in hundredths (two decimals are all the screen
+// shows or stores), money and limits in whole units.
+struct stock_part_record {
+    // identity and naming
+    QString number, name, name_latin, number_latin, iran_code, nagash;
+    // classification: texts of coded-list entries
+    QString tabag, band, band1, band2, country;
+    // units
+    QString unit, unit1, unit2;
+    qint64 zarib1 = 0, zarib2 = 0;  // hundredths
+    // prices, tax and limits
+    qint64 standard = 0;  // hundredths of a rial
+    qint64 price = 0;
+    int arzesh = 0;
+    qint64 arzesh_number = 0;  // hundredths of a per cent
+    qint64 min_inv = 0, max_inv = 0, limit_inv = 0, order_inv = 0;
+    qint64 gardesh = 1;
+    // kind and use flags
+    int active = 0, khadamat = 0;
+    int active_product = 0, active_stock = 0, active_amval = 0, active_kharid = 0, active_sale = 0, active_mavad = 0;
+    // other data
+    QString fanni, barcode, date, attach;
+    // kept by other subsystems; shown, never written by the item screen
+    qint64 quantity = 0, f_quantity = 0;  // hundredths
+    qint64 max_kharid = 0, last_kharid = 0, max_sale = 0, last_sale = 0;
+
+    std::vector<stock_part_place_row> places;
+    std::vector<QString> similar;  // codes of similar items
+    std::vector<stock_part_shakhes_row> indicators;
+};
+
+// The item-code settings of the company's `stock_setup` row.
+struct item_code_settings {
+    int tabag = 0, band = 0, band1 = 0, band2 = 0;  // digits of the class and group codes
+    int counter = 0;                                // digits of the running counter
+    QString separator = QStringLiteral("_");         // trimmed
+
+    bool grouped() const { return tabag + band + band1 + band2 != 0; }
+};
+
+// Text helpers shared by the master-data records.
+namespace text {
+// Removes TAB and CR characters (pasted text), then trims.
+QString clean(const QString& s);
+// Decimal text with up to two decimals ("1234.5", "1,234.57") into hundredths; false when not a number.
+bool parse_hundredths(const QString& s, qint64& out);
+// Whole number text (grouping separators allowed, decimals rounded); false when not a number.
+bool parse_whole(const QString& s, qint64& out);
+// Hundredths as a decimal literal for binding ("1234.57").
+QString hundredths_literal(qint64 v);
+// A stored decimal (text or number from either back-end) into hundredths, rounded half away.
+qint64 hundredths_from(const QVariant& v);
+}  // namespace text
+
+}  // namespace masterdata

@@ -1,0 +1,229 @@
+#include "masterdata/stock_stock_store.h"
+
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/stock_stock_rules.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata {
+
+namespace {
+
+const QString t_stock = QStringLiteral("stock_stock");
+QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+
+stock_stock_record from_row(const db::row_set& r, int i) {
+    stock_stock_record s;
+    s.serial = r.value_at(i, QStringLiteral("serial")).toString().trimmed();
+    s.name = r.value_at(i, QStringLiteral("name")).toString().trimmed();
+    s.calculate = r.value_at(i, QStringLiteral("calculate")).toString().trimmed();
+    s.calculate_sec = r.value_at(i, QStringLiteral("calculate_sec")).toString().trimmed();
+    s.attach = r.value_at(i, QStringLiteral("attach")).toString().trimmed();
+    s.moein = r.value_at(i, QStringLiteral("moein")).toString().trimmed();
+    s.taf = r.value_at(i, QStringLiteral("taf")).toString().trimmed();
+    return s;
+}
+
+}  // namespace
+
+std::optional<stock_stock_record> stock_stock_store::load(const QString& code) {
+    db::connection& cn = c();
+    db::row_set r = cn.query(cn.sql().limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                                                .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+                                            1),
+                             {ctx_.company, code.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return from_row(r, 0);
+}
+
+std::vector<stock_stock_record> stock_stock_store::list() {
+    db::connection& cn = c();
+    db::row_set r = cn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                                 .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+                             {ctx_.company});
+    std::vector<stock_stock_record> out;
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(from_row(r, i));
+    return out;
+}
+
+std::optional<QString> stock_stock_store::code_where(const QString& condition, const QString& value, bool descending) {
+    db::connection& cn = c();
+    db::binds b{ctx_.company};
+    if (!condition.isEmpty()) b.push_back(value.trimmed());
+    const QVariant v = cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
+                                                    .arg(q(cn, "serial"), cn.sql().quote(t_stock), q(cn, "company"),
+                                                         condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
+                                                         descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                                1),
+                                 b);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString().trimmed();
+}
+
+std::optional<QString> stock_stock_store::first_code() { return code_where({}, {}, false); }
+std::optional<QString> stock_stock_store::last_code() { return code_where({}, {}, true); }
+std::optional<QString> stock_stock_store::next_code(const QString& after) {
+    return code_where(q(c(), "serial") + QStringLiteral(" > ?"), after, false);
+}
+std::optional<QString> stock_stock_store::previous_code(const QString& before) {
+    return code_where(q(c(), "serial") + QStringLiteral(" < ?"), before, true);
+}
+
+bool stock_stock_store::name_exists(const QString& name) {
+    db::connection& cn = c();
+    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                                        .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "name")),
+                                    1),
+                     {ctx_.company, name.trimmed()})
+        .isValid();
+}
+
+bool stock_stock_store::code_exists(const QString& code) {
+    db::connection& cn = c();
+    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                                        .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+                                    1),
+                     {ctx_.company, code.trimmed()})
+        .isValid();
+}
+
+std::optional<check_failure> stock_stock_store::check_accounts(const stock_stock_record& r) {
+    if (r.moein.trimmed().isEmpty() || r.taf.trimmed().isEmpty()) return std::nullopt;
+    db::connection& cn = c();
+    if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
+    const QVariant ok = cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
+                                                     .arg(q(cn, "taf_ok"), q(cn, "hasab_hasab"), q(cn, "company"),
+                                                          q(cn, "level_hasab"), q(cn, "number")),
+                                                 1),
+                                  {ctx_.company, r.moein.trimmed()});
+    if (ok.isValid() && !ok.isNull() && ok.toInt() == 0)
+        return check_failure{stock_stock_msg::account_needs_detail, QStringLiteral("moein_list")};
+    return std::nullopt;
+}
+
+QString stock_stock_store::account_name(const QString& number, int level) {
+    if (number.trimmed().isEmpty()) return {};
+    db::connection& cn = c();
+    if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return {};
+    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                        .arg(q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab"),
+                                             q(cn, "number")),
+                                    1),
+                     {ctx_.company, level, number.trimmed()})
+        .toString()
+        .trimmed();
+}
+
+std::optional<check_failure> stock_stock_store::check_before_save(const stock_stock_record& r, bool is_new,
+                                                                  const QString& loaded_code, const QString& old_name) {
+    if ((is_new || r.name.trimmed() != old_name.trimmed()) && name_exists(r.name))
+        return check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
+    if (auto a = check_accounts(r)) return a;
+    const QString code = pad_warehouse_code(r.serial.trimmed());
+    if ((is_new || code != loaded_code.trimmed()) && code_exists(code))
+        return check_failure{stock_stock_msg::code_taken, QStringLiteral("Mserial")};
+    return std::nullopt;
+}
+
+stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, const QString& loaded_code,
+                                           const QString& old_name) {
+    db::connection& cn = c();
+    const auto& d = cn.sql();
+    r.serial = pad_warehouse_code(r.serial.trimmed());
+    r.name = r.name.trimmed();
+    db::transaction tx(cn);
+    d.lock_numbering(cn, t_stock, ctx_.company);
+    if ((is_new || r.name != old_name.trimmed()) && name_exists(r.name))
+        throw master_refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
+    if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
+        throw master_refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
+    if (!is_new) {
+        cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?").arg(d.quote(t_stock), q(cn, "company"), q(cn, "serial")),
+                {ctx_.company, loaded_code.trimmed()});
+    }
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"), q(cn, "taf"), q(cn, "attach"),
+                     q(cn, "calculate"), q(cn, "calculate_sec"), q(cn, "company")),
+            bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(), r.calculate, r.calculate_sec,
+                   ctx_.company}));
+    update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
+    write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, is_new ? amal::insert : amal::update,
+                    warehouse_audit_text(r));
+    tx.commit();
+    return r;
+}
+
+void stock_stock_store::remove(const QString& loaded_code, const QString& name) {
+    db::connection& cn = c();
+    db::transaction tx(cn);
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?").arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+            {ctx_.company, loaded_code.trimmed()});
+    update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
+    stock_stock_record r;
+    r.serial = loaded_code;
+    r.name = name;
+    write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, amal::remove, warehouse_audit_text(r));
+    tx.commit();
+}
+
+std::optional<usage_hit> stock_stock_store::chk_exist(const QString& code) {
+    return find_first_use(c(), stock_stock_usage_lookups(c()), code, ctx_.company);
+}
+
+std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c) {
+    using namespace usage;
+    const QStringList stock{QStringLiteral("stock")};
+    const QString serial = QStringLiteral("serial");
+    std::vector<usage_lookup> l;
+    l.push_back(simple(c, QStringLiteral("stock_book"), {serial, QStringLiteral("no_sanad")}, stock,
+                       [](const db::row_set& r) -> std::optional<QString> {
+                           const QString kind = value_text(r, QStringLiteral("no_sanad"));
+                           const QString s = value_text(r, QStringLiteral("serial"));
+                           if (kind == QLatin1String("1"))
+                               return QStringLiteral(" كد انبار در اسناد وارده انبار داراي گردش ميباشد ... سند شماره ") + s;
+                           if (kind == QLatin1String("2"))
+                               return QStringLiteral(" كد انبار در اسناد صادره انبار داراي گردش ميباشد ... سند شماره ") + s;
+                           return QString();
+                       }));
+    l.push_back(simple(c, QStringLiteral("sale_book"), {serial, QStringLiteral("no_sanad"), QStringLiteral("factor")}, stock,
+                       [](const db::row_set& r) -> std::optional<QString> {
+                           const QString kind = value_text(r, QStringLiteral("no_sanad"));
+                           if (kind == QLatin1String("1"))
+                               return QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ") +
+                                      value_text(r, QStringLiteral("factor"));
+                           if (kind == QLatin1String("2"))
+                               return QStringLiteral(" كد انبار در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ") +
+                                      value_text(r, QStringLiteral("factor"));
+                           if (kind == QLatin1String("3"))
+                               return QStringLiteral(" كد انبار در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ") +
+                                      value_text(r, QStringLiteral("serial"));
+                           return QString();
+                       }));
+    l.push_back(simple(c, QStringLiteral("stock_part_place"), {QStringLiteral("part")}, stock,
+                       appended(QStringLiteral(" كد انبار در اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا "),
+                                QStringLiteral("part"))));
+    l.push_back(simple(c, QStringLiteral("amval_sanad"), {QStringLiteral("label")}, stock,
+                       appended(QStringLiteral(" كد انبار در اسناد  اموال داراي گردش ميباشد ... كد اموال "), QStringLiteral("label"))));
+    l.push_back(simple(c, QStringLiteral("amval_situation"), {QStringLiteral("label")}, stock,
+                       appended(QStringLiteral(" كد انبار در اسناد سوابق محل اموال داراي گردش ميباشد ... كد اموال "),
+                                QStringLiteral("label"))));
+    l.push_back(simple(c, QStringLiteral("stock_to_stock"), {serial}, {QStringLiteral("stock_s"), QStringLiteral("stock_d")},
+                       appended(QStringLiteral(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه "), serial)));
+    l.push_back(simple(c, QStringLiteral("stock_movagat"), {serial}, stock,
+                       appended(QStringLiteral(" كد انبار در اسناد رسيد موقت انبار داراي گردش ميباشد ... كد رسيد "), serial)));
+    l.push_back(simple(c, QStringLiteral("stock_gardan"), {QStringLiteral("stock")}, stock,
+                       usage::text(QStringLiteral(" كد انبار در اسناد انبارگرداني داراي گردش ميباشد  "))));
+    l.push_back(simple(c, QStringLiteral("tolid_generate"), {QStringLiteral("tolid")}, {QStringLiteral("stock"), QStringLiteral("stock_pert")},
+                       appended(QStringLiteral(" كد انبار در برگه هاي توليد داراي گردش ميباشد ... كد برگه "), QStringLiteral("tolid"))));
+    l.push_back(simple(c, QStringLiteral("tolid_generate_mavad"), {serial}, stock,
+                       usage::text(QStringLiteral(" كد انبار در برگه هاي توليد داراي گردش ميباشد ... "))));
+    l.push_back(simple(c, QStringLiteral("tolid_product"), {serial}, stock,
+                       appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
+    l.push_back(simple(c, QStringLiteral("tolid_product_mavad"), {serial}, stock,
+                       appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
+    return l;
+}
+
+}  // namespace masterdata

@@ -1,0 +1,98 @@
+#include "masterdata_fixture.h"
+
+#include "platform/db/row_set.h"
+#include "schema/ddl_builder.h"
+#include "schema/table_declaration.h"
+
+#include <QHash>
+
+namespace masterdata_test {
+
+namespace {
+
+const schema::table_decl* find_decl(const QString& name) {
+    static QHash<QString, const schema::table_decl*> all;
+    if (all.isEmpty()) {
+        for (int step = 1; step <= 4; ++step)
+            for (const schema::table_decl& t : schema::step_tables(step)) all.insert(t.name, &t);
+    }
+    return all.value(name.toLower(), nullptr);
+}
+
+// Columns that the upgrade steps add to the tables these tests use.
+const QHash<QString, QStringList>& upgrade_columns() {
+    static const QHash<QString, QStringList> cols{
+        {QStringLiteral("stock_part"),
+         {QStringLiteral("iran_code varchar(20) not null default ''"), QStringLiteral("nagash varchar(50) not null default ''"),
+          QStringLiteral("moein6 varchar(20) null default ''"), QStringLiteral("taf6 varchar(20) null default ''")}},
+        {QStringLiteral("pictures"), {QStringLiteral("number varchar(50) not null default ''")}},
+    };
+    return cols;
+}
+
+}  // namespace
+
+void create_tables(db::connection& c, const QStringList& names) {
+    schema::ddl_builder b(c.sql());
+    for (const QString& name : names) {
+        if (c.table_exists(name)) continue;
+        const schema::table_decl* t = find_decl(name);
+        if (!t) throw std::runtime_error(("no declaration of table " + name).toStdString());
+        c.exec(b.create_table(*t));
+        for (const QString& ix : b.create_indexes(*t)) c.exec(ix);
+        for (const QString& line : upgrade_columns().value(name)) {
+            const schema::column_decl col = schema::parse_column(line, QStringLiteral("test"));
+            if (!c.column_exists(name, col.name)) c.exec(b.add_column(name, col));
+        }
+    }
+}
+
+void create_item_tables(db::connection& c) {
+    create_tables(c, {QStringLiteral("stock_part"), QStringLiteral("stock_part_place"), QStringLiteral("stock_part_similar"),
+                      QStringLiteral("stock_part_shakhes"), QStringLiteral("stock_part_mix"), QStringLiteral("stock_stock"),
+                      QStringLiteral("stock_setup"), QStringLiteral("list_group"), QStringLiteral("pictures"),
+                      QStringLiteral("tables_status"), QStringLiteral("stock_carbar_control"), QStringLiteral("hasab_hasab")});
+}
+
+void create_document_tables(db::connection& c) {
+    create_tables(c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_price"),
+                      QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_product"),
+                      QStringLiteral("stock_to_stock"), QStringLiteral("stock_to_stock_radif"),
+                      QStringLiteral("bojeh_stock"), QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
+                      QStringLiteral("stock_request"), QStringLiteral("stock_request_radif")});
+}
+
+masterdata::master_context context(db::connection& c, int company) {
+    masterdata::master_context m;
+    m.conn = &c;
+    m.company = company;
+    m.user_serial = 7;
+    m.user_name = QStringLiteral("آزمون");
+    m.today = QStringLiteral("1403/05/20");
+    return m;
+}
+
+void add_list_entry(db::connection& c, int kind, const QString& radif, const QString& text, int company) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("list_group")), d.quote(QStringLiteral("code")), d.quote(QStringLiteral("radif")),
+                    d.quote(QStringLiteral("explain")), d.quote(QStringLiteral("company"))),
+           {kind, radif, text, company});
+}
+
+void add_item(db::connection& c, const QString& number, const QString& name, int company) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
+                    d.quote(QStringLiteral("unit")), d.quote(QStringLiteral("company"))),
+           {number, name, QStringLiteral("عدد"), company});
+}
+
+int count(db::connection& c, const QString& table, const QString& where, const db::binds& values) {
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                        .arg(c.sql().quote(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                    values)
+        .toInt();
+}
+
+}  // namespace masterdata_test

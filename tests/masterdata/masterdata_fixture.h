@@ -1,0 +1,35 @@
+#pragma once
+
+// Shared set-up of the master-data tests: the tables they need, built from the schema's own
+// declarations, and a session context for company 1.
+
+#include "masterdata/master_context.h"
+#include "platform/db/connection.h"
+
+#include <QStringList>
+
+namespace masterdata_test {
+
+// Creates the named tables as the schema declares them, and adds the columns that later upgrade
+// steps add to them (item identifier, role code, sixth account pair, picture owner code).
+void create_tables(db::connection& c, const QStringList& names);
+
+// The tables of items, warehouses, coded lists, pictures, stamps and the stock usage log.
+void create_item_tables(db::connection& c);
+
+// The document tables that use items and warehouses (sales, warehouse documents, bills of
+// materials, mixes, contracts, budget forecasts and the production sheets).
+void create_document_tables(db::connection& c);
+
+masterdata::master_context context(db::connection& c, int company = 1);
+
+// Inserts one coded-list entry.
+void add_list_entry(db::connection& c, int kind, const QString& radif, const QString& text, int company = 1);
+
+// Inserts a minimal item row (code, name, unit) straight into the table.
+void add_item(db::connection& c, const QString& number, const QString& name, int company = 1);
+
+// Number of rows of `table` matching `where` (with `?` values), for assertions.
+int count(db::connection& c, const QString& table, const QString& where = {}, const db::binds& values = {});
+
+}  // namespace masterdata_test
