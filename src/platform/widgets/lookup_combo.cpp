@@ -81,13 +81,8 @@ void lookup_combo::set_columns(std::vector<grid_column> columns) {
 
 void lookup_combo::set_display_column(const QString& name) {
     display_ = name;
-    const int c = name.isEmpty() ? 0 : std::max(0, model_->rows().column_index(name));
-    const QString text = lineEdit()->text();
-    setModelColumn(c);
-    lineEdit()->setText(text);
     apply_columns();
 }
-
 void lookup_combo::set_value_column(const QString& name) {
     value_ = name;
 }
@@ -96,6 +91,12 @@ void lookup_combo::set_search_column(const QString& name) {
 }
 
 void lookup_combo::apply_columns() {
+    const int shown = display_.isEmpty() ? 0 : std::max(0, model_->rows().column_index(display_));
+    if (modelColumn() != shown) {
+        const QString text = lineEdit()->text();
+        setModelColumn(shown);
+        lineEdit()->setText(text);
+    }
     const QStringList cols = model_->rows().columns();
     bool any = false;
     for (const QString& c : cols) any = any || model_->column(c);

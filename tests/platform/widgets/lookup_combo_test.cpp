@@ -79,9 +79,9 @@ TEST(widgets_lookup_combo, narrow_mode_hides_rows_that_do_not_contain_the_text) 
 
 TEST(widgets_lookup_combo, choosing_gives_the_value_column_and_the_events) {
     lookup_combo combo;
-    combo.set_rows(items());
-    combo.set_display_column(QStringLiteral("name"));
+    combo.set_display_column(QStringLiteral("name"));  // named before the rows are bound
     combo.set_value_column(QStringLiteral("number"));
+    combo.set_rows(items());
     EXPECT_TRUE(combo.currentText().isEmpty());  // nothing is chosen before the user chooses
     QStringList events;
     QObject::connect(&combo, &lookup_combo::opened, [&] { events << QStringLiteral("open"); });
