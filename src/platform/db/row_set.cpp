@@ -105,10 +105,14 @@ bool is_integer(const QVariant& v) { return is_number(v) && v.typeId() != QMetaT
 // Persian alphabetical order (پ after ب, گ after ک), which plain code order gets wrong; texts
 // that the collation calls equal are then told apart by code, so that only equal texts compare
 // equal.
+const QCollator& persian_collator() {
+    thread_local const QCollator persian(QLocale(QLocale::Persian, QLocale::Iran));
+    return persian;
+}
+
 int compare_text(const QString& a, const QString& b) {
     if (a == b) return 0;
-    thread_local const QCollator persian(QLocale(QLocale::Persian, QLocale::Iran));
-    const int r = persian.compare(a, b);
+    const int r = persian_collator().compare(a, b);
     if (r != 0) return r < 0 ? -1 : 1;
     return QString::compare(a, b) < 0 ? -1 : 1;
 }
@@ -245,18 +249,84 @@ void row_set::sort(const QStringList& columns, const std::vector<bool>& ascendin
     if (keep >= 0) go_to(keep);
 }
 
-void row_set::sort_view() {
-    if (sort_columns_.isEmpty()) {
-        std::sort(view_.begin(), view_.end());
-        return;
+namespace {
+
+// One sort column's values prepared once per sort, so that the comparisons of the sort are
+// cheap: whole numbers and reals as such, texts as collation keys. Values of mixed kinds fall
+// back to the general comparison.
+class sort_column {
+public:
+    sort_column(const std::vector<QVector<QVariant>>& rows, const std::vector<int>& view, int column)
+        : rows_(rows), column_(column), kind_(rows.size(), none) {
+        number_.resize(rows.size());
+        text_.resize(rows.size());
+        for (int r : view) {
+            const QVariant& v = rows[size_t(r)][column];
+            if (v.isNull()) {
+                kind_[size_t(r)] = null;
+            } else if (is_integer(v)) {
+                kind_[size_t(r)] = integer;
+                number_[size_t(r)].i = v.toLongLong();
+            } else if (is_number(v)) {
+                kind_[size_t(r)] = real;
+                number_[size_t(r)].d = v.toDouble();
+            } else if (v.typeId() == QMetaType::QString) {
+                kind_[size_t(r)] = text;
+                text_[size_t(r)].emplace(persian_collator().sortKey(v.toString()));
+            }
+        }
     }
-    std::vector<int> cols;
-    for (const QString& c : sort_columns_) cols.push_back(require_column(c));
+
+    int compare_rows(int a, int b) const {
+        const char ka = kind_[size_t(a)], kb = kind_[size_t(b)];
+        if (ka == kb) {
+            switch (ka) {
+            case null: return 0;
+            case integer: return three_way(number_[size_t(a)].i, number_[size_t(b)].i);
+            case real: return three_way(number_[size_t(a)].d, number_[size_t(b)].d);
+            case text: {
+                const QVariant& x = rows_[size_t(a)][column_];
+                const QVariant& y = rows_[size_t(b)][column_];
+                const QString& sx = *static_cast<const QString*>(x.constData());
+                const QString& sy = *static_cast<const QString*>(y.constData());
+                if (sx == sy) return 0;
+                const int r = text_[size_t(a)]->compare(*text_[size_t(b)]);
+                if (r != 0) return r < 0 ? -1 : 1;
+                return QString::compare(sx, sy) < 0 ? -1 : 1;
+            }
+            default: break;
+            }
+        }
+        return compare(rows_[size_t(a)][column_], rows_[size_t(b)][column_]);
+    }
+
+private:
+    enum : char { none, null, integer, real, text };
+    union number {
+        qint64 i;
+        double d;
+    };
+    template <class T> static int three_way(T x, T y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
+    const std::vector<QVector<QVariant>>& rows_;
+    int column_;
+    std::vector<char> kind_;
+    std::vector<number> number_;
+    std::vector<std::optional<QCollatorSortKey>> text_;
+};
+
+}  // namespace
+
+void row_set::sort_view() {
     // Rows of equal keys keep the order the statement returned them in.
     std::sort(view_.begin(), view_.end());
+    if (sort_columns_.isEmpty()) return;
+    std::vector<sort_column> keys;
+    keys.reserve(size_t(sort_columns_.size()));
+    for (const QString& c : sort_columns_) keys.emplace_back(rows_, view_, require_column(c));
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-        for (size_t i = 0; i < cols.size(); ++i) {
-            const int r = compare(rows_[size_t(a)][cols[i]], rows_[size_t(b)][cols[i]]);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int r = keys[i].compare_rows(a, b);
             if (r != 0) return (i < sort_ascending_.size() && !sort_ascending_[i]) ? r > 0 : r < 0;
         }
         return false;

@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -84,6 +85,33 @@ TEST_P(numbering_test, a_failed_save_gives_its_number_back) {
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book")).toInt(), 2);
     // Outside a transaction the number would not be protected by any lock.
     EXPECT_THROW(db::next_serial(c, invoice_key()), db::db_error);
+}
+
+TEST_P(numbering_test, a_waiting_client_numbers_after_what_the_holder_saved) {
+    make_book(conn());
+    if (kind() == db::backend::postgres)  // a server whose default isolation would hide the holder's row
+        conn().exec(QStringLiteral("ALTER DATABASE %1 SET default_transaction_isolation = 'repeatable read'")
+                        .arg(database().params().database));
+    auto holder = database().open();
+    db::transaction tx(*holder);
+    const qint64 first = db::next_serial(*holder, invoice_key());
+    holder->exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, first});
+    qint64 second = 0;
+    QString error;
+    std::thread waiter([&] {
+        try {
+            auto c = database().open();
+            second = save_document(*c);
+        } catch (const db::db_error& e) {
+            error = e.message() + QStringLiteral(" | ") + e.native();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the waiter is now queued on the lock
+    tx.commit();
+    waiter.join();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
 }
 
 TEST_P(numbering_test, a_client_waiting_too_long_for_the_lock_gets_a_clear_message) {
