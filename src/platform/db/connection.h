@@ -57,6 +57,9 @@ public:
     // Runs one statement with its values bound (`?` placeholders, in order). Returns the active query.
     // A failure throws db_error and, inside a transaction, dooms that transaction: its commit()
     // then rolls it back and throws (use a nested transaction for a step that may fail harmlessly).
+    // Read a returned result to its end, or drop it, before the next unit of work: on SQLite an
+    // unfinished query keeps this connection on an old snapshot of the file. Many rows through
+    // one statement: see db::statement.
     QSqlQuery exec(const QString& sql, const binds& values = {});
     // Rows changed by an insert, update or delete.
     int exec_count(const QString& sql, const binds& values = {});
