@@ -1,0 +1,74 @@
+#include "platform/io/xlsx_writer.h"
+
+#include <xlsxwriter.h>
+
+namespace io {
+
+struct xlsx_writer::impl {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* text_format = nullptr;
+    QByteArray path;
+    bool saved = false;
+};
+
+xlsx_writer::xlsx_writer(const QString& path) : d_(std::make_unique<impl>()), path_(path) {
+    d_->path = path.toUtf8();
+    d_->book = workbook_new(d_->path.constData());
+    if (d_->book) {
+        d_->sheet = workbook_add_worksheet(d_->book, nullptr);
+        d_->text_format = workbook_add_format(d_->book);
+        format_set_num_format(d_->text_format, "@");
+    }
+}
+
+xlsx_writer::~xlsx_writer() {
+    // A workbook that was never saved is freed without writing anything.
+    if (d_->book && !d_->saved) lxw_workbook_free(d_->book);
+}
+
+void xlsx_writer::write_text(int row, int col, const QString& text, bool as_text_format) {
+    if (!d_->sheet) return;
+    const QByteArray utf8 = text.toUtf8();
+    worksheet_write_string(d_->sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(),
+                           as_text_format ? d_->text_format : nullptr);
+}
+
+void xlsx_writer::write_number(int row, int col, double value) {
+    if (!d_->sheet) return;
+    worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+}
+
+void xlsx_writer::add_column_chart(const QString& title, int label_row, int value_row, int first_col, int last_col,
+                                   int name_col) {
+    if (!d_->book || last_col < first_col) return;
+    lxw_chart* chart = workbook_add_chart(d_->book, LXW_CHART_COLUMN);
+    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    const char* sheet_name = "Sheet1";
+    chart_series_set_categories(series, sheet_name, lxw_row_t(label_row), lxw_col_t(first_col), lxw_row_t(label_row),
+                                lxw_col_t(last_col));
+    chart_series_set_values(series, sheet_name, lxw_row_t(value_row), lxw_col_t(first_col), lxw_row_t(value_row),
+                            lxw_col_t(last_col));
+    chart_series_set_name_range(series, sheet_name, lxw_row_t(value_row), lxw_col_t(name_col));
+    const QByteArray t = title.toUtf8();
+    chart_title_set_name(chart, t.constData());
+    lxw_chartsheet* chartsheet = workbook_add_chartsheet(d_->book, nullptr);
+    chartsheet_set_chart(chartsheet, chart);
+}
+
+bool xlsx_writer::save() {
+    if (!d_->book) {
+        error_ = QStringLiteral("workbook could not be created");
+        return false;
+    }
+    const lxw_error rc = workbook_close(d_->book);
+    d_->saved = true;
+    d_->book = nullptr;
+    if (rc != LXW_NO_ERROR) {
+        error_ = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace io

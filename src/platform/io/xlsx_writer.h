@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace io {
+
+// Writes one .xlsx workbook. Every cell is written as a string or a number, never as a formula:
+// a text that begins with "=" stays that text. Rows and columns count from 0.
+class xlsx_writer {
+public:
+    // Creates the workbook in memory; save() writes it to `path`.
+    explicit xlsx_writer(const QString& path);
+    ~xlsx_writer();
+    xlsx_writer(const xlsx_writer&) = delete;
+    xlsx_writer& operator=(const xlsx_writer&) = delete;
+
+    // A text cell. `as_text` gives the cell the text number format "@", so that a code such as
+    // 00012 keeps its leading zeros when the user edits it.
+    void write_text(int row, int col, const QString& text, bool as_text_format = false);
+    void write_number(int row, int col, double value);
+
+    // A column chart on a chart sheet of its own: the labels from row `label_row`, the values
+    // from row `value_row`, columns `first_col` .. `last_col` of the first sheet; the series is
+    // named by the cell (value_row, name_col).
+    void add_column_chart(const QString& title, int label_row, int value_row, int first_col, int last_col,
+                          int name_col);
+
+    // Writes the file. Returns false with error() set when it cannot be written.
+    bool save();
+    QString error() const { return error_; }
+
+private:
+    struct impl;
+    std::unique_ptr<impl> d_;
+    QString path_;
+    QString error_;
+};
+
+}  // namespace io

@@ -1,0 +1,23 @@
+#include "shell/app_start.h"
+
+#include "library/session_state.h"
+#include "shell/main_zavlin.h"
+#include "shell/program_folder.h"
+
+#include <QApplication>
+
+int app_start(QApplication& app) {
+    app.setLayoutDirection(Qt::RightToLeft);
+    const QString home = resolve_program_folder(app.arguments());
+    auto* window = new main_zavlin;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->prepare(home);
+    window->show();
+    // The login fills the session (connection, company, user, rights); without it the menus
+    // simply show, every item usable.
+    if (current_session().conn) {
+        window->apply_rights(current_session().rights);
+        window->after_login();
+    }
+    return app.exec();
+}

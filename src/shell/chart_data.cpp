@@ -1,0 +1,31 @@
+#include "shell/chart_data.h"
+
+#include "shell/grid_tools.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace chart_rules {
+
+std::vector<QString> column_captions(const grid_access& grid) {
+    std::vector<QString> out(101);
+    for (int i = 0; i < grid.column_count() && i < 101; ++i) out[size_t(i)] = grid.column(i).caption;
+    return out;
+}
+
+chart_data collect(grid_access& grid, int label_column, int value_column, int limit, const QString& value_caption) {
+    chart_data d;
+    d.value_caption = value_caption;
+    const int number = grid_number(grid.name());
+    if (number < 1 || number > 6 || grid.row_count() == 0) return d;
+    for (int r = 0; r < grid.row_count(); ++r) {
+        d.labels << u"'"_s + grid.cell_text(r, label_column).trimmed() + u"'"_s;
+        d.values.push_back(grid_tools::leading_number(grid.cell_text(r, value_column)));
+        if (r + 1 == limit) break;
+    }
+    grid.set_current_row(0);
+    return d;
+}
+
+QString msg_same_row_and_column() { return u" لطفا سطر و ستون را صحيح انتخاب نماييد ... "_s; }
+
+}  // namespace chart_rules

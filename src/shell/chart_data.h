@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/grid_access.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The values the chart button draws from the active grid: bar labels from one column, bar
+// heights from another, over the first rows of the grid.
+struct chart_data {
+    QString value_caption;
+    QStringList labels;            // as written into the sheet: 'text' with its apostrophes
+    std::vector<double> values;
+};
+
+namespace chart_rules {
+
+// The captions of the grid's columns by index (blank beyond the grid's last column), 101 of them.
+std::vector<QString> column_captions(const grid_access& grid);
+
+// Reads `limit` rows (every row when limit <= 0) of grids SSDBGrid1 to SSDBGrid6; other grids give
+// no rows. The grid ends on its first row.
+chart_data collect(grid_access& grid, int label_column, int value_column, int limit, const QString& value_caption);
+
+QString msg_same_row_and_column();  // " لطفا سطر و ستون را صحيح انتخاب نماييد ... "
+
+}  // namespace chart_rules

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/chart_data.h"
+
+#include <QWidget>
+
+// A column chart of two columns of a grid, drawn with Qt Charts in a child window.
+class chart_window : public QWidget {
+    Q_OBJECT
+public:
+    chart_window(const chart_data& data, const QString& title, QWidget* parent = nullptr);
+};

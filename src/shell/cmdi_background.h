@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPixmap>
+#include <QMdiArea>
+#include <QPointer>
+
+class QMdiArea;
+
+// Paints the empty area of the main window behind the child screens: a solid colour or a
+// 64-band gradient, and a picture centred, tiled or stretched. The result is kept as the area's
+// background image and painted again only when a property changes or the area is resized.
+class CMdiBackground : public QObject {
+    Q_OBJECT
+public:
+    CMdiBackground();
+    ~CMdiBackground() override;
+
+    bool AutoRefresh() const { return auto_refresh_; }
+    void set_AutoRefresh(bool on);
+    int BackStyle() const { return back_style_; }
+    void set_BackStyle(int style);
+    QMdiArea* Client() const { return client_; }
+    void set_Client(QMdiArea* client);
+    // Index 0: the solid colour and the gradient's first colour; 1: the gradient's last colour.
+    QColor Color(int index) const;
+    void set_Color(int index, const QColor& c);
+    QPixmap Graphic() const { return graphic_; }
+    void set_Graphic(const QPixmap& picture);
+    int GraphicPosition() const { return position_; }
+    void set_GraphicPosition(int position);  // 1 centred, 2 tiled, 3 stretched, else none
+    void Refresh();
+
+    // The last painted surface (what the area shows).
+    QPixmap surface() const { return surface_; }
+    // The program's own picture.
+    static QPixmap built_in_picture();
+    // The 64 band colours of a gradient from `first` to `last`.
+    static std::vector<QColor> band_colours(const QColor& first, const QColor& last);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void changed();
+    void detach();
+
+    QPointer<QMdiArea> client_;
+    QPixmap graphic_;
+    QPixmap surface_;
+    QColor colors_[2];
+    bool auto_refresh_ = false;
+    int back_style_ = 0;
+    int position_ = 0;
+};

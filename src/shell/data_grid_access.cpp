@@ -1,0 +1,147 @@
+#include "shell/data_grid_access.h"
+
+#include "platform/widgets/data_grid.h"
+
+#include <QItemSelectionModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Texts that all read as whole numbers (or all as numbers) become numbers, so that sorting and
+// searching a numeric column compare numbers, not texts.
+db::row_set typed(const db::row_set& texts) {
+    const int ncols = int(texts.columns().size());
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(texts.record_count()));
+    for (int r = 0; r < texts.record_count(); ++r) rows.push_back(texts.row_at(r));
+    for (int c = 0; c < ncols; ++c) {
+        bool all_int = true, all_num = true, any = false;
+        for (const auto& row : rows) {
+            const QString t = row.value(c).toString().trimmed();
+            if (t.isEmpty()) continue;
+            any = true;
+            bool ok = false;
+            t.toLongLong(&ok);
+            if (!ok) all_int = false;
+            t.toDouble(&ok);
+            if (!ok) all_num = false;
+            if (!all_num) break;
+        }
+        if (!any || !all_num) continue;
+        for (auto& row : rows) {
+            const QString t = row.value(c).toString().trimmed();
+            if (t.isEmpty()) row[c] = QVariant();
+            else row[c] = all_int ? QVariant(t.toLongLong()) : QVariant(t.toDouble());
+        }
+    }
+    return db::row_set(texts.columns(), std::move(rows));
+}
+
+}  // namespace
+
+grid_row_keeper::grid_row_keeper(widgets::data_grid* grid) : QObject(grid), grid_(grid) {
+    setObjectName(u"toolbar_rows"_s);
+    auto drop = [this] {
+        if (!refilling_) valid_ = false;
+    };
+    QAbstractItemModel* m = grid->model();
+    connect(m, &QAbstractItemModel::modelReset, this, drop);
+    connect(m, &QAbstractItemModel::rowsInserted, this, drop);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, drop);
+}
+
+db::row_set& grid_row_keeper::rows() {
+    if (!valid_) {
+        rows_ = typed(grid_->rows());
+        rows_.move_first();
+        valid_ = true;
+    }
+    return rows_;
+}
+
+void grid_row_keeper::show_view() {
+    refilling_ = true;
+    const int pos = rows_.position();
+    grid_->fill(rows_);
+    refilling_ = false;
+    if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, grid_->current_column());
+}
+
+data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {}
+
+QString data_grid_access::name() const { return grid_ ? grid_->objectName() : QString(); }
+
+int data_grid_access::data_mode() const {
+    if (!grid_) return -1;
+    const QVariant mode = grid_->property("data_mode");
+    return mode.isValid() ? mode.toInt() : 0;
+}
+
+db::row_set* data_grid_access::rows() {
+    if (!grid_ || data_mode() != 0) return nullptr;
+    auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
+    if (!keeper) keeper = new grid_row_keeper(grid_);
+    return &keeper->rows();
+}
+
+int data_grid_access::column_count() const { return grid_ ? grid_->column_count() : 0; }
+
+grid_column data_grid_access::column(int index) const {
+    grid_column c;
+    if (!grid_ || index < 0 || index >= grid_->column_count()) return c;
+    const widgets::grid_column w = grid_->column(grid_->column_name(index));
+    c.field = w.name;
+    c.caption = w.caption;
+    c.format = w.format;
+    c.visible = w.visible && !grid_->isColumnHidden(index);
+    c.selected = grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex());
+    return c;
+}
+
+int data_grid_access::row_count() const { return grid_ ? grid_->row_count() : 0; }
+
+int data_grid_access::current_row() const {
+    if (!grid_) return -1;
+    if (data_mode() == 0) {
+        auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
+        if (keeper) return keeper->rows().position();
+    }
+    return grid_->current_row();
+}
+
+void data_grid_access::set_current_row(int row) {
+    if (!grid_ || row < 0 || row >= grid_->row_count()) return;
+    QString col = grid_->current_column();
+    if (col.isEmpty() && grid_->column_count() > 0) col = grid_->column_name(0);
+    // Moving the current cell must not lose the header selection that chose the column.
+    QItemSelectionModel* sel = grid_->selectionModel();
+    const QItemSelection keep = sel ? sel->selection() : QItemSelection();
+    grid_->set_current(row, col);
+    if (sel) sel->select(keep, QItemSelectionModel::Select);
+    if (data_mode() == 0) {
+        auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
+        if (keeper) keeper->rows().move_to(row);
+    }
+}
+
+QString data_grid_access::cell_text(int row, int column) const {
+    if (!grid_ || column < 0 || column >= grid_->column_count()) return QString();
+    return grid_->text(row, grid_->column_name(column));
+}
+
+void data_grid_access::highlight_row(int row) {
+    if (!grid_ || !grid_->selectionModel()) return;
+    grid_->selectionModel()->select(grid_->model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void data_grid_access::set_redraw(bool on) {
+    if (grid_) grid_->set_redraw(on);
+}
+
+void data_grid_access::rows_changed() {
+    if (!grid_) return;
+    auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
+    if (keeper) keeper->show_view();
+}

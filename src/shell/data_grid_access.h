@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+#include "shell/grid_access.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include "platform/widgets/data_grid.h"
+
+namespace widgets {
+class data_grid;
+}
+
+// The toolbar's view of a screen's data grid. A grid is bound (data mode 0) unless its dynamic
+// property "data_mode" says 2; a bound grid's rows are kept as a row set beside the grid, so
+// that filters and sorts work on the whole result and can be replaced or cleared. When the
+// screen fills the grid anew, the kept row set is dropped and read again.
+class data_grid_access : public grid_access {
+public:
+    explicit data_grid_access(widgets::data_grid* grid);
+
+    QString name() const override;
+    int data_mode() const override;
+    db::row_set* rows() override;
+    int column_count() const override;
+    grid_column column(int index) const override;
+    int row_count() const override;
+    int current_row() const override;
+    void set_current_row(int row) override;
+    QString cell_text(int row, int column) const override;
+    void highlight_row(int row) override;
+    void set_redraw(bool on) override;
+    void rows_changed() override;
+
+    widgets::data_grid* grid() const { return grid_; }
+
+private:
+    QPointer<widgets::data_grid> grid_;
+};
+
+// The rows kept beside a bound grid (a child object of the grid).
+class grid_row_keeper : public QObject {
+    Q_OBJECT
+public:
+    explicit grid_row_keeper(widgets::data_grid* grid);
+    db::row_set& rows();
+    // Shows the row set's current view in the grid without dropping the kept rows.
+    void show_view();
+
+private:
+    widgets::data_grid* grid_;
+    db::row_set rows_;
+    bool valid_ = false;
+    bool refilling_ = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/grid_access.h"
+
+#include <QString>
+
+// The grid exports of the toolbar's export list: the focused grid's visible columns and rows
+// into a spreadsheet, and a bound grid's row set into an XML row-set file.
+namespace grid_export {
+
+// Writes the workbook: sheet row 1 holds the captions of the visible columns, taken from the
+// grid's last column down to its first; each grid row follows as text cells. A column whose
+// number format does not begin with "#" gets text-formatted cells, so codes keep their zeros.
+// Nothing is ever written as a formula. A grid that is no data grid or has no rows gives an
+// empty sheet. Returns false with `error` set when the file cannot be written.
+bool write_workbook(grid_access& grid, const QString& path, QString* error = nullptr);
+
+// Writes the bound grid's row set (grids 1 to 7, with records) with all its columns. Returns
+// false without writing when there is nothing to write; `error` is set when writing failed.
+bool write_xml(grid_access& grid, const QString& path, QString* error = nullptr);
+
+// "<window name><n>" for the spreadsheet, n a random number 0 to 999.
+QString workbook_base_name(const QString& window_name);
+
+}  // namespace grid_export

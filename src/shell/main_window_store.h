@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class connection;
+}
+
+// What the main window reads and writes in the database: the start-up reads, the audit rows
+// of exit and of the noon warning, the menus' setting reads and the print command's checks.
+// Every value goes in as a bound parameter.
+namespace main_window_store {
+
+// `clock_backup` of the single main_setup row ("" when there is none).
+QString read_backup_clock(db::connection& c);
+
+// `dashbord` of the user's first carbar row (any company); nullopt when there is no row or the
+// value is empty.
+std::optional<int> read_dashboard_seen(db::connection& c, int user_serial);
+// Marks every carbar row of the user as having seen the dashboard.
+void mark_dashboard_seen(db::connection& c, int user_serial);
+
+// One audit row in carbar_control. Extra columns are written only where the table has them.
+struct audit_row {
+    QString datetime;
+    int serial = 0;
+    QString name;
+    QString amal;
+    QString attach;
+    int company = 0;
+    QString farsi_saz;
+    std::optional<QString> computer_name;
+    std::optional<QString> computer_ip;
+};
+void write_audit(db::connection& c, const audit_row& row);
+
+// The client's host name and address as the server sees this connection.
+QString client_address(db::connection& c);
+QString client_host_name(db::connection& c);
+
+// Whether the company's login rows show both results of the keyboard check.
+bool keyboard_check_mixed(db::connection& c, int company);
+
+// Whether the company has at least one report-title row.
+bool has_report_titles(db::connection& c, int company);
+
+// Settings read by the menus and the print command, from a fixed list of tables and columns.
+// nullopt when the company has no settings row (or the column is missing).
+enum class setting {
+    sale_final_by_date,
+    kharid_final_by_date,
+    sale_form_factor,
+    sale_form_request,
+    kharid_form_factor_request,
+};
+std::optional<QVariant> read_setting(db::connection& c, setting which, int company);
+// Whether the company has a settings row of the table that holds `which`.
+bool has_settings_row(db::connection& c, setting which, int company);
+
+// The marketer check of the marketers' performance item: the company's first sale_control_bazar
+// row of the user with bazar 'دارد' exists and is active (active = 0).
+bool marketer_control_active(db::connection& c, int company, const QString& user_name);
+
+// The user's background choice (carbar.background of the company's row); nullopt without a row.
+std::optional<int> read_background_choice(db::connection& c, int company, int user_serial);
+
+// Whether the user holds the report right of the taxpayer system (either kaf form).
+bool has_taxpayer_report_right(db::connection& c, int company, int user_serial);
+
+}  // namespace main_window_store

@@ -1,0 +1,1043 @@
+#include "shell/main_zavlin.h"
+
+#include "library/jalali_calendar.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "shell/chart_data.h"
+#include "shell/chart_window.h"
+#include "shell/cmdi_background.h"
+#include "shell/data_grid_access.h"
+#include "shell/grid_export.h"
+#include "shell/grid_tools.h"
+#include "shell/main_window_store.h"
+#include "shell/print_rules.h"
+#include "shell/program_folder.h"
+#include "shell/recipient_list.h"
+#include "shell/screen_not_ready.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
+#include "shell/toolbar_screen.h"
+#include "shell/widget_print_screen.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QPalette>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+session_state& session() { return current_session(); }
+
+// The session connection when it is open.
+db::connection* open_connection() {
+    db::connection* c = session().conn;
+    return c && c->handle().isOpen() ? c : nullptr;
+}
+
+QString ends_rep(const QString& name) { return name.right(3).toUpper(); }
+bool is_report_window(const QString& name) { return ends_rep(name) == u"REP"_s; }
+
+// Every key press of the status boxes and the open-screens combo is discarded.
+class key_eater : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) return true;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The open-screens combo refills itself when it drops down.
+class open_screens_combo : public QComboBox {
+public:
+    open_screens_combo(main_zavlin* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {}
+    void showPopup() override {
+        owner_->refill_open_screens();
+        QComboBox::showPopup();
+    }
+
+private:
+    main_zavlin* owner_;
+};
+
+// The fiscal-year box opens the system-information screen when clicked.
+class year_box : public QLineEdit {
+public:
+    year_box(main_zavlin* owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        QLineEdit::mousePressEvent(e);
+        owner_->open_screen(u"information"_s, menu_kind::child);
+    }
+
+private:
+    main_zavlin* owner_;
+};
+
+// The print command's questions and layouts for one press of the print button.
+class print_host_impl : public print_host {
+public:
+    print_host_impl(main_zavlin& w, QWidget* screen, std::function<bool(const QString&, QWidget*)> open)
+        : w_(w), screen_(screen), open_(std::move(open)) {}
+    std::optional<int> setting(main_window_store::setting which) override {
+        db::connection* c = open_connection();
+        if (!c) return std::nullopt;
+        const auto v = main_window_store::read_setting(*c, which, session().company);
+        if (!v) return std::nullopt;
+        return v->toInt();
+    }
+    int run_chooser(const QString& chooser) override {
+        shell_session().sanad_print_variant = 0;
+        const int v = w_.prompts().run_chooser(chooser);
+        shell_session().sanad_print_variant = v;
+        return v;
+    }
+    bool ask_yes_no(const QString& q) override { return w_.prompts().confirm(q); }
+    void run_comment(const QString& dialog) override { w_.prompts().run_comment(screen_, dialog); }
+    void show_layout(const QString& layout) override {
+        shown << layout;
+        if (!open_(layout, screen_)) missing << layout;
+    }
+    QStringList shown, missing;
+
+private:
+    main_zavlin& w_;
+    QWidget* screen_;
+    std::function<bool(const QString&, QWidget*)> open_;
+};
+
+const QStringList toolbar_chain = {
+    u"MESSAGE_CARBAR"_s, u"timer"_s, u"printer"_s, u"print_driver"_s, u"menu_dialer"_s, u"designer"_s, u"font"_s,
+    u"report_export"_s, u"help"_s, u"SOUND"_s, u"list_form"_s, u"save_attrib_grid"_s, u"clear_attrib_grid"_s,
+    u"search"_s, u"filter"_s, u"sortdown"_s, u"sortup"_s, u"rec_count"_s, u"rec_no"_s, u"sum"_s, u"replication"_s,
+    u"sms"_s, u"email"_s, u"fax"_s, u"telegram"_s, u"update"_s, u"gharar"_s, u"dashbord"_s, u"samaneh"_s};
+
+struct button_text {
+    const char16_t* name;
+    const char16_t* text;
+    QStyle::StandardPixmap icon;
+};
+
+const std::vector<button_text> button_texts = {
+    {u"MESSAGE_CARBAR", u"ارسال پيام و فايلهاي اطلاعاتي", QStyle::SP_MessageBoxInformation},
+    {u"timer", u"رسم نمودار", QStyle::SP_FileDialogInfoView},
+    {u"printer", u"گزارش چاپي", QStyle::SP_DialogSaveButton},
+    {u"print_driver", u"تنظيمات چاپگر", QStyle::SP_DriveFDIcon},
+    {u"menu_dialer", u"امكانات جديد", QStyle::SP_FileDialogNewFolder},
+    {u"designer", u"طراحي گزارش", QStyle::SP_FileDialogDetailedView},
+    {u"font", u"تغيير فونت", QStyle::SP_FileDialogListView},
+    {u"help", u"راهنماي سيستم", QStyle::SP_DialogHelpButton},
+    {u"SOUND", u"پيامها و فايلهاي رسيده", QStyle::SP_MediaVolume},
+    {u"save_attrib_grid", u"ذخيره الگوي گزارش", QStyle::SP_DialogApplyButton},
+    {u"clear_attrib_grid", u"حذف الگوي گزارش", QStyle::SP_DialogDiscardButton},
+    {u"search", u"جستجو", QStyle::SP_FileDialogContentsView},
+    {u"filter", u"فيلتر", QStyle::SP_FileDialogToParent},
+    {u"sortdown", u"سورت معكوس", QStyle::SP_ArrowDown},
+    {u"sortup", u"سورت مستقيم", QStyle::SP_ArrowUp},
+    {u"sum", u"جمع ستون", QStyle::SP_CommandLink},
+    {u"replication", u"Replication", QStyle::SP_BrowserReload},
+    {u"sms", u"ارسال پيام کوتاه", QStyle::SP_MessageBoxQuestion},
+    {u"email", u"ارسال ايميل", QStyle::SP_DirHomeIcon},
+    {u"fax", u"ارسال فکس", QStyle::SP_DriveNetIcon},
+    {u"telegram", u"تلگرام", QStyle::SP_ArrowForward},
+    {u"update", u"بروزآوري بانک اطلاعاتي", QStyle::SP_BrowserStop},
+    {u"gharar", u"قراردادها", QStyle::SP_FileIcon},
+    {u"dashbord", u"داشبورد مالي", QStyle::SP_ComputerIcon},
+    {u"samaneh", u"سامانه موديان", QStyle::SP_DriveCDIcon},
+};
+
+}  // namespace
+
+main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(u"main_zavlin"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(u"نرم افزار خريد و فروش"_s);
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(u"mdi_area"_s);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    prompts_ = std::make_unique<dialog_prompts>(this);
+    end_program_ = [] { QCoreApplication::exit(0); };
+    layout_opener_ = [](const QString&, QWidget*) { return false; };
+    build_menus();
+    build_toolbar();
+    build_timers();
+    statusBar()->setObjectName(u"StatusBar1"_s);
+    // Esc closes the active screen.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (mdi_->activeSubWindow()) mdi_->activeSubWindow()->close();
+    });
+    connect(qApp, &QApplication::focusChanged, this, &main_zavlin::track_focus);
+    resize(1100, 760);
+}
+
+main_zavlin::~main_zavlin() = default;
+
+void main_zavlin::build_menus() {
+    QHash<QString, QMenu*> menus;
+    for (const menu_entry& e : menu_catalogue()) {
+        QMenu* parent_menu = e.parent.isEmpty() ? nullptr : menus.value(e.parent);
+        if (e.kind == menu_kind::separator) {
+            if (parent_menu) parent_menu->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (e.kind == menu_kind::submenu) {
+            QMenu* m = parent_menu ? parent_menu->addMenu(e.caption) : menuBar()->addMenu(e.caption);
+            m->setObjectName(e.name);
+            menus.insert(e.name, m);
+            action = m->menuAction();
+        } else {
+            action = parent_menu ? parent_menu->addAction(e.caption) : menuBar()->addAction(e.caption);
+            const QString name = e.name;
+            connect(action, &QAction::triggered, this, [this, name] { run_menu_item(name); });
+        }
+        action->setObjectName(e.name);
+        actions_.insert(e.name, action);
+    }
+}
+
+void main_zavlin::build_toolbar() {
+    toolbar_ = addToolBar(u"SSPanel1"_s);
+    toolbar_->setObjectName(u"SSPanel1"_s);
+    toolbar_->setMovable(false);
+    auto* year = new year_box(this, toolbar_);
+    year->setObjectName(u"active_year"_s);
+    year->setReadOnly(true);
+    year->setToolTip(u"سال مالي جاري"_s);
+    year->setMaximumWidth(70);
+    toolbar_->addWidget(year);
+    controls_.insert(u"active_year"_s, year);
+    auto* eater = new key_eater(this);
+
+    for (const QString& name : toolbar_chain) {
+        QWidget* w = nullptr;
+        if (name == u"report_export"_s) {
+            export_list_ = new QComboBox(toolbar_);
+            export_list_->setToolTip(u"فرمتهاي خروجي"_s);
+            export_list_->setMinimumWidth(110);
+            connect(export_list_, &QComboBox::activated, this, [this](int i) { export_entry(export_list_->itemText(i)); });
+            export_list_->installEventFilter(eater);
+            w = export_list_;
+        } else if (name == u"list_form"_s) {
+            open_screens_ = new open_screens_combo(this, toolbar_);
+            open_screens_->setToolTip(u"فرمهاي فعال"_s);
+            open_screens_->setMinimumWidth(140);
+            open_screens_->installEventFilter(eater);
+            connect(open_screens_, &QComboBox::activated, this, &main_zavlin::choose_open_screen);
+            w = open_screens_;
+        } else if (name == u"rec_count"_s || name == u"rec_no"_s) {
+            auto* box = new QLineEdit(toolbar_);
+            box->setToolTip(name == u"rec_count"_s ? u"جمع خطوط"_s : u"شماره خط"_s);
+            box->setMaximumWidth(70);
+            box->setAlignment(Qt::AlignCenter);
+            box->installEventFilter(eater);
+            (name == u"rec_count"_s ? rec_count_ : rec_no_) = box;
+            w = box;
+        } else {
+            auto* b = new QToolButton(toolbar_);
+            for (const button_text& t : button_texts) {
+                if (name == QString::fromUtf16(t.name)) {
+                    b->setToolTip(QString::fromUtf16(t.text));
+                    b->setIcon(style()->standardIcon(t.icon));
+                }
+            }
+            w = b;
+        }
+        w->setObjectName(name);
+        toolbar_->addWidget(w);
+        controls_.insert(name, w);
+    }
+    auto* command1 = new QToolButton(toolbar_);
+    command1->setObjectName(u"Command1"_s);
+    command1->setText(u"Command1"_s);
+    command1->setToolTip(u"گزارش ويژه پروژه"_s);
+    toolbar_->addWidget(command1);
+    controls_.insert(u"Command1"_s, command1);
+    controls_.value(u"telegram"_s)->setVisible(false);
+
+    auto click = [this](const QString& name, std::function<void()> act) {
+        auto* b = qobject_cast<QToolButton*>(controls_.value(name));
+        connect(b, &QToolButton::clicked, this, [act = std::move(act)] { act(); });
+    };
+    click(u"MESSAGE_CARBAR"_s, [this] { open_screen(u"messager"_s, menu_kind::child); });
+    click(u"timer"_s, [this] { chart_grid(); });
+    click(u"printer"_s, [this] { print_active_screen(); });
+    click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::dialog); });
+    click(u"menu_dialer"_s, [this] { open_screen(u"help_system_new"_s, menu_kind::child); });
+    click(u"designer"_s, [this] { open_screen(u"designer_report"_s, menu_kind::child); });
+    click(u"font"_s, [this] { choose_grid_font(); });
+    click(u"help"_s, [this] { show_help(); });
+    click(u"SOUND"_s, [this] { open_screen(u"payam"_s, menu_kind::child); });
+    click(u"save_attrib_grid"_s, [this] { save_grid_layout(); });
+    click(u"clear_attrib_grid"_s, [this] { clear_grid_layout(); });
+    click(u"search"_s, [this] { search_grid(); });
+    click(u"filter"_s, [this] { filter_grid(); });
+    click(u"sortdown"_s, [this] { sort_grid(false); });
+    click(u"sortup"_s, [this] { sort_grid(true); });
+    click(u"sum"_s, [this] { sum_grid(); });
+    click(u"replication"_s, [this] { replication(); });
+    click(u"sms"_s, [this] { send_to_persons(message_kind::sms); });
+    click(u"email"_s, [this] { send_to_persons(message_kind::email); });
+    click(u"fax"_s, [this] { send_to_persons(message_kind::fax); });
+    click(u"telegram"_s, [] {});
+    click(u"update"_s, [this] { update_databases(); });
+    click(u"gharar"_s, [this] { pick_contract(); });
+    click(u"dashbord"_s, [this] { open_dashboard(); });
+    click(u"samaneh"_s, [this] { open_taxpayer_system(); });
+    click(u"Command1"_s, [this] { open_screen(u"sale_projeh_vigeh"_s, menu_kind::child); });
+}
+
+void main_zavlin::build_timers() {
+    auto make = [this](const QString& name) {
+        auto* t = new QTimer(this);
+        t->setObjectName(name);
+        t->setInterval(60000);
+        t->start();
+        return t;
+    };
+    timer_auto_ = make(u"Timer_auto"_s);
+    timer_backup_ = make(u"Timer1"_s);
+    timer_noon_ = make(u"farsi_saz_t"_s);
+    connect(timer_auto_, &QTimer::timeout, this, &main_zavlin::inbox_tick);
+    connect(timer_backup_, &QTimer::timeout, this, [this] { backup_tick(QTime::currentTime()); });
+    connect(timer_noon_, &QTimer::timeout, this, [this] { noon_tick(QTime::currentTime()); });
+}
+
+void main_zavlin::prepare(const QString& program_folder) {
+    program_folder_ = program_folder;
+    shell_state& shell = shell_session();
+    shell.print_time_flag = true;
+    shell.password_file = has_password_file(program_folder);
+    if (shell.password_file) hide_password_items();
+    session().system_code = u"ZAVLIN"_s;
+    session().program_folder = program_folder;
+    // A folder that cannot be made (read-only program folder) is gone past; the export and
+    // layout actions then report their own failures.
+    prepare_program_folder(program_folder);
+    const QDir root(program_folder);
+    session().layout_report_folder = root.filePath(u"layout_report"_s);
+    session().layout_print_folder = root.filePath(u"layout_print"_s);
+    session().backup_folder = root.filePath(u"backup_place"_s);
+    session().export_folder = root.filePath(u"export_place"_s);
+    export_list_->clear();
+    export_list_->addItems({u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s,
+                            u"Send To Auto"_s});
+    export_list_->setCurrentIndex(-1);
+    qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(u"80"_s);
+    reset_session_defaults(shell, session());
+}
+
+void main_zavlin::after_login() {
+    shell_state& shell = shell_session();
+    setWindowTitle(session().company_name);
+    if (session().fiscal_year > 0)
+        qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(QString::number(session().fiscal_year));
+    enlarge_toolbar(session().zoom);
+    shell.month_days = month_days_text();
+    // About one start in ten reminds a user without zoom to choose one.
+    if (QRandomGenerator::global()->bounded(10) == 1 && session().zoom == 0)
+        prompts_->message(u" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت کوروند تماس بگيريد "_s);
+    db::connection* c = open_connection();
+    if (!c) return;
+    try {
+        shell.auto_backup_clock = main_window_store::read_backup_clock(*c);
+        const auto seen = main_window_store::read_dashboard_seen(*c, session().user_serial);
+        if (seen && *seen == 0) {
+            open_screen(u"hasab_dashbord"_s, menu_kind::child);
+            main_window_store::mark_dashboard_seen(*c, session().user_serial);
+        }
+    } catch (const db::db_error& e) {
+        prompts_->message(e.message());
+    }
+}
+
+void main_zavlin::enlarge_toolbar(int zoom) {
+    if (zoom != 50 && zoom != 75) return;
+    const int font_step = zoom == 50 ? 1 : 2;
+    toolbar_->setIconSize(toolbar_->iconSize() * 1.3);
+    auto grow_font = [](QWidget* w, int step) {
+        QFont f = w->font();
+        f.setPointSize(std::max(1, f.pointSize()) + step);
+        w->setFont(f);
+    };
+    grow_font(controls_.value(u"active_year"_s), 1);
+    for (const QString& n : {u"report_export"_s, u"list_form"_s, u"rec_count"_s, u"rec_no"_s})
+        grow_font(controls_.value(n), font_step);
+    for (const QString& n : {u"rec_count"_s, u"rec_no"_s}) {
+        QWidget* w = controls_.value(n);
+        w->setMaximumWidth(int(w->maximumWidth() * 1.5));
+    }
+}
+
+void main_zavlin::apply_rights(const QSet<QString>& granted) {
+    const bool hide = shell_session().password_file;
+    for (const menu_entry& e : menu_catalogue()) {
+        if (e.kind == menu_kind::separator) continue;
+        QAction* a = actions_.value(e.name);
+        if (!a) continue;
+        const bool allowed = menu_item_allowed(e, granted);
+        if (e.is_top() && !e.right.isEmpty()) a->setVisible(allowed);
+        else if (!e.right.isEmpty() && e.right != u"*"_s) a->setEnabled(allowed);
+        if (hide && password_hidden_.contains(e.name)) a->setVisible(false);
+    }
+    if (QWidget* f = controls_.value(u"filter"_s)) f->setEnabled(granted.contains(u"MENU_AMKAN_FILTER"_s));
+    if (QWidget* m = controls_.value(u"MESSAGE_CARBAR"_s)) m->setEnabled(granted.contains(u"MENU_AMKAN_MESSAGE_CARBAR"_s));
+}
+
+void main_zavlin::hide_password_items() {
+    for (const QString& n : password_file_hidden_items()) {
+        password_hidden_.insert(n);
+        if (QAction* a = actions_.value(n)) a->setVisible(false);
+    }
+}
+
+QMdiSubWindow* main_zavlin::find_subwindow(const QString& name) const {
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+        if (s->widget() && s->widget()->objectName().compare(name, Qt::CaseInsensitive) == 0) return s;
+    return nullptr;
+}
+
+QWidget* main_zavlin::make_not_ready(const QString& name, const QString& caption) {
+    return new screen_not_ready(name, caption.trimmed().isEmpty() ? name : caption.trimmed());
+}
+
+QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QString& caption) {
+    if (QMdiSubWindow* open = find_subwindow(name)) {
+        mdi_->setActiveSubWindow(open);
+        open->raise();
+        return open->widget();
+    }
+    QWidget* w = screen_registry::create(name, nullptr);
+    if (!w) {
+        kind = menu_kind::child;
+        w = make_not_ready(name, caption);
+    }
+    if (w->objectName().isEmpty()) w->setObjectName(name);
+    if (kind == menu_kind::dialog) {
+        if (auto* d = qobject_cast<QDialog*>(w)) {
+            d->setParent(this, d->windowFlags() | Qt::Dialog);
+            d->exec();
+            d->deleteLater();
+            return nullptr;
+        }
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
+    w->show();
+    mdi_->setActiveSubWindow(sub);
+    emit screen_opened(name);
+    return w;
+}
+
+void main_zavlin::run_menu_item(const QString& name) {
+    const menu_entry* e = find_menu_entry(name);
+    if (!e) return;
+    try {
+        switch (e->kind) {
+        case menu_kind::child:
+        case menu_kind::dialog: open_screen(e->screen, e->kind, e->caption); break;
+        case menu_kind::exit: request_exit(); break;
+        case menu_kind::by_setting: {
+            db::connection* c = open_connection();
+            const QStringList screens = e->screen.split(u'|');
+            const bool sale = e->name.startsWith(u"menu_sale"_s);
+            std::optional<QVariant> by_date;
+            if (c)
+                by_date = main_window_store::read_setting(
+                    *c, sale ? main_window_store::setting::sale_final_by_date : main_window_store::setting::kharid_final_by_date,
+                    session().company);
+            if (!by_date) return;  // no settings row: nothing
+            open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1), menu_kind::child, e->caption);
+            break;
+        }
+        case menu_kind::marketer_check: {
+            db::connection* c = open_connection();
+            if (c && main_window_store::marketer_control_active(*c, session().company, session().user_name))
+                open_screen(e->screen, menu_kind::child, e->caption);
+            else
+                prompts_->notice(u" براي اين كاربر كنترل بازارياب در نظر گرفته نشده است لطفا به فرم تنظيمات فروش رفته و اعمال كنترل بازارياب نماييد "_s);
+            break;
+        }
+        default: break;
+        }
+    } catch (const db::db_error& err) {
+        prompts_->message(err.message());
+    }
+}
+
+QWidget* main_zavlin::active_screen() const {
+    QMdiSubWindow* s = mdi_->activeSubWindow();
+    if (!s) {
+        const auto list = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+        s = list.isEmpty() ? nullptr : list.last();
+    }
+    return s ? s->widget() : nullptr;
+}
+
+QString main_zavlin::active_screen_name() const {
+    QWidget* w = active_screen();
+    return w ? w->objectName() : QString();
+}
+
+grid_access* main_zavlin::active_grid() {
+    active_grid_.reset();
+    QWidget* screen = active_screen();
+    if (!screen || is_report_window(screen->objectName())) return nullptr;
+    QWidget* focus = screen->focusWidget();
+    if (!focus) return nullptr;
+    // The focused data grid, or the data grid whose editor holds the focus.
+    for (QWidget* w = focus; w && w != screen->parentWidget(); w = w->parentWidget()) {
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            if (grid_number(g->objectName()) == 0) return nullptr;
+            active_grid_ = std::make_unique<data_grid_access>(g);
+            return active_grid_.get();
+        }
+    }
+    if (auto* t = dynamic_cast<toolbar_screen*>(screen)) return t->toolbar_grid();
+    return nullptr;
+}
+
+void main_zavlin::set_prompts(std::unique_ptr<shell_prompts> p) { prompts_ = std::move(p); }
+
+bool main_zavlin::open_layout(const QString& layout, QWidget* screen) { return layout_opener_ && layout_opener_(layout, screen); }
+
+void main_zavlin::print_active_screen() {
+    try {
+        db::connection* c = open_connection();
+        if (c && !main_window_store::has_report_titles(*c, session().company)) {
+            open_screen(u"tittle_report"_s, menu_kind::child, u"عنوان گزارشات & امكانات"_s);
+            return;
+        }
+        QWidget* screen = active_screen();
+        if (!screen || is_report_window(screen->objectName())) return;
+        if (c) shell_session().print_server_time = server_now_jalali(*c);
+        widget_print_screen view(screen, screen->objectName());
+        print_host_impl host(*this, screen, [this](const QString& l, QWidget* s) { return open_layout(l, s); });
+        print_rules::apply(view, host);
+        if (!host.missing.isEmpty())
+            prompts_->notice(u" فرم چاپي اين صفحه هنوز آماده نشده است "_s + host.missing.join(u"، "_s));
+    } catch (const db::db_error& e) {
+        prompts_->message(e.message());
+    }
+}
+
+void main_zavlin::export_entry(const QString& entry) {
+    shell_state& shell = shell_session();
+    if (entry == u"Load Report"_s) {
+        open_screen(u"load_report"_s, menu_kind::child);
+        return;
+    }
+    QWidget* screen = active_screen();
+    if (!screen) return;
+    const QString export_folder = session().export_folder.trimmed();
+    if (export_folder.isEmpty()) {
+        prompts_->notice(u" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "_s);
+        return;
+    }
+    if (!prompts_->confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
+    QString destination;
+    if (entry != u"Save Report"_s && entry != u"Send To Auto"_s) {
+        const QString picked = prompts_->pick_folder(shell.last_browse_folder, u"لطفا محل را مشخص نماييد"_s).trimmed();
+        if (picked.isEmpty()) return;
+        shell.last_browse_folder = picked;
+        destination = QDir(picked).absolutePath() + u"/"_s;
+    }
+    const QString name = screen->objectName();
+    const bool report_window = is_report_window(name);
+    QApplication::restoreOverrideCursor();
+
+    if (entry == u"Excel"_s) {
+        grid_access* g = report_window ? nullptr : active_grid();
+        if (!g) return;
+        const QString base = grid_export::workbook_base_name(name);
+        const QString working = QDir(export_folder).filePath(base + u".xlsx"_s);
+        const QString target = destination + base + u".xlsx"_s;
+        try {
+            QFile::remove(working);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QString error;
+            const bool written = grid_export::write_workbook(*g, working, &error);
+            QApplication::restoreOverrideCursor();
+            if (!written) throw std::runtime_error(error.toStdString());
+            if (QFile::exists(target)) QFile::remove(target);
+            if (!QFile::copy(working, target)) throw std::runtime_error("copy");
+            QFile::remove(working);
+            if (prompts_->confirm(u" فايل "_s + destination + base + u".Xlsx"_s + u" ايجاد گرديد "_s + u"\r\r"_s +
+                                  u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
+                open_file(target);
+        } catch (const std::exception&) {
+            QApplication::restoreOverrideCursor();
+            prompts_->message(grid_tools::msg_sum_problem());
+        }
+        if (QFile::exists(working)) QFile::remove(working);
+        return;
+    }
+    if (entry == u"XML"_s) {
+        if (report_window || !screen->focusWidget()) return;
+        const QString working = QDir(export_folder).filePath(name + u".xml"_s);
+        if (QFile::exists(working)) {
+            prompts_->notice(u" خطا : فايل "_s + export_folder + u"/"_s + name + u".XML "_s + u" وجود دارد "_s);
+            return;
+        }
+        grid_access* g = active_grid();
+        if (!g || g->data_mode() != 0) return;
+        QString error;
+        if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty()) prompts_->message(grid_tools::msg_problem());
+        if (!QFile::exists(working)) return;
+        const QString target = destination + name + u".xml"_s;
+        if (QFile::exists(target)) QFile::remove(target);
+        if (QFile::copy(working, target)) {
+            QFile::remove(working);
+            prompts_->notice(u" فايل "_s + destination + name + u".XML "_s + u" ايجاد گرديد "_s);
+        } else {
+            QFile::remove(working);
+            prompts_->notice(grid_tools::msg_sum_problem());
+        }
+        return;
+    }
+    // The printed-report exports (HTML, text, TIFF, PDF, saved reports, sending to the office
+    // automation) act on a report's preview window.
+    if (!report_window) return;
+    if (report_exporter && report_exporter(entry, screen, destination)) return;
+    prompts_->notice(u" اين خروجي هنوز آماده نشده است "_s);
+}
+
+void main_zavlin::open_file(const QString& path) {
+    if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void main_zavlin::search_grid() {
+    grid_access* g = active_grid();
+    if (!g) return;
+    const auto col = grid_tools::chosen_column(*g);
+    if (!col) {
+        prompts_->message(grid_tools::msg_choose_column());
+        return;
+    }
+    if (g->data_mode() != 0 && g->data_mode() != 2) return;
+    search_answers& answers = shell_session().search;
+    while (true) {
+        const bool ok = prompts_->ask_search(answers, false);
+        answers.text = grid_tools::prepare_text(answers.text);
+        if (!ok) break;
+        if (answers.text.trimmed().isEmpty()) continue;
+        if (grid_tools::search(*g, *col, answers) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_bad_text());
+    }
+}
+
+void main_zavlin::filter_grid() {
+    grid_access* g = active_grid();
+    if (!g) return;
+    const auto col = grid_tools::chosen_column(*g);
+    if (!col) {
+        prompts_->message(grid_tools::msg_choose_column());
+        return;
+    }
+    if (g->data_mode() != 0) return;
+    search_answers& answers = shell_session().search;
+    while (true) {
+        const bool ok = prompts_->ask_search(answers, true);
+        answers.text = grid_tools::prepare_text(answers.text);
+        if (!ok) break;
+        if (grid_tools::filter(*g, *col, answers) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_bad_text());
+    }
+}
+
+void main_zavlin::sort_grid(bool ascending) {
+    grid_access* g = active_grid();
+    if (!g) return;
+    const auto col = grid_tools::chosen_column(*g);
+    if (!col) {
+        prompts_->message(grid_tools::msg_choose_column());
+        return;
+    }
+    if (grid_tools::sort(*g, *col, ascending) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_problem());
+}
+
+void main_zavlin::sum_grid() {
+    grid_access* g = active_grid();
+    if (!g) return;
+    const auto col = grid_tools::chosen_column(*g);
+    if (!col) {
+        prompts_->message(grid_tools::msg_choose_column());
+        return;
+    }
+    if (g->data_mode() != 0) return;
+    bool failed = false;
+    const double total = grid_tools::column_sum(*g, *col, &failed);
+    if (failed) prompts_->message(grid_tools::msg_sum_problem());
+    const QString shown = grid_tools::format_sum(total);
+    prompts_->show_sum(shown);
+    shell_session().sum_tooltip = u" جمع ستون "_s + shown;
+    controls_.value(u"sum"_s)->setToolTip(shell_session().sum_tooltip);
+}
+
+void main_zavlin::save_grid_layout() {
+    auto* g = dynamic_cast<data_grid_access*>(active_grid());
+    if (!g || !g->grid()) return;
+    const int number = grid_number(g->name());
+    if (number < 1 || number > 8) return;
+    const QString file = grid_tools::find_layout_file(session().layout_report_folder,
+                                                      grid_tools::layout_file_name(active_screen_name(), number));
+    const widgets::layout_result r = g->grid()->save_layout(file);
+    if (!r.ok) prompts_->message(u" الگوي گزارش ذخيره نشد "_s + r.message);
+}
+
+void main_zavlin::clear_grid_layout() {
+    grid_access* g = active_grid();
+    if (!g) return;
+    const int number = grid_number(g->name());
+    if (number < 1 || number > 9) return;
+    const QString file = grid_tools::find_layout_file(session().layout_report_folder,
+                                                      grid_tools::layout_file_name(active_screen_name(), number));
+    if (!QFile::exists(file)) return;
+    if (!QFile::remove(file)) {
+        prompts_->message(u" الگوي گزارش حذف نشد "_s + file);
+        return;
+    }
+    active_grid_.reset();
+    if (QMdiSubWindow* s = mdi_->activeSubWindow()) s->close();
+}
+
+void main_zavlin::choose_grid_font() {
+    auto* g = dynamic_cast<data_grid_access*>(active_grid());
+    if (!g || !g->grid()) return;
+    QPointer<widgets::data_grid> grid = g->grid();
+    const auto choice = prompts_->choose_font(last_font_);
+    if (!choice || !grid) return;
+    last_font_ = choice;
+    grid->setFont(choice->font);
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Text, choice->color);
+    grid->setPalette(p);
+}
+
+void main_zavlin::chart_grid() {
+    grid_access* g = active_grid();
+    if (!g) return;
+    shell_state& shell = shell_session();
+    const std::vector<QString> captions = chart_rules::column_captions(*g);
+    for (size_t i = 0; i < shell.chart_captions.size(); ++i) shell.chart_captions[i] = captions[i];
+    QWidget* screen = active_screen();
+    shell.chart_title = screen ? screen->windowTitle() : QString();
+    const auto req = prompts_->ask_chart(captions, shell.chart_title);
+    if (!req) return;
+    shell.chart_rows = req->label_column;
+    shell.chart_cols = req->value_column;
+    shell.chart_row_limit = req->row_limit;
+    shell.chart_title = req->title;
+    shell.chart_value_caption = req->value_caption;
+    if (req->label_column == req->value_column) {
+        prompts_->message(chart_rules::msg_same_row_and_column());
+        return;
+    }
+    const chart_data data = chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
+    auto* window = new chart_window(data, req->title);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    mdi_->setActiveSubWindow(sub);
+}
+
+void main_zavlin::send_to_persons(message_kind kind) {
+    struct kind_info {
+        const char16_t* right;
+        recipient_kind list;
+        const char16_t* screen;
+    };
+    const kind_info info = kind == message_kind::email ? kind_info{u"MENU_AMKAN_EMAIL", recipient_kind::mail, u"email_form"}
+                           : kind == message_kind::fax ? kind_info{u"MENU_AMKAN_FAX", recipient_kind::fax, u"fax_form"}
+                                                       : kind_info{u"MENU_AMKAN_SMS", recipient_kind::sms, u"sms_form"};
+    if (!session().has_right(QString::fromUtf16(info.right))) {
+        prompts_->notice(u" امکان دسترسي نداريد "_s);
+        return;
+    }
+    if (!prompts_->confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    grid_access* g = active_grid();
+    const auto col = g ? grid_tools::chosen_column(*g) : std::nullopt;
+    db::connection* c = open_connection();
+    if (g && col && c) {
+        if (g->column(*col).field.compare(u"person_name"_s, Qt::CaseInsensitive) != 0) {
+            QApplication::restoreOverrideCursor();
+            prompts_->message(u" ستون انتخاب شده بايد نام اشخاص باشد ... "_s);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else if (g->data_mode() == 0) {
+            QWidget* screen = active_screen();
+            auto* special = screen ? qobject_cast<QAbstractButton*>(find_named_child(screen, u"sms_vijeh"_s)) : nullptr;
+            recipient_request req;
+            req.kind = info.list;
+            req.screen_name = active_screen_name();
+            req.special_sms = special && special->isChecked();
+            req.company = session().company;
+            req.company_line = session().report_line1;
+            bool failed = false;
+            recipient_handover(info.list) = collect_recipients(*c, *g, *col, req, &failed);
+            if (failed) {
+                QApplication::restoreOverrideCursor();
+                prompts_->message(grid_tools::msg_problem());
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    open_screen(QString::fromUtf16(info.screen), menu_kind::child);
+}
+
+void main_zavlin::show_help() {
+    shell_state& shell = shell_session();
+    QWidget* screen = active_screen();
+    if (!screen) {
+        shell.help_caption = u"راهنماي عمومي سيستم"_s;
+        shell.help_name = u"main"_s;
+    } else {
+        shell.help_caption = screen->windowTitle().trimmed();
+        shell.help_name = screen->objectName().trimmed();
+    }
+    open_screen(u"help_system"_s, menu_kind::dialog);
+}
+
+void main_zavlin::open_dashboard() {
+    if (!session().has_right(u"MENU_AMKAN_DASHBORD"_s)) {
+        prompts_->notice(u" امکان دسترسي نداريد "_s);
+        return;
+    }
+    open_screen(u"hasab_dashbord"_s, menu_kind::child);
+    prompts_->notice(u" داشبورد مديريتي متناسب با نياز کاربران طراحي ميگردد \r"_s + u"با شرکت کوروند تماس بگيريد "_s);
+}
+
+void main_zavlin::replication() {
+    if (!session().has_right(u"MENU_AMKAN_REPLICATION"_s)) prompts_->notice(u" امکان دسترسي نداريد "_s);
+}
+
+void main_zavlin::update_databases() {
+    // Upgrading every database of the server is an administration action: the right is
+    // checked here, not only by the button's state.
+    if (!session().has_right(u"MENU_AMKAN_UPDATEABLE"_s) && !session().has_right(u"MENU_AMKAN_CARBAR"_s)) {
+        prompts_->notice(u" امکان دسترسي نداريد "_s);
+        return;
+    }
+    open_screen(u"update_database"_s, menu_kind::dialog);
+}
+
+void main_zavlin::pick_contract() {
+    QWidget* screen = active_screen();
+    if (!screen) return;
+    QPointer<QWidget> target = screen->focusWidget();
+    shell_state& shell = shell_session();
+    shell.chosen_gharar_number.clear();
+    open_screen(u"hasab_gharar"_s, menu_kind::dialog);
+    const QString number = shell.chosen_gharar_number.trimmed();
+    for (QWidget* w = target; w && w != screen; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            if (g->column_index(u"gharar"_s) >= 0 && g->current_row() >= 0) g->set_text(g->current_row(), u"gharar"_s, number);
+            shell.chosen_gharar_number.clear();
+            return;
+        }
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(target.data())) {
+        static const QStringList names = {u"gharar_list1"_s, u"gharar"_s, u"mgharar1"_s, u"mgharar"_s};
+        if (names.contains(e->objectName(), Qt::CaseInsensitive)) e->setText(number);
+    }
+    shell.chosen_gharar_number.clear();
+}
+
+void main_zavlin::open_taxpayer_system() {
+    db::connection* c = open_connection();
+    bool allowed = false;
+    try {
+        allowed = c && main_window_store::has_taxpayer_report_right(*c, session().company, session().user_serial);
+    } catch (const db::db_error&) {
+        allowed = false;
+    }
+    if (!allowed) {
+        prompts_->notice(u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
+        return;
+    }
+    open_screen(u"sale_book_maliat"_s, menu_kind::child);
+}
+
+void main_zavlin::refill_open_screens() {
+    open_screens_->clear();
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        QWidget* w = s->widget();
+        if (!w) continue;
+        const QString name = w->objectName();
+        if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 || name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
+            continue;
+        open_screens_->addItem(w->windowTitle() + u"\t"_s + name, name);
+    }
+}
+
+void main_zavlin::choose_open_screen(int index) {
+    const QString name = open_screens_->itemData(index).toString();
+    if (QMdiSubWindow* s = find_subwindow(name)) {
+        if (!s->isVisible()) return;
+        mdi_->setActiveSubWindow(s);
+        s->widget()->setFocus();
+    }
+}
+
+void main_zavlin::set_record_position(int count, int row) {
+    rec_count_->setText(QString::number(count));
+    rec_no_->setText(row >= 0 ? QString::number(row + 1) : QString());
+}
+
+void main_zavlin::track_focus(QWidget*, QWidget* now) {
+    for (QWidget* w = now; w; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            if (!mdi_->isAncestorOf(g)) return;
+            if (tracked_grid_ != g) {
+                if (tracked_grid_) disconnect(tracked_grid_, nullptr, this, nullptr);
+                tracked_grid_ = g;
+                connect(g, &widgets::data_grid::row_column_changed, this,
+                        [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
+            }
+            set_record_position(g->row_count(), g->current_row());
+            return;
+        }
+    }
+}
+
+void main_zavlin::inbox_tick() {
+    if (!open_connection()) return;
+    if (inbox_poller) inbox_poller();
+}
+
+void main_zavlin::backup_tick(const QTime& now) {
+    if (!open_connection()) return;
+    const int hour = int(grid_tools::leading_number(shell_session().auto_backup_clock.trimmed()));
+    QAction* backup = actions_.value(u"menu_amkan_backup"_s);
+    if (now.hour() == hour && now.minute() == 0 && backup && backup->isEnabled())
+        open_screen(u"BACKUP_system"_s, menu_kind::dialog);
+}
+
+void main_zavlin::noon_tick(const QTime& now) {
+    db::connection* c = open_connection();
+    if (!c || now.hour() != 12 || now.minute() != 0) return;
+    try {
+        if (!main_window_store::keyboard_check_mixed(*c, session().company)) return;
+        const QString br = u"\r\r"_s;
+        prompts_->big_message(
+            u" اخطار  اخطار  اخطار "_s + br +
+            u" براي يكپارچه سازي و يكپارچه بودن اطلاعات بايد تمامي ويندوزهايي كه در شبكه نصب شده اند يا داراي فارسي ساز باشند و يا همگي بدون فارسي ساز باشند در صورتي كه اين مسئله رعايت نگردد رفتار نرم افزار بر روي حروف ي و ك غير قابل پيش بيني ميگردد و كليه محاسباتي كه در آن كلمات به هر دليلي با هم مقايسه ميگردند ممكن است صحيح نباشد كه در سيستم حقوق دستمزد اين محاسبه اشتباه بوضوح قابل مشاهده است "_s +
+            br + u" اين فرم زماني روي صفحه ظاهر ميگردد كه ناهماهنگي از نظر فارسي ساز روي ويندوزهاي شبكه مشاهد شود "_s + br +
+            u" لطفا قبل از هر كاري براي رفع اين مشكل با شركت کوروند تماس بگيريد "_s);
+        main_window_store::audit_row row;
+        row.datetime = server_now_jalali(*c);
+        row.serial = session().user_serial;
+        row.name = session().user_name;
+        row.amal = u"اخطار"_s;
+        row.attach = u" فروش - نا همگن بودن فارسي ساز كلاينتها "_s;
+        row.company = session().company;
+        main_window_store::write_audit(*c, row);
+    } catch (const db::db_error& e) {
+        prompts_->message(e.message());
+    }
+}
+
+bool main_zavlin::request_exit() {
+    if (!prompts_->confirm(u"قيل از خروج کامل از کليه برنامه ها ، حتما backup بگيريد"_s + u"\r\r"_s + u" آيا مطمئن هستيد ..... ادامه "_s))
+        return false;
+    // Screens that hold unsaved edits are asked before anything ends.
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* t = dynamic_cast<toolbar_screen*>(s->widget());
+        if (t && t->has_unsaved_edits()) {
+            mdi_->setActiveSubWindow(s);
+            if (!t->may_close_at_exit()) return false;
+        }
+    }
+    if (db::connection* c = open_connection()) {
+        try {
+            main_window_store::audit_row row;
+            row.datetime = server_now_jalali(*c);
+            row.serial = session().user_serial;
+            row.name = session().user_name;
+            row.amal = u"خروج"_s;
+            row.attach = u" خروچ از سيستم خريد و فروش "_s;
+            row.company = session().company;
+            row.computer_name = main_window_store::client_host_name(*c);
+            row.computer_ip = main_window_store::client_address(*c);
+            main_window_store::write_audit(*c, row);
+        } catch (const db::db_error& e) {
+            prompts_->message(e.message());
+        }
+        c->handle().close();
+    }
+    exiting_ = true;
+    if (end_program_) end_program_();
+    return true;
+}
+
+void main_zavlin::closeEvent(QCloseEvent* e) {
+    // The window ends only through its exit item.
+    if (exiting_) e->accept();
+    else e->ignore();
+}
+
+void main_zavlin::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) on_activated();
+}
+
+void main_zavlin::on_activated() {
+    setWindowTitle(u" نرم افزار خريد و فروش - "_s + session().company_name + u" - "_s + session().user_name);
+    shell_state& shell = shell_session();
+    if (shell.main_activated) return;
+    shell.main_activated = true;
+    choose_background();
+}
+
+void main_zavlin::choose_background() {
+    std::optional<int> choice;
+    if (db::connection* c = open_connection()) {
+        try {
+            choice = main_window_store::read_background_choice(*c, session().company, session().user_serial);
+        } catch (const db::db_error&) {
+        }
+    }
+    QPixmap picture;
+    if (choice && *choice == 1) {
+        const QString file = QDir(program_folder_).filePath(u"velmor.bmp"_s);
+        if (!QFileInfo::exists(file) || !picture.load(file)) return;  // no painter at all
+    } else {
+        // The built-in picture; the rotating series of a help database has no store here.
+        picture = CMdiBackground::built_in_picture();
+    }
+    background_ = std::make_unique<CMdiBackground>();
+    background_->set_Client(mdi_);
+    background_->set_AutoRefresh(true);
+    background_->set_Graphic(picture);
+    background_->set_GraphicPosition(1);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "shell/menu_catalogue.h"
+#include "shell/shell_prompts.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <QTime>
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QComboBox;
+class QLineEdit;
+class QTimer;
+class QToolBar;
+class grid_access;
+class CMdiBackground;
+
+// The main window: the menus that open every screen, the toolbar that acts on the active
+// screen, the status boxes, the three one-minute timers and the only way out of the program.
+class main_zavlin : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit main_zavlin(QWidget* parent = nullptr);
+    ~main_zavlin() override;
+
+    // Start-up before the login: folders, export list, session defaults, password.txt.
+    void prepare(const QString& program_folder);
+    // Start-up after the login: caption, toolbar size, month lengths, zoom reminder, backup
+    // hour, dashboard once.
+    void after_login();
+
+    QMdiArea* mdi_area() const { return mdi_; }
+    QAction* menu_action(const QString& name) const { return actions_.value(name); }
+    QWidget* toolbar_control(const QString& name) const { return controls_.value(name); }
+    QComboBox* export_list() const { return export_list_; }
+
+    // Menu items and toolbar buttons by the user's rights (upper-case right names).
+    void apply_rights(const QSet<QString>& granted);
+    // Hides the company, user, company-change and year-change items for the whole run.
+    void hide_password_items();
+
+    // Opens a screen by name: a child window shown once and later brought to the front, or a
+    // modal dialog. A screen that is not built yet opens a plain child window saying so.
+    QWidget* open_screen(const QString& name, menu_kind kind, const QString& caption = QString());
+    // Runs a menu item as its click does.
+    void run_menu_item(const QString& name);
+
+    // The active child screen (its widget) and its name; nullptr / empty when none.
+    QWidget* active_screen() const;
+    QString active_screen_name() const;
+    // The active grid of the toolbar tools: the focused data grid of the active screen unless
+    // that is a printed-report preview. nullptr when there is none.
+    grid_access* active_grid();
+
+    void set_prompts(std::unique_ptr<shell_prompts> p);
+    shell_prompts& prompts() { return *prompts_; }
+
+    // Shows one printed layout for the screen; false when the layout is not built yet.
+    using layout_opener = std::function<bool(const QString& layout, QWidget* screen)>;
+    void set_layout_opener(layout_opener opener) { layout_opener_ = std::move(opener); }
+    // How the program ends after a confirmed exit (the application's exit by default).
+    void set_program_end(std::function<void()> end) { end_program_ = std::move(end); }
+
+    // Toolbar actions on the active screen.
+    void print_active_screen();
+    void export_entry(const QString& entry);
+    void search_grid();
+    void filter_grid();
+    void sort_grid(bool ascending);
+    void sum_grid();
+    void save_grid_layout();
+    void clear_grid_layout();
+    void choose_grid_font();
+    void chart_grid();
+    enum class message_kind { email, fax, sms };
+    void send_to_persons(message_kind kind);
+
+    // Toolbar small buttons.
+    void show_help();
+    void open_dashboard();
+    void replication();
+    void update_databases();
+    void pick_contract();
+    void open_taxpayer_system();
+    void refill_open_screens();
+    void choose_open_screen(int index);
+
+    // The grid's row count and current row in the status boxes.
+    void set_record_position(int count, int row);
+
+    // Timers (the clock is passed in so that a minute can be tried at will).
+    void inbox_tick();
+    void backup_tick(const QTime& now);
+    void noon_tick(const QTime& now);
+
+    // Opens a written file with the program the desktop associates with it.
+    void open_file(const QString& path);
+
+    // Hooks filled by the areas that own them: the printed-report exports (entry, the report's
+    // window, the destination folder; true when handled) and the inbox alarm's poll.
+    std::function<bool(const QString& entry, QWidget* report_window, const QString& destination)> report_exporter;
+    std::function<void()> inbox_poller;
+
+    // The exit item: confirmation, screens with unsaved edits, audit row, end. Returns true when
+    // the program ends.
+    bool request_exit();
+
+    // Caption and first-activation work (background), as window activation runs them.
+    void on_activated();
+
+signals:
+    void screen_opened(const QString& name);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void build_menus();
+    void build_toolbar();
+    void build_timers();
+    void enlarge_toolbar(int zoom);
+    void choose_background();
+    void track_focus(QWidget* old_widget, QWidget* now);
+    QMdiSubWindow* find_subwindow(const QString& name) const;
+    QWidget* make_not_ready(const QString& name, const QString& caption);
+    bool open_layout(const QString& layout, QWidget* screen);
+
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QComboBox* export_list_ = nullptr;
+    QComboBox* open_screens_ = nullptr;
+    QLineEdit* rec_count_ = nullptr;
+    QLineEdit* rec_no_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QWidget*> controls_;
+    QSet<QString> password_hidden_;
+    QTimer* timer_auto_ = nullptr;
+    QTimer* timer_backup_ = nullptr;
+    QTimer* timer_noon_ = nullptr;
+    std::unique_ptr<shell_prompts> prompts_;
+    std::unique_ptr<grid_access> active_grid_;
+    std::unique_ptr<CMdiBackground> background_;
+    std::optional<font_choice> last_font_;
+    layout_opener layout_opener_;
+    std::function<void()> end_program_;
+    QString program_folder_;
+    QPointer<QWidget> tracked_grid_;
+    bool exiting_ = false;
+};

@@ -1,0 +1,227 @@
+#include "shell/shell_prompts.h"
+
+#include "shell/screen_registry.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QMessageBox* box(QWidget* owner, const QString& text) {
+    auto* b = new QMessageBox(owner);
+    b->setAttribute(Qt::WA_DeleteOnClose);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setText(text);
+    return b;
+}
+
+}  // namespace
+
+void dialog_prompts::message(const QString& text) {
+    QMessageBox* b = box(owner_, text);
+    b->setObjectName(u"msg_box"_s);
+    b->exec();
+}
+
+void dialog_prompts::big_message(const QString& text) {
+    QDialog d(owner_);
+    d.setObjectName(u"msg_box_big"_s);
+    d.setLayoutDirection(Qt::RightToLeft);
+    auto* lay = new QVBoxLayout(&d);
+    auto* label = new QLabel(text, &d);
+    label->setObjectName(u"label"_s);
+    label->setWordWrap(true);
+    lay->addWidget(label);
+    auto* ok = new QPushButton(u"تاييد"_s, &d);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    lay->addWidget(ok);
+    d.resize(640, 420);
+    d.exec();
+}
+
+void dialog_prompts::notice(const QString& text) {
+    QMessageBox* b = box(owner_, u"\r"_s + text);
+    b->setObjectName(u"wait"_s);
+    b->exec();
+}
+
+bool dialog_prompts::confirm(const QString& text) {
+    QMessageBox* b = box(owner_, text);
+    b->setObjectName(u"msg_yesno"_s);
+    b->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    b->button(QMessageBox::Ok)->setText(u"تاييد"_s);
+    b->button(QMessageBox::Cancel)->setText(u"انصراف"_s);
+    return b->exec() == QMessageBox::Ok;
+}
+
+QString dialog_prompts::pick_folder(const QString& start, const QString& title) {
+    return QFileDialog::getExistingDirectory(owner_, title, start, QFileDialog::ShowDirsOnly);
+}
+
+bool dialog_prompts::ask_search(search_answers& answers, bool filter) {
+    QDialog d(owner_);
+    d.setObjectName(filter ? u"filter_string"_s : u"find_string"_s);
+    d.setWindowTitle(filter ? u"فيلتر"_s : u"جستجو"_s);
+    d.setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(&d);
+    auto* text = new QLineEdit(answers.text, &d);
+    text->setObjectName(u"Text1"_s);
+    form->addRow(u"عبارت"_s, text);
+    auto* combined = new QCheckBox(u"ترکيبي"_s, &d);
+    combined->setObjectName(u"tarkib"_s);
+    combined->setChecked(answers.combined);
+    form->addRow(combined);
+    auto* and_words = new QRadioButton(u"و"_s, &d);
+    auto* or_words = new QRadioButton(u"يا"_s, &d);
+    (answers.and_words ? and_words : or_words)->setChecked(true);
+    form->addRow(and_words, or_words);
+    QRadioButton* from_current = nullptr;
+    if (!filter) {
+        from_current = new QRadioButton(u"از محل جاري"_s, &d);
+        auto* from_first = new QRadioButton(u"از ابتدا"_s, &d);
+        (answers.option == 2 ? from_first : from_current)->setChecked(true);
+        form->addRow(from_current, from_first);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    form->addRow(buttons);
+    const bool ok = d.exec() == QDialog::Accepted;
+    answers.ok = ok;
+    if (ok) {
+        answers.text = text->text();
+        answers.combined = combined->isChecked();
+        answers.and_words = and_words->isChecked();
+        if (from_current) answers.option = from_current->isChecked() ? 1 : 2;
+    }
+    return ok;
+}
+
+int dialog_prompts::run_chooser(const QString& chooser) {
+    // The choosers are screens of the invoice-print registry; each leaves its answer in the
+    // session's print variant.
+    shell_session().sanad_print_variant = 0;
+    QWidget* w = screen_registry::create(chooser, owner_);
+    if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->exec();
+        delete d;
+        return shell_session().sanad_print_variant;
+    }
+    delete w;
+    notice(u" فرم انتخاب نوع چاپ هنوز آماده نشده است "_s);
+    return 0;
+}
+
+void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
+    QLineEdit* comment = screen ? screen->findChild<QLineEdit*>(u"comment"_s) : nullptr;
+    QDialog d(owner_);
+    d.setObjectName(dialog);
+    d.setLayoutDirection(Qt::RightToLeft);
+    d.setWindowTitle(u"توضيحات"_s);
+    auto* lay = new QVBoxLayout(&d);
+    auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);
+    text->setObjectName(u"Text1"_s);
+    lay->addWidget(text);
+    auto* ok = new QPushButton(u"تاييد"_s, &d);
+    ok->setObjectName(u"ok"_s);
+    auto* cancel = new QPushButton(u"انصراف"_s, &d);
+    cancel->setObjectName(u"anseraf"_s);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    lay->addWidget(ok);
+    lay->addWidget(cancel);
+    if (d.exec() == QDialog::Accepted && comment) comment->setText(text->text());
+}
+
+std::optional<font_choice> dialog_prompts::choose_font(const std::optional<font_choice>& last) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, last ? last->font : QFont(), owner_, u"تغيير فونت"_s);
+    if (!ok) return std::nullopt;
+    const QColor c = QColorDialog::getColor(last ? last->color : QColor(Qt::black), owner_, u"رنگ"_s);
+    if (!c.isValid()) return std::nullopt;
+    return font_choice{f, c};
+}
+
+std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString>& captions, const QString& title) {
+    QDialog d(owner_);
+    d.setObjectName(u"namodar"_s);
+    d.setWindowTitle(u"انتخاب سطر و ستون نمودار"_s);
+    d.setLayoutDirection(Qt::RightToLeft);
+    auto* lay = new QVBoxLayout(&d);
+    auto* label = new QLabel(u"\r\nبراي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد\r\n"
+                             u"در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد\r\n\r\n"
+                             u"امكان تغيير عنوان پيش فرض نمودار وجود دارد\r\n\r\n"
+                             u"اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير\r\n"
+                             u"تعداد آن نيز وجود دارد\r\n"_s,
+                             &d);
+    label->setObjectName(u"label"_s);
+    lay->addWidget(label);
+    auto* form = new QFormLayout;
+    auto* rows = new QComboBox(&d);
+    rows->setObjectName(u"rows"_s);
+    auto* cols = new QComboBox(&d);
+    cols->setObjectName(u"cols"_s);
+    for (size_t i = 0; i <= 50 && i < captions.size(); ++i) {
+        if (captions[i].trimmed().isEmpty()) continue;
+        rows->addItem(captions[i], int(i));
+        cols->addItem(captions[i], int(i));
+    }
+    rows->setCurrentIndex(-1);
+    cols->setCurrentIndex(-1);
+    form->addRow(u"انتخاب سطر"_s, rows);
+    form->addRow(u"انتخاب ستون"_s, cols);
+    auto* count = new QLineEdit(u"10"_s, &d);
+    count->setObjectName(u"mreport_namodar"_s);
+    form->addRow(u"تعداد رديف"_s, count);
+    auto* chart_title = new QLineEdit(title, &d);
+    chart_title->setObjectName(u"mtitle_chart"_s);
+    form->addRow(u"عنوان نمودار"_s, chart_title);
+    lay->addLayout(form);
+    auto* ok = new QPushButton(u"تاييد / قبول"_s, &d);
+    ok->setObjectName(u"ok"_s);
+    auto* cancel = new QPushButton(u"انصراف / خروج"_s, &d);
+    cancel->setObjectName(u"anseraf"_s);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    lay->addWidget(ok);
+    lay->addWidget(cancel);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    chart_request r;
+    r.row_limit = count->text().trimmed().toInt();
+    r.title = chart_title->text();
+    r.label_column = rows->currentIndex() >= 0 ? rows->currentData().toInt() : 0;
+    r.value_column = cols->currentIndex() >= 0 ? cols->currentData().toInt() : 0;
+    r.value_caption = cols->currentIndex() >= 0 ? cols->currentText() : QString();
+    return r;
+}
+
+void dialog_prompts::show_sum(const QString& total) {
+    QDialog d(owner_);
+    d.setObjectName(u"wait_sum"_s);
+    d.setLayoutDirection(Qt::RightToLeft);
+    auto* lay = new QVBoxLayout(&d);
+    auto* label = new QLabel(total, &d);
+    label->setObjectName(u"label"_s);
+    lay->addWidget(label);
+    auto* close = new QPushButton(u"خروج"_s, &d);
+    QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    lay->addWidget(close);
+    d.exec();
+}

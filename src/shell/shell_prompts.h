@@ -1,0 +1,67 @@
+#pragma once
+
+#include "shell/shell_state.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// Chosen font of the grid font button.
+struct font_choice {
+    QFont font;
+    QColor color;
+};
+
+// The chart dialog's answers.
+struct chart_request {
+    int label_column = 0;
+    int value_column = 0;
+    int row_limit = 10;
+    QString title;
+    QString value_caption;
+};
+
+// Every question and notice of the main window and its toolbar goes through here, so that the
+// window's behaviour can be driven without a person at the keyboard.
+class shell_prompts {
+public:
+    virtual ~shell_prompts() = default;
+    virtual void message(const QString& text) = 0;       // modal message dialog
+    virtual void big_message(const QString& text) = 0;   // its larger twin for long warnings
+    virtual void notice(const QString& text) = 0;        // short notice
+    virtual bool confirm(const QString& text) = 0;       // yes / no
+    virtual QString pick_folder(const QString& start, const QString& title) = 0;  // empty: cancel
+    // Search (filter = false) or filter dialog; the answers are shown and written back.
+    virtual bool ask_search(search_answers& answers, bool filter) = 0;
+    virtual int run_chooser(const QString& chooser) = 0;  // 1 to 4, 0 cancel
+    // A list screen's comment dialog: edits the screen's `comment` box.
+    virtual void run_comment(QWidget* screen, const QString& dialog) = 0;
+    virtual std::optional<font_choice> choose_font(const std::optional<font_choice>& last) = 0;
+    // The chart dialog: the captions of the grid's columns by index (blank ones are not offered).
+    virtual std::optional<chart_request> ask_chart(const std::vector<QString>& captions, const QString& title) = 0;
+    virtual void show_sum(const QString& total) = 0;
+};
+
+// The prompts shown with the program's own dialogs.
+class dialog_prompts : public shell_prompts {
+public:
+    explicit dialog_prompts(QWidget* owner) : owner_(owner) {}
+    void message(const QString& text) override;
+    void big_message(const QString& text) override;
+    void notice(const QString& text) override;
+    bool confirm(const QString& text) override;
+    QString pick_folder(const QString& start, const QString& title) override;
+    bool ask_search(search_answers& answers, bool filter) override;
+    int run_chooser(const QString& chooser) override;
+    void run_comment(QWidget* screen, const QString& dialog) override;
+    std::optional<font_choice> choose_font(const std::optional<font_choice>& last) override;
+    std::optional<chart_request> ask_chart(const std::vector<QString>& captions, const QString& title) override;
+    void show_sum(const QString& total) override;
+
+private:
+    QWidget* owner_;
+};

@@ -1,0 +1,177 @@
+#include "fake_grid.h"
+#include "shell/grid_tools.h"
+
+#include <gtest/gtest.h>
+
+using grid_tools::outcome;
+
+TEST(grid_text, preparation_words_and_numbers) {
+    // Apostrophes go, blank runs become one, one blank ends the text.
+    EXPECT_EQ(grid_tools::prepare_text(QStringLiteral("  علی   احمدی'  ")), QStringLiteral("علی احمدی "));
+    EXPECT_EQ(grid_tools::three_words(QStringLiteral("a b c d ")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(grid_tools::three_words(QStringLiteral("a ")), (QStringList{"a", "", ""}));
+    struct { const char* text; double value; } numbers[] = {
+        {"12abc", 12}, {" -3.5x", -3.5}, {"1,250", 1}, {"1402/05/17", 1402}, {"abc", 0}, {"1 2 3", 123}, {"", 0}};
+    for (const auto& n : numbers) EXPECT_DOUBLE_EQ(grid_tools::leading_number(QString::fromUtf8(n.text)), n.value) << n.text;
+}
+
+TEST(grid_text, sum_format_and_layout_names) {
+    EXPECT_EQ(grid_tools::format_sum(0), QStringLiteral("0.0"));
+    EXPECT_EQ(grid_tools::format_sum(1200000.5), QStringLiteral("1,200,000.5"));
+    EXPECT_EQ(grid_tools::format_sum(-1234.567), QStringLiteral("-1,234.57"));
+    EXPECT_EQ(grid_tools::layout_file_name(QStringLiteral("sale_book"), 1), QStringLiteral("sale_book.grd"));
+    EXPECT_EQ(grid_tools::layout_file_name(QStringLiteral("sale_book"), 4), QStringLiteral("sale_book3.grd"));
+    EXPECT_EQ(grid_number(QStringLiteral("ssdbgrid7")), 7);
+    EXPECT_EQ(grid_number(QStringLiteral("SSDBGrid10")), 0);
+}
+
+TEST(grid_search, bound_plain_search_moves_on_with_each_ok) {
+    fake_grid g(QStringLiteral("SSDBGrid1"), persian_rows());
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("احمدی"));
+    a.option = 2;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 0);
+    a.option = 1;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 4);
+    EXPECT_EQ(g.highlighted, (QSet<int>{0, 4}));
+    // From the last record the move goes past the end and the kind cannot be read; the next OK
+    // starts again from the last record.
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::failed);
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 4);
+    // A text found nowhere leaves the row set on its last record.
+    a.text = grid_tools::prepare_text(QStringLiteral("ناشناس"));
+    a.option = 2;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::not_found);
+    EXPECT_EQ(g.current_row(), 4);
+    EXPECT_EQ(g.highlighted, (QSet<int>{0, 4}));
+}
+
+TEST(grid_search, bound_combined_and_or_and_numeric) {
+    struct {
+        const char* text;
+        bool and_words;
+        int expect_row;  // -1: not found
+    } cases[] = {
+        {"احمدی آقای", true, 0},   {"آقای رضا", true, 4},    {"زهرا ناشناس", true, -1},
+        {"ناشناس زهرا", false, 3}, {"ناشناس هیچ", false, -1}, {"خانم", true, 1},
+    };
+    for (const auto& c : cases) {
+        fake_grid g(QStringLiteral("SSDBGrid2"), persian_rows());
+        search_answers a;
+        a.text = grid_tools::prepare_text(QString::fromUtf8(c.text));
+        a.combined = true;
+        a.and_words = c.and_words;
+        a.option = 2;
+        const outcome r = grid_tools::search(g, 0, a);
+        if (c.expect_row < 0) {
+            EXPECT_EQ(r, outcome::not_found) << c.text;
+            EXPECT_EQ(g.current_row(), 4);
+        } else {
+            EXPECT_EQ(r, outcome::done) << c.text;
+            EXPECT_EQ(g.current_row(), c.expect_row) << c.text;
+        }
+        EXPECT_EQ(g.redraw_calls, (QList<bool>{false, true}));
+    }
+    // A numeric column is searched by equality with the text's leading number.
+    fake_grid g(QStringLiteral("SSDBGrid1"), persian_rows());
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("12ریال"));
+    a.option = 2;
+    EXPECT_EQ(grid_tools::search(g, 1, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 2);
+    // Search and filter serve grids 1 to 6 only.
+    fake_grid g7(QStringLiteral("SSDBGrid7"), persian_rows());
+    EXPECT_EQ(grid_tools::search(g7, 0, a), outcome::failed);
+}
+
+TEST(grid_search, unbound_grid_contains_three_words_without_wrapping) {
+    fake_grid g(QStringLiteral("SSDBGrid9"), persian_rows(), 2);
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("آقای علی احمدی ناشناس"));  // a fourth word does not count
+    a.option = 2;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 0);
+    // From the current row on: the next match is not before it, and there is none.
+    a.option = 1;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::not_found);
+    EXPECT_EQ(g.current_row(), 4);
+    // On the last row, only the last row is tested.
+    a.text = grid_tools::prepare_text(QStringLiteral("رضا"));
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 4);
+}
+
+TEST(grid_filter, replaces_clears_and_joins_words) {
+    fake_grid g(QStringLiteral("SSDBGrid1"), persian_rows());
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("تهران"));
+    EXPECT_EQ(grid_tools::filter(g, 3, a), outcome::done);
+    EXPECT_EQ(g.row_count(), 3);
+    a.text = grid_tools::prepare_text(QStringLiteral("مشهد"));
+    EXPECT_EQ(grid_tools::filter(g, 3, a), outcome::done);  // replaces, does not narrow
+    EXPECT_EQ(g.view(0), QStringList{QStringLiteral("احمدی رضا آقای")});
+    a.text = grid_tools::prepare_text(QStringLiteral("   "));
+    EXPECT_EQ(grid_tools::filter(g, 3, a), outcome::done);
+    EXPECT_EQ(g.row_count(), 5);
+
+    a.combined = true;
+    a.and_words = false;
+    a.text = grid_tools::prepare_text(QStringLiteral("شیراز مشهد اصفهان"));
+    EXPECT_EQ(grid_tools::filter(g, 3, a), outcome::done);
+    EXPECT_EQ(g.row_count(), 3);
+    a.and_words = true;
+    a.text = grid_tools::prepare_text(QStringLiteral("اصفهان تهران"));
+    EXPECT_EQ(grid_tools::filter(g, 3, a), outcome::done);
+    EXPECT_EQ(g.row_count(), 1);
+
+    // Numeric column: equality with the number; a filter that leaves no record makes the next
+    // non-blank text fail, as the column's kind cannot be read.
+    a.combined = false;
+    g.rs().clear_filter();
+    g.rs().move_first();
+    a.text = grid_tools::prepare_text(QStringLiteral("-250"));
+    EXPECT_EQ(grid_tools::filter(g, 1, a), outcome::done);
+    EXPECT_EQ(g.view(0), QStringList{QStringLiteral("رضایی مریم خانم")});
+    a.text = grid_tools::prepare_text(QStringLiteral("999"));
+    EXPECT_EQ(grid_tools::filter(g, 1, a), outcome::done);
+    EXPECT_EQ(g.row_count(), 0);
+    EXPECT_EQ(grid_tools::filter(g, 1, a), outcome::failed);
+}
+
+TEST(grid_sort_and_sum, sort_orders_numbers_and_sum_walks_the_filter) {
+    fake_grid g(QStringLiteral("SSDBGrid7"), persian_rows());
+    EXPECT_EQ(grid_tools::sort(g, 1, true), outcome::done);
+    EXPECT_EQ(g.view(1), (QStringList{"-250", "0", "12", "1500", "300000"}));
+    EXPECT_EQ(grid_tools::sort(g, 1, false), outcome::done);
+    EXPECT_EQ(g.view(1).first(), QStringLiteral("300000"));
+
+    g.rs().move_to(3);
+    bool failed = true;
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g, 1, &failed), 301262);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(g.current_row(), 0);
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g, 2, &failed), 1402 + 1401 + 1403 + 1399 + 1400);  // dates add their years
+
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("تهران"));
+    fake_grid f(QStringLiteral("SSDBGrid1"), persian_rows());
+    ASSERT_EQ(grid_tools::filter(f, 3, a), outcome::done);
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(f, 1), 1500 + 12 + 300000);
+
+    // An empty value stops the adding with the total so far.
+    db::row_set with_null({QStringLiteral("x")}, {{1.5}, {2.0}, {QVariant()}, {4.0}});
+    fake_grid n(QStringLiteral("SSDBGrid1"), with_null);
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(n, 0, &failed), 3.5);
+    EXPECT_TRUE(failed);
+
+    // Unbound grids and grids past 7 are neither sorted nor summed.
+    fake_grid u(QStringLiteral("SSDBGrid1"), persian_rows(), 2);
+    EXPECT_EQ(grid_tools::sort(u, 1, true), outcome::nothing);
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(u, 1), 0);
+    fake_grid g8(QStringLiteral("SSDBGrid8"), persian_rows());
+    EXPECT_EQ(grid_tools::sort(g8, 1, true), outcome::nothing);
+    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g8, 1), 0);
+}
