@@ -30,8 +30,13 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
 
     connect(model_, &data_grid_model::cell_edited, this,
             [this](int row, int column) { emit after_column_update(row, column_name(column)); });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int logical) { emit header_clicked(column_name(logical)); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const bool add = QApplication::keyboardModifiers() & Qt::ControlModifier;
+        const bool was = model_->column_selected(logical);
+        if (!add) model_->clear_column_selection();
+        model_->set_column_selected(logical, add ? !was : true);
+        emit header_clicked(column_name(logical));
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) {
                 emit row_column_changed(previous.isValid() ? previous.row() : -1,
@@ -244,6 +249,7 @@ void data_grid::fill(const db::row_set& rs) {
     std::vector<int> source(static_cast<size_t>(column_count()));
     for (int i = 0; i < column_count(); ++i) source[size_t(i)] = rs.column_index(column_name(i));
 
+    bound_ = false;
     const bool was = redraw_;
     set_redraw(false);
     model_->clear_rows();
@@ -260,6 +266,26 @@ void data_grid::fill(const db::row_set& rs) {
         model_->append(std::move(values));
     }
     set_redraw(was);
+}
+
+void data_grid::bind(db::row_set rows) {
+    source_ = std::move(rows);
+    refresh_bound();
+}
+
+void data_grid::refresh_bound() {
+    fill(source_);
+    bound_ = true;
+}
+
+QString data_grid::chosen_column() const {
+    for (int i = 0; i < column_count(); ++i)
+        if (model_->column_selected(i)) return column_name(i);
+    return {};
+}
+
+void data_grid::set_column_selected(const QString& column, bool selected) {
+    model_->set_column_selected(require(column), selected);
 }
 
 db::row_set data_grid::rows() const {

@@ -71,6 +71,25 @@ public:
     // without columns takes the row set's); rows() gives every row back as text values.
     void fill(const db::row_set& rows);
     db::row_set rows() const;
+    // A bound grid shows a row set it keeps as its source: the screen (or the toolbar) sorts,
+    // filters, finds or re-queries source() and calls refresh_bound(); grid row r is the
+    // source's view position r. fill() leaves the grid unbound; cell edits of a bound grid stay
+    // in the grid and are not written back to the source.
+    void bind(db::row_set rows);
+    bool bound() const { return bound_; }
+    db::row_set& source() { return source_; }
+    void refresh_bound();
+
+    // The chosen column: the first (in designed order) whose header the user selected by a
+    // click (Ctrl+click adds to the selection); empty when none.
+    QString chosen_column() const;
+    void set_column_selected(const QString& column, bool selected);
+    void clear_column_selection() { model_->clear_column_selection(); }
+
+    // Highlighted rows, as the toolbar's search marks what it found.
+    void highlight_row(int row, bool on = true) { model_->set_highlighted(row, on); }
+    QList<int> highlighted_rows() const { return model_->highlighted_rows(); }
+    void clear_highlights() { model_->clear_highlights(); }
 
     // Layout
     grid_layout layout() const;
@@ -125,6 +144,8 @@ private:
     QHash<int, grid_drop_down*> drop_downs_;
     QHash<int, std::function<bool(QChar)>> key_filters_;
     std::function<bool(int)> before_delete_;
+    db::row_set source_;
+    bool bound_ = false;
     bool redraw_ = true;
     bool marker_ = false;
     bool enter_as_tab_ = true;

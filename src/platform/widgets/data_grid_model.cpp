@@ -10,6 +10,7 @@ namespace widgets {
 void data_grid_model::set_columns(std::vector<grid_column> columns) {
     beginResetModel();
     columns_ = std::move(columns);
+    selected_columns_.clear();
     for (QStringList& r : rows_) {
         while (r.size() < int(columns_.size())) r.append(QString());
         while (r.size() > int(columns_.size())) r.removeLast();
@@ -31,6 +32,11 @@ void data_grid_model::insert(int at, QStringList values) {
     at = std::clamp(at, 0, rows());
     while (values.size() < int(columns_.size())) values.append(QString());
     while (values.size() > int(columns_.size())) values.removeLast();
+    if (!highlighted_.isEmpty()) {
+        QSet<int> moved;
+        for (int h : std::as_const(highlighted_)) moved.insert(h >= at ? h + 1 : h);
+        highlighted_ = moved;
+    }
     if (!batch_) beginInsertRows({}, at, at);
     rows_.insert(rows_.begin() + at, std::move(values));
     if (!batch_) endInsertRows();
@@ -38,6 +44,12 @@ void data_grid_model::insert(int at, QStringList values) {
 
 void data_grid_model::remove(int at) {
     if (at < 0 || at >= rows()) return;
+    if (!highlighted_.isEmpty()) {
+        QSet<int> moved;
+        for (int h : std::as_const(highlighted_))
+            if (h != at) moved.insert(h > at ? h - 1 : h);
+        highlighted_ = moved;
+    }
     if (!batch_) beginRemoveRows({}, at, at);
     rows_.erase(rows_.begin() + at);
     if (!batch_) endRemoveRows();
@@ -46,6 +58,7 @@ void data_grid_model::remove(int at) {
 void data_grid_model::clear_rows() {
     if (!batch_) beginResetModel();
     rows_.clear();
+    highlighted_.clear();
     if (!batch_) endResetModel();
 }
 
@@ -79,6 +92,7 @@ cell_look data_grid_model::look(int r, int c) const {
     l.text = col.format.isEmpty() ? raw : format_number(raw, col.format);
     if (even_.isValid() && r % 2 == 0) l.back = even_;
     if (odd_.isValid() && r % 2 == 1) l.back = odd_;
+    if (highlighted_.contains(r)) l.back = highlight_;
     if (hook_) {
         try {
             hook_(r, col.name, l);
@@ -87,6 +101,41 @@ cell_look data_grid_model::look(int r, int c) const {
         }
     }
     return l;
+}
+
+void data_grid_model::set_highlighted(int row, bool on) {
+    if (row < 0 || row >= rows()) return;
+    if (on)
+        highlighted_.insert(row);
+    else
+        highlighted_.remove(row);
+    if (!batch_ && !columns_.empty()) emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+QList<int> data_grid_model::highlighted_rows() const {
+    QList<int> out(highlighted_.begin(), highlighted_.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void data_grid_model::clear_highlights() {
+    highlighted_.clear();
+    if (!batch_ && rows() > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(rows() - 1, int(columns_.size()) - 1));
+}
+
+void data_grid_model::set_column_selected(int column, bool on) {
+    if (column < 0 || column >= int(columns_.size())) return;
+    if (on)
+        selected_columns_.insert(column);
+    else
+        selected_columns_.remove(column);
+    refresh_header();
+}
+
+void data_grid_model::clear_column_selection() {
+    selected_columns_.clear();
+    refresh_header();
 }
 
 QVariant data_grid_model::data(const QModelIndex& index, int role) const {
@@ -126,6 +175,7 @@ QVariant data_grid_model::headerData(int section, Qt::Orientation o, int role) c
     if (o == Qt::Horizontal && section >= 0 && section < int(columns_.size())) {
         if (role == Qt::DisplayRole) return columns_[size_t(section)].caption;
         if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (role == Qt::ForegroundRole && selected_columns_.contains(section)) return QBrush(QColor(0, 0, 200));
         return {};
     }
     if (o == Qt::Vertical && role == Qt::DisplayRole) return section + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -45,6 +46,19 @@ public:
         odd_ = odd;
     }
     void set_look_hook(look_hook h) { hook_ = std::move(h); }
+
+    // Highlighted rows (the toolbar's search marks the rows it found); they follow inserts and
+    // removals and go with clear_rows.
+    void set_highlighted(int row, bool on);
+    bool highlighted(int row) const { return highlighted_.contains(row); }
+    QList<int> highlighted_rows() const;
+    void clear_highlights();
+    void set_highlight_colour(QColor c) { highlight_ = c; }
+
+    // Columns the user selected by clicking their headers; shown with a bold caption.
+    void set_column_selected(int column, bool on);
+    bool column_selected(int column) const { return selected_columns_.contains(column); }
+    void clear_column_selection();
     void set_read_only(bool r) { read_only_ = r; }
 
     // QAbstractTableModel
@@ -74,6 +88,9 @@ private:
     look_hook hook_;
     bool batch_ = false;
     bool read_only_ = false;
+    QSet<int> highlighted_;
+    QSet<int> selected_columns_;
+    QColor highlight_{255, 236, 139};
 };
 
 }  // namespace widgets

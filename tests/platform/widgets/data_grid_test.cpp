@@ -189,6 +189,35 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     EXPECT_EQ(g.current_column(), QStringLiteral("fee"));  // Enter moved on like Tab
 }
 
+TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_toolbar) {
+    data_grid g;
+    design(g);
+    std::vector<QVector<QVariant>> rows = {{QStringLiteral("B"), QStringLiteral("مهره"), 1, 10, 10},
+                                           {QStringLiteral("A"), QStringLiteral("پیچ"), 2, 5, 10},
+                                           {QStringLiteral("C"), QStringLiteral("واشر"), 4, 1, 4}};
+    g.bind(db::row_set({"part", "part_name", "quantity", "fee", "amount"}, std::move(rows)));
+    ASSERT_TRUE(g.bound());
+    EXPECT_TRUE(g.chosen_column().isEmpty());
+    emit g.horizontalHeader()->sectionClicked(g.column_index(QStringLiteral("part")));
+    ASSERT_EQ(g.chosen_column(), QStringLiteral("part"));
+    g.source().sort(g.chosen_column(), false);
+    g.refresh_bound();
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("C"));
+    EXPECT_EQ(g.text(2, QStringLiteral("part")), QStringLiteral("A"));
+    g.source().apply_filter(db::filter{{db::condition{QStringLiteral("amount"), db::condition::op::eq, 10}}});
+    g.refresh_bound();
+    EXPECT_EQ(g.row_count(), 2);
+    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("amount")), 20.0);  // only the rows the filter lets through
+
+    g.highlight_row(1);
+    g.insert_row(0);
+    EXPECT_EQ(g.highlighted_rows(), QList<int>{2});  // the mark follows its row
+    g.remove_row(2);
+    EXPECT_TRUE(g.highlighted_rows().isEmpty());
+    g.fill(db::row_set{});
+    EXPECT_FALSE(g.bound());
+}
+
 TEST(widgets_data_grid_rows, delete_key_asks_the_before_delete_check) {
     data_grid g;
     design(g);
