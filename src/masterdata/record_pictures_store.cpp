@@ -1,0 +1,80 @@
+#include "masterdata/record_pictures_store.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata {
+
+namespace {
+QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+}  // namespace
+
+std::optional<QByteArray> record_pictures_store::picture(const QString& code, int radif) {
+    db::connection& cn = c();
+    db::row_set r = cn.query(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
+                                                .arg(q(cn, "picture"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"),
+                                                     q(cn, "number"), q(cn, "radif")),
+                                            1),
+                             {ctx_.company, kind_, code.trimmed(), radif});
+    if (r.empty()) return std::nullopt;
+    const QByteArray bytes = r.value_at(0, 0).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+int record_pictures_store::last_radif(const QString& code) {
+    db::connection& cn = c();
+    return cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                         .arg(q(cn, "radif"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
+                     {ctx_.company, kind_, code.trimmed()})
+        .toInt();
+}
+
+int record_pictures_store::count(const QString& code) {
+    db::connection& cn = c();
+    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                         .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
+                     {ctx_.company, kind_, code.trimmed()})
+        .toInt();
+}
+
+int record_pictures_store::add(const QString& code, const QByteArray& image) {
+    db::connection& cn = c();
+    db::transaction tx(cn);
+    // Two users adding a picture to one record at once must not take the same number.
+    cn.sql().lock_numbering(cn, QStringLiteral("pictures"), ctx_.company);
+    const int radif = last_radif(code) + 1;
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"), q(cn, "picture")),
+            {ctx_.company, kind_, code.trimmed(), radif, image});
+    tx.commit();
+    return radif;
+}
+
+void record_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
+    db::connection& cn = c();
+    db::transaction tx(cn);
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+            {ctx_.company, kind_, code.trimmed(), radif});
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"), q(cn, "picture")),
+            {ctx_.company, kind_, code.trimmed(), radif, image});
+    tx.commit();
+}
+
+void record_pictures_store::remove(const QString& code, int radif) {
+    db::connection& cn = c();
+    db::transaction tx(cn);
+    cn.sql().lock_numbering(cn, QStringLiteral("pictures"), ctx_.company);
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+            {ctx_.company, kind_, code.trimmed(), radif});
+    cn.exec(QStringLiteral("UPDATE %1 SET %5 = %5 - 1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > ?")
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
+            {ctx_.company, kind_, code.trimmed(), radif});
+    tx.commit();
+}
+
+}  // namespace masterdata

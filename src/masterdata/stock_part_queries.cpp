@@ -1,0 +1,93 @@
+#include "masterdata/stock_part_queries.h"
+
+#include "platform/db/connection.h"
+
+namespace masterdata {
+
+QStringList stock_part_search_columns() {
+    return {QStringLiteral("iran_code"), QStringLiteral("number"),  QStringLiteral("name"),      QStringLiteral("unit"),
+            QStringLiteral("tabag"),     QStringLiteral("band"),    QStringLiteral("country"),   QStringLiteral("barcode"),
+            QStringLiteral("name_latin"), QStringLiteral("fanni"),  QStringLiteral("standard"),  QStringLiteral("price"),
+            QStringLiteral("min_inv"),   QStringLiteral("max_inv"), QStringLiteral("limit_inv"), QStringLiteral("order_inv")};
+}
+
+db::row_set search_items(db::connection& c, int company, const stock_part_search& s) {
+    const auto& d = c.sql();
+    QStringList where{d.quote(QStringLiteral("company")) + QStringLiteral(" = ?")};
+    db::binds values{company};
+    auto add = [&](const char* column, const char* op, const QVariant& value) {
+        where << d.quote(QString::fromLatin1(column)) + QLatin1Char(' ') + QString::fromLatin1(op) + QStringLiteral(" ?");
+        values.push_back(value);
+    };
+    auto text_eq = [&](const char* column, const QString& v) {
+        if (!v.trimmed().isEmpty()) add(column, "=", v.trimmed());
+    };
+    auto range = [&](const char* column, const std::optional<qint64>& from, const std::optional<qint64>& to) {
+        if (!from || !to) return;
+        add(column, ">=", *from);
+        add(column, "<=", *to);
+    };
+    auto flag = [&](bool on, const char* column, int value) {
+        if (on) add(column, "=", value);
+    };
+    const QString number = s.number.trimmed();
+    if (!number.isEmpty() && number != QStringLiteral("%")) add("number", "LIKE", number);
+    if (!s.name.trimmed().isEmpty()) add("name", "LIKE", QStringLiteral("%") + s.name.trimmed() + QStringLiteral("%"));
+    text_eq("tabag", s.tabag);
+    text_eq("band", s.band);
+    text_eq("band1", s.band1);
+    text_eq("band2", s.band2);
+    text_eq("unit", s.unit);
+    text_eq("fanni", s.fanni);
+    text_eq("country", s.country);
+    range("standard", s.standard_from, s.standard_to);
+    range("price", s.price_from, s.price_to);
+    text_eq("barcode", s.barcode);
+    range("min_inv", s.min_inv_from, s.min_inv_to);
+    range("max_inv", s.max_inv_from, s.max_inv_to);
+    range("limit_inv", s.limit_inv_from, s.limit_inv_to);
+    range("order_inv", s.order_inv_from, s.order_inv_to);
+    flag(s.active_mavad, "active_mavad", 1);
+    flag(s.active_sale, "active_sale", 1);
+    flag(s.active_kharid, "active_kharid", 1);
+    flag(s.active_amval, "active_amval", 1);
+    flag(s.active_stock, "active_stock", 1);
+    flag(s.active_product, "active_product", 1);
+    flag(s.active, "active", 1);
+    flag(s.inactive, "active", 0);
+    flag(s.khadamat, "khadamat", 1);
+    if (!s.number_latin.trimmed().isEmpty()) add("number_latin", "LIKE", s.number_latin.trimmed());
+    if (!s.name_latin.trimmed().isEmpty())
+        add("name_latin", "LIKE", QStringLiteral("%") + s.name_latin.trimmed() + QStringLiteral("%"));
+    flag(s.arzesh, "arzesh", 1);
+    const QString empty_date = QStringLiteral("    /  /  ");
+    if (!s.date_from.isEmpty() && s.date_from != empty_date && !s.date_from.trimmed().isEmpty()) add("date", ">=", s.date_from);
+    if (!s.date_to.isEmpty() && s.date_to != empty_date && !s.date_to.trimmed().isEmpty()) add("date", "<=", s.date_to);
+    if (!s.shakhes.trimmed().isEmpty() && !s.tarif.trimmed().isEmpty()) {
+        where << QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?)")
+                     .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("part")),
+                          d.quote(QStringLiteral("stock_part_shakhes")), d.quote(QStringLiteral("company")),
+                          d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")));
+        values.push_back(company);
+        values.push_back(s.shakhes.trimmed());
+        values.push_back(s.tarif.trimmed());
+    }
+    if (s.with_iran_code) where << QStringLiteral("COALESCE(%1, '') <> ''").arg(d.quote(QStringLiteral("iran_code")));
+    if (s.without_iran_code) where << QStringLiteral("COALESCE(%1, '') = ''").arg(d.quote(QStringLiteral("iran_code")));
+    if (!s.iran_code.isEmpty()) add("iran_code", "=", s.iran_code);
+    return c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                       .arg(d.quote_list(stock_part_search_columns()), d.quote(QStringLiteral("stock_part")),
+                            where.join(QStringLiteral(" AND ")), d.quote(QStringLiteral("number"))),
+                   values);
+}
+
+db::row_set list_part(db::connection& c, int company) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2")
+                       .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("tabag")),
+                            d.quote(QStringLiteral("band")), d.quote(QStringLiteral("unit")), d.quote(QStringLiteral("stock_part")),
+                            d.quote(QStringLiteral("company"))),
+                   {company});
+}
+
+}  // namespace masterdata

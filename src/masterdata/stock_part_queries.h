@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class connection;
+}
+
+// The item search: every criterion of the search panel becomes a fixed condition with its value
+// bound, so that no typed text can change the query.
+namespace masterdata {
+
+struct stock_part_search {
+    QString number;  // a like pattern as typed; empty or "%" alone is not used
+    QString name;    // contained
+    QString tabag, band, band1, band2, unit, fanni, country, barcode;
+    std::optional<qint64> standard_from, standard_to, price_from, price_to;
+    std::optional<qint64> min_inv_from, min_inv_to, max_inv_from, max_inv_to;
+    std::optional<qint64> limit_inv_from, limit_inv_to, order_inv_from, order_inv_to;
+    bool active_mavad = false, active_sale = false, active_kharid = false, active_amval = false, active_stock = false,
+         active_product = false;
+    bool active = false, inactive = false, khadamat = false;
+    QString number_latin;  // a like pattern as typed
+    QString name_latin;    // contained
+    bool arzesh = false;
+    QString date_from, date_to;  // the empty date mask is not used
+    QString shakhes, tarif;      // both filled: items with that indicator and description
+    bool with_iran_code = false, without_iran_code = false;
+    QString iran_code;  // not trimmed
+};
+
+// The columns of the result grid, in order.
+QStringList stock_part_search_columns();
+
+// Items of the company that meet every filled criterion, in code order.
+db::row_set search_items(db::connection& c, int company, const stock_part_search& s);
+
+// Every item of the company (code, name, unit, class, group), ordered by name: the shared item list.
+db::row_set list_part(db::connection& c, int company);
+
+}  // namespace masterdata

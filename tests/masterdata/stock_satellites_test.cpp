@@ -1,0 +1,187 @@
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/record_pictures_store.h"
+#include "masterdata/stock_dish_store.h"
+#include "masterdata/stock_inv_stock_queries.h"
+#include "masterdata/stock_part_queries.h"
+#include "masterdata/stock_stock_rules.h"
+#include "masterdata/stock_stock_store.h"
+#include "masterdata_fixture.h"
+#include "test_db.h"
+
+using namespace masterdata;
+using masterdata_test::count;
+
+namespace {
+
+class stock_satellites_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_item_tables(conn());
+        masterdata_test::create_document_tables(conn());
+    }
+    QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
+    void insert(const char* table, const QStringList& columns, const db::binds& values) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(q(table), conn().sql().quote_list(columns), marks.join(QStringLiteral(", "))),
+                    values);
+    }
+    void warehouse(const QString& serial, const QString& name) {
+        insert("stock_stock", {"serial", "name", "calculate", "company"}, {serial, name, QStringLiteral("FIFO"), 1});
+    }
+    void doc_line(int serial, int kind, const QString& stock, int final, int batel, const QString& part, double in, double out) {
+        insert("stock_book", {"serial", "no_sanad", "stock", "final", "batel", "company"}, {serial, kind, stock, final, batel, 1});
+        insert("stock_book_radif", {"serial", "no_sanad", "part", "i_quantity", "o_quantity", "company"},
+               {serial, kind, part, in, out, 1});
+    }
+};
+
+}  // namespace
+
+TEST_P(stock_satellites_test, pictures_stay_numbered_without_gaps) {
+    db::connection& c = conn();
+    record_pictures_store s(masterdata_test::context(c), 40);
+    for (char b : {'a', 'b', 'c'}) s.add(QStringLiteral("100"), QByteArray(3, b));
+    insert("pictures", {"no_sanad", "number", "radif", "company", "picture"}, {12, QStringLiteral("100"), 2, 1, QByteArray("x")});
+    s.remove(QStringLiteral("100"), 2);
+    EXPECT_EQ(s.count(QStringLiteral("100")), 2);
+    EXPECT_EQ(s.picture(QStringLiteral("100"), 2).value(), QByteArray("ccc"));  // the old third picture moved down
+    EXPECT_FALSE(s.picture(QStringLiteral("100"), 3));
+    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("no_sanad") + " = 12 AND " + q("radif") + " = 2"), 1);  // other kinds untouched
+    EXPECT_EQ(s.add(QStringLiteral("100"), QByteArray("ddd")), 3);
+    s.replace(QStringLiteral("100"), 1, QByteArray("zzz"));
+    EXPECT_EQ(s.picture(QStringLiteral("100"), 1).value(), QByteArray("zzz"));
+    EXPECT_EQ(s.count(QStringLiteral("100")), 3);
+}
+
+TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_from_documents) {
+    db::connection& c = conn();
+    warehouse(QStringLiteral("001"), QStringLiteral("مركزي"));
+    warehouse(QStringLiteral("002"), QStringLiteral("فرعي"));
+    EXPECT_TRUE(stock_per_warehouse(c, 1, QStringLiteral("A")).empty());  // no documents: nothing
+    doc_line(1, 1, QStringLiteral("001"), 1, 0, QStringLiteral("A"), 10, 0);
+    doc_line(2, 2, QStringLiteral("001"), 0, 0, QStringLiteral("A"), 0, 3.5);
+    doc_line(3, 1, QStringLiteral("002"), 1, 1, QStringLiteral("A"), 8, 0);  // cancelled
+    const auto rows = stock_per_warehouse(c, 1, QStringLiteral("A"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].stock_name, QStringLiteral("مركزي"));
+    EXPECT_EQ(rows[0].inv_f, 1000);
+    EXPECT_EQ(rows[0].inv, -350);
+    EXPECT_EQ(rows[0].sum_inv, 650);
+    EXPECT_EQ(rows[1].sum_inv, 0);
+
+    // A product needing 2 of A (final stock 7) and 1 of B (final stock 5): 3 units.
+    masterdata_test::add_item(c, QStringLiteral("A"), QStringLiteral("a"));
+    masterdata_test::add_item(c, QStringLiteral("B"), QStringLiteral("b"));
+    masterdata_test::add_item(c, QStringLiteral("P"), QStringLiteral("p"));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 7 WHERE %3 = 'A'").arg(q("stock_part"), q("f_quantity"), q("number")));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 5 WHERE %3 = 'B'").arg(q("stock_part"), q("f_quantity"), q("number")));
+    EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("P")), 0);  // no bill
+    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("P"), QStringLiteral("A"), 2, 1});
+    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("P"), QStringLiteral("B"), 1, 1});
+    EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("P")), 3);
+    ASSERT_EQ(composite_products(c, 1).size(), 1u);
+    // A sub-assembly is replaced by its own bill: Q needs P, and P needs 2 A and 1 B.
+    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("Q"), QStringLiteral("P"), 1, 1});
+    EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("Q")), 3);
+}
+
+TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_meanwhile) {
+    db::connection& c = conn();
+    EXPECT_TRUE(check_attribute_rows({QStringLiteral("قرمز"), QString(), QStringLiteral("قرمز")}));
+    EXPECT_FALSE(check_attribute_rows({QStringLiteral("قرمز"), QString(), QString(), QStringLiteral("آبي")}));
+
+    stock_dish_store s(masterdata_test::context(c));
+    EXPECT_EQ(s.captions(), std::make_pair(QString(), QString()));  // the settings row is made
+    EXPECT_EQ(count(c, QStringLiteral("stock_setup")), 1);
+    attribute_list mine = s.read(attribute1_kind);
+    attribute_list theirs = s.read(attribute1_kind);
+    masterdata_test::add_list_entry(c, attribute2_kind, QStringLiteral("1"), QStringLiteral("ديگر"));
+    s.save(attribute1_kind, {QStringLiteral("قرمز"), QString(), QStringLiteral("آبي")}, mine.fingerprint);
+    EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94 AND " + q("radif") + " = '3'"), 1);
+    EXPECT_EQ(s.read(attribute1_kind).texts, (QStringList{QStringLiteral("آبي"), QStringLiteral("قرمز")}));
+    EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 93"), 1);  // the other list is untouched
+
+    // A second screen opened before that save does not overwrite it silently.
+    EXPECT_THROW(s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint), master_refusal);
+    EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 2);
+    s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint, true);
+    EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral(" تعريف مشخصه 1 ")}), 2);
+    EXPECT_TRUE(get_table_status_time(c, QStringLiteral("stock_dish"), 1).isValid());
+}
+
+TEST_P(stock_satellites_test, search_binds_every_typed_value) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("120"), QStringLiteral("پيچ 'ويژه'"));
+    masterdata_test::add_item(c, QStringLiteral("121"), QStringLiteral("مهره"));
+    masterdata_test::add_item(c, QStringLiteral("12"), QStringLiteral("واشر"));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 3000 WHERE %3 = '121'").arg(q("stock_part"), q("price"), q("number")));
+    stock_part_search s;
+    s.number = QStringLiteral("%");
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 3);
+    s.number = QStringLiteral("12%");
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 3);
+    s.number = QStringLiteral("12");
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 1);
+    s = {};
+    s.name = QStringLiteral("'ويژه'");
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 1);
+    s = {};
+    s.price_from = 1000;
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 3);  // one bound alone adds no condition
+    s.price_to = 5000;
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 1);
+    s.price_from = 0;
+    s.price_to = 0;
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 2);
+    s = {};
+    s.date_from = QStringLiteral("    /  /  ");
+    s.shakhes = QStringLiteral("رنگ");  // an indicator without a description adds no condition
+    EXPECT_EQ(search_items(c, 1, s).record_count(), 3);
+}
+
+TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
+    db::connection& c = conn();
+    stock_stock_store s(masterdata_test::context(c));
+    stock_stock_record r{QStringLiteral("7"), QStringLiteral(" مركزي "), QStringLiteral("FIFO"), {}, {}, {}, {}};
+    EXPECT_FALSE(s.check_before_save(r, true, {}, {}));
+    const stock_stock_record saved = s.save(r, true, {}, {});
+    EXPECT_EQ(saved.serial, QStringLiteral("007"));
+    EXPECT_TRUE(s.load(QStringLiteral("007")));
+    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral("تعريف انبار كد 007 و نام مركزي")}), 1);
+
+    stock_stock_record twin{QStringLiteral("8"), QStringLiteral("مركزي"), QStringLiteral("LIFO"), {}, {}, {}, {}};
+    ASSERT_TRUE(s.check_before_save(twin, true, {}, {}));
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::name_taken);
+    EXPECT_THROW(s.save(twin, true, {}, {}), master_refusal);
+    stock_stock_store(masterdata_test::context(c, 2)).save(twin, true, {}, {});  // another company may
+    twin.name = QStringLiteral("فرعي");
+    twin.serial = QStringLiteral("007");
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::code_taken);
+
+    // A ledger account that takes no detail account, given with one, is refused.
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"}, {QStringLiteral("1101"), QStringLiteral("انبار"), 4, 0, 1});
+    twin.serial = QStringLiteral("9");
+    twin.moein = QStringLiteral("1101");
+    twin.taf = QStringLiteral("5");
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::account_needs_detail);
+    twin.taf.clear();
+    EXPECT_FALSE(s.check_before_save(twin, true, {}, {}));
+
+    insert("stock_to_stock", {"serial", "stock_s", "stock_d", "company"}, {31, QStringLiteral("007"), QStringLiteral("002"), 1});
+    auto hit = s.chk_exist(QStringLiteral("007"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->message, QStringLiteral(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه 31"));
+    c.exec(QStringLiteral("DELETE FROM %1").arg(q("stock_to_stock")));
+    EXPECT_FALSE(s.chk_exist(QStringLiteral("007")));
+    s.remove(QStringLiteral("007"), QStringLiteral("مركزي"));
+    EXPECT_FALSE(s.load(QStringLiteral("007")));
+    EXPECT_TRUE(get_table_status_time(c, QStringLiteral("stock"), 1).isValid());
+}
+
+ZAVLIN_BOTH_BACKENDS(stock_satellites_test);
