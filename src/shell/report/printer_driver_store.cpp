@@ -71,7 +71,7 @@ void save_row(db::connection& c, int company, const QString& report_name, const 
                                   QStringLiteral("company"), QStringLiteral("report_name"),
                                   QStringLiteral("carbar_name"), QStringLiteral("print_date_time")})),
            {p.no_form, p.no_paper, p.top_margin, p.bottom_margin, p.left_margin, p.right_margin, p.height, p.width,
-            company, name, QString(), p.hide_date_time});
+            company, name, QStringLiteral(""), p.hide_date_time});
     tx.commit();
 }
 
