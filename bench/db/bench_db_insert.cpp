@@ -2,17 +2,18 @@
 // database layer (a prepared db::statement) and through the SQLite C API directly, each into a
 // fresh file with the same settings. Prints both times and `ratio: ours / direct` last.
 
-#include "bench_support.h"
-#include "platform/db/connection.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sqlite3.h>
 #include <vector>
+
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 namespace {
 
@@ -38,9 +39,12 @@ std::vector<line> make_lines() {
     std::vector<line> out;
     out.reserve(row_count);
     for (int i = 0; i < row_count; ++i)
-        out.push_back({1, 1 + i % 8, i / 10 + 1, i % 10 + 1, QStringLiteral("%1").arg(100000 + i % 5000, 8, 10, QLatin1Char('0')),
+        out.push_back({1, 1 + i % 8, i / 10 + 1, i % 10 + 1,
+                       QStringLiteral("%1").arg(100000 + i % 5000, 8, 10, QLatin1Char('0')),
                        QStringLiteral("کالای شماره %1 – بستهٔ «ک» و «ی»").arg(i % 5000), qint64(i) * 1500, 12500.25 + i,
-                       QStringLiteral("1403/%1/%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 29 + 1, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("1403/%1/%2")
+                           .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                           .arg(i % 29 + 1, 2, 10, QLatin1Char('0')),
                        i % 3 ? QString() : QStringLiteral("یادداشت")});
     return out;
 }
@@ -53,14 +57,18 @@ void check(int rc, sqlite3* db, const char* what) {
 }
 
 void bind_text(sqlite3_stmt* s, int i, const QString& t) {
-    if (t.isNull()) sqlite3_bind_null(s, i);
-    else sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
+    if (t.isNull())
+        sqlite3_bind_null(s, i);
+    else
+        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_STATIC);
 }
 
 double direct(const QString& path, const std::vector<line>& lines) {
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db, "open");
-    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db, "pragma");
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), db,
+          "open");
+    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db,
+          "pragma");
     check(sqlite3_exec(db, create_sql, nullptr, nullptr, nullptr), db, "create");
     QElapsedTimer clock;
     clock.start();

@@ -2,11 +2,6 @@
 // kind each, taking every serial with db::next_serial inside the save's transaction. Prints
 // serials per second on PostgreSQL and on SQLite, then the duplicates and gaps found.
 
-#include "bench_support.h"
-#include "platform/db/numbering.h"
-#include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -15,6 +10,11 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include "bench_support.h"
+#include "platform/db/numbering.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 
 namespace {
 
@@ -46,11 +46,13 @@ outcome run(db::backend kind, const QString& folder) {
         threads.emplace_back([&] {
             try {
                 auto c = db::connection::open(p);
-                const QString insert = QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1) VALUES (?, ?, ?, ?)")
-                                           .arg(c->sql().quote(QStringLiteral("user")));
+                const QString insert =
+                    QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1) VALUES (?, ?, ?, ?)")
+                        .arg(c->sql().quote(QStringLiteral("user")));
                 for (int i = 0; i < each; ++i) {
                     db::transaction tx(*c);
-                    const qint64 n = db::next_serial(*c, db::serial_key{QStringLiteral("sale_book"), 1, QStringLiteral("no_sanad"), 1});
+                    const qint64 n = db::next_serial(
+                        *c, db::serial_key{QStringLiteral("sale_book"), 1, QStringLiteral("no_sanad"), 1});
                     c->exec(insert, {1, 1, n, QStringLiteral("کاربر")});
                     tx.commit();
                 }
@@ -64,7 +66,8 @@ outcome run(db::backend kind, const QString& folder) {
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     {
         auto c = db::connection::open(p);
-        const db::row_set rs = c->query(QStringLiteral("SELECT serial FROM sale_book WHERE company = 1 AND no_sanad = 1"));
+        const db::row_set rs =
+            c->query(QStringLiteral("SELECT serial FROM sale_book WHERE company = 1 AND no_sanad = 1"));
         QSet<qint64> seen;
         for (int i = 0; i < rs.record_count(); ++i) {
             const qint64 n = rs.value_at(i, 0).toLongLong();

@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 
-#include "platform/db/row_set.h"
-#include "platform/db/statement.h"
+#include <sqlite3.h>
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -12,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <climits>
-#include <sqlite3.h>
+
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
 
 namespace db {
 
@@ -20,7 +21,9 @@ namespace {
 
 QAtomicInt connection_counter;
 
-QString unique_name() { return QStringLiteral("zavlin_%1").arg(connection_counter.fetchAndAddRelaxed(1)); }
+QString unique_name() {
+    return QStringLiteral("zavlin_%1").arg(connection_counter.fetchAndAddRelaxed(1));
+}
 
 bool is_sqlite_file(const QString& path) {
     QFile f(path);
@@ -90,7 +93,8 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         const QString path = params.sqlite_path();
         const QFileInfo info(path);
         if (!info.exists() && !params.create_if_missing) throw db_error(message_missing_year(info.fileName()));
-        if (info.exists() && (!info.isFile() || !is_sqlite_file(path))) throw db_error(message_not_a_database(info.fileName()));
+        if (info.exists() && (!info.isFile() || !is_sqlite_file(path)))
+            throw db_error(message_not_a_database(info.fileName()));
         if (!info.exists()) QDir().mkpath(info.absolutePath());
         c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name_);
         c->db_.setDatabaseName(path);
@@ -112,9 +116,12 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         if (!ok) {
             const QString native = c->redact(c->db_.lastError().text());
             switch (classify_refusal(native)) {
-            case refusal::missing_database: throw db_error(message_missing_year(params.database), native);
-            case refusal::login: throw db_error(QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت."), native);
-            case refusal::unreachable: break;
+                case refusal::missing_database:
+                    throw db_error(message_missing_year(params.database), native);
+                case refusal::login:
+                    throw db_error(QStringLiteral("سرور نام کاربر یا رمز عبور را نپذیرفت."), native);
+                case refusal::unreachable:
+                    break;
             }
             throw db_error(QStringLiteral("ارتباط با سرور %1 برقرار نشد.").arg(params.host), native);
         }
@@ -177,9 +184,9 @@ int connection::progress_check(void* self) {
 }
 
 QString mask_passwords(QString text) {
-    static const QRegularExpression literal(QStringLiteral("(PASSWORD\\s+)(E?'(?:[^']|'')*'|\\$\\$.*?\\$\\$)"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression literal(
+        QStringLiteral("(PASSWORD\\s+)(E?'(?:[^']|'')*'|\\$\\$.*?\\$\\$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     text.replace(literal, QStringLiteral("\\1'***'"));
     return text;
 }
@@ -198,14 +205,15 @@ db_error query_error(backend kind, const QString& code, const QString& native, c
         timed_out = primary == SQLITE_INTERRUPT;
         locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     } else {
-        timed_out = code == QLatin1String("57014");  // query_canceled: statement_timeout
+        timed_out = code == QLatin1String("57014");                                 // query_canceled: statement_timeout
         locked = code == QLatin1String("55P03") || code == QLatin1String("40P01");  // lock not available, deadlock
     }
     if (timed_out)
         return db_error(QStringLiteral("زمان اجرای دستور پایگاه داده به پایان رسید و کار انجام نشد."), text, shown_sql);
     if (locked)
-        return db_error(QStringLiteral("پایگاه داده در دست کاربر دیگری است؛ کار انجام نشد. لحظه‌ای بعد دوباره بکوشید."), text,
-                        shown_sql);
+        return db_error(QStringLiteral("پایگاه داده در دست کاربر دیگری است؛ کار انجام نشد. لحظه‌ای بعد دوباره "
+                                       "بکوشید."),
+                        text, shown_sql);
     return db_error(QStringLiteral("خطا در اجرای دستور پایگاه داده."), text, shown_sql);
 }
 
@@ -249,7 +257,9 @@ QSqlQuery connection::exec(const QString& sql, const binds& values) {
     return q;
 }
 
-int connection::exec_count(const QString& sql, const binds& values) { return exec(sql, values).numRowsAffected(); }
+int connection::exec_count(const QString& sql, const binds& values) {
+    return exec(sql, values).numRowsAffected();
+}
 
 QVariant connection::scalar(const QString& sql, const binds& values) {
     QSqlQuery q = exec(sql, values);
@@ -294,7 +304,9 @@ void connection::exec_script(const QString& script) {
     if (!current.trimmed().isEmpty()) exec(current.trimmed());
 }
 
-bool connection::table_exists(const QString& table) { return dialect_->relations(*this).contains(table.toLower()); }
+bool connection::table_exists(const QString& table) {
+    return dialect_->relations(*this).contains(table.toLower());
+}
 
 bool connection::column_exists(const QString& table, const QString& column) {
     return dialect_->columns(*this, table).contains(column.toLower());

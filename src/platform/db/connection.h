@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/db/db_error.h"
-#include "platform/db/dialect.h"
-
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+#include "platform/db/db_error.h"
+#include "platform/db/dialect.h"
 
 namespace db {
 
@@ -19,14 +19,14 @@ class statement;
 // as `AccountYYYY.sqlite` in `folder`; PostgreSQL keeps it as the database `accountYYYY`.
 struct connection_params {
     backend kind = backend::sqlite;
-    QString folder;             // embedded store: the folder of the year files
-    QString host;               // PostgreSQL
+    QString folder;  // embedded store: the folder of the year files
+    QString host;    // PostgreSQL
     int port = 5432;
-    QString database;           // PostgreSQL database, or the SQLite file name / full path
-    QString login;              // PostgreSQL administrator login (a setting, never in code)
+    QString database;  // PostgreSQL database, or the SQLite file name / full path
+    QString login;     // PostgreSQL administrator login (a setting, never in code)
     QString password;
-    QString password_alt;       // a second credential to try when the first is refused
-    int timeout_seconds = 30;   // connection and command time-out; 0 waits without limit
+    QString password_alt;            // a second credential to try when the first is refused
+    int timeout_seconds = 30;        // connection and command time-out; 0 waits without limit
     bool create_if_missing = false;  // the embedded store may create the year's file
 
     // The database of one fiscal year on this server.
@@ -108,9 +108,9 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<dialect> dialect_;
     int depth_ = 0;
-    std::vector<char> failed_;  // per open transaction level: a statement inside it failed
+    std::vector<char> failed_;            // per open transaction level: a statement inside it failed
     std::vector<statement*> statements_;  // prepared statements to release before closing
-    qint64 deadline_ms_ = 0;  // monotonic time at which the running SQLite statement is interrupted
+    qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 

@@ -11,7 +11,9 @@ class db_error : public std::runtime_error {
 public:
     db_error(QString message, QString native = {}, QString sql = {})
         : std::runtime_error((message + QStringLiteral(" | ") + native).toStdString()),
-          message_(std::move(message)), native_(std::move(native)), sql_(std::move(sql)) {}
+          message_(std::move(message)),
+          native_(std::move(native)),
+          sql_(std::move(sql)) {}
 
     const QString& message() const { return message_; }
     const QString& native() const { return native_; }

@@ -6,7 +6,9 @@
 
 namespace db {
 
-QString db_settings_path(const QString& program_folder) { return QDir(program_folder).filePath(QStringLiteral("database.ini")); }
+QString db_settings_path(const QString& program_folder) {
+    return QDir(program_folder).filePath(QStringLiteral("database.ini"));
+}
 
 db_settings load_db_settings(const QString& program_folder) {
     db_settings s;

@@ -6,10 +6,11 @@ namespace db {
 
 qint64 next_serial(connection& c, const serial_key& key) {
     if (c.transaction_depth() == 0)
-        throw db_error(QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
+        throw db_error(
+            QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
     const dialect& d = c.sql();
-    const QString lock_key = key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() +
-                             QLatin1Char('=') + key.kind.toString();
+    const QString lock_key =
+        key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + key.kind.toString();
     d.lock_numbering(c, lock_key, key.company);
     QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ?")
                       .arg(d.quote(key.serial_column), d.quote(key.table), d.quote(key.company_column));

@@ -24,7 +24,9 @@ void row_set::reset_view() {
     pos_ = view_.empty() ? -1 : 0;
 }
 
-int row_set::column_index(const QString& name) const { return index_.value(name.toLower(), -1); }
+int row_set::column_index(const QString& name) const {
+    return index_.value(name.toLower(), -1);
+}
 
 int row_set::require_column(const QString& name) const {
     const int i = column_index(name);
@@ -43,7 +45,9 @@ bool row_set::move_to(int position) {
     return true;
 }
 
-QVariant row_set::value(const QString& column) const { return rows_[size_t(require_row())][require_column(column)]; }
+QVariant row_set::value(const QString& column) const {
+    return rows_[size_t(require_row())][require_column(column)];
+}
 
 QVariant row_set::value(int column) const {
     if (column < 0 || column >= columns_.size()) throw db_error(QStringLiteral("ستون %1 در فهرست نیست.").arg(column));
@@ -54,7 +58,9 @@ void row_set::set_value(const QString& column, const QVariant& v) {
     rows_[size_t(require_row())][require_column(column)] = v;
 }
 
-QVariant row_set::value_at(int position, const QString& column) const { return value_at(position, require_column(column)); }
+QVariant row_set::value_at(int position, const QString& column) const {
+    return value_at(position, require_column(column));
+}
 
 QVariant row_set::value_at(int position, int column) const {
     if (position < 0 || position >= int(view_.size()) || column < 0 || column >= columns_.size()) return {};
@@ -78,7 +84,9 @@ void row_set::delete_current() {
     if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
 }
 
-row_set::bookmark row_set::current_bookmark() const { return require_row(); }
+row_set::bookmark row_set::current_bookmark() const {
+    return require_row();
+}
 
 bool row_set::go_to(bookmark b) {
     const auto it = std::find(view_.begin(), view_.end(), b);
@@ -91,16 +99,25 @@ namespace {
 
 bool is_number(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool is_integer(const QVariant& v) { return is_number(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
+bool is_integer(const QVariant& v) {
+    return is_number(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
 
 // Persian alphabetical order (پ after ب, گ after ک), which plain code order gets wrong; texts
 // that the collation calls equal are then told apart by code, so that only equal texts compare
@@ -131,7 +148,8 @@ int compare(const QVariant& a, const QVariant& b) {
         if (oka && okb) return x < y ? -1 : (x > y ? 1 : 0);
     }
     const int ta = a.typeId(), tb = b.typeId();
-    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) && (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
+    if ((ta == QMetaType::QDate || ta == QMetaType::QDateTime) &&
+        (tb == QMetaType::QDate || tb == QMetaType::QDateTime)) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -142,12 +160,16 @@ int compare(const QVariant& a, const QVariant& b) {
 QRegularExpression like_pattern(const QString& pattern) {
     QString rx;
     for (const QChar ch : pattern) {
-        if (ch == QLatin1Char('%')) rx += QStringLiteral(".*");
-        else if (ch == QLatin1Char('_')) rx += QLatin1Char('.');
-        else rx += QRegularExpression::escape(QString(ch));
+        if (ch == QLatin1Char('%'))
+            rx += QStringLiteral(".*");
+        else if (ch == QLatin1Char('_'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(ch));
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(
+        QRegularExpression::anchoredPattern(rx),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 // One condition ready to test many values (the LIKE pattern is compiled once).
@@ -160,22 +182,34 @@ public:
     bool operator()(const QVariant& v) const {
         using op = condition::op;
         switch (c_.how) {
-        case op::is_null: return v.isNull();
-        case op::not_null: return !v.isNull();
-        case op::like: return !v.isNull() && rx_.match(v.toString()).hasMatch();
-        case op::not_like: return v.isNull() || !rx_.match(v.toString()).hasMatch();
-        default: break;
+            case op::is_null:
+                return v.isNull();
+            case op::not_null:
+                return !v.isNull();
+            case op::like:
+                return !v.isNull() && rx_.match(v.toString()).hasMatch();
+            case op::not_like:
+                return v.isNull() || !rx_.match(v.toString()).hasMatch();
+            default:
+                break;
         }
         if (v.isNull()) return false;
         const int r = compare(v, c_.value);
         switch (c_.how) {
-        case op::eq: return r == 0;
-        case op::ne: return r != 0;
-        case op::lt: return r < 0;
-        case op::le: return r <= 0;
-        case op::gt: return r > 0;
-        case op::ge: return r >= 0;
-        default: return false;
+            case op::eq:
+                return r == 0;
+            case op::ne:
+                return r != 0;
+            case op::lt:
+                return r < 0;
+            case op::le:
+                return r <= 0;
+            case op::gt:
+                return r > 0;
+            case op::ge:
+                return r >= 0;
+            default:
+                return false;
         }
     }
 
@@ -186,7 +220,9 @@ private:
 
 }  // namespace
 
-bool row_set::matches(const QVariant& v, const condition& c) { return matcher(c)(v); }
+bool row_set::matches(const QVariant& v, const condition& c) {
+    return matcher(c)(v);
+}
 
 void row_set::build_view() {
     if (filter_) {
@@ -203,8 +239,14 @@ void row_set::build_view() {
             bool keep = !f.any || tests.empty();
             for (size_t i = 0; i < tests.size(); ++i) {
                 const bool m = tests[i](rows_[size_t(r)][cols[i]]);
-                if (f.any && m) { keep = true; break; }
-                if (!f.any && !m) { keep = false; break; }
+                if (f.any && m) {
+                    keep = true;
+                    break;
+                }
+                if (!f.any && !m) {
+                    keep = false;
+                    break;
+                }
             }
             if (keep) view_.push_back(r);
         }
@@ -238,7 +280,9 @@ void row_set::clear_filter() {
     build_view();
 }
 
-void row_set::sort(const QString& column, bool ascending) { sort(QStringList{column}, {ascending}); }
+void row_set::sort(const QString& column, bool ascending) {
+    sort(QStringList{column}, {ascending});
+}
 
 void row_set::sort(const QStringList& columns, const std::vector<bool>& ascending) {
     for (const QString& c : columns) require_column(c);
@@ -281,20 +325,24 @@ public:
         const char ka = kind_[size_t(a)], kb = kind_[size_t(b)];
         if (ka == kb) {
             switch (ka) {
-            case null: return 0;
-            case integer: return three_way(number_[size_t(a)].i, number_[size_t(b)].i);
-            case real: return three_way(number_[size_t(a)].d, number_[size_t(b)].d);
-            case text: {
-                const QVariant& x = rows_[size_t(a)][column_];
-                const QVariant& y = rows_[size_t(b)][column_];
-                const QString& sx = *static_cast<const QString*>(x.constData());
-                const QString& sy = *static_cast<const QString*>(y.constData());
-                if (sx == sy) return 0;
-                const int r = text_[size_t(a)]->compare(*text_[size_t(b)]);
-                if (r != 0) return r < 0 ? -1 : 1;
-                return QString::compare(sx, sy) < 0 ? -1 : 1;
-            }
-            default: break;
+                case null:
+                    return 0;
+                case integer:
+                    return three_way(number_[size_t(a)].i, number_[size_t(b)].i);
+                case real:
+                    return three_way(number_[size_t(a)].d, number_[size_t(b)].d);
+                case text: {
+                    const QVariant& x = rows_[size_t(a)][column_];
+                    const QVariant& y = rows_[size_t(b)][column_];
+                    const QString& sx = *static_cast<const QString*>(x.constData());
+                    const QString& sy = *static_cast<const QString*>(y.constData());
+                    if (sx == sy) return 0;
+                    const int r = text_[size_t(a)]->compare(*text_[size_t(b)]);
+                    if (r != 0) return r < 0 ? -1 : 1;
+                    return QString::compare(sx, sy) < 0 ? -1 : 1;
+                }
+                default:
+                    break;
             }
         }
         return compare(rows_[size_t(a)][column_], rows_[size_t(b)][column_]);
@@ -306,7 +354,10 @@ private:
         qint64 i;
         double d;
     };
-    template <class T> static int three_way(T x, T y) { return x < y ? -1 : (x > y ? 1 : 0); }
+    template <class T>
+    static int three_way(T x, T y) {
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
 
     const std::vector<QVector<QVariant>>& rows_;
     int column_;

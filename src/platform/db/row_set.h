@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/db/connection.h"
 
 namespace db {
 
@@ -52,8 +52,12 @@ public:
     int position() const { return pos_; }
     void move_first() { pos_ = 0; }
     void move_last() { pos_ = int(view_.size()) - 1; }
-    void move_next() { if (pos_ < int(view_.size())) ++pos_; }
-    void move_previous() { if (pos_ >= 0) --pos_; }
+    void move_next() {
+        if (pos_ < int(view_.size())) ++pos_;
+    }
+    void move_previous() {
+        if (pos_ >= 0) --pos_;
+    }
     bool move_to(int position);
 
     // Values of the current row (throws db_error when there is no current row or no column)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QString>
 #include <QVariant>
 #include <memory>
+
+#include "platform/db/connection.h"
 
 namespace db {
 

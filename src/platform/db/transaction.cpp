@@ -1,8 +1,8 @@
 #include "platform/db/transaction.h"
 
-#include "platform/db/connection.h"
-
 #include <sqlite3.h>
+
+#include "platform/db/connection.h"
 
 namespace db {
 

@@ -1,13 +1,14 @@
 #include "platform/db/connection.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
-
-#include <QDir>
-#include <QFile>
-#include <QElapsedTimer>
-#include <QFileInfo>
 
 namespace {
 
@@ -19,22 +20,28 @@ TEST_P(connection_test, persian_text_round_trips_and_reserved_names_work) {
     db::connection& c = conn();
     const auto& d = c.sql();
     c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER, %3 VARCHAR(50), %4 VARCHAR(20))")
-               .arg(d.quote(QStringLiteral("Sale_Book")), d.quote(QStringLiteral("order")), d.quote(QStringLiteral("user")),
-                    d.quote(QStringLiteral("date"))));
+               .arg(d.quote(QStringLiteral("Sale_Book")), d.quote(QStringLiteral("order")),
+                    d.quote(QStringLiteral("user")), d.quote(QStringLiteral("date"))));
     const QString text = QStringLiteral("فاکتور فروش شماره ۱۲ – «ی» و «ک» می\u200cرود");
     c.exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(d.quote(QStringLiteral("sale_book"))),
            {1, text, QStringLiteral("1403/01/01")});
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                           .arg(d.quote(QStringLiteral("user")), d.quote(QStringLiteral("SALE_BOOK")), d.quote(QStringLiteral("order"))),
+                           .arg(d.quote(QStringLiteral("user")), d.quote(QStringLiteral("SALE_BOOK")),
+                                d.quote(QStringLiteral("order"))),
                        {1})
                   .toString(),
               text);
     // The same text found again as a bound condition, and through LIKE.
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 = ?").arg(d.quote(QStringLiteral("user"))), {text}).toInt(), 1);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 LIKE ?").arg(d.quote(QStringLiteral("user"))),
-                       {QStringLiteral("%«ک»%")})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 = ?").arg(d.quote(QStringLiteral("user"))),
+                 {text})
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE %1 LIKE ?").arg(d.quote(QStringLiteral("user"))),
+                 {QStringLiteral("%«ک»%")})
+            .toInt(),
+        1);
     EXPECT_TRUE(c.table_exists(QStringLiteral("SALE_book")));
     EXPECT_TRUE(c.column_exists(QStringLiteral("sale_BOOK"), QStringLiteral("DATE")));
     EXPECT_FALSE(c.column_exists(QStringLiteral("sale_book"), QStringLiteral("missing")));
@@ -99,10 +106,12 @@ TEST_P(connection_test, a_nested_unit_that_fails_is_undone_alone) {
 TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
     db::connection& c = conn();
     c.set_timeout(1);
-    const QString slow = c.kind() == db::backend::postgres
-                             ? QStringLiteral("SELECT pg_sleep(5)")
-                             : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
-                                              "SELECT COUNT(*) FROM n");
+    const QString slow =
+        c.kind() == db::backend::postgres
+            ? QStringLiteral("SELECT pg_sleep(5)")
+            : QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                  "SELECT COUNT(*) FROM n");
     QElapsedTimer clock;
     clock.start();
     try {
@@ -121,8 +130,9 @@ TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
 TEST_P(connection_test, no_password_reaches_an_error_text) {
     db::connection& c = conn();
     const QString secret = QStringLiteral("S3cret-pa55");
-    for (const QString& sql : {QStringLiteral("ALTER ROLE no_such_role WITH PASSWORD '%1'").arg(secret),
-                               QStringLiteral("ALTER USER \"no such role\" password E'%1' VALID UNTIL 'infinity'").arg(secret)}) {
+    for (const QString& sql :
+         {QStringLiteral("ALTER ROLE no_such_role WITH PASSWORD '%1'").arg(secret),
+          QStringLiteral("ALTER USER \"no such role\" password E'%1' VALID UNTIL 'infinity'").arg(secret)}) {
         try {
             c.exec(sql);
             FAIL() << "accepted";
@@ -228,7 +238,8 @@ TEST(connection_open_test, settings_file_stays_private_to_its_owner) {
     s.password = QStringLiteral("second");
     ASSERT_TRUE(db::save_db_settings(dir.path(), s));
     const QFileInfo info(db::db_settings_path(dir.path()));
-    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    EXPECT_EQ(info.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_EQ(db::load_db_settings(dir.path()).password, QStringLiteral("second"));
 }

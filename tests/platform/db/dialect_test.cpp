@@ -7,7 +7,8 @@ class dialect_test : public test_db::backend_test {};
 
 TEST_P(dialect_test, probes_are_case_insensitive_and_count_views_and_work_tables) {
     db::connection& c = conn();
-    c.exec(QStringLiteral("CREATE TABLE Stock_Part (Code INTEGER, %1 VARCHAR(10))").arg(c.sql().quote(QStringLiteral("Order"))));
+    c.exec(QStringLiteral("CREATE TABLE Stock_Part (Code INTEGER, %1 VARCHAR(10))")
+               .arg(c.sql().quote(QStringLiteral("Order"))));
     c.exec(QStringLiteral("CREATE VIEW part_view AS SELECT code FROM stock_part"));
     c.exec(QStringLiteral("CREATE INDEX ix_part_code ON stock_part (code)"));
     c.exec(QStringLiteral("CREATE TEMP TABLE tmp_sms (Tel VARCHAR(20))"));
@@ -30,9 +31,10 @@ TEST_P(dialect_test, probes_are_case_insensitive_and_count_views_and_work_tables
 TEST_P(dialect_test, upsert_inserts_then_updates_with_reserved_names) {
     db::connection& c = conn();
     const auto& d = c.sql();
-    c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(20) NOT NULL, %4 VARCHAR(40), PRIMARY KEY (%2, %3))")
-               .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("table")),
-                    d.quote(QStringLiteral("date"))));
+    c.exec(QStringLiteral(
+               "CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 VARCHAR(20) NOT NULL, %4 VARCHAR(40), PRIMARY KEY (%2, %3))")
+               .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("company")),
+                    d.quote(QStringLiteral("table")), d.quote(QStringLiteral("date"))));
     const QStringList cols{QStringLiteral("company"), QStringLiteral("table"), QStringLiteral("date")};
     const QStringList keys{QStringLiteral("company"), QStringLiteral("Table")};
     const QString sql = d.upsert(QStringLiteral("tables_status"), cols, keys);
@@ -59,7 +61,8 @@ TEST_P(dialect_test, requery_reads_again_and_keeps_filter_and_sort) {
     db::row_set rs = c.query(QStringLiteral("SELECT radif, %1 FROM list_group WHERE code = ?").arg(explain), {1});
     rs.sort(QStringLiteral("explain"));
     rs.apply_filter(db::filter{{{QStringLiteral("radif"), db::condition::op::le, 5}}});
-    c.exec(QStringLiteral("INSERT INTO list_group VALUES (1, 3, ?), (1, 9, ?)"), {QStringLiteral("بسته"), QStringLiteral("جعبه")});
+    c.exec(QStringLiteral("INSERT INTO list_group VALUES (1, 3, ?), (1, 9, ?)"),
+           {QStringLiteral("بسته"), QStringLiteral("جعبه")});
     rs.requery();
     ASSERT_EQ(rs.record_count(), 3);
     EXPECT_EQ(rs.value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("بسته"));

@@ -1,12 +1,13 @@
 #include "platform/db/numbering.h"
-#include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
-#include "test_db.h"
 
 #include <QSet>
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_db.h"
 
 namespace {
 
@@ -14,9 +15,11 @@ class numbering_test : public test_db::backend_test {
 protected:
     void make_book(db::connection& c) {
         const auto& d = c.sql();
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, %4 INTEGER NOT NULL, %5 VARCHAR(20))")
-                   .arg(d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")),
-                        d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("user"))));
+        c.exec(QStringLiteral(
+                   "CREATE TABLE %1 (%2 INTEGER NOT NULL, %3 INTEGER NOT NULL, %4 INTEGER NOT NULL, %5 VARCHAR(20))")
+                   .arg(d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("company")),
+                        d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("serial")),
+                        d.quote(QStringLiteral("user"))));
     }
 
     static db::serial_key invoice_key(int kind = 1) {
@@ -57,7 +60,8 @@ TEST_P(numbering_test, eight_clients_get_every_serial_once) {
     for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     ASSERT_EQ(failures, 0);
 
-    db::row_set rs = conn().query(QStringLiteral("SELECT serial FROM sale_book WHERE company = ? AND no_sanad = ?"), {1, 1});
+    db::row_set rs =
+        conn().query(QStringLiteral("SELECT serial FROM sale_book WHERE company = ? AND no_sanad = ?"), {1, 1});
     ASSERT_EQ(rs.record_count(), clients * each);
     QSet<qint64> seen;
     for (int p = 0; p < rs.record_count(); ++p) seen.insert(rs.value_at(p, 0).toLongLong());
@@ -77,7 +81,8 @@ TEST_P(numbering_test, a_failed_save_gives_its_number_back) {
             const qint64 n = db::next_serial(c, invoice_key());
             EXPECT_EQ(n, 2);
             c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, n});
-            c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, QVariant()});
+            c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"),
+                   {1, 1, QVariant()});
             tx.commit();
         },
         db::db_error);

@@ -1,7 +1,8 @@
 #include "platform/db/row_set.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+
+#include <QDate>
 
 namespace {
 
@@ -17,8 +18,9 @@ db::row_set people() {
         {5, QStringLiteral("کاوه"), 900, QStringLiteral("تبریز")},
         {6, QStringLiteral("آرش"), 9, QStringLiteral("تهران")},
     };
-    return db::row_set({QStringLiteral("code"), QStringLiteral("Name"), QStringLiteral("amount"), QStringLiteral("city")},
-                       std::move(rows));
+    return db::row_set(
+        {QStringLiteral("code"), QStringLiteral("Name"), QStringLiteral("amount"), QStringLiteral("city")},
+        std::move(rows));
 }
 
 QList<int> codes(const db::row_set& rs) {
@@ -74,7 +76,9 @@ TEST(row_set_test, structured_filter_selects_rows) {
         {"equal number", {{{QStringLiteral("amount"), op::eq, 50}}}, {2, 4}},
         {"number given as text", {{{QStringLiteral("amount"), op::gt, QStringLiteral("300")}}}, {3, 5}},
         {"numbers compare as numbers", {{{QStringLiteral("amount"), op::lt, 10}}}, {6}},
-        {"and", {{{QStringLiteral("city"), op::eq, QStringLiteral("تهران")}, {QStringLiteral("amount"), op::ge, 50}}}, {1, 4}},
+        {"and",
+         {{{QStringLiteral("city"), op::eq, QStringLiteral("تهران")}, {QStringLiteral("amount"), op::ge, 50}}},
+         {1, 4}},
         {"or", {{{QStringLiteral("code"), op::eq, 2}, {QStringLiteral("code"), op::eq, 5}}, true}, {2, 5}},
         {"null never equals", {{{QStringLiteral("city"), op::ne, QStringLiteral("تهران")}}}, {2, 5}},
         {"is null", {{{QStringLiteral("city"), op::is_null, {}}}}, {3}},
@@ -106,8 +110,8 @@ TEST(row_set_test, sort_orders_persian_text_numbers_and_nulls) {
     rs.sort({QStringLiteral("amount"), QStringLiteral("code")}, {false, false});
     EXPECT_EQ(codes(rs), (QList<int>{3, 5, 1, 4, 2, 6}));
     rs.sort(QStringLiteral("city"));
-    EXPECT_EQ(codes(rs).first(), 3);  // null first
-    EXPECT_EQ(codes(rs).mid(1, 1), QList<int>{5});  // تبریز before تهران
+    EXPECT_EQ(codes(rs).first(), 3);                        // null first
+    EXPECT_EQ(codes(rs).mid(1, 1), QList<int>{5});          // تبریز before تهران
     EXPECT_EQ(codes(rs).mid(2, 3), (QList<int>{1, 4, 6}));  // equal keys keep their order
 
     db::row_set dates({QStringLiteral("d")}, {{QDate(2024, 1, 10)}, {QDate(2023, 12, 31)}});

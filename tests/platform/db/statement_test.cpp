@@ -1,11 +1,12 @@
-#include "platform/db/row_set.h"
 #include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "test_db.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_db.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ class statement_test : public test_db::backend_test {
 protected:
     void make_table() {
         db::connection& c = conn();
-        c.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, v_int INTEGER, v_big BIGINT, v_real DOUBLE PRECISION, "
-                              "v_text VARCHAR(100), v_blob %1, v_bool BOOLEAN, v_date DATE, v_stamp TIMESTAMP, v_time TIME)")
+        c.exec(QStringLiteral(
+                   "CREATE TABLE t (id INTEGER PRIMARY KEY, v_int INTEGER, v_big BIGINT, v_real DOUBLE PRECISION, "
+                   "v_text VARCHAR(100), v_blob %1, v_bool BOOLEAN, v_date DATE, v_stamp TIMESTAMP, v_time TIME)")
                    .arg(c.sql().blob_type()));
     }
     static QString insert_sql() { return QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"); }
@@ -26,8 +28,9 @@ TEST_P(statement_test, binds_every_value_the_same_way_as_exec) {
     make_table();
     db::connection& c = conn();
     const std::vector<db::binds> rows = {
-        {0, 42, Q_INT64_C(9007199254740993), 1234.5, QStringLiteral("فروش «ی» و «ک»\u200cها ۱۲۳"), QByteArray("a\0b", 3), true,
-         QDate(2024, 3, 20), QDateTime(QDate(2024, 3, 20), QTime(13, 45, 7, 120)), QTime(8, 30, 5)},
+        {0, 42, Q_INT64_C(9007199254740993), 1234.5, QStringLiteral("فروش «ی» و «ک»\u200cها ۱۲۳"),
+         QByteArray("a\0b", 3), true, QDate(2024, 3, 20), QDateTime(QDate(2024, 3, 20), QTime(13, 45, 7, 120)),
+         QTime(8, 30, 5)},
         {0, QVariant(), QVariant(), QVariant(), QString(), QByteArray(), QVariant(), QDate(), QDateTime(), QTime()},
         {0, -1, qint64(-5), 0.0, QStringLiteral(""), QByteArray(""), false, QDate(1999, 12, 31),
          QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QTime(23, 59, 59, 999)},
@@ -40,18 +43,22 @@ TEST_P(statement_test, binds_every_value_the_same_way_as_exec) {
         row[0] = ++id;
         EXPECT_EQ(ins.exec(row), 1);
     }
-    const QString read = c.kind() == db::backend::sqlite
-                             ? QStringLiteral("SELECT typeof(v_int), v_int, typeof(v_big), v_big, typeof(v_real), v_real, "
-                                              "typeof(v_text), v_text, typeof(v_blob), v_blob, typeof(v_bool), v_bool, "
-                                              "typeof(v_date), v_date, typeof(v_stamp), v_stamp, typeof(v_time), v_time FROM t WHERE id = ?")
-                             : QStringLiteral("SELECT v_int, v_big, v_real, v_text, v_blob, v_bool, v_date, v_stamp, v_time FROM t WHERE id = ?");
+    const QString read =
+        c.kind() == db::backend::sqlite
+            ? QStringLiteral(
+                  "SELECT typeof(v_int), v_int, typeof(v_big), v_big, typeof(v_real), v_real, "
+                  "typeof(v_text), v_text, typeof(v_blob), v_blob, typeof(v_bool), v_bool, "
+                  "typeof(v_date), v_date, typeof(v_stamp), v_stamp, typeof(v_time), v_time FROM t WHERE id = ?")
+            : QStringLiteral(
+                  "SELECT v_int, v_big, v_real, v_text, v_blob, v_bool, v_date, v_stamp, v_time FROM t WHERE id = ?");
     for (int i = 1; i <= id; i += 2) {
         const db::row_set by_exec = c.query(read, {i});
         const db::row_set by_statement = c.query(read, {i + 1});
         ASSERT_EQ(by_exec.record_count(), 1);
         ASSERT_EQ(by_statement.record_count(), 1);
         for (int col = 0; col < by_exec.columns().size(); ++col)
-            EXPECT_EQ(by_exec.value_at(0, col), by_statement.value_at(0, col)) << "row " << i << " " << by_exec.columns()[col].toStdString();
+            EXPECT_EQ(by_exec.value_at(0, col), by_statement.value_at(0, col))
+                << "row " << i << " " << by_exec.columns()[col].toStdString();
     }
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT v_text FROM t WHERE id = 2")).toString(),
               QStringLiteral("فروش «ی» و «ک»\u200cها ۱۲۳"));
@@ -63,7 +70,8 @@ TEST_P(statement_test, a_failure_or_a_wrong_value_count_dooms_the_transaction) {
     db::connection& c = conn();
     db::statement ins(c, QStringLiteral("INSERT INTO t (id, v_text) VALUES (?, ?)"));
     // too many values, too few, a duplicate key
-    for (const db::binds& bad : {db::binds{2, QStringLiteral("a"), 3}, db::binds{2}, db::binds{1, QStringLiteral("again")}}) {
+    for (const db::binds& bad :
+         {db::binds{2, QStringLiteral("a"), 3}, db::binds{2}, db::binds{1, QStringLiteral("again")}}) {
         db::transaction tx(c);
         EXPECT_EQ(ins.exec({1, QStringLiteral("اول")}), 1);
         EXPECT_THROW(ins.exec(bad), db::db_error);
