@@ -394,6 +394,27 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+QModelIndex data_grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (allow_add_new_ && current.isValid() && current.row() == row_count() - 1 &&
+        (action == MoveDown || action == MoveNext)) {
+        const QHeaderView* h = horizontalHeader();
+        int last_visual = column_count() - 1;
+        while (last_visual > 0 && isColumnHidden(h->logicalIndex(last_visual))) --last_visual;
+        const bool at_end = action == MoveDown || h->visualIndex(current.column()) >= last_visual;
+        bool blank = true;
+        for (const QString& cell : model_->row(current.row())) blank = blank && cell.trimmed().isEmpty();
+        if (at_end && !blank) {
+            add_row({});
+            int first_visual = 0;
+            while (first_visual < last_visual && isColumnHidden(h->logicalIndex(first_visual))) ++first_visual;
+            const int column = action == MoveDown ? current.column() : h->logicalIndex(first_visual);
+            return model_->index(row_count() - 1, column);
+        }
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
 bool data_grid::owns(QWidget* w) const {
     for (; w; w = w->parentWidget())
         if (w == this) return true;

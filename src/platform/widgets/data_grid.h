@@ -109,6 +109,9 @@ public:
     // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass).
     void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
     const std::function<bool(QChar)>* key_filter(int logical_column) const;
+    // Entry grids: moving on (Tab, Enter, Down) from the last row adds an empty row, unless the
+    // last row is still empty.
+    void set_allow_add_new(bool on) { allow_add_new_ = on; }
     // The delete key removes the current row when allowed and when this check (if any) agrees.
     void set_allow_delete(bool on) { allow_delete_ = on; }
     void set_before_delete(std::function<bool(int row)> check) { before_delete_ = std::move(check); }
@@ -133,6 +136,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     int require(const QString& column) const;
@@ -150,6 +154,7 @@ private:
     bool marker_ = false;
     bool enter_as_tab_ = true;
     bool allow_delete_ = false;
+    bool allow_add_new_ = false;
 };
 
 }  // namespace widgets

@@ -187,6 +187,18 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     EXPECT_EQ(g.text(0, QStringLiteral("quantity")), QStringLiteral("12.5"));
     EXPECT_EQ(updates, QStringList{QStringLiteral("quantity")});
     EXPECT_EQ(g.current_column(), QStringLiteral("fee"));  // Enter moved on like Tab
+
+    // Moving on from the last cell of an entry grid opens a new line, but only after a filled one.
+    g.set_allow_add_new(true);
+    g.set_current(0, QStringLiteral("amount"));
+    QKeyEvent enter_in_grid(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&g, &enter_in_grid);
+    EXPECT_EQ(g.row_count(), 2);
+    EXPECT_EQ(g.current_row(), 1);
+    EXPECT_EQ(g.current_column(), QStringLiteral("part"));
+    g.set_current(1, QStringLiteral("amount"));
+    QCoreApplication::sendEvent(&g, &enter_in_grid);
+    EXPECT_EQ(g.row_count(), 2);
 }
 
 TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_toolbar) {
