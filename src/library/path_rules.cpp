@@ -150,3 +150,14 @@ QString fix_yeh_in_file_name(const QString& path) {
     if (name.isEmpty()) return path;
     return parent + existing_spelling(parent, name);
 }
+
+QString grid_layout_file_name(const QString& screen_name, const QString& grid_name) {
+    const bool short_name = grid_name.size() < 10;
+    const QString tail = grid_name.right(short_name ? 1 : 2);
+    bool ok = false;
+    int n = tail.toInt(&ok);
+    if (!ok) n = 0;
+    --n;
+    const QString suffix = (n == 0 && short_name) ? QString() : QString::number(n);
+    return screen_name + suffix + QStringLiteral(".grd");
+}

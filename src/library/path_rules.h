@@ -29,6 +29,10 @@ QString cut_at_nul(const QString& text);
 // The NUL-separated filter turned into the dialog filters "description (pattern)".
 QStringList filter_entries_to_name_filters(const QString& filter);
 
+// The file of a grid's default layout: screen name, the grid's number less one (nothing for the
+// first grid) and ".grd", e.g. sale_book + SSDBGrid2 -> "sale_book1.grd".
+QString grid_layout_file_name(const QString& screen_name, const QString& grid_name);
+
 // The Arabic yeh (U+064A) and Persian yeh (U+06CC) spellings of a text.
 QString with_arabic_yeh(const QString& text);
 QString with_persian_yeh(const QString& text);

@@ -1,0 +1,28 @@
+#include "library/error_handler.h"
+
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
+#include <QtGlobal>
+
+void report_error(const error_info& e) {
+    try {
+        end_busy();
+        const QString folder = current_session().program_folder;
+        if (!write_error_file(folder, e)) qWarning("Error.txt could not be written in %s", qPrintable(folder));
+        show_msg(error_message_text(e));
+    } catch (...) {
+        qWarning("the error message could not be shown");
+    }
+}
+
+void report_error(const std::exception_ptr& e, const QString& source) {
+    try {
+        report_error(error_from_exception(e, source));
+    } catch (...) {
+        qWarning("an error could not be reported");
+    }
+}
+
+void report_current_error(const QString& source) { report_error(std::current_exception(), source); }

@@ -1,0 +1,229 @@
+#include "library/show_form.h"
+
+#include "library/path_rules.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/widgets_style.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+QPointer<QMdiArea> the_area;
+
+const char* const resized_tag = "be resized";
+
+// Colours of the common scheme.
+const QColor light_grey(224, 224, 224);
+const QColor pale_green(228, 238, 211);
+const QColor grid_band_a(240, 240, 224), grid_band_b(255, 240, 240), grid_band_c(227, 255, 254), grid_band_d(255, 254, 217),
+    grid_band_e(220, 255, 217);
+
+// Sends the Esc of a screen to close_active_form_on_escape when no control of it took the key.
+class escape_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+            close_active_form_on_escape(27);
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+void watch_escape(QWidget* screen) {
+    if (screen->findChild<escape_filter*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    screen->installEventFilter(new escape_filter(screen));
+}
+
+QColor band_of_grid(const QString& name) {
+    static const QHash<QString, QColor> bands = {
+        {QStringLiteral("SSDBGRID1"), grid_band_a},  {QStringLiteral("SSDBGRID2"), grid_band_b},  {QStringLiteral("SSDBGRID3"), grid_band_c},
+        {QStringLiteral("SSDBGRID4"), grid_band_d},  {QStringLiteral("SSDBGRID5"), grid_band_a},  {QStringLiteral("SSDBGRID6"), grid_band_b},
+        {QStringLiteral("SSDBGRID7"), grid_band_c},  {QStringLiteral("SSDBGRID8"), grid_band_e},  {QStringLiteral("SSDBGRID9"), grid_band_a},
+        {QStringLiteral("SSDBGRID10"), grid_band_a}, {QStringLiteral("SSDBGRID11"), grid_band_a}, {QStringLiteral("SSDBGRID12"), grid_band_b},
+        {QStringLiteral("SSDBGRID13"), grid_band_c}, {QStringLiteral("SSDBGRID14"), grid_band_d}, {QStringLiteral("SSDBGRID15"), grid_band_a}};
+    return bands.value(name.toUpper());
+}
+
+// The window's own height grows a little less than its width.
+double window_height_factor(int zoom) {
+    if (zoom == 25 || zoom == 50 || zoom == 75) return (zoom + 98) / 100.0;
+    if (zoom == 12) return (zoom + 99) / 100.0;
+    return 1.0;
+}
+
+void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
+    QPalette p = screen->palette();
+    p.setColor(QPalette::Window, light_grey);
+    screen->setPalette(p);
+    screen->setAutoFillBackground(true);
+
+    for (QLabel* l : screen->findChildren<QLabel*>()) {
+        QPalette lp = l->palette();
+        lp.setColor(QPalette::WindowText, Qt::black);
+        // Labels that show totals keep their colour.
+        if (!l->objectName().toUpper().contains(QStringLiteral("SUM"))) {
+            lp.setColor(QPalette::Window, pale_green);
+            l->setAutoFillBackground(true);
+        }
+        l->setPalette(lp);
+        if (zoom == 75) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+    }
+
+    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) {
+        QColor band = band_of_grid(g->objectName());
+        if (g->column_count() < 3) band = grid_band_e;
+        if (band.isValid()) g->set_bands(Qt::white, band);
+        // The first time a grid is shown enlarged, its layout becomes the user's default file.
+        if (!g->layout_marker()) {
+            g->set_layout_marker(true);
+            if (!layout_folder.isEmpty()) {
+                QDir().mkpath(layout_folder);
+                g->save_layout(QDir(layout_folder).filePath(grid_layout_file_name(screen->objectName(), g->objectName())));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void set_mdi_area(QMdiArea* area) { the_area = area; }
+
+QMdiArea* mdi_area() { return the_area.data(); }
+
+QWidget* dialog_parent() {
+    if (the_area) return the_area->window();
+    return QApplication::activeWindow();
+}
+
+int centred_left(int screen_width, int width, int zoom) { return (screen_width - width) / 2 - width * zoom / 100 / 2; }
+
+void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder) {
+    if (!screen || zoom == 0 || !widgets::widgets_style::valid_zoom(zoom)) return;
+    const int designed_height = screen->height();
+    // Grids that never had their widths enlarged grow with the screen; a grid whose layout came
+    // from the user's file keeps its widths.
+    QHash<widgets::data_grid*, widgets::grid_layout> kept;
+    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
+        if (g->layout_marker()) kept.insert(g, g->layout());
+    widgets::widgets_style::scale_form(screen, zoom);
+    for (auto it = kept.begin(); it != kept.end(); ++it) it.key()->apply_layout(it.value());
+    screen->resize(screen->width(), int(designed_height * window_height_factor(zoom)));
+    restyle(screen, zoom, layout_folder);
+    for (QWidget* w : screen->findChildren<QWidget*>()) w->update();
+}
+
+void resize_form_controls(QWidget* screen) {
+    const session_state& s = current_session();
+    resize_form_controls(screen, s.zoom, s.layout_report_folder);
+}
+
+void show_form(QWidget* screen, int) {
+    if (!screen) return;
+    const int zoom = current_session().zoom;
+    watch_escape(screen);
+
+    if (auto* dialog = qobject_cast<QDialog*>(screen)) {
+        if (zoom != 0) resize_form_controls(dialog);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->exec();
+        return;
+    }
+
+    if (screen->property(resized_tag).toBool()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+            if (the_area) the_area->setActiveSubWindow(sub);
+            sub->raise();
+        } else {
+            screen->raise();
+            screen->activateWindow();
+        }
+        screen->setFocus();
+        return;
+    }
+
+    // A child screen lives until it is closed; closing it unloads it.
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    if (the_area) {
+        // Scaled while still on its own, so that the child window takes the enlarged size.
+        if (zoom != 0) resize_form_controls(screen);
+        const QSize size = screen->size();
+        QMdiSubWindow* sub = the_area->addSubWindow(screen);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setObjectName(screen->objectName());
+        sub->show();
+        sub->resize(size + (sub->size() - screen->size()));
+        the_area->setActiveSubWindow(sub);
+    } else {
+        if (zoom != 0) resize_form_controls(screen);
+        screen->show();
+    }
+    screen->setProperty(resized_tag, true);
+}
+
+QWidget* find_open_screen(const QString& object_name) {
+    if (the_area) {
+        for (QMdiSubWindow* sub : the_area->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == object_name) return sub->widget();
+        return nullptr;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == object_name && w->isVisible() && w->property(resized_tag).toBool()) return w;
+    return nullptr;
+}
+
+QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>& create) {
+    QWidget* w = find_open_screen(object_name);
+    if (!w) {
+        w = create();
+        if (!w) return nullptr;
+        if (w->objectName().isEmpty()) w->setObjectName(object_name);
+    }
+    show_form(w);
+    return w;
+}
+
+void begin_busy() {
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void end_busy() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void wait_seconds(double) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void close_active_form_on_escape(int key) {
+    if (key != 27) return;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        return;
+    }
+    if (the_area && the_area->activeSubWindow()) {
+        the_area->activeSubWindow()->close();
+        return;
+    }
+    QWidget* active = QApplication::activeWindow();
+    // The main window itself never closes by Esc.
+    if (active && (!the_area || active != the_area->window()) && active->property(resized_tag).toBool()) active->close();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+// Opening screens: every screen opens through show_form. A dialog (QDialog) is shown modally and
+// the call returns when it has closed; any other screen becomes a child window of the main
+// window's work area, shown once and afterwards only brought to the front. With a zoom factor
+// (12, 25, 50 or 75 per cent) a screen is enlarged and given the common colours before the user
+// works with it.
+
+// The main window registers its work area here when it starts (nullptr when it closes).
+void set_mdi_area(QMdiArea* area);
+QMdiArea* mdi_area();
+// The window dialogs are shown over: the main window when there is one.
+QWidget* dialog_parent();
+
+// Shows the screen (see above). `flag` is kept for the callers' convention and not read.
+void show_form(QWidget* screen, int flag = 1);
+
+// The open child screen named `object_name`, or nullptr.
+QWidget* find_open_screen(const QString& object_name);
+// Brings the open child screen of that name to the front, or creates it and shows it.
+QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>& create);
+
+// Enlarges and restyles a screen for the session's zoom factor (nothing at 0).
+void resize_form_controls(QWidget* screen);
+void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder);
+
+// The busy pointer around long work; end_busy restores the plain pointer however many
+// begin_busy calls came before.
+void begin_busy();
+void end_busy();
+
+// Lets the event loop process the pending events once and returns.
+void wait_seconds(double seconds);
+
+// Esc (27) closes the active screen: the open modal dialog, else the active child window.
+// Any other key does nothing. show_form routes the Esc of every screen it shows here.
+void close_active_form_on_escape(int key);
+
+// Left edge that centres a screen after show_form has widened it by the zoom factor.
+int centred_left(int screen_width, int width, int zoom);

@@ -1,0 +1,135 @@
+#include "library/error_handler.h"
+#include "library/input_checks.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "ui_test_support.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QString label_text(QWidget* w, const char* name = "label") { return w->findChild<QLabel*>(QLatin1String(name))->text(); }
+
+void click(QWidget* w, const char* button) { w->findChild<QPushButton*>(QLatin1String(button))->click(); }
+
+TEST(dialogs, confirmation_answers) {
+    current_session().dialog_result = 1;
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w);
+        click(w, "ok");
+    });
+    EXPECT_TRUE(ask_yesno(QStringLiteral("حذف شود؟") + confirm_question_tail()));
+    EXPECT_EQ(current_session().dialog_result, 1);
+    EXPECT_EQ(shown, QStringLiteral("\nحذف شود؟ آيا شما مطمئن هستيد ..... ادامه "));
+
+    on_next_modal([](QWidget* w) { click(w, "anseraf"); });
+    EXPECT_FALSE(ask_yesno(QStringLiteral("?")));
+    EXPECT_EQ(current_session().dialog_result, 0);
+
+    // closed by Esc or the close box: a refusal
+    on_next_modal([](QWidget* w) { close_active_form_on_escape(27); });
+    EXPECT_FALSE(ask_yesno_big(QStringLiteral("?")));
+    on_next_modal([](QWidget* w) { w->close(); });
+    EXPECT_FALSE(ask_yesno(QStringLiteral("?")));
+}
+
+TEST(dialogs, message_dialog_lines_start_on_the_second_line) {
+    QString shown, name;
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w);
+        name = w->objectName();
+        click(w, "ansaraf");
+    });
+    show_msg(QStringLiteral("a\rb"));
+    EXPECT_EQ(shown, QStringLiteral("\na\nb"));
+    EXPECT_EQ(name, QStringLiteral("msg_box"));
+}
+
+TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
+    bool second_returned = false;
+    QString text;
+    on_next_modal([&](QWidget* w) {
+        text = label_text(w, "label1");
+        show_message(QStringLiteral("second"));  // returns at once
+        second_returned = true;
+        // a move over the panel keeps it open, a move over the window's surface closes it
+        QWidget* panel = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+        QMouseEvent over_panel(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                               Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &over_panel);
+        EXPECT_TRUE(w->isVisible());
+        QMouseEvent over_surface(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &over_surface);
+    });
+    show_message(QStringLiteral("first"));
+    EXPECT_TRUE(second_returned);
+    EXPECT_EQ(text, QStringLiteral("\nfirst"));
+}
+
+TEST(dialogs, column_sum_window) {
+    EXPECT_EQ(column_sum_text(1234567.5), QStringLiteral("1,234,567.5"));
+    EXPECT_EQ(column_sum_text(12), QStringLiteral("12.0"));
+    EXPECT_EQ(column_sum_text(0.25), QStringLiteral("0.25"));
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w, "Label1");
+        click(w, "SSCommand1");
+    });
+    show_column_sum(QStringLiteral("12.0"));
+    EXPECT_EQ(shown, QStringLiteral("12.0"));
+}
+
+TEST(dialogs, errors_are_filed_and_shown_and_never_escape) {
+    QTemporaryDir dir;
+    current_session().program_folder = dir.path();
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w);
+        click(w, "ansaraf");
+    });
+    begin_busy();
+    const bool ran = run_guarded(QStringLiteral("sale_sanad"), [] { throw std::runtime_error("disk full"); });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(shown.contains(QStringLiteral("شماره خطا -1\nsale_sanad\ndisk full")));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Error.txt")));
+
+    // a program folder that cannot be written still shows the message
+    current_session().program_folder = QStringLiteral("/proc/none");
+    shown.clear();
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w);
+        click(w, "ansaraf");
+    });
+    report_error({3, QStringLiteral("s"), QStringLiteral("d")});
+    EXPECT_FALSE(shown.isEmpty());
+    current_session().program_folder.clear();
+    EXPECT_TRUE(run_guarded(QStringLiteral("ok"), [] {}));
+}
+
+TEST(dialogs, date_and_text_checks_tell_the_user) {
+    EXPECT_TRUE(validate_jalali_date(QStringLiteral("1403/01/15")));
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = label_text(w);
+        click(w, "ansaraf");
+    });
+    EXPECT_FALSE(validate_jalali_date(QStringLiteral("1403/13/01")));
+    EXPECT_EQ(shown, QStringLiteral("\n خطا ماه صحيح وارد نشده است "));
+
+    EXPECT_TRUE(is_safe_text(QStringLiteral("علي")));
+    on_next_modal([&](QWidget* w) { w->close(); });
+    EXPECT_FALSE(is_safe_text(QStringLiteral("a'--")));
+    EXPECT_TRUE(keypress_number_chars('5'));
+    EXPECT_FALSE(keypress_number_chars('a'));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "library/show_form.h"
+
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "ui_test_support.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+
+class show_form_test : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = new QMainWindow;
+        area_ = new QMdiArea(window_);
+        window_->setCentralWidget(area_);
+        window_->resize(1600, 1200);
+        window_->show();
+        set_mdi_area(area_);
+        current_session().zoom = 0;
+        current_session().layout_report_folder = dir_.path();
+    }
+    void TearDown() override {
+        set_mdi_area(nullptr);
+        delete window_;
+        current_session().zoom = 0;
+    }
+    QWidget* make_screen(const QString& name) {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        w->resize(900, 600);
+        auto* label = new QLabel(QStringLiteral("x"), w);
+        label->setObjectName(QStringLiteral("label1"));
+        label->setGeometry(100, 10, 200, 30);
+        return w;
+    }
+    QTemporaryDir dir_;
+    QMainWindow* window_ = nullptr;
+    QMdiArea* area_ = nullptr;
+};
+
+TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
+    QPointer<QWidget> a = make_screen(QStringLiteral("sale_book"));
+    show_form(a);
+    EXPECT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_EQ(a->size(), QSize(900, 600));  // zoom 0: as designed
+    QPointer<QWidget> b = make_screen(QStringLiteral("other"));
+    show_form(b);
+    EXPECT_EQ(area_->activeSubWindow()->widget(), b.data());
+    show_form(a);
+    EXPECT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_EQ(area_->activeSubWindow()->widget(), a.data());
+    EXPECT_EQ(find_open_screen(QStringLiteral("sale_book")), a.data());
+
+    // Esc closes the active screen and unloads it, never the main window
+    close_active_form_on_escape(65);
+    EXPECT_FALSE(a.isNull());
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(window_->isVisible());
+    int created = 0;
+    QWidget* again = open_screen(QStringLiteral("other"), [&] { ++created; return make_screen(QStringLiteral("other")); });
+    EXPECT_EQ(again, b.data());
+    EXPECT_EQ(created, 0);
+}
+
+TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once) {
+    current_session().zoom = 12;
+    QPointer<QWidget> s = make_screen(QStringLiteral("sale_book"));
+    auto* grid = new widgets::data_grid(s);
+    grid->setObjectName(QStringLiteral("SSDBGrid2"));
+    grid->setGeometry(0, 100, 500, 300);
+    std::vector<widgets::grid_column> cols(3);
+    cols[0].name = QStringLiteral("a");
+    cols[1].name = QStringLiteral("b");
+    cols[2].name = QStringLiteral("c");
+    grid->set_columns(cols);
+    grid->set_column_width(QStringLiteral("a"), 100);
+    show_form(s);
+    EXPECT_EQ(s->width(), 1008);
+    EXPECT_EQ(s->height(), 666);
+    EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("label1"))->geometry().left(), 112);
+    EXPECT_EQ(grid->column(QStringLiteral("a")).width, 112);
+    const QString file = QDir(dir_.path()).filePath(QStringLiteral("sale_book1.grd"));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(grid->layout_marker());
+    QFile::remove(file);
+
+    show_form(s);  // brought forward, not scaled again
+    EXPECT_EQ(s->width(), 1008);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
+    current_session().zoom = 50;
+    QDialog d;
+    d.setObjectName(QStringLiteral("dlg"));
+    d.resize(400, 200);
+    bool was_modal = false;
+    on_next_modal([&](QWidget* w) {
+        was_modal = w == &d;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    show_form(&d);
+    EXPECT_TRUE(was_modal);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.width(), 600);
+    EXPECT_EQ(d.height(), 296);
+}
+
+TEST(show_form_rules, busy_pointer_and_placement) {
+    begin_busy();
+    begin_busy();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    end_busy();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(centred_left(24000, 6000, 25), 24000 / 2 - 3000 - 750);
+    wait_seconds(5000);  // one pass of the event loop, no waiting
+}
+
+}  // namespace
