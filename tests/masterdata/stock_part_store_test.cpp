@@ -60,8 +60,8 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("amal") + " = ? AND " + q("attach") + " = ?",
                     {amal::insert, QStringLiteral("تعريف كالا كد 100")}),
               1);
-    const QDateTime first_stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
-    EXPECT_TRUE(first_stamp.isValid());
+    const QString first_stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
+    EXPECT_FALSE(first_stamp.isEmpty());
 
     // Columns kept by other parts of the suite survive an edit.
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 12.5, %3 = 3, %4 = 'M1', %5 = 'T6', %6 = 'N', %7 = 990")
@@ -85,7 +85,7 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_EQ(count(c, QStringLiteral("stock_part_place")), 0);
     EXPECT_EQ(count(c, QStringLiteral("stock_part_similar")), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("amal") + " = ?", {amal::update}), 1);
-    EXPECT_GT(get_table_status_time(c, QStringLiteral("stock_part"), 1), first_stamp);
+    EXPECT_NE(get_table_status_time(c, QStringLiteral("stock_part"), 1), first_stamp);
 }
 
 TEST_P(stock_part_store_test, duplicate_code_or_name_is_refused_even_inside_the_transaction) {
@@ -118,7 +118,7 @@ TEST_P(stock_part_store_test, failure_while_saving_satellites_leaves_everything_
     db::connection& c = conn();
     stock_part_store s = store();
     s.save(item(QStringLiteral("100"), QStringLiteral("پيچ")), true, {}, {});
-    const QDateTime stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
+    const QString stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
     stock_part_record edited = *s.load(QStringLiteral("100"));
     c.exec(QStringLiteral("DROP TABLE %1").arg(q("stock_part_shakhes")));
     edited.name = QStringLiteral("پيچ تازه");

@@ -112,7 +112,7 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint, true);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral(" تعريف مشخصه 1 ")}), 2);
-    EXPECT_TRUE(get_table_status_time(c, QStringLiteral("stock_dish"), 1).isValid());
+    EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock_dish"), 1).isEmpty());
 }
 
 TEST_P(stock_satellites_test, search_binds_every_typed_value) {
@@ -181,7 +181,7 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     EXPECT_FALSE(s.chk_exist(QStringLiteral("007")));
     s.remove(QStringLiteral("007"), QStringLiteral("مركزي"));
     EXPECT_FALSE(s.load(QStringLiteral("007")));
-    EXPECT_TRUE(get_table_status_time(c, QStringLiteral("stock"), 1).isValid());
+    EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock"), 1).isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_satellites_test);

@@ -120,7 +120,7 @@ TEST_P(item_usage_test, recode_that_fails_half_way_changes_nothing) {
     // The last table of the change refuses the new code, after every other table was rewritten.
     c.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(20) CHECK (%2 <> 'BAD'), %3 SMALLINT)").arg(q("tolid_over"), q("part"), q("company")));
     c.exec(QStringLiteral("INSERT INTO %1 VALUES ('100', 1)").arg(q("tolid_over")));
-    const QDateTime stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
+    const QString stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
     stock_rename_code_store s(masterdata_test::context(c));
     EXPECT_THROW(s.apply({QStringLiteral("100"), QStringLiteral("پيچ"), true, QStringLiteral("BAD"), {}}), db::db_error);
     EXPECT_EQ(c.transaction_depth(), 0);
