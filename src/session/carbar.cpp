@@ -1,0 +1,544 @@
+#include "session/carbar.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "session/company_store.h"
+#include "session/rights_catalogue.h"
+#include "session/session_prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace session {
+
+namespace {
+
+QTableWidget* make_grid(const QString& name, bool reports, QWidget* parent) {
+    auto* g = new QTableWidget(0, 3, parent);
+    g->setObjectName(name);
+    g->setHorizontalHeaderLabels(
+        {QStringLiteral("انتخاب"), reports ? QStringLiteral("ليست گزارشات") : QStringLiteral("ليست امكانات"), QStringLiteral("list2")});
+    g->setColumnHidden(2, true);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return g;
+}
+
+void add_row(QTableWidget* g, const QString& caption, const QString& name) {
+    const int r = g->rowCount();
+    g->insertRow(r);
+    auto* mark = new QTableWidgetItem;
+    mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    mark->setCheckState(Qt::Unchecked);
+    g->setItem(r, 0, mark);
+    auto* text = new QTableWidgetItem(caption);
+    text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // Base-data rows of these areas stand out in blue.
+    static const QStringList blue = {"SSDBGrid_file", "SSDBGrid_stock", "SSDBGrid_kharid", "SSDBGrid_tolid",
+                                     "SSDBGrid_auto", "SSDBGrid_sale",  "SSDBGrid_person", "SSDBGrid_amval"};
+    if (blue.contains(g->objectName()) && caption.trimmed().startsWith(QStringLiteral("اطلاعات پايه"))) text->setForeground(Qt::blue);
+    g->setItem(r, 1, text);
+    auto* n = new QTableWidgetItem(name);
+    n->setFlags(Qt::ItemIsEnabled);
+    g->setItem(r, 2, n);
+}
+
+// Right-name prefixes and the grid each routes to; a name is tried in every grid whose prefix
+// begins it.
+const std::pair<const char*, const char*> routes[] = {
+    {"menu_hasab", "SSDBGrid_hasab"},   {"menu_nagad", "SSDBGrid_nagad"},       {"menu_bojeh", "SSDBGrid_bojeh"},
+    {"menu_hasab_sorat", "SSDBGrid_sorat"}, {"menu_stock", "SSDBGrid_stock"},   {"menu_anbar", "SSDBGrid_anbar"},
+    {"menu_sale", "SSDBGrid_sale"},     {"menu_kharid", "SSDBGrid_kharid"},     {"menu_amval", "SSDBGrid_amval"},
+    {"menu_dabir", "SSDBGrid_dabir"},   {"menu_dabir_auto", "SSDBGrid_auto"},   {"menu_gharar", "SSDBGrid_gharar"},
+    {"menu_tolid", "SSDBGrid_tolid"},   {"menu_person", "SSDBGrid_person"},     {"menu_file", "SSDBGrid_file"},
+    {"menu_monshi", "SSDBGrid_monshi"}, {"menu_amkan", "SSDBGrid_amkan"},
+};
+
+}  // namespace
+
+bool carbar::marked(QTableWidget* grid, int row) { return grid->item(row, 0)->checkState() == Qt::Checked; }
+void carbar::set_mark(QTableWidget* grid, int row, bool on) { grid->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+
+carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("carbar"));
+    setWindowTitle(QStringLiteral("تعريف كاربر & امكانات"));
+    setLayoutDirection(Qt::RightToLeft);
+    refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_CARBAR"));
+
+    sstab1 = new QTabWidget(this);
+    sstab1->setObjectName(QStringLiteral("sstab1"));
+    // Page 0: the user's fields and the record buttons.
+    auto* page0 = new QWidget;
+    auto* form = new QFormLayout;
+    auto line = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        return e;
+    };
+    mserial = line("mserial");
+    mserial->setReadOnly(true);
+    mname = new QComboBox(this);
+    mname->setObjectName(QStringLiteral("mname"));
+    mname->setEditable(true);
+    mname->setInsertPolicy(QComboBox::NoInsert);
+    Mpass_word = line("Mpass_word");
+    Mpass_word->setEchoMode(QLineEdit::Password);
+    Mpass_word->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Mpass_word));
+    list_company = new QComboBox(this);
+    list_company->setObjectName(QStringLiteral("list_company"));
+    mcompany = line("mcompany");
+    mcompany->hide();
+    mserial_company = line("mserial_company");
+    mserial_company->hide();
+    mzarib_resize = new QComboBox(this);
+    mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
+    mzarib_resize->addItems({QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
+    mcomputer_name = line("mcomputer_name");
+    mactive = new QCheckBox(QStringLiteral("غير فعال"), this);
+    mactive->setObjectName(QStringLiteral("mactive"));
+    mmessage = new QCheckBox(QStringLiteral("پيغام پذير"), this);
+    mmessage->setObjectName(QStringLiteral("mmessage"));
+    mbackup_place = line("mbackup_place");
+    mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
+    auto* mfind21 = new QPushButton(QStringLiteral("انتخاب"), this);
+    mfind21->setObjectName(QStringLiteral("mfind21"));
+    mattach = line("mattach");
+    form->addRow(QStringLiteral("کد كاربر"), mserial);
+    form->addRow(QStringLiteral("نام كاربر"), mname);
+    form->addRow(QStringLiteral("رمز عبور"), Mpass_word);
+    form->addRow(QStringLiteral("نام شركت"), list_company);
+    form->addRow(QStringLiteral("ضريب بزرگنمايي"), mzarib_resize);
+    form->addRow(QStringLiteral("نام کامپيوتر"), mcomputer_name);
+    form->addRow(QString(), mactive);
+    form->addRow(QString(), mmessage);
+    auto* backup = new QHBoxLayout;
+    backup->addWidget(mbackup_place);
+    backup->addWidget(mfind21);
+    form->addRow(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), backup);
+    form->addRow(QStringLiteral("ملاحظات"), mattach);
+    auto* v0 = new QVBoxLayout(page0);
+    v0->addLayout(form);
+    auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    v0->addWidget(SSCommand1);
+    auto* row = new QHBoxLayout;
+    const std::pair<const char*, const char*> button_specs[] = {
+        {"m_first", "اولين"}, {"m_next", "بعدي"},   {"m_pre", "قبلي"},      {"m_last", "آخرين"},
+        {"m_delete", "حذف"},  {"m_cancel", "برگشت"}, {"m_update", "ذخيره"}, {"m_append", "جديد"}};
+    for (const auto& [name, tip] : button_specs) {
+        auto* b = new QPushButton(QString::fromUtf8(tip), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        buttons_.insert(QLatin1String(name), b);
+    }
+    v0->addLayout(row);
+
+    // Page 1: operation rights, one grid per area.
+    auto* page1 = new QWidget;
+    SSTab2 = new QTabWidget(page1);
+    SSTab2->setObjectName(QStringLiteral("SSTab2"));
+    for (const operation_area& a : operation_areas()) {
+        QTableWidget* g = make_grid(QLatin1String(a.grid), false, SSTab2);
+        for (const operation_right& r : a.rights) add_row(g, QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
+        SSTab2->addTab(g, QString::fromUtf8(a.tab));
+        grids_.insert(g->objectName(), g);
+    }
+    auto* SSoleDBCommand2 = new QPushButton(QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
+    SSoleDBCommand2->setObjectName(QStringLiteral("SSoleDBCommand2"));
+    auto* SSoleDBCommand1 = new QPushButton(QStringLiteral("عدم تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
+    SSoleDBCommand1->setObjectName(QStringLiteral("SSoleDBCommand1"));
+    auto* v1 = new QVBoxLayout(page1);
+    v1->addWidget(SSTab2);
+    auto* r1 = new QHBoxLayout;
+    r1->addWidget(SSoleDBCommand2);
+    r1->addWidget(SSoleDBCommand1);
+    v1->addLayout(r1);
+
+    // Page 2: report rights, one grid per area and an empty dashboard tab.
+    auto* page2 = new QWidget;
+    SSTab3 = new QTabWidget(page2);
+    SSTab3->setObjectName(QStringLiteral("SSTab3"));
+    for (const report_area& a : report_areas()) {
+        QTableWidget* g = make_grid(QLatin1String(a.grid), true, SSTab3);
+        for (const char* caption : a.reports) add_row(g, QString::fromUtf8(caption), QString());
+        SSTab3->addTab(g, QString::fromUtf8(a.tab));
+        grids_.insert(g->objectName(), g);
+    }
+    SSTab3->addTab(new QWidget, QStringLiteral("داشبورد مديريت"));
+    auto* SSDBCommand2 = new QPushButton(QStringLiteral("تاييد کليه گزارشات"), page2);
+    SSDBCommand2->setObjectName(QStringLiteral("SSDBCommand2"));
+    auto* SSDBCommand1 = new QPushButton(QStringLiteral("عدم تاييد کليه گزارشات"), page2);
+    SSDBCommand1->setObjectName(QStringLiteral("SSDBCommand1"));
+    auto* v2 = new QVBoxLayout(page2);
+    v2->addWidget(SSTab3);
+    auto* r2 = new QHBoxLayout;
+    r2->addWidget(SSDBCommand2);
+    r2->addWidget(SSDBCommand1);
+    v2->addLayout(r2);
+
+    sstab1->addTab(page0, QStringLiteral("ورود اطلاعات"));
+    sstab1->addTab(page1, QStringLiteral("دسترسي ها"));
+    sstab1->addTab(page2, QStringLiteral("دسترسي به گزارشات"));
+    (new QVBoxLayout(this))->addWidget(sstab1);
+
+    connect(buttons_.value(QStringLiteral("m_first")), &QPushButton::clicked, this, &carbar::m_first);
+    connect(buttons_.value(QStringLiteral("m_pre")), &QPushButton::clicked, this, &carbar::m_pre);
+    connect(buttons_.value(QStringLiteral("m_next")), &QPushButton::clicked, this, &carbar::m_next);
+    connect(buttons_.value(QStringLiteral("m_last")), &QPushButton::clicked, this, &carbar::m_last);
+    connect(buttons_.value(QStringLiteral("m_append")), &QPushButton::clicked, this, &carbar::m_append);
+    connect(buttons_.value(QStringLiteral("m_update")), &QPushButton::clicked, this, &carbar::m_update);
+    connect(buttons_.value(QStringLiteral("m_cancel")), &QPushButton::clicked, this, &carbar::m_cancel);
+    connect(buttons_.value(QStringLiteral("m_delete")), &QPushButton::clicked, this, &carbar::m_delete);
+    connect(SSoleDBCommand2, &QPushButton::clicked, this, [this] { mark_rights_tab(true); });
+    connect(SSoleDBCommand1, &QPushButton::clicked, this, [this] { mark_rights_tab(false); });
+    connect(SSDBCommand2, &QPushButton::clicked, this, [this] { mark_reports_tab(true); });
+    connect(SSDBCommand1, &QPushButton::clicked, this, [this] { mark_reports_tab(false); });
+    connect(SSCommand1, &QPushButton::clicked, this, &carbar::mark_everything);
+    connect(list_company, &QComboBox::activated, this, [this](int i) { choose_company(list_company->itemData(i).toInt()); });
+    connect(mname, &QComboBox::activated, this, [this](int i) {
+        if (mode_ == 0 && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
+    });
+    connect(mfind21, &QPushButton::clicked, this, [this] {
+        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), mbackup_place->text());
+        if (!dir.isEmpty()) mbackup_place->setText(dir);
+    });
+    if (!refused_ && state_.conn) guarded([this] { load(); });
+}
+
+void carbar::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    } catch (const std::exception&) {
+        prompts().message(this, QStringLiteral("خطاي پيش بيني نشده"));
+    }
+}
+
+void carbar::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (refused_) {
+        prompts().message(this, no_right_message());
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+}
+
+void carbar::load() {
+    fill_companies();
+    fill_users();
+    if (mname->count() == 0) {
+        empty_file();
+    } else {
+        mode_ = 0;
+        swap(state_.user_serial);
+    }
+    sstab1->setCurrentIndex(0);
+}
+
+void carbar::fill_users() {
+    const QString text = mname->currentText();
+    mname->clear();
+    for (const user_entry& u : user_store::users_list(*state_.conn)) mname->addItem(u.name, u.serial);
+    mname->setCurrentIndex(-1);
+    mname->setEditText(text);
+}
+
+void carbar::fill_companies() {
+    list_company->clear();
+    for (const company_entry& c : company_store::list(*state_.conn)) list_company->addItem(c.name, c.serial);
+    list_company->setCurrentIndex(-1);
+}
+
+void carbar::choose_company(int serial) {
+    const int i = list_company->findData(serial);
+    list_company->setCurrentIndex(i);
+    mcompany->setText(i >= 0 ? list_company->itemText(i) : QString());
+    mserial_company->setText(i >= 0 ? QString::number(serial) : QStringLiteral("0"));
+}
+
+void carbar::clear_marks() {
+    for (QTableWidget* g : std::as_const(grids_)) {
+        g->setUpdatesEnabled(false);
+        for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, false);
+        g->setUpdatesEnabled(true);
+    }
+}
+
+void carbar::swap(int serial) {
+    clear_marks();
+    SSTab3->setCurrentIndex(0);
+    const auto u = user_store::load(*state_.conn, serial);
+    if (!u) {
+        empty_file();
+        return;
+    }
+    kept_ = *u;
+    mserial->setText(QString::number(u->serial));
+    current_serial_ = u->serial;
+    current_name_ = u->name;
+    mname->setEditText(u->name);
+    Mpass_word->clear();
+    mattach->setText(u->attach);
+    mactive->setChecked(u->active == 1);
+    mmessage->setChecked(u->message == 1);
+    mzarib_resize->setCurrentIndex(mzarib_resize->findText(QString::number(u->zarib_resize)));
+    mcomputer_name->setText(u->computer_name);
+    mbackup_place->setText(u->backup_place);
+    mserial_company->setText(QString::number(u->company));
+    if (list_company->findData(u->company) >= 0) choose_company(u->company);
+    for (const auto& [caption, name] : u->rights) {
+        for (const auto& [prefix, grid_name] : routes) {
+            if (!name.startsWith(QLatin1String(prefix))) continue;
+            QTableWidget* g = grids_.value(QLatin1String(grid_name));
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 2)->text().trimmed() == name) set_mark(g, r, true);
+        }
+    }
+    for (const auto& [caption, word] : u->reports) {
+        for (const report_area& a : report_areas()) {
+            if (word != QLatin1String(a.word)) continue;
+            QTableWidget* g = grids_.value(QLatin1String(a.grid));
+            const QString wanted = without_kaf(caption).trimmed();
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (without_kaf(g->item(r, 1)->text().trimmed()).trimmed() == wanted) set_mark(g, r, true);
+        }
+    }
+    set_fields_enabled(true);
+}
+
+void carbar::empty_file() {
+    clear_marks();
+    mserial->setText(QStringLiteral("0"));
+    mname->setEditText(QString());
+    Mpass_word->setText(QString());
+    mattach->clear();
+    mcomputer_name->clear();
+    mactive->setChecked(false);
+    mmessage->setChecked(false);
+    list_company->setCurrentIndex(-1);
+    mcompany->clear();
+    mserial_company->setText(QStringLiteral("0"));
+    const int background = kept_.background, background_set = kept_.background_set;
+    kept_ = user_record();
+    kept_.background = background;
+    kept_.background_set = background_set;
+    current_serial_ = 0;
+    set_fields_enabled(false);
+    for (QPushButton* b : std::as_const(buttons_)) b->setEnabled(false);
+    buttons_.value(QStringLiteral("m_append"))->setEnabled(true);
+}
+
+void carbar::set_fields_enabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mname, Mpass_word, mattach, list_company})
+        w->setEnabled(on);
+}
+
+void carbar::set_browse_buttons(bool on) {
+    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"}) buttons_.value(QLatin1String(n))->setEnabled(on);
+    buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
+    buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
+}
+
+void carbar::m_append() {
+    clear_marks();
+    mode_ = 1;
+    mserial->setText(QStringLiteral("0"));
+    mname->setEditText(QString());
+    Mpass_word->clear();
+    mattach->clear();
+    mcomputer_name->clear();
+    list_company->setCurrentIndex(-1);
+    mcompany->clear();
+    mserial_company->setText(QStringLiteral("0"));
+    mactive->setChecked(false);
+    mmessage->setChecked(true);
+    mbackup_place->setText(QDir(state_.program_folder).filePath(QStringLiteral("backup_place")));
+    // A new user keeps the zoom factor and background of the user shown before; no e-mail account.
+    user_record fresh;
+    fresh.background = kept_.background;
+    fresh.background_set = kept_.background_set;
+    kept_ = fresh;
+    set_fields_enabled(true);
+    set_browse_buttons(false);
+    sstab1->setCurrentIndex(0);
+    mname->setFocus();
+}
+
+user_input carbar::collect() const {
+    user_input in;
+    in.is_new = mode_ == 1;
+    in.record = kept_;
+    in.record.serial = mserial->text().toInt();
+    in.record.name = mname->currentText().trimmed();
+    in.record.company = mserial_company->text().toInt();
+    in.record.active = mactive->isChecked() ? 1 : 0;
+    in.record.message = mmessage->isChecked() ? 1 : 0;
+    in.record.zarib_resize = mzarib_resize->currentText().toInt();
+    in.record.computer_name = mcomputer_name->text().trimmed();
+    in.record.backup_place = mbackup_place->text().trimmed();
+    in.record.attach = mattach->text().trimmed();
+    in.typed_password = Mpass_word->text().trimmed();
+    in.company_text = list_company->currentIndex() >= 0 ? list_company->currentText() : QString();
+    in.record.rights.clear();
+    in.record.reports.clear();
+    for (const QString& name : operation_save_order()) {
+        QTableWidget* g = grids_.value(name);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (marked(g, r)) in.record.rights.emplace_back(g->item(r, 1)->text(), g->item(r, 2)->text());
+    }
+    for (const QString& name : report_save_order()) {
+        QTableWidget* g = grids_.value(name);
+        QString word;
+        for (const report_area& a : report_areas())
+            if (name == QLatin1String(a.grid)) word = QLatin1String(a.word);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (marked(g, r)) in.record.reports.emplace_back(g->item(r, 1)->text(), word);
+    }
+    return in;
+}
+
+void carbar::m_update() {
+    guarded([this] {
+        db::connection& conn = *state_.conn;
+        if (mode_ == 0) {
+            const QString activity = user_store::activity_message(conn, current_serial_);
+            if (!activity.isEmpty()) {
+                prompts().message(this, activity);
+                if (!prompts().confirm(this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
+                                                 QLatin1Char('\n') +
+                                                 QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
+                    return;
+                mname->setEditText(current_name_);
+            }
+        }
+        user_input in = collect();
+        if (const auto refusal = user_store::check_save(conn, in)) {
+            prompts().message(this, refusal->message);
+            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
+            return;
+        }
+        const int next = user_store::next_serial(conn);
+        if (mode_ == 1) {
+            in.record.serial = next;
+        } else if (next <= in.record.serial) {
+            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QLatin1Char('\n') +
+                                             QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+                return;
+            in.record.serial = user_store::next_serial(conn);
+            in.is_new = true;
+            mode_ = 1;
+        }
+        user_store::save(conn, in, actor());
+        mserial->setText(QString::number(in.record.serial));
+        mode_ = 0;
+        fill_users();
+        swap(in.record.serial);
+        set_browse_buttons(true);
+        sstab1->setEnabled(true);
+        buttons_.value(QStringLiteral("m_append"))->setFocus();
+        prompts().notice(this, QStringLiteral("ذخيره شد"));
+    });
+}
+
+void carbar::m_cancel() {
+    guarded([this] {
+        mode_ = 0;
+        if (current_serial_ == 0) {
+            empty_file();
+            return;
+        }
+        set_browse_buttons(true);
+        sstab1->setEnabled(true);
+        swap(current_serial_);
+    });
+}
+
+void carbar::m_delete() {
+    guarded([this] {
+        db::connection& conn = *state_.conn;
+        const QString activity = user_store::activity_message(conn, current_serial_);
+        if (!activity.isEmpty()) {
+            prompts().message(this, activity);
+            return;
+        }
+        if (!prompts().confirm(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
+        const int deleted = current_serial_;
+        user_store::remove(conn, deleted, current_name_, actor());
+        fill_users();
+        if (const auto next = user_store::serial_after(conn, deleted)) swap(*next);
+        else if (const auto last = user_store::last_serial(conn)) swap(*last);
+        else {
+            empty_file();
+            return;
+        }
+        prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+void carbar::m_first() {
+    guarded([this] {
+        if (const auto s = user_store::first_serial(*state_.conn)) swap(*s);
+        else empty_file();
+    });
+}
+
+void carbar::m_last() {
+    guarded([this] {
+        if (const auto s = user_store::last_serial(*state_.conn)) swap(*s);
+        else empty_file();
+    });
+}
+
+void carbar::m_next() {
+    guarded([this] {
+        if (const auto s = user_store::serial_after(*state_.conn, current_serial_)) swap(*s);
+        else m_last();
+    });
+}
+
+void carbar::m_pre() {
+    guarded([this] {
+        if (const auto s = user_store::serial_before(*state_.conn, current_serial_)) swap(*s);
+        else m_first();
+    });
+}
+
+void carbar::mark_rights_tab(bool on) {
+    auto* g = qobject_cast<QTableWidget*>(SSTab2->currentWidget());
+    if (!g) return;
+    g->setUpdatesEnabled(false);
+    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
+    g->setUpdatesEnabled(true);
+}
+
+void carbar::mark_reports_tab(bool on) {
+    auto* g = qobject_cast<QTableWidget*>(SSTab3->currentWidget());
+    if (!g) return;  // the dashboard tab has no grid
+    g->setUpdatesEnabled(false);
+    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
+    g->setUpdatesEnabled(true);
+}
+
+void carbar::mark_everything() {
+    for (QTableWidget* g : std::as_const(grids_)) {
+        g->setUpdatesEnabled(false);
+        for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, true);
+        g->setUpdatesEnabled(true);
+    }
+}
+
+}  // namespace session

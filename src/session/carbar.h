@@ -1,0 +1,91 @@
+#pragma once
+
+#include "library/session_state.h"
+#include "session/user_store.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace session {
+
+// The users screen: a user's own fields, his operation rights in seventeen area grids and his
+// report rights in thirteen report grids, with paging, new, save, cancel, delete and bulk marking.
+class carbar : public QDialog {
+    Q_OBJECT
+public:
+    // `first_run`: opened by the login on a database without users, before anyone has logged in.
+    carbar(session_state& state, bool first_run, QWidget* parent = nullptr);
+
+    bool refused() const { return refused_; }
+    int mode() const { return mode_; }
+    int shown_serial() const { return current_serial_; }
+
+    // Shows the user of that serial (all his rows); an unknown serial empties the screen.
+    void swap(int serial);
+    void empty_file();
+    void m_append();
+    void m_update();
+    void m_cancel();
+    void m_delete();
+    void m_first();
+    void m_last();
+    void m_next();
+    void m_pre();
+    // Bulk marking: the grid of the selected rights tab, the grid of the selected report tab, all.
+    void mark_rights_tab(bool on);
+    void mark_reports_tab(bool on);
+    void mark_everything();
+
+    QTableWidget* grid(const QString& name) const { return grids_.value(name); }
+    static bool marked(QTableWidget* grid, int row);
+    static void set_mark(QTableWidget* grid, int row, bool on);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void load();
+    void fill_users();
+    void fill_companies();
+    void clear_marks();
+    void set_fields_enabled(bool on);
+    void set_browse_buttons(bool on);
+    void choose_company(int serial);
+    user_input collect() const;
+    audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
+    void guarded(const std::function<void()>& action);
+
+    session_state& state_;
+    bool refused_ = false;
+    int mode_ = 0;
+    int current_serial_ = 0;
+    QString current_name_;
+    user_record kept_;  // the values of the last user shown that the screen does not edit
+
+    QTabWidget* sstab1;
+    QTabWidget* SSTab2;
+    QTabWidget* SSTab3;
+    QLineEdit* mserial;
+    QComboBox* mname;
+    QLineEdit* Mpass_word;
+    QComboBox* list_company;
+    QLineEdit* mcompany;
+    QLineEdit* mserial_company;
+    QComboBox* mzarib_resize;
+    QLineEdit* mcomputer_name;
+    QCheckBox* mactive;
+    QCheckBox* mmessage;
+    QLineEdit* mbackup_place;
+    QLineEdit* mattach;
+    QHash<QString, QTableWidget*> grids_;
+    QHash<QString, QPushButton*> buttons_;
+};
+
+}  // namespace session

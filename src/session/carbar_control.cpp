@@ -1,0 +1,140 @@
+#include "session/carbar_control.h"
+
+#include "library/jalali_calendar.h"
+#include "platform/db/db_error.h"
+#include "session/activity_queries.h"
+#include "session/login_rules.h"
+#include "session/session_prompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace session {
+
+namespace {
+// The designed columns of the grid: field and caption.
+const std::pair<const char*, const char*> columns[] = {
+    {"farsi_saz", "فارسي ساز"}, {"attach", "توضيح"},         {"amal", "نوع عمل"},
+    {"serial", "serial"},       {"name", "نام كاربر"},       {"datetime", "تاريخ / ساعت"},
+    {"computer_name", "نام کامپيوتر"}, {"computer_ip", "آي پي کامپيوتر"},
+};
+}  // namespace
+
+carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("carbar_control"));
+    setWindowTitle(QStringLiteral("كنترل كاربران & امكانات"));
+    setLayoutDirection(Qt::RightToLeft);
+    refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR")) || !state_.conn;
+    mdate1 = new QLineEdit(this);
+    mdate1->setObjectName(QStringLiteral("mdate1"));
+    mdate1->setInputMask(QStringLiteral("9999/99/99"));
+    mdate2 = new QLineEdit(this);
+    mdate2->setObjectName(QStringLiteral("mdate2"));
+    mdate2->setInputMask(QStringLiteral("9999/99/99"));
+    auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    list_carbar = new QComboBox(this);
+    list_carbar->setObjectName(QStringLiteral("list_carbar"));
+    list_carbar->setEditable(true);
+    auto* m_calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
+    m_calc_button->setObjectName(QStringLiteral("m_calc"));
+    auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
+    mm_delete->setObjectName(QStringLiteral("mm_delete"));  // has no action
+    SSDBGrid1 = new QTableWidget(0, int(std::size(columns)), this);
+    SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
+    QStringList captions;
+    for (const auto& c : columns) captions << QString::fromUtf8(c.second);
+    SSDBGrid1->setHorizontalHeaderLabels(captions);
+    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
+    top->addWidget(mdate1);
+    top->addWidget(SSCommand1);
+    top->addWidget(mdate2);
+    top->addWidget(new QLabel(QStringLiteral("نام كاربر"), this));
+    top->addWidget(list_carbar);
+    top->addWidget(m_calc_button);
+    top->addWidget(mm_delete);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(SSDBGrid1);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->setText(mdate1->text()); });
+    connect(m_calc_button, &QPushButton::clicked, this, &carbar_control::m_calc);
+    mdate1->installEventFilter(this);
+    mdate2->installEventFilter(this);
+    if (refused_) return;
+    mdate1->setText(state_.today);
+    mdate2->setText(state_.today);
+    try {
+        db::row_set users = company_users(*state_.conn, state_.company);
+        for (int i = 0; i < users.record_count(); ++i)
+            list_carbar->addItem(users.value_at(i, QStringLiteral("name")).toString().trimmed(), users.value_at(i, QStringLiteral("serial")));
+        list_carbar->setCurrentIndex(-1);
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+void carbar_control::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (refused_) {
+        prompts().message(this, no_right_message());
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+bool carbar_control::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && (watched == mdate1 || watched == mdate2)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QString error = jalali_date_error(box->text());
+        if (!error.isEmpty()) {
+            prompts().message(this, error);
+            box->setFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void carbar_control::m_calc() {
+    if (refused_) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        std::optional<int> user;
+        const QString typed = list_carbar->currentText().trimmed();
+        if (!typed.isEmpty()) {
+            const int i = list_carbar->findText(typed);
+            if (i < 0) {
+                QApplication::restoreOverrideCursor();
+                prompts().message(this, messages::invalid_code());
+                list_carbar->setFocus();
+                return;
+            }
+            user = list_carbar->itemData(i).toInt();
+        }
+        db::row_set rows = carbar_control_rows(*state_.conn, mdate1->text(), mdate2->text(), user);
+        SSDBGrid1->setRowCount(rows.record_count());
+        for (int r = 0; r < rows.record_count(); ++r) {
+            int c = 0;
+            for (const auto& col : columns) {
+                const QString field = QLatin1String(col.first);
+                QString text = rows.has_column(field) ? rows.value_at(r, field).toString() : QString();
+                if (c < 3) text = text.trimmed();
+                SSDBGrid1->setItem(r, c++, new QTableWidgetItem(text));
+            }
+        }
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace session

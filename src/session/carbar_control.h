@@ -1,0 +1,35 @@
+#pragma once
+
+#include "library/session_state.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace session {
+
+// The user-activity viewer: the audit rows of a date range, optionally of one user.
+class carbar_control : public QWidget {
+    Q_OBJECT
+public:
+    explicit carbar_control(session_state& state, QWidget* parent = nullptr);
+    bool refused() const { return refused_; }
+    void m_calc();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    session_state& state_;
+    bool refused_ = false;
+    QLineEdit* mdate1;
+    QLineEdit* mdate2;
+    QComboBox* list_carbar;
+    QTableWidget* SSDBGrid1;
+};
+
+}  // namespace session

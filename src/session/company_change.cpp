@@ -1,0 +1,179 @@
+#include "session/company_change.h"
+
+#include "platform/db/db_error.h"
+#include "session/login_rules.h"
+#include "session/session_prompts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace session {
+
+namespace {
+std::function<void()>& changed_handler() {
+    static std::function<void()> h;
+    return h;
+}
+
+template <class T>
+T* named(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void show_result(QWidget* parent, const period_change::result& r, QComboBox* company) {
+    for (const QString& n : r.notices) prompts().notice(parent, n);
+    if (!r.message.isEmpty()) {
+        prompts().message(parent, r.message);
+        if (r.focus_company) company->setFocus();
+    }
+}
+}  // namespace
+
+void set_session_changed_handler(std::function<void()> handler) { changed_handler() = std::move(handler); }
+void session_changed() {
+    if (changed_handler()) changed_handler()();
+}
+
+company_change::company_change(session_state& state, login_context& ctx, QWidget* parent)
+    : QDialog(parent), state_(state), ctx_(ctx) {
+    setObjectName(QStringLiteral("company_change"));
+    setWindowTitle(QStringLiteral(" تغيير شركت فعال & امكانات"));
+    setLayoutDirection(Qt::RightToLeft);
+    refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_CHANGE")) || !ctx_.conn;
+    mcompany_old = named<QLineEdit>(this, "mcompany_old");
+    mcompany_old->setReadOnly(true);
+    list_company = named<QComboBox>(this, "list_company");
+    mpassword = named<QLineEdit>(this, "mpassword");
+    mpassword->setEchoMode(QLineEdit::Password);
+    ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    anseraf = new QPushButton(QStringLiteral("انصراف"), this);
+    anseraf->setObjectName(QStringLiteral("anseraf"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("شركت جاري"), mcompany_old);
+    form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
+    form->addRow(QStringLiteral("رمز عبور"), mpassword);
+    auto* row = new QHBoxLayout;
+    row->addWidget(ok);
+    row->addWidget(anseraf);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &company_change::press_ok);
+    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
+    if (refused_) return;
+    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder, db::load_db_settings(state_.program_folder));
+    change_ = std::make_unique<period_change>(*service_, state_, ctx_);
+    try {
+        mcompany_old->setText(state_.company_name);
+        for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+void company_change::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (refused_) {
+        prompts().message(this, no_right_message());
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+}
+
+void company_change::press_ok() {
+    if (refused_) return;
+    try {
+        const int code = list_company->currentIndex() >= 0 ? list_company->currentData().toInt() : 0;
+        const auto r = change_->change_company(code, list_company->currentText(), mpassword->text());
+        show_result(this, r, list_company);
+        if (r.done) {
+            session_changed();
+            accept();
+        } else if (r.close_dialog) {
+            reject();
+        }
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent) : QDialog(parent), state_(state), ctx_(ctx) {
+    setObjectName(QStringLiteral("new_daftar"));
+    setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
+    setLayoutDirection(Qt::RightToLeft);
+    refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
+    mnew_year = named<QComboBox>(this, "mnew_year");
+    mnew_year->setEditable(true);
+    mpassword = named<QLineEdit>(this, "mpassword");
+    mpassword->setEchoMode(QLineEdit::Password);
+    list_company = named<QComboBox>(this, "list_company");
+    mactive_year = named<QLineEdit>(this, "mactive_year");
+    mactive_year->setReadOnly(true);
+    mactive_company_name = named<QLineEdit>(this, "mactive_company_name");
+    mactive_company_name->setReadOnly(true);
+    ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("سال مالي جاري"), mactive_year);
+    form->addRow(QStringLiteral("شركت جاري"), mactive_company_name);
+    form->addRow(QStringLiteral("سال مورد نظر"), mnew_year);
+    form->addRow(QStringLiteral("شركت مورد نظر"), list_company);
+    form->addRow(QStringLiteral("رمز عبور"), mpassword);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &new_daftar::press_ok);
+    connect(mnew_year, &QComboBox::currentTextChanged, this, &new_daftar::fill_companies);
+    if (refused_) return;
+    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder, db::load_db_settings(state_.program_folder));
+    change_ = std::make_unique<period_change>(*service_, state_, ctx_);
+    mactive_year->setText(QString::number(state_.fiscal_year));
+    mactive_company_name->setText(state_.company_name);
+    try {
+        const QSignalBlocker block(mnew_year);
+        mnew_year->addItems(change_->years());
+        mnew_year->setCurrentIndex(-1);
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+void new_daftar::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (refused_) {
+        prompts().message(this, no_right_message());
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+}
+
+void new_daftar::fill_companies() {
+    if (!change_) return;
+    list_company->clear();
+    for (const company_entry& c : change_->companies_of_year(year_of(mnew_year->currentText()))) list_company->addItem(c.name, c.serial);
+}
+
+void new_daftar::press_ok() {
+    if (refused_) return;
+    try {
+        const int code = list_company->currentIndex() >= 0 ? list_company->currentData().toInt() : 0;
+        const auto r = change_->change_year(mnew_year->currentText(), code, list_company->currentText(), mpassword->text(),
+                                            mactive_company_name->text(), mactive_year->text());
+        show_result(this, r, list_company);
+        if (r.done) {
+            session_changed();
+            accept();
+        }
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+}  // namespace session

@@ -1,0 +1,33 @@
+#include "session/login.h"
+
+#include "library/session_state.h"
+#include "session/carbar.h"
+#include "session/carbar_control.h"
+#include "session/company.h"
+#include "session/company_change.h"
+#include "session/pass_word.h"
+#include "shell/screen_registry.h"
+
+namespace session {
+
+void register_session_screens() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    register_screen(QStringLiteral("company"), [](QWidget* p) { return new company(current_session(), false, p); });
+    register_screen(QStringLiteral("carbar"), [](QWidget* p) { return new carbar(current_session(), false, p); });
+    register_screen(QStringLiteral("carbar_control"), [](QWidget* p) { return new carbar_control(current_session(), p); });
+    register_screen(QStringLiteral("company_change"), [](QWidget* p) { return new company_change(current_session(), current_login(), p); });
+    register_screen(QStringLiteral("new_daftar"), [](QWidget* p) { return new new_daftar(current_session(), current_login(), p); });
+}
+
+bool run_login(QWidget* parent) {
+    register_session_screens();
+    session_state& state = current_session();
+    pass_word dialog(state, current_login(), state.program_folder, parent);
+    if (!dialog.load()) return false;
+    dialog.exec();
+    return dialog.logged_in();
+}
+
+}  // namespace session

@@ -1,0 +1,286 @@
+#include "session/pass_word.h"
+
+#include "platform/db/db_error.h"
+#include "session/carbar.h"
+#include "session/company.h"
+#include "session/session_prompts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace session {
+
+namespace {
+const QString light_yellow = QStringLiteral("background-color: #FFFFC0;");
+const QString white = QStringLiteral("background-color: white;");
+}  // namespace
+
+pass_word::pass_word(session_state& state, login_context& ctx, const QString& program_folder, QWidget* parent)
+    : QDialog(parent), state_(state), ctx_(ctx), program_folder_(program_folder) {
+    setObjectName(QStringLiteral("pass_word"));
+    setWindowTitle(QStringLiteral("فرم ورود به سيستم"));
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    short_date = [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); };
+
+    auto make_label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setStyleSheet(QStringLiteral("background-color: rgb(228, 238, 211); color: black;"));
+        return l;
+    };
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::StyledPanel);
+    Label1 = make_label("Label1", QStringLiteral("نام سرور"));
+    Label2 = make_label("Label2", QStringLiteral("سال مالي"));
+    ServerName = new QComboBox(Picture1);
+    ServerName->setObjectName(QStringLiteral("ServerName"));
+    ServerName->setEditable(true);
+    daftar = new QComboBox(Picture1);
+    daftar->setObjectName(QStringLiteral("daftar"));
+    daftar->setEditable(true);
+    auto* g1 = new QGridLayout(Picture1);
+    g1->addWidget(Label1, 0, 0);
+    g1->addWidget(ServerName, 0, 1);
+    g1->addWidget(Label2, 1, 0);
+    g1->addWidget(daftar, 1, 1);
+
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::StyledPanel);
+    Picture2->setEnabled(false);
+    Label3 = make_label("Label3", QStringLiteral("رمز عبور"));
+    Label4 = make_label("Label4", QStringLiteral("نام شركت"));
+    password = new QLineEdit(Picture2);
+    password->setObjectName(QStringLiteral("password"));
+    password->setEchoMode(QLineEdit::Password);
+    list_company = new QComboBox(Picture2);
+    list_company->setObjectName(QStringLiteral("list_company"));
+    list_company->setEditable(true);
+    auto* g2 = new QGridLayout(Picture2);
+    g2->addWidget(Label3, 0, 0);
+    g2->addWidget(password, 0, 1);
+    g2->addWidget(Label4, 1, 0);
+    g2->addWidget(list_company, 1, 1);
+
+    ok = new QPushButton(QStringLiteral("ورود"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setAutoDefault(false);
+    anseraf = new QPushButton(QStringLiteral("انصراف"), this);
+    anseraf->setObjectName(QStringLiteral("anseraf"));
+    anseraf->setAutoDefault(false);
+    // The keyboard check's box: this platform gives no way to read what a key types in another
+    // layout without sending keystrokes, so the box stays hidden and the check records nothing.
+    farsi_saz1 = new QLineEdit(this);
+    farsi_saz1->setObjectName(QStringLiteral("farsi_saz1"));
+    farsi_saz1->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(anseraf);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Picture1);
+    v->addWidget(Picture2);
+    v->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &pass_word::press_ok);
+    connect(anseraf, &QPushButton::clicked, this, &pass_word::end_program);
+    for (QWidget* w : {static_cast<QWidget*>(daftar), static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
+        w->installEventFilter(this);
+    if (list_company->lineEdit()) list_company->lineEdit()->installEventFilter(this);
+    if (daftar->lineEdit()) daftar->lineEdit()->installEventFilter(this);
+}
+
+bool pass_word::load() {
+    state_.zoom = 12;
+    state_.program_folder = program_folder_;
+    if (const auto code = single_company(program_folder_)) {
+        single_company_ = true;
+        single_company_code_ = *code;
+        Label4->hide();
+        list_company->hide();
+    }
+    const auto config = read_server_file(program_folder_);
+    if (!config) {
+        prompts().message(this, messages::server_file_missing());
+        return false;
+    }
+    server_timeout_text_ = config->timeout_text;
+    // Legacy Windows font resources are not part of this platform; nothing is removed.
+    ServerName->clear();
+    ServerName->addItems(config->servers);
+    daftar->clear();
+    daftar->addItems(config->years);
+    ServerName->setCurrentIndex(config->servers.isEmpty() ? -1 : 0);
+    daftar->setCurrentIndex(config->years.isEmpty() ? -1 : 0);
+    service_ = std::make_unique<login_service>(state_, ctx_, program_folder_, db::load_db_settings(program_folder_));
+    return true;
+}
+
+bool pass_word::in_user_step() const { return !Picture1->isEnabled(); }
+
+void pass_word::end_program() {
+    logged_in_ = false;
+    ended_ = true;
+    done(QDialog::Rejected);
+}
+
+void pass_word::press_ok() {
+    try {
+        const QString today = short_date ? short_date() : QString();
+        if (!date_format_ok(today)) {
+            prompts().message(this, messages::date_format(today));
+            return;
+        }
+        if (!counter_.press()) {
+            end_program();
+            return;
+        }
+        if (Picture1->isEnabled()) {
+            server_step();
+        } else if (!refused_for_server_) {
+            user_step();
+        }
+    } catch (const db::db_error& e) {
+        ok->setEnabled(true);
+        prompts().message(this, e.message());
+    } catch (const std::exception&) {
+        ok->setEnabled(true);
+        prompts().message(this, QStringLiteral("خطاي پيش بيني نشده در ورود به سيستم"));
+    }
+}
+
+void pass_word::server_step() {
+    const QString message = service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
+    if (!message.isEmpty()) {
+        prompts().message(this, message);
+        ServerName->setFocus();
+        return;
+    }
+    Picture1->setEnabled(false);
+    Picture1->setStyleSheet(white);
+    ServerName->setStyleSheet(white);
+    daftar->setStyleSheet(white);
+    Picture2->setEnabled(true);
+    password->setFocus();
+    fill_companies();
+    password->setStyleSheet(light_yellow);
+    list_company->setStyleSheet(light_yellow);
+}
+
+void pass_word::fill_companies() {
+    list_company->clear();
+    for (const company_entry& c : service_->companies()) list_company->addItem(c.name, c.serial);
+    list_company->setCurrentIndex(list_company->count() > 0 ? 0 : -1);
+}
+
+void pass_word::user_step() {
+    password->setStyleSheet(light_yellow);
+    list_company->setStyleSheet(light_yellow);
+    ok->setEnabled(false);
+    int company = 0;
+    if (single_company_) {
+        company = single_company_code_;
+    } else if (!list_company->currentText().trimmed().isEmpty() && list_company->currentIndex() >= 0) {
+        company = list_company->currentData().toInt();
+    }
+    const QString keyboard = keyboard_check_result(farsi_saz1->text());
+    const auto r = service_->user_step(password->text(), company, keyboard);
+    using outcome = login_service::user_result::outcome;
+    if (r.what == outcome::wrong_password) {
+        prompts().message(this, r.message);
+        password->setFocus();
+        ok->setEnabled(true);
+        if (r.show_company_screen || r.show_users_screen) run_first_run_screens(r.show_company_screen, r.show_users_screen);
+        return;
+    }
+    if (r.what == outcome::disabled) {
+        prompts().notice(this, r.message);
+        ok->setEnabled(true);
+        return;
+    }
+    logged_in_ = true;
+    ok->setEnabled(true);
+    accept();
+}
+
+void pass_word::run_first_run_screens(bool company_screen, bool users_screen) {
+    // No user has logged in yet: the screens work as the first administrator, with no rights
+    // check, because the database has nobody who could hold the rights.
+    if (company_screen) {
+        session::company screen(state_, true, this);
+        prompts().run_modal(&screen);
+    }
+    if (users_screen) {
+        session::carbar screen(state_, true, this);
+        prompts().run_modal(&screen);
+    }
+}
+
+void pass_word::closeEvent(QCloseEvent* e) {
+    // Only cancel or a successful login take the dialog away.
+    if (result() == QDialog::Accepted || logged_in_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void pass_word::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return;  // Escape does not close the login
+    QDialog::keyPressEvent(e);
+}
+
+bool pass_word::eventFilter(QObject* watched, QEvent* e) {
+    const bool in_company = watched == list_company || watched == list_company->lineEdit();
+    const bool in_year = watched == daftar || watched == daftar->lineEdit();
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && watched == password) {
+            if (list_company->isVisible()) list_company->setFocus();
+            else ok->setFocus();
+            return true;
+        }
+        if (enter && in_company) {
+            press_ok();
+            return true;
+        }
+        if (in_year) {
+            if (enter) {
+                press_ok();
+                QApplication::beep();
+                return true;
+            }
+            const QString t = k->text();
+            const bool allowed = k->key() == Qt::Key_Backspace || t == QLatin1String(",") || t == QLatin1String(".") ||
+                                 (t.size() == 1 && t[0].isDigit()) || t.isEmpty();
+            if (!allowed) {
+                QApplication::beep();
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::FocusOut && in_company && watched == list_company) {
+        const QString typed = list_company->currentText().trimmed();
+        const QString current = list_company->currentIndex() >= 0 ? list_company->itemText(list_company->currentIndex()).trimmed() : QString();
+        if (!typed.isEmpty() && typed != current && Picture2->isEnabled()) {
+            prompts().message(this, messages::invalid_code());
+            list_company->setFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+}  // namespace session

@@ -1,0 +1,185 @@
+#include "platform/db/db_settings.h"
+#include "session/carbar.h"
+#include "session/company.h"
+#include "session/pass_word.h"
+#include "session/rights_catalogue.h"
+#include "session/schema_seam.h"
+#include "session/session_prompts.h"
+#include "session_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace session;
+
+namespace {
+
+// Records what the screens say and answers their questions.
+class recording_prompts : public session_prompts {
+public:
+    void message(QWidget*, const QString& text) override { said << text; }
+    void notice(QWidget*, const QString& text) override { said << text; }
+    bool confirm(QWidget*, const QString& text) override {
+        said << text;
+        return answer;
+    }
+    void run_modal(QDialog* screen) override {
+        if (drive) drive(screen);
+    }
+    QStringList said;
+    bool answer = true;
+    std::function<void(QDialog*)> drive;
+};
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// Marks one operation right of the users screen by its right name.
+void mark_right(carbar& screen, const QString& grid, const QString& right) {
+    QTableWidget* g = screen.grid(grid);
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 2)->text() == right) carbar::set_mark(g, r, true);
+}
+
+}  // namespace
+
+class login_dialog : public testing::TestWithParam<db::backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+        set_schema_runner(nullptr);  // the schema layer builds the empty database
+        set_prompts(&prompts_);
+        year = std::make_unique<session_test::year_database>(GetParam());
+        year->write_config();
+    }
+    void TearDown() override {
+        set_prompts(nullptr);
+        state.conn = nullptr;
+        ctx.conn.reset();
+    }
+    std::unique_ptr<pass_word> open_dialog() {
+        auto d = std::make_unique<pass_word>(state, ctx, year->program_folder());
+        d->short_date = [] { return QStringLiteral("12/17/26"); };
+        EXPECT_TRUE(d->load());
+        return d;
+    }
+
+    session_state state;
+    login_context ctx;
+    recording_prompts prompts_;
+    std::unique_ptr<session_test::year_database> year;
+};
+
+TEST_P(login_dialog, first_run_goes_through_the_company_and_user_screens_then_logs_in) {
+    auto dialog = open_dialog();
+    dialog->press_ok();  // server step: the empty database gets its schema
+    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
+
+    QStringList screens;
+    prompts_.drive = [&](QDialog* screen) {
+        screens << screen->objectName();
+        if (auto* c = qobject_cast<company*>(screen)) {
+            c->m_append();
+            child<QLineEdit>(c, "Mname")->setText(QStringLiteral("شركت نمونه"));
+            c->m_update();
+            EXPECT_EQ(c->shown_code(), 1);
+        } else if (auto* u = qobject_cast<carbar*>(screen)) {
+            EXPECT_EQ(child<QLineEdit>(u, "mserial")->text(), QStringLiteral("0"));
+            u->m_append();
+            child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
+            child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("12345"));
+            auto* list = child<QComboBox>(u, "list_company");
+            ASSERT_EQ(list->count(), 1);
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            mark_right(*u, QStringLiteral("SSDBGrid_amkan"), QStringLiteral("menu_amkan_carbar"));
+            mark_right(*u, QStringLiteral("SSDBGrid_sale"), QStringLiteral("menu_sale_sanad"));
+            u->m_update();
+            EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
+        }
+    };
+    dialog->press_ok();  // user step: nobody yet, so the first-run screens follow the refusal
+    EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
+    EXPECT_TRUE(prompts_.said.contains(messages::wrong_password()));
+    EXPECT_FALSE(dialog->logged_in());
+
+    // The dialog loaded anew offers the company and lets the first user in.
+    auto again = open_dialog();
+    again->press_ok();
+    ASSERT_TRUE(again->in_user_step());
+    EXPECT_EQ(child<QComboBox>(again.get(), "list_company")->currentText(), QStringLiteral("شركت نمونه"));
+    child<QLineEdit>(again.get(), "password")->setText(QStringLiteral("12345"));
+    again->press_ok();
+    EXPECT_TRUE(again->logged_in());
+    EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
+    EXPECT_TRUE(state.has_right(QStringLiteral("MENU_SALE_SANAD")));
+    EXPECT_FALSE(state.has_right(QStringLiteral("MENU_AMKAN_COMPANYS")));
+    // Screens check the right again when opened.
+    EXPECT_TRUE(company(state, false).refused());
+    EXPECT_FALSE(carbar(state, false).refused());
+}
+
+TEST_P(login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
+    auto dialog = open_dialog();
+    dialog->short_date = [] { return QStringLiteral("17.12.26"); };
+    dialog->press_ok();  // refused by the date-format check, not counted
+    EXPECT_EQ(prompts_.said.value(0), messages::date_format(QStringLiteral("17.12.26")));
+    EXPECT_EQ(dialog->press_count(), 1);
+    dialog->short_date = [] { return QStringLiteral("12/17/26"); };
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("99999"));
+    for (int i = 0; i < 3; ++i) dialog->press_ok();
+    EXPECT_EQ(dialog->press_count(), 5);
+    EXPECT_FALSE(dialog->ended());
+    prompts_.said.clear();
+    dialog->press_ok();  // the fifth counted press ends the program without trying the password
+    EXPECT_TRUE(prompts_.said.isEmpty());
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_FALSE(dialog->logged_in());
+}
+
+TEST_P(login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every_right) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    {
+        company c(state, true);
+        c.m_append();
+        child<QLineEdit>(&c, "Mname")->setText(QStringLiteral("الف"));
+        c.m_update();
+    }
+    carbar u(state, true);
+    u.m_append();
+    auto* tabs = child<QTabWidget>(&u, "SSTab2");
+    tabs->setCurrentIndex(3);
+    u.mark_rights_tab(true);
+    EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_sorat")), 0));
+    EXPECT_FALSE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_hasab")), 0));
+    child<QTabWidget>(&u, "SSTab3")->setCurrentIndex(13);  // the dashboard tab has no grid
+    u.mark_reports_tab(true);
+    u.mark_everything();
+    child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
+    child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("54321"));
+    auto* list = child<QComboBox>(&u, "list_company");
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    u.m_update();
+    ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 442);
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "serial" = 1)")).toInt(), 577);
+    // Shown again, every mark comes back from the stored rows.
+    u.swap(1);
+    EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_tolid1")), 32));
+    EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(db, login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);
