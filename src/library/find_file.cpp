@@ -1,0 +1,298 @@
+#include "library/find_file.h"
+
+#include "library/notices.h"
+#include "library/path_rules.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString parent_entry = QStringLiteral("..");
+
+// The drives of this machine: the roots of its mounted volumes.
+QStringList drive_roots() {
+    QStringList roots;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady()) roots << s.rootPath();
+    roots.removeDuplicates();
+    std::sort(roots.begin(), roots.end());
+    if (roots.isEmpty()) roots << QDir::rootPath();
+    return roots;
+}
+
+// The drive (volume root) a folder lies on.
+QString drive_of(const QString& folder) {
+    const QString root = QStorageInfo(folder).rootPath();
+    return root.isEmpty() ? QDir::rootPath() : root;
+}
+
+void place(QDialog* d) {
+    const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom), a.y() + (a.height() - d->height()) / 3);
+}
+
+QComboBox* make_drive_list(QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("Drive1"));
+    c->addItems(drive_roots());
+    return c;
+}
+
+QListWidget* make_folder_list(QWidget* parent) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QStringLiteral("Dir1"));
+    return l;
+}
+
+// The folder list: the parent entry and the subfolders of `folder`.
+void list_folders(QListWidget* list, const QString& folder) {
+    list->clear();
+    QDir d(folder);
+    if (!d.isRoot()) list->addItem(parent_entry);
+    list->addItems(d.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+}
+
+QString child_folder(const QString& folder, const QString& entry) {
+    return entry == parent_entry ? QFileInfo(folder).absolutePath() : QDir(folder).absoluteFilePath(entry);
+}
+
+std::pair<QPushButton*, QPushButton*> make_buttons(QDialog* d) {
+    auto* ok = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), d);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), d);
+    cancel->setObjectName(QStringLiteral("ansaraf"));
+    return {ok, cancel};
+}
+
+const QString drive_not_ready = QStringLiteral(" درايو قابل دسترس نيست ");
+
+}  // namespace
+
+QStringList find_file::patterns_of(kind k) {
+    switch (k) {
+    case kind::any_file:
+        return {QStringLiteral("*.AWD"), QStringLiteral("*.BMP"), QStringLiteral("*.DCX"), QStringLiteral("*.JPG"), QStringLiteral("*.PCX"),
+                QStringLiteral("*.TIFF"), QStringLiteral("*.XIF"), QStringLiteral("*.GIF"), QStringLiteral("*.WIFF")};
+    case kind::text: return {QStringLiteral("*.TXT"), QStringLiteral("*.XLS"), QStringLiteral("*.XLSX")};
+    case kind::xml: return {QStringLiteral("*.XML")};
+    }
+    return {};
+}
+
+QString find_file::default_pattern(kind k) {
+    switch (k) {
+    case kind::any_file: return QStringLiteral("*.BMP");
+    case kind::text: return QStringLiteral("*.TXT");
+    case kind::xml: return QStringLiteral("*.XML");
+    }
+    return {};
+}
+
+find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
+    setObjectName(k == kind::any_file ? QStringLiteral("find_file") : k == kind::text ? QStringLiteral("find_file_txt") : QStringLiteral("find_file_xml"));
+    setWindowTitle(QStringLiteral("انتخاب فايل"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    drive1_ = make_drive_list(this);
+    v->addWidget(drive1_);
+    auto* lists = new QHBoxLayout;
+    dir1_ = make_folder_list(this);
+    file1_ = new QListWidget(this);
+    file1_->setObjectName(QStringLiteral("File1"));
+    lists->addWidget(dir1_);
+    lists->addWidget(file1_);
+    v->addLayout(lists, 1);
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    v->addWidget(combo1_);
+    auto [ok, cancel] = make_buttons(this);
+    ok_ = ok;
+    ansaraf_ = cancel;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(ansaraf_);
+    v->addLayout(buttons);
+    resize(560, 420);
+    current_session().dialog_result = 0;
+    place(this);
+
+    // What the last file-choice dialog showed.
+    const session_state& s = current_session();
+    QString start = !s.find_file_folder.isEmpty() && QFileInfo(s.find_file_folder).isDir() ? s.find_file_folder : QDir::homePath();
+    set_folder(start);
+    combo1_->addItems(patterns_of(k));
+    QString pattern = s.find_file_pattern.isEmpty() ? default_pattern(k) : s.find_file_pattern;
+    if (k == kind::xml) pattern = QStringLiteral("*.XML");
+    set_pattern(pattern);
+
+    connect(drive1_, &QComboBox::activated, this, &find_file::drive_changed);
+    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
+    connect(combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) { set_pattern(t); });
+    connect(combo1_->lineEdit(), &QLineEdit::editingFinished, this, [this] { set_pattern(combo1_->currentText()); });
+    connect(ok_, &QPushButton::clicked, this, &find_file::choose);
+    connect(ansaraf_, &QPushButton::clicked, this, &QDialog::reject);
+    if (k == kind::any_file) connect(file1_, &QListWidget::itemDoubleClicked, this, &find_file::choose);
+}
+
+bool find_file::set_folder(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable()) return false;
+    folder_ = info.absoluteFilePath();
+    drive_ = drive_of(folder_);
+    const int i = drive1_->findText(drive_);
+    if (i >= 0) drive1_->setCurrentIndex(i);
+    fill_folders();
+    fill_files();
+    return true;
+}
+
+QString find_file::pattern() const { return combo1_->currentText(); }
+
+void find_file::set_pattern(const QString& pattern) {
+    if (combo1_->currentText() != pattern) {
+        const QSignalBlocker block(combo1_);
+        combo1_->setCurrentText(pattern);
+    }
+    fill_files();
+}
+
+bool find_file::select_file(const QString& name) {
+    const auto found = file1_->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found.isEmpty()) return false;
+    file1_->setCurrentItem(found.first());
+    return true;
+}
+
+QStringList find_file::listed_files() const {
+    QStringList out;
+    for (int i = 0; i < file1_->count(); ++i) out << file1_->item(i)->text();
+    return out;
+}
+
+void find_file::fill_folders() { list_folders(dir1_, folder_); }
+
+void find_file::fill_files() {
+    file1_->clear();
+    if (folder_.isEmpty()) return;
+    QDir d(folder_);
+    // Patterns match without regard to case, as "*.BMP" finds photo.bmp.
+    d.setNameFilters(combo1_->currentText().split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    d.setFilter(QDir::Files);
+    d.setSorting(QDir::Name | QDir::IgnoreCase);
+    file1_->addItems(d.entryList());
+}
+
+void find_file::drive_changed(int index) {
+    const QString root = drive1_->itemText(index);
+    if (!set_folder(root)) {
+        show_message(drive_not_ready);
+        const int back = drive1_->findText(drive_);
+        if (back >= 0) drive1_->setCurrentIndex(back);
+    }
+}
+
+void find_file::choose() {
+    QListWidgetItem* item = file1_->currentItem();
+    const QString name = item ? item->text().trimmed() : QString();
+    current_session().chosen_file_path = name.isEmpty() ? QString() : add_trailing_backslash(folder_) + item->text();
+    done(QDialog::Accepted);
+}
+
+void find_file::done(int result) {
+    session_state& s = current_session();
+    if (result != QDialog::Accepted) s.chosen_file_path.clear();
+    s.find_file_drive = drive_;
+    s.find_file_folder = folder_;
+    s.find_file_pattern = combo1_->currentText();
+    QDialog::done(result);
+}
+
+find_dir::find_dir(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("find_dir"));
+    setWindowTitle(QStringLiteral("انتخاب مسير"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    drive1_ = make_drive_list(this);
+    v->addWidget(drive1_);
+    dir1_ = make_folder_list(this);
+    v->addWidget(dir1_, 1);
+    auto [ok, cancel] = make_buttons(this);
+    ok_ = ok;
+    ansaraf_ = cancel;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(ansaraf_);
+    v->addLayout(buttons);
+    resize(420, 380);
+    current_session().dialog_result = 0;
+    place(this);
+
+    const session_state& s = current_session();
+    // A remembered folder that no longer exists is ignored.
+    if (!set_folder(s.find_file_folder)) set_folder(QDir::homePath());
+
+    connect(drive1_, &QComboBox::activated, this, [this](int index) {
+        const QString before = folder_;
+        if (!set_folder(drive1_->itemText(index))) {
+            show_message(drive_not_ready);
+            set_folder(before);
+        }
+    });
+    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        current_session().find_file_folder = folder_;
+        accept();
+    });
+    connect(ansaraf_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool find_dir::set_folder(const QString& path) {
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir() || !info.isReadable()) return false;
+    folder_ = info.absoluteFilePath();
+    const int i = drive1_->findText(drive_of(folder_));
+    if (i >= 0) drive1_->setCurrentIndex(i);
+    fill_folders();
+    return true;
+}
+
+void find_dir::fill_folders() { list_folders(dir1_, folder_); }
+
+QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter, int filter_index,
+                    const QString& default_extension) {
+    QString folder = folder_of_path(initial_path);
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    const QStringList filters = filter_entries_to_name_filters(filter);
+    QFileDialog d(owner, title, folder);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setNameFilters(filters);
+    if (filter_index >= 1 && filter_index <= filters.size()) d.selectNameFilter(filters.at(filter_index - 1));
+    if (!default_extension.isEmpty()) d.setDefaultSuffix(default_extension.startsWith(QLatin1Char('.')) ? default_extension.mid(1) : default_extension);
+    const QString name = file_name_of_path(initial_path);
+    if (!name.isEmpty()) d.selectFile(name);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return fix_yeh_in_path(d.selectedFiles().first());
+}
+
+QString browse_folder(QWidget* owner, const QString& initial_folder, const QString& title) {
+    const QString chosen = QFileDialog::getExistingDirectory(owner, title, initial_folder);
+    return chosen.isEmpty() ? QString() : fix_yeh_in_path(chosen);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+
+// The program's own file-choice dialogs: a drive list, a folder list, a file list and a pattern
+// box. The caller may set the session's `find_file_pattern`, shows the dialog through show_form
+// and reads `chosen_file_path` (empty when no file was chosen). Every closing remembers the drive,
+// folder and pattern for the next file-choice dialog.
+class find_file : public QDialog {
+    Q_OBJECT
+public:
+    enum class kind { any_file, text, xml };
+    explicit find_file(QWidget* parent = nullptr) : find_file(kind::any_file, parent) {}
+    find_file(kind k, QWidget* parent);
+
+    // The folder the lists show, and moving them there (false when it cannot be read).
+    QString folder() const { return folder_; }
+    bool set_folder(const QString& path);
+    QString pattern() const;
+    void set_pattern(const QString& pattern);
+    // Selects a file of the list by name; false when it is not listed.
+    bool select_file(const QString& name);
+    QStringList listed_files() const;
+
+    // The patterns the pattern box offers for each kind, and its text when nothing is remembered.
+    static QStringList patterns_of(kind k);
+    static QString default_pattern(kind k);
+
+public slots:
+    void done(int result) override;
+
+private:
+    void choose();
+    void fill_folders();
+    void fill_files();
+    void drive_changed(int index);
+
+    kind kind_;
+    QString folder_;
+    QString drive_;
+    QComboBox* drive1_;
+    QListWidget* dir1_;
+    QListWidget* file1_;
+    QComboBox* combo1_;
+    QPushButton* ok_;
+    QPushButton* ansaraf_;
+};
+
+class find_file_txt : public find_file {
+    Q_OBJECT
+public:
+    explicit find_file_txt(QWidget* parent = nullptr) : find_file(kind::text, parent) {}
+};
+
+class find_file_xml : public find_file {
+    Q_OBJECT
+public:
+    explicit find_file_xml(QWidget* parent = nullptr) : find_file(kind::xml, parent) {}
+};
+
+// The folder-choice dialog: OK leaves the chosen folder in the session's `find_file_folder`;
+// cancel, Esc and the close box leave it unchanged.
+class find_dir : public QDialog {
+    Q_OBJECT
+public:
+    explicit find_dir(QWidget* parent = nullptr);
+    QString folder() const { return folder_; }
+    bool set_folder(const QString& path);
+
+private:
+    void fill_folders();
+    QString folder_;
+    QComboBox* drive1_;
+    QListWidget* dir1_;
+    QPushButton* ok_;
+    QPushButton* ansaraf_;
+};
+
+// The system's open-file dialog. `filter` is a list built with make_filter_entry; the result is
+// the chosen file's path as it exists on disk (either yeh spelling), or the empty text.
+QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter, int filter_index = 1,
+                    const QString& default_extension = QString());
+// The system's folder browser; the chosen folder as it exists on disk, or the empty text.
+QString browse_folder(QWidget* owner, const QString& initial_folder,
+                      const QString& title = QStringLiteral("لطفا محل را مشخص نماييد"));

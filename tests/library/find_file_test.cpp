@@ -1,0 +1,107 @@
+#include "library/find_file.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "ui_test_support.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+void touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(QLatin1String(name))->click(); }
+
+class find_file_test : public testing::Test {
+protected:
+    void SetUp() override {
+        session_state& s = current_session();
+        s.find_file_drive.clear();
+        s.find_file_folder = dir_.path();
+        s.find_file_pattern.clear();
+        s.chosen_file_path = QStringLiteral("old");
+        touch(dir_.path() + QStringLiteral("/photo.jpg"));
+        touch(dir_.path() + QStringLiteral("/scan.BMP"));
+        touch(dir_.path() + QStringLiteral("/list.xml"));
+        QDir(dir_.path()).mkdir(QStringLiteral("sub"));
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(find_file_test, chosen_file_and_remembered_pattern) {
+    on_next_modal([](QWidget* w) {
+        auto* d = static_cast<find_file*>(w);
+        EXPECT_EQ(d->pattern(), QStringLiteral("*.BMP"));
+        EXPECT_EQ(d->listed_files(), QStringList{QStringLiteral("scan.BMP")});
+        d->set_pattern(QStringLiteral("*.JPG"));  // matches without regard to case
+        EXPECT_TRUE(d->select_file(QStringLiteral("photo.jpg")));
+        click(w, "ok");
+    });
+    find_file d;
+    show_form(&d);
+    const session_state& s = current_session();
+    EXPECT_EQ(s.chosen_file_path, dir_.path() + QStringLiteral("/photo.jpg"));
+    EXPECT_EQ(s.find_file_pattern, QStringLiteral("*.JPG"));
+    EXPECT_EQ(QDir(s.find_file_folder), QDir(dir_.path()));
+
+    // a remembered pattern wins over the text dialog's own default; the XML dialog always shows *.XML
+    QString txt_pattern, xml_pattern;
+    on_next_modal([&](QWidget* w) {
+        txt_pattern = static_cast<find_file*>(w)->pattern();
+        click(w, "ok");  // nothing selected
+    });
+    find_file_txt t;
+    show_form(&t);
+    EXPECT_EQ(txt_pattern, QStringLiteral("*.JPG"));
+    EXPECT_TRUE(s.chosen_file_path.isEmpty());
+
+    on_next_modal([&](QWidget* w) {
+        xml_pattern = static_cast<find_file*>(w)->pattern();
+        static_cast<find_file*>(w)->select_file(QStringLiteral("list.xml"));
+        close_active_form_on_escape(27);
+    });
+    find_file_xml x;
+    show_form(&x);
+    EXPECT_EQ(xml_pattern, QStringLiteral("*.XML"));
+    EXPECT_TRUE(s.chosen_file_path.isEmpty());  // Esc chooses nothing
+    EXPECT_EQ(s.find_file_pattern, QStringLiteral("*.XML"));
+}
+
+TEST_F(find_file_test, folder_dialog_keeps_the_folder_on_cancel) {
+    const QString sub = QDir(dir_.path()).filePath(QStringLiteral("sub"));
+    on_next_modal([&](QWidget* w) {
+        static_cast<find_dir*>(w)->set_folder(sub);
+        click(w, "ansaraf");
+    });
+    find_dir a;
+    show_form(&a);
+    EXPECT_EQ(current_session().find_file_folder, dir_.path());
+    on_next_modal([&](QWidget* w) {
+        static_cast<find_dir*>(w)->set_folder(sub);
+        click(w, "ok");
+    });
+    find_dir b;
+    show_form(&b);
+    EXPECT_EQ(QDir(current_session().find_file_folder), QDir(sub));
+
+    // a remembered folder that is gone is ignored
+    current_session().find_file_folder = dir_.path() + QStringLiteral("/gone");
+    QString shown;
+    on_next_modal([&](QWidget* w) {
+        shown = static_cast<find_dir*>(w)->folder();
+        click(w, "ansaraf");
+    });
+    find_dir c;
+    show_form(&c);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_NE(shown, dir_.path() + QStringLiteral("/gone"));
+}
+
+}  // namespace
