@@ -211,6 +211,7 @@ report_designer::report_designer(QWidget* parent) : QWidget(parent) {
     height_box_ = spin(QStringLiteral("height_box"), QStringLiteral("ارتفاع"));
     panel->setEnabled(false);
     panel->setObjectName(QStringLiteral("properties"));
+    panel_ = panel;
 
     auto* split = new QSplitter(this);
     split->addWidget(panel);
@@ -220,6 +221,12 @@ report_designer::report_designer(QWidget* parent) : QWidget(parent) {
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(tools);
     box->addWidget(split, 1);
+}
+
+report_designer::~report_designer() {
+    // The scene's items go before this widget's members: no more selection reports.
+    scene_->disconnect(this);
+    loading_panel_ = true;
 }
 
 bool report_designer::open_file(const QString& path) {
@@ -318,7 +325,7 @@ void report_designer::load_panel() {
     if (loading_panel_) return;
     loading_panel_ = true;
     control* c = selected();
-    findChild<QWidget*>(QStringLiteral("properties"))->setEnabled(c != nullptr);
+    panel_->setEnabled(c != nullptr);
     control empty;
     const control& v = c ? *c : empty;
     name_edit_->setText(v.name);

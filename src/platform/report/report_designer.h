@@ -25,6 +25,7 @@ class report_designer : public QWidget {
     Q_OBJECT
 public:
     explicit report_designer(QWidget* parent = nullptr);
+    ~report_designer() override;
 
     // Opens a layout file; false with a Persian message in last_error() when it cannot be read.
     bool open_file(const QString& path);
@@ -61,6 +62,7 @@ private:
     bool loading_panel_ = false;
     QGraphicsScene* scene_ = nullptr;
     QGraphicsView* view_ = nullptr;
+    QWidget* panel_ = nullptr;
     std::vector<double> band_tops_;
     QHash<QString, control_item*> items_;  // lower-case name → item
 

@@ -1,0 +1,48 @@
+#include "shell/report/load_report.h"
+
+#include "shell/report/report_export_rules.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+load_report::load_report(const QString& export_folder, QWidget* parent) : QWidget(parent), folder_(export_folder) {
+    setObjectName(QStringLiteral("load_report"));
+    setWindowTitle(QStringLiteral("ليست گزارشات ذخيره شده"));
+    setLayoutDirection(Qt::RightToLeft);
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("list_File"));
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("anseraf"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(list_, 1);
+    box->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &load_report::open_chosen);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &load_report::open_chosen);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    refresh();
+}
+
+void load_report::refresh() {
+    list_->clear();
+    list_->addItems(report_export_rules::saved_reports(folder_));
+}
+
+void load_report::choose(const QString& file_name) {
+    const auto found = list_->findItems(file_name, Qt::MatchFixedString);
+    if (!found.isEmpty()) list_->setCurrentItem(found.first());
+}
+
+void load_report::open_chosen() {
+    QListWidgetItem* item = list_->currentItem();
+    if (!item || item->text().trimmed().isEmpty()) return;
+    emit open_requested(QDir(folder_).filePath(item->text().trimmed()));
+}

@@ -1,0 +1,32 @@
+#include "shell/report/save_report.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+save_report::save_report(const QString& proposed, QWidget* parent) : QDialog(parent), name_(proposed) {
+    setObjectName(QStringLiteral("save_report"));
+    setLayoutDirection(Qt::RightToLeft);
+    text_ = new QLineEdit(proposed, this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    auto* label = new QLabel(QStringLiteral("در صورت نياز نام گزارش را به فارسي و يا لاتين ميتوانيد تغيير دهيد"), this);
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("anseraf"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(label);
+    box->addWidget(text_);
+    box->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!text_->text().trimmed().isEmpty()) name_ = text_->text().trimmed();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}

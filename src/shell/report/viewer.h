@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/report/report_prompts.h"
+
+#include <QWidget>
+
+namespace report {
+class report_preview;
+}
+
+// "نمايش گزارش ذخيره شده": shows a saved report file with all its pages, without running the
+// report. Opening another file shows it in the same window.
+class viewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit viewer(report_prompts prompts, QWidget* parent = nullptr);
+    // The viewer control's document file; false (with the message) when it cannot be read.
+    bool set_document_file(const QString& path);
+    report::report_preview* pages() const { return preview_; }
+
+private:
+    report_prompts prompts_;
+    report::report_preview* preview_;
+};
