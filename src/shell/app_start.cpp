@@ -6,6 +6,12 @@
 
 #include <QApplication>
 
+namespace {
+login_function the_login = nullptr;
+}
+
+void set_login_function(login_function login) { the_login = login; }
+
 int app_start(QApplication& app) {
     app.setLayoutDirection(Qt::RightToLeft);
     const QString home = resolve_program_folder(app.arguments());
@@ -13,9 +19,10 @@ int app_start(QApplication& app) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->prepare(home);
     window->show();
-    // The login fills the session (connection, company, user, rights); without it the menus
-    // simply show, every item usable.
-    if (current_session().conn) {
+    // The login fills the session (connection, company, user, rights) or ends the program.
+    // Without a login built in, the menus simply show, every item usable.
+    if (the_login) {
+        if (!the_login(window)) return 0;
         window->apply_rights(current_session().rights);
         window->after_login();
     }

@@ -1,7 +1,13 @@
 #pragma once
 
 class QApplication;
+class QWidget;
 
 // Starts the program: finds the program folder (--home, else $ZAVLIN_HOME, else the user's
 // data folder), creates the main window, runs its start-up and the login, then the event loop.
 int app_start(QApplication& app);
+
+// The login dialog: true when a user has logged in, false when the program is to end. Set by
+// the program's main before app_start when the login is built in.
+using login_function = bool (*)(QWidget* parent);
+void set_login_function(login_function login);

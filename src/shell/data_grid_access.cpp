@@ -68,6 +68,13 @@ void grid_row_keeper::show_view() {
     if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, grid_->current_column());
 }
 
+void watch_header_clicks(widgets::data_grid* grid) {
+    if (!grid || grid->property("chosen_column_watched").toBool()) return;
+    grid->setProperty("chosen_column_watched", true);
+    QObject::connect(grid, &widgets::data_grid::header_clicked, grid,
+                     [grid](const QString& column) { grid->setProperty("chosen_column", column); });
+}
+
 data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {}
 
 QString data_grid_access::name() const { return grid_ ? grid_->objectName() : QString(); }
@@ -95,7 +102,10 @@ grid_column data_grid_access::column(int index) const {
     c.caption = w.caption;
     c.format = w.format;
     c.visible = w.visible && !grid_->isColumnHidden(index);
-    c.selected = grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex());
+    // A column is chosen by a click on its header (kept by the main window on the grid) or by
+    // selecting the whole column.
+    c.selected = grid_->property("chosen_column").toString().compare(w.name, Qt::CaseInsensitive) == 0 ||
+                 (grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex()));
     return c;
 }
 

@@ -39,6 +39,9 @@ private:
     QPointer<widgets::data_grid> grid_;
 };
 
+// Keeps the column whose header the user clicked as the grid's chosen column.
+void watch_header_clicks(widgets::data_grid* grid);
+
 // The rows kept beside a bound grid (a child object of the grid).
 class grid_row_keeper : public QObject {
     Q_OBJECT

@@ -20,6 +20,10 @@
 #include "shell/toolbar_screen.h"
 #include "shell/widget_print_screen.h"
 
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+#include "library/show_form.h"
+#endif
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDesktopServices>
@@ -196,10 +200,17 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
         if (mdi_->activeSubWindow()) mdi_->activeSubWindow()->close();
     });
     connect(qApp, &QApplication::focusChanged, this, &main_zavlin::track_focus);
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    set_mdi_area(mdi_);
+#endif
     resize(1100, 760);
 }
 
-main_zavlin::~main_zavlin() = default;
+main_zavlin::~main_zavlin() {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    if (::mdi_area() == mdi_) set_mdi_area(nullptr);
+#endif
+}
 
 void main_zavlin::build_menus() {
     QHash<QString, QMenu*> menus;
@@ -445,12 +456,26 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
     if (kind == menu_kind::dialog) {
         if (auto* d = qobject_cast<QDialog*>(w)) {
             d->setParent(this, d->windowFlags() | Qt::Dialog);
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+            show_form(d);
+#else
             d->exec();
+#endif
             d->deleteLater();
             return nullptr;
         }
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
+    for (auto* g : w->findChildren<widgets::data_grid*>()) watch_header_clicks(g);
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
+    show_form(w);
+    if (QMdiSubWindow* sub = find_subwindow(w->objectName())) {
+        mdi_->setActiveSubWindow(sub);
+        emit screen_opened(name);
+        return w;
+    }
+#endif
     QMdiSubWindow* sub = mdi_->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
@@ -918,6 +943,7 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
     for (QWidget* w = now; w; w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
             if (!mdi_->isAncestorOf(g)) return;
+            watch_header_clicks(g);
             if (tracked_grid_ != g) {
                 if (tracked_grid_) disconnect(tracked_grid_, nullptr, this, nullptr);
                 tracked_grid_ = g;

@@ -2,6 +2,11 @@
 
 #include "shell/screen_registry.h"
 
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+#include "library/msg_box.h"
+#include "library/notices.h"
+#endif
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,12 +40,20 @@ QMessageBox* box(QWidget* owner, const QString& text) {
 }  // namespace
 
 void dialog_prompts::message(const QString& text) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    show_msg(text);
+    return;
+#endif
     QMessageBox* b = box(owner_, text);
     b->setObjectName(u"msg_box"_s);
     b->exec();
 }
 
 void dialog_prompts::big_message(const QString& text) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    show_msg_big(text);
+    return;
+#endif
     QDialog d(owner_);
     d.setObjectName(u"msg_box_big"_s);
     d.setLayoutDirection(Qt::RightToLeft);
@@ -57,12 +70,19 @@ void dialog_prompts::big_message(const QString& text) {
 }
 
 void dialog_prompts::notice(const QString& text) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    show_message(text);
+    return;
+#endif
     QMessageBox* b = box(owner_, u"\r"_s + text);
     b->setObjectName(u"wait"_s);
     b->exec();
 }
 
 bool dialog_prompts::confirm(const QString& text) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    return ask_yesno(text);
+#endif
     QMessageBox* b = box(owner_, text);
     b->setObjectName(u"msg_yesno"_s);
     b->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -213,6 +233,10 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
 }
 
 void dialog_prompts::show_sum(const QString& total) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    show_column_sum(total);
+    return;
+#endif
     QDialog d(owner_);
     d.setObjectName(u"wait_sum"_s);
     d.setLayoutDirection(Qt::RightToLeft);

@@ -1,0 +1,326 @@
+#include "fake_grid.h"
+#include "platform/io/xml_rowset.h"
+#include "platform/widgets/data_grid.h"
+#include "library/session_state.h"
+#include "scripted_prompts.h"
+#include "shell/main_zavlin.h"
+#include "shell/menu_catalogue.h"
+#include "shell/screen_not_ready.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
+#include "../platform/io/xlsx_reader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report screen with one bound grid of Persian rows, as the report screens of the areas are.
+QWidget* make_report_screen(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->setWindowTitle(QStringLiteral("ليست بدهكاران"));
+    auto* lay = new QVBoxLayout(w);
+    auto* grid = new widgets::data_grid(w);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    std::vector<widgets::grid_column> cols;
+    const QStringList names = {"person_name", "mandeh", "date", "city"};
+    const QStringList captions = {"نام شخص", "مانده", "تاريخ", "شهر"};
+    for (int i = 0; i < names.size(); ++i) {
+        widgets::grid_column c;
+        c.name = names[i];
+        c.caption = captions[i];
+        if (names[i] == QLatin1String("mandeh")) c.format = QStringLiteral("#,###");
+        cols.push_back(c);
+    }
+    grid->set_columns(cols);
+    grid->fill(persian_rows());
+    lay->addWidget(grid);
+    auto* comment = new QLineEdit(w);
+    comment->setObjectName(QStringLiteral("comment"));
+    lay->addWidget(comment);
+    return w;
+}
+
+class main_window_test : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        current_session() = session_state{};
+        shell_session() = shell_state{};
+        window = std::make_unique<main_zavlin>();
+        auto p = std::make_unique<scripted_prompts>();
+        prompts = p.get();
+        window->set_prompts(std::move(p));
+        window->set_program_end([this] { ended = true; });
+        window->prepare(home.path());
+        window->show();
+        screen_registry::add(QStringLiteral("sale_hasab_debit"), [](QWidget*) { return make_report_screen(QStringLiteral("sale_hasab_debit")); });
+    }
+    void TearDown() override {
+        screen_registry::remove(QStringLiteral("sale_hasab_debit"));
+        window.reset();
+    }
+
+    // Opens the report screen and puts the focus into its grid with a column chosen.
+    widgets::data_grid* open_grid(int chosen_column) {
+        QWidget* screen = window->open_screen(QStringLiteral("sale_hasab_debit"), menu_kind::child);
+        auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        grid->setFocus();
+        if (chosen_column >= 0) emit grid->header_clicked(grid->column_name(chosen_column));
+        return grid;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<main_zavlin> window;
+    scripted_prompts* prompts = nullptr;
+    bool ended = false;
+};
+
+QStringList column_texts(widgets::data_grid* g, const QString& column) {
+    QStringList out;
+    for (int r = 0; r < g->row_count(); ++r) out << g->text(r, column);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(main_window_test, every_menu_item_is_there_and_opens_without_a_crash) {
+    int opened = 0, screens = 0;
+    for (const menu_entry& e : menu_catalogue())
+        if (e.kind == menu_kind::child || e.kind == menu_kind::dialog) ++screens;
+    for (const menu_entry& e : menu_catalogue()) {
+        if (e.kind == menu_kind::separator) continue;
+        QAction* a = window->menu_action(e.name);
+        ASSERT_NE(a, nullptr) << e.name.toStdString();
+        EXPECT_EQ(a->text(), e.caption);
+        if (e.kind == menu_kind::exit || e.kind == menu_kind::submenu || e.kind == menu_kind::inert) continue;
+        a->trigger();
+        if (e.kind == menu_kind::child || e.kind == menu_kind::dialog) {
+            QWidget* w = window->active_screen();
+            ASSERT_NE(w, nullptr) << e.name.toStdString();
+            EXPECT_EQ(w->objectName(), e.screen);
+            // A screen not built yet says so in a plain child window.
+            auto* label = w->findChild<QLabel*>(QStringLiteral("label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), screen_not_ready::text_for(e.caption.trimmed()));
+            ++opened;
+        }
+    }
+    EXPECT_EQ(opened, screens);
+    // Choosing an item again brings the open screen to the front instead of a second copy.
+    const int windows = window->mdi_area()->subWindowList().size();
+    window->menu_action(QStringLiteral("menu_sale_sanad"))->trigger();
+    EXPECT_EQ(window->mdi_area()->subWindowList().size(), windows);
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_sanad"));
+    // Without a session the marketer check refuses with its notice.
+    window->menu_action(QStringLiteral("menu_sale_pish3"))->trigger();
+    EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("كنترل بازارياب")));
+}
+
+TEST_F(main_window_test, rights_enable_items_show_top_menus_and_password_file_hides) {
+    QSet<QString> rights = {"MENU_SALE", "MENU_SALE_PISH", "MENU_SALE_REQUEST", "MENU_AMKAN", "MENU_AMKAN_CARBAR"};
+    window->apply_rights(rights);
+    EXPECT_TRUE(window->menu_action("MENU_SALE")->isVisible());
+    EXPECT_FALSE(window->menu_action("MENU_KHARID")->isVisible());
+    EXPECT_TRUE(window->menu_action("menu_sale_pish")->isEnabled());
+    EXPECT_TRUE(window->menu_action("menu_sale_pish2")->isEnabled());  // usable whenever its submenu is
+    EXPECT_FALSE(window->menu_action("menu_sale_sanad")->isEnabled());
+    EXPECT_TRUE(window->menu_action("menu_kharid_request")->isEnabled());  // the second right enables it
+    EXPECT_FALSE(window->menu_action("menu_kharid_pish")->isEnabled());
+    EXPECT_FALSE(window->toolbar_control("filter")->isEnabled());
+
+    shell_session().password_file = true;
+    window->hide_password_items();
+    window->apply_rights(rights);
+    EXPECT_FALSE(window->menu_action("menu_amkan_carbar")->isVisible());
+    EXPECT_FALSE(window->menu_action("menu_company")->isVisible());
+}
+
+TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
+    for (const char* f : {"layout_report", "layout_print", "backup_place", "export_place"})
+        EXPECT_TRUE(QDir(home.filePath(QString::fromLatin1(f))).exists()) << f;
+    QStringList entries;
+    for (int i = 0; i < window->export_list()->count(); ++i) entries << window->export_list()->itemText(i);
+    EXPECT_EQ(entries, (QStringList{"Excel", "HTML", "Text", "TIFF", "XML", "Save Report", "Load Report", "Send To Auto"}));
+    for (const char* c : {"active_year", "MESSAGE_CARBAR", "timer", "printer", "print_driver", "menu_dialer", "designer",
+                          "font", "report_export", "help", "SOUND", "list_form", "save_attrib_grid", "clear_attrib_grid",
+                          "search", "filter", "sortdown", "sortup", "rec_count", "rec_no", "sum", "replication", "sms",
+                          "email", "fax", "telegram", "update", "gharar", "dashbord", "samaneh", "Command1"})
+        EXPECT_NE(window->toolbar_control(QString::fromLatin1(c)), nullptr) << c;
+    for (const char* t : {"Timer_auto", "Timer1", "farsi_saz_t"})
+        EXPECT_NE(window->findChild<QTimer*>(QString::fromLatin1(t)), nullptr) << t;
+    EXPECT_EQ(current_session().system_code, QStringLiteral("ZAVLIN"));
+    EXPECT_EQ(shell_session().month_names.size(), 12);
+    EXPECT_EQ(current_session().report_line1.size(), 50);
+}
+
+TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid) {
+    widgets::data_grid* g = open_grid(0);
+    ASSERT_NE(window->active_grid(), nullptr);
+
+    // Plain search, then combined AND, then combined OR; each OK searches once more.
+    search_answers plain;
+    plain.text = QStringLiteral("احمدی");
+    plain.option = 2;
+    prompts->searches = {plain};
+    window->search_grid();
+    EXPECT_EQ(g->current_row(), 0);
+    search_answers combined;
+    combined.text = QStringLiteral("آقای  رضا'");
+    combined.combined = true;
+    combined.and_words = true;
+    combined.option = 2;
+    prompts->searches = {combined};
+    window->search_grid();
+    EXPECT_EQ(g->current_row(), 4);
+    EXPECT_EQ(shell_session().search.text, QStringLiteral("آقای رضا "));  // prepared text offered next time
+    search_answers either = combined;
+    either.text = QStringLiteral("ناشناس کریمی");
+    either.and_words = false;
+    prompts->searches = {either};
+    window->search_grid();
+    EXPECT_EQ(g->current_row(), 2);
+
+    // Filter on the city column, then sort the amounts, then the column sum.
+    emit g->header_clicked(QStringLiteral("city"));
+    search_answers city;
+    city.text = QStringLiteral("تهران");
+    prompts->searches = {city};
+    window->filter_grid();
+    EXPECT_EQ(g->row_count(), 3);
+    emit g->header_clicked(QStringLiteral("mandeh"));
+    window->sort_grid(false);
+    EXPECT_EQ(column_texts(g, "mandeh"), (QStringList{"300000", "1500", "12"}));
+    window->sum_grid();
+    ASSERT_EQ(prompts->sums.size(), 1);
+    EXPECT_EQ(prompts->sums.first(), QStringLiteral("301,512.0"));
+    EXPECT_EQ(window->toolbar_control("sum")->toolTip(), QStringLiteral(" جمع ستون 301,512.0"));
+
+    // No column chosen: the message, nothing else.
+    g->setProperty("chosen_column", QString());
+    window->sort_grid(true);
+    EXPECT_TRUE(prompts->messages.last().contains(QStringLiteral("ستون را انتخاب")));
+}
+
+TEST_F(main_window_test, grid_layout_save_load_and_clear) {
+    widgets::data_grid* g = open_grid(-1);
+    current_session().layout_report_folder = home.filePath("layout_report");
+    g->set_column_width("city", 333);
+    window->save_grid_layout();
+    const QString file = home.filePath("layout_report/sale_hasab_debit.grd");
+    ASSERT_TRUE(QFile::exists(file));
+    g->set_column_width("city", 50);
+    ASSERT_TRUE(g->load_layout(file).ok);
+    EXPECT_EQ(g->column("city").width, 333);
+    window->clear_grid_layout();
+    EXPECT_FALSE(QFile::exists(file));
+    QApplication::processEvents();
+    EXPECT_EQ(window->active_screen(), nullptr);  // the screen closed to show its built-in layout next time
+}
+
+TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
+    QTemporaryDir dest;
+    current_session().export_folder = home.filePath("export_place");
+    prompts->folder = dest.path();
+    widgets::data_grid* g = open_grid(0);
+    g->set_column_visible("date", false);
+    g->setFocus();
+
+    prompts->confirms = {true, false};
+    window->export_entry(QStringLiteral("Excel"));
+    const QStringList books = QDir(dest.path()).entryList({"sale_hasab_debit*.xlsx"}, QDir::Files);
+    ASSERT_EQ(books.size(), 1) << prompts->messages.join(" | ").toStdString();
+    const auto cells = test_xlsx::cells(dest.filePath(books.first()));
+    // Visible columns from the last down to the first: city, amount, name.
+    EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("شهر"));
+    EXPECT_EQ(test_xlsx::value(cells, "B1"), QStringLiteral("مانده"));
+    EXPECT_EQ(test_xlsx::value(cells, "C1"), QStringLiteral("نام شخص"));
+    EXPECT_EQ(test_xlsx::value(cells, "C2"), QStringLiteral("احمدی علی آقای"));
+    EXPECT_EQ(test_xlsx::value(cells, "B3"), QStringLiteral("-250"));
+    EXPECT_EQ(test_xlsx::value(cells, "A5"), QStringLiteral("اصفهان تهران"));
+    for (const auto& c : cells) EXPECT_FALSE(c.formula);
+    EXPECT_TRUE(QDir(home.filePath("export_place")).entryList(QDir::Files).isEmpty());
+
+    g->setFocus();
+    prompts->confirms = {true};
+    window->export_entry(QStringLiteral("XML"));
+    const QString xml = dest.filePath("sale_hasab_debit.xml");
+    ASSERT_TRUE(QFile::exists(xml));
+    EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("ايجاد گرديد")));
+    const auto back = io::read_xml_rowset(xml);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->record_count(), 5);
+    EXPECT_EQ(back->columns(), (QStringList{"person_name", "mandeh", "date", "city"}));  // hidden columns too
+    EXPECT_EQ(back->value_at(1, "person_name").toString(), QStringLiteral("رضایی مریم خانم"));
+    EXPECT_EQ(back->value_at(1, "mandeh").toLongLong(), -250);
+
+    // Cancelling the confirmation writes nothing; no export folder stops before asking.
+    prompts->confirms = {false};
+    const int asked = prompts->questions.size();
+    window->export_entry(QStringLiteral("Excel"));
+    EXPECT_EQ(prompts->questions.size(), asked + 1);
+    current_session().export_folder.clear();
+    window->export_entry(QStringLiteral("Excel"));
+    EXPECT_EQ(prompts->questions.size(), asked + 1);
+    EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("محلي براي انتقال")));
+}
+
+TEST_F(main_window_test, print_dispatch_by_screen_name) {
+    QStringList shown;
+    window->set_layout_opener([&](const QString& layout, QWidget*) {
+        shown << layout;
+        return layout != QLatin1String("sale_hasab_ATABAR_rep");
+    });
+    screen_registry::add("SALE_BOJEH", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("SALE_BOJEH");
+        return w;
+    });
+    window->open_screen("SALE_BOJEH", menu_kind::child);
+    window->print_active_screen();
+    EXPECT_EQ(shown, QStringList{"SALE_bojeh_rep"});
+    screen_registry::remove("SALE_BOJEH");
+
+    // A screen whose layout is not built yet prints nothing and says so.
+    screen_registry::add("sale_hasab_atabar", [](QWidget*) { return make_report_screen("sale_hasab_atabar"); });
+    window->open_screen("sale_hasab_atabar", menu_kind::child);
+    window->print_active_screen();
+    EXPECT_EQ(shown.last(), QStringLiteral("sale_hasab_ATABAR_rep"));
+    EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("هنوز آماده نشده")));
+    screen_registry::remove("sale_hasab_atabar");
+
+    // A preview window active: nothing.
+    const int before = shown.size();
+    auto* preview = new QWidget;
+    preview->setObjectName("sale_hasab_ATABAR_rep");
+    window->mdi_area()->addSubWindow(preview)->show();
+    window->mdi_area()->setActiveSubWindow(window->mdi_area()->subWindowList().last());
+    window->print_active_screen();
+    EXPECT_EQ(shown.size(), before);
+}
+
+TEST_F(main_window_test, closing_is_refused_and_exit_asks_first) {
+    QCloseEvent e;
+    QApplication::sendEvent(window.get(), &e);
+    EXPECT_FALSE(e.isAccepted());
+    prompts->confirms = {false};
+    EXPECT_FALSE(window->request_exit());
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(prompts->questions.last().contains(QStringLiteral("backup")));
+    prompts->confirms = {true};
+    EXPECT_TRUE(window->request_exit());
+    EXPECT_TRUE(ended);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Prompts that answer from a script and remember what they were asked, so that the main
+// window's actions run without a person at the keyboard.
+
+#include "shell/shell_prompts.h"
+
+#include <QStringList>
+#include <deque>
+
+class scripted_prompts : public shell_prompts {
+public:
+    void message(const QString& text) override { messages << text; }
+    void big_message(const QString& text) override { messages << text; }
+    void notice(const QString& text) override { notices << text; }
+    bool confirm(const QString& text) override {
+        questions << text;
+        if (confirms.empty()) return false;
+        const bool a = confirms.front();
+        confirms.pop_front();
+        return a;
+    }
+    QString pick_folder(const QString&, const QString&) override { return folder; }
+    bool ask_search(search_answers& answers, bool) override {
+        if (searches.empty()) {
+            answers.ok = false;
+            return false;
+        }
+        const search_answers next = searches.front();
+        searches.pop_front();
+        answers = next;
+        answers.ok = true;
+        return true;
+    }
+    int run_chooser(const QString& chooser) override {
+        choosers << chooser;
+        return chooser_answer;
+    }
+    void run_comment(QWidget*, const QString& dialog) override { comments << dialog; }
+    std::optional<font_choice> choose_font(const std::optional<font_choice>&) override { return font; }
+    std::optional<chart_request> ask_chart(const std::vector<QString>&, const QString&) override { return chart; }
+    void show_sum(const QString& total) override { sums << total; }
+
+    QStringList messages, notices, questions, choosers, comments, sums;
+    std::deque<bool> confirms;
+    std::deque<search_answers> searches;
+    QString folder;
+    int chooser_answer = 0;
+    std::optional<font_choice> font;
+    std::optional<chart_request> chart;
+};
