@@ -7,6 +7,7 @@
 // table's columns by parsing its definition, so reading all of them costs a parse of every
 // table, which a pass that probes three tables does not need).
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,18 @@ class connection;
 }
 
 namespace schema {
+
+// A column's type as the guards of the upgrade steps compare it: the declared kind (tinyint,
+// int, bigint, numeric, varchar, char, image, datetime), its length (text, -1 for unlimited)
+// and its precision (numbers: tinyint 3, int 10, bigint 19, numeric as declared).
+struct column_type_info {
+    QString base;
+    int length = -1;
+    int precision = -1;
+};
+
+// The type info of a declared type (int, varchar(50), numeric(15,2), money ...).
+column_type_info type_info_of_declared(const QString& declared);
 
 class catalogue_snapshot {
 public:
@@ -30,9 +43,22 @@ public:
     void drop_table(const QString& table);
     void add_column(const QString& table, const QString& column);
     void add_index(const QString& name) { indexes_.insert(name.toLower()); }
+    void drop_index(const QString& name) { indexes_.remove(name.toLower()); }
+    void drop_column(const QString& table, const QString& column);
+    // A table made by the server from another (its columns are read again when asked).
+    void forget(const QString& table);
+
+    // The type of a present column (read from the catalogue when first asked).
+    column_type_info column_type(const QString& table, const QString& column);
+    void set_column_type(const QString& table, const QString& column, const column_type_info& t);
 
 private:
     void load_columns(const QString& table);
+    void load_types(const QString& table);
+
+    QHash<QString, column_type_info> types_;  // "table.column"
+    QSet<QString> types_read_;
+    bool all_types_ = false;
 
     db::connection* c_ = nullptr;
     bool all_columns_ = false;

@@ -29,16 +29,16 @@ void report::merge(const report& o) {
     seed_rows += o.seed_rows;
 }
 
-report run_sequence(db::connection& c, caller who, const progress_fn& progress) {
-    return sequence_runner(c, progress).run(who);
+report run_sequence(db::connection& c, caller who, const progress_fn& progress, int active_company) {
+    return sequence_runner(c, progress, active_company).run(who);
 }
 
-report run_login_steps(db::connection& c, const progress_fn& progress) {
-    return run_sequence(c, caller::login, progress);
+report run_login_steps(db::connection& c, const progress_fn& progress, int active_company) {
+    return run_sequence(c, caller::login, progress, active_company);
 }
 
-report run_steps(db::connection& c, const std::vector<step>& steps, const progress_fn& progress) {
-    return sequence_runner(c, progress).run(steps);
+report run_steps(db::connection& c, const std::vector<step>& steps, const progress_fn& progress, int active_company) {
+    return sequence_runner(c, progress, active_company).run(steps);
 }
 
 bool needs_full_build(db::connection& c) { return !c.sql().relations(c).contains(QStringLiteral("company")); }

@@ -62,13 +62,16 @@ struct report {
 
 // Runs the steps that `who` runs: every caller but the login runs all eight; the login runs
 // steps 1 to 7 only when the database has no `company` table, and step 8 always.
-report run_sequence(db::connection& c, caller who, const progress_fn& progress = {});
+// `active_company` is the session's company: the few data corrections that concern the active
+// company only are made for it (once); 0 leaves them for a later pass that knows the company.
+report run_sequence(db::connection& c, caller who, const progress_fn& progress = {}, int active_company = 0);
 
-// The login's rule (same as run_sequence(c, caller::login, progress)).
-report run_login_steps(db::connection& c, const progress_fn& progress = {});
+// The login's rule (same as run_sequence(c, caller::login, progress, active_company)).
+report run_login_steps(db::connection& c, const progress_fn& progress = {}, int active_company = 0);
 
 // Runs the given steps in order (the tests and the benchmarks use it).
-report run_steps(db::connection& c, const std::vector<step>& steps, const progress_fn& progress = {});
+report run_steps(db::connection& c, const std::vector<step>& steps, const progress_fn& progress = {},
+                 int active_company = 0);
 
 // True when the login would run the creation steps (no `company` table or view of that name).
 bool needs_full_build(db::connection& c);

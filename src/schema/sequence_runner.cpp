@@ -4,10 +4,14 @@
 #include "platform/db/transaction.h"
 #include "schema/upgrade_lock.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
 namespace schema {
 
-sequence_runner::sequence_runner(db::connection& c, const progress_fn& progress)
-    : c_(c), progress_(progress), ddl_(c.sql()) {}
+sequence_runner::sequence_runner(db::connection& c, const progress_fn& progress, int active_company)
+    : c_(c), progress_(progress), ddl_(c.sql()), company_(active_company) {}
 
 report sequence_runner::run(caller who) {
     upgrade_lock lock(c_);
@@ -38,7 +42,7 @@ int sequence_runner::units_of(const std::vector<step>& steps) const {
     int n = 0;
     for (step s : steps) {
         const int k = int(s);
-        n += k <= 4 ? int(step_tables(k).size()) : 1;
+        n += k <= 4 ? int(step_tables(k).size()) : int(upgrade_groups(k).size());
     }
     return n;
 }
@@ -50,6 +54,19 @@ void sequence_runner::tick() {
 
 report sequence_runner::run_locked(const std::vector<step>& steps) {
     report_ = report{};
+    // A pass that runs every step folds the upgrades of the tables it creates into their
+    // CREATE statements (see layout_planner).
+    if (steps.size() == 8) {
+        QSet<QString> absent;
+        for (int s = 1; s <= 4; ++s)
+            for (const table_decl& t : step_tables(s))
+                if (!cat_.has_table(t.name)) absent.insert(t.name);
+        for (int s = 5; s <= 8; ++s)
+            for (const upgrade_group& g : upgrade_groups(s))
+                for (const upgrade_op& op : g.ops)
+                    if (op.k == upgrade_op::kind::copy && !cat_.has_table(op.table)) absent.insert(op.table);
+        planner_.plan(absent);
+    }
     done_ = 0;
     total_ = units_of(steps);
     for (step s : steps) {
@@ -59,8 +76,7 @@ report sequence_runner::run_locked(const std::vector<step>& steps) {
         if (k <= 4) {
             run_create_step(k);
         } else {
-            // The column-upgrade steps and the step run at every login.
-            tick();
+            run_upgrade_step(k);
         }
         report_.steps_run << current_step_;
     }
@@ -110,13 +126,18 @@ void sequence_runner::ensure_table(const table_decl& t) {
 }
 
 void sequence_runner::create_table_unit(const table_decl& t) {
+    const table_decl* planned = planner_.planned(t.name);
     db::transaction tx(c_);
+    create_table_now(planned ? *planned : t);
+    tx.commit();
+}
+
+void sequence_runner::create_table_now(const table_decl& t) {
     c_.exec(ddl_.create_table(t));
     const QStringList indexes = ddl_.create_indexes(t);
     for (const QString& sql : indexes) c_.exec(sql);
     const QString seed = ddl_.seed_insert(t);
     if (!seed.isEmpty()) c_.exec(seed);
-    tx.commit();
 
     QStringList cols;
     for (const column_decl& c : t.columns) cols << c.name;
@@ -127,6 +148,7 @@ void sequence_runner::create_table_unit(const table_decl& t) {
         report_.created_indexes << t.name + QLatin1Char('.') + ix.name;
     }
     if (!seed.isEmpty()) ++report_.seed_rows;
+    for (const column_decl& c : t.columns) cat_.set_column_type(t.name, c.name, type_info_of_declared(c.type));
 }
 
 // Brings a table of an outdated layout to the current one without losing a row: the new table
@@ -134,6 +156,12 @@ void sequence_runner::create_table_unit(const table_decl& t) {
 // (the other columns take their defaults), the old table is dropped and the new one takes its
 // name. All in one unit of work: a failure leaves the old table as it was.
 void sequence_runner::rebuild_table_unit(const table_decl& t) {
+    db::transaction tx(c_);
+    rebuild_table(t);
+    tx.commit();
+}
+
+void sequence_runner::rebuild_table(const table_decl& t) {
     const QString temp = t.name + QStringLiteral("__rebuild");
     const db::dialect& d = c_.sql();
     QStringList target, source;
@@ -146,7 +174,6 @@ void sequence_runner::rebuild_table_unit(const table_decl& t) {
         else
             source << d.quote(c.name);
     }
-    db::transaction tx(c_);
     if (cat_.has_table(temp)) c_.exec(QStringLiteral("DROP TABLE %1").arg(d.quote(temp)));
     c_.exec(ddl_.create_table(t, temp));
     if (!target.isEmpty())
@@ -156,13 +183,13 @@ void sequence_runner::rebuild_table_unit(const table_decl& t) {
     c_.exec(QStringLiteral("DROP TABLE %1").arg(d.quote(t.name)));
     c_.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(temp), d.quote(t.name)));
     for (const QString& sql : ddl_.create_indexes(t)) c_.exec(sql);
-    tx.commit();
 
     cat_.drop_table(t.name);
     QStringList cols;
     for (const column_decl& c : t.columns) cols << c.name;
     cat_.add_table(t.name, cols);
     for (const index_decl& ix : t.indexes) cat_.add_index(ddl_builder::index_name(t.name, ix.name));
+    for (const column_decl& c : t.columns) cat_.set_column_type(t.name, c.name, type_info_of_declared(c.type));
     report_.repaired << t.name;
 }
 
@@ -174,6 +201,280 @@ void sequence_runner::add_column_unit(const table_decl& t, const column_decl& c)
     tx.commit();
     cat_.add_column(t.name, c.name);
     report_.added_columns << t.name + QLatin1Char('.') + c.name;
+}
+
+}  // namespace schema
+
+// ---- Column upgrades and data corrections ----
+
+namespace schema {
+
+namespace {
+bool is_text_base(const QString& b) { return b == QLatin1String("varchar") || b == QLatin1String("char"); }
+}  // namespace
+
+// The data corrections are made once per database (or per company) and remembered here, so that
+// a login never repeats them on data they have already corrected.
+void sequence_runner::ensure_history() {
+    if (history_read_) return;
+    const table_decl* t = find_declared_table(QStringLiteral("schema_history"));
+    if (!cat_.has_table(t->name)) create_table_unit(*t);
+    QSqlQuery q = c_.exec(QStringLiteral("SELECT %1, %2 FROM %3")
+                              .arg(c_.sql().quote(QStringLiteral("name")), c_.sql().quote(QStringLiteral("company")),
+                                   c_.sql().quote(t->name)));
+    while (q.next()) history_.insert(q.value(0).toString() + QLatin1Char('|') + QString::number(q.value(1).toInt()));
+    history_read_ = true;
+}
+
+void sequence_runner::run_upgrade_step(int n) {
+    ensure_history();
+    for (const upgrade_group& g : upgrade_groups(n)) {
+        run_group(g);
+        tick();
+    }
+}
+
+bool sequence_runner::guard_holds(const upgrade_group& g) {
+    const upgrade_guard& gd = g.guard;
+    using k = upgrade_guard::kind;
+    switch (gd.k) {
+    case k::always: return true;
+    case k::table_missing: return !cat_.has_table(g.table);
+    case k::first_missing: {
+        const upgrade_op& first = g.ops.front();
+        return !cat_.has_column(first.table, first.column.name);
+    }
+    case k::missing: return !cat_.has_column(g.table, gd.column);
+    case k::present: return cat_.has_column(g.table, gd.column);
+    default: break;
+    }
+    if (!cat_.has_column(g.table, gd.column)) return false;
+    const column_type_info t = cat_.column_type(g.table, gd.column);
+    switch (gd.k) {
+    case k::type: return gd.value.split(QLatin1Char(',')).contains(t.base);
+    case k::type_not: return t.base != gd.value;
+    case k::numeric_precision: {
+        const QStringList r = gd.value.split(QLatin1Char('-'));
+        return t.base == QLatin1String("numeric") && r.size() == 2 && t.precision >= r[0].toInt() &&
+               t.precision <= r[1].toInt();
+    }
+    case k::length: return is_text_base(t.base) && t.length == gd.value.toInt();
+    case k::length_not: return is_text_base(t.base) && t.length != gd.value.toInt();
+    case k::precision: return t.precision == gd.value.toInt();
+    default: return false;
+    }
+}
+
+QString sequence_runner::expand(const QString& sql) const {
+    QString s = sql;
+    s.replace(QStringLiteral("{company}"), QString::number(company_));
+    s.replace(QStringLiteral("{rowid}"), c_.kind() == db::backend::sqlite ? QStringLiteral("rowid") : QStringLiteral("ctid"));
+    // {leading_number:"col"}: the number a text begins with (blanks skipped, an optional sign,
+    // digits with a point), 0 when it begins with none. SQLite's numeric cast does exactly this.
+    static const QRegularExpression leading(QStringLiteral("\\{leading_number:(\"[a-z0-9_]+\")\\}"));
+    for (auto m = leading.match(s); m.hasMatch(); m = leading.match(s)) {
+        const QString col = m.captured(1);
+        const QString expr =
+            c_.kind() == db::backend::sqlite
+                ? QStringLiteral("CAST(TRIM(%1) AS NUMERIC)").arg(col)
+                : QStringLiteral("COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)").arg(col);
+        s.replace(m.capturedStart(), m.capturedLength(), expr);
+    }
+    return s;
+}
+
+void sequence_runner::run_group(const upgrade_group& g) {
+    if (planner_.folded(&g)) return;
+    QString history_key;
+    if (!g.fix_name.isEmpty()) {
+        if (g.per_company && company_ <= 0) return;  // made when a company is known
+        history_key = g.fix_name + QLatin1Char('|') + QString::number(g.per_company ? company_ : 0);
+        if (history_.contains(history_key)) return;
+    }
+    if (!guard_holds(g)) return;
+    const QString label = g.fix_name.isEmpty() ? g.table : g.fix_name;
+    try {
+        db::transaction tx(c_);
+        for (const upgrade_op& op : g.ops) apply(op);
+        if (!history_key.isEmpty()) {
+            c_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                        .arg(c_.sql().quote(QStringLiteral("schema_history")), c_.sql().quote(QStringLiteral("name")),
+                             c_.sql().quote(QStringLiteral("company")), c_.sql().quote(QStringLiteral("done_at"))),
+                    {g.fix_name, g.per_company ? company_ : 0,
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+            history_.insert(history_key);
+        }
+        tx.commit();
+    } catch (const db::db_error& e) {
+        // What the unit did was rolled back; the snapshot may hold its changes, so read it again.
+        // A concurrent client that made the same change leaves the guard false: that is success.
+        if (!history_key.isEmpty()) history_.remove(history_key);
+        try {
+            cat_.read(c_);
+        } catch (const db::db_error&) {
+        }
+        if (history_key.isEmpty() && !guard_holds(g)) return;
+        throw db::db_error(
+            QStringLiteral("بروز آوری ساختار پایگاه داده در جدول %1 (%2، سطر %3) انجام نشد.").arg(label, g.source).arg(g.line),
+            e.native(), e.sql());
+    }
+}
+
+void sequence_runner::apply(const upgrade_op& op) {
+    const db::dialect& d = c_.sql();
+    using k = upgrade_op::kind;
+    switch (op.k) {
+    case k::add:
+        if (cat_.has_column(op.table, op.column.name)) return;  // a second table that has it already
+        c_.exec(ddl_.add_column(op.table, op.column));
+        cat_.add_column(op.table, op.column.name);
+        cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
+        report_.added_columns << op.table + QLatin1Char('.') + op.column.name;
+        return;
+    case k::alter:
+        if (!cat_.has_column(op.table, op.column.name)) return;
+        alter_column(op.table, op.column);
+        cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
+        report_.statements << QStringLiteral("alter %1.%2").arg(op.table, op.column.name);
+        return;
+    case k::drop:
+        if (!cat_.has_column(op.table, op.name)) return;
+        c_.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.quote(op.table), d.quote(op.name)));
+        cat_.drop_column(op.table, op.name);
+        report_.statements << QStringLiteral("drop %1.%2").arg(op.table, op.name);
+        return;
+    case k::rename: {
+        const column_type_info t = cat_.column_type(op.table, op.name);
+        c_.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(d.quote(op.table), d.quote(op.name), d.quote(op.new_name)));
+        cat_.drop_column(op.table, op.name);
+        cat_.add_column(op.table, op.new_name);
+        cat_.set_column_type(op.table, op.new_name, t);
+        report_.statements << QStringLiteral("rename %1.%2").arg(op.table, op.name);
+        return;
+    }
+    case k::create: {
+        if (cat_.has_table(op.table)) return;
+        const table_decl* t = find_declared_table(op.table);
+        if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
+        create_table_now(*t);
+        return;
+    }
+    case k::copy:
+        if (cat_.has_table(op.table)) return;
+        if (const table_decl* t = planner_.planned(op.table)) {
+            // The source was built in its final layout in this pass: the copy takes the columns
+            // the source had at this point of the sequence, and the later groups of the copy.
+            c_.exec(ddl_.create_table(*t));
+            QStringList names;
+            for (const column_decl& c : t->columns) {
+                names << c.name;
+                cat_.set_column_type(t->name, c.name, type_info_of_declared(c.type));
+            }
+            cat_.add_table(t->name, names);
+        } else {
+            c_.exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(d.quote(op.table), d.quote(op.name)));
+            cat_.forget(op.table);
+        }
+        report_.created_tables << op.table;
+        return;
+    case k::replace: {
+        const table_decl* t = find_declared_table(op.table);
+        if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
+        rebuild_table(*t);
+        return;
+    }
+    case k::drop_index: {
+        const QString name = ddl_builder::index_name(op.table, op.name);
+        c_.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(name)));
+        cat_.drop_index(name);
+        return;
+    }
+    case k::create_index: {
+        const QString name = ddl_builder::index_name(op.table, op.name);
+        if (cat_.has_index(name)) return;
+        c_.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(d.quote(name), d.quote(op.table), d.quote_list(op.columns)));
+        cat_.add_index(name);
+        report_.created_indexes << op.table + QLatin1Char('.') + op.name;
+        return;
+    }
+    case k::sql: {
+        const int n = c_.exec_count(expand(op.text));
+        if (n > 0) report_.statements << op.text.left(80);
+        return;
+    }
+    }
+}
+
+// A column takes a new type and null rule and loses its default. Text that becomes a number
+// converts as the old server did: blanks and empty text become 0.
+void sequence_runner::alter_column(const QString& table, const column_decl& to) {
+    if (c_.kind() == db::backend::sqlite) {
+        sqlite_retype(table, to);
+        return;
+    }
+    const db::dialect& d = c_.sql();
+    const QString col = d.quote(to.name);
+    const QString type = ddl_.column_type(to.type);
+    const column_type_info from = cat_.column_type(table, to.name);
+    QString expr = QStringLiteral("%1::%2").arg(col, type);
+    if (is_text_base(from.base) && ddl_builder::is_number_type(to.type))
+        expr = QStringLiteral("COALESCE(CAST(NULLIF(TRIM(%1), '') AS %2), 0)").arg(col, type);
+    const QString def = ddl_.default_sql(to);
+    c_.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
+                .arg(d.quote(table), col, type, expr,
+                     to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
+                     def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def)));
+}
+
+// SQLite cannot change a column's type in place: the table is built again beside the old one
+// with the changed column, the rows are copied, the old table dropped and the new one renamed;
+// the indexes are created again from their stored definitions. All inside the caller's unit.
+void sequence_runner::sqlite_retype(const QString& table, const column_decl& to) {
+    const db::dialect& d = c_.sql();
+    const QString temp = table + QStringLiteral("__retype");
+    QStringList defs, cols, select;
+    const bool to_number = ddl_builder::is_number_type(to.type);
+    {
+        QSqlQuery q = c_.exec(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
+                              {table});
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            const QString quoted = d.quote(name);
+            cols << quoted;
+            if (name.compare(to.name, Qt::CaseInsensitive) == 0) {
+                const QString def = ddl_.default_sql(to);
+                defs << quoted + QLatin1Char(' ') + ddl_.column_type(to.type) +
+                            (def.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + def) +
+                            (to.not_null ? QStringLiteral(" NOT NULL") : QString());
+                const bool from_text = is_text_base(type_info_of_declared(q.value(1).toString().toLower()).base) ||
+                                       q.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive);
+                if (to_number && from_text)
+                    select << QStringLiteral("CASE WHEN TRIM(%1) = '' THEN 0 ELSE %1 END").arg(quoted);
+                else
+                    select << quoted;
+                continue;
+            }
+            QString def = quoted + QLatin1Char(' ') + q.value(1).toString();
+            if (!q.value(3).isNull()) def += QStringLiteral(" DEFAULT ") + q.value(3).toString();
+            if (q.value(2).toInt() != 0) def += QStringLiteral(" NOT NULL");
+            defs << def;
+            select << quoted;
+        }
+    }
+    QStringList index_sql;
+    {
+        QSqlQuery q = c_.exec(QStringLiteral(
+                                  "SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ? AND sql IS NOT NULL"),
+                              {table.toLower()});
+        while (q.next()) index_sql << q.value(0).toString();
+    }
+    c_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(temp)));
+    c_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quote(temp), defs.join(QStringLiteral(", "))));
+    c_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                .arg(d.quote(temp), cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), d.quote(table)));
+    c_.exec(QStringLiteral("DROP TABLE %1").arg(d.quote(table)));
+    c_.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(temp), d.quote(table)));
+    for (const QString& sql : index_sql) c_.exec(sql);
 }
 
 }  // namespace schema

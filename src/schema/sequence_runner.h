@@ -7,14 +7,18 @@
 
 #include "platform/db/db_error.h"
 #include "schema/catalogue_snapshot.h"
+#include "schema/layout_planner.h"
 #include "schema/ddl_builder.h"
 #include "schema/schema_sequence.h"
+#include "schema/upgrade_declaration.h"
+
+#include <QSet>
 
 namespace schema {
 
 class sequence_runner {
 public:
-    sequence_runner(db::connection& c, const progress_fn& progress);
+    sequence_runner(db::connection& c, const progress_fn& progress, int active_company = 0);
 
     // Takes the lock, reads the catalogue and runs the steps; the login's rule when `who` is
     // caller::login.
@@ -27,6 +31,16 @@ private:
     void ensure_table(const table_decl& t);
     void create_table_unit(const table_decl& t);
     void rebuild_table_unit(const table_decl& t);
+    void rebuild_table(const table_decl& t);
+    void create_table_now(const table_decl& t);
+    void run_upgrade_step(int n);
+    void ensure_history();
+    bool guard_holds(const upgrade_group& g);
+    void run_group(const upgrade_group& g);
+    void apply(const upgrade_op& op);
+    void alter_column(const QString& table, const column_decl& to);
+    void sqlite_retype(const QString& table, const column_decl& to);
+    QString expand(const QString& sql) const;
     void add_column_unit(const table_decl& t, const column_decl& c);
     void tick();
     int units_of(const std::vector<step>& steps) const;
@@ -38,6 +52,10 @@ private:
     catalogue_snapshot cat_;
     report report_;
     QString current_step_;
+    layout_planner planner_;
+    int company_ = 0;
+    bool history_read_ = false;
+    QSet<QString> history_;  // "fix|company" of the data corrections already made
     int done_ = 0;
     int total_ = 0;
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+// The column-upgrade steps and the step run at every login, declared as data in
+// `tables/upgrade*.upgrades`: guarded groups of column additions, type changes, renames and
+// data migrations (SQL valid on both dialects). Each group runs whole or not at all.
+//
+//   group TABLE [when GUARD]          a guarded group (default guard: its first added column is
+//                                     missing from its table)
+//   fix NAME [per_company] [when GUARD]
+//                                     a data correction, run once per database (per company) and
+//                                     recorded in schema_history
+//   GUARD: COL missing | COL present | COL type T[,T...] | COL type_not T | COL length N |
+//          COL length_not N | COL precision N | COL numeric_precision A-B | table missing | always
+//          (types as the guards see them: tinyint int bigint numeric money varchar char ...)
+//   operations (indented):
+//     add [TABLE.]COL TYPE null|not null [default LITERAL]
+//     alter [TABLE.]COL TYPE null|not null [default LITERAL]
+//                                               (without a default the column loses its own)
+//     drop [TABLE.]COL
+//     rename [TABLE.]OLD NEW
+//     create TABLE                              (a declared table, with its indexes)
+//     copy TABLE from SOURCE                    (an empty table with SOURCE's columns)
+//     replace TABLE                             (rebuilt in its declared layout, rows kept)
+//     drop_index TABLE.NAME | create_index TABLE.NAME (COL, ...)
+//     sql STATEMENT                             ({company}: the active company; {rowid}: the
+//                                                dialect's row identity)
+
+#include "schema/table_declaration.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace schema {
+
+struct upgrade_guard {
+    enum class kind { first_missing, missing, present, type, type_not, length, length_not, precision, numeric_precision, table_missing, always };
+    kind k = kind::first_missing;
+    QString column;
+    QString value;
+};
+
+struct upgrade_op {
+    enum class kind { add, alter, drop, rename, create, copy, replace, drop_index, create_index, sql };
+    kind k = kind::sql;
+    QString table;       // lower case
+    column_decl column;  // add, alter
+    QString name;        // drop, rename (old), index name, copy source
+    QString new_name;    // rename
+    QStringList columns; // create_index
+    QString text;        // sql
+};
+
+struct upgrade_group {
+    QString table;
+    upgrade_guard guard;
+    std::vector<upgrade_op> ops;
+    QString fix_name;         // a data correction when not empty
+    bool per_company = false;
+    QString source;
+    int line = 0;
+};
+
+std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& source);
+
+// The groups of upgrade step 1, 2, 3 or the login step (8), read once from the resources.
+const std::vector<upgrade_group>& upgrade_groups(int step);
+
+// A declared table of any step, including the tables that only the login step creates.
+const table_decl* find_declared_table(const QString& name);
+
+}  // namespace schema
