@@ -13,6 +13,9 @@ namespace {
 
 QString q(db::connection& c, const QString& id) { return c.sql().quote(id); }
 
+// An empty text goes in as an empty text, not as NULL (audit columns are not nullable).
+QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
 struct setting_place {
     const char* table;
     const char* column;
@@ -54,18 +57,18 @@ void mark_dashboard_seen(db::connection& c, int user_serial) {
 
 void write_audit(db::connection& c, const audit_row& row) {
     QStringList cols = {u"datetime"_s, u"serial"_s, u"name"_s, u"amal"_s, u"attach"_s, u"company"_s};
-    db::binds values = {row.datetime, row.serial, row.name, row.amal, row.attach, row.company};
+    db::binds values = {text(row.datetime), row.serial, text(row.name), text(row.amal), text(row.attach), row.company};
     if (c.column_exists(u"carbar_control"_s, u"farsi_saz"_s)) {
         cols << u"farsi_saz"_s;
-        values.push_back(row.farsi_saz);
+        values.push_back(text(row.farsi_saz));
     }
     if (row.computer_name && c.column_exists(u"carbar_control"_s, u"computer_name"_s)) {
         cols << u"computer_name"_s;
-        values.push_back(*row.computer_name);
+        values.push_back(text(*row.computer_name));
     }
     if (row.computer_ip && c.column_exists(u"carbar_control"_s, u"computer_ip"_s)) {
         cols << u"computer_ip"_s;
-        values.push_back(*row.computer_ip);
+        values.push_back(text(*row.computer_ip));
     }
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i) marks << u"?"_s;

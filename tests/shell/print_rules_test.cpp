@@ -1,0 +1,161 @@
+#include "shell/print_rules.h"
+
+#include <QHash>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct fake_screen : print_screen {
+    QString screen;
+    QHash<QString, int> grids;
+    QSet<QString> boxes;
+    int tab = -1;
+    QString focus;
+    QHash<QString, QString> texts;
+    QSet<QString> visible_columns;
+    QString name() const override { return screen; }
+    int grid_rows(const QString& g) const override { return grids.value(g.toUpper()); }
+    bool checked(const QString& b) const override { return boxes.contains(b); }
+    int tab_index() const override { return tab; }
+    QString focus_name() const override { return focus; }
+    QString text(const QString& c) const override { return texts.value(c); }
+    bool column_visible(const QString&, const QString& f) const override { return visible_columns.contains(f); }
+};
+
+struct fake_host : print_host {
+    std::optional<int> form;           // sale_setup.form_factor, sale_form_request, kharid request
+    int chooser_answer = 0;
+    bool yes = true;
+    QStringList events;                // in order: layouts, "?chooser", "?question", "#comment"
+    std::optional<int> setting(main_window_store::setting) override { return form; }
+    int run_chooser(const QString& c) override {
+        events << QStringLiteral("?") + c;
+        return chooser_answer;
+    }
+    bool ask_yes_no(const QString&) override {
+        events << QStringLiteral("?question");
+        return yes;
+    }
+    void run_comment(const QString& d) override { events << QStringLiteral("#") + d; }
+    void show_layout(const QString& l) override { events << l; }
+};
+
+QStringList run(fake_screen& s, fake_host& h) {
+    print_rules::apply(s, h);
+    return h.events;
+}
+
+}  // namespace
+
+TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
+    struct {
+        int form;
+        int lines;
+        int answer;
+        bool yes;
+        QStringList expect;
+    } cases[] = {
+        {25, 10, 0, true, {"sale_sanad_num25_REP"}},
+        {25, 11, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP"}},
+        {25, 35, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
+        {53, 25, 3, true, {"?sale_henvo_report", "sale_sanad_num54_REP"}},
+        {54, 25, 2, true, {"?sale_alvena_report", "sale_sanad_num54_REP", "sale_sanad_num54_2_REP", "sale_sanad_num54_3_REP"}},
+        {44, 12, 4, true, {"?sale_quvan_report", "sale_sanad_num40_REP", "sale_sanad_num40_2_REP"}},
+        {44, 12, 0, true, {"?sale_quvan_report"}},
+        {2, 3, 0, false, {"sale_sanad_num2_REP", "?question"}},
+        {2, 3, 0, true, {"sale_sanad_num2_REP", "?question", "sale_haval_num1_REP"}},
+        {2, 0, 0, true, {}},
+        {44, 0, 1, true, {}},  // an empty invoice shows no chooser either
+        {14, 5, 0, true, {}},
+        {21, 5, 0, true, {}},
+        {28, 5, 0, true, {"sale_sanad_num28_REP", "sale_sanad_num29_REP", "sale_sanad_num30_REP"}},
+        {59, 5, 2, true, {"?sale_dornab_report2", "sale_sanad_num63_REP"}},
+    };
+    for (const auto& c : cases) {
+        fake_screen s;
+        s.screen = QStringLiteral("sale_sanad");
+        s.grids[QStringLiteral("SSDBGRID1")] = c.lines;
+        fake_host h;
+        h.form = c.form;
+        h.chooser_answer = c.answer;
+        h.yes = c.yes;
+        EXPECT_EQ(run(s, h), c.expect) << "form " << c.form << " lines " << c.lines;
+    }
+    // A company without a settings row prints nothing.
+    fake_screen s;
+    s.screen = QStringLiteral("SALE_SANAD");
+    s.grids[QStringLiteral("SSDBGRID1")] = 3;
+    fake_host none;
+    EXPECT_TRUE(run(s, none).isEmpty());
+}
+
+TEST(print_rules, documents_read_their_own_form_box) {
+    fake_screen pish;
+    pish.screen = QStringLiteral("sale_sanad_pish");
+    pish.grids[QStringLiteral("SSDBGRID1")] = 2;
+    pish.texts[QStringLiteral("form_factor")] = QStringLiteral("1");
+    pish.visible_columns = {QStringLiteral("expire_date")};
+    fake_host h;
+    EXPECT_EQ(run(pish, h), QStringList{"sale_sanad_pish3_REP"});
+    pish.texts[QStringLiteral("form_factor")] = QStringLiteral("7");
+    fake_host h7;
+    EXPECT_EQ(run(pish, h7), (QStringList{"sale_sanad_pish_num8_REP", "sale_sanad_pish_num7_REP"}));
+
+    fake_screen buy;
+    buy.screen = QStringLiteral("KHARID_SANAD");
+    buy.grids[QStringLiteral("SSDBGRID1")] = 1;
+    buy.texts[QStringLiteral("form_factor")] = QStringLiteral("5");
+    fake_host hb;
+    EXPECT_TRUE(run(buy, hb).isEmpty());
+    buy.texts[QStringLiteral("form_factor")] = QStringLiteral("3");
+    EXPECT_EQ(run(buy, hb), QStringList{"kharid_sanad_num3_REP"});
+}
+
+TEST(print_rules, list_screens_by_boxes_tabs_focus_and_grids) {
+    struct {
+        const char* screen;
+        int tab;
+        QStringList boxes;
+        QString focus;
+        QHash<QString, int> grids;
+        QStringList expect;
+    } cases[] = {
+        {"FILE_REAL", -1, {"memail", "tabag"}, "", {{"SSDBGRID3", 4}}, {"#file_real_comment", "file_real10_REP"}},
+        {"FILE_REAL", -1, {"memail", "tabag", "label"}, "", {{"SSDBGRID3", 4}}, {"#file_real_comment", "file_real_label_REP"}},
+        {"FILE_UNREAL", -1, {}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment", "file_unreal1_REP"}},
+        {"FILE_UNREAL", -1, {"post", "tabag"}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment"}},
+        {"FILE_UNREAL", -1, {"address"}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment", "file_unreal1_REP"}},
+        {"SALE_BOOK", 1, {"code_person", "person_sale", "stock"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF25_REP"}},
+        {"SALE_BOOK", 1, {"code_person", "person_sale", "station"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF24_REP"}},
+        {"SALE_BOOK", 1, {"driver", "stock"}, "", {{"SSDBGRID1", 2}}, {"SALE_BOOK_driver_REP"}},
+        {"SALE_BOOK", 0, {}, "", {{"SSDBGRID1", 2}}, {}},
+        {"KHARID_BOOK", 1, {"code_person", "carton", "stock"}, "", {{"SSDBGRID1", 2}}, {"#kharid_book_comment", "kharid_BOOK_DAF26_REP"}},
+        {"SALE_BOOK", 1, {"person_sale", "carton", "stock"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF27_REP"}},
+        {"SALE_BOOK_PISH", 0, {"code_person"}, "", {{"SSDBGRID1", 2}}, {"#sale_pish_comment", "SALE_BOOK_pish_DAF3_REP"}},
+        {"SALE_BOOK_PISH", 2, {"haval_col", "haval_not_col"}, "", {{"SSDBGRID2", 2}}, {"sale_book_pish21_REP", "sale_book_pish22_REP"}},
+        {"SALE_SCALE_CITY", -1, {}, "month_combo", {{"SSDBGRID2", 1}}, {"sale_scale_city1_REP"}},
+        {"SALE_SCALE_CITY", -1, {}, "SSDBGrid1", {{"SSDBGRID1", 1}}, {"SALE_SCALE_CITY_REP"}},
+        {"SALE_BOJEH", -1, {}, "", {}, {"SALE_bojeh_rep"}},
+        {"SALE_BOOK_SERIAL", 0, {}, "", {{"SSDBGRID1", 3}}, {}},
+        {"SALE_BOOK_SERIAL", 1, {}, "", {{"SSDBGRID1", 3}}, {"#sale_book_serial_comment", "sale_book_serial_REP"}},
+        {"SALE_SCALE_MONTH", -1, {"month_first"}, "", {{"SSDBGRID1", 3}}, {"SALE_scale_month_REP"}},
+        {"SALE_BOOK_REQUEST", 3, {}, "", {{"SSDBGRID1", 3}}, {"sale_book_request2_REP"}},
+        {"KHARID_TURN_STOCK", -1, {}, "", {{"SSDBGRID1", 3}}, {}},
+        {"KHARID_TURN_STOCK", -1, {}, "", {{"SSDBGRID2", 3}}, {"kharid_TURN_stock_REP"}},
+        {"SALE_ATABAR_PERSON", -1, {}, "SSDBGrid5", {{"SSDBGRID5", 1}}, {"sale_atabar_person5_rep"}},
+        {"MONSHI_CALLER_ID", -1, {}, "", {{"SSDBGRID1", 3}}, {}},
+    };
+    for (const auto& c : cases) {
+        fake_screen s;
+        s.screen = QString::fromLatin1(c.screen);
+        s.tab = c.tab;
+        for (const QString& b : c.boxes) s.boxes.insert(b);
+        s.focus = c.focus;
+        s.grids = c.grids;
+        fake_host h;
+        EXPECT_EQ(run(s, h), c.expect) << c.screen << " " << c.boxes.join(',').toStdString();
+    }
+    EXPECT_FALSE(print_rules::has_rule(QStringLiteral("monshi_caller_id")));
+    EXPECT_TRUE(print_rules::has_rule(QStringLiteral("sale_turn_part")));
+}
