@@ -155,6 +155,18 @@ TEST_F(layout_store_test, corrupt_copy_falls_back_with_a_message_and_is_left_unt
     EXPECT_EQ(f.readAll(), junk);
 }
 
+TEST_F(layout_store_test, built_in_designs_come_from_resources_by_name_in_any_case) {
+    ASSERT_TRUE(has_builtin_layout(QStringLiteral("RESOURCE_SAMPLE_rep")));
+    loaded_layout l = load_layout(QStringLiteral("resource_sample_REP"), dir.path());
+    EXPECT_FALSE(l.from_file);
+    EXPECT_EQ(l.design.page.orientation, 2);
+    const control* title = l.design.find_control(QStringLiteral("title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text, QStringLiteral("صورتحساب"));
+    EXPECT_TRUE(title->font.bold);
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("resource_sample_REP.rpx"))));
+}
+
 TEST_F(layout_store_test, unknown_layout_is_an_error) {
     EXPECT_THROW(load_layout(QStringLiteral("no_such_REP"), dir.path()), layout_error);
 }

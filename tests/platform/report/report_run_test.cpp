@@ -213,6 +213,28 @@ TEST_F(report_run_test, group_footers_close_each_group_with_its_sums) {
     EXPECT_EQ(named(items, QStringLiteral("Field361")).back().text, QStringLiteral("337.5"));
 }
 
+TEST_F(report_run_test, hidden_controls_and_sections_draw_nothing_and_take_no_room) {
+    layout l = list_layout();
+    l.find_control(QStringLiteral("quantity"))->visible = false;
+    report_run run(l);
+    run.set_data(list_rows(4));
+    run.hooks.format = [](report_run& r, section& s) {
+        if (s.kind == section_kind::detail) s.visible = r.record_number() % 2 == 1;  // odd records only
+        if (s.kind == section_kind::report_header) s.visible = false;
+    };
+    const auto items = record(run.render());
+    EXPECT_TRUE(named(items, QStringLiteral("quantity")).empty());
+    EXPECT_TRUE(named(items, QStringLiteral("title")).empty());
+    const auto details = named(items, QStringLiteral("description"));
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0].text, QStringLiteral("1,000"));
+    EXPECT_EQ(details[1].text, QStringLiteral("3,000"));
+    EXPECT_EQ(details[0].box.top(), margin + page_header_height);  // no room for the hidden header
+    EXPECT_EQ(details[1].box.top(), margin + page_header_height + detail_height);
+    // Hidden records still count in the totals, as their data was read.
+    EXPECT_EQ(text_of(items, QStringLiteral("amount"))->text, QStringLiteral("10,000"));
+}
+
 TEST_F(report_run_test, start_procedure_fills_slots_and_adds_continuation_pages) {
     // A fixed-slot form: ten slots a page; the start procedure fills them and closes each page.
     report_run run(form25_layout());

@@ -3,7 +3,10 @@
 #include "platform/db/connection.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_run.h"
+#include "library/session_state.h"
+#include "platform/report/layout_store.h"
 #include "shell/report/automation_queries.h"
+#include "shell/report/layout_setup.h"
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
@@ -80,6 +83,47 @@ TEST_P(printer_driver_store_test, automation_membership_needs_an_active_row_of_t
     EXPECT_FALSE(automation_member(conn(), 2, QStringLiteral("مريم")));
     EXPECT_FALSE(automation_member(conn(), 2, QStringLiteral("علي")));  // disabled
     EXPECT_FALSE(automation_member(conn(), 1, QStringLiteral("' OR 1=1 --")));
+}
+
+TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_print_settings) {
+    create_tables(conn());
+    report::register_builtin_layout(QStringLiteral("prepared_list_REP"), list_layout);
+    print_settings own;
+    own.no_form = 1;
+    own.no_paper = 256;
+    own.width = 9000;
+    own.height = 6000;
+    own.top_margin = 300;
+    own.left_margin = 100;
+    printer_driver_store::save_row(conn(), 1, QStringLiteral("prepared_list_REP"), own);
+    QTemporaryDir dir;
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_print_folder = dir.path();
+    s.program_folder = dir.path();
+    prepared_layout p = prepare_layout(QStringLiteral("prepared_list_REP"), s);
+    EXPECT_TRUE(p.message.isEmpty());
+    EXPECT_EQ(p.design.page.paper, 256);
+    EXPECT_EQ(p.design.page.paper_width, 9000);
+    EXPECT_EQ(p.design.page.margin_top, 300);
+    EXPECT_EQ(p.design.page.margin_left, 100);
+    EXPECT_EQ(s.print_topmargin, 300);
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx"))));
+    // Company 2 has no row of its own and no general row: landscape A4, margins 150.
+    s.company = 2;
+    prepared_layout q = prepare_layout(QStringLiteral("prepared_list_REP"), s);
+    EXPECT_EQ(q.design.page.orientation, 2);
+    EXPECT_EQ(q.design.page.paper, 9);
+    EXPECT_EQ(q.design.page.margin_bottom, 150);
+    // A corrupt copy: the built-in design with the message.
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<layout");
+    f.close();
+    prepared_layout r = prepare_layout(QStringLiteral("prepared_list_REP"), s);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_TRUE(r.design.find_control(QStringLiteral("title")) != nullptr);
 }
 
 ZAVLIN_BOTH_BACKENDS(printer_driver_store_test);
