@@ -33,15 +33,24 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     bool ok = false;
     const int timeout = timeout_text.trimmed().toInt(&ok);
     ctx_.server = server_params(ctx_.server_name, program_folder_, settings_, ok && timeout > 0 ? timeout : 0);
+    std::unique_ptr<db::connection> conn;
     try {
-        auto conn = db::connection::open(ctx_.server.for_year(year));
-        run_schema_sequence(*conn, schema_caller::login);
-        state_.conn = nullptr;
-        ctx_.conn = std::move(conn);
-        state_.conn = ctx_.conn.get();
+        conn = db::connection::open(ctx_.server.for_year(year));
     } catch (const db::db_error&) {
         return messages::connection_failure();
     }
+    // A failed build or upgrade is reported and the dialog stays at the server step; what the
+    // schema layer finished stays, and the next press runs the sequence again.
+    try {
+        run_schema_sequence(*conn, schema_caller::login);
+    } catch (const db::db_error& e) {
+        return e.message();
+    } catch (const std::exception&) {
+        return QStringLiteral("ساخت يا بروز آوري جداول بانک اطلاعاتي انجام نشد");
+    }
+    state_.conn = nullptr;
+    ctx_.conn = std::move(conn);
+    state_.conn = ctx_.conn.get();
     ctx_.timeout_text = timeout_text;
     state_.server_name = ctx_.server_name;
     state_.fiscal_year = year;

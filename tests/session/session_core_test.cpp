@@ -1,5 +1,7 @@
 #include "platform/db/db_settings.h"
+#include "session/activity_queries.h"
 #include "session/company_store.h"
+#include "session/own_data_store.h"
 #include "session/login_rules.h"
 #include "session/login_service.h"
 #include "session/password_protection.h"
@@ -352,6 +354,61 @@ TEST_P(login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_mov
     EXPECT_EQ(state.fiscal_year, next_year);
     EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_STOCK")});
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("تغيير")}), 1);
+}
+
+TEST_P(login_flow, own_data_changes_the_password_only_after_the_old_one_verifies) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int me = add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("رضا"), QStringLiteral("22222"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const audit_actor who{me, QStringLiteral("علي"), a};
+    int flag = 0;
+    const struct {
+        const char* old_pw;
+        const char* new1;
+        const char* new2;
+        const char* focus;
+    } refused[] = {
+        {"00000", "33333", "33333", "password"},   // old password wrong
+        {"11111", "33333", "44444", "password1"},  // the two differ
+        {"11111", "3333", "3333", "password1"},    // too short
+        {"11111", "22222", "22222", "password1"},  // a colleague's
+        {"11111", "11111", "11111", "password1"},  // his own
+    };
+    for (const auto& c : refused) {
+        own_data_input in;
+        in.old_password = QString::fromLatin1(c.old_pw);
+        in.new_password = QString::fromLatin1(c.new1);
+        in.new_password_again = QString::fromLatin1(c.new2);
+        const auto r = own_data_store::save(*ctx.conn, a, me, in, flag, who);
+        ASSERT_TRUE(r.has_value()) << c.new1;
+        EXPECT_EQ(r->focus, QLatin1String(c.focus)) << c.new1;
+    }
+    own_data_input in;
+    in.old_password = QStringLiteral("11111");
+    in.new_password = in.new_password_again = QStringLiteral("0.555");
+    in.message = true;
+    in.background = 3;
+    EXPECT_FALSE(own_data_store::save(*ctx.conn, a, me, in, flag, who).has_value());
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(own_data_store::load(*ctx.conn, a, me)->background, 3);
+    EXPECT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::wrong_password);
+    EXPECT_EQ(service->user_step(QStringLiteral("0.555"), a, QString()).what, login_service::user_result::outcome::logged_in);
+}
+
+TEST_P(login_flow, activity_rows_are_chosen_by_date_range_and_user_of_any_company) {
+    connect();
+    const QString insert = QStringLiteral(R"(INSERT INTO "carbar_control" ("datetime", "serial", "name", "amal", "attach", "company")
+                                             VALUES (?, ?, '', 'ورود', '', ?))");
+    ctx.conn->exec(insert, {QStringLiteral("1403/01/10  08:00:00 "), 1, 1});
+    ctx.conn->exec(insert, {QStringLiteral("1403/01/11  09:00:00 "), 2, 2});
+    ctx.conn->exec(insert, {QStringLiteral("1403/01/11  07:00:00 "), 1, 2});
+    ctx.conn->exec(insert, {QStringLiteral("1403/01/12  07:00:00 "), 1, 1});
+    db::row_set all = carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/10"), QStringLiteral("1403/01/11"), std::nullopt);
+    ASSERT_EQ(all.record_count(), 3);
+    EXPECT_EQ(all.value_at(1, QStringLiteral("datetime")).toString(), QStringLiteral("1403/01/11  07:00:00 "));
+    EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/11"), QStringLiteral("1403/01/12"), 1).record_count(), 2);
+    EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/12"), QStringLiteral("1403/01/10"), std::nullopt).record_count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(db, login_flow, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);

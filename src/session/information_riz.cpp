@@ -1,0 +1,107 @@
+#include "session/information_riz.h"
+
+#include "platform/db/db_error.h"
+#include "session/own_data_store.h"
+#include "session/session_prompts.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace session {
+
+information_riz::information_riz(session_state& state, login_context& ctx, QWidget* parent) : QDialog(parent), state_(state), ctx_(ctx) {
+    setObjectName(QStringLiteral("information_riz"));
+    setWindowTitle(QStringLiteral("تصحيح اطلاعات كاربري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto box = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    password = box("password");
+    password1 = box("password1");
+    password2 = box("password2");
+    for (QLineEdit* e : {password1, password2})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    auto check = [this](const char* name, const QString& text) {
+        auto* c = new QCheckBox(text, this);
+        c->setObjectName(QLatin1String(name));
+        return c;
+    };
+    message_carbar = check("message_carbar", QStringLiteral("كاربر فعال پيغام پذير باشد"));
+    mbackground1 = check("mbackground1", QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"));
+    mbackground2 = check("mbackground2", QStringLiteral("تصوير ولمور به عنوان پشت زمينه كاربر فعال قرار گيرد"));
+    mbackground3 = check("mbackground3", QStringLiteral("تصوير پشت زمينه براي كاربر فعال ثابت بماند"));
+    // The three background boxes are one choice; none ticked is allowed.
+    for (QCheckBox* c : {mbackground1, mbackground2, mbackground3})
+        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
+            if (!on) return;
+            for (QCheckBox* other : {mbackground1, mbackground2, mbackground3})
+                if (other != c) other->setChecked(false);
+        });
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* anseraf = new QPushButton(QStringLiteral("انصراف"), this);
+    anseraf->setObjectName(QStringLiteral("anseraf"));
+    auto* form = new QFormLayout;
+    form->addRow(new QLabel(QStringLiteral("تغيير رمز عبور كاربر"), this));
+    form->addRow(QStringLiteral("رمز عبور قديمي"), password);
+    form->addRow(QStringLiteral("رمز عبور جديد"), password1);
+    form->addRow(QStringLiteral("تكرار رمز عبور جديد"), password2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    for (QCheckBox* c : {message_carbar, mbackground1, mbackground2, mbackground3}) v->addWidget(c);
+    auto* row = new QHBoxLayout;
+    row->addWidget(ok);
+    row->addWidget(anseraf);
+    v->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &information_riz::press_ok);
+    connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
+    if (!state_.conn) return;
+    try {
+        if (const auto d = own_data_store::load(*state_.conn, state_.company, state_.user_serial)) {
+            message_carbar->setChecked(d->message == 1);
+            if (d->background == 1) mbackground1->setChecked(true);
+            if (d->background == 2) mbackground2->setChecked(true);
+            if (d->background == 3) mbackground3->setChecked(true);
+        }
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+void information_riz::press_ok() {
+    if (!state_.conn) return;
+    try {
+        own_data_input in;
+        in.old_password = password->text();
+        in.new_password = password1->text();
+        in.new_password_again = password2->text();
+        in.message = message_carbar->isChecked();
+        in.background = mbackground1->isChecked() ? 1 : mbackground2->isChecked() ? 2 : mbackground3->isChecked() ? 3 : 0;
+        int flag = ctx_.background_set;
+        const auto refusal = own_data_store::save(*state_.conn, state_.company, state_.user_serial, in, flag,
+                                                  {state_.user_serial, state_.user_name, state_.company});
+        if (refusal) {
+            prompts().message(this, refusal->message);
+            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
+            // Password guesses are limited as at the login.
+            if (++refusals_ >= 3) reject();
+            return;
+        }
+        ctx_.background_set = flag;
+        prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        accept();
+    } catch (const db::db_error& e) {
+        prompts().message(this, e.message());
+    }
+}
+
+}  // namespace session
