@@ -1,0 +1,260 @@
+#include "library/help_system.h"
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+db::connection* session_connection() { return current_session().conn; }
+
+// Typing into the title box is refused: every key press is dropped.
+class drop_keys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape) return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
+void place_centred(QWidget* w, int top_divisor) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    const int top = top_divisor == 0 ? 0 : (a.height() - w->height()) / top_divisor;
+    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom), a.y() + top);
+}
+
+}  // namespace
+
+QString help_system::exchange_file_path() {
+    const QString folder = current_session().program_folder;
+    return QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(QStringLiteral("help_system.txt"));
+}
+
+help_system::help_system(QWidget* parent, db::connection* c) : QDialog(parent), conn_(c ? c : session_connection()) {
+    setObjectName(QStringLiteral("help_system"));
+    setWindowTitle(QStringLiteral("راهنماي سيستم"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    name1_ = new QLineEdit(this);
+    name1_->setObjectName(QStringLiteral("name1"));
+    name1_->setReadOnly(true);
+    caption1_ = new QLineEdit(this);
+    caption1_->setObjectName(QStringLiteral("caption1"));
+    caption1_->installEventFilter(new drop_keys(caption1_));
+    radif_ = new QLineEdit(this);
+    radif_->setObjectName(QStringLiteral("radif"));
+    radif_->setMaximumWidth(60);
+    top->addWidget(caption1_, 3);
+    top->addWidget(name1_, 2);
+    top->addWidget(radif_);
+    v->addLayout(top);
+    help_list_ = new QComboBox(this);
+    help_list_->setObjectName(QStringLiteral("help_list"));
+    v->addWidget(help_list_);
+    attach_ = new QPlainTextEdit(this);
+    attach_->setObjectName(QStringLiteral("attach"));
+    v->addWidget(attach_, 1);
+    auto* buttons = new QHBoxLayout;
+    command1_ = new QPushButton(QStringLiteral("save"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command2_ = new QPushButton(QStringLiteral("Command2"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command3_ = new QPushButton(QStringLiteral("ذخيره بصورت text"), this);
+    command3_->setObjectName(QStringLiteral("Command3"));
+    command4_ = new QPushButton(QStringLiteral("خواندن اطلاعات"), this);
+    command4_->setObjectName(QStringLiteral("Command4"));
+    printer_ = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    printer_->setObjectName(QStringLiteral("printer"));
+    for (QPushButton* b : {command1_, command2_, command3_, command4_, printer_}) buttons->addWidget(b);
+    v->addLayout(buttons);
+    resize(640, 480);
+    place_centred(this, 4);
+
+    // Authoring mode: topics can be written and exchanged with the text file.
+    authoring_ = QFileInfo::exists(exchange_file_path());
+    for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3_, command4_, radif_}) w->setVisible(authoring_);
+    attach_->setReadOnly(!authoring_);
+
+    connect(command1_, &QPushButton::clicked, this, &help_system::save_topic);
+    connect(command2_, &QPushButton::clicked, this, [this] { caption1_->setText(current_session().help_caption); });
+    connect(command3_, &QPushButton::clicked, this, &help_system::export_topics);
+    connect(command4_, &QPushButton::clicked, this, &help_system::import_topics);
+    connect(printer_, &QPushButton::clicked, this, &help_system::print_topics);
+
+    run_guarded(objectName(), [this] {
+        installed_ = conn_ && help_installed(*conn_);
+        if (!installed_) {
+            printer_->setEnabled(false);
+            help_list_->setEnabled(false);
+            show_message(QStringLiteral(" راهنماي سيستم نصب نشده است "));
+            return;
+        }
+        const session_state& s = current_session();
+        std::optional<help_topic> t = load_help_topic(*conn_, s.help_name);
+        if (!t) {
+            help_topic empty;
+            empty.name = s.help_name;
+            empty.caption = s.help_caption;
+            t = empty;
+        }
+        show_topic(t);
+        fill_list();
+    });
+    connect(help_list_, &QComboBox::activated, this, &help_system::choose_topic);
+}
+
+void help_system::show_topic(const std::optional<help_topic>& t) {
+    name1_->setText(t ? t->name.trimmed() : QString());
+    caption1_->setText(t ? t->caption.trimmed() : QString());
+    attach_->setPlainText(t ? t->attach.trimmed() : QString());
+    radif_->setText(QString::number(t ? t->radif : 0));
+}
+
+void help_system::fill_list() {
+    list_columns_ = {QStringLiteral("caption"), QStringLiteral("name")};
+    list_rows_.clear();
+    for (const help_topic& t : list_help_topics(*conn_)) list_rows_ << QStringList{t.caption, t.name};
+    const QSignalBlocker block(help_list_);
+    help_list_->clear();
+    for (const QStringList& r : list_rows_) help_list_->addItem(r.value(0));
+    help_list_->setCurrentIndex(-1);
+    help_list_->setEditText(caption1_->text());
+}
+
+void help_system::choose_topic(int row) {
+    if (row < 0 || row >= list_rows_.size() || !conn_) return;
+    const int name_column = int(list_columns_.indexOf(list_columns_.contains(QStringLiteral("NAME")) ? QStringLiteral("NAME") : QStringLiteral("name")));
+    const QString key = list_rows_[row].value(name_column).trimmed();
+    run_guarded(objectName(), [&] {
+        const std::optional<help_topic> t = load_help_topic(*conn_, key);
+        show_topic(t);
+    });
+}
+
+void help_system::save_topic() {
+    if (!conn_) return;
+    help_topic t;
+    t.name = name1_->text();
+    t.caption = caption1_->text();
+    t.attach = attach_->toPlainText();
+    t.radif = radif_->text().trimmed().toInt();
+    if (run_guarded(objectName(), [&] { save_help_topic(*conn_, t); })) show_message(QStringLiteral("ذخيره شد"));
+}
+
+void help_system::export_topics() {
+    if (!ask_yesno(confirm_question_tail())) return;
+    if (!write_help_exchange_file(exchange_file_path(), list_rows_)) {
+        report_error({-1, objectName(), QStringLiteral("فايل HELP_SYSTEM.TXT قابل نوشتن نيست")});
+        return;
+    }
+    show_message(QStringLiteral(" فايل ") + QStringLiteral("HELP_SYSTEM.TXT") + QStringLiteral(" ذخيره شد "));
+}
+
+void help_system::import_topics() {
+    if (!QFileInfo::exists(exchange_file_path())) {
+        show_msg(QStringLiteral(" فايل") + QStringLiteral(" HELP_SYSTEM.TXT ") + QStringLiteral(" وجود ندارد "));
+        return;
+    }
+    const auto rows = read_help_exchange_file(exchange_file_path());
+    if (!rows) {
+        report_error({-1, objectName(), QStringLiteral("فايل HELP_SYSTEM.TXT قابل خواندن نيست")});
+        return;
+    }
+    list_columns_ = help_exchange_columns();
+    list_rows_ = *rows;
+    const QSignalBlocker block(help_list_);
+    help_list_->clear();
+    for (const QStringList& r : list_rows_) help_list_->addItem(r.value(1));
+    show_message(QStringLiteral(" انتقال ") + QStringLiteral(" انجام گرفت "));
+}
+
+void help_system::print_topics() {
+    if (!installed_) return;
+    help_system_detail d(name1_->text().trimmed(), conn_, this);
+    show_form(&d);
+}
+
+help_system_detail::help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent)
+    : QDialog(parent), shown_topic_(shown_topic), conn_(c ? c : session_connection()) {
+    setObjectName(QStringLiteral("help_system_detail"));
+    setWindowTitle(QStringLiteral("انتخاب جهت چاپ"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* grid = new QGridLayout(frame);
+    const std::tuple<const char*, const char*, int> boxes[] = {
+        {"OMOM", "راهنماي عمومي سيستم", 0}, {"hasab", "حسابداري مالي", 1},        {"nagad", "كنترل نقدينگي", 2},
+        {"bojeh", "كنترلهاي مالي", 3},       {"stock", "انبارداري ", 4},            {"anbar", "حسابداري انبار", 5},
+        {"kharid", "خريد و تداركات", 6},     {"SALE", "فروش و حسابداري فروش", 7},  {"amval", "اموال و دارايي ثابت", 8},
+        {"dabir", "دبيرخانه و پيگيري مكاتبات", 9}, {"gharar", "قراردادهاي كاري", 10}, {"monshi", "منشي", 11},
+        {"person", "اشخاص تجاري", 12},       {"amkan", "امكانات", 14},              {"TOLID", "كنترل توليد", 15},
+        {"hogog", "پرسنلي و حقوق دستمزد", 16}};
+    int i = 0;
+    for (const auto& [name, caption, area] : boxes) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
+        b->setObjectName(QLatin1String(name));
+        grid->addWidget(b, i / 2, i % 2);
+        areas_.emplace_back(b, area);
+        ++i;
+    }
+    one_select_ = new QCheckBox(QStringLiteral("فقط مورد انتخاب شده"), frame);
+    one_select_->setObjectName(QStringLiteral("one_select"));
+    grid->addWidget(one_select_, i / 2 + 1, 0, 1, 2);
+    v->addWidget(frame);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    cancel->setObjectName(QStringLiteral("ansaraf"));
+    auto* key = new QPushButton(QStringLiteral("Command1"), this);
+    key->setObjectName(QStringLiteral("Command1"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(key);
+    v->addLayout(buttons);
+    current_session().dialog_result = 0;
+    place_centred(this, 2);
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        QVector<help_topic> topics;
+        if (run_guarded(objectName(), [&] { topics = chosen_topics(); })) show_help_printout(topics);
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(key, &QPushButton::clicked, this, [this] { show_msg(shown_topic_); });
+}
+
+QVector<help_topic> help_system_detail::chosen_topics() const {
+    if (!conn_) return {};
+    if (one_select_->isChecked()) return help_topics_for_print(*conn_, shown_topic_.isEmpty() ? QStringLiteral(" ") : shown_topic_, {});
+    QVector<int> areas;
+    for (const auto& [box, area] : areas_)
+        if (box->isChecked()) areas << area;
+    return help_topics_for_print(*conn_, QString(), areas);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "library/help_store.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace db {
+class connection;
+}
+
+// The help screen: shows the topic of the session's help_name (or an empty topic with the
+// caller's key and title), lets the user pick any other topic and opens the printout. With the
+// authoring marker "help_system.txt" in the program folder it also saves topics and exchanges
+// them with that text file.
+class help_system : public QDialog {
+    Q_OBJECT
+public:
+    explicit help_system(QWidget* parent = nullptr, db::connection* c = nullptr);
+
+    bool authoring() const { return authoring_; }
+    bool installed() const { return installed_; }
+    // The topic list's rows: column names and values (captions and keys after opening, the five
+    // exchange fields after an import).
+    const QStringList& list_columns() const { return list_columns_; }
+    const QVector<QStringList>& list_rows() const { return list_rows_; }
+    void choose_topic(int row);
+
+    void save_topic();
+    void export_topics();
+    void import_topics();
+    void print_topics();
+
+    // The authoring marker and exchange file.
+    static QString exchange_file_path();
+
+private:
+    void show_topic(const std::optional<help_topic>& t);
+    void fill_list();
+
+    db::connection* conn_;
+    bool authoring_ = false;
+    bool installed_ = false;
+    QStringList list_columns_;
+    QVector<QStringList> list_rows_;
+    QLineEdit* name1_;
+    QLineEdit* caption1_;
+    QPlainTextEdit* attach_;
+    QLineEdit* radif_;
+    QComboBox* help_list_;
+    QPushButton* command1_;
+    QPushButton* command2_;
+    QPushButton* command3_;
+    QPushButton* command4_;
+    QPushButton* printer_;
+};
+
+// Chooses the areas whose topics are printed, or only the topic shown.
+class help_system_detail : public QDialog {
+    Q_OBJECT
+public:
+    help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent = nullptr);
+    // The topics of the current choice, in print order.
+    QVector<help_topic> chosen_topics() const;
+
+private:
+    QString shown_topic_;
+    db::connection* conn_;
+    std::vector<std::pair<QCheckBox*, int>> areas_;
+    QCheckBox* one_select_;
+};
+
+// The fixed list of the system's new features.
+class help_system_new : public QDialog {
+    Q_OBJECT
+public:
+    explicit help_system_new(QWidget* parent = nullptr);
+    static QString text();
+};
+
+// Shows the printout of the topics (help_system_rep) in the report preview, modally.
+void show_help_printout(const QVector<help_topic>& topics);

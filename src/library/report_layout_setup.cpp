@@ -1,0 +1,88 @@
+#include "library/report_layout_setup.h"
+
+#include "library/report_setup_rules.h"
+#include "library/session_state.h"
+#include "platform/report/report_layout.h"
+
+#include <memory>
+
+namespace {
+
+class control_adapter : public report_control_access {
+public:
+    control_adapter(report::control& c, bool header_font) : c_(c), header_font_(header_font) {}
+    QString name() const override { return c_.name; }
+    // A control without a family of its own is in the designer's plain font.
+    QString font_family() const override { return c_.font.family.isEmpty() ? QStringLiteral("Arial") : c_.font.family; }
+    bool has_output_format() const override { return !c_.format.isEmpty(); }
+    QString data_field() const override { return c_.data_field; }
+    int height() const override { return c_.height; }
+    void set_height(int twips) override { c_.height = twips; }
+    double font_size() const override { return c_.font.size; }
+    void set_font(const QString&, bool bold, double size) override {
+        c_.font.family.clear();
+        c_.font.face = header_font_ ? 2 : 1;
+        c_.font.bold = bold;
+        c_.font.size = size;
+    }
+    void set_centered() override { c_.align = report::h_align::center; }
+    void set_visible(bool v) override { c_.visible = v; }
+
+private:
+    report::control& c_;
+    bool header_font_;
+};
+
+class layout_adapter : public report_layout_access {
+public:
+    explicit layout_adapter(report::layout& l) : l_(l) {}
+    std::vector<report_control_access*> controls(report_band band) override {
+        std::vector<report_control_access*> out;
+        const report::section_kind kind = kind_of(band);
+        for (report::section& s : l_.sections) {
+            if (s.kind != kind) continue;
+            for (report::control& c : s.controls) {
+                adapters_.push_back(std::make_unique<control_adapter>(c, band != report_band::detail));
+                out.push_back(adapters_.back().get());
+            }
+        }
+        return out;
+    }
+    void grow_band(report_band band, int twips) override {
+        if (report::section* s = l_.first_section(kind_of(band))) s->height += twips;
+    }
+
+private:
+    static report::section_kind kind_of(report_band b) {
+        switch (b) {
+        case report_band::detail: return report::section_kind::detail;
+        case report_band::page_header: return report::section_kind::page_header;
+        case report_band::page_footer: return report::section_kind::page_footer;
+        }
+        return report::section_kind::detail;
+    }
+    report::layout& l_;
+    std::vector<std::unique_ptr<control_adapter>> adapters_;
+};
+
+}  // namespace
+
+int format_report(const QString& layout_name, report::layout& l) {
+    layout_adapter a(l);
+    return format_report(layout_name, static_cast<report_layout_access&>(a));
+}
+
+void apply_print_settings_to_page(report::layout& l, const session_state& s, int top_margin) {
+    l.page.orientation = s.print_no_form;
+    l.page.margin_top = top_margin;
+    l.page.margin_bottom = s.print_bottommargin;
+    l.page.margin_left = s.print_leftmargin;
+    l.page.margin_right = s.print_rightmargin;
+    if (s.print_no_paper == report::page_settings::paper_custom) {
+        l.page.paper = report::page_settings::paper_custom;
+        l.page.paper_width = s.print_width;
+        l.page.paper_height = s.print_height;
+    } else {
+        l.page.paper = s.print_no_paper;
+    }
+}

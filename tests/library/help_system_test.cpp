@@ -1,0 +1,197 @@
+#include "library/help_system.h"
+
+#include "library/report_layout_setup.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library_tables.h"
+#include "platform/report/report_layout.h"
+#include "test_db.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QString text_of(QWidget* w, const char* name) {
+    if (auto* e = w->findChild<QLineEdit*>(QLatin1String(name))) return e->text();
+    return w->findChild<QPlainTextEdit*>(QLatin1String(name))->toPlainText();
+}
+
+// Closes every notice or message the help screen shows on the way.
+void dismiss_notices(QStringList* seen, int count = 1) {
+    on_next_modal([seen, count](QWidget* w) {
+        if (auto* l = w->findChild<QLabel*>(QStringLiteral("label1"))) seen->append(l->text());
+        if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) seen->append(l->text());
+        w->close();
+        if (count > 1) dismiss_notices(seen, count - 1);
+    });
+}
+
+class help_system_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        session_state& s = current_session();
+        s.program_folder = dir_.path();
+        s.help_name = QStringLiteral(" sale_sanad ");
+        s.help_caption = QStringLiteral("فاكتور فروش & فروش");
+    }
+    void TearDown() override {
+        current_session().program_folder.clear();
+        backend_test::TearDown();
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_P(help_system_test, missing_help_disables_the_list_and_printout) {
+    QStringList seen;
+    dismiss_notices(&seen);
+    help_system h(nullptr, &conn());
+    EXPECT_FALSE(h.installed());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("\n راهنماي سيستم نصب نشده است ")});
+    EXPECT_FALSE(h.findChild<QComboBox*>(QStringLiteral("help_list"))->isEnabled());
+    EXPECT_FALSE(h.findChild<QPushButton*>(QStringLiteral("printer"))->isEnabled());
+}
+
+TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_title) {
+    library_tables::create(conn(), {QStringLiteral("help_system")});
+    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
+    help_system h(nullptr, &conn());
+    EXPECT_FALSE(h.authoring());
+    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("sale_sanad"));
+    EXPECT_EQ(text_of(&h, "caption1"), QStringLiteral("فاكتور فروش & فروش"));
+    EXPECT_TRUE(text_of(&h, "attach").isEmpty());
+    EXPECT_TRUE(h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->isReadOnly());
+    ASSERT_EQ(h.list_rows().size(), 1);
+    h.choose_topic(0);
+    EXPECT_EQ(text_of(&h, "attach"), QStringLiteral("متن عمومي"));
+    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("main"));
+}
+
+TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
+    library_tables::create(conn(), {QStringLiteral("help_system")});
+    QFile marker(help_system::exchange_file_path());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    help_system h(nullptr, &conn());
+    ASSERT_TRUE(h.authoring());
+    h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->setPlainText(QStringLiteral("  راهنماي فاكتور  "));
+    QStringList seen;
+    dismiss_notices(&seen);
+    h.save_topic();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("\nذخيره شد")});
+    const auto t = load_help_topic(conn(), QStringLiteral("sale_sanad"));
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->attach, QStringLiteral("راهنماي فاكتور"));
+    EXPECT_EQ(t->no, 7);
+
+    help_system again(nullptr, &conn());
+    ASSERT_EQ(again.list_rows().size(), 1);
+    seen.clear();
+    on_next_modal([&](QWidget* w) {
+        w->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        dismiss_notices(&seen);
+    });
+    again.export_topics();
+    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT ذخيره شد "))) << seen.join(QLatin1Char('|')).toStdString();
+    dismiss_notices(&seen);
+    again.import_topics();
+    EXPECT_EQ(again.list_columns(), help_exchange_columns());
+    ASSERT_EQ(again.list_rows().size(), 1);
+    EXPECT_EQ(again.list_rows()[0].value(0), QStringLiteral("فاكتور فروش & فروش"));
+    EXPECT_EQ(again.list_rows()[0].value(1), QStringLiteral("sale_sanad"));
+
+    QFile::remove(help_system::exchange_file_path());
+    seen.clear();
+    dismiss_notices(&seen);
+    again.import_topics();
+    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT  وجود ندارد "))) << seen.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(help_system_test, print_choice_and_printout) {
+    library_tables::create(conn(), {QStringLiteral("help_system")});
+    save_help_topic(conn(), {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور"), QStringLiteral("متن فروش"), 1, 0});
+    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("عمومي"), QStringLiteral("متن عمومي"), 1, 0});
+    help_system_detail d(QStringLiteral("sale_sanad"), &conn());
+    EXPECT_TRUE(d.chosen_topics().isEmpty());
+    d.findChild<QCheckBox*>(QStringLiteral("OMOM"))->setChecked(true);
+    d.findChild<QCheckBox*>(QStringLiteral("SALE"))->setChecked(true);
+    EXPECT_EQ(d.chosen_topics().size(), 2);
+    d.findChild<QCheckBox*>(QStringLiteral("one_select"))->setChecked(true);
+    ASSERT_EQ(d.chosen_topics().size(), 1);
+    EXPECT_EQ(d.chosen_topics()[0].name, QStringLiteral("sale_sanad"));
+
+    bool previewed = false;
+    on_next_modal([&](QWidget* w) {
+        previewed = w->objectName() == QLatin1String("help_system_rep");
+        w->close();
+    });
+    show_help_printout(d.chosen_topics());
+    EXPECT_TRUE(previewed);
+}
+
+ZAVLIN_BOTH_BACKENDS(help_system_test);
+
+TEST(help_printout, the_help_layout_gets_taller_rows_and_footer) {
+    report::layout l;
+    l.name = QStringLiteral("help_system_rep");
+    report::section detail;
+    detail.kind = report::section_kind::detail;
+    report::control c;
+    c.name = QStringLiteral("attach");
+    c.height = 300;
+    c.data_field = QStringLiteral("attach");
+    detail.controls.push_back(c);
+    report::control own_font = c;
+    own_font.name = QStringLiteral("serial");
+    own_font.data_field = QStringLiteral("SERIAL");
+    own_font.font.family = QStringLiteral("IDAutomationHC39M");
+    detail.controls.push_back(own_font);
+    l.sections.push_back(detail);
+    report::section footer;
+    footer.kind = report::section_kind::page_footer;
+    footer.height = 300;
+    report::control page = c;
+    page.name = QStringLiteral("pagenum2");
+    footer.controls.push_back(page);
+    l.sections.push_back(footer);
+
+    current_session().conn = nullptr;
+    EXPECT_EQ(format_report(l.name, l), 150);
+    EXPECT_EQ(l.sections[0].controls[0].height, 500);
+    EXPECT_TRUE(l.sections[0].controls[0].font.bold);
+    EXPECT_EQ(l.sections[0].controls[0].font.size, 8);
+    EXPECT_EQ(l.sections[0].controls[1].height, 300);
+    EXPECT_EQ(l.sections[0].controls[1].align, report::h_align::right);
+    EXPECT_EQ(l.sections[1].height, 500);
+    EXPECT_FALSE(l.sections[1].controls[0].visible);
+
+    session_state s;
+    s.print_no_paper = 256;
+    s.print_width = 2100;
+    s.print_height = 2970;
+    apply_print_settings_to_page(l, s, 400);
+    EXPECT_EQ(l.page.paper, 256);
+    EXPECT_EQ(l.page.paper_width, 2100);
+    EXPECT_EQ(l.page.margin_top, 400);
+    EXPECT_EQ(l.page.orientation, 2);
+}
+
+TEST(help_printout, whats_new_text) {
+    const QString t = help_system_new::text();
+    EXPECT_TRUE(t.startsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(t.split(QStringLiteral("\r\n\r\n")).size(), 28);
+    help_system_new w;
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->toPlainText().isEmpty(), false);
+}
+
+}  // namespace
