@@ -95,7 +95,7 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
     own.height = 6000;
     own.top_margin = 300;
     own.left_margin = 100;
-    printer_driver_store::save_row(conn(), 1, QStringLiteral("prepared_list_REP"), own);
+    printer_driver_store::save_row(conn(), 1, QStringLiteral("PREPARED_LIST_rep"), own);  // any case
     QTemporaryDir dir;
     session_state s;
     s.conn = &conn();
