@@ -1,0 +1,30 @@
+#include "library/session_state.h"
+#include "masterdata/shared_fields.h"
+#include "masterdata/stock_dish.h"
+#include "masterdata/stock_inv_stock.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_rename_code.h"
+#include "masterdata/stock_stock.h"
+#include "shell/screen_registry.h"
+
+namespace masterdata {
+
+// The item screens open by name from the menus, the launchers and other screens. The item and
+// stock screens read the item to open from the session's shared field.
+void register_item_screens() {
+    screen_registry::add(QStringLiteral("stock_part"), [](QWidget* p) {
+        return new stock_part(current_session(), open_part_number(), p);
+    });
+    screen_registry::add(QStringLiteral("stock_stock"), [](QWidget* p) { return new stock_stock(current_session(), p); });
+    screen_registry::add(QStringLiteral("stock_rename_code"), [](QWidget* p) { return new stock_rename_code(current_session(), p); });
+    screen_registry::add(QStringLiteral("stock_inv_stock"), [](QWidget* p) {
+        return new stock_inv_stock(current_session(), open_part_number(), p);
+    });
+    screen_registry::add(QStringLiteral("stock_dish"), [](QWidget* p) { return new stock_dish(current_session(), p); });
+}
+
+namespace {
+const bool registered = (register_item_screens(), true);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,107 @@
+#include "masterdata/stock_inv_stock.h"
+
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_inv_stock_queries.h"
+#include "masterdata/stock_part_queries.h"
+#include "masterdata/stock_part_record.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+namespace {
+// A quantity as the grid shows it: grouped, up to two decimals, zero blank. A shortage shows in
+// red with its minus sign (the sign is kept, so that it survives printing in black).
+QString quantity_text(qint64 hundredths) {
+    if (hundredths == 0) return {};
+    return widgets::format_number(text::hundredths_literal(hundredths), QStringLiteral("###,##0.0#"));
+}
+}  // namespace
+
+stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_number, QWidget* parent)
+    : QWidget(parent), session_(s) {
+    setObjectName(QStringLiteral("stock_inv_stock"));
+    setWindowTitle(QStringLiteral("موجودي كالا در انبارهاي مختلف "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    products_only_ = new QCheckBox(QStringLiteral("فقط محصولات ( كالاي تركيبي )"), this);
+    products_only_->setObjectName(QStringLiteral("Check1"));
+    items_ = new widgets::data_grid(this);
+    items_->setObjectName(QStringLiteral("SSDBGrid1"));
+    items_->set_read_only(true);
+    items_->set_columns({grid_col(QStringLiteral("unit"), QStringLiteral("واحد")),
+                         grid_col(QStringLiteral("name"), QStringLiteral("نام كالا")),
+                         grid_col(QStringLiteral("number"), QStringLiteral("كد كالا"))});
+    figures_ = new widgets::data_grid(this);
+    figures_->setObjectName(QStringLiteral("SSDBGrid2"));
+    figures_->set_read_only(true);
+    v->addWidget(products_only_);
+    v->addWidget(items_, 1);
+    v->addWidget(figures_, 1);
+    figures_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        if (column != QLatin1String("sum_inv") || look.text.isEmpty()) return;
+        look.fore = look.text.startsWith(QLatin1Char('-')) ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    });
+    connect(products_only_, &QCheckBox::clicked, this, [this] {
+        fill_items();
+        refresh_figures();
+    });
+    connect(items_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { refresh_figures(); });
+    fill_items();
+    const QString wanted = open_part_number.trimmed();
+    int row = 0;
+    for (int i = 0; i < items_->row_count(); ++i)
+        if (items_->text(i, QStringLiteral("number")).trimmed() == wanted) row = i;
+    if (items_->row_count() > 0) items_->set_current(row, QStringLiteral("name"));
+    refresh_figures();
+}
+
+void stock_inv_stock::fill_items() {
+    try {
+        items_->clear_rows();
+        if (products_only_->isChecked()) {
+            for (const product_row& p : composite_products(*session_.conn, session_.company)) items_->add_row({p.unit, p.name, p.number});
+        } else {
+            const db::row_set all = list_part(*session_.conn, session_.company);
+            for (int i = 0; i < all.record_count(); ++i)
+                items_->add_row({all.value_at(i, QStringLiteral("unit")).toString().trimmed(),
+                                 all.value_at(i, QStringLiteral("name")).toString().trimmed(),
+                                 all.value_at(i, QStringLiteral("number")).toString().trimmed()});
+        }
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("stock_inv_stock.SSDBGrid1"));
+    }
+}
+
+void stock_inv_stock::refresh_figures() {
+    try {
+        const int row = items_->current_row();
+        if (row < 0 || items_->row_count() == 0) {
+            figures_->clear_rows();
+            return;
+        }
+        const QString item = items_->text(row, QStringLiteral("number"));
+        if (products_only_->isChecked()) {
+            figures_->set_columns({grid_col(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"))});
+            figures_->clear_rows();
+            const qint64 n = producible_quantity(*session_.conn, session_.company, item);
+            figures_->add_row({n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
+            return;
+        }
+        figures_->set_columns({grid_col(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي")),
+                               grid_col(QStringLiteral("inv"), QStringLiteral("موجودي رزرو")),
+                               grid_col(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي")),
+                               grid_col(QStringLiteral("stock_name"), QStringLiteral("انبار"))});
+        figures_->clear_rows();
+        for (const warehouse_stock_row& r : stock_per_warehouse(*session_.conn, session_.company, item))
+            figures_->add_row({quantity_text(r.sum_inv), quantity_text(r.inv), quantity_text(r.inv_f), r.stock_name});
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("stock_inv_stock.SSDBGrid2"));
+    }
+}
+
+}  // namespace masterdata

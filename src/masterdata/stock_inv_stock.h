@@ -1,0 +1,36 @@
+#pragma once
+
+#include "library/session_state.h"
+
+#include <QWidget>
+
+class QCheckBox;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace masterdata {
+
+// The screen "موجودي كالا در انبارهاي مختلف ": the stock of the chosen item in every warehouse,
+// or, for composite products, how many units the final stock of the components allows.
+class stock_inv_stock : public QWidget {
+    Q_OBJECT
+public:
+    explicit stock_inv_stock(session_state& session, const QString& open_part_number = {}, QWidget* parent = nullptr);
+
+    // Recomputes the figures of the current item row.
+    void refresh_figures();
+    widgets::data_grid* items() const { return items_; }
+    widgets::data_grid* figures() const { return figures_; }
+
+private:
+    void fill_items();
+
+    session_state& session_;
+    widgets::data_grid* items_;
+    widgets::data_grid* figures_;
+    QCheckBox* products_only_;
+};
+
+}  // namespace masterdata

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "masterdata/master_data_screen.h"
+#include "masterdata/stock_part_queries.h"
+#include "masterdata/stock_part_record.h"
+#include "masterdata/stock_part_store.h"
+
+#include <QImage>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace widgets {
+class amount_edit;
+class data_grid;
+class jalali_date_edit;
+}  // namespace widgets
+
+namespace masterdata {
+
+// The item screen "فرم تعريف كالا & انبارداري ": one item of the active company at a time, its
+// satellites, the search and its result list, and the item's pictures. Opens on the item named
+// by `open_part_number` (session field), or on the item with the greatest code.
+class stock_part : public master_data_screen {
+    Q_OBJECT
+public:
+    explicit stock_part(session_state& session, const QString& open_part_number = {}, QWidget* parent = nullptr);
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override;
+    bool chk_exist() override;
+
+    // The search tab's calculate button and the result rows (for the printed item list).
+    void search();
+    const db::row_set& search_result() const { return result_; }
+    // Picture tab: shows picture n of the shown item.
+    bool show_picture(int n);
+    int current_picture() const { return picture_no_; }
+    void put_picture(const QImage& image);  // what the choose and scan buttons put into the view
+
+protected:
+    std::optional<QString> first_code() override { return store_.first_code(); }
+    std::optional<QString> last_code() override { return store_.last_code(); }
+    std::optional<QString> next_code(const QString& after) override { return store_.next_code(after); }
+    std::optional<QString> previous_code(const QString& before) override { return store_.previous_code(before); }
+    bool load_record(const QString& code) override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override;
+    QString delete_question_text() const override;
+    bool navigate_own(const QString& button) override;
+
+private:
+    void build_entry_tab(QWidget* page);
+    void build_search_tab(QWidget* page);
+    void build_picture_tab(QWidget* page);
+    void fill_pickers();
+    void fill_picker(QComboBox* box, int kind, bool with_code);
+    bool picker_accepts(QComboBox* box);
+    stock_part_record read_fields();
+    void on_tab_changed(int index);
+    void on_build_code();
+    void on_clear_search();
+    void on_send_to_mix();
+    void picture_next();
+    void picture_previous();
+    void picture_save();
+    void picture_delete();
+    void picture_choose();
+    void picture_scan();
+    void picture_print();
+    void clear_view();
+
+    stock_part_store store_;
+    stock_part_record shown_;
+    db::row_set result_;
+    QTabWidget* tabs_ = nullptr;
+    // entry tab
+    QLineEdit *mnumber_, *mname_, *miran_code_, *mnagash_, *mbarcode_, *mname_latin_, *mnumber_latin_, *mfanni_;
+    QLineEdit* mbarcode_view_;
+    QComboBox *mtabag_, *mband_, *mband1_, *mband2_, *mcountry_, *munit_, *munit1_, *munit2_;
+    widgets::amount_edit *mzarib1_, *mzarib2_, *mstandard_, *mprice_, *marzesh_number_, *mgardesh_;
+    widgets::amount_edit *mmin_inv_, *mmax_inv_, *mlimit_inv_, *morder_inv_;
+    QLineEdit *mquantity_, *mf_quantity_, *mmax_kharid_, *mlast_kharid_, *mmax_sale_, *mlast_sale_;
+    widgets::jalali_date_edit* mdate_;
+    QPlainTextEdit* mattach_;
+    QCheckBox *mactive_, *mkhadamat_, *marzesh_;
+    QCheckBox *f_product_, *f_stock_, *f_amval_, *f_kharid_, *f_sale_, *f_mavad_;
+    widgets::data_grid *places_, *similar_, *shakhes_;
+    // search tab
+    QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_;
+    QComboBox *mtabag1_, *mband_1_, *munit_1_, *mcountry1_;
+    widgets::amount_edit *mprice1_, *mprice2_;
+    QCheckBox *mactive1_, *mun_active1_, *mkhadamat1_;
+    widgets::data_grid* results_;
+    // picture tab
+    QLabel* view_;
+    QImage image_;
+    int picture_no_ = 0;
+    QString pictures_of_;
+};
+
+// Registers the item and warehouse screens with the main window's screen registry.
+void register_item_screens();
+
+}  // namespace masterdata

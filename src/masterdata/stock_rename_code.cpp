@@ -1,0 +1,128 @@
+#include "masterdata/stock_rename_code.h"
+
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_queries.h"
+#include "platform/db/connection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace masterdata {
+
+namespace {
+// A combo box that asks for fresh rows before it drops down.
+class refreshing_combo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+};
+}  // namespace
+
+stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
+    : QDialog(parent), session_(s), store_(master_context::from(s)) {
+    setObjectName(QStringLiteral("stock_rename_code"));
+    setWindowTitle(QStringLiteral("تغيير كد و نام كالا & انبارداري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    auto* note = new QPlainTextEdit(stock_rename_msg::note, this);
+    note->setObjectName(QStringLiteral("Text5"));
+    note->setReadOnly(true);
+    note->setMaximumHeight(60);
+    auto* combo = new refreshing_combo(this);
+    combo->before_popup = [this] { refresh_items(); };
+    part_list_ = combo;
+    part_list_->setObjectName(QStringLiteral("part_list"));
+    part_list_->setEditable(true);
+    part_old_ = new QLineEdit(this);
+    part_old_->setObjectName(QStringLiteral("part_old"));
+    part_old_->setReadOnly(true);
+    code_part_ = new QCheckBox(QStringLiteral("كد كالا"), this);
+    code_part_->setObjectName(QStringLiteral("code_Part"));
+    name_part_ = new QCheckBox(QStringLiteral("نام كالا"), this);
+    name_part_->setObjectName(QStringLiteral("name_Part"));
+    mpart_ = new QLineEdit(this);
+    mpart_->setObjectName(QStringLiteral("mpart"));
+    mpart_->setMaxLength(20);
+    mname_ = new QLineEdit(this);
+    mname_->setObjectName(QStringLiteral("mname"));
+    mname_->setMaxLength(100);
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* close_button = new QPushButton(QStringLiteral("خروج"), this);
+    close_button->setObjectName(QStringLiteral("Command2"));
+    form->addRow(note);
+    form->addRow(QStringLiteral("كالاي قديمي"), part_list_);
+    form->addRow(QStringLiteral("كد قديمي"), part_old_);
+    form->addRow(code_part_, name_part_);
+    form->addRow(QStringLiteral("كد جديد"), mpart_);
+    form->addRow(QStringLiteral("نام جديد"), mname_);
+    form->addRow(ok, close_button);
+    code_part_->setChecked(true);
+    // Exactly one of the two modes is ticked.
+    connect(code_part_, &QCheckBox::clicked, this, [this] { name_part_->setChecked(!code_part_->isChecked()); });
+    connect(name_part_, &QCheckBox::clicked, this, [this] { code_part_->setChecked(!name_part_->isChecked()); });
+    connect(part_list_, &QComboBox::activated, this, [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
+    connect(ok, &QPushButton::clicked, this, [this] { apply(); });
+    connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+    try {
+        refresh_items();
+        // The list as read at opening is the one the session has seen.
+        const db::row_set items = list_part(*s.conn, s.company);
+        part_list_->clear();
+        for (int i = 0; i < items.record_count(); ++i)
+            part_list_->addItem(items.value_at(i, 1).toString().trimmed(), items.value_at(i, 0).toString().trimmed());
+        part_list_->setCurrentIndex(-1);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("stock_rename_code.load"));
+    }
+}
+
+void stock_rename_code::refresh_items() {
+    if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company)) return;
+    const QString kept = part_list_->currentText();
+    const db::row_set items = list_part(*session_.conn, session_.company);
+    part_list_->clear();
+    for (int i = 0; i < items.record_count(); ++i)
+        part_list_->addItem(items.value_at(i, 1).toString().trimmed(), items.value_at(i, 0).toString().trimmed());
+    part_list_->setCurrentIndex(part_list_->findText(kept));
+}
+
+void stock_rename_code::apply() {
+    try {
+        stock_rename_request r;
+        const int i = part_list_->findText(part_list_->currentText().trimmed());
+        if (!part_list_->currentText().trimmed().isEmpty() && i >= 0) {
+            r.old_code = part_list_->itemData(i).toString().trimmed();
+            r.old_name = part_list_->itemText(i).trimmed();
+        }
+        r.code_mode = code_part_->isChecked();
+        r.new_code = mpart_->text();
+        r.new_name = mname_->text();
+        if (auto f = store_.check(r)) {
+            prompts().message(this, f->message);
+            if (QWidget* w = findChild<QWidget*>(f->focus)) w->setFocus();
+            return;
+        }
+        if (auto hit = store_.chk_exist(r.old_code)) {
+            prompts().message(this, hit->message);
+            return;
+        }
+        if (!prompts().yes_no(this, stock_rename_msg::confirm)) return;
+        store_.apply(r);
+        prompts().notice(this, stock_rename_msg::done);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("stock_rename_code.Command1"));
+    }
+}
+
+}  // namespace masterdata

@@ -1,0 +1,196 @@
+#include "masterdata/stock_stock.h"
+
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_stock_rules.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+stock_stock::stock_stock(session_state& s, QWidget* parent)
+    : master_data_screen(s, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE"), parent),
+      store_(master_context::from(s)) {
+    setObjectName(QStringLiteral("stock_stock"));
+    setWindowTitle(QStringLiteral("فرم تعريف انبار & انبارداري "));
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+    auto* entry = new QWidget;
+    auto* form = new QFormLayout(entry);
+    serial_ = new QLineEdit(entry);
+    serial_->setObjectName(QStringLiteral("Mserial"));
+    serial_->setMaxLength(3);
+    serial_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), serial_));
+    name_ = new QLineEdit(entry);
+    name_->setObjectName(QStringLiteral("Mname"));
+    name_->setMaxLength(30);
+    old_name_ = new QLineEdit(entry);
+    old_name_->setObjectName(QStringLiteral("OLD_NAME"));
+    old_name_->hide();
+    calculate_ = new QComboBox(entry);
+    calculate_->setObjectName(QStringLiteral("mcalculate"));
+    calculate_->addItems(costing_methods());
+    calculate_sec_ = new QComboBox(entry);
+    calculate_sec_->setObjectName(QStringLiteral("mcalculate_sec"));
+    calculate_sec_->addItems(second_costing_methods());
+    moein_ = new QComboBox(entry);
+    moein_->setObjectName(QStringLiteral("moein_list"));
+    moein_->setEditable(true);
+    taf_ = new QComboBox(entry);
+    taf_->setObjectName(QStringLiteral("taf_list"));
+    taf_->setEditable(true);
+    moein_name_ = new QLabel(entry);
+    moein_name_->setObjectName(QStringLiteral("moein_name"));
+    taf_name_ = new QLabel(entry);
+    taf_name_->setObjectName(QStringLiteral("taf_name"));
+    attach_ = new QPlainTextEdit(entry);
+    attach_->setObjectName(QStringLiteral("mattach"));
+    form->addRow(QStringLiteral("كد انبار"), serial_);
+    form->addRow(QStringLiteral("نام انبار"), name_);
+    form->addRow(QStringLiteral("روش محاسبه بهاي صادره ( واقعي )"), calculate_);
+    form->addRow(QStringLiteral("روش محاسبه بهاي صادره ( برآوردي )"), calculate_sec_);
+    form->addRow(QStringLiteral("حساب معين"), moein_);
+    form->addRow(QString(), moein_name_);
+    form->addRow(QStringLiteral("تفصيلي"), taf_);
+    form->addRow(QString(), taf_name_);
+    form->addRow(QStringLiteral("ملاحظات"), attach_);
+    form->addRow(record_buttons());
+    tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    list_ = new widgets::data_grid;
+    list_->setObjectName(QStringLiteral("SSDBGrid1"));
+    list_->set_read_only(true);
+    list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد")),
+                        grid_col(QStringLiteral("name"), QStringLiteral("نام انبار")),
+                        grid_col(QStringLiteral("calculate"), QStringLiteral("روش واقعي")),
+                        grid_col(QStringLiteral("calculate_sec"), QStringLiteral("روش برآوردي"))});
+    tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
+    for (QWidget* w : std::initializer_list<QWidget*>{serial_, name_, calculate_, calculate_sec_, moein_, taf_, attach_}) watch(w);
+
+    connect(serial_, &QLineEdit::editingFinished, this, [this] {
+        if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
+    });
+    connect(moein_->lineEdit(), &QLineEdit::editingFinished, this, [this] { moein_name_->setText(store_.account_name(moein_->currentText(), 4)); });
+    connect(taf_->lineEdit(), &QLineEdit::editingFinished, this, [this] { taf_name_->setText(store_.account_name(taf_->currentText(), 5)); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (adding() && i != 0) {
+            tabs_->setCurrentIndex(0);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, i] {
+            if (i == 1) {
+                refresh_list();
+            } else if (list_->current_row() >= 0) {
+                show_or_empty(list_->text(list_->current_row(), QStringLiteral("serial")));
+            }
+        });
+    });
+    guarded(QStringLiteral("load"), [this] { show_or_empty(store_.last_code()); });
+}
+
+void stock_stock::refresh_list() {
+    list_->clear_rows();
+    int current = -1;
+    for (const stock_stock_record& r : store_.list()) {
+        if (r.serial == stored_code()) current = list_->row_count();
+        list_->add_row({r.serial, r.name, r.calculate, r.calculate_sec});
+    }
+    if (current >= 0) list_->set_current(current, QStringLiteral("serial"));
+}
+
+bool stock_stock::load_record(const QString& code) {
+    auto r = store_.load(code);
+    if (!r) return false;
+    shown_ = *r;
+    copy_to_mem();
+    set_fields_enabled(true);
+    return true;
+}
+
+void stock_stock::copy_to_mem() {
+    serial_->setText(shown_.serial);
+    name_->setText(shown_.name);
+    old_name_->setText(shown_.name);
+    attach_->setPlainText(shown_.attach);
+    calculate_->setCurrentIndex(calculate_->findText(shown_.calculate));
+    calculate_sec_->setCurrentIndex(calculate_sec_->findText(shown_.calculate_sec));
+    moein_->setEditText(shown_.moein);
+    taf_->setEditText(shown_.taf);
+    moein_name_->setText(store_.account_name(shown_.moein, 4));
+    taf_name_->setText(store_.account_name(shown_.taf, 5));
+    set_stored_code(shown_.serial);
+}
+
+void stock_stock::empty_file() {
+    shown_ = {};
+    for (QLineEdit* e : {serial_, name_, old_name_}) e->clear();
+    attach_->clear();
+    for (QComboBox* c : {calculate_, calculate_sec_}) c->setCurrentIndex(-1);
+    moein_->setEditText(QString());
+    taf_->setEditText(QString());
+    moein_name_->clear();
+    taf_name_->clear();
+    set_stored_code(QString());
+    set_fields_enabled(false);
+}
+
+void stock_stock::begin_new() {
+    empty_file();
+    set_fields_enabled(true);
+    tabs_->setCurrentIndex(0);
+    serial_->setFocus();
+}
+
+stock_stock_record stock_stock::read_fields() const {
+    stock_stock_record r;
+    r.serial = serial_->text();
+    r.name = name_->text();
+    r.calculate = calculate_->currentText();
+    r.calculate_sec = calculate_sec_->currentText();
+    r.attach = attach_->toPlainText();
+    r.moein = moein_->currentText();
+    r.taf = taf_->currentText();
+    return r;
+}
+
+bool stock_stock::chk_sanad() {
+    const stock_stock_record r = read_fields();
+    std::optional<check_failure> f = check_warehouse_fields(r);
+    if (!f) f = store_.check_before_save(r, adding(), stored_code(), old_name_->text());
+    if (!f) return true;
+    prompts().message(this, f->message);
+    focus_field(f->focus);
+    return false;
+}
+
+bool stock_stock::chk_exist() {
+    const auto hit = store_.chk_exist(stored_code());
+    if (!hit) return false;
+    if (!hit->message.isEmpty()) prompts().message(this, hit->message);
+    return true;
+}
+
+std::optional<QString> stock_stock::save_record() {
+    if (!adding() && chk_exist()) {
+        if (!prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
+        name_->setText(old_name_->text());
+        serial_->setText(stored_code());
+    }
+    const stock_stock_record saved = store_.save(read_fields(), adding(), stored_code(), old_name_->text());
+    return saved.serial;
+}
+
+void stock_stock::delete_record() { store_.remove(stored_code(), old_name_->text()); }
+QString stock_stock::cannot_delete_text() const { return stock_stock_msg::cannot_delete; }
+QString stock_stock::delete_question_text() const { return stock_stock_msg::delete_question; }
+
+}  // namespace masterdata

@@ -1,0 +1,204 @@
+#include "masterdata/master_audit.h"
+#include "masterdata/record_pictures_store.h"
+#include "masterdata/stock_inv_stock.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_part_rules.h"
+#include "masterdata/stock_stock.h"
+#include "masterdata/stock_stock_rules.h"
+#include "masterdata_fixture.h"
+#include "platform/widgets/data_grid.h"
+#include "scripted_prompts.h"
+#include "test_db.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace masterdata;
+using masterdata_test::count;
+
+namespace {
+
+class item_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_item_tables(conn());
+        masterdata_test::create_document_tables(conn());
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 3;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    bool enabled(QWidget& w, const char* name) { return field<QPushButton>(w, name)->isEnabled(); }
+    void type_item(QWidget& w, const QString& code, const QString& name) {
+        field(w, "mnumber")->setText(code);
+        field(w, "mname")->setText(name);
+        field<QComboBox>(w, "munit")->setEditText(QStringLiteral("عدد"));
+    }
+
+    session_state session;
+    masterdata_test::scripted_prompts said;
+};
+
+}  // namespace
+
+TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
+    stock_part screen(session);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
+    EXPECT_TRUE(enabled(screen, "m_append"));
+    for (const char* b : {"m_first", "m_next", "m_delete", "m_update", "m_cancel"}) EXPECT_FALSE(enabled(screen, b)) << b;
+
+    click(screen, "m_append");
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
+    click(screen, "m_update");  // nothing typed
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages.last(), stock_part_msg::no_code);
+
+    type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("100"));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
+
+    // A new item keeps the code and name shown before: saving them unchanged is refused.
+    click(screen, "m_append");
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), stock_part_msg::code_taken);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
+    click(screen, "m_cancel");
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(item_screens_test, navigation_and_rights) {
+    for (const char* code : {"100", "200", "300"}) masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("200"));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+    click(screen, "m_next");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("300"));
+    click(screen, "m_next");  // the greatest stays
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("300"));
+    click(screen, "m_first");
+    click(screen, "m_pre");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("100"));
+
+    stock_part unknown(session, QStringLiteral("999"));
+    EXPECT_EQ(unknown.stored_code(), QStringLiteral("300"));
+
+    session.rights.clear();
+    stock_part read_only(session);
+    EXPECT_FALSE(enabled(read_only, "m_append"));
+    EXPECT_FALSE(enabled(read_only, "m_update"));
+    EXPECT_FALSE(enabled(read_only, "m_delete"));
+    EXPECT_TRUE(enabled(read_only, "m_next"));
+}
+
+TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('100', 3, 1)")
+                    .arg(conn().sql().quote(QStringLiteral("sale_price")), conn().sql().quote(QStringLiteral("part")),
+                         conn().sql().quote(QStringLiteral("serial")), conn().sql().quote(QStringLiteral("company"))));
+    stock_part screen(session, QStringLiteral("100"));
+    click(screen, "m_delete");
+    ASSERT_EQ(said.messages.size(), 2);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" كد كالا در اسناد اعلاميه فروش محصولات داراي گردش ميباشد "));
+    EXPECT_EQ(said.messages[1], stock_part_msg::cannot_delete);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
+
+    // Saving it with a new code and name keeps the stored ones after the question.
+    field(screen, "mnumber")->setText(QStringLiteral("101"));
+    field(screen, "mname")->setText(QStringLiteral("پيچ نو"));
+    field(screen, "mfanni")->setText(QStringLiteral("فولادي"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.questions.last(), stock_part_msg::in_use_question);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
+                                                              conn().sql().quote(QStringLiteral("fanni")) + " = ?",
+                    {QStringLiteral("فولادي")}),
+              1);
+
+    // An item used nowhere is deleted after the question; the next item is shown.
+    stock_part other(session, QStringLiteral("200"));
+    said.answers = {false};
+    click(other, "m_delete");
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
+    click(other, "m_delete");
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
+    EXPECT_EQ(other.stored_code(), QStringLiteral("100"));
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" حذف شد "));
+}
+
+TEST_P(item_screens_test, database_error_keeps_what_the_user_typed) {
+    stock_part screen(session);
+    click(screen, "m_append");
+    type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
+    conn().exec(QStringLiteral("DROP TABLE %1").arg(conn().sql().quote(QStringLiteral("stock_carbar_control"))));
+    click(screen, "m_update");
+    ASSERT_EQ(said.errors.size(), 1);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 0);
+}
+
+TEST_P(item_screens_test, pictures_are_saved_paged_and_deleted) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part screen(session, QStringLiteral("100"));
+    for (QColor c : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(c);
+        screen.put_picture(img);
+        click(screen, "picture_save");  // OK: a new picture
+    }
+    record_pictures_store pics(masterdata_test::context(conn()), 40);
+    EXPECT_EQ(pics.count(QStringLiteral("100")), 3);
+    ASSERT_TRUE(screen.show_picture(2));
+    click(screen, "picture_delete");
+    EXPECT_EQ(pics.count(QStringLiteral("100")), 2);
+    EXPECT_EQ(screen.current_picture(), 2);  // the picture that followed is shown
+    click(screen, "picture_next");
+    EXPECT_EQ(screen.current_picture(), 2);  // the last stays
+    click(screen, "mscanner");
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" اسكنر قابل دسترس نميباشد "));
+}
+
+TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_documents) {
+    stock_stock screen(session);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
+    click(screen, "m_append");
+    field(screen, "Mserial")->setText(QStringLiteral("7"));
+    field(screen, "Mname")->setText(QStringLiteral("مركزي"));
+    field<QComboBox>(screen, "mcalculate")->setCurrentIndex(1);
+    click(screen, "m_update");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("007"));
+    EXPECT_EQ(field(screen, "Mserial")->text(), QStringLiteral("007"));
+
+    masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("الف"));
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (1, 1, '007', 1, 0, 1)")
+                    .arg(d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_sanad")),
+                         d.quote(QStringLiteral("stock")), d.quote(QStringLiteral("final")), d.quote(QStringLiteral("batel")),
+                         d.quote(QStringLiteral("company"))));
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (1, 1, 'A', 12.5, 1)")
+                    .arg(d.quote(QStringLiteral("stock_book_radif")), d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_sanad")),
+                         d.quote(QStringLiteral("part")), d.quote(QStringLiteral("i_quantity")), d.quote(QStringLiteral("company"))));
+    stock_inv_stock stock(session, QStringLiteral("A"));
+    ASSERT_EQ(stock.figures()->row_count(), 1);
+    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv_f")), QStringLiteral("12.5"));
+    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv")), QString());
+    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("stock_name")), QStringLiteral("مركزي"));
+}
+
+ZAVLIN_BOTH_BACKENDS(item_screens_test);
