@@ -7,6 +7,9 @@
 #include "platform/report/layout_store.h"
 #include "shell/report/automation_queries.h"
 #include "shell/report/layout_setup.h"
+#include "shell/report/layout_setup_access.h"
+#include "platform/report/report_fonts.h"
+#include <QSettings>
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
@@ -127,6 +130,20 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
 }
 
 ZAVLIN_BOTH_BACKENDS(printer_driver_store_test);
+
+TEST(report_fonts_test, the_installation_setting_names_the_two_report_fonts) {
+    QTemporaryDir dir;
+    {
+        QSettings ini(QDir(dir.path()).filePath(QStringLiteral("report_fonts.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("fonts/header"), QStringLiteral("Titr"));
+        ini.setValue(QStringLiteral("fonts/detail"), QStringLiteral("Nazli"));
+    }
+    const report::report_fonts before = report::current_report_fonts();
+    use_installed_report_fonts(dir.path());
+    EXPECT_EQ(report::report_font_family(1), QStringLiteral("Nazli"));
+    EXPECT_EQ(report::report_font_family(2), QStringLiteral("Titr"));
+    report::set_report_fonts(before);
+}
 
 TEST(printer_driver_rules_test, number_boxes_and_paper_list) {
     struct box_case {
