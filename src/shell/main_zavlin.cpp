@@ -17,6 +17,7 @@
 #include "shell/screen_not_ready.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
+#include "shell/tittle_report.h"
 #include "shell/toolbar_screen.h"
 #include "shell/widget_print_screen.h"
 
@@ -190,6 +191,8 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     prompts_ = std::make_unique<dialog_prompts>(this);
     end_program_ = [] { QCoreApplication::exit(0); };
     layout_opener_ = [](const QString&, QWidget*) { return false; };
+    // The main window's own screens.
+    screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
     build_menus();
     build_toolbar();
     build_timers();

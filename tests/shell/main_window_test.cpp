@@ -112,11 +112,12 @@ TEST_F(main_window_test, every_menu_item_is_there_and_opens_without_a_crash) {
             QWidget* w = window->active_screen();
             ASSERT_NE(w, nullptr) << e.name.toStdString();
             EXPECT_EQ(w->objectName(), e.screen);
+            ++opened;
+            if (screen_registry::has(e.screen)) continue;
             // A screen not built yet says so in a plain child window.
             auto* label = w->findChild<QLabel*>(QStringLiteral("label"));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->text(), screen_not_ready::text_for(e.caption.trimmed()));
-            ++opened;
         }
     }
     EXPECT_EQ(opened, screens);

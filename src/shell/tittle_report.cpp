@@ -1,0 +1,101 @@
+#include "shell/tittle_report.h"
+
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "shell/report_title_store.h"
+#include "shell/shell_prompts.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+    setObjectName(u"tittle_report"_s);
+    setWindowTitle(u"عنوان گزارشات & امكانات"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    auto* lay = new QVBoxLayout(this);
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(u"Text1"_s);
+    text1_->setReadOnly(true);
+    text1_->setPlainText(u" قبل از تهيه هر گونه گزارش چاپي بايد اطلاعات اين صفحه پر گردد \r\n"_s
+                         u" کليد پيش فرض را کليک نماييد در صورتي که مايل به تغيير عنوان گزارشي هستيد عنوان مورد نظر را وارد نماييد و سپس کليد تاييد را کليک نماييد "_s);
+    text1_->setMaximumHeight(70);
+    lay->addWidget(text1_);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(u"SSDBGrid1"_s);
+    grid_->setProperty("data_mode", 2);
+    std::vector<widgets::grid_column> cols(4);
+    cols[0].name = u"name3"_s;
+    cols[0].caption = u"عنوان مورد نظر"_s;
+    cols[0].width = 260;
+    cols[1].name = u"name2"_s;
+    cols[1].caption = u"عنوان گزارش"_s;
+    cols[1].width = 260;
+    cols[1].locked = true;
+    cols[2].name = u"category"_s;
+    cols[2].caption = u"سرفصل"_s;
+    cols[2].width = 140;
+    cols[2].locked = true;
+    cols[3].name = u"name1"_s;
+    cols[3].caption = u"name"_s;
+    cols[3].visible = false;
+    grid_->set_columns(cols);
+    grid_->set_enter_as_tab(false);
+    lay->addWidget(grid_);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(u"تاييد"_s, this);
+    ok->setObjectName(u"ok"_s);
+    auto* cancel = new QPushButton(u"انصراف"_s, this);
+    cancel->setObjectName(u"anseraf"_s);
+    auto* predefined = new QPushButton(u"عنوانهاي پيش تعريف شده"_s, this);
+    predefined->setObjectName(u"Command1"_s);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(predefined);
+    lay->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(predefined, &QPushButton::clicked, this, &tittle_report::fill_predefined);
+    resize(760, 520);
+    load();
+}
+
+void tittle_report::load() {
+    grid_->clear_rows();
+    db::connection* c = current_session().conn;
+    if (!c) return;
+    try {
+        for (const report_title_row& r : report_title_store::load(*c, current_session().company))
+            grid_->add_row({r.user_title, r.title, r.heading, r.code});
+    } catch (const db::db_error& e) {
+        prompts_.message(e.message());
+    }
+}
+
+void tittle_report::fill_predefined() {
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const report_title_row& r : predefined_report_titles()) grid_->add_row({QString(), r.title, r.heading, r.code});
+    grid_->set_redraw(true);
+}
+
+bool tittle_report::save() {
+    db::connection* c = current_session().conn;
+    if (!c) return false;
+    std::vector<report_title_row> rows;
+    for (int r = 0; r < grid_->row_count(); ++r)
+        rows.push_back({grid_->text(r, u"name3"_s), grid_->text(r, u"name2"_s), grid_->text(r, u"category"_s),
+                        grid_->text(r, u"name1"_s)});
+    try {
+        report_title_store::save(*c, current_session().company, rows);
+    } catch (const db::db_error& e) {
+        prompts_.message(e.message());
+        return false;
+    }
+    prompts_.notice(u" ذخيره شد "_s);
+    return true;
+}

@@ -1,0 +1,121 @@
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "scripted_prompts.h"
+#include "shell/main_zavlin.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
+#include "shell/tittle_report.h"
+#include "shell_tables.h"
+#include "test_db.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+// The main window on a session connection: titles before printing, timers, exit audit row.
+class main_window_db_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        create_shell_tables(conn());
+        current_session() = session_state{};
+        shell_session() = shell_state{};
+        window = std::make_unique<main_zavlin>();
+        auto p = std::make_unique<scripted_prompts>();
+        prompts = p.get();
+        window->set_prompts(std::move(p));
+        window->set_program_end([this] { ended = true; });
+        window->prepare(home.path());
+        current_session().conn = &conn();
+        current_session().company = 1;
+        current_session().user_serial = 9;
+        current_session().user_name = QStringLiteral("مدير");
+    }
+    void TearDown() override {
+        window.reset();
+        current_session().conn = nullptr;
+        backend_test::TearDown();
+    }
+    int count(const QString& sql) { return conn().scalar(sql).toInt(); }
+
+    QTemporaryDir home;
+    std::unique_ptr<main_zavlin> window;
+    scripted_prompts* prompts = nullptr;
+    bool ended = false;
+};
+
+TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
+    QStringList shown;
+    window->set_layout_opener([&](const QString& l, QWidget*) {
+        shown << l;
+        return true;
+    });
+    screen_registry::add("SALE_BOJEH", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("SALE_BOJEH");
+        return w;
+    });
+    window->open_screen("SALE_BOJEH", menu_kind::child);
+    window->print_active_screen();
+    EXPECT_TRUE(shown.isEmpty());
+    auto* titles = qobject_cast<tittle_report*>(window->active_screen());
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->grid()->row_count(), 0);
+    titles->fill_predefined();
+    EXPECT_EQ(titles->grid()->row_count(), 514);
+    ASSERT_TRUE(titles->save());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 514);
+
+    window->open_screen("SALE_BOJEH", menu_kind::child);
+    window->print_active_screen();
+    EXPECT_EQ(shown, QStringList{"SALE_bojeh_rep"});
+    EXPECT_EQ(shell_session().print_server_time.size(), 21);  // date, two blanks, time, one blank
+    screen_registry::remove("SALE_BOJEH");
+}
+
+TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
+    shell_session().auto_backup_clock = QStringLiteral(" 14 ");
+    window->apply_rights({"MENU_AMKAN", "MENU_AMKAN_BACKUP"});
+    window->backup_tick(QTime(14, 1));
+    EXPECT_EQ(window->active_screen(), nullptr);
+    window->backup_tick(QTime(14, 0));
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("BACKUP_system"));
+    window->active_screen()->parentWidget()->close();
+    window->apply_rights({"MENU_AMKAN"});
+    window->backup_tick(QTime(14, 0));
+    EXPECT_EQ(window->active_screen(), nullptr);
+
+    conn().exec("INSERT INTO carbar_control (company, farsi_saz, amal) VALUES (1, 'دارد', 'ورود')");
+    window->noon_tick(QTime(12, 0));
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    conn().exec("INSERT INTO carbar_control (company, farsi_saz, amal) VALUES (1, 'ندارد', 'ورود')");
+    window->noon_tick(QTime(12, 1));
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    window->noon_tick(QTime(12, 0));
+    ASSERT_EQ(prompts->messages.size(), 1);
+    EXPECT_TRUE(prompts->messages.first().startsWith(QStringLiteral(" اخطار  اخطار  اخطار ")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM carbar_control WHERE amal = 'اخطار' AND serial = 9"), 1);
+
+    prompts->confirms = {false};
+    EXPECT_FALSE(window->request_exit());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM carbar_control WHERE amal = 'خروج'"), 0);
+    prompts->confirms = {true};
+    ASSERT_TRUE(window->request_exit());
+    EXPECT_TRUE(ended);
+    auto other = database().open();
+    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM carbar_control WHERE amal = 'خروج' AND computer_name <> '' AND computer_ip <> ''").toInt(), 1);
+}
+
+TEST_P(main_window_db_test, unfinalise_item_follows_the_settings_row) {
+    window->run_menu_item("menu_sale_unfinal");
+    EXPECT_EQ(window->active_screen(), nullptr);  // no settings row: nothing
+    conn().exec("INSERT INTO sale_setup (company, final_by_date) VALUES (1, 1)");
+    window->run_menu_item("menu_sale_unfinal");
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_unfinal_number"));
+    conn().exec("INSERT INTO kharid_setup (company, final_by_date) VALUES (1, 0)");
+    window->run_menu_item("menu_kharid_unfinal");
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("kharid_unfinal"));
+}
+
+ZAVLIN_BOTH_BACKENDS(main_window_db_test);

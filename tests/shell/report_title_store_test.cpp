@@ -1,0 +1,58 @@
+#include "shell/report_title_store.h"
+#include "shell_tables.h"
+#include "test_db.h"
+
+#include <QSet>
+
+class report_title_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        create_shell_tables(conn());
+    }
+};
+
+TEST(predefined_report_titles, fixed_list_of_unique_codes_in_fourteen_runs) {
+    const auto& rows = predefined_report_titles();
+    ASSERT_EQ(rows.size(), 514u);
+    QSet<QString> codes;
+    QStringList runs;
+    for (const auto& r : rows) {
+        codes.insert(r.code.toLower());
+        EXPECT_FALSE(r.title.isEmpty()) << r.code.toStdString();
+        EXPECT_LE(r.title.size(), 50);
+        if (runs.isEmpty() || runs.last() != r.heading) runs << r.heading;
+    }
+    EXPECT_EQ(codes.size(), 514);
+    EXPECT_EQ(runs.size(), 14);
+    EXPECT_EQ(rows[1].code, QStringLiteral("hasab_moror"));
+    EXPECT_EQ(rows[1].title, QStringLiteral("مرور حسابها"));
+    EXPECT_EQ(rows.back().code, QStringLiteral("person_calc_virtual"));
+}
+
+TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
+    report_title_store::save(conn(), 1, predefined_report_titles());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(radif) FROM tittle_report")).toInt(), 513);
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("SALE_BOOK")), QStringLiteral("دفتر فاكتور فروش"));
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("sale_book_bazar")), QString());
+    EXPECT_EQ(report_title_store::title_for(conn(), 2, QStringLiteral("sale_book")), QString());
+
+    auto rows = report_title_store::load(conn(), 1);
+    ASSERT_EQ(rows.size(), 514u);
+    EXPECT_EQ(rows[0].code, predefined_report_titles()[0].code);  // in the order saved
+    rows[0].user_title = QStringLiteral("  دفتر O'Brien  ");
+    rows[1].user_title = QStringLiteral("   ");
+    report_title_store::save(conn(), 1, rows);
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("دفتر O'Brien"));
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[1].code), rows[1].title);
+
+    // A title longer than the column fails the whole save; the earlier rows stay.
+    rows[2].user_title = QString(51, QChar(0x0627));
+    rows.resize(3);
+    EXPECT_THROW(report_title_store::save(conn(), 1, rows), db::db_error);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("دفتر O'Brien"));
+}
+
+ZAVLIN_BOTH_BACKENDS(report_title_store_test);
