@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -130,6 +131,17 @@ void report_preview::set_zoom(int percent) {
     int i = zoom_box_->findData(zoom_);
     if (i >= 0) zoom_box_->setCurrentIndex(i);
     show_page(page_);
+}
+
+void report_preview::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_PageDown: show_page(page_ + 1); break;
+    case Qt::Key_PageUp: show_page(page_ - 1); break;
+    case Qt::Key_Home: show_page(0); break;
+    case Qt::Key_End: show_page(page_count() - 1); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    e->accept();
 }
 
 void report_preview::update_controls() {

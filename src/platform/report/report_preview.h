@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -41,6 +42,9 @@ public slots:
 
 signals:
     void page_changed(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;  // Page Up/Down, Home, End
 
 private:
     void update_controls();

@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -139,6 +140,12 @@ TEST(report_preview_test, navigates_pages_and_is_named_after_its_layout) {
     EXPECT_FALSE(p.findChild<QToolButton*>(QStringLiteral("next_page"))->isEnabled());
     p.show_page(99);
     EXPECT_EQ(p.current_page(), 2);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(&p, &home);
+    EXPECT_EQ(p.current_page(), 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&p, &down);
+    EXPECT_EQ(p.current_page(), 1);
     QWidget* view = p.findChild<QWidget*>(QStringLiteral("page_view"));
     QSize at100 = view->size();
     p.set_zoom(50);
