@@ -442,11 +442,11 @@ void carbar::m_update() {
             in.is_new = true;
             mode_ = 1;
         }
-        user_store::save(conn, in, actor());
-        mserial->setText(QString::number(in.record.serial));
+        const int saved = user_store::save(conn, in, actor());
+        mserial->setText(QString::number(saved));
         mode_ = 0;
         fill_users();
-        swap(in.record.serial);
+        swap(saved);
         set_browse_buttons(true);
         sstab1->setEnabled(true);
         buttons_.value(QStringLiteral("m_append"))->setFocus();

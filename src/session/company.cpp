@@ -259,10 +259,10 @@ void company::m_update() {
             mode_ = 1;
         }
         const company_record c = read_fields();
-        company_store::save(conn, c, mode_ == 1, actor());
+        const int saved = company_store::save(conn, c, mode_ == 1, actor());
         fill_grid();
         mode_ = 0;
-        show_company(c.serial);
+        show_company(saved);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
         SSTab1->setEnabled(true);
         prompts().notice(this, QStringLiteral("ذخيره شد"));

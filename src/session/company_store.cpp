@@ -102,8 +102,13 @@ QString usage_message(db::connection& conn, int serial) {
     return QString();
 }
 
-void save(db::connection& conn, const company_record& c, bool is_new, const audit_actor& who) {
+int save(db::connection& conn, const company_record& record, bool is_new, const audit_actor& who) {
     db::transaction tx(conn);
+    company_record c = record;
+    if (is_new) {
+        conn.sql().lock_numbering(conn, QStringLiteral("company"), 0);
+        c.serial = next_serial(conn);
+    }
     // The company code is kept in one-byte columns everywhere.
     if (c.serial < 1 || c.serial > 255) throw db::db_error(QStringLiteral("كد شركت بيشتر از 255 مجاز نيست"));
     if (!is_new) conn.exec(QStringLiteral(R"(DELETE FROM "company" WHERE "serial" = ?)"), {c.serial});
@@ -135,6 +140,7 @@ void save(db::connection& conn, const company_record& c, bool is_new, const audi
     write_audit(conn, who, is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                 QStringLiteral("تعريف شركت يا موسسه به شماره") + QString::number(c.serial));
     tx.commit();
+    return c.serial;
 }
 
 void remove(db::connection& conn, int serial, const audit_actor& who) {

@@ -37,8 +37,10 @@ bool name_taken(db::connection& conn, const QString& name);
 // The usage check: the message of the first place that holds the company's code, or empty.
 QString usage_message(db::connection& conn, int serial);
 // Saves a company in one transaction: an edit replaces the row; a new company also gets its
-// twelve settings rows and its default print-settings row. Codes above 255 are refused.
-void save(db::connection& conn, const company_record& c, bool is_new, const audit_actor& who);
+// twelve settings rows and its default print-settings row, under the next code taken inside the
+// transaction (two clients never take the same one). Codes above 255 are refused. Returns the
+// code saved under.
+int save(db::connection& conn, const company_record& c, bool is_new, const audit_actor& who);
 // Deletes the company row and its settings rows with an audit row, in one transaction.
 void remove(db::connection& conn, int serial, const audit_actor& who);
 

@@ -5,6 +5,7 @@
 #include "session/carbar_control.h"
 #include "session/company.h"
 #include "session/company_change.h"
+#include "session/company_collection.h"
 #include "session/information_riz.h"
 #include "session/pass_word.h"
 #include "shell/screen_registry.h"
@@ -20,6 +21,7 @@ void register_session_screens() {
     register_screen(QStringLiteral("carbar_control"), [](QWidget* p) { return new carbar_control(current_session(), p); });
     register_screen(QStringLiteral("company_change"), [](QWidget* p) { return new company_change(current_session(), current_login(), p); });
     register_screen(QStringLiteral("new_daftar"), [](QWidget* p) { return new new_daftar(current_session(), current_login(), p); });
+    register_screen(QStringLiteral("company_collection"), [](QWidget* p) { return new company_collection(current_session(), p); });
     register_screen(QStringLiteral("information_riz"), [](QWidget* p) { return new information_riz(current_session(), current_login(), p); });
 }
 

@@ -258,9 +258,13 @@ std::optional<user_refusal> check_save(db::connection& conn, const user_input& i
     return std::nullopt;
 }
 
-void save(db::connection& conn, const user_input& in, const audit_actor& who) {
-    const user_record& r = in.record;
+int save(db::connection& conn, const user_input& in, const audit_actor& who) {
+    user_record r = in.record;
     db::transaction tx(conn);
+    if (in.is_new) {
+        conn.sql().lock_numbering(conn, QStringLiteral("carbar"), 0);
+        r.serial = next_serial(conn);
+    }
     protect_company_passwords(conn, r.company);
     QString stored = r.stored_password;
     const QString typed = in.typed_password.trimmed();
@@ -333,6 +337,7 @@ void save(db::connection& conn, const user_input& in, const audit_actor& who) {
     write_audit(conn, who, in.is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                 QStringLiteral("تعريف كاربر با نام ") + r.name.trimmed());
     tx.commit();
+    return r.serial;
 }
 
 void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who) {

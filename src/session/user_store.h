@@ -103,9 +103,10 @@ bool name_taken(db::connection& conn, int company, const QString& name, int exce
 // The checks of a save, in their order (short new password, name, record check).
 std::optional<user_refusal> check_save(db::connection& conn, const user_input& in);
 
-// Writes the user in one transaction with its audit row: a new user under `in.record.serial`
-// (numbered by the caller from next_serial), an existing one replacing all his rows.
-void save(db::connection& conn, const user_input& in, const audit_actor& who);
+// Writes the user in one transaction with its audit row: a new user under the next serial taken
+// inside the transaction (two clients never take the same one), an existing one replacing all
+// his rows. Returns the serial saved under.
+int save(db::connection& conn, const user_input& in, const audit_actor& who);
 // Deletes the user's rows and report rights with an audit row, in one transaction.
 void remove(db::connection& conn, int serial, const QString& name, const audit_actor& who);
 

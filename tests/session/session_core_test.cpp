@@ -1,5 +1,6 @@
 #include "platform/db/db_settings.h"
 #include "session/activity_queries.h"
+#include "session/company_group_store.h"
 #include "session/company_store.h"
 #include "session/own_data_store.h"
 #include "session/login_rules.h"
@@ -291,8 +292,8 @@ TEST_P(login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
+    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
-    big.serial = 256;
     big.name = QStringLiteral("ج");
     EXPECT_THROW(company_store::save(*ctx.conn, big, true, {}), db::db_error);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company" WHERE "serial" = 256)")), 0);
@@ -409,6 +410,31 @@ TEST_P(login_flow, activity_rows_are_chosen_by_date_range_and_user_of_any_compan
     EXPECT_EQ(all.value_at(1, QStringLiteral("datetime")).toString(), QStringLiteral("1403/01/11  07:00:00 "));
     EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/11"), QStringLiteral("1403/01/12"), 1).record_count(), 2);
     EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/12"), QStringLiteral("1403/01/10"), std::nullopt).record_count(), 0);
+}
+
+TEST_P(login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    for (const char* name : {"يك", "دو", "سه"}) {
+        company_group g;
+        g.name = QString::fromUtf8(name);
+        g.members = {{QString::number(a), QStringLiteral("الف")}, {QString(), QString()}, {QString::number(b), QStringLiteral("ب")}};
+        ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString()).has_value());
+        company_group_store::save(*ctx.conn, g, true, {});
+    }
+    company_group twin;
+    twin.name = QStringLiteral("دو");
+    twin.members = {{QString::number(a), QStringLiteral("الف")}};
+    EXPECT_TRUE(company_group_store::check_save(*ctx.conn, twin, true, QString()).has_value());
+    const auto second = company_group_store::load(*ctx.conn, 2);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه1"));
+    company_group_store::remove(*ctx.conn, 2, {});
+    EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
+    EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(db, login_flow, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "session/audit_log.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace session {
+
+// A company group: its code, name, remark and member lines (company code and name).
+struct company_group {
+    int serial = 0;
+    QString name;
+    QString attach;
+    std::vector<std::pair<QString, QString>> members;  // (company code, company name) as on the screen
+};
+
+struct group_entry {
+    int serial = 0;
+    QString name;
+};
+
+namespace company_group_store {
+
+std::optional<company_group> load(db::connection& conn, int serial);
+std::vector<group_entry> list(db::connection& conn);
+std::optional<int> first_serial(db::connection& conn);
+std::optional<int> last_serial(db::connection& conn);
+bool name_taken(db::connection& conn, const QString& name);
+int next_serial(db::connection& conn);
+// The checks of a save: the message and the focus, or nothing.
+std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name);
+// Saves the group in one transaction (a new one under the next code taken inside it); lines
+// without a code or a name are skipped. Returns the code saved under.
+int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who);
+// Deletes the group and moves every later group down by one, in one transaction.
+void remove(db::connection& conn, int serial, const audit_actor& who);
+
+}  // namespace company_group_store
+
+}  // namespace session
