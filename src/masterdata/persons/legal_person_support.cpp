@@ -1,0 +1,95 @@
+#include "masterdata/persons/legal_person_support.h"
+
+#include "library/jalali_calendar.h"
+#include "masterdata/master_audit.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "platform/io/xml_rowset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QTime>
+
+namespace masterdata::persons {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+bool legal_person_support::tools_visible() const {
+    return QFileInfo(QDir(program_folder_).filePath(QStringLiteral("korvand.txt"))).isFile();
+}
+
+std::vector<number_row> legal_person_support::read_numbers() {
+    QFile f(QDir(program_folder_).filePath(QStringLiteral("tel.txt")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw support_refusal{S(" فايل tel.txt مورد نظر در مسير App.Path وجود ندارد ")};
+    std::vector<number_row> out;
+    QTextStream in(&f);
+    while (!in.atEnd()) out.push_back({in.readLine(), QString()});
+    return out;
+}
+
+QString legal_person_support::export_numbers_xml(const std::vector<number_row>& rows, const QString& export_folder) {
+    QStringList seen;
+    std::vector<QVector<QVariant>> data;
+    for (const number_row& r : rows) {
+        const QString n = r.number.trimmed();
+        if (seen.contains(n)) continue;
+        seen << n;
+        data.push_back({QStringLiteral(""), QStringLiteral(""), n});
+    }
+    const db::row_set set({QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("fax")}, std::move(data));
+    const QString date = server_now_jalali(c()).left(10).remove(QLatin1Char('/'));
+    const QString name = date + QTime::currentTime().toString(QStringLiteral("HHmm")) + QStringLiteral(".xml");
+    const QString path = QDir(export_folder).filePath(name);
+    if (QFile::exists(path)) QFile::remove(path);
+    QString error;
+    if (!io::write_xml_rowset(path, set, &error)) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    return S(" فايل ") + path.toUpper() + S(" ذخيره شد ");
+}
+
+std::vector<number_row> legal_person_support::export_for_fax_program(const std::vector<number_row>& rows) {
+    std::vector<number_row> out;
+    QSet<QString> seen;
+    for (const number_row& r : rows) {
+        const number_row t{r.number.trimmed(), r.place.trimmed()};
+        const QString key = t.number + QChar(0x1f) + t.place;
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        const int shared = c().scalar(QStringLiteral("SELECT COUNT(*) FROM \"file_person_tel\" WHERE \"company\" = ? AND "
+                                                     "\"tel\" = ?"),
+                                      {ctx_.company, t.number})
+                               .toInt();
+        if (shared < 2) out.push_back(t);
+    }
+    QSaveFile f(QDir(program_folder_).filePath(QStringLiteral("input_fax.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    QTextStream s(&f);
+    for (const number_row& r : out) s << r.place << ',' << r.number << '\n';
+    s.flush();
+    if (!f.commit()) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    return out;
+}
+
+QString legal_person_support::delete_question(const QString& number) {
+    return S(" شماره ") + number.trimmed() + S(" از تلفنهاي كليه اشخاص حذف ميگردد ..... ادامه");
+}
+
+int legal_person_support::delete_number_everywhere(const QString& number, const QSet<QString>& rights) {
+    if (!rights.contains(file_delete_right)) throw support_refusal{S(" امکان دسترسي نداريد ")};
+    const QString n = number.trimmed();
+    if (n.isEmpty()) return 0;
+    db::transaction tx(c());
+    const int deleted = c().exec_count(QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"tel\" = ?"),
+                                       {ctx_.company, n});
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, S(" حذف شماره تلفن از اشخاص ") + n);
+    tx.commit();
+    return deleted;
+}
+
+}  // namespace masterdata::persons

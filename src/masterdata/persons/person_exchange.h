@@ -1,0 +1,72 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+#include "platform/db/row_set.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The person exchange files: five XML row-set files in one folder (persons, contact persons,
+// priced items, phones, indicators) that installations write and read to move persons.
+namespace masterdata::persons {
+
+struct exchange_file {
+    const char* file;         // file name in the folder
+    const char* table;        // table whose rows it holds
+    const char* code_column;  // the person-code column
+};
+const std::array<exchange_file, 5>& exchange_files();
+
+// The five row sets of a selection or of a read set, in the order of exchange_files().
+struct exchange_set {
+    std::array<db::row_set, 5> rows;
+    const db::row_set& persons() const { return rows[0]; }
+};
+
+// Failure of an export or import step, with the Persian message to show.
+struct exchange_error {
+    QString message;
+};
+
+// What an import did.
+struct import_report {
+    int persons = 0, members = 0, items = 0, phones = 0, indicators = 0;
+    int list_entries = 0;          // coded-list entries added for unknown lookup texts
+    QStringList ignored_columns;   // "file.column" of the set that the database lacks
+    QStringList missing_columns;   // "table.column" of the database that the set lacks (their defaults)
+};
+
+enum class import_mode { new_only, replace_all };
+
+class person_exchange {
+public:
+    explicit person_exchange(master_context ctx) : ctx_(std::move(ctx)) {}
+
+    // The smallest and largest code of the company ('' when it has no persons).
+    std::pair<QString, QString> default_range();
+    // The rows of the persons whose codes lie in [from, to] (text order; empty = open end).
+    exchange_set select(const QString& from, const QString& to);
+    // Writes the selection into `folder`, replacing a set there. Nothing is written when the
+    // selection has no persons (error " اطلاعاتي مشخص نشده است ... "). Throws exchange_error.
+    void write(const exchange_set& selection, const QString& folder);
+
+    // Reads the five files of `folder` for the preview; refuses a missing, malformed or foreign
+    // file with a message. Throws exchange_error.
+    exchange_set read(const QString& folder);
+    // Imports the set read from `folder` into the active company in one transaction; `preview`
+    // is the set as the preview read it (the item check and the coded lists use it). Throws
+    // exchange_error for a refusal before writing; database errors roll back everything.
+    import_report import_set(const exchange_set& preview, const QString& folder, import_mode mode);
+
+    // Texts of the screens.
+    static QString written_notice(const QString& folder);
+    static QString option_caption(import_mode mode);
+
+private:
+    db::connection& c() { return *ctx_.conn; }
+    master_context ctx_;
+};
+
+}  // namespace masterdata::persons

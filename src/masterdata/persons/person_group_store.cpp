@@ -1,0 +1,118 @@
+#include "masterdata/persons/person_group_store.h"
+
+#include "masterdata/master_audit.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata::persons {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+QString audit_text(int serial) { return S(" مجموع اشخاص به شماره ") + QString::number(serial); }
+}  // namespace
+
+std::vector<std::pair<int, QString>> person_group_store::groups() {
+    db::row_set r = c().query(QStringLiteral("SELECT \"serial\", MIN(\"name\") AS name FROM \"file_collection\" WHERE "
+                                             "\"company\" = ? GROUP BY \"serial\" ORDER BY \"serial\""),
+                              {ctx_.company});
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.emplace_back(r.value_at(i, 0).toInt(), r.value_at(i, 1).toString().trimmed());
+    return out;
+}
+
+std::optional<person_group> person_group_store::load(int serial) {
+    db::row_set r = c().query(QStringLiteral("SELECT g.\"serial\", g.\"name\", g.\"attach\", g.\"person\", g.\"no_person\", "
+                                             "p.\"family\", p.\"name\" AS pname, p.\"laghab\" FROM \"file_collection\" g "
+                                             "LEFT JOIN \"file_person\" p ON p.\"company\" = g.\"company\" AND p.\"serial\" = "
+                                             "g.\"person\" WHERE g.\"company\" = ? AND g.\"serial\" = ? ORDER BY g.\"radif\""),
+                              {ctx_.company, serial});
+    if (r.empty()) return std::nullopt;
+    person_group g;
+    g.serial = serial;
+    g.name = r.value_at(0, QStringLiteral("name")).toString().trimmed();
+    g.attach = r.value_at(0, QStringLiteral("attach")).toString().trimmed();
+    for (int i = 0; i < r.record_count(); ++i) {
+        const QString family = r.value_at(i, QStringLiteral("family")).toString();
+        const QString name = (family + QLatin1Char(' ') + r.value_at(i, QStringLiteral("pname")).toString() + QLatin1Char(' ') +
+                              r.value_at(i, QStringLiteral("laghab")).toString())
+                                 .simplified();
+        g.members.push_back({r.value_at(i, QStringLiteral("person")).toString().trimmed(),
+                             r.value_at(i, QStringLiteral("no_person")).toInt(), name});
+    }
+    return g;
+}
+
+std::optional<int> person_group_store::first_serial() {
+    const QVariant v = c().scalar(QStringLiteral("SELECT MIN(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"),
+                                  {ctx_.company});
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+std::optional<int> person_group_store::last_serial() {
+    const QVariant v = c().scalar(QStringLiteral("SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"),
+                                  {ctx_.company});
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+int person_group_store::next_serial() { return last_serial().value_or(0) + 1; }
+
+std::optional<group_refusal> person_group_store::check(const person_group& g, bool is_new, const QString& old_name) {
+    if (g.name.trimmed().isEmpty())
+        return group_refusal{S(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
+    if (g.members.empty()) return group_refusal{S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {}};
+    if (is_new || g.name.trimmed() != old_name.trimmed()) {
+        const bool taken =
+            c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ?"), 1),
+                       {ctx_.company, g.name.trimmed()})
+                .isValid();
+        if (taken)
+            return group_refusal{S(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\r\r") +
+                                     S("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
+                                 QStringLiteral("mname")};
+    }
+    return std::nullopt;
+}
+
+int person_group_store::save(person_group g, bool is_new) {
+    db::transaction tx(c());
+    if (is_new || g.serial <= 0) g.serial = next_serial();
+    else
+        c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
+                 {ctx_.company, g.serial});
+    db::statement ins(c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"radif\", \"person\", \"name\", "
+                                          "\"company\", \"no_person\", \"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (size_t i = 0; i < g.members.size(); ++i) {
+        const group_member& m = g.members[i];
+        if (m.person.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
+        ins.exec(bound({g.serial, qint64(i), m.person.trimmed(), g.name.trimmed(), ctx_.company, m.no_person,
+                        g.attach.trimmed()}));
+    }
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update, audit_text(g.serial));
+    tx.commit();
+    return g.serial;
+}
+
+void person_group_store::remove(int serial) {
+    if (serial <= 0) return;
+    db::transaction tx(c());
+    c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"), {ctx_.company, serial});
+    c().exec(QStringLiteral("UPDATE \"file_collection\" SET \"serial\" = \"serial\" - 1 WHERE \"company\" = ? AND \"serial\" > ?"),
+             {ctx_.company, serial});
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
+    tx.commit();
+}
+
+int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {
+    db::transaction tx(c());
+    const int serial = next_serial();
+    db::statement ins(c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"name\", \"person\", \"no_person\", "
+                                          "\"company\", \"attach\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    qint64 radif = 0;
+    for (const QString& code : codes)
+        ins.exec({serial, S("مجموعه اشخاص نمونه"), code.trimmed(), int(kind), ctx_.company, QStringLiteral(""), ++radif});
+    tx.commit();
+    return serial;
+}
+
+}  // namespace masterdata::persons

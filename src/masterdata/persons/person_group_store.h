@@ -1,0 +1,63 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Person groups (`file_collection`): numbered, named sets of persons of a company, numbered
+// 1 to N without gaps.
+namespace masterdata::persons {
+
+struct group_member {
+    QString person;     // the member's code
+    int no_person = 0;  // its kind when written
+    QString name;       // display name (not stored)
+};
+
+struct person_group {
+    int serial = 0;
+    QString name;
+    QString attach;
+    std::vector<group_member> members;
+};
+
+struct group_refusal {
+    QString message;
+    QString focus;
+};
+
+class person_group_store {
+public:
+    explicit person_group_store(master_context ctx) : ctx_(std::move(ctx)) {}
+
+    // Codes and names of the groups of the company, by code.
+    std::vector<std::pair<int, QString>> groups();
+    std::optional<person_group> load(int serial);
+    std::optional<int> first_serial();
+    std::optional<int> last_serial();
+    int next_serial();
+
+    // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
+    std::optional<group_refusal> check(const person_group& g, bool is_new, const QString& old_name);
+    // Writes the group (a new one takes the next number); returns its number. One transaction.
+    int save(person_group g, bool is_new);
+    // Deletes the group and moves every later group down by one. One transaction.
+    void remove(int serial);
+
+    // Stores the listed persons as a new group named "مجموعه اشخاص نمونه", one row per listed
+    // person in list order; returns its number. One transaction.
+    int store_list_as_group(const QStringList& codes, person_kind kind);
+
+private:
+    db::connection& c() { return *ctx_.conn; }
+    master_context ctx_;
+};
+
+inline const QString store_as_group_question =
+    QStringLiteral(" ليست اشخاص انتخاب شده به عنوان يک مجموعه اشخاص تعريف ميگردد \r\r ادامه ...... ");
+
+}  // namespace masterdata::persons

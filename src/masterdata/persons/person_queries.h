@@ -1,0 +1,52 @@
+#pragma once
+
+#include "masterdata/persons/person_record.h"
+#include "platform/db/row_set.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class connection;
+}
+
+// The person search: the filled criteria of the search tab as a structured filter whose values
+// are bound; column names come only from the fixed lists below.
+namespace masterdata::persons {
+
+struct indicator_range {
+    QString shakhes;  // the indicator (empty: no filter)
+    QString from, to;
+};
+
+struct person_filter {
+    // column = value, for the columns of equals_columns(); empty values are left out
+    QHash<QString, QString> equals;
+    // column contains the value, for the columns of contains_columns()
+    QHash<QString, QString> contains;
+    QString member_name;   // a contact person whose first or family name contains it (legal persons)
+    int active = -1;       // 1 active only, 0 inactive only, -1 both
+    int has_fax = -1;      // 1 with a fax number, 0 without, -1 either
+    int has_mail = -1;
+    int has_mobile = -1;
+    QString tel;           // a phone row with this number
+    QString part;          // a priced-item row with this item code
+    QString group;         // member of this person group (its code)
+    QString date_from, date_to;  // creation dates (Solar Hijri text; the empty mask is no bound)
+    indicator_range indicator1, indicator2;
+};
+
+const QStringList& equals_columns();
+const QStringList& contains_columns();
+
+// The persons of `kind` of the company that meet the filter, in code order, with every column
+// of `file_person` and `fax`, `tel` (phones of rows 0 to 4 joined by carriage returns) and
+// `shakhes1`... (the person's value of each indicator caption given, up to 30).
+db::row_set file_person_list(db::connection& c, person_kind kind, int company, const person_filter& f,
+                             const QStringList& indicator_captions = {});
+
+// The codes of a result, in its order.
+QStringList codes_of_rows(const db::row_set& rows);
+
+}  // namespace masterdata::persons

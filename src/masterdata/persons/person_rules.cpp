@@ -1,0 +1,102 @@
+#include "masterdata/persons/person_rules.h"
+
+#include "library/key_filter_rules.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace masterdata::persons {
+
+const person_kind_codes& codes_of(person_kind kind) {
+    static const person_kind_codes natural{13, 6, 70, 13, QStringLiteral(" اشخاص حقيقي به شماره ")};
+    static const person_kind_codes legal{14, 7, 71, 12, QStringLiteral(" اشخاص حقوقي به شماره ")};
+    return kind == person_kind::legal ? legal : natural;
+}
+
+QString pad_code(const QString& code, int width) {
+    QString t = code;
+    return pad_left_zeros(t, width);
+}
+
+qint64 code_number(const QString& code) {
+    bool ok = false;
+    const qint64 n = code.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+QString next_code_after(const QString& largest, int width) {
+    const qint64 next = largest.trimmed().isEmpty() ? 1 : code_number(largest) + 1;
+    return pad_code(QString::number(next), width);
+}
+
+QString char_name_of(const QString& family) {
+    const QString f = family.trimmed();
+    return f.isEmpty() ? QString(QStringLiteral("")) : f.left(1);
+}
+
+QString display_name(const QString& family, const QString& name, const QString& laghab) {
+    return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed())
+        .simplified();
+}
+
+qint64 leading_number(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(-?\\d+)"));
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+qint64 amount_of(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    const std::optional<double> v = read_number_text(t);
+    return v ? qint64(std::llround(*v)) : leading_number(t);
+}
+
+namespace text {
+
+namespace {
+QString pad(person_kind k, const QString& s) { return k == person_kind::natural ? s : s.trimmed(); }
+const QString cr2 = QStringLiteral("\r\r");
+QString taken_tail(person_kind k, const QString& owner) {
+    return cr2 + pad(k, QStringLiteral(" شماره سريال ")) + owner + cr2 + pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));
+}
+}  // namespace
+
+QString code_missing(person_kind k) { return pad(k, QStringLiteral(" كد شخص وارد نشده است .")); }
+QString name_missing(person_kind k) {
+    return k == person_kind::natural ? QStringLiteral(" نام و  يا فاميلي شخص بايد وارد شود .")
+                                     : QStringLiteral("نام شخص وارد نشده است .");
+}
+QString code_taken(person_kind k) {
+    return pad(k, QStringLiteral(" كد شخص قبلا ثبت شده است ")) + cr2 + pad(k, QStringLiteral(" كد شخص يک شماره اضافه ميگردد "));
+}
+QString name_taken(person_kind k) {
+    return pad(k, QStringLiteral(" نام شخص قبلا ثبت شده است ")) + cr2 + pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));
+}
+QString mobile_taken(person_kind k, const QString& owner) {
+    return pad(k, QStringLiteral(" شماره موبايل قبلا ثبت شده است امکان ثبت براي شخصي ديگري و جود ندارد")) +
+           taken_tail(k, owner);
+}
+QString national_code_taken(const QString& owner) {
+    return QStringLiteral(" شماره کد ملي قبلا ثبت شده است امکان ثبت براي شخصي ديگري و جود ندارد") +
+           taken_tail(person_kind::natural, owner);
+}
+QString economy_taken(const QString& owner) {
+    return QStringLiteral(" شماره کد اقتصادي قبلا ثبت شده است امکان ثبت براي شخصي ديگري و جود ندارد") +
+           taken_tail(person_kind::natural, owner);
+}
+QString width_mismatch(person_kind k) {
+    return pad(k, QStringLiteral(" طول شماره سريال با طول مشخص شده در تنظيمات برابر نيست ")) + cr2 +
+           pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));
+}
+QString used_question(person_kind k) {
+    if (k == person_kind::natural)
+        return QStringLiteral(" كد اشخاص داراي سابقه ثبت ميباشد امكان تغيير كد شخص , نام و فاميلي وجود ندارد. ") + cr2 +
+               QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
+    return QStringLiteral("كد شخص داراي سابقه ثبت ميباشد امكان تغيير كد شخص و نام  وجود ندارد.") + cr2 +
+           QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد");
+}
+
+}  // namespace text
+
+}  // namespace masterdata::persons

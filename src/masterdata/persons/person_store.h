@@ -1,0 +1,83 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
+#include "masterdata/persons/person_rules.h"
+#include "masterdata/usage_check.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <optional>
+
+// Reading, checking, saving and deleting the persons of one kind (natural or legal) of the
+// active company. Natural and legal persons share `file_person` and one code sequence; the
+// store of each kind writes the columns its screen owns and leaves every other column of the
+// row (written by other parts of the suite) as it is.
+namespace masterdata::persons {
+
+class person_store {
+public:
+    person_store(master_context ctx, person_kind kind);
+
+    person_kind kind() const { return kind_; }
+    const master_context& context() const { return ctx_; }
+
+    // The code width of the company's persons settings (5 without a settings row).
+    int code_width();
+    // The company's largest code of any kind ('' when it has no person), and the next free code.
+    QString largest_code();
+    QString next_free_code();
+    // Whether any person of the company, of either kind, has this code.
+    bool code_exists(const QString& code);
+
+    // The person of this kind with this code, with its satellites; nullopt when there is none.
+    std::optional<person_record> load(const QString& code);
+    // Moving between the persons of this kind in code order.
+    std::optional<QString> first_code();
+    std::optional<QString> last_code();
+    std::optional<QString> next_code(const QString& after);
+    std::optional<QString> previous_code(const QString& before);
+
+    // The checks before saving, in their order. `shown` is the stored person being changed
+    // (nullptr for a new person). Pads `r.serial` when it checks the code. nullopt: may save.
+    std::optional<save_refusal> chk_sanad(person_record& r, const person_record* shown);
+
+    // The first use of the code in the suite (documents, lists, groups); nullopt when free.
+    std::optional<usage_hit> chk_exist(const QString& code);
+
+    // Saves the person and its satellites in one transaction with the action log, the audit
+    // row and the lookup stamp. `shown_code` is the stored code of a changed person, nullopt for
+    // a new one. A code taken meanwhile is refused (master_refusal) and nothing is written.
+    // Returns the saved code.
+    QString save(person_record r, const std::optional<QString>& shown_code);
+
+    // The two signature specimens: slot 1 and 2; an empty picture leaves no row. One transaction.
+    void store_signatures(const QString& code, const QByteArray& first, const QByteArray& second);
+    QByteArray signature(const QString& code, int slot);
+
+    // Deletes the person whole: its row, satellites, signatures and pictures and action log,
+    // with the audit row and the stamp, in one transaction. Does not check uses (chk_exist).
+    void remove(const QString& code);
+
+    // Writes one sales agent into every listed person of this kind, in one transaction.
+    // Returns the number of persons changed.
+    int set_sales_agent(const QStringList& codes, const QString& agent_code);
+
+private:
+    db::connection& c() { return *ctx_.conn; }
+    bool has_column(const QString& column);
+    QHash<QString, QVariant> owned_values(const person_record& r, const QString& code, const QString& date);
+    void write_satellites(const person_record& r, const QString& code);
+    void delete_satellites(const QString& code);
+    std::optional<QString> any_code(const QString& sql, const db::binds& values);
+
+    master_context ctx_;
+    person_kind kind_;
+    QHash<QString, bool> columns_;
+};
+
+// The usage lookups of a person code, in the order the check runs them.
+std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind kind);
+
+}  // namespace masterdata::persons
