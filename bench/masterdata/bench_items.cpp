@@ -1,0 +1,122 @@
+// Items at scale: 50,000 items with their satellites saved through the item store (each in its
+// own transaction with its audit row and stamp), the item screen's lookup list opened, a name
+// search, and a code change of an item that 10,000 document lines use. SQLite, and PostgreSQL
+// where the test cluster runs (its figures carry the prefix "pg_"); the SQLite figures come
+// last. Optional argument: the number of items.
+
+#include "bench_support.h"
+#include "masterdata/stock_part_queries.h"
+#include "masterdata/stock_part_store.h"
+#include "masterdata/stock_rename_code_store.h"
+#include "platform/db/transaction.h"
+#include "schema/schema_sequence.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
+using namespace masterdata;
+
+namespace {
+
+struct figures {
+    double insert_per_s = 0, lookup_open_ms = 0, search_ms = 0, recode_ms = 0;
+};
+
+master_context context(db::connection& c) {
+    master_context m;
+    m.conn = &c;
+    m.company = 1;
+    m.user_serial = 1;
+    m.user_name = QStringLiteral("محک");
+    m.today = QStringLiteral("1403/05/20");
+    return m;
+}
+
+figures run(db::backend kind, const QString& folder, int items) {
+    figures f;
+    const db::connection_params p = bench::fresh_database(kind, folder);
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        schema::run_sequence(c, schema::caller::rebuild);
+        stock_part_store store(context(c));
+
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= items; ++i) {
+            stock_part_record r;
+            r.number = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+            r.name = QStringLiteral("كالاي نمونه %1").arg(i);
+            r.unit = QStringLiteral("عدد");
+            r.tabag = QStringLiteral("طبقه %1").arg(i % 20);
+            r.price = 1000 + i;
+            r.places.push_back({QStringLiteral("001"), {}, QStringLiteral("در"), QStringLiteral("اتاق"), QStringLiteral("قفسه"), QString::number(i % 50)});
+            r.indicators.push_back({QStringLiteral("رنگ"), QStringLiteral("آبي")});
+            if (i > 1) r.similar.push_back(QStringLiteral("%1").arg(i - 1, 6, 10, QLatin1Char('0')));
+            store.save(r, true, {}, {});
+        }
+        f.insert_per_s = items / (t.nsecsElapsed() / 1e9);
+
+        // The item used by 10,000 document lines.
+        const QString used = QStringLiteral("%1").arg(items / 2, 6, 10, QLatin1Char('0'));
+        {
+            const auto& d = c.sql();
+            db::transaction tx(c);
+            for (int i = 1; i <= 10000; ++i) {
+                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, 1, ?, ?, 1, 2, 1000, 2000)")
+                           .arg(d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("serial")),
+                                d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("part")),
+                                d.quote(QStringLiteral("company")), d.quote(QStringLiteral("quantity")), d.quote(QStringLiteral("fee")),
+                                d.quote(QStringLiteral("amount"))),
+                       {i / 10 + 1, i % 10 + 1, used});
+            }
+            tx.commit();
+        }
+
+        t.restart();
+        const db::row_set list = list_part(c, 1);
+        f.lookup_open_ms = t.nsecsElapsed() / 1e6;
+        if (list.record_count() != items) std::fprintf(stderr, "lookup list holds %d items\n", list.record_count());
+
+        stock_part_search s;
+        s.name = QStringLiteral("نمونه 4999");
+        t.restart();
+        const db::row_set found = search_items(c, 1, s);
+        f.search_ms = t.nsecsElapsed() / 1e6;
+        if (found.empty()) std::fprintf(stderr, "search found nothing\n");
+
+        stock_rename_code_store rename(context(c));
+        t.restart();
+        rename.apply({used, QString(), true, QStringLiteral("R-") + used, {}});
+        f.recode_ms = t.nsecsElapsed() / 1e6;
+    }
+    bench::drop_database(p);
+    return f;
+}
+
+void print(const char* prefix, const figures& f) {
+    const std::string pre(prefix);
+    bench::print((pre + "insert_per_s").c_str(), f.insert_per_s);
+    bench::print((pre + "lookup_open_ms").c_str(), f.lookup_open_ms, "ms");
+    bench::print((pre + "search_ms").c_str(), f.search_ms, "ms");
+    bench::print((pre + "recode_ms").c_str(), f.recode_ms, "ms");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int items = argc > 1 ? std::max(10, std::atoi(argv[1])) : 50000;
+    QTemporaryDir dir;
+    try {
+        if (bench::postgres_available()) print("pg_", run(db::backend::postgres, dir.path(), items));
+        print("", run(db::backend::sqlite, dir.path(), items));
+    } catch (const db::db_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
