@@ -18,6 +18,7 @@ class main_window_db_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        if (IsSkipped()) return;
         create_shell_tables(conn());
         current_session() = session_state{};
         shell_session() = shell_state{};

@@ -7,6 +7,7 @@ class recipient_list_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        if (IsSkipped()) return;
         create_shell_tables(conn());
         const auto person = [&](const char* serial, int company, const char16_t* name, const char16_t* family,
                                 const char16_t* laghab, const char* mail, const char* f1, const char* f2, const char* f3,

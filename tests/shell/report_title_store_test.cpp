@@ -8,6 +8,7 @@ class report_title_store_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
+        if (IsSkipped()) return;
         create_shell_tables(conn());
     }
 };
