@@ -283,10 +283,15 @@ void company::m_delete() {
         const int deleted = shown_;
         company_store::remove(conn, deleted, actor());
         fill_grid();
-        if (const auto next = company_store::serial_after(conn, deleted)) show_company(*next);
-        else if (const auto last = company_store::last_serial(conn)) show_company(*last);
-        else empty_screen();
-        prompts().notice(this, QStringLiteral("حذف شد"));
+        if (const auto next = company_store::serial_after(conn, deleted)) {
+            show_company(*next);
+        } else if (const auto last = company_store::last_serial(conn)) {
+            show_company(*last);
+        } else {
+            empty_screen();
+            return;
+        }
+        prompts().notice(this, QStringLiteral(" حذف شد "));
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }

@@ -110,8 +110,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
-    mnew_year = named<QComboBox>(this, "mnew_year");
-    mnew_year->setEditable(true);
+    mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");
@@ -141,6 +140,8 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
         const QSignalBlocker block(mnew_year);
         mnew_year->addItems(change_->years());
         mnew_year->setCurrentIndex(-1);
+        for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
+        list_company->setCurrentIndex(list_company->findData(state_.company));
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }

@@ -146,9 +146,12 @@ int save(db::connection& conn, const company_record& record, bool is_new, const 
 void remove(db::connection& conn, int serial, const audit_actor& who) {
     db::transaction tx(conn);
     conn.exec(QStringLiteral(R"(DELETE FROM "company" WHERE "serial" = ?)"), {serial});
+    // Every settings row and the print-settings row the save created go with the company, so that
+    // a later company under the same code starts with one row of each, not two.
     for (const char* t : setup_tables)
         conn.exec(QStringLiteral(R"(DELETE FROM %1 WHERE "company" = ?)").arg(conn.sql().quote(QString::fromUtf8(t))), {serial});
-    write_audit(conn, who, QStringLiteral("حذف"), QStringLiteral("تعريف شركت يا موسسه به شماره") + QString::number(serial));
+    conn.exec(QStringLiteral(R"(DELETE FROM "printer_driver" WHERE "company" = ?)"), {serial});
+    write_audit(conn, who, QStringLiteral("حذف"), QStringLiteral(" تعريف شركت يا موسسه به شماره ") + QString::number(serial));
     tx.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "session/schema_seam.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace session {
 
@@ -57,6 +58,7 @@ QStringList period_change::years() {
         }
     }
     out.removeDuplicates();
+    std::sort(out.begin(), out.end(), std::greater<QString>());  // the latest year first
     return out;
 }
 
