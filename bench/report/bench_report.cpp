@@ -1,19 +1,18 @@
 // Renders a 100-page list-style report (30 lines a page, Persian text, page and grand totals)
 // to PDF and to the recording target, and draws the same texts at the same places straight
 // onto a QPdfWriter with QPainter as the floor.
-#include "bench_support.h"
-
-#include "platform/report/page_painter.h"
-#include "platform/report/recording_target.h"
-#include "platform/report/report_exports.h"
-#include "platform/report/report_run.h"
-
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+
+#include "bench_support.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/recording_target.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_run.h"
 
 using namespace report;
 
@@ -54,7 +53,8 @@ layout bench_layout() {
     d.controls.push_back(field(QStringLiteral("radif"), QStringLiteral("radif"), 9900, 566));
     d.controls.push_back(field(QStringLiteral("part"), QStringLiteral("part"), 8600, 1200));
     d.controls.push_back(field(QStringLiteral("part_name"), QStringLiteral("part_name"), 4400, 4100));
-    d.controls.push_back(field(QStringLiteral("quantity"), QStringLiteral("quantity"), 3000, 1300, QStringLiteral("###,###.##")));
+    d.controls.push_back(
+        field(QStringLiteral("quantity"), QStringLiteral("quantity"), 3000, 1300, QStringLiteral("###,###.##")));
     d.controls.push_back(field(QStringLiteral("amount"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###")));
     l.sections.push_back(d);
     section gf{section_kind::group_footer, QStringLiteral("GroupFooter1"), 400, true, {}, {}};
@@ -63,7 +63,8 @@ layout bench_layout() {
     gf.controls.push_back(grand);
     l.sections.push_back(gf);
     section pf{section_kind::page_footer, QStringLiteral("PageFooter"), 400, true, {}, {}};
-    control page_total = field(QStringLiteral("page_total"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###"));
+    control page_total =
+        field(QStringLiteral("page_total"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###"));
     page_total.summary = summary_kind::page;
     pf.controls.push_back(page_total);
     l.sections.push_back(pf);

@@ -15,18 +15,25 @@ namespace {
 
 const char* align_name(h_align a) {
     switch (a) {
-    case h_align::left: return "left";
-    case h_align::center: return "center";
-    default: return "right";
+        case h_align::left:
+            return "left";
+        case h_align::center:
+            return "center";
+        default:
+            return "right";
     }
 }
 
 const char* summary_name(summary_kind s) {
     switch (s) {
-    case summary_kind::grand: return "grand";
-    case summary_kind::page: return "page";
-    case summary_kind::group: return "group";
-    default: return "";
+        case summary_kind::grand:
+            return "grand";
+        case summary_kind::page:
+            return "page";
+        case summary_kind::group:
+            return "group";
+        default:
+            return "";
     }
 }
 
@@ -57,7 +64,8 @@ void write_control(QXmlStreamWriter& w, const control& c) {
     flag("bold", c.font.bold, d.font.bold);
     flag("italic", c.font.italic, d.font.italic);
     if (c.align != d.align) w.writeAttribute(QStringLiteral("align"), QString::fromLatin1(align_name(c.align)));
-    if (c.rtl != d.rtl) w.writeAttribute(QStringLiteral("direction"), c.rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+    if (c.rtl != d.rtl)
+        w.writeAttribute(QStringLiteral("direction"), c.rtl ? QStringLiteral("rtl") : QStringLiteral("ltr"));
     flag("multi-line", c.multi_line, d.multi_line);
     flag("border", c.border, d.border);
     if (c.line_width != d.line_width) w.writeAttribute(QStringLiteral("line-width"), QString::number(c.line_width));
@@ -82,13 +90,17 @@ public:
 
     layout run() {
         layout l;
-        if (!next_start() || x_.name() != QLatin1String("layout")) fail(QStringLiteral("عنصر layout در آغاز فايل نيست"));
+        if (!next_start() || x_.name() != QLatin1String("layout"))
+            fail(QStringLiteral("عنصر layout در آغاز فايل نيست"));
         l.name = attr(QStringLiteral("name"));
         l.title = attr(QStringLiteral("title"));
         while (next_start()) {
-            if (x_.name() == QLatin1String("page")) read_page(l.page);
-            else if (x_.name() == QLatin1String("section")) l.sections.push_back(read_section());
-            else fail(QStringLiteral("عنصر ناشناخته ") + x_.name().toString());
+            if (x_.name() == QLatin1String("page"))
+                read_page(l.page);
+            else if (x_.name() == QLatin1String("section"))
+                l.sections.push_back(read_section());
+            else
+                fail(QStringLiteral("عنصر ناشناخته ") + x_.name().toString());
         }
         if (x_.hasError()) fail(x_.errorString());
         return l;
@@ -176,23 +188,33 @@ private:
         c.data_field = attr(QStringLiteral("field"));
         c.format = attr(QStringLiteral("format"));
         QString sum = attr(QStringLiteral("summary"));
-        if (sum.isEmpty()) c.summary = summary_kind::none;
-        else if (sum == QLatin1String("grand")) c.summary = summary_kind::grand;
-        else if (sum == QLatin1String("page")) c.summary = summary_kind::page;
-        else if (sum == QLatin1String("group")) c.summary = summary_kind::group;
-        else fail(QStringLiteral("نوع جمع نادرست است"));
+        if (sum.isEmpty())
+            c.summary = summary_kind::none;
+        else if (sum == QLatin1String("grand"))
+            c.summary = summary_kind::grand;
+        else if (sum == QLatin1String("page"))
+            c.summary = summary_kind::page;
+        else if (sum == QLatin1String("group"))
+            c.summary = summary_kind::group;
+        else
+            fail(QStringLiteral("نوع جمع نادرست است"));
         c.font.face = number(QStringLiteral("face"), 1);
         c.font.family = attr(QStringLiteral("family"));
         c.font.size = real(QStringLiteral("size"), 10);
         c.font.bold = flag(QStringLiteral("bold"), false);
         c.font.italic = flag(QStringLiteral("italic"), false);
         QString al = attr(QStringLiteral("align"));
-        if (al.isEmpty() || al == QLatin1String("right")) c.align = h_align::right;
-        else if (al == QLatin1String("left")) c.align = h_align::left;
-        else if (al == QLatin1String("center")) c.align = h_align::center;
-        else fail(QStringLiteral("تراز نادرست است"));
+        if (al.isEmpty() || al == QLatin1String("right"))
+            c.align = h_align::right;
+        else if (al == QLatin1String("left"))
+            c.align = h_align::left;
+        else if (al == QLatin1String("center"))
+            c.align = h_align::center;
+        else
+            fail(QStringLiteral("تراز نادرست است"));
         QString dir = attr(QStringLiteral("direction"));
-        if (!dir.isEmpty() && dir != QLatin1String("rtl") && dir != QLatin1String("ltr")) fail(QStringLiteral("جهت نادرست است"));
+        if (!dir.isEmpty() && dir != QLatin1String("rtl") && dir != QLatin1String("ltr"))
+            fail(QStringLiteral("جهت نادرست است"));
         c.rtl = dir != QLatin1String("ltr");
         c.multi_line = flag(QStringLiteral("multi-line"), false);
         c.border = flag(QStringLiteral("border"), false);
@@ -258,11 +280,14 @@ QByteArray write_layout(const layout& l) {
     return out;
 }
 
-layout read_layout(const QByteArray& xml) { return reader(xml).run(); }
+layout read_layout(const QByteArray& xml) {
+    return reader(xml).run();
+}
 
 void save_layout_file(const layout& l, const QString& path) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw layout_error(QStringLiteral("فايل ") + path + QStringLiteral(" نوشته نشد"));
+    if (!f.open(QIODevice::WriteOnly))
+        throw layout_error(QStringLiteral("فايل ") + path + QStringLiteral(" نوشته نشد"));
     f.write(write_layout(l));
     if (!f.commit()) throw layout_error(QStringLiteral("فايل ") + path + QStringLiteral(" نوشته نشد"));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/report/report_layout.h"
-
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
+
+#include "platform/report/report_layout.h"
 
 // The layout file format (.rpx): XML written and read by this program. It holds data only: page
 // settings, sections and controls with their attributes; attributes at their default value are

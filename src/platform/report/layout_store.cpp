@@ -1,13 +1,13 @@
 #include "platform/report/layout_store.h"
 
-#include "platform/report/layout_file.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+
+#include "platform/report/layout_file.h"
 
 namespace report {
 
@@ -55,10 +55,12 @@ layout builtin_layout(const QString& name) {
         make = builtins().made.value(name.toLower());
     }
     layout l;
-    if (make) l = make();
+    if (make)
+        l = make();
     else {
         QString res = resource_path(name);
-        if (res.isEmpty()) throw layout_error(QStringLiteral("الگوي چاپي ") + name + QStringLiteral(" در برنامه وجود ندارد"));
+        if (res.isEmpty())
+            throw layout_error(QStringLiteral("الگوي چاپي ") + name + QStringLiteral(" در برنامه وجود ندارد"));
         l = load_layout_file(res);
     }
     l.name = name;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/report/report_layout.h"
-
 #include <QString>
 #include <functional>
+
+#include "platform/report/report_layout.h"
 
 // Where a layout's design comes from. Every layout has a built-in design: a resource
 // ":/layouts/<name>.rpx" (the printing area compiles them in) or a design registered in code.

@@ -32,12 +32,15 @@ pattern parse_pattern(const QString& f) {
     bool after_point = false;
     for (int i = first; i <= last; ++i) {
         QChar c = f[i];
-        if (c == u'.') after_point = true;
-        else if (c == u',') { if (!after_point) p.grouping = true; }
-        else if (after_point) {
+        if (c == u'.')
+            after_point = true;
+        else if (c == u',') {
+            if (!after_point) p.grouping = true;
+        } else if (after_point) {
             ++p.max_dec;
             if (c == u'0') p.min_dec = p.max_dec;
-        } else if (c == u'0') ++p.min_int;
+        } else if (c == u'0')
+            ++p.min_int;
     }
     return p;
 }
@@ -98,8 +101,10 @@ QString format_value(const QVariant& value, const QString& format) {
     }
 
     double v = 0;
-    if (type == QMetaType::Double || type == QMetaType::Float) v = value.toDouble();
-    else if (!parse_number(value.toString(), v)) return value.toString();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        v = value.toDouble();
+    else if (!parse_number(value.toString(), v))
+        return value.toString();
     if (!std::isfinite(v)) return value.toString();
     bool neg = v < 0;
     double a = std::fabs(v);

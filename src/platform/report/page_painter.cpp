@@ -1,9 +1,9 @@
 #include "platform/report/page_painter.h"
 
-#include "platform/report/paper_sizes.h"
-
 #include <QPainter>
 #include <QPainterPath>
+
+#include "platform/report/paper_sizes.h"
 
 namespace report {
 
@@ -60,8 +60,9 @@ void paint_check_box(QPainter& p, const page_item& it) {
     }
     if (!it.text.isEmpty()) {
         double gap = side * 0.4;
-        QRectF caption = it.rtl ? QRectF(it.box.left(), it.box.top(), it.box.width() - side - gap, it.box.height())
-                                : QRectF(square.right() + gap, it.box.top(), it.box.width() - side - gap, it.box.height());
+        QRectF caption = it.rtl
+                             ? QRectF(it.box.left(), it.box.top(), it.box.width() - side - gap, it.box.height())
+                             : QRectF(square.right() + gap, it.box.top(), it.box.width() - side - gap, it.box.height());
         p.setFont(item_font(it));
         QTextOption o(Qt::AlignVCenter | Qt::AlignAbsolute | (it.rtl ? Qt::AlignRight : Qt::AlignLeft));
         o.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -75,33 +76,33 @@ void paint_check_box(QPainter& p, const page_item& it) {
 void paint_page(QPainter& p, const report_page& page) {
     for (const page_item& it : page.items) {
         switch (it.kind) {
-        case item_kind::text:
-            p.setFont(item_font(it));
-            p.setPen(Qt::black);
-            p.drawText(it.box, it.text, item_text_option(it));
-            break;
-        case item_kind::rectangle:
-            if (it.fill) {
-                p.fillRect(it.box, Qt::black);
-            } else if (it.line_width > 0) {
+            case item_kind::text:
+                p.setFont(item_font(it));
+                p.setPen(Qt::black);
+                p.drawText(it.box, it.text, item_text_option(it));
+                break;
+            case item_kind::rectangle:
+                if (it.fill) {
+                    p.fillRect(it.box, Qt::black);
+                } else if (it.line_width > 0) {
+                    p.setPen(outline(it));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(it.box);
+                }
+                break;
+            case item_kind::line:
                 p.setPen(outline(it));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(it.box);
-            }
-            break;
-        case item_kind::line:
-            p.setPen(outline(it));
-            p.drawLine(it.box.topLeft(), it.box.bottomRight());
-            break;
-        case item_kind::picture:
-            p.drawImage(it.box, it.picture);
-            break;
-        case item_kind::check_box:
-            paint_check_box(p, it);
-            break;
-        case item_kind::barcode:
-            for (const QRectF& b : it.bars) p.fillRect(b, Qt::black);
-            break;
+                p.drawLine(it.box.topLeft(), it.box.bottomRight());
+                break;
+            case item_kind::picture:
+                p.drawImage(it.box, it.picture);
+                break;
+            case item_kind::check_box:
+                paint_check_box(p, it);
+                break;
+            case item_kind::barcode:
+                for (const QRectF& b : it.bars) p.fillRect(b, Qt::black);
+                break;
         }
     }
 }

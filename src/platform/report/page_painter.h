@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/report/report_page.h"
-
 #include <QFont>
 #include <QImage>
 #include <QTextOption>
+
+#include "platform/report/report_page.h"
 
 class QPainter;
 

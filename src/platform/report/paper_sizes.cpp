@@ -59,7 +59,9 @@ const std::array<paper, 41> papers{{
 
 }  // namespace
 
-int paper_code_count() { return int(papers.size()); }
+int paper_code_count() {
+    return int(papers.size());
+}
 
 QString paper_description(int code) {
     if (code < 1 || code > int(papers.size())) return {};

@@ -1,8 +1,8 @@
 #include "platform/report/recording_target.h"
 
-#include "platform/report/page_painter.h"
-
 #include <QFontMetricsF>
+
+#include "platform/report/page_painter.h"
 
 namespace report {
 

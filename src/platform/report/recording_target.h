@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/report/report_page.h"
-
 #include <QRectF>
 #include <QString>
 #include <vector>
+
+#include "platform/report/report_page.h"
 
 namespace report {
 
@@ -20,7 +20,7 @@ struct recorded_item {
     bool bold = false;
     bool rtl = true;
     bool checked = false;
-    int bars = 0;       // barcodes: number of dark modules
+    int bars = 0;        // barcodes: number of dark modules
     QRectF text_extent;  // text items: where the laid-out text lies inside the box
 };
 

@@ -1,8 +1,5 @@
 #include "platform/report/report_designer.h"
 
-#include "platform/report/layout_file.h"
-#include "platform/report/report_fonts.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -20,6 +17,9 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "platform/report/layout_file.h"
+#include "platform/report/report_fonts.h"
 
 namespace report {
 
@@ -43,8 +43,9 @@ public:
 
     void refresh(const control& c) {
         name_ = c.name;
-        text_ = c.kind == control_kind::field && !c.data_field.isEmpty() ? QStringLiteral("[") + c.data_field + QLatin1Char(']')
-                                                                        : c.text;
+        text_ = c.kind == control_kind::field && !c.data_field.isEmpty()
+                    ? QStringLiteral("[") + c.data_field + QLatin1Char(']')
+                    : c.text;
         kind_ = c.kind;
         family_ = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
         size_ = c.font.size;
@@ -70,7 +71,8 @@ protected:
             p->setPen(Qt::black);
             p->drawText(rect(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop, text_);
         }
-        if (isSelected()) p->fillRect(QRectF(rect().left(), rect().bottom() - handle, handle, handle), QColor(0, 90, 200));
+        if (isSelected())
+            p->fillRect(QRectF(rect().left(), rect().bottom() - handle, handle, handle), QColor(0, 90, 200));
     }
 
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override {
@@ -137,8 +139,8 @@ report_designer::report_designer(QWidget* parent) : QWidget(parent) {
     });
     tools->addSeparator();
     const std::pair<control_kind, const char*> kinds[] = {
-        {control_kind::label, "متن ثابت"},   {control_kind::field, "فيلد"},      {control_kind::rectangle, "كادر"},
-        {control_kind::line, "خط"},         {control_kind::picture, "تصوير"},   {control_kind::check_box, "چك باكس"},
+        {control_kind::label, "متن ثابت"}, {control_kind::field, "فيلد"},    {control_kind::rectangle, "كادر"},
+        {control_kind::line, "خط"},        {control_kind::picture, "تصوير"}, {control_kind::check_box, "چك باكس"},
         {control_kind::barcode, "باركد"},
     };
     for (const auto& [kind, text] : kinds)
@@ -246,7 +248,9 @@ void report_designer::set_layout(report::layout l, const QString& path) {
     rebuild();
 }
 
-QPointF report_designer::band_origin(int section) const { return {0, band_tops_[size_t(section)]}; }
+QPointF report_designer::band_origin(int section) const {
+    return {0, band_tops_[size_t(section)]};
+}
 
 void report_designer::rebuild(const QString& keep_selected) {
     loading_panel_ = true;
@@ -258,15 +262,16 @@ void report_designer::rebuild(const QString& keep_selected) {
     for (size_t s = 0; s < design_.sections.size(); ++s) {
         const section& sec = design_.sections[s];
         auto* title = scene_->addRect(0, y, width, band_title, QPen(Qt::NoPen), QColor(225, 225, 235));
-        auto* caption = new QGraphicsSimpleTextItem(sec.name + QStringLiteral(" (") + section_kind_name(sec.kind) +
-                                                    QLatin1Char(')'), title);
+        auto* caption = new QGraphicsSimpleTextItem(
+            sec.name + QStringLiteral(" (") + section_kind_name(sec.kind) + QLatin1Char(')'), title);
         QFont f = caption->font();
         f.setPixelSize(160);
         caption->setFont(f);
         caption->setPos(60, y + 40);
         y += band_title;
         band_tops_.push_back(y);
-        scene_->addRect(0, y, width, std::max(sec.height, 1), QPen(QColor(200, 200, 200)), sec.visible ? Qt::white : QColor(240, 240, 240));
+        scene_->addRect(0, y, width, std::max(sec.height, 1), QPen(QColor(200, 200, 200)),
+                        sec.visible ? Qt::white : QColor(240, 240, 240));
         for (size_t i = 0; i < sec.controls.size(); ++i) {
             const control& c = sec.controls[i];
             auto* item = new control_item(this, int(s), int(i), c);
@@ -282,7 +287,9 @@ void report_designer::rebuild(const QString& keep_selected) {
     load_panel();
 }
 
-QGraphicsItem* report_designer::item_of(const QString& name) const { return find_item(name); }
+QGraphicsItem* report_designer::item_of(const QString& name) const {
+    return find_item(name);
+}
 
 bool report_designer::select_control(const QString& name) {
     control_item* item = find_item(name);
@@ -303,7 +310,8 @@ QString report_designer::selected_control() const {
 control* report_designer::selected() {
     const auto sel = scene_->selectedItems();
     for (auto* i : sel)
-        if (auto* c = dynamic_cast<control_item*>(i)) return &design_.sections[size_t(c->section())].controls[size_t(c->index())];
+        if (auto* c = dynamic_cast<control_item*>(i))
+            return &design_.sections[size_t(c->section())].controls[size_t(c->index())];
     return nullptr;
 }
 
@@ -353,7 +361,8 @@ void report_designer::apply_panel() {
     control before = *c;
     QString name = name_edit_->text().trimmed();
     // A name must stay unique: the fill procedures address controls by name.
-    if (!name.isEmpty() && name.compare(c->name, Qt::CaseInsensitive) != 0 && !design_.find_control(name)) c->name = name;
+    if (!name.isEmpty() && name.compare(c->name, Qt::CaseInsensitive) != 0 && !design_.find_control(name))
+        c->name = name;
     c->text = text_edit_->text();
     c->data_field = field_edit_->text().trimmed();
     c->format = format_edit_->text().trimmed();
@@ -375,10 +384,12 @@ void report_designer::apply_panel() {
 
 void report_designer::add_control(control_kind kind) {
     int s = 0;
-    if (control_item* item = find_item(selected_control())) s = item->section();
+    if (control_item* item = find_item(selected_control()))
+        s = item->section();
     else
         for (size_t i = 0; i < design_.sections.size(); ++i)
-            if (design_.sections[i].kind == section_kind::page_header || design_.sections[i].kind == section_kind::detail) {
+            if (design_.sections[i].kind == section_kind::page_header ||
+                design_.sections[i].kind == section_kind::detail) {
                 s = int(i);
                 break;
             }
@@ -391,8 +402,9 @@ void report_designer::add_control(control_kind kind) {
     }
     control c;
     c.kind = kind;
-    QString base = kind == control_kind::field ? QStringLiteral("Field") : kind == control_kind::label ? QStringLiteral("Label")
-                                                                                                       : kind_name(kind);
+    QString base = kind == control_kind::field   ? QStringLiteral("Field")
+                   : kind == control_kind::label ? QStringLiteral("Label")
+                                                 : kind_name(kind);
     for (int n = 1;; ++n) {
         c.name = base + QString::number(n);
         if (!design_.find_control(c.name)) break;

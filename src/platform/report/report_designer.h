@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/report/report_layout.h"
-
 #include <QHash>
 #include <QWidget>
+
+#include "platform/report/report_layout.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,5 @@
 #include "platform/report/report_exports.h"
 
-#include "platform/report/page_painter.h"
-#include "platform/report/paper_sizes.h"
-#include "platform/report/tiff_writer.h"
-
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
@@ -17,6 +13,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
+
+#include "platform/report/page_painter.h"
+#include "platform/report/paper_sizes.h"
+#include "platform/report/tiff_writer.h"
 
 namespace report {
 
@@ -45,9 +45,13 @@ bool write_file(const QString& path, const QByteArray& data, QString* error) {
     return true;
 }
 
-QString html_escape(const QString& s) { return s.toHtmlEscaped(); }
+QString html_escape(const QString& s) {
+    return s.toHtmlEscaped();
+}
 
-QString px(double twips) { return QString::number(twips / 15.0, 'f', 2); }  // 96 px to the inch
+QString px(double twips) {
+    return QString::number(twips / 15.0, 'f', 2);
+}  // 96 px to the inch
 
 }  // namespace
 
@@ -165,7 +169,8 @@ bool export_html(const report_document& doc, const QString& path, QString* error
             const QRectF& b = it.box;
             if (it.kind == item_kind::rectangle)
                 s << "<rect x=\"" << b.left() << "\" y=\"" << b.top() << "\" width=\"" << b.width() << "\" height=\""
-                  << b.height() << (it.fill ? "\" fill=\"black\"/>" : "\" fill=\"none\" stroke=\"black\" stroke-width=\"")
+                  << b.height()
+                  << (it.fill ? "\" fill=\"black\"/>" : "\" fill=\"none\" stroke=\"black\" stroke-width=\"")
                   << (it.fill ? QString() : QString::number(it.line_width) + QStringLiteral("\"/>"));
             else if (it.kind == item_kind::line)
                 s << "<line x1=\"" << b.left() << "\" y1=\"" << b.top() << "\" x2=\"" << b.right() << "\" y2=\""
@@ -198,15 +203,15 @@ bool export_html(const report_document& doc, const QString& path, QString* error
                     tb = it.rtl ? b.adjusted(0, 0, -side, 0) : b.adjusted(side, 0, 0, 0);
                 }
                 const char* align = it.kind == item_kind::check_box ? (it.rtl ? "right" : "left")
-                                    : it.align == 1                  ? "center"
-                                    : it.align == 2                  ? "left"
-                                                                     : "right";
+                                    : it.align == 1                 ? "center"
+                                    : it.align == 2                 ? "left"
+                                                                    : "right";
                 s << "<div dir=\"" << (it.rtl ? "rtl" : "ltr") << "\" style=\""
                   << QStringLiteral("left:%1px;top:%2px;width:%3px;height:%4px")
                          .arg(px(tb.left()), px(tb.top()), px(tb.width()), px(tb.height()))
-                  << ";font-family:'" << html_escape(it.family) << "';font-size:" << it.size << "pt;text-align:"
-                  << align << (it.bold ? ";font-weight:bold" : "") << (it.wrap ? ";white-space:pre-wrap" : "")
-                  << "\">" << html_escape(it.text) << "</div>\n";
+                  << ";font-family:'" << html_escape(it.family) << "';font-size:" << it.size
+                  << "pt;text-align:" << align << (it.bold ? ";font-weight:bold" : "")
+                  << (it.wrap ? ";white-space:pre-wrap" : "") << "\">" << html_escape(it.text) << "</div>\n";
             } else if (it.kind == item_kind::picture && !it.picture.isNull()) {
                 QByteArray png;
                 QBuffer buf(&png);
@@ -293,8 +298,8 @@ bool save_report_file(const report_document& doc, const QString& path, QString* 
 }
 
 bool load_report_file(const QString& path, report_document& doc, QString* error) {
-    const QString bad = QStringLiteral(" فايل گزارش ذخيره شده ") + QFileInfo(path).fileName() +
-                        QStringLiteral(" خوانده نشد ");
+    const QString bad =
+        QStringLiteral(" فايل گزارش ذخيره شده ") + QFileInfo(path).fileName() + QStringLiteral(" خوانده نشد ");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return fail(error, bad);
     QDataStream s(&f);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/report/report_page.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "platform/report/report_page.h"
 
 class QPrinter;
 
@@ -21,8 +21,7 @@ bool print_document(const report_document& doc, const QString& printer_name, QSt
 
 // PNG: the first page at `path`, the others beside it as "<name>_2.png", "<name>_3.png" ...
 // Returns the files written (empty on failure).
-QStringList export_png(const report_document& doc, const QString& path, double dpi = 150,
-                       QString* error = nullptr);
+QStringList export_png(const report_document& doc, const QString& path, double dpi = 150, QString* error = nullptr);
 bool export_tiff(const report_document& doc, const QString& path, double dpi = 150, QString* error = nullptr);
 
 bool export_html(const report_document& doc, const QString& path, QString* error = nullptr);
@@ -34,8 +33,7 @@ struct text_options {
 };
 // The pages as text: each printed line's items from the right edge to the left, joined.
 QString document_text(const report_document& doc, const text_options& o = {});
-bool export_text(const report_document& doc, const QString& path, const text_options& o = {},
-                 QString* error = nullptr);
+bool export_text(const report_document& doc, const QString& path, const text_options& o = {}, QString* error = nullptr);
 
 // Saved reports: the rendered pages in one file of this program's own format, shown again by
 // the viewer without running the report.

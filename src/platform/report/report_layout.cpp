@@ -25,7 +25,9 @@ control* layout::find_control(const QString& n) {
     return nullptr;
 }
 
-const control* layout::find_control(const QString& n) const { return const_cast<layout*>(this)->find_control(n); }
+const control* layout::find_control(const QString& n) const {
+    return const_cast<layout*>(this)->find_control(n);
+}
 
 section* layout::find_section(const QString& n) {
     for (auto& s : sections)
@@ -39,7 +41,9 @@ section* layout::first_section(section_kind k) {
     return nullptr;
 }
 
-const section* layout::first_section(section_kind k) const { return const_cast<layout*>(this)->first_section(k); }
+const section* layout::first_section(section_kind k) const {
+    return const_cast<layout*>(this)->first_section(k);
+}
 
 namespace {
 const std::array<std::pair<control_kind, const char*>, 8> control_names{{

@@ -28,9 +28,9 @@ enum class summary_kind { none, grand, page, group };
 enum class h_align { right, center, left };
 
 struct font_spec {
-    int face = 1;          // the installation's report font 1 or 2, used when family is empty
-    QString family;        // an explicit family name
-    double size = 10;      // points
+    int face = 1;      // the installation's report font 1 or 2, used when family is empty
+    QString family;    // an explicit family name
+    double size = 10;  // points
     bool bold = false;
     bool italic = false;
     bool operator==(const font_spec&) const = default;
@@ -40,7 +40,7 @@ struct control {
     control_kind kind = control_kind::label;
     QString name;
     int left = 0, top = 0, width = 0, height = 0;  // twips, from the section's top-left corner
-    bool anchor_right = false;  // keeps its distance to the right edge when the page is wider
+    bool anchor_right = false;                     // keeps its distance to the right edge when the page is wider
     bool visible = true;
 
     // Text of labels and fields; fields show their bound value instead when one is given.

@@ -15,7 +15,7 @@ enum class item_kind : quint8 { text, rectangle, line, picture, check_box, barco
 
 struct page_item {
     item_kind kind = item_kind::text;
-    QRectF box;  // twips; lines run from box.topLeft() to box.bottomRight()
+    QRectF box;    // twips; lines run from box.topLeft() to box.bottomRight()
     QString name;  // the control that drew it
     QString text;  // text items; barcodes: the encoded data
 

@@ -1,9 +1,5 @@
 #include "platform/report/report_preview.h"
 
-#include "platform/report/page_painter.h"
-#include "platform/report/paper_sizes.h"
-#include "platform/report/report_exports.h"
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -16,6 +12,10 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/report/page_painter.h"
+#include "platform/report/paper_sizes.h"
+#include "platform/report/report_exports.h"
 
 namespace report {
 
@@ -117,8 +117,10 @@ void report_preview::set_document(report_document doc) {
 }
 
 void report_preview::show_page(int index) {
-    if (doc_.pages.empty()) index = 0;
-    else index = std::clamp(index, 0, page_count() - 1);
+    if (doc_.pages.empty())
+        index = 0;
+    else
+        index = std::clamp(index, 0, page_count() - 1);
     bool changed = index != page_;
     page_ = index;
     view_->show(doc_.pages.empty() ? nullptr : &doc_.pages[size_t(page_)], zoom_);
@@ -135,11 +137,21 @@ void report_preview::set_zoom(int percent) {
 
 void report_preview::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_PageDown: show_page(page_ + 1); break;
-    case Qt::Key_PageUp: show_page(page_ - 1); break;
-    case Qt::Key_Home: show_page(0); break;
-    case Qt::Key_End: show_page(page_count() - 1); break;
-    default: QWidget::keyPressEvent(e); return;
+        case Qt::Key_PageDown:
+            show_page(page_ + 1);
+            break;
+        case Qt::Key_PageUp:
+            show_page(page_ - 1);
+            break;
+        case Qt::Key_Home:
+            show_page(0);
+            break;
+        case Qt::Key_End:
+            show_page(page_count() - 1);
+            break;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
     }
     e->accept();
 }
@@ -174,11 +186,16 @@ void report_preview::export_with_dialog() {
         QString error;
         bool ok = false;
         QString lower = path.toLower();
-        if (lower.endsWith(QStringLiteral(".htm")) || lower.endsWith(QStringLiteral(".html"))) ok = export_html(doc_, path, &error);
-        else if (lower.endsWith(QStringLiteral(".txt"))) ok = export_text(doc_, path, {}, &error);
-        else if (lower.endsWith(QStringLiteral(".tif")) || lower.endsWith(QStringLiteral(".tiff"))) ok = export_tiff(doc_, path, 150, &error);
-        else if (lower.endsWith(QStringLiteral(".png"))) ok = !export_png(doc_, path, 150, &error).isEmpty();
-        else ok = export_pdf(doc_, path, &error);
+        if (lower.endsWith(QStringLiteral(".htm")) || lower.endsWith(QStringLiteral(".html")))
+            ok = export_html(doc_, path, &error);
+        else if (lower.endsWith(QStringLiteral(".txt")))
+            ok = export_text(doc_, path, {}, &error);
+        else if (lower.endsWith(QStringLiteral(".tif")) || lower.endsWith(QStringLiteral(".tiff")))
+            ok = export_tiff(doc_, path, 150, &error);
+        else if (lower.endsWith(QStringLiteral(".png")))
+            ok = !export_png(doc_, path, 150, &error).isEmpty();
+        else
+            ok = export_pdf(doc_, path, &error);
         if (!ok) QMessageBox::warning(this, windowTitle(), error);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/report/report_page.h"
-
 #include <QWidget>
+
+#include "platform/report/report_page.h"
 
 class QComboBox;
 class QKeyEvent;

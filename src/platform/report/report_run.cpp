@@ -1,19 +1,21 @@
 #include "platform/report/report_run.h"
 
+#include <QSet>
+#include <utility>
+
 #include "platform/report/barcode_maker.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
 #include "platform/report/paper_sizes.h"
 #include "platform/report/report_fonts.h"
 
-#include <QSet>
-#include <utility>
-
 namespace report {
 
 namespace {
 
-QString key(const QString& field) { return field.toLower(); }
+QString key(const QString& field) {
+    return field.toLower();
+}
 
 double number_of(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return 0;
@@ -44,7 +46,9 @@ control& report_run::ctl(const QString& name) {
     return scratch_;
 }
 
-void report_run::end_page() { snapshots_.push_back(design_); }
+void report_run::end_page() {
+    snapshots_.push_back(design_);
+}
 
 int report_run::group_level_of(const section& s) const {
     int headers = 0, footers = 0, total_headers = 0;
@@ -64,7 +68,8 @@ int report_run::group_level_of(const section& s) const {
 
 QString report_run::summary_text(const control& c) const {
     const std::map<QString, double>* m = &sums_.grand;
-    if (c.summary == summary_kind::page) m = &sums_.page;
+    if (c.summary == summary_kind::page)
+        m = &sums_.page;
     else if (c.summary == summary_kind::group && current_section_) {
         int level = group_level_of(*current_section_);
         if (level >= 0 && level < int(sums_.group.size())) m = &sums_.group[size_t(level)];
@@ -170,92 +175,92 @@ void report_run::emit_control(const control& c, double x, double y) {
         page_.items.push_back(std::move(it));
     };
     switch (c.kind) {
-    case control_kind::label:
-    case control_kind::field: {
-        if (c.border) page_.items.push_back(base(item_kind::rectangle));
-        QString text = c.kind == control_kind::field && c.summary != summary_kind::none ? summary_text(c) : c.text;
-        if (!text.isEmpty()) text_item(text, box);
-        break;
-    }
-    case control_kind::rectangle: {
-        page_item it = base(item_kind::rectangle);
-        it.fill = c.fill;
-        page_.items.push_back(std::move(it));
-        break;
-    }
-    case control_kind::line:
-        page_.items.push_back(base(item_kind::line));
-        break;
-    case control_kind::picture:
-        if (!c.picture.isNull()) {
-            page_item it = base(item_kind::picture);
-            it.picture = c.picture;
+        case control_kind::label:
+        case control_kind::field: {
+            if (c.border) page_.items.push_back(base(item_kind::rectangle));
+            QString text = c.kind == control_kind::field && c.summary != summary_kind::none ? summary_text(c) : c.text;
+            if (!text.isEmpty()) text_item(text, box);
+            break;
+        }
+        case control_kind::rectangle: {
+            page_item it = base(item_kind::rectangle);
+            it.fill = c.fill;
             page_.items.push_back(std::move(it));
+            break;
         }
-        if (c.border) page_.items.push_back(base(item_kind::rectangle));
-        break;
-    case control_kind::check_box: {
-        page_item it = base(item_kind::check_box);
-        it.checked = c.checked;
-        it.text = c.text;
-        it.family = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
-        it.size = c.font.size;
-        it.bold = c.font.bold;
-        it.rtl = c.rtl;
-        page_.items.push_back(std::move(it));
-        break;
-    }
-    case control_kind::barcode: {
-        QRectF bars_box = box;
-        QRectF text_box;
-        if (c.show_barcode_text) {
-            double th = std::min(box.height() / 3.0, c.font.size * twips_per_point * 1.4);
-            bars_box.setHeight(box.height() - th);
-            text_box = QRectF(box.left(), bars_box.bottom(), box.width(), th);
-        }
-        page_item it = base(item_kind::barcode);
-        it.text = c.text;
-        QString error;
-        if (!make_barcode(c.symbology, c.text, bars_box, it.bars, error)) it.bars.clear();
-        page_.items.push_back(std::move(it));
-        if (c.show_barcode_text && !c.text.isEmpty()) {
-            text_item(c.text, text_box);
-            page_.items.back().align = quint8(h_align::center);
-            page_.items.back().rtl = false;
-        }
-        break;
-    }
-    case control_kind::subreport: {
-        if (c.subreport.isEmpty()) break;
-        layout sub;
-        try {
-            sub = load_layout(c.subreport, layout_folder, false).design;
-        } catch (...) {
-            break;  // a sub-report without a design draws nothing
-        }
-        sub.page.margin_left = sub.page.margin_right = sub.page.margin_top = sub.page.margin_bottom = 0;
-        sub.page.paper = page_settings::paper_custom;
-        sub.page.paper_width = std::max(1, c.width);
-        sub.page.paper_height = std::max(1, c.height);
-        sub.page.print_width = 0;
-        // Only the bands that belong inside a box; page bands of the sub-layout are not drawn.
-        std::erase_if(sub.sections, [](const section& s) {
-            return s.kind == section_kind::page_header || s.kind == section_kind::page_footer;
-        });
-        report_run inner(std::move(sub));
-        inner.layout_folder = layout_folder;
-        auto d = sub_data_.constFind(c.name.toLower());
-        if (d != sub_data_.constEnd()) inner.set_data(*d);
-        report_document part = inner.render();
-        if (!part.pages.empty())  // what does not fit in the box is cut off
-            for (auto& item : part.pages.front().items) {
-                item.box.translate(box.topLeft());
-                for (auto& b : item.bars) b.translate(box.topLeft());
-                page_.items.push_back(std::move(item));
+        case control_kind::line:
+            page_.items.push_back(base(item_kind::line));
+            break;
+        case control_kind::picture:
+            if (!c.picture.isNull()) {
+                page_item it = base(item_kind::picture);
+                it.picture = c.picture;
+                page_.items.push_back(std::move(it));
             }
-        if (c.border) page_.items.push_back(base(item_kind::rectangle));
-        break;
-    }
+            if (c.border) page_.items.push_back(base(item_kind::rectangle));
+            break;
+        case control_kind::check_box: {
+            page_item it = base(item_kind::check_box);
+            it.checked = c.checked;
+            it.text = c.text;
+            it.family = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
+            it.size = c.font.size;
+            it.bold = c.font.bold;
+            it.rtl = c.rtl;
+            page_.items.push_back(std::move(it));
+            break;
+        }
+        case control_kind::barcode: {
+            QRectF bars_box = box;
+            QRectF text_box;
+            if (c.show_barcode_text) {
+                double th = std::min(box.height() / 3.0, c.font.size * twips_per_point * 1.4);
+                bars_box.setHeight(box.height() - th);
+                text_box = QRectF(box.left(), bars_box.bottom(), box.width(), th);
+            }
+            page_item it = base(item_kind::barcode);
+            it.text = c.text;
+            QString error;
+            if (!make_barcode(c.symbology, c.text, bars_box, it.bars, error)) it.bars.clear();
+            page_.items.push_back(std::move(it));
+            if (c.show_barcode_text && !c.text.isEmpty()) {
+                text_item(c.text, text_box);
+                page_.items.back().align = quint8(h_align::center);
+                page_.items.back().rtl = false;
+            }
+            break;
+        }
+        case control_kind::subreport: {
+            if (c.subreport.isEmpty()) break;
+            layout sub;
+            try {
+                sub = load_layout(c.subreport, layout_folder, false).design;
+            } catch (...) {
+                break;  // a sub-report without a design draws nothing
+            }
+            sub.page.margin_left = sub.page.margin_right = sub.page.margin_top = sub.page.margin_bottom = 0;
+            sub.page.paper = page_settings::paper_custom;
+            sub.page.paper_width = std::max(1, c.width);
+            sub.page.paper_height = std::max(1, c.height);
+            sub.page.print_width = 0;
+            // Only the bands that belong inside a box; page bands of the sub-layout are not drawn.
+            std::erase_if(sub.sections, [](const section& s) {
+                return s.kind == section_kind::page_header || s.kind == section_kind::page_footer;
+            });
+            report_run inner(std::move(sub));
+            inner.layout_folder = layout_folder;
+            auto d = sub_data_.constFind(c.name.toLower());
+            if (d != sub_data_.constEnd()) inner.set_data(*d);
+            report_document part = inner.render();
+            if (!part.pages.empty())  // what does not fit in the box is cut off
+                for (auto& item : part.pages.front().items) {
+                    item.box.translate(box.topLeft());
+                    for (auto& b : item.bars) b.translate(box.topLeft());
+                    page_.items.push_back(std::move(item));
+                }
+            if (c.border) page_.items.push_back(base(item_kind::rectangle));
+            break;
+        }
     }
 }
 
@@ -327,7 +332,8 @@ report_document report_run::render() {
                 if (!first && v != keys[j] && level == headers.size()) level = j;
                 keys[j] = v;
             }
-            if (first) level = 0;
+            if (first)
+                level = 0;
             else
                 for (size_t j = headers.size(); j-- > level;) close_group(j);
             for (size_t j = level; j < headers.size(); ++j) open_group(j);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-#include "platform/report/report_layout.h"
-#include "platform/report/report_page.h"
-
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
 #include <vector>
+
+#include "platform/db/row_set.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_page.h"
 
 namespace report {
 

@@ -82,19 +82,19 @@ bool tiff_writer::add_page(const QImage& page) {
         quint32 count, value;
     };
     const entry entries[] = {
-        {254, 4, 1, 2},                       // NewSubfileType: a page of a multi-page document
-        {256, 4, 1, quint32(w)},              // ImageWidth
-        {257, 4, 1, quint32(h)},              // ImageLength
-        {258, 3, 1, 8},                       // BitsPerSample
-        {259, 3, 1, 32773},                   // Compression: PackBits
-        {262, 3, 1, 1},                       // PhotometricInterpretation: black is zero
-        {273, 4, 1, strip_at},                // StripOffsets
-        {277, 3, 1, 1},                       // SamplesPerPixel
-        {278, 4, 1, quint32(h)},              // RowsPerStrip
-        {279, 4, 1, quint32(data.size())},    // StripByteCounts
-        {282, 5, 1, res_at},                  // XResolution
-        {283, 5, 1, res_at + 8},              // YResolution
-        {296, 3, 1, 2},                       // ResolutionUnit: inch
+        {254, 4, 1, 2},                     // NewSubfileType: a page of a multi-page document
+        {256, 4, 1, quint32(w)},            // ImageWidth
+        {257, 4, 1, quint32(h)},            // ImageLength
+        {258, 3, 1, 8},                     // BitsPerSample
+        {259, 3, 1, 32773},                 // Compression: PackBits
+        {262, 3, 1, 1},                     // PhotometricInterpretation: black is zero
+        {273, 4, 1, strip_at},              // StripOffsets
+        {277, 3, 1, 1},                     // SamplesPerPixel
+        {278, 4, 1, quint32(h)},            // RowsPerStrip
+        {279, 4, 1, quint32(data.size())},  // StripByteCounts
+        {282, 5, 1, res_at},                // XResolution
+        {283, 5, 1, res_at + 8},            // YResolution
+        {296, 3, 1, 2},                     // ResolutionUnit: inch
         {297, 3, 2, quint32(page_no_) | (quint32(page_count_) << 16)},  // PageNumber
     };
     put16(quint16(std::size(entries)));

@@ -1,9 +1,9 @@
 #include "shell/report/designer_report.h"
 
-#include "platform/report/report_designer.h"
-
 #include <QFileInfo>
 #include <QVBoxLayout>
+
+#include "platform/report/report_designer.h"
 
 designer_report::designer_report(const QString& file, report_prompts prompts, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("designer_report"));

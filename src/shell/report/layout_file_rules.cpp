@@ -1,14 +1,15 @@
 #include "shell/report/layout_file_rules.h"
 
+#include <QFile>
+
 #include "platform/report/layout_store.h"
 #include "shell/report/printer_driver_rules.h"
-
-#include <QFile>
 
 namespace layout_file_rules {
 
 QString designer_file_name(const QString& name) {
-    return printer_driver_rules::is_layout_window(name) ? name + QStringLiteral(".rpx") : name + QStringLiteral("_rep.rpx");
+    return printer_driver_rules::is_layout_window(name) ? name + QStringLiteral(".rpx")
+                                                        : name + QStringLiteral("_rep.rpx");
 }
 
 designer_decision designer_button(const QString& name, const QString& folder) {
@@ -42,8 +43,12 @@ QString delete_question() {
     return QStringLiteral("آيا مايليد LAYOUT چاپي فرم فعال حذف گردد ..... در صورت تاييد کليد تاييد را انتخاب نماييد ");
 }
 
-QString deleted_notice() { return QStringLiteral(" حذف شد "); }
+QString deleted_notice() {
+    return QStringLiteral(" حذف شد ");
+}
 
-QString no_file_message() { return QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد "); }
+QString no_file_message() {
+    return QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد ");
+}
 
 }  // namespace layout_file_rules

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "library/report_setup_rules.h"
 #include "platform/report/report_layout.h"
-
-#include <QString>
 
 struct session_state;
 

@@ -6,9 +6,12 @@ namespace {
 
 report::section_kind kind_of(report_band b) {
     switch (b) {
-    case report_band::page_header: return report::section_kind::page_header;
-    case report_band::page_footer: return report::section_kind::page_footer;
-    default: return report::section_kind::detail;
+        case report_band::page_header:
+            return report::section_kind::page_header;
+        case report_band::page_footer:
+            return report::section_kind::page_footer;
+        default:
+            return report::section_kind::detail;
     }
 }
 

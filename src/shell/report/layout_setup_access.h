@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/report_setup_rules.h"
-#include "platform/report/report_layout.h"
-
 #include <memory>
 #include <vector>
+
+#include "library/report_setup_rules.h"
+#include "platform/report/report_layout.h"
 
 // The library's common layout set-up (report fonts, heights, page settings) applied to a
 // layout of the report engine.

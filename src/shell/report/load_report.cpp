@@ -1,12 +1,12 @@
 #include "shell/report/load_report.h"
 
-#include "shell/report/report_export_rules.h"
-
 #include <QDir>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "shell/report/report_export_rules.h"
 
 load_report::load_report(const QString& export_folder, QWidget* parent) : QWidget(parent), folder_(export_folder) {
     setObjectName(QStringLiteral("load_report"));

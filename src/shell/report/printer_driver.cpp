@@ -1,12 +1,5 @@
 #include "shell/report/printer_driver.h"
 
-#include "library/report_setup_rules.h"
-#include "library/session_state.h"
-#include "platform/db/db_error.h"
-#include "shell/report/layout_file_rules.h"
-#include "shell/report/printer_driver_rules.h"
-#include "shell/report/printer_driver_store.h"
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,6 +13,13 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include "library/report_setup_rules.h"
+#include "library/session_state.h"
+#include "platform/db/db_error.h"
+#include "shell/report/layout_file_rules.h"
+#include "shell/report/printer_driver_rules.h"
+#include "shell/report/printer_driver_store.h"
 
 printer_driver::printer_driver(db::connection& c, session_state& session, const QString& active_window_name,
                                report_prompts prompts, QWidget* parent)
@@ -168,8 +168,9 @@ void printer_driver::show_orientation() {
 
 bool printer_driver::copy_to_session(bool raise_negative) {
     const std::pair<QLineEdit*, int*> boxes[] = {
-        {top_, &session_.print_topmargin},   {bottom_, &session_.print_bottommargin}, {left_, &session_.print_leftmargin},
-        {right_, &session_.print_rightmargin}, {height_, &session_.print_height},     {width_, &session_.print_width}};
+        {top_, &session_.print_topmargin},   {bottom_, &session_.print_bottommargin},
+        {left_, &session_.print_leftmargin}, {right_, &session_.print_rightmargin},
+        {height_, &session_.print_height},   {width_, &session_.print_width}};
     std::vector<int> values;
     for (const auto& [box, field] : boxes) {
         std::optional<int> v = printer_driver_rules::box_value(box->text(), raise_negative);
@@ -218,7 +219,9 @@ bool printer_driver::save() {
     }
 }
 
-void printer_driver::cancel() { close(); }
+void printer_driver::cancel() {
+    close();
+}
 
 void printer_driver::delete_layout() {
     const QString name = form_name_->text().trimmed();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/report/report_prompts.h"
-
 #include <QWidget>
+
+#include "shell/report/report_prompts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,13 +24,13 @@ class printer_driver : public QWidget {
 public:
     // `active_window_name`: the name of the main window's active child window when the screen
     // was opened.
-    printer_driver(db::connection& c, session_state& session, const QString& active_window_name,
-                   report_prompts prompts, QWidget* parent = nullptr);
+    printer_driver(db::connection& c, session_state& session, const QString& active_window_name, report_prompts prompts,
+                   QWidget* parent = nullptr);
 
     // The buttons' work, callable without clicks.
-    bool save();            // ok: true when the row was written and the screen closes
-    void cancel();          // anseraf
-    void delete_layout();   // SSDBCommand1
+    bool save();           // ok: true when the row was written and the screen closes
+    void cancel();         // anseraf
+    void delete_layout();  // SSDBCommand1
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,9 +1,9 @@
 #include "shell/report/printer_driver_rules.h"
 
-#include "platform/report/paper_sizes.h"
-
 #include <QRegularExpression>
 #include <cmath>
+
+#include "platform/report/paper_sizes.h"
 
 namespace printer_driver_rules {
 
@@ -40,17 +40,26 @@ QString layout_row_message() {
 }
 
 QString layout_without_row_message() {
-    return QStringLiteral(" فرم چاپي فعال وجود دارد اطلاعات تنظيمات گزارشات چاپي فرم فعال وجود ندارد اطلاعات عمومي تنظيمات گزارشات چاپي نمايش داده ميشود ");
+    return QStringLiteral(
+        " فرم چاپي فعال وجود دارد اطلاعات تنظيمات گزارشات چاپي فرم فعال وجود ندارد اطلاعات عمومي تنظيمات گزارشات چاپي "
+        "نمايش داده ميشود ");
 }
 
 QString save_question(bool general_row) {
-    return general_row
-               ? QStringLiteral(" فرم چاپي فعال وجود ندارد مشخصه هاي روي صفحه بصورت اطلاعات عمومي تنظيمات گزارشات چاپي ذخيره ميشود ..... ادامه ")
-               : QStringLiteral(" فرم چاپي فعال وجود دارد مشخصه هاي روي صفحه بصورت اطلاعات اختصاصي فرم چاپي فعال ذخيره ميشود ..... ادامه ");
+    return general_row ? QStringLiteral(
+                             " فرم چاپي فعال وجود ندارد مشخصه هاي روي صفحه بصورت اطلاعات عمومي تنظيمات گزارشات چاپي "
+                             "ذخيره ميشود ..... ادامه ")
+                       : QStringLiteral(
+                             " فرم چاپي فعال وجود دارد مشخصه هاي روي صفحه بصورت اطلاعات اختصاصي فرم چاپي فعال ذخيره "
+                             "ميشود ..... ادامه ");
 }
 
-QString out_of_range_message() { return QStringLiteral(" عدد وارد شده خارج از محدوده مجاز است "); }
+QString out_of_range_message() {
+    return QStringLiteral(" عدد وارد شده خارج از محدوده مجاز است ");
+}
 
-bool is_layout_window(const QString& name) { return name.toUpper().endsWith(QStringLiteral("REP")); }
+bool is_layout_window(const QString& name) {
+    return name.toUpper().endsWith(QStringLiteral("REP"));
+}
 
 }  // namespace printer_driver_rules

@@ -18,9 +18,9 @@ int paper_code_of(const QString& entry);  // 0 when the entry carries none
 std::optional<int> box_value(const QString& text, bool raise_negative);
 
 // The explanation label of the screen, by the three cases of the row choice.
-QString general_row_message();           // no layout active
-QString layout_row_message();            // the layout has its own row
-QString layout_without_row_message();    // the layout has none: the general row is shown
+QString general_row_message();         // no layout active
+QString layout_row_message();          // the layout has its own row
+QString layout_without_row_message();  // the layout has none: the general row is shown
 QString save_question(bool general_row);
 QString out_of_range_message();
 

@@ -13,7 +13,8 @@ const QStringList margin_columns{QStringLiteral("printer_topmargin"), QStringLit
 
 QString margin_condition(const db::dialect& d, const char* op, int bound) {
     QStringList parts;
-    for (const auto& col : margin_columns) parts << d.quote(col) + QLatin1Char(' ') + QLatin1String(op) + QString::number(bound);
+    for (const auto& col : margin_columns)
+        parts << d.quote(col) + QLatin1Char(' ') + QLatin1String(op) + QString::number(bound);
     return parts.join(QStringLiteral(" OR "));
 }
 
@@ -22,23 +23,25 @@ QString margin_condition(const db::dialect& d, const char* op, int bound) {
 void delete_out_of_range_rows(db::connection& c) {
     const auto& d = c.sql();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(QStringLiteral("printer_driver")), margin_condition(d, "<", 0)));
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(QStringLiteral("printer_driver")), margin_condition(d, ">", 999)));
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+               .arg(d.quote(QStringLiteral("printer_driver")), margin_condition(d, "<", 0)));
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+               .arg(d.quote(QStringLiteral("printer_driver")), margin_condition(d, ">", 999)));
     tx.commit();
 }
 
 std::optional<print_settings> read_row(db::connection& c, int company, const QString& report_name) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND lower(%4) = lower(?)")
-            .arg(d.quote_list({QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"),
-                               QStringLiteral("printer_topmargin"), QStringLiteral("printer_bottommargin"),
-                               QStringLiteral("printer_leftmargin"), QStringLiteral("printer_rightmargin"),
-                               QStringLiteral("printer_height"), QStringLiteral("printer_width"),
-                               QStringLiteral("print_date_time")}),
-                 d.quote(QStringLiteral("printer_driver")), d.quote(QStringLiteral("company")),
-                 d.quote(QStringLiteral("report_name"))),
-        {company, report_name.trimmed()});
+    db::row_set rows =
+        c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND lower(%4) = lower(?)")
+                    .arg(d.quote_list({QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"),
+                                       QStringLiteral("printer_topmargin"), QStringLiteral("printer_bottommargin"),
+                                       QStringLiteral("printer_leftmargin"), QStringLiteral("printer_rightmargin"),
+                                       QStringLiteral("printer_height"), QStringLiteral("printer_width"),
+                                       QStringLiteral("print_date_time")}),
+                         d.quote(QStringLiteral("printer_driver")), d.quote(QStringLiteral("company")),
+                         d.quote(QStringLiteral("report_name"))),
+                {company, report_name.trimmed()});
     if (rows.empty()) return std::nullopt;
     rows.move_first();
     print_settings p;

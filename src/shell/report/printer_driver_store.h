@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/report_setup_rules.h"
-
 #include <QString>
 #include <optional>
+
+#include "library/report_setup_rules.h"
 
 namespace db {
 class connection;

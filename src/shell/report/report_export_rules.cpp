@@ -1,11 +1,11 @@
 #include "shell/report/report_export_rules.h"
 
-#include "platform/report/report_exports.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include "platform/report/report_exports.h"
 
 namespace report_export_rules {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/report/report_page.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "platform/report/report_page.h"
 
 // The printed-report entries of the export list: the pages of an open report written as HTML,
 // text, TIFF or PDF into the export folder and copied into the folder the user picked; saved

@@ -1,14 +1,14 @@
 #include "shell/report/report_side.h"
 
+#include <QGuiApplication>
+#include <QWidget>
+
 #include "platform/db/db_error.h"
 #include "platform/report/report_preview.h"
 #include "shell/report/automation_queries.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/report_export_rules.h"
 #include "shell/report/save_report.h"
-
-#include <QGuiApplication>
-#include <QWidget>
 
 namespace report_side {
 
@@ -74,7 +74,8 @@ bool send_entry(QWidget* window, const context& c) {
         }
         if (!is_report_window(window)) return false;
         session_fields().export_form_caption = window->windowTitle();
-        auto o = report_export_rules::hand_over_pages(pages_of(window)->document(), c.program_folder, window->objectName());
+        auto o =
+            report_export_rules::hand_over_pages(pages_of(window)->document(), c.program_folder, window->objectName());
         if (!o.ok) {
             if (c.prompts.error) c.prompts.error(o.message);
             return true;

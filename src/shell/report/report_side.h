@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/report/report_prompts.h"
-
 #include <QString>
 #include <functional>
+
+#include "shell/report/report_prompts.h"
 
 class QWidget;
 

@@ -1,10 +1,10 @@
 #include "shell/report/viewer.h"
 
-#include "platform/report/report_exports.h"
-#include "platform/report/report_preview.h"
-
 #include <QFileInfo>
 #include <QVBoxLayout>
+
+#include "platform/report/report_exports.h"
+#include "platform/report/report_preview.h"
 
 viewer::viewer(report_prompts prompts, QWidget* parent) : QWidget(parent), prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("viewer"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/report/report_prompts.h"
-
 #include <QWidget>
+
+#include "shell/report/report_prompts.h"
 
 namespace report {
 class report_preview;

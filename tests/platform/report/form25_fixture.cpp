@@ -74,7 +74,8 @@ layout form25_layout() {
         for (const auto& it : items) {
             int top = tops[it.row];
             c.push_back(field(QString::fromLatin1(it.field), it.left, top, 2200));
-            c.push_back(label(QString::fromLatin1(it.caption), it.left + 2220, top, 1700, QString::fromUtf8(it.caption_text)));
+            c.push_back(
+                label(QString::fromLatin1(it.caption), it.left + 2220, top, 1700, QString::fromUtf8(it.caption_text)));
         }
     };
     const int seller_tops[3] = {1400, 1800, 2200};
@@ -105,7 +106,7 @@ layout form25_layout() {
         const char* heading;
         const char* heading_text;
         int left, width;
-        const char* cell;  // cell name before the slot number
+        const char* cell;   // cell name before the slot number
         const char* after;  // and after it
         const char* format;
     };
@@ -145,8 +146,8 @@ layout form25_layout() {
     }
 
     // Totals row.
-    control sum_title = make(control_kind::field, QStringLiteral("sum_col_title"), 7630, 8385, 8450, 450,
-                             QStringLiteral("جمع كل"));
+    control sum_title =
+        make(control_kind::field, QStringLiteral("sum_col_title"), 7630, 8385, 8450, 450, QStringLiteral("جمع كل"));
     sum_title.border = true;
     sum_title.align = h_align::center;
     sum_title.font.bold = true;
@@ -154,7 +155,8 @@ layout form25_layout() {
     const std::pair<const char*, int> totals[] = {
         {"sum1", 6}, {"sum_takhfif1", 7}, {"sum_col1", 8}, {"sum_arzesh1", 9}, {"sum_col_col1", 10}};
     for (const auto& [name, col] : totals) {
-        control t = make(control_kind::field, QString::fromLatin1(name), columns[col].left, 8385, columns[col].width, 450);
+        control t =
+            make(control_kind::field, QString::fromLatin1(name), columns[col].left, 8385, columns[col].width, 450);
         t.border = true;
         c.push_back(t);
     }
@@ -163,8 +165,10 @@ layout form25_layout() {
     c.push_back(make(control_kind::rectangle, QStringLiteral("page1"), 8450, 8925, 7638, 561));
     c.push_back(label(QStringLiteral("page2"), 14265, 9105, 1500, QStringLiteral("شرايط پرداخت ")));
     c.push_back(make(control_kind::check_box, QStringLiteral("page3"), 12735, 9105, 1300, 300, QStringLiteral("نقدي")));
-    c.push_back(make(control_kind::check_box, QStringLiteral("page4"), 11040, 9105, 1500, 300, QStringLiteral("غير نقدي")));
-    c.push_back(make(control_kind::check_box, QStringLiteral("page5"), 9390, 9105, 1400, 300, QStringLiteral("اقساطي")));
+    c.push_back(
+        make(control_kind::check_box, QStringLiteral("page4"), 11040, 9105, 1500, 300, QStringLiteral("غير نقدي")));
+    c.push_back(
+        make(control_kind::check_box, QStringLiteral("page5"), 9390, 9105, 1400, 300, QStringLiteral("اقساطي")));
 
     // Description.
     c.push_back(make(control_kind::rectangle, QStringLiteral("page6"), 14935, 9465, 1152, 559));
@@ -179,7 +183,8 @@ layout form25_layout() {
     c.push_back(label(QStringLiteral("Label29"), 4035, 10080, 2500, QStringLiteral("مهر و امضاء خريدار ")));
 
     l.sections.push_back(std::move(ph));
-    for (auto kind : {section_kind::group_header, section_kind::detail, section_kind::group_footer, section_kind::page_footer}) {
+    for (auto kind :
+         {section_kind::group_header, section_kind::detail, section_kind::group_footer, section_kind::page_footer}) {
         section s;
         s.kind = kind;
         s.name = section_kind_name(kind);

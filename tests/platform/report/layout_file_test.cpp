@@ -1,10 +1,12 @@
 #include "platform/report/layout_file.h"
-#include "platform/report/layout_store.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/report/layout_store.h"
 
 using namespace report;
 
@@ -87,9 +89,13 @@ TEST(layout_file, unreadable_files_say_where) {
     const bad_case cases[] = {
         {"<?xml version=\"1.0\"?>\n<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n", 4},  // truncated
         {"<layout name=\"x\">\n<script>do_something()</script>\n</layout>", 2},  // data only: no scripts
-        {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"sql\" name=\"a\"/>\n</section></layout>", 3},
+        {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"sql\" "
+         "name=\"a\"/>\n</section></layout>",
+         3},
         {"<layout name=\"x\">\n<section kind=\"detail\" height=\"abc\"/>\n</layout>", 2},
-        {"<layout name=\"x\"><page orientation=\"1\"/><section kind=\"detail\" height=\"10\"><control kind=\"label\" name=\"a\" size=\"0\"/></section></layout>", 1},
+        {"<layout name=\"x\"><page orientation=\"1\"/><section kind=\"detail\" height=\"10\"><control kind=\"label\" "
+         "name=\"a\" size=\"0\"/></section></layout>",
+         1},
         {"not xml at all", 1},
     };
     for (const auto& c : cases) {

@@ -1,13 +1,6 @@
-#include "form25_fixture.h"
-#include "sample_layouts.h"
-
-#include "platform/report/layout_store.h"
-#include "platform/report/number_format.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/recording_target.h"
-#include "platform/report/report_exports.h"
-#include "platform/report/report_fonts.h"
 #include "platform/report/report_run.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +9,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "form25_fixture.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/recording_target.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_fonts.h"
+#include "sample_layouts.h"
 
 using namespace report;
 
@@ -89,7 +90,10 @@ TEST_F(report_run_test, every_control_kind_is_drawn_at_its_box) {
         {"Field361", item_kind::text, {margin + 3000.0, d + 3 * detail_height, 2000, 300}, "7.5"},
         {"end", item_kind::text, {margin + 5000.0, d + 3 * detail_height + 800, 3000, 300}, "پايان"},
         {"page_total", item_kind::text, {margin + 0.0, 16838.0 - margin - page_footer_height + 50, 3000, 300}, "6,000"},
-        {"page_no", item_kind::text, {margin + 8000.0, 16838.0 - margin - page_footer_height + 50, 2000, 300}, "صفحه 1"},
+        {"page_no",
+         item_kind::text,
+         {margin + 8000.0, 16838.0 - margin - page_footer_height + 50, 2000, 300},
+         "صفحه 1"},
     };
     for (const auto& c : cases) {
         bool found = false;
@@ -169,7 +173,8 @@ TEST_P(report_paging, page_breaks_and_totals_fall_where_they_should) {
         }
         grand += page_sum;
         const recorded_item* total = text_of(items, QStringLiteral("page_total"), page);
-        if (page_sum == 0) EXPECT_EQ(total, nullptr);  // a zero total prints nothing
+        if (page_sum == 0)
+            EXPECT_EQ(total, nullptr);  // a zero total prints nothing
         else {
             ASSERT_TRUE(total) << "page " << page;
             EXPECT_EQ(total->text, format_value(page_sum, QStringLiteral("###,###")));
@@ -245,7 +250,8 @@ TEST_F(report_run_test, start_procedure_fills_slots_and_adds_continuation_pages)
                 int line = first + k - 1;
                 bool used = line <= lines;
                 r.ctl(QStringLiteral("radif%1").arg(k)).text = used ? QString::number(line) : QString();
-                r.ctl(QStringLiteral("part_name%1").arg(k)).text = used ? QStringLiteral("كالا %1").arg(line) : QString();
+                r.ctl(QStringLiteral("part_name%1").arg(k)).text =
+                    used ? QStringLiteral("كالا %1").arg(line) : QString();
                 r.ctl(QStringLiteral("amount%1").arg(k)).text =
                     used ? format_value(qint64(line) * 1250000, QStringLiteral("###,###")) : QString();
             }
@@ -273,8 +279,8 @@ TEST_F(report_run_test, form25_fixture_renders_every_control_at_its_box) {
         r.ctl(QStringLiteral("Image1")).picture = QImage(20, 14, QImage::Format_RGB32);
         r.ctl(QStringLiteral("Image1")).picture.fill(Qt::gray);
         for (const char* f : {"mperson1", "mcode1", "msabat1", "mostan1", "mcityastan1", "mpost1", "mcity1",
-                              "maddress1", "mtel1", "mperson2", "mcode2", "msabat2", "mostan2", "mcityastan2", "mpost2", "mcity2",
-                              "maddress2", "mtel2", "attach"})
+                              "maddress1", "mtel1", "mperson2", "mcode2", "msabat2", "mostan2", "mcityastan2", "mpost2",
+                              "mcity2", "maddress2", "mtel2", "attach"})
             r.ctl(QString::fromLatin1(f)).text = QStringLiteral("مقدار ") + QString::fromLatin1(f);
         for (int k = 1; k <= 10; ++k)
             for (const char* cell : {"radif", "part", "part_name", "quantity", "vaheed", "fee", "amount", "takhfif",
@@ -348,7 +354,8 @@ TEST_F(report_targets, printer_output_has_every_page) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {path(QStringLiteral("printed.pdf"))});
     ASSERT_TRUE(info.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))));
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))));
 }
 
 TEST_F(report_targets, images_hold_one_page_each) {

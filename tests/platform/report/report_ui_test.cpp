@@ -1,23 +1,23 @@
-#include "sample_layouts.h"
-
-#include "platform/report/layout_file.h"
-#include "platform/report/layout_store.h"
-#include "platform/report/report_designer.h"
-#include "platform/report/report_preview.h"
-#include "platform/report/report_run.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
+
+#include "platform/report/layout_file.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "sample_layouts.h"
 
 using namespace report;
 

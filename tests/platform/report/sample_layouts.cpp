@@ -4,7 +4,8 @@ using namespace report;
 
 namespace {
 
-control make(control_kind kind, const QString& name, int left, int top, int width, int height, const QString& text = {}) {
+control make(control_kind kind, const QString& name, int left, int top, int width, int height,
+             const QString& text = {}) {
     control c;
     c.kind = kind;
     c.name = name;
@@ -35,7 +36,8 @@ layout list_layout() {
     l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = margin;
 
     section rh = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), report_header_height);
-    control title = make(control_kind::label, QStringLiteral("title"), 3000, 0, 4000, 400, QStringLiteral("فاكتور فروش"));
+    control title =
+        make(control_kind::label, QStringLiteral("title"), 3000, 0, 4000, 400, QStringLiteral("فاكتور فروش"));
     title.font.face = 2;
     title.font.bold = true;
     title.font.size = 14;
@@ -49,14 +51,16 @@ layout list_layout() {
     code.symbology = QStringLiteral("code128");
     code.rtl = false;
     rh.controls.push_back(code);
-    rh.controls.push_back(make(control_kind::check_box, QStringLiteral("cash"), 7000, 900, 1500, 300, QStringLiteral("نقدي")));
+    rh.controls.push_back(
+        make(control_kind::check_box, QStringLiteral("cash"), 7000, 900, 1500, 300, QStringLiteral("نقدي")));
     rh.controls.back().checked = true;
     rh.controls.push_back(make(control_kind::line, QStringLiteral("rule"), 0, 1300, 10466, 0));
     rh.controls.push_back(make(control_kind::rectangle, QStringLiteral("frame"), 0, 1400, 10466, 550));
     control notes = make(control_kind::subreport, QStringLiteral("notes"), 100, 1450, 5000, 500);
     notes.subreport = QStringLiteral("sample_notes_REP");
     rh.controls.push_back(notes);
-    control english = make(control_kind::label, QStringLiteral("english"), 5200, 1450, 3000, 300, QStringLiteral("Left text"));
+    control english =
+        make(control_kind::label, QStringLiteral("english"), 5200, 1450, 3000, 300, QStringLiteral("Left text"));
     english.rtl = false;
     english.align = h_align::left;
     rh.controls.push_back(english);
@@ -108,7 +112,8 @@ layout list_layout() {
     amount_total.format = QStringLiteral("###,###");
     amount_total.font.bold = true;
     gf.controls.push_back(amount_total);
-    gf.controls.push_back(make(control_kind::label, QStringLiteral("total_caption"), 5000, 0, 2000, 300, QStringLiteral("جمع مبلغ")));
+    gf.controls.push_back(
+        make(control_kind::label, QStringLiteral("total_caption"), 5000, 0, 2000, 300, QStringLiteral("جمع مبلغ")));
     l.sections.push_back(gf);
 
     section pf = make_section(section_kind::page_footer, QStringLiteral("PageFooter"), page_footer_height);
@@ -121,7 +126,8 @@ layout list_layout() {
     l.sections.push_back(pf);
 
     section rf = make_section(section_kind::report_footer, QStringLiteral("ReportFooter"), 400);
-    rf.controls.push_back(make(control_kind::label, QStringLiteral("end"), 5000, 0, 3000, 300, QStringLiteral("پايان")));
+    rf.controls.push_back(
+        make(control_kind::label, QStringLiteral("end"), 5000, 0, 3000, 300, QStringLiteral("پايان")));
     l.sections.push_back(rf);
     return l;
 }

@@ -1,33 +1,35 @@
-#include "sample_layouts.h"
+#include <gtest/gtest.h>
 
-#include "platform/db/connection.h"
-#include "platform/report/report_exports.h"
-#include "platform/report/report_run.h"
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include "library/session_state.h"
+#include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_fonts.h"
+#include "platform/report/report_run.h"
+#include "sample_layouts.h"
 #include "shell/report/automation_queries.h"
+#include "shell/report/layout_file_rules.h"
 #include "shell/report/layout_setup.h"
 #include "shell/report/layout_setup_access.h"
-#include "platform/report/report_fonts.h"
-#include <QSettings>
-#include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
 #include "shell/report/report_export_rules.h"
 #include "test_db.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImageReader>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 namespace {
 
 void create_tables(db::connection& c) {
     c.exec_script(QStringLiteral(
-        "CREATE TABLE \"printer_driver\" (\"printer_no_form\" int, \"printer_no_paper\" int, \"printer_topmargin\" int, "
-        "\"printer_bottommargin\" int, \"printer_leftmargin\" int, \"printer_rightmargin\" int, \"printer_height\" int, "
+        "CREATE TABLE \"printer_driver\" (\"printer_no_form\" int, \"printer_no_paper\" int, \"printer_topmargin\" "
+        "int, "
+        "\"printer_bottommargin\" int, \"printer_leftmargin\" int, \"printer_rightmargin\" int, \"printer_height\" "
+        "int, "
         "\"printer_width\" int, \"report_name\" varchar(50) not null default '', \"carbar_name\" varchar(50) not null "
         "default '', \"print_date_time\" int, \"company\" smallint);\n"
         "CREATE TABLE \"dabir_adari\" (\"company\" smallint, \"name\" varchar(50), \"active\" smallint);\n"));
@@ -52,7 +54,9 @@ TEST_P(printer_driver_store_test, a_save_replaces_the_row_of_its_company_and_nam
     auto back = printer_driver_store::read_row(conn(), 1, QStringLiteral("Sale_Book_Bazar_REP"));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, p);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"carbar_name\" FROM \"printer_driver\" WHERE \"company\" = 1")).toString(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT \"carbar_name\" FROM \"printer_driver\" WHERE \"company\" = 1"))
+                  .toString(),
               QString());
     EXPECT_FALSE(printer_driver_store::read_row(conn(), 3, QStringLiteral("sale_book_bazar_rep")).has_value());
 }
@@ -63,25 +67,32 @@ TEST_P(printer_driver_store_test, rows_with_margins_out_of_range_go_for_every_co
         int company, top, bottom, left, right;
         bool kept;
     };
-    const row rows[] = {{1, 0, 999, 150, 150, true}, {1, -1, 150, 150, 150, false}, {2, 150, 150, 150, 1000, false},
-                        {3, 150, 150, -5, 150, false}, {3, 150, 150, 150, 150, true}};
+    const row rows[] = {{1, 0, 999, 150, 150, true},
+                        {1, -1, 150, 150, 150, false},
+                        {2, 150, 150, 150, 1000, false},
+                        {3, 150, 150, -5, 150, false},
+                        {3, 150, 150, 150, 150, true}};
     int n = 0;
     for (const auto& r : rows)
-        conn().exec(QStringLiteral("INSERT INTO \"printer_driver\" (\"company\", \"report_name\", \"printer_topmargin\", "
-                                   "\"printer_bottommargin\", \"printer_leftmargin\", \"printer_rightmargin\") VALUES (?, ?, ?, ?, ?, ?)"),
-                    {r.company, QStringLiteral("r%1").arg(n++), r.top, r.bottom, r.left, r.right});
+        conn().exec(
+            QStringLiteral(
+                "INSERT INTO \"printer_driver\" (\"company\", \"report_name\", \"printer_topmargin\", "
+                "\"printer_bottommargin\", \"printer_leftmargin\", \"printer_rightmargin\") VALUES (?, ?, ?, ?, ?, ?)"),
+            {r.company, QStringLiteral("r%1").arg(n++), r.top, r.bottom, r.left, r.right});
     printer_driver_store::delete_out_of_range_rows(conn());
     n = 0;
     for (const auto& r : rows) {
-        EXPECT_EQ(printer_driver_store::read_row(conn(), r.company, QStringLiteral("r%1").arg(n)).has_value(), r.kept) << n;
+        EXPECT_EQ(printer_driver_store::read_row(conn(), r.company, QStringLiteral("r%1").arg(n)).has_value(), r.kept)
+            << n;
         ++n;
     }
 }
 
 TEST_P(printer_driver_store_test, automation_membership_needs_an_active_row_of_the_company) {
     create_tables(conn());
-    conn().exec(QStringLiteral("INSERT INTO \"dabir_adari\" (\"company\", \"name\", \"active\") VALUES (1, ?, 0), (2, ?, 1)"),
-                {QStringLiteral("مريم"), QStringLiteral("علي")});
+    conn().exec(
+        QStringLiteral("INSERT INTO \"dabir_adari\" (\"company\", \"name\", \"active\") VALUES (1, ?, 0), (2, ?, 1)"),
+        {QStringLiteral("مريم"), QStringLiteral("علي")});
     EXPECT_TRUE(automation_member(conn(), 1, QStringLiteral("مريم")));
     EXPECT_FALSE(automation_member(conn(), 2, QStringLiteral("مريم")));
     EXPECT_FALSE(automation_member(conn(), 2, QStringLiteral("علي")));  // disabled
@@ -151,8 +162,9 @@ TEST(printer_driver_rules_test, number_boxes_and_paper_list) {
         bool raise;
         std::optional<int> value;
     };
-    const box_case cases[] = {{"12.5", true, 12}, {"13.5", true, 14}, {"-7", true, 0}, {"-7", false, -7},
-                              {"150mm", true, 150}, {"", true, 0}, {"abc", true, 0}, {"40000", true, std::nullopt}};
+    const box_case cases[] = {{"12.5", true, 12}, {"13.5", true, 14},           {"-7", true, 0},
+                              {"-7", false, -7},  {"150mm", true, 150},         {"", true, 0},
+                              {"abc", true, 0},   {"40000", true, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(printer_driver_rules::box_value(QString::fromLatin1(c.text), c.raise), c.value) << c.text;
     QStringList papers = printer_driver_rules::paper_entries();
@@ -226,8 +238,10 @@ TEST_F(files_test, page_exports_land_in_the_destination_and_leave_the_export_fol
         const char* file;
         const char* notice;
     };
-    const export_case cases[] = {{"HTML", ".htm", " ايجاد گرديد "}, {"Text", ".txt", " ايجاد گرديد "},
-                                 {"PDF", ".pdf", " ايجاد گرديد "}, {"TIFF", ".Tiff", " فايل هاي tiff ايجاد گرديدند "}};
+    const export_case cases[] = {{"HTML", ".htm", " ايجاد گرديد "},
+                                 {"Text", ".txt", " ايجاد گرديد "},
+                                 {"PDF", ".pdf", " ايجاد گرديد "},
+                                 {"TIFF", ".Tiff", " فايل هاي tiff ايجاد گرديدند "}};
     for (const auto& c : cases) {
         outcome o = export_pages(QString::fromLatin1(c.entry), doc, name, out, dest);
         EXPECT_TRUE(o.ok) << c.entry << o.message.toStdString();
@@ -289,7 +303,8 @@ TEST_F(files_test, hand_over_empties_the_folder_before_writing_the_pages) {
     touch(QDir(hand_over_folder(program)).filePath(QStringLiteral("old_REP.Tiff")));
     outcome o = hand_over_pages(run.render(), program, QStringLiteral("sale_list_REP"));
     ASSERT_TRUE(o.ok) << o.message.toStdString();
-    EXPECT_EQ(QDir(hand_over_folder(program)).entryList(QDir::Files), QStringList({QStringLiteral("sale_list_REP.Tiff")}));
+    EXPECT_EQ(QDir(hand_over_folder(program)).entryList(QDir::Files),
+              QStringList({QStringLiteral("sale_list_REP.Tiff")}));
     EXPECT_EQ(not_member_message(QStringLiteral("مريم")),
               QStringLiteral(" امکان انتقال وجود ندارد ... کاربر مريم عضو اتوماسيون اداري نميباشد "));
 }

@@ -1,19 +1,4 @@
-#include "sample_layouts.h"
-
-#include "library/session_state.h"
-#include "platform/db/connection.h"
-#include "platform/report/report_exports.h"
-#include "platform/report/report_designer.h"
-#include "platform/report/report_preview.h"
-#include "platform/report/report_run.h"
-#include "shell/report/designer_report.h"
-#include "shell/report/load_report.h"
-#include "shell/report/printer_driver.h"
-#include "shell/report/printer_driver_rules.h"
-#include "shell/report/printer_driver_store.h"
-#include "shell/report/report_side.h"
-#include "shell/report/viewer.h"
-#include "test_db.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +9,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/report/report_designer.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "sample_layouts.h"
+#include "shell/report/designer_report.h"
+#include "shell/report/load_report.h"
+#include "shell/report/printer_driver.h"
+#include "shell/report/printer_driver_rules.h"
+#include "shell/report/printer_driver_store.h"
+#include "shell/report/report_side.h"
+#include "shell/report/viewer.h"
+#include "test_db.h"
 
 namespace {
 
@@ -48,11 +48,14 @@ protected:
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
-        conn().exec_script(QStringLiteral(
-            "CREATE TABLE \"printer_driver\" (\"printer_no_form\" int, \"printer_no_paper\" int, \"printer_topmargin\" int, "
-            "\"printer_bottommargin\" int, \"printer_leftmargin\" int, \"printer_rightmargin\" int, \"printer_height\" int, "
-            "\"printer_width\" int, \"report_name\" varchar(50) not null default '', \"carbar_name\" varchar(50) not null "
-            "default '', \"print_date_time\" int, \"company\" smallint);\n"));
+        conn().exec_script(
+            QStringLiteral("CREATE TABLE \"printer_driver\" (\"printer_no_form\" int, \"printer_no_paper\" int, "
+                           "\"printer_topmargin\" int, "
+                           "\"printer_bottommargin\" int, \"printer_leftmargin\" int, \"printer_rightmargin\" int, "
+                           "\"printer_height\" int, "
+                           "\"printer_width\" int, \"report_name\" varchar(50) not null default '', \"carbar_name\" "
+                           "varchar(50) not null "
+                           "default '', \"print_date_time\" int, \"company\" smallint);\n"));
         print_settings general;
         general.no_form = 1;
         general.top_margin = 200;
