@@ -170,6 +170,9 @@ void show_form(QWidget* screen, int) {
         sub->setObjectName(screen->objectName());
         sub->show();
         sub->resize(size + (sub->size() - screen->size()));
+        // A screen that closes itself (its exit button) takes its child window with it.
+        QObject::connect(
+            screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
         the_area->setActiveSubWindow(sub);
     } else {
         if (zoom != 0) resize_form_controls(screen);

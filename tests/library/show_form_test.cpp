@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -126,6 +127,32 @@ TEST(show_form_rules, busy_pointer_and_placement) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(centred_left(24000, 6000, 25), 24000 / 2 - 3000 - 750);
     wait_seconds(5000);  // one pass of the event loop, no waiting
+}
+
+}  // namespace
+
+#include "library/notices.h"
+
+namespace {
+
+TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_closes_it) {
+    int opened = 0;
+    set_cartable_opener([&] { ++opened; });
+    show_automation_notice(QStringLiteral("\r پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است "));
+    QPointer<QWidget> notice = find_open_screen(QStringLiteral("wait_auto"));
+    ASSERT_FALSE(notice.isNull());
+    show_automation_notice(QStringLiteral("second"));  // replaces the text, no second window
+    EXPECT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("label1"))->text(), QStringLiteral("second"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), notice->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(notice, &press);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(notice.isNull());
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+    EXPECT_EQ(opened, 0);  // no session connection, so no profile: the notice only closes
+    set_cartable_opener({});
 }
 
 }  // namespace
