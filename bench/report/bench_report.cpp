@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
 
     double best_pdf = 1e9, best_record = 1e9, best_floor = 1e9;
     size_t page_count = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {  // best of five: the machine is shared
         QElapsedTimer t;
         t.start();
         report_document doc = render_once(l, rows);
