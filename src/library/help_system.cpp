@@ -83,7 +83,7 @@ help_system::help_system(QWidget* parent, db::connection* c) : QDialog(parent), 
     auto* buttons = new QHBoxLayout;
     command1_ = new QPushButton(QStringLiteral("save"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("Command2"), this);
+    command2_ = new QPushButton(QStringLiteral("عنوان فرم"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command3_ = new QPushButton(QStringLiteral("ذخيره بصورت text"), this);
     command3_->setObjectName(QStringLiteral("Command3"));
@@ -233,7 +233,7 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
     ok->setObjectName(QStringLiteral("ok"));
     auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
     cancel->setObjectName(QStringLiteral("ansaraf"));
-    auto* key = new QPushButton(QStringLiteral("Command1"), this);
+    auto* key = new QPushButton(QStringLiteral("كليد"), this);
     key->setObjectName(QStringLiteral("Command1"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -7,6 +7,8 @@
 #include "library/notices.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 bool validate_jalali_date(const QString& text) {
     const QString message = jalali_date_error(text);
@@ -34,4 +36,38 @@ bool is_safe_text(const QString& text) {
     if (is_safe_text_rule(text)) return true;
     show_message(unsafe_text_message());
     return false;
+}
+
+namespace {
+
+class number_key_filter : public QObject {
+public:
+    number_key_filter(key_filter_kind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut) ||
+            k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Undo))
+            return false;
+        const QString t = k->text();
+        if (t.isEmpty()) return false;
+        const int code = t.at(0).unicode();
+        if (code == 13 || code == 9 || code == 27 || code == 127) return false;
+        bool accepted = false;
+        switch (kind_) {
+        case key_filter_kind::number: accepted = keypress_number_chars(code); break;
+        case key_filter_kind::percent: accepted = keypress_percent_chars(code); break;
+        case key_filter_kind::digits: accepted = keypress_digit_chars(code); break;
+        }
+        return !accepted;
+    }
+
+private:
+    key_filter_kind kind_;
+};
+
+}  // namespace
+
+void filter_number_keys(QWidget* box, key_filter_kind kind) {
+    if (box) box->installEventFilter(new number_key_filter(kind, box));
 }

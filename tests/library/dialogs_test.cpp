@@ -7,6 +7,8 @@
 #include "ui_test_support.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -130,6 +132,20 @@ TEST(dialogs, date_and_text_checks_tell_the_user) {
     EXPECT_FALSE(is_safe_text(QStringLiteral("a'--")));
     EXPECT_TRUE(keypress_number_chars('5'));
     EXPECT_FALSE(keypress_number_chars('a'));
+}
+
+TEST(dialogs, number_boxes_refuse_other_keys) {
+    QLineEdit amount, percent;
+    filter_number_keys(&amount);
+    filter_number_keys(&percent, key_filter_kind::percent);
+    for (const char* typed : {"1", ",", "5", "a", "-", "%", ".", "0"}) {
+        for (QLineEdit* box : {&amount, &percent}) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+            QApplication::sendEvent(box, &k);
+        }
+    }
+    EXPECT_EQ(amount.text(), QStringLiteral("1,5.0"));
+    EXPECT_EQ(percent.text(), QStringLiteral("1,5%.0"));
 }
 
 }  // namespace
