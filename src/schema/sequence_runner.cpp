@@ -133,11 +133,17 @@ void sequence_runner::create_table_unit(const table_decl& t) {
 }
 
 void sequence_runner::create_table_now(const table_decl& t) {
-    c_.exec(ddl_.create_table(t));
-    const QStringList indexes = ddl_.create_indexes(t);
-    for (const QString& sql : indexes) c_.exec(sql);
+    QStringList statements{ddl_.create_table(t)};
+    statements << ddl_.create_indexes(t);
     const QString seed = ddl_.seed_insert(t);
-    if (!seed.isEmpty()) c_.exec(seed);
+    if (!seed.isEmpty()) statements << seed;
+    if (c_.kind() == db::backend::postgres) {
+        // One round trip for the table, its indexes and its seed row (the server runs a
+        // multi-statement text inside the caller's transaction).
+        c_.exec(statements.join(QStringLiteral(";\n")));
+    } else {
+        for (const QString& sql : statements) c_.exec(sql);
+    }
 
     QStringList cols;
     for (const column_decl& c : t.columns) cols << c.name;
@@ -277,7 +283,7 @@ QString sequence_runner::expand(const QString& sql) const {
         const QString expr =
             c_.kind() == db::backend::sqlite
                 ? QStringLiteral("CAST(TRIM(%1) AS NUMERIC)").arg(col)
-                : QStringLiteral("COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)").arg(col);
+                : QStringLiteral("COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)").arg(col);
         s.replace(m.capturedStart(), m.capturedLength(), expr);
     }
     return s;
@@ -371,8 +377,18 @@ void sequence_runner::apply(const upgrade_op& op) {
                 cat_.set_column_type(t->name, c.name, type_info_of_declared(c.type));
             }
             cat_.add_table(t->name, names);
+        } else if (c_.kind() == db::backend::postgres) {
+            // Columns with their types and null rules, without defaults, indexes or rows.
+            c_.exec(QStringLiteral("CREATE TABLE %1 (LIKE %2)").arg(d.quote(op.table), d.quote(op.name)));
+            cat_.forget(op.table);
         } else {
-            c_.exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(d.quote(op.table), d.quote(op.name)));
+            QStringList defs;
+            QSqlQuery q = c_.exec(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"),
+                                  {op.name});
+            while (q.next())
+                defs << d.quote(q.value(0).toString()) + QLatin1Char(' ') + q.value(1).toString() +
+                            (q.value(2).toInt() ? QStringLiteral(" NOT NULL") : QString());
+            c_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quote(op.table), defs.join(QStringLiteral(", "))));
             cat_.forget(op.table);
         }
         report_.created_tables << op.table;
@@ -385,6 +401,7 @@ void sequence_runner::apply(const upgrade_op& op) {
     }
     case k::drop_index: {
         const QString name = ddl_builder::index_name(op.table, op.name);
+        if (!cat_.has_index(name)) return;
         c_.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(name)));
         cat_.drop_index(name);
         return;
@@ -405,8 +422,20 @@ void sequence_runner::apply(const upgrade_op& op) {
     }
 }
 
+// The value that an empty cell takes when its column becomes not null: the column's new default,
+// else 0 or the empty text.
+QString sequence_runner::zero_of(const column_decl& to) const {
+    const QString def = ddl_.default_sql(to);
+    if (!def.isEmpty()) return def;
+    if (to.type == QLatin1String("image")) return ddl_.default_sql(to.type, QStringLiteral("''"));
+    return ddl_builder::is_number_type(to.type) ? ddl_.default_sql(to.type, QStringLiteral("0"))
+                                                : QStringLiteral("''");
+}
+
 // A column takes a new type and null rule and loses its default. Text that becomes a number
-// converts as the old server did: blanks and empty text become 0.
+// converts as the old server did: blanks and empty text become 0. A column that becomes not null
+// gives its empty cells the value of zero_of(): the server would refuse the change otherwise, and
+// every later login would stop at the same group.
 void sequence_runner::alter_column(const QString& table, const column_decl& to) {
     if (c_.kind() == db::backend::sqlite) {
         sqlite_retype(table, to);
@@ -419,6 +448,8 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     QString expr = QStringLiteral("%1::%2").arg(col, type);
     if (is_text_base(from.base) && ddl_builder::is_number_type(to.type))
         expr = QStringLiteral("COALESCE(CAST(NULLIF(TRIM(%1), '') AS %2), 0)").arg(col, type);
+    else if (to.not_null)
+        expr = QStringLiteral("COALESCE(%1, %2)").arg(expr, zero_of(to));
     const QString def = ddl_.default_sql(to);
     c_.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
                 .arg(d.quote(table), col, type, expr,
@@ -449,7 +480,9 @@ void sequence_runner::sqlite_retype(const QString& table, const column_decl& to)
                 const bool from_text = is_text_base(type_info_of_declared(q.value(1).toString().toLower()).base) ||
                                        q.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive);
                 if (to_number && from_text)
-                    select << QStringLiteral("CASE WHEN TRIM(%1) = '' THEN 0 ELSE %1 END").arg(quoted);
+                    select << QStringLiteral("CASE WHEN %1 IS NULL OR TRIM(%1) = '' THEN 0 ELSE %1 END").arg(quoted);
+                else if (to.not_null)
+                    select << QStringLiteral("COALESCE(%1, %2)").arg(quoted, zero_of(to));
                 else
                     select << quoted;
                 continue;

@@ -41,6 +41,7 @@ private:
     void alter_column(const QString& table, const column_decl& to);
     void sqlite_retype(const QString& table, const column_decl& to);
     QString expand(const QString& sql) const;
+    QString zero_of(const column_decl& to) const;
     void add_column_unit(const table_decl& t, const column_decl& c);
     void tick();
     int units_of(const std::vector<step>& steps) const;
