@@ -1,0 +1,267 @@
+// Saving, checking, loading and deleting natural and legal persons.
+
+#include "../masterdata_fixture.h"
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/persons/person_store.h"
+#include "persons_fixture.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using namespace masterdata::persons;
+using masterdata_test::count;
+
+namespace {
+
+class person_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        persons_test::create_person_tables(conn());
+    }
+    person_store natural() { return person_store(persons_test::context(conn()), person_kind::natural); }
+    person_store legal() { return person_store(persons_test::context(conn()), person_kind::legal); }
+    QString add(person_store& s, person_record r) { return s.save(std::move(r), std::nullopt); }
+};
+
+TEST_P(person_store_test, new_codes_are_padded_and_follow_the_largest_of_either_kind) {
+    person_store n = natural(), l = legal();
+    EXPECT_EQ(n.next_free_code(), "00001");
+    add(n, persons_test::person("41", "علي", "رضايي"));
+    EXPECT_EQ(n.largest_code(), "00041");
+    add(l, persons_test::person("00050", "", "شرکت نمونه", person_kind::legal));
+    EXPECT_EQ(n.next_free_code(), "00051");
+    persons_test::set_width(conn(), 7);
+    EXPECT_EQ(l.next_free_code(), "0000051");
+}
+
+TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
+    person_store n = natural();
+    person_record r = persons_test::person("7", " علي ", " رضايي ");
+    r.mobile = "09120000001";
+    r.phones = {{"021-1", "دفتر", 0}, {"", "", 1}, {"021-3", "", 2}};
+    r.indicators = {{"رنگ", "آبي"}, {"", "بي نام"}};
+    r.items = {{"P1", "ويژه", 1500}, {"", "بدون کد", 99}};
+    EXPECT_EQ(add(n, r), "00007");
+
+    const std::optional<person_record> back = n.load("00007");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->family, "رضايي");
+    EXPECT_EQ(back->date, "1403/05/20");
+    ASSERT_EQ(back->phones.size(), 2u);
+    EXPECT_EQ(back->phones[1].radif, 2);  // the empty row keeps its place
+    EXPECT_EQ(back->indicators.size(), 1u);
+    ASSERT_EQ(back->items.size(), 1u);
+    EXPECT_EQ(back->items[0].fee, 1500);
+    EXPECT_EQ(count(conn(), "file_person", "\"char_name\" = ?", {QStringLiteral("ر")}), 1);
+    EXPECT_EQ(count(conn(), "file_person", "\"faliat\" = ?", {QString(20, ' ')}), 1);
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 7 AND \"no_sanad\" = 13 AND \"amal\" = ?", {QStringLiteral("درج")}), 1);
+    EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" اشخاص حقيقي به شماره 00007")}), 1);
+    EXPECT_EQ(count(conn(), "tables_status", "\"table_name\" = 'file_person'"), 1);
+
+    // A second save of the unchanged person leaves the same rows and adds one log and audit row.
+    n.save(*back, QStringLiteral("00007"));
+    EXPECT_EQ(count(conn(), "file_person"), 1);
+    EXPECT_EQ(count(conn(), "file_person_tel"), 2);
+    EXPECT_EQ(count(conn(), "file_sanad_save"), 2);
+    EXPECT_EQ(count(conn(), "carbar_control", "\"amal\" = ?", {QStringLiteral("بروزآوري")}), 1);
+}
+
+TEST_P(person_store_test, a_change_keeps_the_columns_other_parts_of_the_suite_own) {
+    person_store n = natural();
+    add(n, persons_test::person("1", "علي", "رضايي"));
+    conn().exec("UPDATE \"file_person\" SET \"seller\" = 1, \"buyer\" = 1, \"sayer\" = 5");
+    person_record r = *n.load("00001");
+    r.city = "تهران";
+    n.save(r, QStringLiteral("00001"));
+    EXPECT_EQ(count(conn(), "file_person", "\"seller\" = 1 AND \"buyer\" = 1 AND \"sayer\" = 5 AND \"city\" = ?",
+                    {QStringLiteral("تهران")}),
+              1);
+}
+
+TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
+    person_store n = natural(), l = legal();
+    person_record a = persons_test::person("1", "علي", "رضايي");
+    a.mobile = "0912";
+    a.shenaseh = "111";
+    a.economy = "E1";
+    add(n, a);
+    person_record firm = persons_test::person("2", "", "شرکت البرز", person_kind::legal);
+    firm.mobile = "0935";
+    add(l, firm);
+
+    struct {
+        const char* label;
+        std::function<void(person_record&)> edit;
+        QString expect_start;
+        QString focus;
+    } cases[] = {
+        {"empty code", [](person_record& r) { r.serial = "  "; }, text::code_missing(person_kind::natural), "mserial"},
+        {"no name", [](person_record& r) { r.name.clear(); r.family.clear(); }, text::name_missing(person_kind::natural), "mfamily"},
+        {"code taken by a legal person", [](person_record& r) { r.serial = "2"; }, text::code_taken(person_kind::natural), "mserial"},
+        {"same joined name", [](person_record& r) { r.name = "علي"; r.family = "رضايي"; }, text::name_taken(person_kind::natural), "mfamily"},
+        {"joined name of a legal person", [](person_record& r) { r.name = ""; r.family = "شرکت البرز"; }, text::name_taken(person_kind::natural), "mfamily"},
+        {"mobile of a legal person", [](person_record& r) { r.mobile = " 0935 "; }, text::mobile_taken(person_kind::natural, "00002"), "MMOBILE"},
+        {"national code", [](person_record& r) { r.shenaseh = "111"; }, text::national_code_taken("00001"), "mshenaseh"},
+        {"economic code", [](person_record& r) { r.economy = "E1"; }, text::economy_taken("00001"), "meconomy"},
+        {"code longer than the width", [](person_record& r) { r.serial = "123456"; }, text::width_mismatch(person_kind::natural), "mserial"},
+    };
+    for (const auto& c : cases) {
+        person_record r = persons_test::person("9", "حسن", "کريمي");
+        c.edit(r);
+        const std::optional<save_refusal> refusal = n.chk_sanad(r, nullptr);
+        ASSERT_TRUE(refusal) << c.label;
+        EXPECT_EQ(refusal->message, c.expect_start) << c.label;
+        EXPECT_EQ(refusal->focus, c.focus) << c.label;
+    }
+    // The duplicate code proposes the next free code.
+    person_record dup = persons_test::person("2", "حسن", "کريمي");
+    EXPECT_EQ(n.chk_sanad(dup, nullptr)->next_code, "00003");
+
+    // Blanks-only mobile is empty; typed 42 becomes 00042.
+    person_record ok = persons_test::person("42", "حسن", "کريمي");
+    ok.mobile = "   ";
+    EXPECT_FALSE(n.chk_sanad(ok, nullptr));
+    EXPECT_EQ(ok.serial, "00042");
+
+    // An unchanged existing person runs none of the duplicate checks.
+    person_record shown = *n.load("00001");
+    person_record same = shown;
+    EXPECT_FALSE(n.chk_sanad(same, &shown));
+
+    // Legal persons: the name is the family alone and national and economic codes are not checked.
+    person_record f2 = persons_test::person("3", "", "شرکت البرز", person_kind::legal);
+    EXPECT_EQ(l.chk_sanad(f2, nullptr)->message, text::name_taken(person_kind::legal));
+    person_record f3 = persons_test::person("3", "", "شرکت ديگر", person_kind::legal);
+    f3.shenaseh = "111";
+    f3.economy = "E1";
+    EXPECT_FALSE(l.chk_sanad(f3, nullptr));
+    person_record f4 = persons_test::person("3", "", "", person_kind::legal);
+    EXPECT_EQ(l.chk_sanad(f4, nullptr)->message, text::name_missing(person_kind::legal));
+}
+
+TEST_P(person_store_test, a_code_taken_meanwhile_is_refused_inside_the_save) {
+    person_store n = natural();
+    add(n, persons_test::person("5", "علي", "رضايي"));
+    EXPECT_THROW(add(n, persons_test::person("5", "حسن", "کريمي")), masterdata::master_refusal);
+    EXPECT_EQ(count(conn(), "file_person"), 1);
+    EXPECT_EQ(count(conn(), "carbar_control"), 1);
+}
+
+TEST_P(person_store_test, a_code_change_of_an_unused_person_moves_its_satellites_and_log) {
+    person_store n = natural();
+    person_record r = persons_test::person("5", "علي", "رضايي");
+    r.phones = {{"1", "", 0}};
+    add(n, r);
+    person_record shown = *n.load("00005");
+    person_record changed = shown;
+    changed.serial = "8";
+    ASSERT_FALSE(n.chk_sanad(changed, &shown));
+    EXPECT_EQ(n.save(changed, QStringLiteral("00005")), "00008");
+    EXPECT_EQ(count(conn(), "file_person_tel", "\"serial\" = '00008'"), 1);
+    EXPECT_EQ(count(conn(), "file_person_tel", "\"serial\" = '00005'"), 0);
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 8"), 2);
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 5"), 0);
+}
+
+TEST_P(person_store_test, legal_persons_keep_their_contact_persons) {
+    person_store l = legal();
+    person_record f = persons_test::person("1", "", "شرکت نمونه", person_kind::legal);
+    f.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0}, {{}, {}, {}, {}, {}, {}, {}, 1}};
+    f.sabat = "123";
+    f.shoghol = "ignored";
+    add(l, f);
+    const person_record back = *l.load("00001");
+    EXPECT_EQ(back.members.size(), 2u);  // every row, the empty one too
+    EXPECT_EQ(back.sabat, "123");
+    EXPECT_EQ(back.shoghol, "");
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"no_sanad\" = 14"), 1);
+    EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" اشخاص حقوقي به شماره 00001")}), 1);
+    EXPECT_FALSE(natural().load("00001"));  // a legal person is not shown as a natural one
+}
+
+TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the_person_whole) {
+    masterdata_test::create_tables(conn(), {"sale_book", "nagad_sanad", "stock_book", "monshi_rozaneh"});
+    person_store n = natural(), l = legal();
+    person_record r = persons_test::person("3", "علي", "رضايي");
+    r.phones = {{"1", "", 0}};
+    r.indicators = {{"a", "b"}};
+    r.items = {{"P", "", 1}};
+    add(n, r);
+    n.store_signatures("00003", "sig1", "sig2");
+    conn().exec("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (1, 3, 70, 1, ?)",
+                {QByteArray("pic")});
+    EXPECT_FALSE(n.chk_exist("00003"));
+
+    struct {
+        const char* sql;
+        QString natural_text;
+        QString legal_text;
+    } uses[] = {
+        {"INSERT INTO \"monshi_rozaneh\" (\"company\", \"person\", \"date\", \"time\") VALUES (1, '00003', '1403/01/02', '10:30')",
+         QStringLiteral(" كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد \r\r تاريخ و ساعت 1403/01/02 - 10:30"),
+         QStringLiteral("كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد\r\rتاريخ و ساعت 1403/01/02 - 10:30")},
+        {"INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00003', 44, 1)",
+         QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد \r\r سريال فروش شماره 44"),
+         QStringLiteral("كد شخص در اسناد فروش داراي گردش ميباشد\r\rسريال فروش شماره 44")},
+        {"INSERT INTO \"stock_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00003', 12, 9)", "", ""},
+        {"INSERT INTO \"sale_book\" (\"company\", \"person_sale3\", \"serial\", \"no_sanad\") VALUES (1, '00003', 45, 1)",
+         QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد \r\r سريال 45"),
+         QStringLiteral("كد شخص در اسناد فروش داراي گردش ميباشد\r\rسريال 45")},
+    };
+    // Each use added is found ahead of the earlier ones (the table lists them later to earlier).
+    for (const auto& u : uses) {
+        conn().exec(QString::fromUtf8(u.sql));
+        const std::optional<masterdata::usage_hit> hn = n.chk_exist("00003");
+        ASSERT_TRUE(hn) << u.sql;
+        EXPECT_EQ(hn->message, u.natural_text);
+        EXPECT_EQ(l.chk_exist("00003")->message, u.legal_text);
+    }
+    conn().exec("DELETE FROM \"sale_book\"");
+    conn().exec("DELETE FROM \"stock_book\"");
+    conn().exec("DELETE FROM \"monshi_rozaneh\"");
+    conn().exec("INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, 3, 13, 0, 'x')");
+    const QString stamp = masterdata::get_table_status_time(conn(), "file_person", 1);
+    n.remove("00003");
+    for (const char* t : {"file_person", "file_person_tel", "file_shakhes", "file_person_part", "pictures", "file_sanad_save"})
+        EXPECT_EQ(count(conn(), t), 0) << t;
+    EXPECT_EQ(count(conn(), "data_public"), 1);  // attached files stay
+    EXPECT_EQ(count(conn(), "carbar_control", "\"amal\" = ?", {QStringLiteral("حذف")}), 1);
+    EXPECT_NE(masterdata::get_table_status_time(conn(), "file_person", 1), stamp);
+}
+
+TEST_P(person_store_test, signatures_are_replaced_and_a_cleared_slot_leaves_no_row) {
+    person_store n = natural();
+    add(n, persons_test::person("1", "علي", "رضايي"));
+    n.store_signatures("00001", "one", "two");
+    n.store_signatures("00001", "one", QByteArray());
+    EXPECT_EQ(n.signature("00001", 1), QByteArray("one"));
+    EXPECT_TRUE(n.signature("00001", 2).isEmpty());
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 6"), 1);
+}
+
+TEST_P(person_store_test, sales_agent_goes_into_every_listed_person_of_the_kind) {
+    person_store n = natural(), l = legal();
+    add(n, persons_test::person("1", "a", "a"));
+    add(n, persons_test::person("2", "b", "b"));
+    add(l, persons_test::person("3", "", "c", person_kind::legal));
+    EXPECT_EQ(n.set_sales_agent({"00001", "00002", "00003"}, " 00009 "), 2);
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
+}
+
+TEST_P(person_store_test, navigation_walks_the_persons_of_one_kind_in_code_order) {
+    person_store n = natural(), l = legal();
+    add(n, persons_test::person("1", "a", "a"));
+    add(l, persons_test::person("2", "", "b", person_kind::legal));
+    add(n, persons_test::person("3", "c", "c"));
+    EXPECT_EQ(n.first_code(), "00001");
+    EXPECT_EQ(n.next_code("00001"), "00003");
+    EXPECT_EQ(n.previous_code("00003"), "00001");
+    EXPECT_FALSE(n.next_code("00003"));
+    EXPECT_EQ(l.last_code(), "00002");
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(person_store_test);
