@@ -2,6 +2,12 @@
 // on an up-to-date database, then the user step (password derived once, user found, session
 // filled, rights loaded, shared lists bound).
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
 #include "bench_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_settings.h"
@@ -11,12 +17,6 @@
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
 #include "session/user_store.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 
@@ -41,15 +41,19 @@ void fill(db::connection& c) {
         in.company_text = company.name;
         in.typed_password = QString::number(10000 + u);
         for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
-            for (const auto& r : a->rights) in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
+            for (const auto& r : a->rights)
+                in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
         session::user_store::save(c, in, {});
     }
     db::transaction tx(c);
     for (int i = 1; i <= 10000; ++i) {
-        c.exec(QStringLiteral(R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
                                  VALUES (1, ?, ?, ?, ?, 1, 1))"),
-               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i), QStringLiteral("عدد"), i * 1000});
-        c.exec(QStringLiteral(R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
+               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i),
+                QStringLiteral("عدد"), i * 1000});
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
                                  VALUES (1, ?, ?, ?, '', 1, 1))"),
                {QString::number(i), QStringLiteral("نام %1").arg(i), QStringLiteral("خانواده %1").arg(i)});
     }
@@ -74,7 +78,8 @@ figures measure(db::backend kind, const QString& folder) {
         year = 1000 + int(QRandomGenerator::global()->bounded(9000));
         db::connection_params admin = server;
         admin.database = QStringLiteral("postgres");
-        db::connection::open(admin)->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
+        db::connection::open(admin)->exec(
+            QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
         server_name = server.host + QLatin1Char(':') + QString::number(server.port);
         settings.login = server.login;
         settings.password = server.password;

@@ -1,11 +1,5 @@
 #include "session/carbar.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
-#include "session/company_store.h"
-#include "session/rights_catalogue.h"
-#include "session/session_prompts.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "session/company_store.h"
+#include "session/rights_catalogue.h"
+#include "session/session_prompts.h"
+
 namespace session {
 
 namespace {
@@ -29,8 +29,9 @@ namespace {
 QTableWidget* make_grid(const QString& name, bool reports, QWidget* parent) {
     auto* g = new QTableWidget(0, 3, parent);
     g->setObjectName(name);
-    g->setHorizontalHeaderLabels(
-        {QStringLiteral("انتخاب"), reports ? QStringLiteral("ليست گزارشات") : QStringLiteral("ليست امكانات"), QStringLiteral("list2")});
+    g->setHorizontalHeaderLabels({QStringLiteral("انتخاب"),
+                                  reports ? QStringLiteral("ليست گزارشات") : QStringLiteral("ليست امكانات"),
+                                  QStringLiteral("list2")});
     g->setColumnHidden(2, true);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,7 +50,8 @@ void add_row(QTableWidget* g, const QString& caption, const QString& name) {
     // Base-data rows of these areas stand out in blue.
     static const QStringList blue = {"SSDBGrid_file", "SSDBGrid_stock", "SSDBGrid_kharid", "SSDBGrid_tolid",
                                      "SSDBGrid_auto", "SSDBGrid_sale",  "SSDBGrid_person", "SSDBGrid_amval"};
-    if (blue.contains(g->objectName()) && caption.trimmed().startsWith(QStringLiteral("اطلاعات پايه"))) text->setForeground(Qt::blue);
+    if (blue.contains(g->objectName()) && caption.trimmed().startsWith(QStringLiteral("اطلاعات پايه")))
+        text->setForeground(Qt::blue);
     g->setItem(r, 1, text);
     auto* n = new QTableWidgetItem(name);
     n->setFlags(Qt::ItemIsEnabled);
@@ -59,18 +61,22 @@ void add_row(QTableWidget* g, const QString& caption, const QString& name) {
 // Right-name prefixes and the grid each routes to; a name is tried in every grid whose prefix
 // begins it.
 const std::pair<const char*, const char*> routes[] = {
-    {"menu_hasab", "SSDBGrid_hasab"},   {"menu_nagad", "SSDBGrid_nagad"},       {"menu_bojeh", "SSDBGrid_bojeh"},
-    {"menu_hasab_sorat", "SSDBGrid_sorat"}, {"menu_stock", "SSDBGrid_stock"},   {"menu_anbar", "SSDBGrid_anbar"},
-    {"menu_sale", "SSDBGrid_sale"},     {"menu_kharid", "SSDBGrid_kharid"},     {"menu_amval", "SSDBGrid_amval"},
-    {"menu_dabir", "SSDBGrid_dabir"},   {"menu_dabir_auto", "SSDBGrid_auto"},   {"menu_gharar", "SSDBGrid_gharar"},
-    {"menu_tolid", "SSDBGrid_tolid"},   {"menu_person", "SSDBGrid_person"},     {"menu_file", "SSDBGrid_file"},
-    {"menu_monshi", "SSDBGrid_monshi"}, {"menu_amkan", "SSDBGrid_amkan"},
+    {"menu_hasab", "SSDBGrid_hasab"},       {"menu_nagad", "SSDBGrid_nagad"},     {"menu_bojeh", "SSDBGrid_bojeh"},
+    {"menu_hasab_sorat", "SSDBGrid_sorat"}, {"menu_stock", "SSDBGrid_stock"},     {"menu_anbar", "SSDBGrid_anbar"},
+    {"menu_sale", "SSDBGrid_sale"},         {"menu_kharid", "SSDBGrid_kharid"},   {"menu_amval", "SSDBGrid_amval"},
+    {"menu_dabir", "SSDBGrid_dabir"},       {"menu_dabir_auto", "SSDBGrid_auto"}, {"menu_gharar", "SSDBGrid_gharar"},
+    {"menu_tolid", "SSDBGrid_tolid"},       {"menu_person", "SSDBGrid_person"},   {"menu_file", "SSDBGrid_file"},
+    {"menu_monshi", "SSDBGrid_monshi"},     {"menu_amkan", "SSDBGrid_amkan"},
 };
 
 }  // namespace
 
-bool carbar::marked(QTableWidget* grid, int row) { return grid->item(row, 0)->checkState() == Qt::Checked; }
-void carbar::set_mark(QTableWidget* grid, int row, bool on) { grid->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+bool carbar::marked(QTableWidget* grid, int row) {
+    return grid->item(row, 0)->checkState() == Qt::Checked;
+}
+void carbar::set_mark(QTableWidget* grid, int row, bool on) {
+    grid->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
 
 carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("carbar"));
@@ -96,7 +102,8 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     mname->setInsertPolicy(QComboBox::NoInsert);
     Mpass_word = line("Mpass_word");
     Mpass_word->setEchoMode(QLineEdit::Password);
-    Mpass_word->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Mpass_word));
+    Mpass_word->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Mpass_word));
     list_company = new QComboBox(this);
     list_company->setObjectName(QStringLiteral("list_company"));
     mcompany = line("mcompany");
@@ -105,7 +112,8 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     mserial_company->hide();
     mzarib_resize = new QComboBox(this);
     mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
-    mzarib_resize->addItems({QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
+    mzarib_resize->addItems(
+        {QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
     mcomputer_name = line("mcomputer_name");
     mactive = new QCheckBox(QStringLiteral("غير فعال"), this);
     mactive->setObjectName(QStringLiteral("mactive"));
@@ -136,7 +144,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     v0->addWidget(SSCommand1);
     auto* row = new QHBoxLayout;
     const std::pair<const char*, const char*> button_specs[] = {
-        {"m_first", "اولين"}, {"m_next", "بعدي"},   {"m_pre", "قبلي"},      {"m_last", "آخرين"},
+        {"m_first", "اولين"}, {"m_next", "بعدي"},    {"m_pre", "قبلي"},     {"m_last", "آخرين"},
         {"m_delete", "حذف"},  {"m_cancel", "برگشت"}, {"m_update", "ذخيره"}, {"m_append", "جديد"}};
     for (const auto& [name, tip] : button_specs) {
         auto* b = new QPushButton(QString::fromUtf8(tip), this);
@@ -208,12 +216,14 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     connect(SSDBCommand2, &QPushButton::clicked, this, [this] { mark_reports_tab(true); });
     connect(SSDBCommand1, &QPushButton::clicked, this, [this] { mark_reports_tab(false); });
     connect(SSCommand1, &QPushButton::clicked, this, &carbar::mark_everything);
-    connect(list_company, &QComboBox::activated, this, [this](int i) { choose_company(list_company->itemData(i).toInt()); });
+    connect(list_company, &QComboBox::activated, this,
+            [this](int i) { choose_company(list_company->itemData(i).toInt()); });
     connect(mname, &QComboBox::activated, this, [this](int i) {
         if (mode_ == 0 && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
     });
     connect(mfind21, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), mbackup_place->text());
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), mbackup_place->text());
         if (!dir.isEmpty()) mbackup_place->setText(dir);
     });
     if (!refused_ && state_.conn) guarded([this] { load(); });
@@ -343,12 +353,14 @@ void carbar::empty_file() {
 }
 
 void carbar::set_fields_enabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mname, Mpass_word, mattach, list_company})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mname, Mpass_word, mattach, list_company})
         w->setEnabled(on);
 }
 
 void carbar::set_browse_buttons(bool on) {
-    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"}) buttons_.value(QLatin1String(n))->setEnabled(on);
+    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"})
+        buttons_.value(QLatin1String(n))->setEnabled(on);
     buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
     buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
@@ -418,9 +430,10 @@ void carbar::m_update() {
             const QString activity = user_store::activity_message(conn, current_serial_);
             if (!activity.isEmpty()) {
                 prompts().message(this, activity);
-                if (!prompts().confirm(this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
-                                                 QLatin1Char('\n') +
-                                                 QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
+                if (!prompts().confirm(
+                        this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
+                                  QLatin1Char('\n') +
+                                  QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
                     return;
                 mname->setEditText(current_name_);
             }
@@ -435,8 +448,9 @@ void carbar::m_update() {
         if (mode_ == 1) {
             in.record.serial = next;
         } else if (next <= in.record.serial) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QLatin1Char('\n') +
-                                             QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            if (!prompts().confirm(
+                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QLatin1Char('\n') +
+                              QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             in.record.serial = user_store::next_serial(conn);
             in.is_new = true;
@@ -479,8 +493,10 @@ void carbar::m_delete() {
         const int deleted = current_serial_;
         user_store::remove(conn, deleted, current_name_, actor());
         fill_users();
-        if (const auto next = user_store::serial_after(conn, deleted)) swap(*next);
-        else if (const auto last = user_store::last_serial(conn)) swap(*last);
+        if (const auto next = user_store::serial_after(conn, deleted))
+            swap(*next);
+        else if (const auto last = user_store::last_serial(conn))
+            swap(*last);
         else {
             empty_file();
             return;
@@ -491,29 +507,37 @@ void carbar::m_delete() {
 
 void carbar::m_first() {
     guarded([this] {
-        if (const auto s = user_store::first_serial(*state_.conn)) swap(*s);
-        else empty_file();
+        if (const auto s = user_store::first_serial(*state_.conn))
+            swap(*s);
+        else
+            empty_file();
     });
 }
 
 void carbar::m_last() {
     guarded([this] {
-        if (const auto s = user_store::last_serial(*state_.conn)) swap(*s);
-        else empty_file();
+        if (const auto s = user_store::last_serial(*state_.conn))
+            swap(*s);
+        else
+            empty_file();
     });
 }
 
 void carbar::m_next() {
     guarded([this] {
-        if (const auto s = user_store::serial_after(*state_.conn, current_serial_)) swap(*s);
-        else m_last();
+        if (const auto s = user_store::serial_after(*state_.conn, current_serial_))
+            swap(*s);
+        else
+            m_last();
     });
 }
 
 void carbar::m_pre() {
     guarded([this] {
-        if (const auto s = user_store::serial_before(*state_.conn, current_serial_)) swap(*s);
-        else m_first();
+        if (const auto s = user_store::serial_before(*state_.conn, current_serial_))
+            swap(*s);
+        else
+            m_first();
     });
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/session_state.h"
-#include "session/user_store.h"
-
 #include <QDialog>
 #include <QHash>
+
+#include "library/session_state.h"
+#include "session/user_store.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,11 +1,5 @@
 #include "session/carbar_control.h"
 
-#include "library/jalali_calendar.h"
-#include "platform/db/db_error.h"
-#include "session/activity_queries.h"
-#include "session/login_rules.h"
-#include "session/session_prompts.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,14 +12,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/jalali_calendar.h"
+#include "platform/db/db_error.h"
+#include "session/activity_queries.h"
+#include "session/login_rules.h"
+#include "session/session_prompts.h"
+
 namespace session {
 
 namespace {
 // The designed columns of the grid: field and caption.
 const std::pair<const char*, const char*> columns[] = {
-    {"farsi_saz", "فارسي ساز"}, {"attach", "توضيح"},         {"amal", "نوع عمل"},
-    {"serial", "serial"},       {"name", "نام كاربر"},       {"datetime", "تاريخ / ساعت"},
-    {"computer_name", "نام کامپيوتر"}, {"computer_ip", "آي پي کامپيوتر"},
+    {"farsi_saz", "فارسي ساز"},
+    {"attach", "توضيح"},
+    {"amal", "نوع عمل"},
+    {"serial", "serial"},
+    {"name", "نام كاربر"},
+    {"datetime", "تاريخ / ساعت"},
+    {"computer_name", "نام کامپيوتر"},
+    {"computer_ip", "آي پي کامپيوتر"},
 };
 }  // namespace
 
@@ -77,7 +82,8 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     try {
         db::row_set users = company_users(*state_.conn, state_.company);
         for (int i = 0; i < users.record_count(); ++i)
-            list_carbar->addItem(users.value_at(i, QStringLiteral("name")).toString().trimmed(), users.value_at(i, QStringLiteral("serial")));
+            list_carbar->addItem(users.value_at(i, QStringLiteral("name")).toString().trimmed(),
+                                 users.value_at(i, QStringLiteral("serial")));
         list_carbar->setCurrentIndex(-1);
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());

@@ -1,9 +1,5 @@
 #include "session/company.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
-#include "session/session_prompts.h"
-
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +10,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "session/session_prompts.h"
 
 namespace session {
 
@@ -27,17 +27,29 @@ struct field_spec {
 };
 
 const field_spec field_specs[] = {
-    {"mserial", "كد شركت", 10, 0},          {"Mname", "نام شركت", 50, 0},         {"mattach", "ملاحظات", 500, 0},
-    {"mdescription1", "شرح 1", 50, 0},      {"mdescription2", "شرح 2", 50, 0},    {"mdescription3", "شرح 3", 50, 0},
-    {"marm", "نام و محل فايل آرم شركت", 50, 0}, {"MECONOMY", "شماره اقتصادي", 50, 2}, {"mshenaseh", "شناسه ملي", 50, 2},
-    {"MACTIVITY", "نوع فعاليت", 50, 2},     {"MADDRESS", "آدرس", 100, 2},         {"MSABAT", "شماره ثبت", 50, 2},
-    {"MTEL", "تلفن", 50, 2},                {"mfax", "فاكس", 50, 2},               {"mpost", "كد پستي", 50, 2},
-    {"mostan", "استان", 50, 2},             {"mcityastan", "شهرستان", 50, 2},     {"mcity", "شهر", 50, 2},
+    {"mserial", "كد شركت", 10, 0},
+    {"Mname", "نام شركت", 50, 0},
+    {"mattach", "ملاحظات", 500, 0},
+    {"mdescription1", "شرح 1", 50, 0},
+    {"mdescription2", "شرح 2", 50, 0},
+    {"mdescription3", "شرح 3", 50, 0},
+    {"marm", "نام و محل فايل آرم شركت", 50, 0},
+    {"MECONOMY", "شماره اقتصادي", 50, 2},
+    {"mshenaseh", "شناسه ملي", 50, 2},
+    {"MACTIVITY", "نوع فعاليت", 50, 2},
+    {"MADDRESS", "آدرس", 100, 2},
+    {"MSABAT", "شماره ثبت", 50, 2},
+    {"MTEL", "تلفن", 50, 2},
+    {"mfax", "فاكس", 50, 2},
+    {"mpost", "كد پستي", 50, 2},
+    {"mostan", "استان", 50, 2},
+    {"mcityastan", "شهرستان", 50, 2},
+    {"mcity", "شهر", 50, 2},
     {"mnagash", "کد نقش", 20, 2},
 };
 
 const std::pair<const char*, const char*> button_specs[] = {
-    {"m_first", "اولين"}, {"m_pre", "قبلي"},    {"m_next", "بعدي"},     {"m_last", "آخرين"},
+    {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"},    {"m_last", "آخرين"},
     {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"},
 };
 
@@ -142,14 +154,25 @@ void company::show_company(int serial) {
         return;
     }
     set_fields_enabled(true);
-    const std::pair<const char*, QString> values[] = {
-        {"mserial", QString::number(c->serial)}, {"Mname", c->name},          {"mattach", c->attach},
-        {"mdescription1", c->description1},      {"mdescription2", c->description2}, {"mdescription3", c->description3},
-        {"marm", c->arm},                        {"MECONOMY", c->economy},    {"mshenaseh", c->shenaseh},
-        {"MACTIVITY", c->activity},              {"MADDRESS", c->address},    {"MSABAT", c->sabat},
-        {"MTEL", c->tel},                        {"mfax", c->fax},            {"mpost", c->post},
-        {"mostan", c->ostan},                    {"mcityastan", c->cityastan}, {"mcity", c->city},
-        {"mnagash", c->nagash}};
+    const std::pair<const char*, QString> values[] = {{"mserial", QString::number(c->serial)},
+                                                      {"Mname", c->name},
+                                                      {"mattach", c->attach},
+                                                      {"mdescription1", c->description1},
+                                                      {"mdescription2", c->description2},
+                                                      {"mdescription3", c->description3},
+                                                      {"marm", c->arm},
+                                                      {"MECONOMY", c->economy},
+                                                      {"mshenaseh", c->shenaseh},
+                                                      {"MACTIVITY", c->activity},
+                                                      {"MADDRESS", c->address},
+                                                      {"MSABAT", c->sabat},
+                                                      {"MTEL", c->tel},
+                                                      {"mfax", c->fax},
+                                                      {"mpost", c->post},
+                                                      {"mostan", c->ostan},
+                                                      {"mcityastan", c->cityastan},
+                                                      {"mcity", c->city},
+                                                      {"mnagash", c->nagash}};
     for (const auto& [name, value] : values) fields_.value(QLatin1String(name))->setText(value);
     OLD_NAME->setText(c->name);
     shown_ = c->serial;
@@ -170,7 +193,8 @@ void company::set_fields_enabled(bool on) {
 }
 
 void company::set_browse_buttons(bool on) {
-    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"}) buttons_.value(QLatin1String(n))->setEnabled(on);
+    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"})
+        buttons_.value(QLatin1String(n))->setEnabled(on);
     buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
     buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
@@ -235,15 +259,17 @@ void company::m_update() {
             const QString usage = company_store::usage_message(conn, shown_);
             if (!usage.isEmpty()) {
                 prompts().message(this, usage);
-                if (!prompts().confirm(this, QStringLiteral("كد شركت داراي سابقه ثبت ميباشد امكان تغيير نام شركت وجود ندارد") +
-                                                 QLatin1Char('\n') +
-                                                 QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
+                if (!prompts().confirm(
+                        this, QStringLiteral("كد شركت داراي سابقه ثبت ميباشد امكان تغيير نام شركت وجود ندارد") +
+                                  QLatin1Char('\n') +
+                                  QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
                     return;
                 fields_.value(QStringLiteral("mserial"))->setText(QString::number(shown_));
                 name->setText(OLD_NAME->text());
             }
         }
-        if ((mode_ == 1 || name->text().trimmed() != OLD_NAME->text().trimmed()) && company_store::name_taken(conn, name->text())) {
+        if ((mode_ == 1 || name->text().trimmed() != OLD_NAME->text().trimmed()) &&
+            company_store::name_taken(conn, name->text())) {
             prompts().message(this, company_store::name_repeated_message());
             name->setFocus();
             return;
@@ -252,7 +278,8 @@ void company::m_update() {
         if (mode_ == 1) {
             fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
         } else if (next <= shown_) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+                                                        "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             next = company_store::next_serial(conn);
             fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
@@ -299,8 +326,10 @@ void company::m_delete() {
 
 void company::m_first() {
     try {
-        if (const auto s = company_store::first_serial(*state_.conn)) show_company(*s);
-        else empty_screen();
+        if (const auto s = company_store::first_serial(*state_.conn))
+            show_company(*s);
+        else
+            empty_screen();
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }
@@ -308,8 +337,10 @@ void company::m_first() {
 
 void company::m_last() {
     try {
-        if (const auto s = company_store::last_serial(*state_.conn)) show_company(*s);
-        else empty_screen();
+        if (const auto s = company_store::last_serial(*state_.conn))
+            show_company(*s);
+        else
+            empty_screen();
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }
@@ -317,8 +348,10 @@ void company::m_last() {
 
 void company::m_next() {
     try {
-        if (const auto s = company_store::serial_after(*state_.conn, shown_)) show_company(*s);
-        else m_last();
+        if (const auto s = company_store::serial_after(*state_.conn, shown_))
+            show_company(*s);
+        else
+            m_last();
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }
@@ -326,8 +359,10 @@ void company::m_next() {
 
 void company::m_pre() {
     try {
-        if (const auto s = company_store::serial_before(*state_.conn, shown_)) show_company(*s);
-        else m_first();
+        if (const auto s = company_store::serial_before(*state_.conn, shown_))
+            show_company(*s);
+        else
+            m_first();
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }

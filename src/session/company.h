@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/session_state.h"
-#include "session/company_store.h"
-
 #include <QDialog>
 #include <QHash>
+
+#include "library/session_state.h"
+#include "session/company_store.h"
 
 class QLineEdit;
 class QPushButton;

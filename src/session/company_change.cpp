@@ -1,9 +1,5 @@
 #include "session/company_change.h"
 
-#include "platform/db/db_error.h"
-#include "session/login_rules.h"
-#include "session/session_prompts.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,6 +8,10 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/db/db_error.h"
+#include "session/login_rules.h"
+#include "session/session_prompts.h"
 
 namespace session {
 
@@ -37,7 +37,9 @@ void show_result(QWidget* parent, const period_change::result& r, QComboBox* com
 }
 }  // namespace
 
-void set_session_changed_handler(std::function<void()> handler) { changed_handler() = std::move(handler); }
+void set_session_changed_handler(std::function<void()> handler) {
+    changed_handler() = std::move(handler);
+}
 void session_changed() {
     if (changed_handler()) changed_handler()();
 }
@@ -70,7 +72,8 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     connect(ok, &QPushButton::clicked, this, &company_change::press_ok);
     connect(anseraf, &QPushButton::clicked, this, &QDialog::reject);
     if (refused_) return;
-    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder, db::load_db_settings(state_.program_folder));
+    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder,
+                                               db::load_db_settings(state_.program_folder));
     change_ = std::make_unique<period_change>(*service_, state_, ctx_);
     try {
         mcompany_old->setText(state_.company_name);
@@ -105,7 +108,8 @@ void company_change::press_ok() {
     }
 }
 
-new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent) : QDialog(parent), state_(state), ctx_(ctx) {
+new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent)
+    : QDialog(parent), state_(state), ctx_(ctx) {
     setObjectName(QStringLiteral("new_daftar"));
     setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
@@ -132,7 +136,8 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     connect(ok, &QPushButton::clicked, this, &new_daftar::press_ok);
     connect(mnew_year, &QComboBox::currentTextChanged, this, &new_daftar::fill_companies);
     if (refused_) return;
-    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder, db::load_db_settings(state_.program_folder));
+    service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder,
+                                               db::load_db_settings(state_.program_folder));
     change_ = std::make_unique<period_change>(*service_, state_, ctx_);
     mactive_year->setText(QString::number(state_.fiscal_year));
     mactive_company_name->setText(state_.company_name);
@@ -158,15 +163,16 @@ void new_daftar::showEvent(QShowEvent* e) {
 void new_daftar::fill_companies() {
     if (!change_) return;
     list_company->clear();
-    for (const company_entry& c : change_->companies_of_year(year_of(mnew_year->currentText()))) list_company->addItem(c.name, c.serial);
+    for (const company_entry& c : change_->companies_of_year(year_of(mnew_year->currentText())))
+        list_company->addItem(c.name, c.serial);
 }
 
 void new_daftar::press_ok() {
     if (refused_) return;
     try {
         const int code = list_company->currentIndex() >= 0 ? list_company->currentData().toInt() : 0;
-        const auto r = change_->change_year(mnew_year->currentText(), code, list_company->currentText(), mpassword->text(),
-                                            mactive_company_name->text(), mactive_year->text());
+        const auto r = change_->change_year(mnew_year->currentText(), code, list_company->currentText(),
+                                            mpassword->text(), mactive_company_name->text(), mactive_year->text());
         show_result(this, r, list_company);
         if (r.done) {
             session_changed();

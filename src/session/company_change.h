@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/session_state.h"
-#include "session/period_change.h"
-
 #include <QDialog>
 #include <memory>
+
+#include "library/session_state.h"
+#include "session/period_change.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,11 +1,5 @@
 #include "session/company_collection.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
-#include "session/company_store.h"
-#include "session/login_rules.h"
-#include "session/session_prompts.h"
-
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +10,12 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "session/company_store.h"
+#include "session/login_rules.h"
+#include "session/session_prompts.h"
 
 namespace session {
 
@@ -54,8 +54,9 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     v0->addWidget(SSDBGrid1);
     v0->addWidget(del);
     auto* row = new QHBoxLayout;
-    const std::pair<const char*, const char*> specs[] = {{"m_first", "اولين"}, {"m_pre", "قبلي"},    {"m_next", "بعدي"},     {"m_last", "آخرين"},
-                                                         {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"}};
+    const std::pair<const char*, const char*> specs[] = {
+        {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"},    {"m_last", "آخرين"},
+        {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"}};
     for (const auto& [name, tip] : specs) {
         auto* b = new QPushButton(QString::fromUtf8(tip), this);
         b->setObjectName(QLatin1String(name));
@@ -107,8 +108,10 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     if (refused_) return;
     guarded([this] {
         mode_ = 0;
-        if (const auto last = company_group_store::last_serial(*state_.conn)) show_group(*last);
-        else empty_screen();
+        if (const auto last = company_group_store::last_serial(*state_.conn))
+            show_group(*last);
+        else
+            empty_screen();
     });
     apply_edit_right();
 }
@@ -133,7 +136,8 @@ void company_collection::showEvent(QShowEvent* e) {
 
 void company_collection::apply_edit_right() {
     if (state_.has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
-    for (const char* n : {"m_append", "m_update", "m_cancel", "m_delete"}) buttons_.value(QLatin1String(n))->setEnabled(false);
+    for (const char* n : {"m_append", "m_update", "m_cancel", "m_delete"})
+        buttons_.value(QLatin1String(n))->setEnabled(false);
 }
 
 void company_collection::show_group(int serial) {
@@ -176,7 +180,8 @@ void company_collection::empty_screen() {
 }
 
 void company_collection::set_browse_buttons(bool on) {
-    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"}) buttons_.value(QLatin1String(n))->setEnabled(on);
+    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"})
+        buttons_.value(QLatin1String(n))->setEnabled(on);
     buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
     buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
@@ -237,9 +242,12 @@ void company_collection::m_append() {
 void company_collection::m_cancel() {
     guarded([this] {
         mode_ = 0;
-        if (shown_ && company_group_store::load(*state_.conn, shown_)) show_group(shown_);
-        else if (const auto last = company_group_store::last_serial(*state_.conn)) show_group(*last);
-        else empty_screen();
+        if (shown_ && company_group_store::load(*state_.conn, shown_))
+            show_group(shown_);
+        else if (const auto last = company_group_store::last_serial(*state_.conn))
+            show_group(*last);
+        else
+            empty_screen();
     });
 }
 
@@ -251,7 +259,9 @@ void company_collection::m_update() {
         g.name = mname->text().trimmed();
         g.attach = mattach->text().trimmed();
         for (int r = 0; r < SSDBGrid1->rowCount(); ++r) {
-            const auto text = [this, r](int c) { return SSDBGrid1->item(r, c) ? SSDBGrid1->item(r, c)->text() : QString(); };
+            const auto text = [this, r](int c) {
+                return SSDBGrid1->item(r, c) ? SSDBGrid1->item(r, c)->text() : QString();
+            };
             g.members.emplace_back(text(0), text(1));
         }
         if (const auto refusal = company_group_store::check_save(conn, g, mode_ == 1, OLD_NAME->text())) {
@@ -261,7 +271,8 @@ void company_collection::m_update() {
         }
         const int next = company_group_store::next_serial(conn);
         if (mode_ == 0 && next <= shown_) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+                                                        "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             mode_ = 1;
         }
@@ -278,37 +289,48 @@ void company_collection::m_delete() {
         if (!shown_ || !prompts().confirm(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
         const int deleted = shown_;
         company_group_store::remove(*state_.conn, deleted, actor());
-        if (company_group_store::load(*state_.conn, deleted)) show_group(deleted);
-        else if (const auto last = company_group_store::last_serial(*state_.conn)) show_group(*last);
-        else empty_screen();
+        if (company_group_store::load(*state_.conn, deleted))
+            show_group(deleted);
+        else if (const auto last = company_group_store::last_serial(*state_.conn))
+            show_group(*last);
+        else
+            empty_screen();
     });
 }
 
 void company_collection::m_first() {
     guarded([this] {
-        if (const auto s = company_group_store::first_serial(*state_.conn)) show_group(*s);
-        else empty_screen();
+        if (const auto s = company_group_store::first_serial(*state_.conn))
+            show_group(*s);
+        else
+            empty_screen();
     });
 }
 
 void company_collection::m_last() {
     guarded([this] {
-        if (const auto s = company_group_store::last_serial(*state_.conn)) show_group(*s);
-        else empty_screen();
+        if (const auto s = company_group_store::last_serial(*state_.conn))
+            show_group(*s);
+        else
+            empty_screen();
     });
 }
 
 void company_collection::m_next() {
     guarded([this] {
-        if (company_group_store::load(*state_.conn, shown_ + 1)) show_group(shown_ + 1);
-        else m_last();
+        if (company_group_store::load(*state_.conn, shown_ + 1))
+            show_group(shown_ + 1);
+        else
+            m_last();
     });
 }
 
 void company_collection::m_pre() {
     guarded([this] {
-        if (shown_ > 1 && company_group_store::load(*state_.conn, shown_ - 1)) show_group(shown_ - 1);
-        else m_first();
+        if (shown_ > 1 && company_group_store::load(*state_.conn, shown_ - 1))
+            show_group(shown_ - 1);
+        else
+            m_first();
     });
 }
 

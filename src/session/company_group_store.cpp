@@ -33,23 +33,35 @@ std::optional<company_group> load(db::connection& conn, int serial) {
 
 std::vector<group_entry> list(db::connection& conn) {
     std::vector<group_entry> out;
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT "serial", "name" FROM "company_collection" ORDER BY "serial")"));
+    QSqlQuery q =
+        conn.exec(QStringLiteral(R"(SELECT DISTINCT "serial", "name" FROM "company_collection" ORDER BY "serial")"));
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
     return out;
 }
 
-std::optional<int> first_serial(db::connection& conn) { return one(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "company_collection")")); }
-std::optional<int> last_serial(db::connection& conn) { return one(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "company_collection")")); }
-int next_serial(db::connection& conn) { return last_serial(conn).value_or(0) + 1; }
+std::optional<int> first_serial(db::connection& conn) {
+    return one(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "company_collection")"));
+}
+std::optional<int> last_serial(db::connection& conn) {
+    return one(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "company_collection")"));
+}
+int next_serial(db::connection& conn) {
+    return last_serial(conn).value_or(0) + 1;
+}
 
 bool name_taken(db::connection& conn, const QString& name) {
-    const QVariant v = conn.scalar(conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "name" = ?)"), 1), {name.trimmed()});
+    const QVariant v =
+        conn.scalar(conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "name" = ?)"), 1),
+                    {name.trimmed()});
     return v.isValid() && !v.isNull();
 }
 
-std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name) {
-    if (g.name.trimmed().isEmpty()) return std::pair{QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("mname")};
-    if (g.members.empty()) return std::pair{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("SSDBGrid1")};
+std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
+                                                      const QString& old_name) {
+    if (g.name.trimmed().isEmpty())
+        return std::pair{QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("mname")};
+    if (g.members.empty())
+        return std::pair{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("SSDBGrid1")};
     if ((is_new || g.name.trimmed() != old_name.trimmed()) && name_taken(conn, g.name))
         return std::pair{QStringLiteral("نام مجموعه قبلا ثبت شده است") + QStringLiteral("\n\n") +
                              QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
@@ -72,9 +84,11 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
             ++radif;
             continue;
         }
-        conn.exec(QStringLiteral(R"(INSERT INTO "company_collection" ("serial", "name", "radif", "attach", "company") VALUES (?, ?, ?, ?, ?))"),
-                  {serial, group.name.trimmed(), radif, group.attach.trimmed().isNull() ? QStringLiteral("") : group.attach.trimmed(),
-                   code.trimmed().toInt()});
+        conn.exec(
+            QStringLiteral(
+                R"(INSERT INTO "company_collection" ("serial", "name", "radif", "attach", "company") VALUES (?, ?, ?, ?, ?))"),
+            {serial, group.name.trimmed(), radif,
+             group.attach.trimmed().isNull() ? QStringLiteral("") : group.attach.trimmed(), code.trimmed().toInt()});
         ++radif;
     }
     write_audit(conn, who, is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
@@ -87,8 +101,10 @@ void remove(db::connection& conn, int serial, const audit_actor& who) {
     db::transaction tx(conn);
     conn.sql().lock_numbering(conn, QStringLiteral("company_collection"), 0);
     conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
-    conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"), {serial});
-    write_audit(conn, who, QStringLiteral("حذف"), QStringLiteral("تعريف مجموع شركت به شماره") + QString::number(serial));
+    conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"),
+              {serial});
+    write_audit(conn, who, QStringLiteral("حذف"),
+                QStringLiteral("تعريف مجموع شركت به شماره") + QString::number(serial));
     tx.commit();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "session/audit_log.h"
-
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "session/audit_log.h"
 
 namespace db {
 class connection;
@@ -35,7 +35,8 @@ std::optional<int> last_serial(db::connection& conn);
 bool name_taken(db::connection& conn, const QString& name);
 int next_serial(db::connection& conn);
 // The checks of a save: the message and the focus, or nothing.
-std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name);
+std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
+                                                      const QString& old_name);
 // Saves the group in one transaction (a new one under the next code taken inside it); lines
 // without a code or a name are skipped. Returns the code saved under.
 int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session/audit_log.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "session/audit_log.h"
 
 namespace db {
 class connection;

@@ -1,9 +1,5 @@
 #include "session/information_riz.h"
 
-#include "platform/db/db_error.h"
-#include "session/own_data_store.h"
-#include "session/session_prompts.h"
-
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,9 +9,14 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "platform/db/db_error.h"
+#include "session/own_data_store.h"
+#include "session/session_prompts.h"
+
 namespace session {
 
-information_riz::information_riz(session_state& state, login_context& ctx, QWidget* parent) : QDialog(parent), state_(state), ctx_(ctx) {
+information_riz::information_riz(session_state& state, login_context& ctx, QWidget* parent)
+    : QDialog(parent), state_(state), ctx_(ctx) {
     setObjectName(QStringLiteral("information_riz"));
     setWindowTitle(QStringLiteral("تصحيح اطلاعات كاربري"));
     setLayoutDirection(Qt::RightToLeft);
@@ -85,7 +86,10 @@ void information_riz::press_ok() {
         in.new_password = password1->text();
         in.new_password_again = password2->text();
         in.message = message_carbar->isChecked();
-        in.background = mbackground1->isChecked() ? 1 : mbackground2->isChecked() ? 2 : mbackground3->isChecked() ? 3 : 0;
+        in.background = mbackground1->isChecked()   ? 1
+                        : mbackground2->isChecked() ? 2
+                        : mbackground3->isChecked() ? 3
+                                                    : 0;
         int flag = ctx_.background_set;
         const auto refusal = own_data_store::save(*state_.conn, state_.company, state_.user_serial, in, flag,
                                                   {state_.user_serial, state_.user_name, state_.company});

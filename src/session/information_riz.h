@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
+
 #include "library/session_state.h"
 #include "session/login_service.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;

@@ -18,11 +18,16 @@ void register_session_screens() {
     done = true;
     register_screen(QStringLiteral("company"), [](QWidget* p) { return new company(current_session(), false, p); });
     register_screen(QStringLiteral("carbar"), [](QWidget* p) { return new carbar(current_session(), false, p); });
-    register_screen(QStringLiteral("carbar_control"), [](QWidget* p) { return new carbar_control(current_session(), p); });
-    register_screen(QStringLiteral("company_change"), [](QWidget* p) { return new company_change(current_session(), current_login(), p); });
-    register_screen(QStringLiteral("new_daftar"), [](QWidget* p) { return new new_daftar(current_session(), current_login(), p); });
-    register_screen(QStringLiteral("company_collection"), [](QWidget* p) { return new company_collection(current_session(), p); });
-    register_screen(QStringLiteral("information_riz"), [](QWidget* p) { return new information_riz(current_session(), current_login(), p); });
+    register_screen(QStringLiteral("carbar_control"),
+                    [](QWidget* p) { return new carbar_control(current_session(), p); });
+    register_screen(QStringLiteral("company_change"),
+                    [](QWidget* p) { return new company_change(current_session(), current_login(), p); });
+    register_screen(QStringLiteral("new_daftar"),
+                    [](QWidget* p) { return new new_daftar(current_session(), current_login(), p); });
+    register_screen(QStringLiteral("company_collection"),
+                    [](QWidget* p) { return new company_collection(current_session(), p); });
+    register_screen(QStringLiteral("information_riz"),
+                    [](QWidget* p) { return new information_riz(current_session(), current_login(), p); });
 }
 
 bool run_login(QWidget* parent) {

@@ -2,7 +2,9 @@
 
 namespace session {
 
-bool date_format_ok(const QString& short_date) { return short_date.contains(QLatin1Char('/')); }
+bool date_format_ok(const QString& short_date) {
+    return short_date.contains(QLatin1Char('/'));
+}
 
 QString keyboard_check_result(const QString& typed) {
     if (typed.contains(QChar(0x0643))) return QStringLiteral("دارد");
@@ -13,8 +15,8 @@ QString keyboard_check_result(const QString& typed) {
 namespace messages {
 
 QString connection_failure() {
-    return QStringLiteral(" ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد ") + QLatin1Char('\n') +
-           QStringLiteral(" با شركت کوروند تماس بگيريد ");
+    return QStringLiteral(" ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد ") +
+           QLatin1Char('\n') + QStringLiteral(" با شركت کوروند تماس بگيريد ");
 }
 
 QString date_format(const QString& short_date) {
@@ -25,19 +27,40 @@ QString date_format(const QString& short_date) {
 }
 
 QString wrong_password() {
-    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QLatin1Char('\n') + QStringLiteral(" ورود به سيستم امكان پذير نيست ");
+    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QLatin1Char('\n') +
+           QStringLiteral(" ورود به سيستم امكان پذير نيست ");
 }
 
-QString disabled_user() { return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد "); }
-QString server_file_missing() { return QStringLiteral(" فايل sever.txt پاک شده و وجود ندارد "); }
-QString no_company_name() { return QStringLiteral(" نام شركت وارد نشده است .... "); }
-QString year_missing() { return QStringLiteral("سال مالي وجود ندارد"); }
-QString year_exists() { return QStringLiteral("سال مالي وجود دارد"); }
-QString no_user_with_password() { return QStringLiteral(" كاربر با اين رمز وجود ندارد "); }
-QString new_year_entered() { return QStringLiteral("وارد سال مالي جديد شديم "); }
-QString password_not_valid() { return QStringLiteral(" رمز عبور معتبر نميباشد "); }
-QString company_changed() { return QStringLiteral(" تغيير شركت فعال صورت پذيرفت "); }
-QString invalid_code() { return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "); }
+QString disabled_user() {
+    return QStringLiteral(" كاربر غير فعال ميباشد امكان وارد شدن با اين رمز وجود ندارد ");
+}
+QString server_file_missing() {
+    return QStringLiteral(" فايل sever.txt پاک شده و وجود ندارد ");
+}
+QString no_company_name() {
+    return QStringLiteral(" نام شركت وارد نشده است .... ");
+}
+QString year_missing() {
+    return QStringLiteral("سال مالي وجود ندارد");
+}
+QString year_exists() {
+    return QStringLiteral("سال مالي وجود دارد");
+}
+QString no_user_with_password() {
+    return QStringLiteral(" كاربر با اين رمز وجود ندارد ");
+}
+QString new_year_entered() {
+    return QStringLiteral("وارد سال مالي جديد شديم ");
+}
+QString password_not_valid() {
+    return QStringLiteral(" رمز عبور معتبر نميباشد ");
+}
+QString company_changed() {
+    return QStringLiteral(" تغيير شركت فعال صورت پذيرفت ");
+}
+QString invalid_code() {
+    return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+}
 
 }  // namespace messages
 

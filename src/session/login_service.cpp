@@ -1,14 +1,14 @@
 #include "session/login_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include "platform/db/db_error.h"
 #include "session/audit_log.h"
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
 #include "session/session_clock.h"
-
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 
 namespace session {
 
@@ -59,9 +59,12 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     return QString();
 }
 
-std::vector<company_entry> login_service::companies() { return company_store::list(*ctx_.conn); }
+std::vector<company_entry> login_service::companies() {
+    return company_store::list(*ctx_.conn);
+}
 
-login_service::user_result login_service::user_step(const QString& typed_password, int company, const QString& keyboard_result) {
+login_service::user_result login_service::user_step(const QString& typed_password, int company,
+                                                    const QString& keyboard_result) {
     db::connection& conn = *ctx_.conn;
     user_result r;
     const auto user = user_store::find_by_password(conn, company, typed_password);
@@ -82,7 +85,8 @@ login_service::user_result login_service::user_step(const QString& typed_passwor
     if (user->active == 1) {
         r.what = user_result::outcome::disabled;
         r.message = messages::disabled_user();
-        write_audit(conn, {user->serial, user->name, user->company}, QStringLiteral("اخطار"), messages::disabled_user().trimmed());
+        write_audit(conn, {user->serial, user->name, user->company}, QStringLiteral("اخطار"),
+                    messages::disabled_user().trimmed());
         return r;
     }
     set_up_session(conn, *user, user->company, true);
@@ -94,7 +98,8 @@ login_service::user_result login_service::user_step(const QString& typed_passwor
     return r;
 }
 
-void login_service::set_up_session(db::connection& conn, const found_user& user, int company, bool read_company_details) {
+void login_service::set_up_session(db::connection& conn, const found_user& user, int company,
+                                   bool read_company_details) {
     state_.company = company;
     state_.user_serial = user.serial;
     state_.user_name = user.name;
@@ -124,7 +129,8 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
     ctx_.alarm_time = 0;
     if (conn.table_exists(QStringLiteral("dabir_adari"))) {
         const QVariant t = conn.scalar(
-            conn.sql().limit(QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?)"), 1),
+            conn.sql().limit(
+                QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?)"), 1),
             {company, user.name});
         ctx_.alarm_time = t.toInt();
     }
@@ -140,7 +146,8 @@ void login_service::make_folders(int user_serial, bool with_automation) {
     state_.layout_report_folder = root.filePath(QStringLiteral("layout_report/%1-%2").arg(instance).arg(user_serial));
     state_.layout_print_folder = root.filePath(QStringLiteral("layout_print/") + instance);
     state_.export_folder = root.filePath(QStringLiteral("export_place/") + instance);
-    for (const QString& f : {state_.layout_report_folder, state_.layout_print_folder, state_.export_folder}) QDir().mkpath(f);
+    for (const QString& f : {state_.layout_report_folder, state_.layout_print_folder, state_.export_folder})
+        QDir().mkpath(f);
     if (with_automation)
         for (const char* f : {"automation", "automation/report", "automation/fish", "automation/email"})
             QDir().mkpath(root.filePath(QString::fromLatin1(f)));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <memory>
+#include <vector>
+
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_settings.h"
@@ -7,10 +11,6 @@
 #include "session/server_config.h"
 #include "session/shared_lookups.h"
 #include "session/user_store.h"
-
-#include <QString>
-#include <memory>
-#include <vector>
 
 namespace session {
 

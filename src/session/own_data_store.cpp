@@ -9,7 +9,10 @@ namespace session::own_data_store {
 
 std::optional<own_data> load(db::connection& conn, int company, int serial) {
     QSqlQuery q = conn.exec(
-        conn.sql().limit(QStringLiteral(R"(SELECT "message", "background", "background_set" FROM "carbar" WHERE "company" = ? AND "serial" = ?)"), 1),
+        conn.sql().limit(
+            QStringLiteral(
+                R"(SELECT "message", "background", "background_set" FROM "carbar" WHERE "company" = ? AND "serial" = ?)"),
+            1),
         {company, serial});
     if (!q.next()) return std::nullopt;
     return own_data{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
@@ -18,7 +21,8 @@ std::optional<own_data> load(db::connection& conn, int company, int serial) {
 std::optional<own_data_refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
                                      int& session_background_set, const audit_actor& who) {
     const auto refuse = [&](const QString& message, const QString& focus) {
-        write_audit(conn, who, QStringLiteral("اخطار"), QStringLiteral(" تصحيح اطلاعات كاربري: ") + message.simplified());
+        write_audit(conn, who, QStringLiteral("اخطار"),
+                    QStringLiteral(" تصحيح اطلاعات كاربري: ") + message.simplified());
         return own_data_refusal{message, focus};
     };
     user_store::protect_company_passwords(conn, company);
@@ -26,9 +30,12 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
     QString again = in.new_password_again;
     if (!in.old_password.isEmpty()) {
         const QVariant stored = conn.scalar(
-            conn.sql().limit(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "company" = ? AND "serial" = ?)"), 1), {company, serial});
+            conn.sql().limit(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "company" = ? AND "serial" = ?)"),
+                             1),
+            {company, serial});
         if (!stored.isValid() || stored.isNull())
-            return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QLatin1Char('\n') + QStringLiteral(" امكان تغيير رمز عبور وجود ندارد "),
+            return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QLatin1Char('\n') +
+                              QStringLiteral(" امكان تغيير رمز عبور وجود ندارد "),
                           QStringLiteral("password"));
         const auto salt = salt_of(stored.toString());
         if (!salt || protect_password(in.old_password, *salt) != stored.toString())
@@ -38,7 +45,8 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
         again.clear();
     }
     if (new_password != again)
-        return own_data_refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QLatin1Char('\n') + QStringLiteral(" امكان ذخيره آن وجود ندارد "),
+        return own_data_refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QLatin1Char('\n') +
+                                    QStringLiteral(" امكان ذخيره آن وجود ندارد "),
                                 QStringLiteral("password1")};
     const QString typed = new_password.trimmed();
     if (!typed.isEmpty() && typed.size() < 5)
@@ -47,7 +55,8 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
                                 QStringLiteral("password1")};
     // The user's own current password counts as taken too, so it cannot be chosen again.
     if (!typed.isEmpty() && user_store::password_taken(conn, company, typed, -1))
-        return refuse(QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد ") + QLatin1Char('\n') + QStringLiteral(" ثبت امكان پذير نيست "),
+        return refuse(QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد ") + QLatin1Char('\n') +
+                          QStringLiteral(" ثبت امكان پذير نيست "),
                       QStringLiteral("password1"));
     int flag = 0;
     if (in.background == 3) {
@@ -58,13 +67,17 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
     if (!typed.isEmpty()) {
         const auto forms = user_store::protected_forms(conn, company, typed);
         const QString stored = forms.empty() ? protect_password(typed, new_salt()) : forms.front();
-        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ?, "message" = ? WHERE "company" = ? AND "serial" = ?)"),
+        conn.exec(QStringLiteral(
+                      R"(UPDATE "carbar" SET "pass_word" = ?, "message" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {stored, in.message ? 1 : 0, company, serial});
-        conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "serial" = ?)"), {stored, company, serial});
+        conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "serial" = ?)"),
+                  {stored, company, serial});
     } else {
-        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "message" = ? WHERE "company" = ? AND "serial" = ?)"), {in.message ? 1 : 0, company, serial});
+        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "message" = ? WHERE "company" = ? AND "serial" = ?)"),
+                  {in.message ? 1 : 0, company, serial});
     }
-    conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "background" = ?, "background_set" = ? WHERE "company" = ? AND "serial" = ?)"),
+    conn.exec(QStringLiteral(
+                  R"(UPDATE "carbar" SET "background" = ?, "background_set" = ? WHERE "company" = ? AND "serial" = ?)"),
               {in.background, flag, company, serial});
     tx.commit();
     return std::nullopt;

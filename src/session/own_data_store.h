@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/audit_log.h"
-
 #include <QString>
 #include <optional>
+
+#include "session/audit_log.h"
 
 namespace db {
 class connection;

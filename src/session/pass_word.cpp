@@ -1,10 +1,5 @@
 #include "session/pass_word.h"
 
-#include "platform/db/db_error.h"
-#include "session/carbar.h"
-#include "session/company.h"
-#include "session/session_prompts.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +13,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "platform/db/db_error.h"
+#include "session/carbar.h"
+#include "session/company.h"
+#include "session/session_prompts.h"
 
 namespace session {
 
@@ -97,7 +97,8 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
 
     connect(ok, &QPushButton::clicked, this, &pass_word::press_ok);
     connect(anseraf, &QPushButton::clicked, this, &pass_word::end_program);
-    for (QWidget* w : {static_cast<QWidget*>(daftar), static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(daftar), static_cast<QWidget*>(password), static_cast<QWidget*>(list_company)})
         w->installEventFilter(this);
     if (list_company->lineEdit()) list_company->lineEdit()->installEventFilter(this);
     if (daftar->lineEdit()) daftar->lineEdit()->installEventFilter(this);
@@ -129,7 +130,9 @@ bool pass_word::load() {
     return true;
 }
 
-bool pass_word::in_user_step() const { return !Picture1->isEnabled(); }
+bool pass_word::in_user_step() const {
+    return !Picture1->isEnabled();
+}
 
 void pass_word::end_program() {
     logged_in_ = false;
@@ -163,7 +166,8 @@ void pass_word::press_ok() {
 }
 
 void pass_word::server_step() {
-    const QString message = service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
+    const QString message =
+        service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
         prompts().message(this, message);
         ServerName->setFocus();
@@ -203,7 +207,8 @@ void pass_word::user_step() {
         prompts().message(this, r.message);
         password->setFocus();
         ok->setEnabled(true);
-        if (r.show_company_screen || r.show_users_screen) run_first_run_screens(r.show_company_screen, r.show_users_screen);
+        if (r.show_company_screen || r.show_users_screen)
+            run_first_run_screens(r.show_company_screen, r.show_users_screen);
         return;
     }
     if (r.what == outcome::disabled) {
@@ -250,8 +255,10 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && watched == password) {
-            if (list_company->isVisible()) list_company->setFocus();
-            else ok->setFocus();
+            if (list_company->isVisible())
+                list_company->setFocus();
+            else
+                ok->setFocus();
             return true;
         }
         if (enter && in_company) {
@@ -274,7 +281,9 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut && in_company && watched == list_company) {
         const QString typed = list_company->currentText().trimmed();
-        const QString current = list_company->currentIndex() >= 0 ? list_company->itemText(list_company->currentIndex()).trimmed() : QString();
+        const QString current = list_company->currentIndex() >= 0
+                                    ? list_company->itemText(list_company->currentIndex()).trimmed()
+                                    : QString();
         if (!typed.isEmpty() && typed != current && Picture2->isEnabled()) {
             prompts().message(this, messages::invalid_code());
             list_company->setFocus();

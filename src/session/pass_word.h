@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session/login_rules.h"
-#include "session/login_service.h"
-
 #include <QDialog>
 #include <memory>
+
+#include "session/login_rules.h"
+#include "session/login_service.h"
 
 class QComboBox;
 class QFrame;

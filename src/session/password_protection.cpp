@@ -1,8 +1,9 @@
 #include "session/password_protection.h"
 
-#include <QStringList>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include <QStringList>
 #include <stdexcept>
 
 namespace session {
@@ -12,9 +13,13 @@ constexpr int salt_bytes = 16;
 constexpr int key_bytes = 32;
 }  // namespace
 
-QString protected_prefix() { return QStringLiteral("pbkdf2_sha256$"); }
+QString protected_prefix() {
+    return QStringLiteral("pbkdf2_sha256$");
+}
 
-bool is_protected(const QString& stored) { return stored.startsWith(protected_prefix()); }
+bool is_protected(const QString& stored) {
+    return stored.startsWith(protected_prefix());
+}
 
 password_salt new_salt() {
     password_salt s;
@@ -41,8 +46,9 @@ std::optional<password_salt> salt_of(const QString& stored) {
 QString protect_password(const QString& password, const password_salt& salt) {
     const QByteArray text = password.trimmed().toUtf8();
     unsigned char key[key_bytes];
-    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()), reinterpret_cast<const unsigned char*>(salt.salt.constData()),
-                          int(salt.salt.size()), salt.iterations, EVP_sha256(), key_bytes, key) != 1)
+    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
+                          reinterpret_cast<const unsigned char*>(salt.salt.constData()), int(salt.salt.size()),
+                          salt.iterations, EVP_sha256(), key_bytes, key) != 1)
         throw std::runtime_error("password derivation failed");
     return protected_prefix() + QString::number(salt.iterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.salt.toBase64()) + QLatin1Char('$') +

@@ -1,19 +1,20 @@
 #include "session/period_change.h"
 
+#include <QDir>
+#include <algorithm>
+
 #include "platform/db/db_error.h"
 #include "session/audit_log.h"
 #include "session/login_rules.h"
 #include "session/schema_seam.h"
-
-#include <QDir>
-#include <algorithm>
 
 namespace session {
 
 period_change::period_change(login_service& login, session_state& state, login_context& ctx)
     : login_(login), state_(state), ctx_(ctx) {}
 
-period_change::result period_change::change_company(int company, const QString& company_text, const QString& typed_password) {
+period_change::result period_change::change_company(int company, const QString& company_text,
+                                                    const QString& typed_password) {
     result r;
     db::connection& conn = *ctx_.conn;
     if (company_text.trimmed().isEmpty()) {
@@ -27,7 +28,8 @@ period_change::result period_change::change_company(int company, const QString& 
         // password from a wrong one; the audit row keeps the difference.
         ++company_refusals_;
         write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("اخطار"),
-                    QStringLiteral(" تغيير شركت فعال: ") + (user ? messages::disabled_user().trimmed() : messages::password_not_valid().trimmed()));
+                    QStringLiteral(" تغيير شركت فعال: ") +
+                        (user ? messages::disabled_user().trimmed() : messages::password_not_valid().trimmed()));
         r.notices << (user ? messages::disabled_user() : messages::password_not_valid());
         r.close_dialog = company_refusals_ >= 3;
         return r;
@@ -35,7 +37,8 @@ period_change::result period_change::change_company(int company, const QString& 
     const QString old_name = state_.company_name;
     login_.set_up_session(conn, *user, company, true);
     write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
-                QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") + company_text.trimmed());
+                QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") +
+                    company_text.trimmed());
     run_schema_sequence(conn, schema_caller::company_change);
     ctx_.lookups.bind(conn, company, state_.lookup_stamps);
     r.done = true;
@@ -47,11 +50,14 @@ QStringList period_change::years() {
     QStringList out;
     if (ctx_.server.kind == db::backend::sqlite) {
         const QStringList files =
-            QDir(ctx_.server.folder).entryList({QStringLiteral("Account????.sqlite"), QStringLiteral("account????.sqlite")}, QDir::Files, QDir::Name);
+            QDir(ctx_.server.folder)
+                .entryList({QStringLiteral("Account????.sqlite"), QStringLiteral("account????.sqlite")}, QDir::Files,
+                           QDir::Name);
         for (const QString& f : files)
             if (year_of(f.mid(7, 4))) out << f.mid(7, 4);
     } else {
-        QSqlQuery q = ctx_.conn->exec(QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) LIKE 'account%' ORDER BY datname"));
+        QSqlQuery q = ctx_.conn->exec(
+            QStringLiteral("SELECT datname FROM pg_database WHERE lower(datname) LIKE 'account%' ORDER BY datname"));
         while (q.next()) {
             const QString n = q.value(0).toString();
             if (year_of(n.right(4))) out << n.right(4);
@@ -103,7 +109,8 @@ period_change::result period_change::change_year(const QString& year_text, int c
     std::optional<found_user> user;
     try {
         next = db::connection::open(p);
-        if (next->table_exists(QStringLiteral("carbar"))) user = user_store::find_by_password(*next, company, typed_password);
+        if (next->table_exists(QStringLiteral("carbar")))
+            user = user_store::find_by_password(*next, company, typed_password);
     } catch (const db::db_error&) {
         r.message = messages::connection_failure();
         return r;
@@ -126,16 +133,18 @@ period_change::result period_change::change_year(const QString& year_text, int c
     login_.set_up_session(*ctx_.conn, *user, company, false);
     if (ctx_.conn->table_exists(QStringLiteral("dabir_adari"))) {
         const QVariant t = ctx_.conn->scalar(
-            ctx_.conn->sql().limit(QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?
+            ctx_.conn->sql().limit(
+                QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?
                                                      AND "alarm_time" <> 0 AND ("alarm_all" = 1 OR "alarm_fori" = 1))"),
-                                   1),
+                1),
             {company, user->name});
         ctx_.alarm_time = t.toInt();
     }
     ctx_.replication_on = false;
     write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
-                QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") + old_year_text.trimmed() +
-                    QStringLiteral(" به شركت و سال ") + company_text.trimmed() + QStringLiteral(" - ") + QStringLiteral(" %1").arg(year));
+                QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") +
+                    old_year_text.trimmed() + QStringLiteral(" به شركت و سال ") + company_text.trimmed() +
+                    QStringLiteral(" - ") + QStringLiteral(" %1").arg(year));
     r.done = true;
     r.notices << messages::new_year_entered();
     return r;

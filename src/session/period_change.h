@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/login_service.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "session/login_service.h"
 
 namespace session {
 
@@ -30,8 +30,8 @@ public:
     std::vector<company_entry> companies_of_year(int year);
     // Fiscal-year change: the user is checked in the new year's database before the session's
     // connection is moved there.
-    result change_year(const QString& year_text, int company, const QString& company_text, const QString& typed_password,
-                       const QString& old_company_text, const QString& old_year_text);
+    result change_year(const QString& year_text, int company, const QString& company_text,
+                       const QString& typed_password, const QString& old_company_text, const QString& old_year_text);
 
     int company_tries_left() const { return 3 - company_refusals_; }
 

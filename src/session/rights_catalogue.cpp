@@ -17,10 +17,10 @@ const QStringList& operation_save_order() {
 
 const QStringList& report_save_order() {
     static const QStringList order = {
-        QStringLiteral("SSDBGrid_hasab1"), QStringLiteral("SSDBGrid_nagad1"),  QStringLiteral("SSDBGrid_bojeh1"),
-        QStringLiteral("SSDBGrid_stock1"), QStringLiteral("SSDBGrid_anbar1"),  QStringLiteral("SSDBGrid_sale1"),
-        QStringLiteral("SSDBGrid_kharid1"), QStringLiteral("SSDBGrid_amval1"), QStringLiteral("SSDBGrid_dabir1"),
-        QStringLiteral("SSDBGrid_auto1"),  QStringLiteral("ssdbgrid_gharar1"), QStringLiteral("SSDBGrid_person1"),
+        QStringLiteral("SSDBGrid_hasab1"),  QStringLiteral("SSDBGrid_nagad1"),  QStringLiteral("SSDBGrid_bojeh1"),
+        QStringLiteral("SSDBGrid_stock1"),  QStringLiteral("SSDBGrid_anbar1"),  QStringLiteral("SSDBGrid_sale1"),
+        QStringLiteral("SSDBGrid_kharid1"), QStringLiteral("SSDBGrid_amval1"),  QStringLiteral("SSDBGrid_dabir1"),
+        QStringLiteral("SSDBGrid_auto1"),   QStringLiteral("ssdbgrid_gharar1"), QStringLiteral("SSDBGrid_person1"),
         QStringLiteral("SSDBGrid_tolid1")};
     return order;
 }

@@ -15,9 +15,9 @@ struct operation_right {
 
 // The operation rights of one area: one tab and one grid of the users screen.
 struct operation_area {
-    const char* grid;     // object name of the area's grid
-    const char* tab;      // tab caption
-    const char* prefix;   // the area's right names begin with this
+    const char* grid;    // object name of the area's grid
+    const char* tab;     // tab caption
+    const char* prefix;  // the area's right names begin with this
     std::vector<operation_right> rights;
 };
 
@@ -33,7 +33,7 @@ struct report_area {
 enum class effect_kind { flag, menu_item, top_menu, toolbar_control };
 
 struct right_effect {
-    const char* right;   // upper-case right name
+    const char* right;  // upper-case right name
     effect_kind kind;
     const char* target;  // flag name, or object name of the menu item, top menu or toolbar control
 };

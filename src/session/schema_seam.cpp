@@ -16,7 +16,9 @@ schema_runner& runner() {
 }
 }  // namespace
 
-void set_schema_runner(schema_runner r) { runner() = std::move(r); }
+void set_schema_runner(schema_runner r) {
+    runner() = std::move(r);
+}
 
 void run_schema_sequence(db::connection& conn, schema_caller who) {
     if (runner()) {

@@ -37,7 +37,9 @@ server_config parse_server_lines(const QStringList& lines) {
     return c;
 }
 
-QString server_file_path(const QString& program_folder) { return QDir(program_folder).filePath(QStringLiteral("SERVER.txt")); }
+QString server_file_path(const QString& program_folder) {
+    return QDir(program_folder).filePath(QStringLiteral("SERVER.txt"));
+}
 
 std::optional<server_config> read_server_file(const QString& program_folder) {
     QFile f(server_file_path(program_folder));

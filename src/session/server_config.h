@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/connection.h"
-#include "platform/db/db_settings.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "platform/db/connection.h"
+#include "platform/db/db_settings.h"
 
 namespace session {
 

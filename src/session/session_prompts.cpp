@@ -17,7 +17,8 @@ public:
     }
     void notice(QWidget* parent, const QString& text) override { message(parent, text); }
     bool confirm(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("تاييد"), text, QMessageBox::Yes | QMessageBox::No, parent);
+        QMessageBox box(QMessageBox::Question, QStringLiteral("تاييد"), text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
         box.setLayoutDirection(Qt::RightToLeft);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("تاييد"));
         box.button(QMessageBox::No)->setText(QStringLiteral("انصراف"));
@@ -38,8 +39,12 @@ session_prompts& prompts() {
     return installed() ? *installed() : dialogs;
 }
 
-void set_prompts(session_prompts* p) { installed() = p; }
+void set_prompts(session_prompts* p) {
+    installed() = p;
+}
 
-QString no_right_message() { return QStringLiteral(" شما به اين بخش دسترسي نداريد "); }
+QString no_right_message() {
+    return QStringLiteral(" شما به اين بخش دسترسي نداريد ");
+}
 
 }  // namespace session

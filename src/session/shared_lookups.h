@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <map>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;

@@ -1,18 +1,20 @@
 #include "session/user_store.h"
 
+#include <QHash>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "session/password_protection.h"
-
-#include <QHash>
 
 namespace session::user_store {
 
 namespace {
 
 // Text for a column: never NULL, since most text columns are declared not null.
-QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s.trimmed()); }
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s.trimmed());
+}
 
 QString prefix_test() {
     return QStringLiteral(R"(substr("pass_word", 1, %1) = ?)").arg(protected_prefix().size());
@@ -24,8 +26,9 @@ QString legacy_test() {
 // The salts of the protected passwords of one company, each once.
 std::vector<password_salt> company_salts(db::connection& conn, int company) {
     std::vector<password_salt> salts;
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + prefix_test(),
-                            {company, protected_prefix()});
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + prefix_test(),
+        {company, protected_prefix()});
     while (q.next()) {
         const auto s = salt_of(q.value(0).toString());
         if (s && std::find(salts.begin(), salts.end(), *s) == salts.end()) salts.push_back(*s);
@@ -41,25 +44,30 @@ password_salt company_salt(db::connection& conn, int company) {
 }  // namespace
 
 void protect_company_passwords(db::connection& conn, int company) {
-    const QVariant any = conn.scalar(
-        QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "company" = ? AND )") + legacy_test(), {company, protected_prefix()});
+    const QVariant any =
+        conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
+                    {company, protected_prefix()});
     if (any.toLongLong() == 0) return;
     db::transaction tx(conn);
     const password_salt salt = company_salt(conn, company);
     QStringList clear;
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
-                            {company, protected_prefix()});
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT DISTINCT "pass_word" FROM "carbar" WHERE "company" = ? AND )") + legacy_test(),
+        {company, protected_prefix()});
     while (q.next()) clear << q.value(0).toString();
     for (const QString& old : clear) {
         const QString stored = protect_password(old, salt);
         if (old.isNull()) {
-            conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" IS NULL)"),
-                      {stored, company});
+            conn.exec(
+                QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" IS NULL)"),
+                {stored, company});
             continue;
         }
-        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"), {stored, company, old});
-        conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
+        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
                   {stored, company, old});
+        conn.exec(
+            QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "pass_word" = ?)"),
+            {stored, company, old});
     }
     tx.commit();
 }
@@ -77,8 +85,9 @@ std::optional<found_user> find_by_password(db::connection& conn, int company, co
             QStringLiteral(R"(SELECT "serial", "name", "company", "active", %1, "backup_place", "zarib_resize",
                                      "background_set", "radif"
                               FROM "carbar" WHERE "company" = ? AND "pass_word" = ? ORDER BY "serial", "radif")")
-                .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name")) ? QStringLiteral(R"("computer_name")")
-                                                                                                   : QStringLiteral("''")),
+                .arg(conn.column_exists(QStringLiteral("carbar"), QStringLiteral("computer_name"))
+                         ? QStringLiteral(R"("computer_name")")
+                         : QStringLiteral("''")),
             {company, form});
         if (!q.next()) continue;
         found_user u;
@@ -97,7 +106,9 @@ std::optional<found_user> find_by_password(db::connection& conn, int company, co
 
 QSet<QString> rights_of(db::connection& conn, int serial, int company) {
     QSet<QString> names;
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT "menu_ability" FROM "carbar" WHERE "serial" = ? AND "company" = ?)"), {serial, company});
+    QSqlQuery q =
+        conn.exec(QStringLiteral(R"(SELECT "menu_ability" FROM "carbar" WHERE "serial" = ? AND "company" = ?)"),
+                  {serial, company});
     while (q.next()) {
         const QString n = q.value(0).toString().trimmed().toUpper();
         if (!n.isEmpty()) names.insert(n);
@@ -108,19 +119,44 @@ QSet<QString> rights_of(db::connection& conn, int serial, int company) {
 bool has_companies(db::connection& conn) {
     return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")).toLongLong() > 0;
 }
-bool has_users(db::connection& conn) { return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0; }
+bool has_users(db::connection& conn) {
+    return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0;
+}
 
 std::optional<user_record> load(db::connection& conn, int serial) {
     // Columns that later upgrades add may not be there yet on an older database.
     const QStringList have = conn.sql().columns(conn, QStringLiteral("carbar"));
-    const QStringList wanted = {"serial", "name", "company", "active", "message", "zarib_resize", "computer_name", "backup_place",
-                                "attach", "background", "background_set", "mail_display_name", "mail_user_name", "mail_pass_word",
-                                "mail_server", "mail_address", "mail_port", "mail_ssl", "mail_file_attach1", "mail_file_attach2",
-                                "mail_file_attach3", "mail_subject", "mail_body", "pass_word", "name_ability", "menu_ability"};
+    const QStringList wanted = {"serial",
+                                "name",
+                                "company",
+                                "active",
+                                "message",
+                                "zarib_resize",
+                                "computer_name",
+                                "backup_place",
+                                "attach",
+                                "background",
+                                "background_set",
+                                "mail_display_name",
+                                "mail_user_name",
+                                "mail_pass_word",
+                                "mail_server",
+                                "mail_address",
+                                "mail_port",
+                                "mail_ssl",
+                                "mail_file_attach1",
+                                "mail_file_attach2",
+                                "mail_file_attach3",
+                                "mail_subject",
+                                "mail_body",
+                                "pass_word",
+                                "name_ability",
+                                "menu_ability"};
     QStringList select;
     for (const QString& c : wanted)
         select << (have.contains(c) ? conn.sql().quote(c) : QStringLiteral("NULL AS %1").arg(conn.sql().quote(c)));
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT %1 FROM "carbar" WHERE "serial" = ? ORDER BY "radif")").arg(select.join(QStringLiteral(", "))),
+    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT %1 FROM "carbar" WHERE "serial" = ? ORDER BY "radif")")
+                                .arg(select.join(QStringLiteral(", "))),
                             {serial});
     std::optional<user_record> r;
     while (q.next()) {
@@ -155,17 +191,21 @@ std::optional<user_record> load(db::connection& conn, int serial) {
         r->rights.emplace_back(q.value(24).toString().trimmed(), q.value(25).toString().trimmed());
     }
     if (!r) return r;
-    QSqlQuery rep = conn.exec(QStringLiteral(R"(SELECT "name_report", "name_latin" FROM "carbar_report" WHERE "serial" = ?)"), {serial});
+    QSqlQuery rep = conn.exec(
+        QStringLiteral(R"(SELECT "name_report", "name_latin" FROM "carbar_report" WHERE "serial" = ?)"), {serial});
     while (rep.next()) r->reports.emplace_back(rep.value(0).toString().trimmed(), rep.value(1).toString().trimmed());
     return r;
 }
 
 std::vector<user_entry> users_list(db::connection& conn) {
     std::vector<user_entry> list;
-    QSqlQuery q = conn.exec(QStringLiteral(R"(SELECT DISTINCT c."name", c."serial", c."company", p."name" AS "company_name"
+    QSqlQuery q =
+        conn.exec(QStringLiteral(R"(SELECT DISTINCT c."name", c."serial", c."company", p."name" AS "company_name"
                                               FROM "carbar" c JOIN "company" p ON c."company" = p."serial"
                                               ORDER BY c."name", c."serial")"));
-    while (q.next()) list.push_back({q.value(1).toInt(), q.value(0).toString().trimmed(), q.value(2).toInt(), q.value(3).toString().trimmed()});
+    while (q.next())
+        list.push_back(
+            {q.value(1).toInt(), q.value(0).toString().trimmed(), q.value(2).toInt(), q.value(3).toString().trimmed()});
     return list;
 }
 
@@ -182,8 +222,12 @@ std::optional<int> one_serial(db::connection& conn, const QString& sql, const db
 }
 }  // namespace
 
-std::optional<int> first_serial(db::connection& conn) { return one_serial(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "carbar")")); }
-std::optional<int> last_serial(db::connection& conn) { return one_serial(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "carbar")")); }
+std::optional<int> first_serial(db::connection& conn) {
+    return one_serial(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "carbar")"));
+}
+std::optional<int> last_serial(db::connection& conn) {
+    return one_serial(conn, QStringLiteral(R"(SELECT MAX("serial") FROM "carbar")"));
+}
 std::optional<int> serial_after(db::connection& conn, int serial) {
     return one_serial(conn, QStringLiteral(R"(SELECT MIN("serial") FROM "carbar" WHERE "serial" > ?)"), {serial});
 }
@@ -211,7 +255,8 @@ QString activity_message(db::connection& conn, int serial) {
         const QString t = QString::fromUtf8(table);
         if (!tables.contains(t)) continue;
         const QVariant hit = conn.scalar(
-            conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM %1 WHERE "serial" = ?)").arg(conn.sql().quote(t)), 1), {serial});
+            conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM %1 WHERE "serial" = ?)").arg(conn.sql().quote(t)), 1),
+            {serial});
         if (hit.isValid() && !hit.isNull()) return QString::fromUtf8(message);
     }
     return QString();
@@ -221,7 +266,9 @@ bool password_taken(db::connection& conn, int company, const QString& typed, int
     protect_company_passwords(conn, company);
     for (const QString& form : protected_forms(conn, company, typed)) {
         const QVariant hit = conn.scalar(
-            conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND "pass_word" = ? AND "serial" <> ?)"), 1),
+            conn.sql().limit(
+                QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND "pass_word" = ? AND "serial" <> ?)"),
+                1),
             {company, form, except_serial});
         if (hit.isValid() && !hit.isNull()) return true;
     }
@@ -231,7 +278,9 @@ bool password_taken(db::connection& conn, int company, const QString& typed, int
 bool name_taken(db::connection& conn, int company, const QString& name, int except_serial) {
     const QVariant hit = conn.scalar(
         conn.sql().limit(
-            QStringLiteral(R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND lower(trim("name")) = lower(?) AND "serial" <> ?)"), 1),
+            QStringLiteral(
+                R"(SELECT 1 FROM "carbar" WHERE "company" = ? AND lower(trim("name")) = lower(?) AND "serial" <> ?)"),
+            1),
         {company, name.trimmed(), except_serial});
     return hit.isValid() && !hit.isNull();
 }
@@ -240,18 +289,21 @@ std::optional<user_refusal> check_save(db::connection& conn, const user_input& i
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
     if (in.is_new && typed.size() < 5)
-        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QLatin1Char('\n') + QStringLiteral("امكان ذخيره آن وجود ندارد"),
+        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QLatin1Char('\n') +
+                                QStringLiteral("امكان ذخيره آن وجود ندارد"),
                             QStringLiteral("Mpass_word")};
     if (!r.name.trimmed().isEmpty() && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
         return user_refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QLatin1Char('\n') +
                                 QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
                             QStringLiteral("mname")};
-    if (r.name.trimmed().isEmpty()) return user_refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
+    if (r.name.trimmed().isEmpty())
+        return user_refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
     if (typed.isEmpty() && (in.is_new || r.stored_password.isEmpty()))
         return user_refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
     if (in.company_text.trimmed().isEmpty() || r.company <= 0)
         return user_refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
-    if (r.rights.empty()) return user_refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
+    if (r.rights.empty())
+        return user_refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
     if (!typed.isEmpty() && password_taken(conn, r.company, typed, in.is_new ? 0 : r.serial))
         return user_refusal{QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "),
                             QStringLiteral("Mpass_word")};
@@ -319,7 +371,8 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
         common.push_back(value);
     }
     const QString insert = QStringLiteral(R"(INSERT INTO "carbar" (%1) VALUES (%2))")
-                               .arg(conn.sql().quote_list(columns), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+                               .arg(conn.sql().quote_list(columns),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     int radif = 0;
     for (const auto& [caption, name] : r.rights) {
         if (caption.trimmed().isEmpty()) continue;
@@ -330,7 +383,8 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
     }
     for (const auto& [caption, word] : r.reports) {
         if (caption.trimmed().isEmpty()) continue;
-        conn.exec(QStringLiteral(R"(INSERT INTO "carbar_report" ("serial", "name_report", "pass_word", "company", "name_latin")
+        conn.exec(QStringLiteral(
+                      R"(INSERT INTO "carbar_report" ("serial", "name_report", "pass_word", "company", "name_latin")
                                     VALUES (?, ?, ?, ?, ?))"),
                   {r.serial, text(caption), stored, r.company, text(word)});
     }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "session/audit_log.h"
-
 #include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "session/audit_log.h"
 
 namespace db {
 class connection;
@@ -20,7 +20,7 @@ struct user_record {
     int serial = 0;
     QString name;
     int company = 0;
-    int active = 0;   // 1 = disabled
+    int active = 0;  // 1 = disabled
     int message = 1;
     int zarib_resize = 25;
     QString computer_name;
@@ -31,7 +31,7 @@ struct user_record {
     QString mail_display_name, mail_user_name, mail_pass_word, mail_server, mail_address, mail_port;
     qint64 mail_ssl = 0;
     QString mail_file_attach1, mail_file_attach2, mail_file_attach3, mail_subject, mail_body;
-    QString stored_password;  // the protected form as stored
+    QString stored_password;                           // the protected form as stored
     std::vector<std::pair<QString, QString>> rights;   // (caption, right name) in radif order
     std::vector<std::pair<QString, QString>> reports;  // (caption, area word)
 };

@@ -1,10 +1,13 @@
+#include <QDir>
+#include <QSet>
+
 #include "platform/db/db_settings.h"
 #include "session/activity_queries.h"
 #include "session/company_group_store.h"
 #include "session/company_store.h"
-#include "session/own_data_store.h"
 #include "session/login_rules.h"
 #include "session/login_service.h"
+#include "session/own_data_store.h"
 #include "session/password_protection.h"
 #include "session/period_change.h"
 #include "session/rights_catalogue.h"
@@ -14,15 +17,13 @@
 #include "session/user_store.h"
 #include "session_fixture.h"
 
-#include <QDir>
-#include <QSet>
-
 using namespace session;
 
 // ---- Configuration, calendar, passwords and the catalogue (no database) ----
 
-TEST(server_file, list_lines_split_into_at_most_five_parts_and_years_must_have_four_characters) {
-    const server_config c = parse_server_lines({QStringLiteral("  a;b;c;d;e;f  "), QStringLiteral("1402;;140;1403;14035"), QStringLiteral("30")});
+TEST(session_server_file, list_lines_split_into_at_most_five_parts_and_years_must_have_four_characters) {
+    const server_config c = parse_server_lines(
+        {QStringLiteral("  a;b;c;d;e;f  "), QStringLiteral("1402;;140;1403;14035"), QStringLiteral("30")});
     EXPECT_EQ(c.servers, (QStringList{"a", "b", "c", "d", "e;f"}));
     EXPECT_EQ(c.years, (QStringList{"1402", "1403"}));
     EXPECT_EQ(c.timeout_seconds(), 30);
@@ -31,14 +32,15 @@ TEST(server_file, list_lines_split_into_at_most_five_parts_and_years_must_have_f
     EXPECT_EQ(empty.timeout_seconds(), 0);
 }
 
-TEST(server_file, server_names_choose_the_embedded_store_or_a_postgres_host) {
+TEST(session_server_file, server_names_choose_the_embedded_store_or_a_postgres_host) {
     db::db_settings s;
     s.login = QStringLiteral("owner");
     s.password = QStringLiteral("secret");
     const auto local = server_params(QStringLiteral("local"), QStringLiteral("/p"), s, 30);
     EXPECT_EQ(local.kind, db::backend::sqlite);
     EXPECT_EQ(local.folder, QStringLiteral("/p/data"));
-    EXPECT_EQ(server_params(QStringLiteral("/srv/data"), QStringLiteral("/p"), s, 0).folder, QStringLiteral("/srv/data"));
+    EXPECT_EQ(server_params(QStringLiteral("/srv/data"), QStringLiteral("/p"), s, 0).folder,
+              QStringLiteral("/srv/data"));
     const auto pg = server_params(QStringLiteral("db.example:6543"), QStringLiteral("/p"), s, 30);
     EXPECT_EQ(pg.kind, db::backend::postgres);
     EXPECT_EQ(pg.host, QStringLiteral("db.example"));
@@ -47,15 +49,18 @@ TEST(server_file, server_names_choose_the_embedded_store_or_a_postgres_host) {
     EXPECT_EQ(pg.for_year(1403).database, QStringLiteral("account1403"));
 }
 
-TEST(calendar, gregorian_dates_give_their_solar_hijri_text) {
-    const struct { QDate g; const char* j; } cases[] = {
+TEST(session_calendar, gregorian_dates_give_their_solar_hijri_text) {
+    const struct {
+        QDate g;
+        const char* j;
+    } cases[] = {
         {QDate(2024, 3, 20), "1403/01/01"}, {QDate(2024, 3, 19), "1402/12/29"}, {QDate(2025, 3, 21), "1404/01/01"},
         {QDate(2025, 3, 20), "1403/12/30"}, {QDate(2023, 9, 23), "1402/07/01"}, {QDate(2026, 12, 17), "1405/09/26"},
     };
     for (const auto& c : cases) EXPECT_EQ(jalali_text(c.g), QLatin1String(c.j)) << c.g.toString().toStdString();
 }
 
-TEST(login_rules, the_fifth_counted_press_ends_and_the_date_check_needs_a_slash) {
+TEST(session_login_rules, the_fifth_counted_press_ends_and_the_date_check_needs_a_slash) {
     press_counter p;
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(p.press());
     EXPECT_FALSE(p.press());
@@ -66,7 +71,7 @@ TEST(login_rules, the_fifth_counted_press_ends_and_the_date_check_needs_a_slash)
     EXPECT_EQ(keyboard_check_result(QStringLiteral(";")), QString());
 }
 
-TEST(passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {
+TEST(session_passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {
     const password_salt s = new_salt();
     const QString stored = protect_password(QStringLiteral(" 12345 "), s);
     EXPECT_TRUE(is_protected(stored));
@@ -78,7 +83,7 @@ TEST(passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {
     EXPECT_FALSE(salt_of(QStringLiteral("12345")).has_value());
 }
 
-TEST(rights_catalogue, holds_every_area_and_switches_only_what_a_user_holds) {
+TEST(session_rights_catalogue, holds_every_area_and_switches_only_what_a_user_holds) {
     int ops = 0, reports = 0;
     for (const auto& a : operation_areas()) ops += int(a.rights.size());
     for (const auto& a : report_areas()) reports += int(a.reports.size());
@@ -107,7 +112,8 @@ TEST(rights_catalogue, holds_every_area_and_switches_only_what_a_user_holds) {
 
 namespace {
 
-user_input new_user(const QString& name, const QString& password, int company, std::vector<std::pair<QString, QString>> rights) {
+user_input new_user(const QString& name, const QString& password, int company,
+                    std::vector<std::pair<QString, QString>> rights) {
     user_input in;
     in.is_new = true;
     in.record.name = name;
@@ -120,20 +126,24 @@ user_input new_user(const QString& name, const QString& password, int company, s
 
 }  // namespace
 
-class login_flow : public testing::TestWithParam<db::backend> {
+class session_login_flow : public testing::TestWithParam<db::backend> {
 protected:
     void SetUp() override {
-        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available())
+            GTEST_SKIP() << "no PostgreSQL cluster";
         session_test::install_fixture_schema();
         year = std::make_unique<session_test::year_database>(GetParam());
         year->write_config();
-        service = std::make_unique<login_service>(state, ctx, year->program_folder(), db::load_db_settings(year->program_folder()));
+        service = std::make_unique<login_service>(state, ctx, year->program_folder(),
+                                                  db::load_db_settings(year->program_folder()));
     }
     void TearDown() override {
         state.conn = nullptr;
         ctx.conn.reset();
     }
-    void connect() { ASSERT_EQ(service->server_step(year->server_name(), year->year_text(), QStringLiteral("30")), QString()); }
+    void connect() {
+        ASSERT_EQ(service->server_step(year->server_name(), year->year_text(), QStringLiteral("30")), QString());
+    }
     int add_company(const QString& name) {
         company_record c;
         c.serial = company_store::next_serial(*ctx.conn);
@@ -141,7 +151,8 @@ protected:
         company_store::save(*ctx.conn, c, true, {});
         return c.serial;
     }
-    int add_user(const QString& name, const QString& password, int company, std::vector<std::pair<QString, QString>> rights) {
+    int add_user(const QString& name, const QString& password, int company,
+                 std::vector<std::pair<QString, QString>> rights) {
         user_input in = new_user(name, password, company, std::move(rights));
         in.record.serial = user_store::next_serial(*ctx.conn);
         EXPECT_FALSE(user_store::check_save(*ctx.conn, in).has_value());
@@ -156,7 +167,7 @@ protected:
     std::unique_ptr<login_service> service;
 };
 
-TEST_P(login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
+TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
     set_schema_runner(nullptr);  // the schema layer's own build of an empty database
     connect();
     EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
@@ -172,7 +183,9 @@ TEST_P(login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs
     const int company = add_company(QStringLiteral("شركت نمونه"));
     EXPECT_EQ(company, 1);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "sale_setup" WHERE "company" = 1)")), 1);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "printer_driver" WHERE "company" = 1 AND "report_name" = 'main')")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  R"(SELECT COUNT(*) FROM "printer_driver" WHERE "company" = 1 AND "report_name" = 'main')")),
+              1);
 
     r = service->user_step(QStringLiteral("12345"), company, QString());
     EXPECT_FALSE(r.show_company_screen);
@@ -191,19 +204,24 @@ TEST_P(login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs
     EXPECT_EQ(state.today.size(), 10);
     EXPECT_TRUE(QDir(state.layout_report_folder).exists());
     EXPECT_TRUE(state.layout_report_folder.endsWith(QStringLiteral("layout_report/Default-%1").arg(serial)));
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "serial" = ? AND "farsi_saz" = ?)"),
-                    {QStringLiteral("ورود"), serial, QStringLiteral("ندارد")}),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "serial" = ? AND "farsi_saz" = ?)"),
+              {QStringLiteral("ورود"), serial, QStringLiteral("ندارد")}),
+        1);
     // The stored password is the protected form, wide enough on a server that enforces widths.
-    const QString stored = ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = ?)"), {serial}).toString();
+    const QString stored =
+        ctx.conn->scalar(QStringLiteral(R"(SELECT "pass_word" FROM "carbar" WHERE "serial" = ?)"), {serial}).toString();
     EXPECT_TRUE(is_protected(stored));
 }
 
-TEST_P(login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_row) {
+TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_row) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    user_input off = new_user(QStringLiteral("رضا"), QStringLiteral("22222"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company,
+             {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input off = new_user(QStringLiteral("رضا"), QStringLiteral("22222"), company,
+                              {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     off.record.serial = user_store::next_serial(*ctx.conn);
     off.record.active = 1;
     user_store::save(*ctx.conn, off, {});
@@ -215,18 +233,24 @@ TEST_P(login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_ro
     EXPECT_EQ(r.what, login_service::user_result::outcome::disabled);
     EXPECT_EQ(r.message, messages::disabled_user());
     EXPECT_EQ(state.user_serial, 0);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("اخطار")}), 2);
+    EXPECT_EQ(
+        count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("اخطار")}),
+        2);
     // The same password in another company does not open this one.
     const int other = add_company(QStringLiteral("ب"));
-    add_user(QStringLiteral("حسن"), QStringLiteral("33333"), other, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(service->user_step(QStringLiteral("33333"), company, QString()).what, login_service::user_result::outcome::wrong_password);
+    add_user(QStringLiteral("حسن"), QStringLiteral("33333"), other,
+             {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    EXPECT_EQ(service->user_step(QStringLiteral("33333"), company, QString()).what,
+              login_service::user_result::outcome::wrong_password);
 }
 
-TEST_P(login_flow, a_user_without_a_right_never_gets_its_effects) {
+TEST_P(session_login_flow, a_user_without_a_right_never_gets_its_effects) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company, {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company,
+             {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what,
+              login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(state.has_right(QStringLiteral("menu_amkan_carbar")));
     for (const auto& e : effect_states(state.rights)) {
         if (e.target == QLatin1String("menu_amkan_carbar")) {
@@ -238,54 +262,67 @@ TEST_P(login_flow, a_user_without_a_right_never_gets_its_effects) {
     }
 }
 
-TEST_P(login_flow, a_shared_password_is_refused_within_a_company_only) {
+TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     const int b = add_company(QStringLiteral("ب"));
-    const int first = add_user(QStringLiteral("علي"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    user_input same = new_user(QStringLiteral("رضا"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const int first = add_user(QStringLiteral("علي"), QStringLiteral("12345"), a,
+                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input same = new_user(QStringLiteral("رضا"), QStringLiteral("12345"), a,
+                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const auto refusal = user_store::check_save(*ctx.conn, same);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message, QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(refusal->message,
+              QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
     same.record.company = b;
     EXPECT_FALSE(user_store::check_save(*ctx.conn, same).has_value());
     // Editing the user himself with his own password passes.
-    user_input self = new_user(QStringLiteral("علي"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input self = new_user(QStringLiteral("علي"), QStringLiteral("12345"), a,
+                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     self.is_new = false;
     self.record.serial = first;
     EXPECT_FALSE(user_store::check_save(*ctx.conn, self).has_value());
     // The other refusals, in their order.
-    user_input shorty = new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input shorty =
+        new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus, QStringLiteral("Mpass_word"));
     user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
     EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message, QStringLiteral(" دسترسي انتخاب نشده است .... "));
-    user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
+                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus, QStringLiteral("mname"));
 }
 
-TEST_P(login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
+TEST_P(session_login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
-    const QString insert = QStringLiteral(R"(INSERT INTO "carbar" ("serial", "name", "pass_word", "company", "attach", "radif",
+    const QString insert =
+        QStringLiteral(R"(INSERT INTO "carbar" ("serial", "name", "pass_word", "company", "attach", "radif",
                                              "menu_ability", "active") VALUES (?, ?, ?, ?, '', ?, ?, 0))");
-    ctx.conn->exec(insert, {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 0, QStringLiteral("menu_sale")});
-    ctx.conn->exec(insert, {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 1, QStringLiteral("menu_kharid")});
-    ctx.conn->exec(insert, {2, QStringLiteral("رضا"), QStringLiteral("22222 "), company, 0, QStringLiteral("menu_sale")});
-    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "carbar_report" ("serial", "company", "name_report", "pass_word", "name_latin")
+    ctx.conn->exec(insert,
+                   {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 0, QStringLiteral("menu_sale")});
+    ctx.conn->exec(insert,
+                   {1, QStringLiteral("علي"), QStringLiteral("11111"), company, 1, QStringLiteral("menu_kharid")});
+    ctx.conn->exec(insert,
+                   {2, QStringLiteral("رضا"), QStringLiteral("22222 "), company, 0, QStringLiteral("menu_sale")});
+    ctx.conn->exec(
+        QStringLiteral(R"(INSERT INTO "carbar_report" ("serial", "company", "name_report", "pass_word", "name_latin")
                                      VALUES (1, ?, 'r', '11111', 'sale'))"),
-                   {company});
+        {company});
 
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), company, QString()).what,
+              login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, 1);
     EXPECT_EQ(state.rights.size(), 2);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "pass_word" IN ('11111', '22222 '))")), 0);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "pass_word" = '11111')")), 0);
     // The other user of the company is not locked out.
-    ASSERT_EQ(service->user_step(QStringLiteral("22222"), company, QString()).what, login_service::user_result::outcome::logged_in);
+    ASSERT_EQ(service->user_step(QStringLiteral("22222"), company, QString()).what,
+              login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, 2);
 }
 
-TEST_P(login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_255) {
+TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_255) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
@@ -300,13 +337,14 @@ TEST_P(login_flow, companies_are_numbered_checked_for_use_and_never_coded_above_
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "hasab_setup" WHERE "company" = 256)")), 0);
 }
 
-TEST_P(login_flow, company_change_limits_tries_and_moves_the_session) {
+TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     const int b = add_company(QStringLiteral("ب"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     add_user(QStringLiteral("علي"), QStringLiteral("22222"), b, {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
     period_change change(*service, state, ctx);
     auto r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("11111"));
     EXPECT_FALSE(r.done);
@@ -316,18 +354,21 @@ TEST_P(login_flow, company_change_limits_tries_and_moves_the_session) {
     EXPECT_TRUE(r.done);
     EXPECT_EQ(state.company, b);
     EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_KHARID")});
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "company" = ?)"), {QStringLiteral("تغيير"), b}),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ? AND "company" = ?)"),
+                    {QStringLiteral("تغيير"), b}),
               1);
     period_change again(*service, state, ctx);
-    for (int i = 0; i < 2; ++i) EXPECT_FALSE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
     EXPECT_TRUE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
 }
 
-TEST_P(login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_moving) {
+TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_moving) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
     const int next_year = year->add_year();
     {
         db::connection_params p = ctx.server.for_year(next_year);
@@ -337,30 +378,35 @@ TEST_P(login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_mov
         c.serial = 1;
         c.name = QStringLiteral("الف");
         company_store::save(*other, c, true, {});
-        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("77777"), 1, {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
+        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("77777"), 1,
+                                 {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
         in.record.serial = 1;
         user_store::save(*other, in, {});
     }
     period_change change(*service, state, ctx);
     EXPECT_TRUE(change.years().contains(QString::number(next_year)));
-    auto r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("11111"), QStringLiteral("الف"),
-                                year->year_text());
+    auto r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("11111"),
+                                QStringLiteral("الف"), year->year_text());
     EXPECT_EQ(r.notices, (QStringList{messages::year_exists(), messages::no_user_with_password()}));
     EXPECT_EQ(state.fiscal_year, year->year());
-    r = change.change_year(QStringLiteral("0001"), 1, QStringLiteral("الف"), QStringLiteral("77777"), QString(), QString());
+    r = change.change_year(QStringLiteral("0001"), 1, QStringLiteral("الف"), QStringLiteral("77777"), QString(),
+                           QString());
     EXPECT_EQ(r.notices, QStringList{messages::year_missing()});
-    r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("77777"), QStringLiteral("الف"),
-                           year->year_text());
+    r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("77777"),
+                           QStringLiteral("الف"), year->year_text());
     ASSERT_TRUE(r.done);
     EXPECT_EQ(state.fiscal_year, next_year);
     EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_STOCK")});
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("تغيير")}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control" WHERE "amal" = ?)"), {QStringLiteral("تغيير")}),
+        1);
 }
 
-TEST_P(login_flow, own_data_changes_the_password_only_after_the_old_one_verifies) {
+TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_verifies) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    const int me = add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const int me = add_user(QStringLiteral("علي"), QStringLiteral("11111"), a,
+                            {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     add_user(QStringLiteral("رضا"), QStringLiteral("22222"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const audit_actor who{me, QStringLiteral("علي"), a};
     int flag = 0;
@@ -393,33 +439,43 @@ TEST_P(login_flow, own_data_changes_the_password_only_after_the_old_one_verifies
     EXPECT_FALSE(own_data_store::save(*ctx.conn, a, me, in, flag, who).has_value());
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(own_data_store::load(*ctx.conn, a, me)->background, 3);
-    EXPECT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(service->user_step(QStringLiteral("0.555"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+              login_service::user_result::outcome::wrong_password);
+    EXPECT_EQ(service->user_step(QStringLiteral("0.555"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
 }
 
-TEST_P(login_flow, activity_rows_are_chosen_by_date_range_and_user_of_any_company) {
+TEST_P(session_login_flow, activity_rows_are_chosen_by_date_range_and_user_of_any_company) {
     connect();
-    const QString insert = QStringLiteral(R"(INSERT INTO "carbar_control" ("datetime", "serial", "name", "amal", "attach", "company")
+    const QString insert =
+        QStringLiteral(R"(INSERT INTO "carbar_control" ("datetime", "serial", "name", "amal", "attach", "company")
                                              VALUES (?, ?, '', 'ورود', '', ?))");
     ctx.conn->exec(insert, {QStringLiteral("1403/01/10  08:00:00 "), 1, 1});
     ctx.conn->exec(insert, {QStringLiteral("1403/01/11  09:00:00 "), 2, 2});
     ctx.conn->exec(insert, {QStringLiteral("1403/01/11  07:00:00 "), 1, 2});
     ctx.conn->exec(insert, {QStringLiteral("1403/01/12  07:00:00 "), 1, 1});
-    db::row_set all = carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/10"), QStringLiteral("1403/01/11"), std::nullopt);
+    db::row_set all =
+        carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/10"), QStringLiteral("1403/01/11"), std::nullopt);
     ASSERT_EQ(all.record_count(), 3);
     EXPECT_EQ(all.value_at(1, QStringLiteral("datetime")).toString(), QStringLiteral("1403/01/11  07:00:00 "));
-    EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/11"), QStringLiteral("1403/01/12"), 1).record_count(), 2);
-    EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/12"), QStringLiteral("1403/01/10"), std::nullopt).record_count(), 0);
+    EXPECT_EQ(
+        carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/11"), QStringLiteral("1403/01/12"), 1).record_count(),
+        2);
+    EXPECT_EQ(carbar_control_rows(*ctx.conn, QStringLiteral("1403/01/12"), QStringLiteral("1403/01/10"), std::nullopt)
+                  .record_count(),
+              0);
 }
 
-TEST_P(login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {
+TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     const int b = add_company(QStringLiteral("ب"));
     for (const char* name : {"يك", "دو", "سه"}) {
         company_group g;
         g.name = QString::fromUtf8(name);
-        g.members = {{QString::number(a), QStringLiteral("الف")}, {QString(), QString()}, {QString::number(b), QStringLiteral("ب")}};
+        g.members = {{QString::number(a), QStringLiteral("الف")},
+                     {QString(), QString()},
+                     {QString::number(b), QStringLiteral("ب")}};
         ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString()).has_value());
         company_group_store::save(*ctx.conn, g, true, {});
     }
@@ -431,28 +487,34 @@ TEST_P(login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) 
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
-    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه1"));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
+              QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه1"));
     company_group_store::remove(*ctx.conn, 2, {});
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
 }
 
-TEST_P(login_flow, a_shared_list_is_read_again_only_when_its_stamp_changes) {
+TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_changes) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
-    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what, login_service::user_result::outcome::logged_in);
+    ctx.conn->exec(
+        QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
+    ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
     EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 1);
     EXPECT_TRUE(state.lookup_stamps.contains(QStringLiteral("stock")));
-    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (2, ?, 'انبار 2'))"), {a});
+    ctx.conn->exec(
+        QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (2, ?, 'انبار 2'))"), {a});
     EXPECT_FALSE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
     EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 1);
-    ctx.conn->exec(QStringLiteral(R"(INSERT INTO "tables_status" ("table_name", "company", "date_time") VALUES ('stock', ?, ?))"),
-                   {a, QDateTime(QDate(2024, 3, 20), QTime(10, 0))});
+    ctx.conn->exec(
+        QStringLiteral(R"(INSERT INTO "tables_status" ("table_name", "company", "date_time") VALUES ('stock', ?, ?))"),
+        {a, QDateTime(QDate(2024, 3, 20), QTime(10, 0))});
     EXPECT_TRUE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
     EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 2);
     EXPECT_FALSE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
 }
 
-INSTANTIATE_TEST_SUITE_P(db, login_flow, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);
+INSTANTIATE_TEST_SUITE_P(db, session_login_flow, testing::Values(db::backend::sqlite, db::backend::postgres),
+                         test_db::backend_label);

@@ -1,12 +1,12 @@
 #include "session_fixture.h"
 
-#include "platform/db/db_settings.h"
-#include "session/schema_seam.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTextStream>
+
+#include "platform/db/db_settings.h"
+#include "session/schema_seam.h"
 
 namespace session_test {
 
@@ -51,9 +51,10 @@ void create_session_tables(db::connection& conn) {
         R"(CREATE TABLE IF NOT EXISTS "stock_stock" ("serial" INTEGER, "company" SMALLINT, "name" VARCHAR(50)))",
     };
     for (const QString& s : ddl) conn.exec(s);
-    for (const char* t : {"hasab_setup", "bojeh_setup", "nagad_setup", "stock_setup", "anbar_setup", "kharid_setup", "sale_setup",
-                          "tolid_setup", "gharar_setup", "amval_setup", "dabir_setup", "person_setup"})
-        conn.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "%1" ("company" SMALLINT, "active" SMALLINT DEFAULT 0))").arg(QString::fromLatin1(t)));
+    for (const char* t : {"hasab_setup", "bojeh_setup", "nagad_setup", "stock_setup", "anbar_setup", "kharid_setup",
+                          "sale_setup", "tolid_setup", "gharar_setup", "amval_setup", "dabir_setup", "person_setup"})
+        conn.exec(QStringLiteral(R"(CREATE TABLE IF NOT EXISTS "%1" ("company" SMALLINT, "active" SMALLINT DEFAULT 0))")
+                      .arg(QString::fromLatin1(t)));
 }
 
 void install_fixture_schema() {
@@ -67,7 +68,8 @@ year_database::year_database(db::backend kind) : kind_(kind) {
 
 int year_database::add_year() {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int y = kind_ == db::backend::sqlite ? 1403 + int(years_.size()) : 1000 + int(QRandomGenerator::global()->bounded(9000));
+        const int y = kind_ == db::backend::sqlite ? 1403 + int(years_.size())
+                                                   : 1000 + int(QRandomGenerator::global()->bounded(9000));
         try {
             create(y);
             years_.push_back(y);

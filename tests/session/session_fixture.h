@@ -3,11 +3,11 @@
 // Tables of the login, companies and users, created the way the schema build creates them, and
 // fiscal-year databases named as the login expects them.
 
-#include "platform/db/connection.h"
-#include "test_db.h"
-
 #include <QTemporaryDir>
 #include <memory>
+
+#include "platform/db/connection.h"
+#include "test_db.h"
 
 namespace session_test {
 

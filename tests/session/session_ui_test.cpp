@@ -1,3 +1,9 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
 #include "session/company.h"
@@ -6,12 +12,6 @@
 #include "session/schema_seam.h"
 #include "session/session_prompts.h"
 #include "session_fixture.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 
 using namespace session;
 
@@ -50,10 +50,11 @@ void mark_right(carbar& screen, const QString& grid, const QString& right) {
 
 }  // namespace
 
-class login_dialog : public testing::TestWithParam<db::backend> {
+class session_login_dialog : public testing::TestWithParam<db::backend> {
 protected:
     void SetUp() override {
-        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available())
+            GTEST_SKIP() << "no PostgreSQL cluster";
         set_schema_runner(nullptr);  // the schema layer builds the empty database
         set_prompts(&prompts_);
         year = std::make_unique<session_test::year_database>(GetParam());
@@ -77,7 +78,7 @@ protected:
     std::unique_ptr<session_test::year_database> year;
 };
 
-TEST_P(login_dialog, first_run_goes_through_the_company_and_user_screens_then_logs_in) {
+TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens_then_logs_in) {
     auto dialog = open_dialog();
     dialog->press_ok();  // server step: the empty database gets its schema
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
@@ -127,7 +128,7 @@ TEST_P(login_dialog, first_run_goes_through_the_company_and_user_screens_then_lo
     EXPECT_FALSE(carbar(state, false).refused());
 }
 
-TEST_P(login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
+TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     auto dialog = open_dialog();
     dialog->short_date = [] { return QStringLiteral("17.12.26"); };
     dialog->press_ok();  // refused by the date-format check, not counted
@@ -147,7 +148,7 @@ TEST_P(login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     EXPECT_FALSE(dialog->logged_in());
 }
 
-TEST_P(login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every_right) {
+TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every_right) {
     auto dialog = open_dialog();
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
@@ -175,11 +176,13 @@ TEST_P(login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 442);
-    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "serial" = 1)")).toInt(), 577);
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "serial" = 1)")).toInt(),
+              577);
     // Shown again, every mark comes back from the stored rows.
     u.swap(1);
     EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_tolid1")), 32));
     EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(db, login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres), test_db::backend_label);
+INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
+                         test_db::backend_label);
