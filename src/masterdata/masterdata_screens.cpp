@@ -3,6 +3,7 @@
 #include "masterdata/stock_dish.h"
 #include "masterdata/stock_inv_stock.h"
 #include "masterdata/stock_part.h"
+#include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
 #include "shell/screen_registry.h"
@@ -12,6 +13,7 @@ namespace masterdata {
 // The item screens open by name from the menus, the launchers and other screens. The item and
 // stock screens read the item to open from the session's shared field.
 void register_item_screens() {
+    register_item_layouts();
     screen_registry::add(QStringLiteral("stock_part"), [](QWidget* p) {
         return new stock_part(current_session(), open_part_number(), p);
     });

@@ -4,7 +4,9 @@
 #include "masterdata/master_refusal.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -645,6 +647,17 @@ void stock_part::search() {
     s.khadamat = mkhadamat1_->isChecked();
     result_ = search_items(*store_.context().conn, store_.context().company, s);
     results_->fill(result_);
+}
+
+void stock_part::print_list() {
+    if (result_.empty()) return;
+    guarded(QStringLiteral("print"), [this] {
+        printed_list p = print_stock_part_list(result_, session(), comment_->text());
+        if (!p.message.isEmpty()) prompts().notice(this, p.message);
+        auto* preview = new report::report_preview(std::move(p.document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+    });
 }
 
 void stock_part::on_clear_search() {

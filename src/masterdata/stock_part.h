@@ -38,6 +38,9 @@ public:
     // The search tab's calculate button and the result rows (for the printed item list).
     void search();
     const db::row_set& search_result() const { return result_; }
+    // The main window's print button: the search result as the printed item list, in the
+    // report viewer. Nothing happens while the result is empty.
+    void print_list();
     // Picture tab: shows picture n of the shown item.
     bool show_picture(int n);
     int current_picture() const { return picture_no_; }

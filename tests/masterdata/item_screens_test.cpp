@@ -2,6 +2,10 @@
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_inv_stock.h"
 #include "masterdata/stock_part.h"
+#include "masterdata/stock_part_list_report.h"
+#include "platform/report/layout_file.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/recording_target.h"
 #include "masterdata/stock_part_rules.h"
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
@@ -11,6 +15,7 @@
 #include "test_db.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -202,3 +207,47 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
 }
 
 ZAVLIN_BOTH_BACKENDS(item_screens_test);
+
+TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is_used) {
+    QTemporaryDir folder;
+    session_state s;
+    s.report_line1 = QStringLiteral("شركت نمونه");
+    s.fiscal_year = 1403;
+    s.layout_print_folder = folder.path();
+    s.print_server_time = QStringLiteral("1403/05/20  10:00:00 ");
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 80; ++i) rows.push_back({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("كالا %1").arg(i), QStringLiteral("عدد")});
+    db::row_set data({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")}, rows);
+    data.sort(QStringLiteral("number"), false);  // the grid's order is printed
+
+    const printed_list first = print_stock_part_list(data, s, QStringLiteral("ملاحظه"));
+    EXPECT_TRUE(first.message.isEmpty());
+    const auto items = report::record(first.document);
+    EXPECT_GT(first.document.pages.size(), 1u);
+    QStringList numbers, codes;
+    QString remark, year;
+    for (const auto& it : items) {
+        if (it.kind != report::item_kind::text) continue;
+        if (it.name == QLatin1String("radif")) numbers << it.text;
+        if (it.name == QLatin1String("Field330")) codes << it.text;
+        if (it.name == QLatin1String("Text1") && remark.isEmpty()) remark = it.text;
+        if (it.name == QLatin1String("daftar") && year.isEmpty()) year = it.text;
+    }
+    ASSERT_EQ(numbers.size(), 80);
+    EXPECT_EQ(numbers.first(), QStringLiteral("1"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("80"));
+    EXPECT_EQ(codes.first(), QStringLiteral("080"));
+    EXPECT_EQ(remark, QStringLiteral("ملاحظه"));
+    EXPECT_EQ(year, QStringLiteral(" سال مالي 1403"));
+
+    // The built-in design was written to the print-layout folder; an edited copy is used.
+    const QString file = report::find_layout_file(folder.path(), QStringLiteral("stock_part1_rep"));
+    ASSERT_FALSE(file.isEmpty());
+    report::layout edited = report::load_layout_file(file);
+    edited.find_control(QStringLiteral("Label11"))->text = QStringLiteral("فهرست كالا");
+    report::save_layout_file(edited, file);
+    const printed_list second = print_stock_part_list(data, s, {});
+    bool retitled = false;
+    for (const auto& it : report::record(second.document)) retitled = retitled || it.text == QStringLiteral("فهرست كالا");
+    EXPECT_TRUE(retitled);
+}
