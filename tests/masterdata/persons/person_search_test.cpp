@@ -1,0 +1,155 @@
+// The person search: each family of criteria, the computed columns and the result order.
+
+#include "masterdata/persons/person_group_store.h"
+#include "masterdata/persons/person_queries.h"
+#include "masterdata/persons/person_recipients.h"
+#include "masterdata/persons/person_store.h"
+#include "persons_fixture.h"
+#include "test_db.h"
+
+using namespace masterdata::persons;
+
+namespace {
+
+class person_search_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        persons_test::create_person_tables(conn());
+        person_store n(persons_test::context(conn()), person_kind::natural);
+        person_store l(persons_test::context(conn()), person_kind::legal);
+
+        person_record a = persons_test::person("1", "محمدعلي", "رضايي");
+        a.city = "تهران";
+        a.fax1 = "021";
+        a.fax2 = "555";
+        a.e_mail = "a@x.ir";
+        a.address = "خيابان آزادي 50%";
+        a.phones = {{"111", "دفتر", 0}, {"333", "کارخانه", 2}, {"666", "", 5}};
+        a.indicators = {{"امتياز", "100"}, {"رنگ", "آبي"}};
+        a.items = {{"P1", "", 10}};
+        n.save(a, std::nullopt);
+
+        person_record b = persons_test::person("2", "علي", "کريمي");
+        b.city = "شيراز";
+        b.mobile = "0912";
+        b.active = 0;
+        b.indicators = {{"امتياز", "30"}};
+        n.save(b, std::nullopt);
+        conn().exec("UPDATE \"file_person\" SET \"date\" = '1402/01/10' WHERE \"serial\" = '00002'");
+
+        person_record c = persons_test::person("3", "", "شرکت البرز", person_kind::legal);
+        c.members = {{"", "", "ناصر", "نوري", "", "", "", 0}};
+        c.sabat = "998";
+        c.city = "تهران";
+        l.save(c, std::nullopt);
+    }
+    QStringList find(const person_filter& f, person_kind kind = person_kind::natural) {
+        return codes_of_rows(file_person_list(conn(), kind, 1, f));
+    }
+};
+
+TEST_P(person_search_test, each_criterion_family_narrows_the_list) {
+    const auto eq = [](const char* col, const char* v) {
+        person_filter f;
+        f.equals.insert(QString::fromLatin1(col), QString::fromUtf8(v));
+        return f;
+    };
+    const auto has = [](const char* col, const char* v) {
+        person_filter f;
+        f.contains.insert(QString::fromLatin1(col), QString::fromUtf8(v));
+        return f;
+    };
+    person_filter active, inactive, fax, no_fax, mobile, tel, part, from, range, ind_range, ind_exact, ind_upper;
+    active.active = 1;
+    inactive.active = 0;
+    fax.has_fax = 1;
+    no_fax.has_fax = 0;
+    mobile.has_mobile = 1;
+    tel.tel = " 333 ";
+    part.part = "P1";
+    from.date_from = "1403/01/01";
+    range.date_from = "1402/01/01";
+    range.date_to = "    /  /  ";
+    ind_range.indicator1 = {"امتياز", "10", "20"};  // text order: "100" lies between "10" and "20"
+    ind_exact.indicator2 = {"امتياز", "30", "30"};
+    ind_upper.indicator1 = {"امتياز", "", "2"};
+    struct {
+        const char* label;
+        person_filter f;
+        QStringList expect;
+    } cases[] = {
+        {"nothing", person_filter{}, {"00001", "00002"}},
+        {"equals", eq("city", " تهران "), {"00001"}},
+        {"contains in the middle", has("name", "علي"), {"00001", "00002"}},
+        {"percent is a letter", has("address", "50%"), {"00001"}},
+        {"percent alone", has("address", "%"), {"00001"}},
+        {"active", active, {"00001"}},
+        {"inactive", inactive, {"00002"}},
+        {"has fax", fax, {"00001"}},
+        {"no fax", no_fax, {"00002"}},
+        {"has mobile", mobile, {"00002"}},
+        {"phone", tel, {"00001"}},
+        {"item", part, {"00001"}},
+        {"created from", from, {"00001"}},
+        {"open range", range, {"00001", "00002"}},
+        {"indicator range", ind_range, {"00001"}},
+        {"indicator exact", ind_exact, {"00002"}},
+        {"indicator upper bound", ind_upper, {"00001"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(find(c.f), c.expect) << c.label;
+
+    person_filter injected = eq("city", "x' OR '1'='1");
+    EXPECT_TRUE(find(injected).isEmpty());
+    person_filter bad;
+    bad.equals.insert("serial = serial OR 1", "1");
+    EXPECT_THROW(find(bad), std::invalid_argument);
+}
+
+TEST_P(person_search_test, legal_criteria_and_groups) {
+    person_filter staff;
+    staff.member_name = "نور";
+    EXPECT_EQ(find(staff, person_kind::legal), QStringList{"00003"});
+    person_filter sabat;
+    sabat.equals.insert("sabat", "998");
+    EXPECT_EQ(find(sabat, person_kind::legal), QStringList{"00003"});
+
+    person_group_store groups(persons_test::context(conn()));
+    const int g = groups.store_list_as_group({"00002"}, person_kind::natural);
+    person_filter in_group;
+    in_group.group = QString::number(g);
+    EXPECT_EQ(find(in_group), QStringList{"00002"});
+}
+
+TEST_P(person_search_test, result_rows_carry_fax_phones_and_indicator_columns) {
+    db::row_set r = file_person_list(conn(), person_kind::natural, 1, {}, {"رنگ", "امتياز"});
+    ASSERT_EQ(r.record_count(), 2);
+    r.move_first();
+    EXPECT_EQ(r.text("fax"), "021-555-");
+    EXPECT_EQ(r.text("tel"), QStringLiteral(" 111 دفتر \r\r 333 کارخانه \r\r"));
+    EXPECT_EQ(r.text("shakhes1"), "آبي");
+    EXPECT_EQ(r.text("shakhes2"), "100");
+    r.move_next();
+    EXPECT_EQ(r.text("tel"), "\r\r\r\r");
+    EXPECT_TRUE(r.value("shakhes1").isNull());
+}
+
+TEST_P(person_search_test, recipients_are_the_listed_persons_with_an_address) {
+    const db::row_set r = file_person_list(conn(), person_kind::natural, 1, {});
+    const std::vector<recipient> fax = recipients_of(r, channel::fax);
+    ASSERT_EQ(fax.size(), 1u);
+    EXPECT_EQ(fax[0].address, "021555,");
+    EXPECT_EQ(fax[0].name, QStringLiteral(" محمدعلي رضايي"));
+    const std::vector<recipient> sms = recipients_of(r, channel::sms);
+    ASSERT_EQ(sms.size(), 1u);
+    EXPECT_EQ(sms[0].serial, "00002");
+    recipient_handover::instance().put(channel::sms, sms);
+    EXPECT_TRUE(recipient_handover::instance().waiting(channel::sms));
+    EXPECT_EQ(recipient_handover::instance().take(channel::sms).size(), 1u);
+    EXPECT_TRUE(recipient_handover::instance().take(channel::sms).empty());
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(person_search_test);
