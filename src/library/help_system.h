@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/help_store.h"
+#include "library/help_system_detail.h"
+#include "library/help_system_new.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -60,29 +62,6 @@ private:
     QPushButton* command3_;
     QPushButton* command4_;
     QPushButton* printer_;
-};
-
-// Chooses the areas whose topics are printed, or only the topic shown.
-class help_system_detail : public QDialog {
-    Q_OBJECT
-public:
-    help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent = nullptr);
-    // The topics of the current choice, in print order.
-    QVector<help_topic> chosen_topics() const;
-
-private:
-    QString shown_topic_;
-    db::connection* conn_;
-    std::vector<std::pair<QCheckBox*, int>> areas_;
-    QCheckBox* one_select_;
-};
-
-// The fixed list of the system's new features.
-class help_system_new : public QDialog {
-    Q_OBJECT
-public:
-    explicit help_system_new(QWidget* parent = nullptr);
-    static QString text();
 };
 
 // Shows the printout of the topics (help_system_rep) in the report preview, modally.

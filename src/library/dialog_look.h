@@ -1,0 +1,78 @@
+#pragma once
+
+// Look and placement shared by the message and confirmation dialogs.
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+namespace dialog_look {
+
+inline const QColor pale_green(228, 238, 211);
+
+inline QFont dialog_font() {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+// Places a dialog centred for its width after scaling, its top at a quarter of the free height.
+inline void place(QDialog* d) {
+    const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom), a.y() + (a.height() - d->height()) / 4);
+}
+
+inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, const QIcon& picture, int min_height) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setMinimumHeight(min_height);
+    auto* row = new QHBoxLayout(panel);
+    icon = new QToolButton(panel);
+    icon->setObjectName(QStringLiteral("image_nameh"));
+    icon->setIcon(picture);
+    icon->setIconSize(QSize(32, 32));
+    icon->setAutoRaise(true);
+    icon->setFocusPolicy(Qt::NoFocus);
+    label = new QLabel(panel);
+    label->setObjectName(QStringLiteral("label"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+    return panel;
+}
+
+// Settings made each time the dialog is shown, after the scaling: white bold label on a pale
+// green window, the text starting on the second line.
+inline void activate(QDialog* d, QLabel* label, bool& done) {
+    QPalette p = d->palette();
+    p.setColor(QPalette::Window, pale_green);
+    d->setPalette(p);
+    d->setAutoFillBackground(true);
+    QPalette lp = label->palette();
+    lp.setColor(QPalette::Window, Qt::white);
+    lp.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(lp);
+    label->setAutoFillBackground(true);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSize(qMax(8, f.pointSize()));
+    label->setFont(f);
+    if (!done) {
+        label->setText(QLatin1Char('\n') + label->text());
+        done = true;
+    }
+}
+
+}  // namespace dialog_look

@@ -1,0 +1,87 @@
+#include "library/help_system_detail.h"
+
+#include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+void place_centred(QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom), a.y() + (a.height() - w->height()) / 2);
+}
+
+}  // namespace
+
+help_system_detail::help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent)
+    : QDialog(parent), shown_topic_(shown_topic), conn_(c ? c : current_session().conn) {
+    setObjectName(QStringLiteral("help_system_detail"));
+    setWindowTitle(QStringLiteral("انتخاب جهت چاپ"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* grid = new QGridLayout(frame);
+    const std::tuple<const char*, const char*, int> boxes[] = {
+        {"OMOM", "راهنماي عمومي سيستم", 0}, {"hasab", "حسابداري مالي", 1},        {"nagad", "كنترل نقدينگي", 2},
+        {"bojeh", "كنترلهاي مالي", 3},       {"stock", "انبارداري ", 4},            {"anbar", "حسابداري انبار", 5},
+        {"kharid", "خريد و تداركات", 6},     {"SALE", "فروش و حسابداري فروش", 7},  {"amval", "اموال و دارايي ثابت", 8},
+        {"dabir", "دبيرخانه و پيگيري مكاتبات", 9}, {"gharar", "قراردادهاي كاري", 10}, {"monshi", "منشي", 11},
+        {"person", "اشخاص تجاري", 12},       {"amkan", "امكانات", 14},              {"TOLID", "كنترل توليد", 15},
+        {"hogog", "پرسنلي و حقوق دستمزد", 16}};
+    int i = 0;
+    for (const auto& [name, caption, area] : boxes) {
+        auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
+        b->setObjectName(QLatin1String(name));
+        grid->addWidget(b, i / 2, i % 2);
+        areas_.emplace_back(b, area);
+        ++i;
+    }
+    one_select_ = new QCheckBox(QStringLiteral("فقط مورد انتخاب شده"), frame);
+    one_select_->setObjectName(QStringLiteral("one_select"));
+    grid->addWidget(one_select_, i / 2 + 1, 0, 1, 2);
+    v->addWidget(frame);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    cancel->setObjectName(QStringLiteral("ansaraf"));
+    auto* key = new QPushButton(QStringLiteral("كليد"), this);
+    key->setObjectName(QStringLiteral("Command1"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(key);
+    v->addLayout(buttons);
+    current_session().dialog_result = 0;
+    place_centred(this);
+
+    connect(ok, &QPushButton::clicked, this, [this] {
+        QVector<help_topic> topics;
+        if (run_guarded(objectName(), [&] { topics = chosen_topics(); })) show_help_printout(topics);
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(key, &QPushButton::clicked, this, [this] { show_msg(shown_topic_); });
+}
+
+QVector<help_topic> help_system_detail::chosen_topics() const {
+    if (!conn_) return {};
+    if (one_select_->isChecked()) return help_topics_for_print(*conn_, shown_topic_.isEmpty() ? QStringLiteral(" ") : shown_topic_, {});
+    QVector<int> areas;
+    for (const auto& [box, area] : areas_)
+        if (box->isChecked()) areas << area;
+    return help_topics_for_print(*conn_, QString(), areas);
+}
