@@ -137,13 +137,9 @@ void sequence_runner::create_table_now(const table_decl& t) {
     statements << ddl_.create_indexes(t);
     const QString seed = ddl_.seed_insert(t);
     if (!seed.isEmpty()) statements << seed;
-    if (c_.kind() == db::backend::postgres) {
-        // One round trip for the table, its indexes and its seed row (the server runs a
-        // multi-statement text inside the caller's transaction).
-        c_.exec(statements.join(QStringLiteral(";\n")));
-    } else {
-        for (const QString& sql : statements) c_.exec(sql);
-    }
+    // One statement per call: the PostgreSQL driver reports only the first result of a
+    // multi-statement text, so a failing index would go unnoticed.
+    for (const QString& sql : statements) c_.exec(sql);
 
     QStringList cols;
     for (const column_decl& c : t.columns) cols << c.name;
