@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace masterdata::persons {
@@ -43,13 +46,20 @@ QString file_path(const QString& folder, const char* name) {
     return QDir(folder.trimmed()).filePath(QString::fromLatin1(name));
 }
 
-// The value a missing (null) field of the set is written as: the empty text for texts, 0 for
-// numbers, as the exchanging installations read it.
-QVariant empty_value(io::xml_type t) {
+// The value a missing (null) field of the set is written as, by the type of the target column:
+// the empty text for texts, 0 for numbers, null for anything else.
+QVariant empty_value(QMetaType::Type t) {
     switch (t) {
-    case io::xml_type::text: return QStringLiteral("");
-    case io::xml_type::date_time: return QVariant();
-    default: return 0;
+    case QMetaType::QString: return QStringLiteral("");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Bool: return 0;
+    default: return QVariant();
     }
 }
 
@@ -212,6 +222,12 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         // Columns are matched by name: a column of the set that the table lacks is left out and
         // reported, a column of the table that the set lacks takes its default.
         const QStringList target = c().sql().columns(c(), table);
+        QHash<QString, QMetaType::Type> target_type;
+        {
+            const QSqlRecord rec = c().exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(c().sql().quote(table))).record();
+            for (int k = 0; k < rec.count(); ++k)
+                target_type.insert(rec.fieldName(k).toLower(), QMetaType::Type(rec.field(k).metaType().id()));
+        }
         QSet<QString> target_set;
         for (const QString& t : target) target_set.insert(t.toLower());
         std::vector<int> take;
@@ -248,8 +264,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                     continue;
                 }
                 const QVariant v = r.value_at(row, col);
-                const io::xml_type type = col < int(types[i].size()) ? types[i][col].type : io::xml_type::text;
-                values.push_back(v.isNull() ? empty_value(type) : v);
+                values.push_back(v.isNull() ? empty_value(target_type.value(names[int(k)], QMetaType::QString)) : v);
             }
             ins.exec(values);
             ++*counts[i];
