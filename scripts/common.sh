@@ -33,6 +33,8 @@ build() {
   local dir="$1" type="$2"
   shift 2
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zavlin-ccache}"
+  # Paths relative to the checkout, so that a fresh clone elsewhere still hits the cache.
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
   fi
