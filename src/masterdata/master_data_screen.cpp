@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +83,11 @@ void master_data_screen::update_buttons() {
     button("m_update")->setEnabled((shown || adding) && can_update());
     button("m_cancel")->setEnabled(adding && can_update());
     button("m_delete")->setEnabled(shown && can_delete());
+}
+
+void master_data_screen::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) update_buttons();
+    QWidget::changeEvent(e);
 }
 
 void master_data_screen::watch(QWidget* field) {

@@ -109,6 +109,9 @@ protected:
     void on_cancel();
     void on_exit();
 
+    // Each activation applies the user's rights to the buttons again.
+    void changeEvent(QEvent* e) override;
+
 private:
     void update_buttons();
     QPushButton* make_button(const char* name, const QString& tip);

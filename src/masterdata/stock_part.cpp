@@ -9,10 +9,14 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "masterdata/master_audit.h"
+#include "shell/screen_registry.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -111,6 +115,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     build_picture_tab(picture);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
+    build_drop_downs();
     guarded(QStringLiteral("load"), [&] {
         fill_pickers();
         const QString wanted = open_part_number.trimmed();
@@ -282,6 +287,35 @@ void stock_part::build_entry_tab(QWidget* page) {
         watch(w);
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) watch(g);
 
+    for (QLineEdit* key : {mnumber_, mnumber_latin_, miran_code_, mbarcode_}) key->installEventFilter(this);
+    find_box_ = new QLineEdit(page);
+    find_box_->hide();
+    find_box_->installEventFilter(this);
+    // The list editors beside the pickers, each behind its base-data right.
+    const struct {
+        const char* button;
+        QString right;
+        const char* screen;
+        QComboBox* beside;
+    } editors[] = {{"SSCommand2", QStringLiteral("اطلاعات پايه - طبقه اصلي"), "list_tabag_part", mtabag_},
+                   {"SSCommand3", QStringLiteral("اطلاعات پايه - گروه اصلي"), "list_group_part", mband_},
+                   {"SSCommand4", QStringLiteral("اطلاعات پايه - گروه فرعي 1"), "list_group1_part", mband1_},
+                   {"SSCommand11", QStringLiteral("اطلاعات پايه - گروه فرعي 2"), "list_group2_part", mband2_},
+                   {"SSCommand12", QStringLiteral("اطلاعات پايه - کشور سازنده"), "list_country", mcountry_},
+                   {"SSCommand1", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part", munit_},
+                   {"SSCommand15", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part2", munit_}};
+    auto* editor_row = new QHBoxLayout;
+    for (const auto& e : editors) {
+        QPushButton* b = push(page, e.button, QStringLiteral("..."));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand1")) b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand15")) b->setText(QStringLiteral("تعريف واحد کالا - سامانه تجارت"));
+        b->setToolTip(e.right);
+        editor_row->addWidget(b);
+        const QString right = e.right;
+        const QString screen = QString::fromLatin1(e.screen);
+        connect(b, &QPushButton::clicked, this, [this, right, screen] { open_list_editor(right, screen); });
+    }
+    grid->addLayout(editor_row, r++, 0, 1, 6);
     connect(build, &QPushButton::clicked, this, [this] { on_build_code(); });
     connect(make_name, &QPushButton::clicked, this, [this] {
         mname_->setText(build_item_name(read_fields()));
@@ -388,6 +422,133 @@ void stock_part::build_picture_tab(QWidget* page) {
         }
     }
     v->addLayout(row);
+}
+
+void stock_part::build_drop_downs() {
+    similar_list_ = new widgets::grid_drop_down(this);
+    similar_list_->setObjectName(QStringLiteral("SSDBDropDown1"));
+    similar_list_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
+                                grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
+                                grid_col(QStringLiteral("tabag"), QStringLiteral("tabag")),
+                                grid_col(QStringLiteral("band"), QStringLiteral("band")),
+                                grid_col(QStringLiteral("unit"), QStringLiteral("unit"))});
+    similar_list_->set_value_column(QStringLiteral("name"));
+    similar_list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    similar_->attach_drop_down(QStringLiteral("name"), similar_list_);
+    connect(similar_list_, &widgets::grid_drop_down::opened, this, [this] {
+        guarded(QStringLiteral("SSDBDropDown1"), [this] { refresh_item_list(); });
+    });
+    connect(similar_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
+        const int row = similar_->current_row();
+        if (row < 0 || pos < 0) return;
+        similar_->set_text(row, QStringLiteral("number"), similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+        similar_->set_text(row, QStringLiteral("name"), similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+    });
+    // A typed name must be an item's exact name.
+    similar_list_->set_validate([this](const QString& typed) {
+        const int row = similar_->current_row();
+        const QString name = typed.trimmed();
+        if (name.isEmpty()) {
+            if (row >= 0) similar_->set_text(row, QStringLiteral("number"), QString());
+            return true;
+        }
+        if (similar_list_->rows().empty() || !similar_list_->find_equal(QStringLiteral("name"), name)) {
+            similar_list_->set_position(similar_list_->rows().empty() ? -1 : 0);
+            prompts().message(this, stock_part_msg::invalid_entry);
+            return false;
+        }
+        if (row >= 0)
+            similar_->set_text(row, QStringLiteral("number"),
+                               similar_list_->rows().value_at(similar_list_->position(), QStringLiteral("number")).toString().trimmed());
+        return true;
+    });
+
+    stock_list_ = new widgets::grid_drop_down(this);
+    stock_list_->setObjectName(QStringLiteral("stock_DropDown"));
+    stock_list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد انبار")), grid_col(QStringLiteral("name"), QStringLiteral("نام انبار"))});
+    stock_list_->set_value_column(QStringLiteral("name"));
+    places_->attach_drop_down(QStringLiteral("stock"), stock_list_);
+    connect(stock_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
+        const int row = places_->current_row();
+        if (row < 0 || pos < 0) return;
+        places_->set_text(row, QStringLiteral("stock"), stock_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+        places_->set_text(row, QStringLiteral("stock_code"), stock_list_->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+    });
+    guarded(QStringLiteral("load"), [this] {
+        std::vector<QVector<QVariant>> rows;
+        for (const auto& [code, name] : store_.warehouses()) rows.push_back({code, name});
+        stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
+        similar_list_->set_rows(list_part(*store_.context().conn, store_.context().company));
+        // The list just read is the one this session has seen.
+        lookup_is_stale(session().lookup_stamps, *store_.context().conn, QStringLiteral("stock_part"), store_.context().company);
+    });
+}
+
+bool stock_part::refresh_item_list() {
+    db::connection& c = *store_.context().conn;
+    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_.context().company)) return false;
+    similar_list_->set_rows(list_part(c, store_.context().company));
+    similar_list_->reset();
+    return true;
+}
+
+void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
+    guarded(QStringLiteral("list_editor"), [&] {
+        if (!store_.has_base_data_right(right_text)) {
+            prompts().notice(this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            return;
+        }
+        if (QWidget* w = screen_registry::create(screen, nullptr)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+        }
+    });
+}
+
+void stock_part::find_by_key(const QString& column, const QString& typed) {
+    guarded(QStringLiteral("find"), [&] {
+        if (auto code = store_.find_code_by(column, typed)) {
+            show_or_empty(*code);
+            return;
+        }
+        QString notice = QStringLiteral(" اين شماره وجود ندارد ");
+        if (column == QLatin1String("number")) notice = QStringLiteral(" اين شماره كالا وجود ندارد ");
+        if (column == QLatin1String("barcode")) notice = QStringLiteral(" اين شماره بارکد كالا وجود ندارد ");
+        prompts().notice(this, notice);
+    });
+}
+
+bool stock_part::eventFilter(QObject* watched, QEvent* event) {
+    static const QHash<QString, QString> keys{{QStringLiteral("mnumber"), QStringLiteral("number")},
+                                              {QStringLiteral("mnumber_latin"), QStringLiteral("number_latin")},
+                                              {QStringLiteral("miran_code"), QStringLiteral("iran_code")},
+                                              {QStringLiteral("mbarcode"), QStringLiteral("barcode")}};
+    if (event->type() == QEvent::MouseButtonDblClick && !adding()) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field && keys.contains(field->objectName())) {
+            // The find box lies over the field, with the field's text.
+            static const QHash<QString, QString> boxes{{QStringLiteral("mnumber"), QStringLiteral("mfind_sanad")},
+                                                       {QStringLiteral("mnumber_latin"), QStringLiteral("mfind_number")},
+                                                       {QStringLiteral("miran_code"), QStringLiteral("mfind_iran_code")},
+                                                       {QStringLiteral("mbarcode"), QStringLiteral("mfind_barcode")}};
+            find_box_->setObjectName(boxes.value(field->objectName()));
+            find_box_->setProperty("key", keys.value(field->objectName()));
+            find_box_->setProperty("field", field->objectName());
+            find_box_->setGeometry(field->geometry());
+            find_box_->setText(field->text());
+            find_box_->show();
+            find_box_->raise();
+            find_box_->setFocus();
+            return true;
+        }
+    }
+    if (watched == find_box_ && event->type() == QEvent::FocusOut) {
+        find_box_->hide();
+        const QString typed = find_box_->text().trimmed();
+        auto* field = findChild<QLineEdit*>(find_box_->property("field").toString());
+        if (!typed.isEmpty() && field && typed != field->text()) find_by_key(find_box_->property("key").toString(), typed);
+    }
+    return master_data_screen::eventFilter(watched, event);
 }
 
 void stock_part::fill_picker(QComboBox* box, int kind, bool with_code) {

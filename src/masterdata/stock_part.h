@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QTabWidget;
 
 namespace widgets {
+class grid_drop_down;
 class amount_edit;
 class data_grid;
 class jalali_date_edit;
@@ -45,6 +46,14 @@ public:
     bool show_picture(int n);
     int current_picture() const { return picture_no_; }
     void put_picture(const QImage& image);  // what the choose and scan buttons put into the view
+
+    // Key finds: loads the item whose key column (number, number_latin, iran_code, barcode)
+    // equals the text; otherwise shows the column's notice and keeps the item shown.
+    void find_by_key(const QString& column, const QString& text);
+    // Re-reads the shared item list of the similar-items drop-down when the item table's stamp
+    // moved since the session last read it. Returns true when it was read again.
+    bool refresh_item_list();
+    widgets::grid_drop_down* item_drop_down() const { return similar_list_; }
 
 protected:
     std::optional<QString> first_code() override { return store_.first_code(); }
@@ -79,6 +88,9 @@ private:
     void picture_scan();
     void picture_print();
     void clear_view();
+    void build_drop_downs();
+    void open_list_editor(const QString& right_text, const QString& screen);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     stock_part_store store_;
     stock_part_record shown_;
@@ -96,6 +108,8 @@ private:
     QCheckBox *mactive_, *mkhadamat_, *marzesh_;
     QCheckBox *f_product_, *f_stock_, *f_amval_, *f_kharid_, *f_sale_, *f_mavad_;
     widgets::data_grid *places_, *similar_, *shakhes_;
+    widgets::grid_drop_down *similar_list_ = nullptr, *stock_list_ = nullptr;
+    QLineEdit* find_box_ = nullptr;
     // search tab
     QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_;
     QComboBox *mtabag1_, *mband_1_, *munit_1_, *mcountry1_;

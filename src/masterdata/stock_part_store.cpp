@@ -373,6 +373,16 @@ QString stock_part_store::item_name(const QString& code) {
         .trimmed();
 }
 
+bool stock_part_store::has_base_data_right(const QString& right_text) {
+    db::connection& cn = c();
+    if (!cn.table_exists(QStringLiteral("carbar"))) return false;
+    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND LOWER(%5) LIKE 'menu_stock%'")
+                                        .arg(q(cn, "carbar"), q(cn, "company"), q(cn, "serial"), q(cn, "name_ability"), q(cn, "menu_ability")),
+                                    1),
+                     {ctx_.company, ctx_.user_serial, right_text})
+        .isValid();
+}
+
 qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
     db::connection& cn = c();
     db::transaction tx(cn);

@@ -11,6 +11,7 @@
 #include "masterdata/stock_stock_rules.h"
 #include "masterdata_fixture.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "scripted_prompts.h"
 #include "test_db.h"
 
@@ -250,4 +251,28 @@ TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is
     bool retitled = false;
     for (const auto& it : report::record(second.document)) retitled = retitled || it.text == QStringLiteral("فهرست كالا");
     EXPECT_TRUE(retitled);
+}
+
+TEST_P(item_screens_test, another_session_s_save_makes_the_item_list_read_again) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part screen(session, QStringLiteral("100"));
+    EXPECT_EQ(screen.item_drop_down()->rows().record_count(), 1);
+    EXPECT_FALSE(screen.refresh_item_list());  // nothing changed since the screen read it
+
+    auto other = database().open();
+    stock_part_record r;
+    r.number = QStringLiteral("200");
+    r.name = QStringLiteral("مهره");
+    r.unit = QStringLiteral("عدد");
+    stock_part_store(masterdata_test::context(*other)).save(r, true, {}, {});
+    EXPECT_TRUE(screen.refresh_item_list());
+    EXPECT_EQ(screen.item_drop_down()->rows().record_count(), 2);
+    EXPECT_FALSE(screen.refresh_item_list());
+
+    // Key finds load the item with the typed key, or say that there is none.
+    screen.find_by_key(QStringLiteral("number"), QStringLiteral(" 200 "));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+    screen.find_by_key(QStringLiteral("barcode"), QStringLiteral("X-1"));
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" اين شماره بارکد كالا وجود ندارد "));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
 }
