@@ -1,0 +1,131 @@
+// Attached files of persons and the support tools of the legal-person screen.
+
+#include "../masterdata_fixture.h"
+#include "masterdata/persons/legal_person_support.h"
+#include "masterdata/persons/person_attachments_store.h"
+#include "masterdata/persons/person_store.h"
+#include "persons_fixture.h"
+#include "test_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace masterdata::persons;
+using masterdata_test::count;
+
+namespace {
+
+class person_attachments_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        persons_test::create_person_tables(conn());
+    }
+    QString write_file(const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(database().folder()).filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+};
+
+TEST_P(person_attachments_test, files_round_trip_through_the_database) {
+    person_attachments_store natural(persons_test::context(conn()), person_kind::natural);
+    person_attachments_store legal(persons_test::context(conn()), person_kind::legal);
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i) bytes.append(char(i % 256));
+    const QString pdf = write_file("قرارداد.pdf", bytes);
+
+    EXPECT_EQ(natural.save("00012", 0, "", "")->message, QStringLiteral(" مسير مشخص نشده است ....  "));
+    EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message, QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message, QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+
+    EXPECT_FALSE(natural.save("00012", 0, " " + pdf + " ", " قرارداد "));
+    EXPECT_FALSE(natural.save("00012", 1, pdf, "دوم"));
+    EXPECT_FALSE(legal.save("00012", 0, pdf, "حقوقي"));
+    EXPECT_EQ(count(conn(), "data_public", "\"no_sanad\" = 13 AND \"sanad\" = 12"), 2);
+    EXPECT_EQ(count(conn(), "data_public", "\"no_sanad\" = 12 AND \"sanad\" = 12"), 1);
+    EXPECT_EQ(*natural.data("00012", 0), bytes);
+
+    const QString out = QDir(database().folder()).filePath("out");
+    QDir().mkpath(out);
+    const std::optional<QString> copy = natural.copy_out("00012", 1, out);
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->endsWith(".pdf"));
+    EXPECT_EQ(QFileInfo(*copy).absolutePath(), QFileInfo(out).absoluteFilePath());
+    QFile back(*copy);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), bytes);
+    EXPECT_FALSE(natural.copy_out("00012", 7, out));
+
+    natural.remove("00012", 0);
+    const std::vector<attachment_row> rows = natural.list("00012");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].radif, 0);
+    EXPECT_EQ(rows[0].attach, "دوم");
+}
+
+TEST_P(person_attachments_test, listing_renumbers_gaps) {
+    person_attachments_store natural(persons_test::context(conn()), person_kind::natural);
+    natural.save_bytes("5", 2, "/a/b.txt", "b", "2");
+    natural.save_bytes("5", 7, "/a/c.txt", "c", "7");
+    const std::vector<attachment_row> rows = natural.list("00005");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].radif, 1);
+    EXPECT_EQ(*natural.data("5", 1), QByteArray("7"));
+}
+
+TEST(person_attachment_names, stored_paths_never_lead_out_of_the_folder) {
+    struct {
+        const char* stored;
+        const char* ext;
+        bool executable;
+    } cases[] = {
+        {"C:\\docs\\a.pdf", ".pdf", false}, {"/home/u/b.docx", ".docx", false}, {"x/../../../etc/passwd", "", true},
+        {"evil.exe", ".exe", true},         {"run.desktop", "", true},          {"a./../x", ".x", false},
+        {"script.sh", ".sh", true},         {"noext", "", true},               {"photo.JPG", ".JPG", false},
+    };
+    for (const auto& c : cases) {
+        const QString ext = attachment_extension(QString::fromUtf8(c.stored));
+        EXPECT_EQ(ext, QString::fromUtf8(c.ext)) << c.stored;
+        EXPECT_FALSE(ext.contains('/') || ext.contains('\\')) << c.stored;
+        EXPECT_EQ(is_executable_type(ext), c.executable) << c.stored;
+    }
+}
+
+TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_delete_right) {
+    person_store l(persons_test::context(conn()), person_kind::legal);
+    person_record a = persons_test::person("1", "", "الف", person_kind::legal);
+    a.phones = {{"021-1", "", 0}, {"021-2", "", 1}};
+    l.save(a, std::nullopt);
+    person_record b = persons_test::person("2", "", "ب", person_kind::legal);
+    b.phones = {{"021-1", "", 0}};
+    l.save(b, std::nullopt);
+
+    legal_person_support tools(persons_test::context(conn()), database().folder());
+    EXPECT_FALSE(tools.tools_visible());
+    write_file("korvand.txt", "");
+    EXPECT_TRUE(tools.tools_visible());
+    EXPECT_THROW(tools.delete_number_everywhere("021-1", {}), support_refusal);
+    EXPECT_EQ(count(conn(), "file_person_tel"), 3);
+    EXPECT_EQ(tools.delete_number_everywhere(" 021-1 ", {file_delete_right}), 2);
+    EXPECT_EQ(count(conn(), "file_person_tel"), 1);
+
+    // The fax program's list leaves out numbers that two phone rows share, and repeats.
+    conn().exec("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00009', '021-2', '', 1, 0)");
+    const std::vector<number_row> kept = tools.export_for_fax_program({{"021-2", "a"}, {"555", "b"}, {" 555 ", "b"}});
+    ASSERT_EQ(kept.size(), 1u);
+    QFile f(QDir(database().folder()).filePath("input_fax.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("b,555\n"));
+    EXPECT_THROW(tools.read_numbers(), support_refusal);
+    write_file("tel.txt", "111\n222\n");
+    EXPECT_EQ(tools.read_numbers().size(), 2u);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(person_attachments_test);
