@@ -2,17 +2,18 @@
 // calendar and with ICU's Persian calendar, counts the days on which they differ and compares
 // the time each takes per day.
 
-#include "bench_support.h"
-#include "library/jalali_calendar.h"
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/timezone.h>
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
-#include <unicode/calendar.h>
-#include <unicode/gregocal.h>
-#include <unicode/timezone.h>
 #include <vector>
+
+#include "bench_support.h"
+#include "library/jalali_calendar.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ struct day {
 
 int main() {
     std::vector<day> days;
-    for (QDate g(1950, 1, 1); g <= QDate(2080, 12, 31); g = g.addDays(1)) days.push_back({g.year(), g.month(), g.day()});
+    for (QDate g(1950, 1, 1); g <= QDate(2080, 12, 31); g = g.addDays(1))
+        days.push_back({g.year(), g.month(), g.day()});
 
     UErrorCode st = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> persian(

@@ -27,8 +27,9 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
 
     const auto& d = c.sql();
     const QString stamp = server_now_jalali(c).trimmed();
-    const QString columns = d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
-                                          QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
+    const QString columns =
+        d.quote_list({QStringLiteral("sanad"), QStringLiteral("no_sanad"), QStringLiteral("carbar"),
+                      QStringLiteral("datetime"), QStringLiteral("amal"), QStringLiteral("company")});
     if (serial != 0) {
         c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)").arg(d.quote(table), columns),
                {serial, code, user_name, stamp, action.trimmed(), company});
@@ -36,15 +37,16 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
     }
 
     // Every document of the set: the company's vouchers, or its open receipts or issues.
-    const QString values =
-        QStringLiteral("CAST(? AS INTEGER), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(20)), CAST(? AS INTEGER)");
+    const QString values = QStringLiteral(
+        "CAST(? AS INTEGER), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(50)), CAST(? AS VARCHAR(20)), CAST(? AS "
+        "INTEGER)");
     const db::binds fixed{code, user_name, stamp, action.trimmed(), company};
     if (code == 1) {
         db::binds b = fixed;
         b.push_back(company);
         c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ?")
-                   .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values, d.quote(QStringLiteral("hasab_sanad")),
-                        d.quote(QStringLiteral("company"))),
+                   .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values,
+                        d.quote(QStringLiteral("hasab_sanad")), d.quote(QStringLiteral("company"))),
                b);
         return;
     }
@@ -52,8 +54,9 @@ void log_document_action(db::connection& c, const QString& user_name, int compan
     b.push_back(company);
     b.push_back(code == 6 ? 1 : 2);
     c.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? AND %8 = 0 AND %9 = 0")
-               .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values, d.quote(QStringLiteral("stock_book")),
-                    d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("final_acc")),
+               .arg(d.quote(table), columns, d.quote(QStringLiteral("serial")), values,
+                    d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("company")),
+                    d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("final_acc")),
                     d.quote(QStringLiteral("final_final"))),
            b);
 }

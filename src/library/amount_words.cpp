@@ -6,28 +6,54 @@
 namespace {
 
 const std::array<QString, 20>& unit_words() {
-    static const std::array<QString, 20> w = {
-        QString(),                QStringLiteral("يك"),     QStringLiteral("دو"),     QStringLiteral("سه"),
-        QStringLiteral("چهار"),   QStringLiteral("پنج"),    QStringLiteral("شش"),     QStringLiteral("هفت"),
-        QStringLiteral("هشت"),    QStringLiteral("نه"),     QStringLiteral("ده"),     QStringLiteral("يازده"),
-        QStringLiteral("دوازده"), QStringLiteral("سيزده"),  QStringLiteral("چهارده"), QStringLiteral("پانزده"),
-        QStringLiteral("شانزده"), QStringLiteral("هفده"),   QStringLiteral("هجده"),   QStringLiteral("نوزده")};
+    static const std::array<QString, 20> w = {QString(),
+                                              QStringLiteral("يك"),
+                                              QStringLiteral("دو"),
+                                              QStringLiteral("سه"),
+                                              QStringLiteral("چهار"),
+                                              QStringLiteral("پنج"),
+                                              QStringLiteral("شش"),
+                                              QStringLiteral("هفت"),
+                                              QStringLiteral("هشت"),
+                                              QStringLiteral("نه"),
+                                              QStringLiteral("ده"),
+                                              QStringLiteral("يازده"),
+                                              QStringLiteral("دوازده"),
+                                              QStringLiteral("سيزده"),
+                                              QStringLiteral("چهارده"),
+                                              QStringLiteral("پانزده"),
+                                              QStringLiteral("شانزده"),
+                                              QStringLiteral("هفده"),
+                                              QStringLiteral("هجده"),
+                                              QStringLiteral("نوزده")};
     return w;
 }
 
 const std::array<QString, 10>& tens_words() {
-    static const std::array<QString, 10> w = {
-        QString(),              QString(),              QStringLiteral("بيست"),  QStringLiteral("سي"),
-        QStringLiteral("چهل"),  QStringLiteral("پنجاه"), QStringLiteral("شصت"),  QStringLiteral("هفتاد"),
-        QStringLiteral("هشتاد"), QStringLiteral("نود")};
+    static const std::array<QString, 10> w = {QString(),
+                                              QString(),
+                                              QStringLiteral("بيست"),
+                                              QStringLiteral("سي"),
+                                              QStringLiteral("چهل"),
+                                              QStringLiteral("پنجاه"),
+                                              QStringLiteral("شصت"),
+                                              QStringLiteral("هفتاد"),
+                                              QStringLiteral("هشتاد"),
+                                              QStringLiteral("نود")};
     return w;
 }
 
 const std::array<QString, 10>& hundreds_words() {
-    static const std::array<QString, 10> w = {
-        QString(),                QStringLiteral("صد"),     QStringLiteral("دويست"), QStringLiteral("سيصد"),
-        QStringLiteral("چهارصد"), QStringLiteral("پانصد"),  QStringLiteral("ششصد"),  QStringLiteral("هفتصد"),
-        QStringLiteral("هشتصد"),  QStringLiteral("نهصد")};
+    static const std::array<QString, 10> w = {QString(),
+                                              QStringLiteral("صد"),
+                                              QStringLiteral("دويست"),
+                                              QStringLiteral("سيصد"),
+                                              QStringLiteral("چهارصد"),
+                                              QStringLiteral("پانصد"),
+                                              QStringLiteral("ششصد"),
+                                              QStringLiteral("هفتصد"),
+                                              QStringLiteral("هشتصد"),
+                                              QStringLiteral("نهصد")};
     return w;
 }
 
@@ -35,7 +61,9 @@ const QString joint = QStringLiteral(" و ");
 const QString vav = QStringLiteral("و");
 
 // True when the last two characters, blanks trimmed, are the letter vav (a dangling joint).
-bool ends_in_joint(const QString& s) { return s.size() >= 2 && s.right(2).trimmed() == vav; }
+bool ends_in_joint(const QString& s) {
+    return s.size() >= 2 && s.right(2).trimmed() == vav;
+}
 
 // Words of a string of decimal digits (no sign), group by group from the right.
 QString words_of_digits(const QString& digits) {
@@ -73,7 +101,8 @@ QString hundreds_in_words(int n) {
     if (r == 0) return h;
     if (r < 20) return h + joint + unit_words()[std::size_t(r)];
     // A group such as 120 ends in a dangling joint, which the caller removes.
-    return h + joint + tens_words()[std::size_t(r / 10)] + joint + (r % 10 != 0 ? unit_words()[std::size_t(r % 10)] : QString());
+    return h + joint + tens_words()[std::size_t(r / 10)] + joint +
+           (r % 10 != 0 ? unit_words()[std::size_t(r % 10)] : QString());
 }
 
 QString amount_in_words(qint64 amount) {

@@ -31,11 +31,32 @@ ceiling read_ceiling(db::connection& c, int company, const QString& person) {
 
 // Replaces {name} by the quoted identifier, so that the statements below stay readable.
 QString quoted(const db::dialect& d, QString sql) {
-    static const QStringList names = {
-        "sale_book", "nagad_sanad", "nagad_sanad_factor", "company", "no_sanad", "factor", "date", "tayid", "person",
-        "person_sale", "person_atabar", "person_sale_atabar", "sum_amount_f", "by_pass", "by_pass_amount_f", "batel",
-        "money_ok", "serial", "situation", "check_hasab", "number_check", "amount", "zavlin", "year", "no_kharid_zavlin",
-        "vagozar"};
+    static const QStringList names = {"sale_book",
+                                      "nagad_sanad",
+                                      "nagad_sanad_factor",
+                                      "company",
+                                      "no_sanad",
+                                      "factor",
+                                      "date",
+                                      "tayid",
+                                      "person",
+                                      "person_sale",
+                                      "person_atabar",
+                                      "person_sale_atabar",
+                                      "sum_amount_f",
+                                      "by_pass",
+                                      "by_pass_amount_f",
+                                      "batel",
+                                      "money_ok",
+                                      "serial",
+                                      "situation",
+                                      "check_hasab",
+                                      "number_check",
+                                      "amount",
+                                      "zavlin",
+                                      "year",
+                                      "no_kharid_zavlin",
+                                      "vagozar"};
     for (const QString& n : names) sql.replace(QLatin1Char('{') + n + QLatin1Char('}'), d.quote(n));
     return sql;
 }
@@ -45,8 +66,10 @@ QString quoted(const db::dialect& d, QString sql) {
 QString link_sum(const QString& invoice_set, const QString& extra, const QString& line_kind) {
     return QStringLiteral(
                "(SELECT coalesce(sum(f.{amount}), 0) FROM {nagad_sanad_factor} f JOIN {nagad_sanad} n"
-               " ON n.{serial} = f.{serial} AND n.{no_sanad} = f.{no_sanad} AND coalesce(n.{check_hasab}, '') = coalesce(f.{number_check}, '')"
-               " WHERE f.{company} = ? AND n.{company} = ? AND coalesce(n.{batel}, 0) = 0 %1 AND f.{zavlin} IN (%2) AND (%3))")
+               " ON n.{serial} = f.{serial} AND n.{no_sanad} = f.{no_sanad} AND coalesce(n.{check_hasab}, '') = "
+               "coalesce(f.{number_check}, '')"
+               " WHERE f.{company} = ? AND n.{company} = ? AND coalesce(n.{batel}, 0) = 0 %1 AND f.{zavlin} IN (%2) "
+               "AND (%3))")
         .arg(extra, invoice_set, line_kind);
 }
 
@@ -59,22 +82,24 @@ double customer_credit_remaining(db::connection& c, int company, const QString& 
     if (!ceil.found) return 0;
 
     const QString invoices = QStringLiteral(
-        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {tayid} = 1 AND {money_ok} = 0"
+        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {tayid} = 1 AND "
+        "{money_ok} = 0"
         " AND {by_pass} = 0 AND {batel} = 0 AND {person_atabar} = ? AND {date} >= ?");
     const QString current_year = QStringLiteral("AND f.{year} = 0 AND f.{no_kharid_zavlin} = 0");
-    const QString sql = QStringLiteral(
-                            "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) FROM {sale_book} WHERE {company} = ? AND {by_pass} = 0"
-                            " AND {batel} = 0 AND {tayid} = 1 AND {money_ok} = 0 AND {date} >= ? AND {person_atabar} = ?"
-                            " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1))) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check,"
-                            " %4 AS sum_pay")
-                            .arg(empty_factor,
-                                 link_sum(invoices, current_year,
-                                          QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3)"
-                                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 0)")),
-                                 link_sum(invoices, current_year, QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
-                                 link_sum(invoices, current_year,
-                                          QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"
-                                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 1)")));
+    const QString sql =
+        QStringLiteral(
+            "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) FROM {sale_book} WHERE {company} = ? AND {by_pass} = 0"
+            " AND {batel} = 0 AND {tayid} = 1 AND {money_ok} = 0 AND {date} >= ? AND {person_atabar} = ?"
+            " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1))) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check,"
+            " %4 AS sum_pay")
+            .arg(empty_factor,
+                 link_sum(invoices, current_year,
+                          QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3)"
+                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 0)")),
+                 link_sum(invoices, current_year, QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
+                 link_sum(invoices, current_year,
+                          QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"
+                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 1)")));
     const db::binds links{company, company, company, customer, ceil.atabar_date};
     db::binds b{company, ceil.atabar_date, customer};
     for (int i = 0; i < 3; ++i) b.insert(b.end(), links.begin(), links.end());
@@ -98,25 +123,30 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
                                  " WHERE {company} = ? AND {no_sanad} IN (1, 3) AND {by_pass} = 0 AND {batel} = 0"
                                  " AND {person_sale_atabar} = ?) ORDER BY %4")
                       .arg(d.quote_list({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"),
-                                         QStringLiteral("laghab"), QStringLiteral("no_person"), QStringLiteral("char_name"),
-                                         QStringLiteral("atabar"), QStringLiteral("atabar2"), QStringLiteral("atabar_date")}),
+                                         QStringLiteral("laghab"), QStringLiteral("no_person"),
+                                         QStringLiteral("char_name"), QStringLiteral("atabar"),
+                                         QStringLiteral("atabar2"), QStringLiteral("atabar_date")}),
                            q("file_person"), q("company"), q("serial"))),
         {company, company, agent});
 
     // Invoices charged to customer and agent: the charged pair of an approved document, else its own.
     const QString invoices = QStringLiteral(
-        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {by_pass} = 0 AND {batel} = 0"
+        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {by_pass} = 0 AND "
+        "{batel} = 0"
         " AND {date} >= ? AND (CASE WHEN {tayid} = 1 THEN {person_atabar} ELSE {person} END) = ?"
         " AND (CASE WHEN {tayid} = 1 THEN {person_sale_atabar} ELSE {person_sale} END) = ?");
     const QString sql = quoted(
-        d, QStringLiteral("SELECT (SELECT coalesce(sum({sum_amount_f}), 0) - coalesce(sum({by_pass_amount_f}), 0) FROM {sale_book}"
-                          " WHERE {company} = ? AND {tayid} = 1 AND {by_pass} = 0 AND {batel} = 0"
-                          " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1)) AND {date} >= ? AND {person_atabar} = ?"
-                          " AND {person_sale_atabar} = ?) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
+        d, QStringLiteral(
+               "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) - coalesce(sum({by_pass_amount_f}), 0) FROM {sale_book}"
+               " WHERE {company} = ? AND {tayid} = 1 AND {by_pass} = 0 AND {batel} = 0"
+               " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1)) AND {date} >= ? AND {person_atabar} = ?"
+               " AND {person_sale_atabar} = ?) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
                .arg(empty_factor,
-                    link_sum(invoices, QString(), QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} IN (3, 7))")),
+                    link_sum(invoices, QString(),
+                             QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} IN (3, 7))")),
                     link_sum(invoices, QString(), QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
-                    link_sum(invoices, QString(), QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"))));
+                    link_sum(invoices, QString(),
+                             QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"))));
 
     std::vector<agent_customer_credit> out;
     for (customers.move_first(); !customers.eof(); customers.move_next()) {

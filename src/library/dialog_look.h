@@ -2,9 +2,6 @@
 
 // Look and placement shared by the message and confirmation dialogs.
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +9,9 @@
 #include <QLabel>
 #include <QScreen>
 #include <QToolButton>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
 
 namespace dialog_look {
 
@@ -28,7 +28,8 @@ inline void place(QDialog* d) {
     const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect a = s->availableGeometry();
-    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom), a.y() + (a.height() - d->height()) / 4);
+    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom),
+            a.y() + (a.height() - d->height()) / 4);
 }
 
 inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, const QIcon& picture, int min_height) {

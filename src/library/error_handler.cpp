@@ -1,10 +1,10 @@
 #include "library/error_handler.h"
 
+#include <QtGlobal>
+
 #include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
-
-#include <QtGlobal>
 
 void report_error(const error_info& e) {
     try {
@@ -25,4 +25,6 @@ void report_error(const std::exception_ptr& e, const QString& source) {
     }
 }
 
-void report_current_error(const QString& source) { report_error(std::current_exception(), source); }
+void report_current_error(const QString& source) {
+    report_error(std::current_exception(), source);
+}

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/error_report.h"
-
 #include <QString>
 #include <exception>
 #include <utility>
+
+#include "library/error_report.h"
 
 // The standard error handler: restores the pointer, keeps the error in `Error.txt` in the program
 // folder and tells the user in the message dialog. It never throws and never asks anything; the

@@ -1,19 +1,21 @@
 #include "library/error_report.h"
 
-#include "library/session_state.h"
-#include "platform/db/connection.h"
-#include "platform/db/db_error.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 QString error_number_text(int number) {
     return number >= 0 ? QLatin1Char(' ') + QString::number(number) : QString::number(number);
 }
 
 QString error_message_text(const error_info& e) {
-    return QStringLiteral(" اشكالي بوجود آمده است لطفا دوباره سعي نماييد در صورت بروز مجدد اشكال فوق با شركت نرم افزاري کوروند تماس بگيريد  شماره خطا ") +
+    return QStringLiteral(
+               " اشكالي بوجود آمده است لطفا دوباره سعي نماييد در صورت بروز مجدد اشكال فوق با شركت نرم افزاري کوروند "
+               "تماس بگيريد  شماره خطا ") +
            error_number_text(e.number) + QLatin1Char('\r') + e.source + QLatin1Char('\r') + e.description;
 }
 
@@ -33,8 +35,8 @@ bool write_error_file(const QString& folder, const error_info& e) {
     const QString path = (folder.isEmpty() ? QDir::currentPath() : folder) + QStringLiteral("/Error.txt");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QString text = error_number_text(e.number) + QStringLiteral("\r\n") + one_line(e.source) + QStringLiteral("\r\n") +
-                         one_line(e.description) + QStringLiteral("\r\n");
+    const QString text = error_number_text(e.number) + QStringLiteral("\r\n") + one_line(e.source) +
+                         QStringLiteral("\r\n") + one_line(e.description) + QStringLiteral("\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     for (QChar c : text) {
         bytes.append(char(c.unicode() & 0xFF));
@@ -48,8 +50,9 @@ bool write_error_file(const QString& folder, const error_info& e) {
 QString scrub_secrets(QString text, const QStringList& secrets) {
     for (const QString& s : secrets)
         if (!s.isEmpty()) text.replace(s, QStringLiteral("***"));
-    static const QRegularExpression assignment(QStringLiteral(R"(\b(password|passwd|pwd)\s*=\s*('[^']*'|"[^"]*"|[^\s;]+))"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(
+        QStringLiteral(R"(\b(password|passwd|pwd)\s*=\s*('[^']*'|"[^"]*"|[^\s;]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     text.replace(assignment, QStringLiteral("\\1=***"));
     return text;
 }

@@ -8,4 +8,5 @@ class xlsx_writer;
 
 // Adds the chart of a report's spreadsheet export: a column chart titled `title` over the filled
 // block the callers write (labels such as month names in one row, values in the next).
-void excel_add_chart(io::xlsx_writer& workbook, const QString& title, int label_row, int value_row, int first_col, int last_col);
+void excel_add_chart(io::xlsx_writer& workbook, const QString& title, int label_row, int value_row, int first_col,
+                     int last_col);

@@ -1,10 +1,5 @@
 #include "library/find_file.h"
 
-#include "library/notices.h"
-#include "library/path_rules.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +13,11 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "library/notices.h"
+#include "library/path_rules.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ void place(QDialog* d) {
     const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect a = s->availableGeometry();
-    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom), a.y() + (a.height() - d->height()) / 3);
+    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom),
+            a.y() + (a.height() - d->height()) / 3);
 }
 
 QComboBox* make_drive_list(QWidget* parent) {
@@ -86,26 +87,34 @@ const QString drive_not_ready = QStringLiteral(" درايو قابل دسترس 
 
 QStringList find_file::patterns_of(kind k) {
     switch (k) {
-    case kind::any_file:
-        return {QStringLiteral("*.AWD"), QStringLiteral("*.BMP"), QStringLiteral("*.DCX"), QStringLiteral("*.JPG"), QStringLiteral("*.PCX"),
-                QStringLiteral("*.TIFF"), QStringLiteral("*.XIF"), QStringLiteral("*.GIF"), QStringLiteral("*.WIFF")};
-    case kind::text: return {QStringLiteral("*.TXT"), QStringLiteral("*.XLS"), QStringLiteral("*.XLSX")};
-    case kind::xml: return {QStringLiteral("*.XML")};
+        case kind::any_file:
+            return {QStringLiteral("*.AWD"), QStringLiteral("*.BMP"), QStringLiteral("*.DCX"),
+                    QStringLiteral("*.JPG"), QStringLiteral("*.PCX"), QStringLiteral("*.TIFF"),
+                    QStringLiteral("*.XIF"), QStringLiteral("*.GIF"), QStringLiteral("*.WIFF")};
+        case kind::text:
+            return {QStringLiteral("*.TXT"), QStringLiteral("*.XLS"), QStringLiteral("*.XLSX")};
+        case kind::xml:
+            return {QStringLiteral("*.XML")};
     }
     return {};
 }
 
 QString find_file::default_pattern(kind k) {
     switch (k) {
-    case kind::any_file: return QStringLiteral("*.BMP");
-    case kind::text: return QStringLiteral("*.TXT");
-    case kind::xml: return QStringLiteral("*.XML");
+        case kind::any_file:
+            return QStringLiteral("*.BMP");
+        case kind::text:
+            return QStringLiteral("*.TXT");
+        case kind::xml:
+            return QStringLiteral("*.XML");
     }
     return {};
 }
 
 find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
-    setObjectName(k == kind::any_file ? QStringLiteral("find_file") : k == kind::text ? QStringLiteral("find_file_txt") : QStringLiteral("find_file_xml"));
+    setObjectName(k == kind::any_file ? QStringLiteral("find_file")
+                  : k == kind::text   ? QStringLiteral("find_file_txt")
+                                      : QStringLiteral("find_file_xml"));
     setWindowTitle(QStringLiteral("انتخاب فايل"));
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
@@ -135,7 +144,8 @@ find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
 
     // What the last file-choice dialog showed.
     const session_state& s = current_session();
-    QString start = !s.find_file_folder.isEmpty() && QFileInfo(s.find_file_folder).isDir() ? s.find_file_folder : QDir::homePath();
+    QString start =
+        !s.find_file_folder.isEmpty() && QFileInfo(s.find_file_folder).isDir() ? s.find_file_folder : QDir::homePath();
     set_folder(start);
     combo1_->addItems(patterns_of(k));
     QString pattern = s.find_file_pattern.isEmpty() ? default_pattern(k) : s.find_file_pattern;
@@ -143,7 +153,8 @@ find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
     set_pattern(pattern);
 
     connect(drive1_, &QComboBox::activated, this, &find_file::drive_changed);
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
+    connect(dir1_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
     connect(combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) { set_pattern(t); });
     connect(combo1_->lineEdit(), &QLineEdit::editingFinished, this, [this] { set_pattern(combo1_->currentText()); });
     connect(ok_, &QPushButton::clicked, this, &find_file::choose);
@@ -163,7 +174,9 @@ bool find_file::set_folder(const QString& path) {
     return true;
 }
 
-QString find_file::pattern() const { return combo1_->currentText(); }
+QString find_file::pattern() const {
+    return combo1_->currentText();
+}
 
 void find_file::set_pattern(const QString& pattern) {
     if (combo1_->currentText() != pattern) {
@@ -186,7 +199,9 @@ QStringList find_file::listed_files() const {
     return out;
 }
 
-void find_file::fill_folders() { list_folders(dir1_, folder_); }
+void find_file::fill_folders() {
+    list_folders(dir1_, folder_);
+}
 
 void find_file::fill_files() {
     file1_->clear();
@@ -255,7 +270,8 @@ find_dir::find_dir(QWidget* parent) : QDialog(parent) {
             set_folder(before);
         }
     });
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
+    connect(dir1_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { set_folder(child_folder(folder_, item->text())); });
     connect(ok_, &QPushButton::clicked, this, [this] {
         current_session().find_file_folder = folder_;
         accept();
@@ -273,10 +289,12 @@ bool find_dir::set_folder(const QString& path) {
     return true;
 }
 
-void find_dir::fill_folders() { list_folders(dir1_, folder_); }
+void find_dir::fill_folders() {
+    list_folders(dir1_, folder_);
+}
 
-QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter, int filter_index,
-                    const QString& default_extension) {
+QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter,
+                    int filter_index, const QString& default_extension) {
     QString folder = folder_of_path(initial_path);
     if (folder.isEmpty()) folder = QDir::currentPath();
     const QStringList filters = filter_entries_to_name_filters(filter);
@@ -285,7 +303,9 @@ QString file_dialog(QWidget* owner, const QString& title, const QString& initial
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setNameFilters(filters);
     if (filter_index >= 1 && filter_index <= filters.size()) d.selectNameFilter(filters.at(filter_index - 1));
-    if (!default_extension.isEmpty()) d.setDefaultSuffix(default_extension.startsWith(QLatin1Char('.')) ? default_extension.mid(1) : default_extension);
+    if (!default_extension.isEmpty())
+        d.setDefaultSuffix(default_extension.startsWith(QLatin1Char('.')) ? default_extension.mid(1)
+                                                                          : default_extension);
     const QString name = file_name_of_path(initial_path);
     if (!name.isEmpty()) d.selectFile(name);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};

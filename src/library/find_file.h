@@ -83,8 +83,8 @@ private:
 
 // The system's open-file dialog. `filter` is a list built with make_filter_entry; the result is
 // the chosen file's path as it exists on disk (either yeh spelling), or the empty text.
-QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter, int filter_index = 1,
-                    const QString& default_extension = QString());
+QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter,
+                    int filter_index = 1, const QString& default_extension = QString());
 // The system's folder browser; the chosen folder as it exists on disk, or the empty text.
 QString browse_folder(QWidget* owner, const QString& initial_folder,
                       const QString& title = QStringLiteral("لطفا محل را مشخص نماييد"));

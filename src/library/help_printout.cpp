@@ -1,6 +1,11 @@
-#include "library/help_system.h"
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
 
 #include "library/error_handler.h"
+#include "library/help_system.h"
 #include "library/report_layout_setup.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -9,15 +14,10 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_run.h"
 
-#include <QDialog>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QVBoxLayout>
-
 namespace {
 
-report::control text_control(const QString& name, int left, int top, int width, int height, const QString& text = QString()) {
+report::control text_control(const QString& name, int left, int top, int width, int height,
+                             const QString& text = QString()) {
     report::control c;
     c.kind = report::control_kind::label;
     c.name = name;
@@ -43,7 +43,8 @@ report::layout help_layout() {
     header.kind = report::section_kind::page_header;
     header.name = QStringLiteral("PageHeader");
     header.height = 900;
-    report::control maker = text_control(QStringLiteral("label1"), 0, 100, width, 400, QStringLiteral("شركت نرم افزاري کوروند"));
+    report::control maker =
+        text_control(QStringLiteral("label1"), 0, 100, width, 400, QStringLiteral("شركت نرم افزاري کوروند"));
     maker.align = report::h_align::center;
     maker.font.size = 14;
     header.controls.push_back(maker);

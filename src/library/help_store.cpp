@@ -1,24 +1,24 @@
 #include "library/help_store.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
+#include <iconv.h>
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 
 int help_area_number(const QString& key, const QString& caption) {
     const QString k = key.trimmed().toUpper();
     const QString t = caption.trimmed();
     int area = 12345;
     if (k == QLatin1String("MAIN")) area = 0;
-    static const std::pair<const char*, int> prefixes[] = {{"HASAB", 1},  {"NAGAD", 2},  {"BOJEH", 3},  {"STOCK", 4},
-                                                           {"ANBAR", 5},  {"KHARID", 6}, {"SALE", 7},   {"AMVAL", 8},
-                                                           {"DABIR", 9},  {"GHARAR", 10}, {"MONSHI", 11}, {"FILE", 12},
-                                                           {"LIST", 13},  {"PERSON", 16}};
+    static const std::pair<const char*, int> prefixes[] = {
+        {"HASAB", 1}, {"NAGAD", 2}, {"BOJEH", 3},   {"STOCK", 4},   {"ANBAR", 5}, {"KHARID", 6}, {"SALE", 7},
+        {"AMVAL", 8}, {"DABIR", 9}, {"GHARAR", 10}, {"MONSHI", 11}, {"FILE", 12}, {"LIST", 13},  {"PERSON", 16}};
     for (const auto& [prefix, n] : prefixes)
         if (k.startsWith(QLatin1String(prefix))) area = n;
     if (t.endsWith(QStringLiteral("امكانات"))) area = 14;
@@ -26,14 +26,16 @@ int help_area_number(const QString& key, const QString& caption) {
     return area == 12345 ? 20 : area;
 }
 
-bool help_installed(db::connection& c) { return c.table_exists(QStringLiteral("help_system")); }
+bool help_installed(db::connection& c) {
+    return c.table_exists(QStringLiteral("help_system"));
+}
 
 namespace {
 
 QString select_topics(const db::dialect& d) {
     return QStringLiteral("SELECT %1 FROM %2")
-        .arg(d.quote_list({QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("attach"), QStringLiteral("radif"),
-                           QStringLiteral("no")}),
+        .arg(d.quote_list({QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("attach"),
+                           QStringLiteral("radif"), QStringLiteral("no")}),
              d.quote(QStringLiteral("help_system")));
 }
 
@@ -59,8 +61,9 @@ QVector<help_topic> topics_of(db::row_set& r) {
 
 std::optional<help_topic> load_help_topic(db::connection& c, const QString& name) {
     const auto& d = c.sql();
-    db::row_set r = c.query(select_topics(d) + QStringLiteral(" WHERE trim(%1) = ?").arg(d.quote(QStringLiteral("name"))),
-                            {name.trimmed()});
+    db::row_set r =
+        c.query(select_topics(d) + QStringLiteral(" WHERE trim(%1) = ?").arg(d.quote(QStringLiteral("name"))),
+                {name.trimmed()});
     const QVector<help_topic> t = topics_of(r);
     if (t.isEmpty()) return std::nullopt;
     return t.first();
@@ -78,12 +81,13 @@ void save_help_topic(db::connection& c, help_topic topic) {
     topic.attach = topic.attach.trimmed();
     topic.no = help_area_number(topic.name, topic.caption);
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE trim(%2) = ?").arg(d.quote(QStringLiteral("help_system")), d.quote(QStringLiteral("name"))),
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE trim(%2) = ?")
+               .arg(d.quote(QStringLiteral("help_system")), d.quote(QStringLiteral("name"))),
            {topic.name});
     c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?)")
                .arg(d.quote(QStringLiteral("help_system")),
-                    d.quote_list({QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("attach"), QStringLiteral("no"),
-                                  QStringLiteral("radif")})),
+                    d.quote_list({QStringLiteral("name"), QStringLiteral("caption"), QStringLiteral("attach"),
+                                  QStringLiteral("no"), QStringLiteral("radif")})),
            {topic.name, topic.caption, topic.attach, topic.no, topic.radif});
     tx.commit();
 }
@@ -91,8 +95,9 @@ void save_help_topic(db::connection& c, help_topic topic) {
 QVector<help_topic> help_topics_for_print(db::connection& c, const QString& one_name, const QVector<int>& areas) {
     const auto& d = c.sql();
     if (!one_name.trimmed().isEmpty()) {
-        db::row_set r = c.query(select_topics(d) + QStringLiteral(" WHERE trim(%1) = ?").arg(d.quote(QStringLiteral("name"))),
-                                {one_name.trimmed()});
+        db::row_set r =
+            c.query(select_topics(d) + QStringLiteral(" WHERE trim(%1) = ?").arg(d.quote(QStringLiteral("name"))),
+                    {one_name.trimmed()});
         return topics_of(r);
     }
     if (areas.isEmpty()) return {};
@@ -102,9 +107,11 @@ QVector<help_topic> help_topics_for_print(db::connection& c, const QString& one_
         marks << QStringLiteral("?");
         b.push_back(a);
     }
-    db::row_set r = c.query(select_topics(d) + QStringLiteral(" WHERE %1 IN (%2)").arg(d.quote(QStringLiteral("no")), marks.join(QLatin1Char(','))) +
-                                order_by(d),
-                            b);
+    db::row_set r = c.query(
+        select_topics(d) +
+            QStringLiteral(" WHERE %1 IN (%2)").arg(d.quote(QStringLiteral("no")), marks.join(QLatin1Char(','))) +
+            order_by(d),
+        b);
     return topics_of(r);
 }
 
@@ -147,10 +154,13 @@ QByteArray to_arabic_code_page(const QString& text) {
     return convert(t.toUtf8(), "CP1256", "UTF-8");
 }
 
-QString from_arabic_code_page(const QByteArray& bytes) { return QString::fromUtf8(convert(bytes, "UTF-8", "CP1256")); }
+QString from_arabic_code_page(const QByteArray& bytes) {
+    return QString::fromUtf8(convert(bytes, "UTF-8", "CP1256"));
+}
 
 QStringList help_exchange_columns() {
-    return {QStringLiteral("NAME"), QStringLiteral("CAPTION"), QStringLiteral("ATTACH"), QStringLiteral("RADIF"), QStringLiteral("NO")};
+    return {QStringLiteral("NAME"), QStringLiteral("CAPTION"), QStringLiteral("ATTACH"), QStringLiteral("RADIF"),
+            QStringLiteral("NO")};
 }
 
 bool write_help_exchange_file(const QString& path, const QVector<QStringList>& rows) {

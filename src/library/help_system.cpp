@@ -1,11 +1,5 @@
 #include "library/help_system.h"
 
-#include "library/error_handler.h"
-#include "library/msg_box.h"
-#include "library/notices.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,9 +17,17 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
 namespace {
 
-db::connection* session_connection() { return current_session().conn; }
+db::connection* session_connection() {
+    return current_session().conn;
+}
 
 // Typing into the title box is refused: every key press is dropped.
 class drop_keys : public QObject {
@@ -98,7 +100,8 @@ help_system::help_system(QWidget* parent, db::connection* c) : QDialog(parent), 
 
     // Authoring mode: topics can be written and exchanged with the text file.
     authoring_ = QFileInfo::exists(exchange_file_path());
-    for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3_, command4_, radif_}) w->setVisible(authoring_);
+    for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3_, command4_, radif_})
+        w->setVisible(authoring_);
     attach_->setReadOnly(!authoring_);
 
     connect(command1_, &QPushButton::clicked, this, &help_system::save_topic);
@@ -149,7 +152,8 @@ void help_system::fill_list() {
 
 void help_system::choose_topic(int row) {
     if (row < 0 || row >= list_rows_.size() || !conn_) return;
-    const int name_column = int(list_columns_.indexOf(list_columns_.contains(QStringLiteral("NAME")) ? QStringLiteral("NAME") : QStringLiteral("name")));
+    const int name_column = int(list_columns_.indexOf(
+        list_columns_.contains(QStringLiteral("NAME")) ? QStringLiteral("NAME") : QStringLiteral("name")));
     const QString key = list_rows_[row].value(name_column).trimmed();
     run_guarded(objectName(), [&] {
         const std::optional<help_topic> t = load_help_topic(*conn_, key);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "library/help_store.h"
-#include "library/help_system_detail.h"
-#include "library/help_system_new.h"
-
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
+
+#include "library/help_store.h"
+#include "library/help_system_detail.h"
+#include "library/help_system_new.h"
 
 class QCheckBox;
 class QComboBox;

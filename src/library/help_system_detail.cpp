@@ -1,11 +1,5 @@
 #include "library/help_system_detail.h"
 
-#include "library/error_handler.h"
-#include "library/help_system.h"
-#include "library/msg_box.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,13 +10,20 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
 namespace {
 
 void place_centred(QWidget* w) {
     const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect a = s->availableGeometry();
-    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom), a.y() + (a.height() - w->height()) / 2);
+    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom),
+            a.y() + (a.height() - w->height()) / 2);
 }
 
 }  // namespace
@@ -37,12 +38,14 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
     frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* grid = new QGridLayout(frame);
     const std::tuple<const char*, const char*, int> boxes[] = {
-        {"OMOM", "راهنماي عمومي سيستم", 0}, {"hasab", "حسابداري مالي", 1},        {"nagad", "كنترل نقدينگي", 2},
-        {"bojeh", "كنترلهاي مالي", 3},       {"stock", "انبارداري ", 4},            {"anbar", "حسابداري انبار", 5},
-        {"kharid", "خريد و تداركات", 6},     {"SALE", "فروش و حسابداري فروش", 7},  {"amval", "اموال و دارايي ثابت", 8},
-        {"dabir", "دبيرخانه و پيگيري مكاتبات", 9}, {"gharar", "قراردادهاي كاري", 10}, {"monshi", "منشي", 11},
-        {"person", "اشخاص تجاري", 12},       {"amkan", "امكانات", 14},              {"TOLID", "كنترل توليد", 15},
-        {"hogog", "پرسنلي و حقوق دستمزد", 16}};
+        {"OMOM", "راهنماي عمومي سيستم", 0},  {"hasab", "حسابداري مالي", 1},
+        {"nagad", "كنترل نقدينگي", 2},       {"bojeh", "كنترلهاي مالي", 3},
+        {"stock", "انبارداري ", 4},          {"anbar", "حسابداري انبار", 5},
+        {"kharid", "خريد و تداركات", 6},     {"SALE", "فروش و حسابداري فروش", 7},
+        {"amval", "اموال و دارايي ثابت", 8}, {"dabir", "دبيرخانه و پيگيري مكاتبات", 9},
+        {"gharar", "قراردادهاي كاري", 10},   {"monshi", "منشي", 11},
+        {"person", "اشخاص تجاري", 12},       {"amkan", "امكانات", 14},
+        {"TOLID", "كنترل توليد", 15},        {"hogog", "پرسنلي و حقوق دستمزد", 16}};
     int i = 0;
     for (const auto& [name, caption, area] : boxes) {
         auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
@@ -79,7 +82,8 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
 
 QVector<help_topic> help_system_detail::chosen_topics() const {
     if (!conn_) return {};
-    if (one_select_->isChecked()) return help_topics_for_print(*conn_, shown_topic_.isEmpty() ? QStringLiteral(" ") : shown_topic_, {});
+    if (one_select_->isChecked())
+        return help_topics_for_print(*conn_, shown_topic_.isEmpty() ? QStringLiteral(" ") : shown_topic_, {});
     QVector<int> areas;
     for (const auto& [box, area] : areas_)
         if (box->isChecked()) areas << area;

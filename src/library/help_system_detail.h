@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/help_store.h"
-
 #include <QDialog>
 #include <vector>
+
+#include "library/help_store.h"
 
 class QCheckBox;
 

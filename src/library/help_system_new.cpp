@@ -1,12 +1,12 @@
 #include "library/help_system_new.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
 
 help_system_new::help_system_new(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("help_system_new"));

@@ -1,14 +1,14 @@
 #include "library/input_checks.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QWidget>
 
 bool validate_jalali_date(const QString& text) {
     const QString message = jalali_date_error(text);
@@ -26,11 +26,17 @@ bool beep_unless(bool accepted) {
 
 }  // namespace
 
-bool keypress_number_chars(int key) { return beep_unless(number_key_allowed(key)); }
+bool keypress_number_chars(int key) {
+    return beep_unless(number_key_allowed(key));
+}
 
-bool keypress_percent_chars(int key) { return beep_unless(percent_key_allowed(key)); }
+bool keypress_percent_chars(int key) {
+    return beep_unless(percent_key_allowed(key));
+}
 
-bool keypress_digit_chars(int key) { return beep_unless(digit_key_allowed(key)); }
+bool keypress_digit_chars(int key) {
+    return beep_unless(digit_key_allowed(key));
+}
 
 bool is_safe_text(const QString& text) {
     if (is_safe_text_rule(text)) return true;
@@ -55,9 +61,15 @@ public:
         if (code == 13 || code == 9 || code == 27 || code == 127) return false;
         bool accepted = false;
         switch (kind_) {
-        case key_filter_kind::number: accepted = keypress_number_chars(code); break;
-        case key_filter_kind::percent: accepted = keypress_percent_chars(code); break;
-        case key_filter_kind::digits: accepted = keypress_digit_chars(code); break;
+            case key_filter_kind::number:
+                accepted = keypress_number_chars(code);
+                break;
+            case key_filter_kind::percent:
+                accepted = keypress_percent_chars(code);
+                break;
+            case key_filter_kind::digits:
+                accepted = keypress_digit_chars(code);
+                break;
         }
         return !accepted;
     }

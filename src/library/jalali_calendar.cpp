@@ -1,10 +1,10 @@
 #include "library/jalali_calendar.h"
 
-#include "platform/db/connection.h"
-
 #include <QVariant>
 #include <array>
 #include <vector>
+
+#include "platform/db/connection.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ const year_table& years() {
     return t;
 }
 
-QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString two_digits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 const std::array<QString, 12>& month_names() {
     static const std::array<QString, 12> names = {
@@ -94,7 +96,9 @@ const std::array<QString, 12>& month_names() {
 }
 
 // Month lengths of the in-year arithmetic: 31 for months 1-6, 30 for 7-11, 29 for 12.
-int plain_month_length(int month) { return month <= 6 ? 31 : (month <= 11 ? 30 : 29); }
+int plain_month_length(int month) {
+    return month <= 6 ? 31 : (month <= 11 ? 30 : 29);
+}
 
 // The year of a date text when its first four characters are a four-digit year.
 bool year_of_text(const QString& date, int& year) {
@@ -170,7 +174,7 @@ QString jalali_date_text(const jalali_date& d) {
 QString jalali_date_error(const QString& raw) {
     // Work on exactly ten characters, as the date mask holds them.
     const QString text = raw.leftJustified(10, QLatin1Char(' '), true);
-    if (raw == empty_jalali_date || raw == QString(8, QLatin1Char(' '))) return {};
+    if (raw == empty_jalali_date || raw.trimmed().isEmpty()) return {};
 
     const QString year_part = text.mid(0, 4).trimmed();
     // A blank year is refused as well as a short one: a date without its year cannot be stored.

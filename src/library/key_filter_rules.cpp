@@ -1,10 +1,16 @@
 #include "library/key_filter_rules.h"
 
-bool number_key_allowed(int key) { return (key >= '0' && key <= '9') || key == 8 || key == ',' || key == '.'; }
+bool number_key_allowed(int key) {
+    return (key >= '0' && key <= '9') || key == 8 || key == ',' || key == '.';
+}
 
-bool percent_key_allowed(int key) { return number_key_allowed(key) || key == '%'; }
+bool percent_key_allowed(int key) {
+    return number_key_allowed(key) || key == '%';
+}
 
-bool digit_key_allowed(int key) { return (key >= '0' && key <= '9') || key == 8; }
+bool digit_key_allowed(int key) {
+    return (key >= '0' && key <= '9') || key == 8;
+}
 
 QString pad_left_zeros(QString& text, int width) {
     text.remove(QLatin1Char(' '));

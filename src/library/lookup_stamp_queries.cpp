@@ -1,16 +1,17 @@
 #include "library/lookup_stamp_queries.h"
 
-#include "platform/db/connection.h"
-
 #include <QDateTime>
 #include <QSqlQuery>
 #include <algorithm>
+
+#include "platform/db/connection.h"
 
 namespace {
 
 QString stamp_text(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     return v.toString();
 }
 
@@ -18,10 +19,11 @@ QString stamp_text(const QVariant& v) {
 
 QString get_table_status_time(db::connection& c, const QString& table, int company) {
     const auto& d = c.sql();
-    const QVariant v = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE lower(%3) = lower(?) AND %4 = ? ORDER BY %1 DESC")
-                                    .arg(d.quote(QStringLiteral("date_time")), d.quote(QStringLiteral("tables_status")),
-                                         d.quote(QStringLiteral("table_name")), d.quote(QStringLiteral("company"))),
-                                {table.trimmed(), company});
+    const QVariant v =
+        c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE lower(%3) = lower(?) AND %4 = ? ORDER BY %1 DESC")
+                     .arg(d.quote(QStringLiteral("date_time")), d.quote(QStringLiteral("tables_status")),
+                          d.quote(QStringLiteral("table_name")), d.quote(QStringLiteral("company"))),
+                 {table.trimmed(), company});
     return stamp_text(v);
 }
 
@@ -30,17 +32,21 @@ void update_tables_status(db::connection& c, const QString& table, int company) 
     const QString dt = d.quote(QStringLiteral("date_time"));
     // The server's clock with milliseconds; a stamp that is already as new moves on by one
     // millisecond, so two saves within one tick still move it.
-    const QString next = c.kind() == db::backend::sqlite
-                             ? QStringLiteral("max(strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'), "
-                                              "coalesce(strftime('%Y-%m-%d %H:%M:%f', %1, '+0.001 seconds'), ''))")
-                                   .arg(dt)
-                             : QStringLiteral("greatest(clock_timestamp()::timestamp, %1 + interval '1 millisecond')").arg(dt);
-    const QString now = c.kind() == db::backend::sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')")
-                                                        : QStringLiteral("clock_timestamp()::timestamp");
-    const int changed = c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE lower(%4) = lower(?) AND %5 = ?")
-                                         .arg(d.quote(QStringLiteral("tables_status")), dt, next,
-                                              d.quote(QStringLiteral("table_name")), d.quote(QStringLiteral("company"))),
-                                     {table.trimmed(), company});
+    const QString next =
+        c.kind() == db::backend::sqlite
+            ? QStringLiteral(
+                  "max(strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime'), "
+                  "coalesce(strftime('%Y-%m-%d %H:%M:%f', %1, '+0.001 seconds'), ''))")
+                  .arg(dt)
+            : QStringLiteral("greatest(clock_timestamp()::timestamp, %1 + interval '1 millisecond')").arg(dt);
+    const QString now = c.kind() == db::backend::sqlite
+                            ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')")
+                            : QStringLiteral("clock_timestamp()::timestamp");
+    const int changed =
+        c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE lower(%4) = lower(?) AND %5 = ?")
+                         .arg(d.quote(QStringLiteral("tables_status")), dt, next, d.quote(QStringLiteral("table_name")),
+                              d.quote(QStringLiteral("company"))),
+                     {table.trimmed(), company});
     if (changed == 0) {
         c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, %5)")
                    .arg(d.quote(QStringLiteral("tables_status")), d.quote(QStringLiteral("table_name")),
@@ -59,7 +65,8 @@ bool lookup_stamp_moved(db::connection& c, const QString& table, int company, QS
 QString table_column_list(db::connection& c, const QString& table) {
     QStringList cols = c.sql().columns(c, table.trimmed());
     cols.removeIf([](const QString& s) { return s.compare(QStringLiteral("rowguid"), Qt::CaseInsensitive) == 0; });
-    std::sort(cols.begin(), cols.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(cols.begin(), cols.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return cols.join(QLatin1Char(','));
 }
 
@@ -81,7 +88,8 @@ db::filter build_like_filter(const QString& column, QString& typed) {
     }
     db::filter f;
     for (const QString& w : words)
-        f.conditions.push_back(db::condition{column, db::condition::op::like, QStringLiteral("%") + w + QStringLiteral("%")});
+        f.conditions.push_back(
+            db::condition{column, db::condition::op::like, QStringLiteral("%") + w + QStringLiteral("%")});
     return f;
 }
 
@@ -96,15 +104,17 @@ bool is_safe_text_rule(const QString& text) {
 }
 
 QString unsafe_text_message() {
-    return QStringLiteral(" کارکترو يا کلمه غير مجاز استفاده شده است ") + QStringLiteral(" از کلمات  insert drop update delet ") +
+    return QStringLiteral(" کارکترو يا کلمه غير مجاز استفاده شده است ") +
+           QStringLiteral(" از کلمات  insert drop update delet ") +
            QStringLiteral(" و کارکترهاي & < > / \\\\ ? + -- ' نميتوانيد استفاده کنيد ");
 }
 
 int automation_profile_count(db::connection& c, int company, const QString& user_name) {
     const auto& d = c.sql();
-    return c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 = ?")
-                        .arg(d.quote(QStringLiteral("dabir_adari")), d.quote(QStringLiteral("active")),
-                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("name"))),
-                    {company, user_name.trimmed()})
+    return c
+        .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 = ?")
+                    .arg(d.quote(QStringLiteral("dabir_adari")), d.quote(QStringLiteral("active")),
+                         d.quote(QStringLiteral("company")), d.quote(QStringLiteral("name"))),
+                {company, user_name.trimmed()})
         .toInt();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;

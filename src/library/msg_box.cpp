@@ -1,10 +1,5 @@
 #include "library/msg_box.h"
 
-#include "library/dialog_look.h"
-#include "library/msg_yesno.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -15,6 +10,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "library/dialog_look.h"
+#include "library/msg_yesno.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+
 using namespace dialog_look;
 
 QString dialog_text(const QString& text) {
@@ -24,7 +24,9 @@ QString dialog_text(const QString& text) {
     return t;
 }
 
-QString confirm_question_tail() { return QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "); }
+QString confirm_question_tail() {
+    return QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+}
 
 msg_box::msg_box(QWidget* parent, bool big) : QDialog(parent) {
     setObjectName(big ? QStringLiteral("msg_box_big") : QStringLiteral("msg_box"));
@@ -32,7 +34,8 @@ msg_box::msg_box(QWidget* parent, bool big) : QDialog(parent) {
     setFont(dialog_font());
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
-    picture1_ = make_panel(this, label_, image_nameh_, style()->standardIcon(QStyle::SP_MessageBoxInformation), big ? 220 : 110);
+    picture1_ = make_panel(this, label_, image_nameh_, style()->standardIcon(QStyle::SP_MessageBoxInformation),
+                           big ? 220 : 110);
     v->addWidget(picture1_, 1);
     auto* label1 = new QLabel(this);
     label1->setObjectName(QStringLiteral("label1"));
@@ -51,7 +54,9 @@ msg_box::msg_box(QWidget* parent, bool big) : QDialog(parent) {
     place(this);
 }
 
-void msg_box::set_text(const QString& text) { label_->setText(dialog_text(text)); }
+void msg_box::set_text(const QString& text) {
+    label_->setText(dialog_text(text));
+}
 
 void msg_box::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

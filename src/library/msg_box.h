@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/msg_yesno.h"
-
 #include <QDialog>
+
+#include "library/msg_yesno.h"
 
 class QFrame;
 class QLabel;

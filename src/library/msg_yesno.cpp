@@ -1,13 +1,13 @@
 #include "library/msg_yesno.h"
 
-#include "library/dialog_look.h"
-#include "library/msg_box.h"
-#include "library/session_state.h"
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "library/dialog_look.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
 
 using namespace dialog_look;
 
@@ -17,12 +17,14 @@ msg_yesno::msg_yesno(QWidget* parent, bool big) : QDialog(parent) {
     setFont(dialog_font());
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
-    picture1_ = make_panel(this, label_, image_nameh_, style()->standardIcon(QStyle::SP_MessageBoxQuestion), big ? 220 : 110);
+    picture1_ =
+        make_panel(this, label_, image_nameh_, style()->standardIcon(QStyle::SP_MessageBoxQuestion), big ? 220 : 110);
     v->addWidget(picture1_, 1);
     auto* buttons = new QHBoxLayout;
     ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("تاييد / قبول"), this);
     ok_->setObjectName(QStringLiteral("ok"));
-    anseraf_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("انصراف / خروج"), this);
+    anseraf_ =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("انصراف / خروج"), this);
     anseraf_->setObjectName(QStringLiteral("anseraf"));
     anseraf_->setDefault(true);  // Enter alone never confirms
     buttons->addStretch();
@@ -43,7 +45,9 @@ msg_yesno::msg_yesno(QWidget* parent, bool big) : QDialog(parent) {
     place(this);
 }
 
-void msg_yesno::set_text(const QString& text) { label_->setText(dialog_text(text)); }
+void msg_yesno::set_text(const QString& text) {
+    label_->setText(dialog_text(text));
+}
 
 void msg_yesno::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

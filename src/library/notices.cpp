@@ -1,10 +1,5 @@
 #include "library/notices.h"
 
-#include "library/lookup_stamp_queries.h"
-#include "library/msg_box.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-
 #include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -18,6 +13,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include "library/lookup_stamp_queries.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ void wait_auto::mousePressEvent(QMouseEvent* e) {
     close();
     try {
         session_state& s = current_session();
-        if (s.conn && cartable_opener && automation_profile_count(*s.conn, s.company, s.user_name) == 1) cartable_opener();
+        if (s.conn && cartable_opener && automation_profile_count(*s.conn, s.company, s.user_name) == 1)
+            cartable_opener();
     } catch (...) {
         // The notice only closes when the profile cannot be read.
     }
@@ -216,4 +217,6 @@ QString column_sum_text(double total) {
     return s;
 }
 
-void set_cartable_opener(std::function<void()> open) { cartable_opener = std::move(open); }
+void set_cartable_opener(std::function<void()> open) {
+    cartable_opener = std::move(open);
+}

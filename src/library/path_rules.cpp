@@ -4,7 +4,9 @@
 
 namespace {
 
-bool is_separator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool is_separator(QChar c) {
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
 
 constexpr char16_t arabic_yeh = 0x064A;
 constexpr char16_t persian_yeh = 0x06CC;

@@ -23,7 +23,8 @@ QString folder_of_path(const QString& path);
 QString add_trailing_backslash(const QString& path);
 
 // The open-file dialog's filter: description, NUL, pattern, NUL, appended to `filter`.
-QString make_filter_entry(const QString& filter, const QString& description, const QString& pattern = QStringLiteral("*.*"));
+QString make_filter_entry(const QString& filter, const QString& description,
+                          const QString& pattern = QStringLiteral("*.*"));
 // The text before the first NUL character.
 QString cut_at_nul(const QString& text);
 // The NUL-separated filter turned into the dialog filters "description (pattern)".

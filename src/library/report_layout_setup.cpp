@@ -1,10 +1,10 @@
 #include "library/report_layout_setup.h"
 
+#include <memory>
+
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
 #include "platform/report/report_layout.h"
-
-#include <memory>
 
 namespace {
 
@@ -55,9 +55,12 @@ public:
 private:
     static report::section_kind kind_of(report_band b) {
         switch (b) {
-        case report_band::detail: return report::section_kind::detail;
-        case report_band::page_header: return report::section_kind::page_header;
-        case report_band::page_footer: return report::section_kind::page_footer;
+            case report_band::detail:
+                return report::section_kind::detail;
+            case report_band::page_header:
+                return report::section_kind::page_header;
+            case report_band::page_footer:
+                return report::section_kind::page_footer;
         }
         return report::section_kind::detail;
     }

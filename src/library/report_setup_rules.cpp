@@ -1,20 +1,22 @@
 #include "library/report_setup_rules.h"
 
+#include <QSettings>
+
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
-
-#include <QSettings>
 
 print_settings load_print_settings(db::connection& c, int company, const QString& layout_name) {
     const auto& d = c.sql();
     const QString sql =
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-            .arg(d.quote_list({QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"), QStringLiteral("printer_topmargin"),
-                               QStringLiteral("printer_bottommargin"), QStringLiteral("printer_leftmargin"),
-                               QStringLiteral("printer_rightmargin"), QStringLiteral("printer_height"),
-                               QStringLiteral("printer_width"), QStringLiteral("print_date_time")}),
-                 d.quote(QStringLiteral("printer_driver")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("report_name")));
+            .arg(d.quote_list({QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"),
+                               QStringLiteral("printer_topmargin"), QStringLiteral("printer_bottommargin"),
+                               QStringLiteral("printer_leftmargin"), QStringLiteral("printer_rightmargin"),
+                               QStringLiteral("printer_height"), QStringLiteral("printer_width"),
+                               QStringLiteral("print_date_time")}),
+                 d.quote(QStringLiteral("printer_driver")), d.quote(QStringLiteral("company")),
+                 d.quote(QStringLiteral("report_name")));
     for (const QString& name : {layout_name, QStringLiteral("main")}) {
         db::row_set rows = c.query(sql, {company, name});
         if (rows.empty()) continue;
@@ -82,8 +84,9 @@ bool plain_font(const report_control_access& c) {
 }
 
 bool centred_field(const report_control_access& c) {
-    static const QStringList fields = {QStringLiteral("UNIT"),   QStringLiteral("DATE"),   QStringLiteral("SERIAL"),
-                                       QStringLiteral("FACTOR"), QStringLiteral("CENTER"), QStringLiteral("PROJEH"),
+    static const QStringList fields = {QStringLiteral("UNIT"),        QStringLiteral("DATE"),
+                                       QStringLiteral("SERIAL"),      QStringLiteral("FACTOR"),
+                                       QStringLiteral("CENTER"),      QStringLiteral("PROJEH"),
                                        QStringLiteral("CENTER_CODE"), QStringLiteral("PROJEH_CODE")};
     const QString name = c.name().toUpper();
     return name == QLatin1String("RADIF") || name == QLatin1String("UNIT") || fields.contains(c.data_field().toUpper());
@@ -139,6 +142,10 @@ int format_report(const QString& layout_name, report_layout_access& layout) {
     return p.top_margin;
 }
 
-QString fiscal_year_caption(const QString& fiscal_year) { return QStringLiteral(" سال مالي ") + fiscal_year; }
+QString fiscal_year_caption(const QString& fiscal_year) {
+    return QStringLiteral(" سال مالي ") + fiscal_year;
+}
 
-QString report_title_caption(const QString& title) { return QStringLiteral(" گزارش ") + title; }
+QString report_title_caption(const QString& title) {
+    return QStringLiteral(" گزارش ") + title;
+}

@@ -12,10 +12,10 @@ struct session_state;
 // and the report title. The report engine reaches it through `report_layout_access`.
 
 struct print_settings {
-    int no_form = 2;    // 1 portrait, 2 landscape
-    int no_paper = 9;   // paper code; 256 a custom size
+    int no_form = 2;                                                                   // 1 portrait, 2 landscape
+    int no_paper = 9;                                                                  // paper code; 256 a custom size
     int top_margin = 150, bottom_margin = 150, left_margin = 150, right_margin = 150;  // twips
-    int height = 1000, width = 1000;  // custom paper size
+    int height = 1000, width = 1000;                                                   // custom paper size
     int hide_date_time = 0;
     friend bool operator==(const print_settings&, const print_settings&) = default;
 };

@@ -1,17 +1,21 @@
 #include "library/sale_price_queries.h"
 
+#include <cmath>
+
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
-#include <cmath>
-
 namespace {
 
-bool empty_date(const QString& d) { return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /"); }
+bool empty_date(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /");
+}
 
 // A decimal with two places as a whole number of hundredths.
-qint64 hundredths(double v) { return qint64(std::llround(v * 100.0)); }
+qint64 hundredths(double v) {
+    return qint64(std::llround(v * 100.0));
+}
 
 }  // namespace
 
@@ -57,7 +61,8 @@ double lookup_sale_price(db::connection& c, int company, const sale_line_query& 
                .arg(q("person"), q("person_sale"), q("date"), q("serial"));
     double price = c.scalar(d.limit(sql, 1), b).toDouble();
     if (price == 0) {
-        price = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?").arg(q("price"), q("stock_part"), q("number"), q("company")),
+        price = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                             .arg(q("price"), q("stock_part"), q("number"), q("company")),
                          {line.item, company})
                     .toDouble();
     }
@@ -77,11 +82,12 @@ double lookup_discount(db::connection& c, int company, const sale_line_query& li
             " AND coalesce(%13, '') <= ?"
             " AND (CASE WHEN trim(coalesce(%14, '')) IN ('', '/  /') THEN '9999/99/99' ELSE %14 END) >= ?"
             " ORDER BY coalesce(%8, '') DESC, coalesce(%7, '') DESC, coalesce(%15, '') DESC, %16 DESC")
-            .arg(q("fee"), q("darsad"), q("sale_takhfif"), q("batel"), q("company"), q("part"), q("person_sale"), q("person"),
-                 q("quantity1"))
+            .arg(q("fee"), q("darsad"), q("sale_takhfif"), q("batel"), q("company"), q("part"), q("person_sale"),
+                 q("person"), q("quantity1"))
             .arg(q("quantity2"), q("money1"), q("money2"), q("date1"), q("date2"), q("date"), q("serial"));
-    db::row_set rows = c.query(d.limit(sql, 1), {company, line.item, line.agent.trimmed(), line.customer.trimmed(), line.quantity,
-                                                  line.quantity, line.line_amount, line.line_amount, line.date, line.date});
+    db::row_set rows =
+        c.query(d.limit(sql, 1), {company, line.item, line.agent.trimmed(), line.customer.trimmed(), line.quantity,
+                                  line.quantity, line.line_amount, line.line_amount, line.date, line.date});
     if (rows.empty()) return 0;
     rows.move_first();
     const double fee = rows.value(QStringLiteral("fee")).toDouble();

@@ -1,7 +1,5 @@
 #include "library/search_dialogs.h"
 
-#include "library/session_state.h"
-
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -12,7 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-search_dialog_base::search_dialog_base(const QString& object_name, const QString& caption, QWidget* parent) : QDialog(parent) {
+#include "library/session_state.h"
+
+search_dialog_base::search_dialog_base(const QString& object_name, const QString& caption, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(object_name);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
@@ -88,7 +89,8 @@ void search_dialog_base::on_cancel() {
     reject();
 }
 
-find_string::find_string(QWidget* parent) : search_dialog_base(QStringLiteral("find_string"), QStringLiteral("جستجوي عبارت"), parent) {
+find_string::find_string(QWidget* parent)
+    : search_dialog_base(QStringLiteral("find_string"), QStringLiteral("جستجوي عبارت"), parent) {
     auto* v = static_cast<QVBoxLayout*>(layout());
     auto* picture1 = new QGroupBox(this);
     picture1->setObjectName(QStringLiteral("picture1"));

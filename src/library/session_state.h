@@ -37,7 +37,7 @@ struct session_state {
     // User
     int user_serial = 0;
     QString user_name;
-    int zoom = 0;  // 0, 12, 25, 50 or 75 per cent larger
+    int zoom = 0;          // 0, 12, 25, 50 or 75 per cent larger
     QSet<QString> rights;  // granted right names (upper case, as in the rights catalogue)
 
     // Today's date as the server's clock gives it, in the Solar Hijri calendar ("1403/01/15").
@@ -51,10 +51,10 @@ struct session_state {
 
     // Search and filter dialogs: the phrase and its options, kept for the whole session.
     QString search_text;
-    int search_ok = 0;       // 1 after OK, 0 after cancel
-    int search_option = 0;   // 1 from the current row, 2 (or 0) from the first row
-    int search_tarkib = 0;   // 1: the words are searched one by one and combined
-    int search_or_flag = 0;  // 1: the words are combined with AND, 0: with OR
+    int search_ok = 0;                              // 1 after OK, 0 after cancel
+    int search_option = 0;                          // 1 from the current row, 2 (or 0) from the first row
+    int search_tarkib = 0;                          // 1: the words are searched one by one and combined
+    int search_or_flag = 0;                         // 1: the words are combined with AND, 0: with OR
     int search_form_left = 0, search_form_top = 0;  // where the last search dialog stood
 
     // Help: topic key and title set by a help button before the help screen opens.
@@ -62,12 +62,12 @@ struct session_state {
     QString help_caption;
 
     // Print settings of the layout being set up (loaded for each printed layout).
-    int print_no_form = 2;          // 1 portrait, 2 landscape
-    int print_no_paper = 9;         // paper code; 256 a custom size
+    int print_no_form = 2;   // 1 portrait, 2 landscape
+    int print_no_paper = 9;  // paper code; 256 a custom size
     int print_topmargin = 150, print_bottommargin = 150, print_leftmargin = 150, print_rightmargin = 150;
     int print_height = 1000, print_width = 1000;
-    int print_hide_date_time = 0;   // not 0: the print time is left off the page
-    QString print_server_time;      // the server's date-time text taken when printing began
+    int print_hide_date_time = 0;  // not 0: the print time is left off the page
+    QString print_server_time;     // the server's date-time text taken when printing began
 
     // File and folder pickers: what the last dialog showed and chose.
     QString find_file_drive;

@@ -1,10 +1,5 @@
 #include "library/show_form.h"
 
-#include "library/path_rules.h"
-#include "library/session_state.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/widgets_style.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +12,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "library/path_rules.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/widgets_style.h"
+
 namespace {
 
 QPointer<QMdiArea> the_area;
@@ -26,8 +26,8 @@ const char* const resized_tag = "be resized";
 // Colours of the common scheme.
 const QColor light_grey(224, 224, 224);
 const QColor pale_green(228, 238, 211);
-const QColor grid_band_a(240, 240, 224), grid_band_b(255, 240, 240), grid_band_c(227, 255, 254), grid_band_d(255, 254, 217),
-    grid_band_e(220, 255, 217);
+const QColor grid_band_a(240, 240, 224), grid_band_b(255, 240, 240), grid_band_c(227, 255, 254),
+    grid_band_d(255, 254, 217), grid_band_e(220, 255, 217);
 
 // Sends the Esc of a screen to close_active_form_on_escape when no control of it took the key.
 class escape_filter : public QObject {
@@ -50,11 +50,14 @@ void watch_escape(QWidget* screen) {
 
 QColor band_of_grid(const QString& name) {
     static const QHash<QString, QColor> bands = {
-        {QStringLiteral("SSDBGRID1"), grid_band_a},  {QStringLiteral("SSDBGRID2"), grid_band_b},  {QStringLiteral("SSDBGRID3"), grid_band_c},
-        {QStringLiteral("SSDBGRID4"), grid_band_d},  {QStringLiteral("SSDBGRID5"), grid_band_a},  {QStringLiteral("SSDBGRID6"), grid_band_b},
-        {QStringLiteral("SSDBGRID7"), grid_band_c},  {QStringLiteral("SSDBGRID8"), grid_band_e},  {QStringLiteral("SSDBGRID9"), grid_band_a},
-        {QStringLiteral("SSDBGRID10"), grid_band_a}, {QStringLiteral("SSDBGRID11"), grid_band_a}, {QStringLiteral("SSDBGRID12"), grid_band_b},
-        {QStringLiteral("SSDBGRID13"), grid_band_c}, {QStringLiteral("SSDBGRID14"), grid_band_d}, {QStringLiteral("SSDBGRID15"), grid_band_a}};
+        {QStringLiteral("SSDBGRID1"), grid_band_a},  {QStringLiteral("SSDBGRID2"), grid_band_b},
+        {QStringLiteral("SSDBGRID3"), grid_band_c},  {QStringLiteral("SSDBGRID4"), grid_band_d},
+        {QStringLiteral("SSDBGRID5"), grid_band_a},  {QStringLiteral("SSDBGRID6"), grid_band_b},
+        {QStringLiteral("SSDBGRID7"), grid_band_c},  {QStringLiteral("SSDBGRID8"), grid_band_e},
+        {QStringLiteral("SSDBGRID9"), grid_band_a},  {QStringLiteral("SSDBGRID10"), grid_band_a},
+        {QStringLiteral("SSDBGRID11"), grid_band_a}, {QStringLiteral("SSDBGRID12"), grid_band_b},
+        {QStringLiteral("SSDBGRID13"), grid_band_c}, {QStringLiteral("SSDBGRID14"), grid_band_d},
+        {QStringLiteral("SSDBGRID15"), grid_band_a}};
     return bands.value(name.toUpper());
 }
 
@@ -96,7 +99,8 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
             g->set_layout_marker(true);
             if (!layout_folder.isEmpty()) {
                 QDir().mkpath(layout_folder);
-                g->save_layout(QDir(layout_folder).filePath(grid_layout_file_name(screen->objectName(), g->objectName())));
+                g->save_layout(
+                    QDir(layout_folder).filePath(grid_layout_file_name(screen->objectName(), g->objectName())));
             }
         }
     }
@@ -104,16 +108,22 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
 
 }  // namespace
 
-void set_mdi_area(QMdiArea* area) { the_area = area; }
+void set_mdi_area(QMdiArea* area) {
+    the_area = area;
+}
 
-QMdiArea* mdi_area() { return the_area.data(); }
+QMdiArea* mdi_area() {
+    return the_area.data();
+}
 
 QWidget* dialog_parent() {
     if (the_area) return the_area->window();
     return QApplication::activeWindow();
 }
 
-int centred_left(int screen_width, int width, int zoom) { return (screen_width - width) / 2 - width * zoom / 100 / 2; }
+int centred_left(int screen_width, int width, int zoom) {
+    return (screen_width - width) / 2 - width * zoom / 100 / 2;
+}
 
 void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder) {
     if (!screen || zoom == 0 || !widgets::widgets_style::valid_zoom(zoom)) return;
@@ -214,7 +224,9 @@ void end_busy() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-void wait_seconds(double) { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void wait_seconds(double) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void close_active_form_on_escape(int key) {
     if (key != 27) return;
@@ -228,5 +240,6 @@ void close_active_form_on_escape(int key) {
     }
     QWidget* active = QApplication::activeWindow();
     // The main window itself never closes by Esc.
-    if (active && (!the_area || active != the_area->window()) && active->property(resized_tag).toBool()) active->close();
+    if (active && (!the_area || active != the_area->window()) && active->property(resized_tag).toBool())
+        active->close();
 }

@@ -10,37 +10,44 @@ protected:
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
-        library_tables::create(conn(), {QStringLiteral("file_person"), QStringLiteral("sale_book"), QStringLiteral("nagad_sanad"),
-                                        QStringLiteral("nagad_sanad_factor")});
+        library_tables::create(conn(), {QStringLiteral("file_person"), QStringLiteral("sale_book"),
+                                        QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
     }
-    void person(const QString& serial, qint64 atabar, qint64 atabar2 = 0, const QString& date = QStringLiteral("1403/01/01")) {
-        library_tables::insert(conn(), QStringLiteral("file_person"),
-                               {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("atabar"),
-                                QStringLiteral("atabar2"), QStringLiteral("atabar_date"), QStringLiteral("company"), QStringLiteral("no_person")},
-                               {serial, QStringLiteral("خانواده ") + serial, QStringLiteral("نام"), atabar, atabar2, date, 1, 7});
+    void person(const QString& serial, qint64 atabar, qint64 atabar2 = 0,
+                const QString& date = QStringLiteral("1403/01/01")) {
+        library_tables::insert(
+            conn(), QStringLiteral("file_person"),
+            {QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("atabar"),
+             QStringLiteral("atabar2"), QStringLiteral("atabar_date"), QStringLiteral("company"),
+             QStringLiteral("no_person")},
+            {serial, QStringLiteral("خانواده ") + serial, QStringLiteral("نام"), atabar, atabar2, date, 1, 7});
     }
     // A sales document charged to customer and agent.
-    void document(int kind, const QString& factor, const QString& date, const QString& customer, const QString& agent, double amount,
-                  int tayid = 1, int money_ok = 0, double by_pass_amount = 0) {
-        library_tables::insert(conn(), QStringLiteral("sale_book"),
-                               {QStringLiteral("no_sanad"), QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("person"),
-                                QStringLiteral("person_sale"), QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar"),
-                                QStringLiteral("sum_amount_f"), QStringLiteral("by_pass_amount_f"), QStringLiteral("tayid"),
-                                QStringLiteral("money_ok"), QStringLiteral("company")},
-                               {kind, factor.isNull() ? QStringLiteral("") : factor, date, customer, agent.isNull() ? QStringLiteral("") : agent,
-                                tayid ? customer : QStringLiteral(""), tayid && !agent.isNull() ? agent : QStringLiteral(""), amount,
-                                by_pass_amount, tayid, money_ok, 1});
+    void document(int kind, const QString& factor, const QString& date, const QString& customer, const QString& agent,
+                  double amount, int tayid = 1, int money_ok = 0, double by_pass_amount = 0) {
+        library_tables::insert(
+            conn(), QStringLiteral("sale_book"),
+            {QStringLiteral("no_sanad"), QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("person"),
+             QStringLiteral("person_sale"), QStringLiteral("person_atabar"), QStringLiteral("person_sale_atabar"),
+             QStringLiteral("sum_amount_f"), QStringLiteral("by_pass_amount_f"), QStringLiteral("tayid"),
+             QStringLiteral("money_ok"), QStringLiteral("company")},
+            {kind, factor.isNull() ? QStringLiteral("") : factor, date, customer,
+             agent.isNull() ? QStringLiteral("") : agent, tayid ? customer : QStringLiteral(""),
+             tayid && !agent.isNull() ? agent : QStringLiteral(""), amount, by_pass_amount, tayid, money_ok, 1});
     }
     // A treasury line applied to an invoice.
-    void receipt(qint64 serial, int kind, int situation, const QString& invoice, qint64 amount, int vagozar = 0, int year = 0) {
+    void receipt(qint64 serial, int kind, int situation, const QString& invoice, qint64 amount, int vagozar = 0,
+                 int year = 0) {
         library_tables::insert(conn(), QStringLiteral("nagad_sanad"),
-                               {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("situation"), QStringLiteral("check_hasab"),
-                                QStringLiteral("company")},
+                               {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("situation"),
+                                QStringLiteral("check_hasab"), QStringLiteral("company")},
                                {serial, kind, situation, QStringLiteral("CH") + QString::number(serial), 1});
-        library_tables::insert(conn(), QStringLiteral("nagad_sanad_factor"),
-                               {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("zavlin"), QStringLiteral("number_check"),
-                                QStringLiteral("amount"), QStringLiteral("year"), QStringLiteral("vagozar"), QStringLiteral("company")},
-                               {serial, kind, invoice, QStringLiteral("CH") + QString::number(serial), amount, year, vagozar, 1});
+        library_tables::insert(
+            conn(), QStringLiteral("nagad_sanad_factor"),
+            {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("zavlin"),
+             QStringLiteral("number_check"), QStringLiteral("amount"), QStringLiteral("year"),
+             QStringLiteral("vagozar"), QStringLiteral("company")},
+            {serial, kind, invoice, QStringLiteral("CH") + QString::number(serial), amount, year, vagozar, 1});
     }
 };
 
@@ -51,19 +58,23 @@ TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_re
 
     person(QStringLiteral("C1"), 100000);
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 100000);
-    document(1, QStringLiteral("F1"), QStringLiteral("1403/01/01"), QStringLiteral("C1"), QString(), 30000);  // on the credit date
-    document(1, QStringLiteral("F0"), QStringLiteral("1402/12/29"), QStringLiteral("C1"), QString(), 99999);  // before it
-    document(3, QString(), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 5000);             // open pro-forma
-    document(3, QStringLiteral("F1"), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 7000);  // already invoiced
-    document(1, QStringLiteral("F2"), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 1000, 1, 1);  // settled
+    document(1, QStringLiteral("F1"), QStringLiteral("1403/01/01"), QStringLiteral("C1"), QString(),
+             30000);  // on the credit date
+    document(1, QStringLiteral("F0"), QStringLiteral("1402/12/29"), QStringLiteral("C1"), QString(),
+             99999);                                                                              // before it
+    document(3, QString(), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 5000);  // open pro-forma
+    document(3, QStringLiteral("F1"), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(),
+             7000);  // already invoiced
+    document(1, QStringLiteral("F2"), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 1000, 1,
+             1);  // settled
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 100000 - 30000 - 5000);
 
-    receipt(1, 1, 0, QStringLiteral("F1"), 4000);          // cash receipt
-    receipt(2, 3, 3, QStringLiteral("F1"), 2000);          // cheque collected
-    receipt(3, 3, 1, QStringLiteral("F1"), 1500);          // cheque at the cash desk
-    receipt(4, 2, 0, QStringLiteral("F1"), 300);           // cash payment
+    receipt(1, 1, 0, QStringLiteral("F1"), 4000);           // cash receipt
+    receipt(2, 3, 3, QStringLiteral("F1"), 2000);           // cheque collected
+    receipt(3, 3, 1, QStringLiteral("F1"), 1500);           // cheque at the cash desk
+    receipt(4, 2, 0, QStringLiteral("F1"), 300);            // cash payment
     receipt(5, 1, 0, QStringLiteral("F1"), 9999, 0, 1402);  // another year's invoice
-    receipt(6, 1, 0, QStringLiteral("F0"), 9999);          // invoice before the credit date
+    receipt(6, 1, 0, QStringLiteral("F0"), 9999);           // invoice before the credit date
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 65000 + 4000 + 2000 - 300);
 
     // cheques still at the desk count for a customer whose atabar2 is -1
@@ -78,9 +89,12 @@ TEST_P(credit_queries_test, agent_credit_sums_every_customer_charged_to_the_agen
 
     person(QStringLiteral("C2"), 50000);
     person(QStringLiteral("C1"), 100000);
-    document(1, QStringLiteral("F1"), QStringLiteral("1403/01/05"), QStringLiteral("C1"), QStringLiteral("A1"), 30000, 1, 0, 1000);
-    document(1, QStringLiteral("F2"), QStringLiteral("1403/01/06"), QStringLiteral("C2"), QStringLiteral("A1"), 20000, 1, 1);  // settled counts
-    document(1, QStringLiteral("F3"), QStringLiteral("1403/01/06"), QStringLiteral("C1"), QStringLiteral("A2"), 70000);       // other agent
+    document(1, QStringLiteral("F1"), QStringLiteral("1403/01/05"), QStringLiteral("C1"), QStringLiteral("A1"), 30000,
+             1, 0, 1000);
+    document(1, QStringLiteral("F2"), QStringLiteral("1403/01/06"), QStringLiteral("C2"), QStringLiteral("A1"), 20000,
+             1, 1);  // settled counts
+    document(1, QStringLiteral("F3"), QStringLiteral("1403/01/06"), QStringLiteral("C1"), QStringLiteral("A2"),
+             70000);                                  // other agent
     receipt(1, 3, 7, QStringLiteral("F1"), 5000, 1);  // endorsed cheque counts as received whatever vagozar
     receipt(2, 4, 0, QStringLiteral("F2"), 800);      // cheque payment
 
@@ -93,7 +107,8 @@ TEST_P(credit_queries_test, agent_credit_sums_every_customer_charged_to_the_agen
     EXPECT_EQ(rows[1].sum_factor, 20000);
     EXPECT_EQ(rows[1].sum_pay, 800);
     // ceiling minus what the customers used: (100000 + 50000) - (76000 + 29200)
-    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")), 500000 - (150000 - (76000 + 29200)));
+    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")),
+              500000 - (150000 - (76000 + 29200)));
 }
 
 ZAVLIN_BOTH_BACKENDS(credit_queries_test);

@@ -1,3 +1,11 @@
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include "library/error_handler.h"
 #include "library/input_checks.h"
 #include "library/msg_box.h"
@@ -6,19 +14,15 @@
 #include "library/show_form.h"
 #include "ui_test_support.h"
 
-#include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QTemporaryDir>
-
 namespace {
 
-QString label_text(QWidget* w, const char* name = "label") { return w->findChild<QLabel*>(QLatin1String(name))->text(); }
+QString label_text(QWidget* w, const char* name = "label") {
+    return w->findChild<QLabel*>(QLatin1String(name))->text();
+}
 
-void click(QWidget* w, const char* button) { w->findChild<QPushButton*>(QLatin1String(button))->click(); }
+void click(QWidget* w, const char* button) {
+    w->findChild<QPushButton*>(QLatin1String(button))->click();
+}
 
 TEST(dialogs, confirmation_answers) {
     current_session().dialog_result = 1;
@@ -63,12 +67,12 @@ TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
         second_returned = true;
         // a move over the panel keeps it open, a move over the window's surface closes it
         QWidget* panel = w->findChild<QWidget*>(QStringLiteral("Picture1"));
-        QMouseEvent over_panel(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                               Qt::NoButton, Qt::NoModifier);
+        QMouseEvent over_panel(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)),
+                               Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &over_panel);
         EXPECT_TRUE(w->isVisible());
-        QMouseEvent over_surface(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                                 Qt::NoButton, Qt::NoModifier);
+        QMouseEvent over_surface(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &over_surface);
     });
     show_message(QStringLiteral("first"));

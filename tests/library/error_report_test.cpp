@@ -1,10 +1,11 @@
 #include "library/error_report.h"
 
-#include "platform/db/db_error.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/db/db_error.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ TEST(error_report, message_text) {
 }
 
 TEST(error_report, exceptions_and_secrets) {
-    const error_info d = error_from_exception(
-        std::make_exception_ptr(db::db_error(QStringLiteral("خطا"), QStringLiteral("19: constraint failed password=s3cret; x"))),
-        QStringLiteral("save"));
+    const error_info d =
+        error_from_exception(std::make_exception_ptr(db::db_error(
+                                 QStringLiteral("خطا"), QStringLiteral("19: constraint failed password=s3cret; x"))),
+                             QStringLiteral("save"));
     EXPECT_EQ(d.number, 19);
     EXPECT_EQ(d.source, QStringLiteral("save"));
     EXPECT_FALSE(d.description.contains(QStringLiteral("s3cret")));

@@ -1,12 +1,13 @@
 #include "library/excel_chart.h"
 
-#include "library/jalali_calendar.h"
-#include "platform/io/xlsx_writer.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "library/jalali_calendar.h"
+#include "platform/io/xlsx_writer.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "library/find_file.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "ui_test_support.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ void touch(const QString& path) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
 }
 
-void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(QLatin1String(name))->click(); }
+void click(QWidget* w, const char* name) {
+    w->findChild<QPushButton*>(QLatin1String(name))->click();
+}
 
 class find_file_test : public testing::Test {
 protected:

@@ -1,8 +1,9 @@
-#include "library/help_store.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "library/help_store.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/help_system.txt");
     const QString persian_yeh_text = QStringLiteral("راهنما") + QChar(0x06CC);
-    ASSERT_TRUE(write_help_exchange_file(path, {{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), persian_yeh_text,
-                                                 QStringLiteral("3"), QStringLiteral("7")}}));
+    ASSERT_TRUE(write_help_exchange_file(path, {{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
+                                                 persian_yeh_text, QStringLiteral("3"), QStringLiteral("7")}}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -23,8 +24,9 @@ TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     const auto rows = read_help_exchange_file(path);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1);
-    EXPECT_EQ(rows->at(0), (QStringList{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
-                                        QStringLiteral("راهنما") + QChar(0x064A), QStringLiteral("3"), QStringLiteral("7")}));
+    EXPECT_EQ(rows->at(0),
+              (QStringList{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
+                           QStringLiteral("راهنما") + QChar(0x064A), QStringLiteral("3"), QStringLiteral("7")}));
 }
 
 TEST(help_exchange, short_lines_repeat_their_last_value) {
@@ -37,7 +39,8 @@ TEST(help_exchange, short_lines_repeat_their_last_value) {
     const auto rows = read_help_exchange_file(path);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2);
-    EXPECT_EQ(rows->at(0), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("b")}));
+    EXPECT_EQ(rows->at(0), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"),
+                                        QStringLiteral("b"), QStringLiteral("b")}));
     EXPECT_EQ(rows->at(1), QStringList(5, QStringLiteral("plain")).mid(0, 4) << QStringLiteral("p"));
     EXPECT_FALSE(read_help_exchange_file(dir.path() + QStringLiteral("/missing.txt")).has_value());
 }

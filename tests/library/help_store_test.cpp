@@ -13,9 +13,12 @@ TEST_P(help_store_test, topics_are_saved_replaced_listed_and_selected) {
     EXPECT_TRUE(help_installed(conn()));
     EXPECT_FALSE(load_help_topic(conn(), QStringLiteral("sale_sanad")).has_value());
 
-    save_help_topic(conn(), {QStringLiteral(" sale_sanad "), QStringLiteral("فاكتور فروش & فروش"), QStringLiteral(" متن "), 2, 0});
-    save_help_topic(conn(), {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), QStringLiteral("متن دوم"), 1, 0});
-    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("عمومي"), 1, 0});
+    save_help_topic(
+        conn(), {QStringLiteral(" sale_sanad "), QStringLiteral("فاكتور فروش & فروش"), QStringLiteral(" متن "), 2, 0});
+    save_help_topic(conn(),
+                    {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), QStringLiteral("متن دوم"), 1, 0});
+    save_help_topic(conn(),
+                    {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("عمومي"), 1, 0});
     save_help_topic(conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("سند"), QStringLiteral("حساب"), 1, 0});
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM help_system WHERE name = 'sale_sanad'")).toInt(), 1);
 

@@ -1,13 +1,5 @@
 #include "library/help_system.h"
 
-#include "library/report_layout_setup.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "library_tables.h"
-#include "platform/report/report_layout.h"
-#include "test_db.h"
-#include "ui_test_support.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +9,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include "library/report_layout_setup.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library_tables.h"
+#include "platform/report/report_layout.h"
+#include "test_db.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST_P(help_system_test, missing_help_disables_the_list_and_printout) {
 
 TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_title) {
     library_tables::create(conn(), {QStringLiteral("help_system")});
-    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
+    save_help_topic(conn(),
+                    {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
     help_system h(nullptr, &conn());
     EXPECT_FALSE(h.authoring());
     EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("sale_sanad"));
@@ -102,7 +103,8 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
         dismiss_notices(&seen);
     });
     again.export_topics();
-    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT ذخيره شد "))) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT ذخيره شد ")))
+        << seen.join(QLatin1Char('|')).toStdString();
     dismiss_notices(&seen);
     again.import_topics();
     EXPECT_EQ(again.list_columns(), help_exchange_columns());
@@ -114,7 +116,8 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
     seen.clear();
     dismiss_notices(&seen);
     again.import_topics();
-    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT  وجود ندارد "))) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("\n فايل HELP_SYSTEM.TXT  وجود ندارد ")))
+        << seen.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(help_system_test, print_choice_and_printout) {

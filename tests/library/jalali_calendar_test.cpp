@@ -1,11 +1,12 @@
 #include "library/jalali_calendar.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
-#include <memory>
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
+
+#include <QDate>
+#include <memory>
 
 namespace {
 
@@ -16,13 +17,26 @@ struct conversion_case {
 
 TEST(jalali_calendar, worked_values_and_year_boundaries) {
     const conversion_case cases[] = {
-        {2023, 1, 1, "1401/10/11"},  {2024, 2, 29, "1402/12/10"}, {2024, 3, 19, "1402/12/29"}, {2024, 3, 20, "1403/01/01"},
-        {2025, 1, 20, "1403/11/01"}, {2025, 3, 20, "1403/12/30"}, {2025, 3, 21, "1404/01/01"},
+        {2023, 1, 1, "1401/10/11"},
+        {2024, 2, 29, "1402/12/10"},
+        {2024, 3, 19, "1402/12/29"},
+        {2024, 3, 20, "1403/01/01"},
+        {2025, 1, 20, "1403/11/01"},
+        {2025, 3, 20, "1403/12/30"},
+        {2025, 3, 21, "1404/01/01"},
         // 19 and 20 March of a year divisible by four, 20 and 21 March of the others
-        {2020, 3, 19, "1398/12/29"}, {2020, 3, 20, "1399/01/01"}, {2023, 3, 20, "1401/12/29"}, {2023, 3, 21, "1402/01/01"},
-        {2021, 3, 20, "1399/12/30"}, {2021, 3, 21, "1400/01/01"}, {2000, 2, 29, "1378/12/10"},
+        {2020, 3, 19, "1398/12/29"},
+        {2020, 3, 20, "1399/01/01"},
+        {2023, 3, 20, "1401/12/29"},
+        {2023, 3, 21, "1402/01/01"},
+        {2021, 3, 20, "1399/12/30"},
+        {2021, 3, 21, "1400/01/01"},
+        {2000, 2, 29, "1378/12/10"},
         // outside the years where a fixed four-year rule holds
-        {1950, 1, 1, "1328/10/11"},  {2029, 3, 20, "1408/01/01"}, {2080, 12, 31, "1459/10/11"}, {1979, 2, 11, "1357/11/22"},
+        {1950, 1, 1, "1328/10/11"},
+        {2029, 3, 20, "1408/01/01"},
+        {2080, 12, 31, "1459/10/11"},
+        {1979, 2, 11, "1357/11/22"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(jalali_date_text(gregorian_to_jalali(c.gy, c.gm, c.gd)), QString::fromLatin1(c.expected))
@@ -39,18 +53,50 @@ jalali_date four_year_rule(int year, int month, int day) {
     const int r = std::abs(year - 5) % 4;
     int c = 0, len = 0;
     switch (month) {
-    case 1: c = r == 0 ? 19 : 20; len = 30; break;
-    case 2: c = r == 0 ? 18 : 19; len = 30; break;
-    case 3: c = r == 3 ? 19 : 20; len = r == 0 ? 30 : 29; break;
-    case 4: c = r == 3 ? 19 : 20; len = 31; break;
-    case 5: case 6: c = r == 3 ? 20 : 21; len = 31; break;
-    case 7: case 8: case 9: c = r == 3 ? 21 : 22; len = 31; break;
-    case 10: c = r == 3 ? 21 : 22; len = 30; break;
-    default: c = r == 3 ? 20 : 21; len = 30; break;
+        case 1:
+            c = r == 0 ? 19 : 20;
+            len = 30;
+            break;
+        case 2:
+            c = r == 0 ? 18 : 19;
+            len = 30;
+            break;
+        case 3:
+            c = r == 3 ? 19 : 20;
+            len = r == 0 ? 30 : 29;
+            break;
+        case 4:
+            c = r == 3 ? 19 : 20;
+            len = 31;
+            break;
+        case 5:
+        case 6:
+            c = r == 3 ? 20 : 21;
+            len = 31;
+            break;
+        case 7:
+        case 8:
+        case 9:
+            c = r == 3 ? 21 : 22;
+            len = 31;
+            break;
+        case 10:
+            c = r == 3 ? 21 : 22;
+            len = 30;
+            break;
+        default:
+            c = r == 3 ? 20 : 21;
+            len = 30;
+            break;
     }
     jalali_date out;
-    if (day <= c) { out.month = month + 9; out.day = day - c + len; }
-    else { out.month = month + 10; out.day = day - c; }
+    if (day <= c) {
+        out.month = month + 9;
+        out.day = day - c + len;
+    } else {
+        out.month = month + 10;
+        out.day = day - c;
+    }
     if (out.month > 12) out.month -= 12;
     const bool before = month <= 2 || (month == 3 && day <= (r == 3 ? 19 : 20));
     out.year = year - (before ? 622 : 621);
@@ -75,7 +121,8 @@ TEST(jalali_calendar, equals_icu_every_day_1950_to_2080) {
         greg->clear();
         greg->set(g.year(), g.month() - 1, g.day(), 12, 0, 0);
         persian->setTime(greg->getTime(st), st);
-        const jalali_date icu{persian->get(UCAL_YEAR, st), persian->get(UCAL_MONTH, st) + 1, persian->get(UCAL_DATE, st)};
+        const jalali_date icu{persian->get(UCAL_YEAR, st), persian->get(UCAL_MONTH, st) + 1,
+                              persian->get(UCAL_DATE, st)};
         const jalali_date ours = gregorian_to_jalali(g.year(), g.month(), g.day());
         if (!(ours == icu) && ++mismatches < 5) ADD_FAILURE() << g.toString(Qt::ISODate).toStdString();
     }
@@ -103,13 +150,14 @@ TEST(jalali_calendar, typed_date_checks_and_their_messages) {
     const QString day_width = QStringLiteral(" خطا روز بايد دو رقمي وارد گردد ");
     const QString month_width = QStringLiteral(" خطا ماه بايد دو رقمي وارد گردد ");
     const std::pair<const char*, QString> cases[] = {
-        {"    /  /  ", ok},       {"        ", ok},          {"1403/01/15", ok},      {"1403/06/31", ok},
-        {"1403/12/30", ok},       {"1402/12/30", day},     {"1402/12/29", ok},      {"1403/07/31", day},
-        {"1403/13/01", month},    {"1403/00/01", month},   {"1403/01/00", day},     {"140 /01/01", year},
-        {"    /01/01", year},     {"1403/01/1 ", day_width}, {"1403/1 /01", month_width}, {"1403/1 /1 ", day_width},
+        {"    /  /  ", ok},          {"        ", ok},          {"", ok},
+        {"1403/01/15", ok},          {"1403/06/31", ok},        {"1403/12/30", ok},
+        {"1402/12/30", day},         {"1402/12/29", ok},        {"1403/07/31", day},
+        {"1403/13/01", month},       {"1403/00/01", month},     {"1403/01/00", day},
+        {"140 /01/01", year},        {"    /01/01", year},      {"1403/01/1 ", day_width},
+        {"1403/1 /01", month_width}, {"1403/1 /1 ", day_width},
     };
-    for (const auto& [text, message] : cases)
-        EXPECT_EQ(jalali_date_error(QString::fromLatin1(text)), message) << text;
+    for (const auto& [text, message] : cases) EXPECT_EQ(jalali_date_error(QString::fromLatin1(text)), message) << text;
 }
 
 TEST(jalali_calendar, days_between_dates_of_one_year) {
@@ -130,13 +178,20 @@ TEST(jalali_calendar, days_between_dates_of_one_year) {
 
 TEST(jalali_calendar, moving_a_date_within_its_year) {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"1403/06/31", 1, "1403/07/01"},  {"1403/01/01", -1, "1403/01/01"}, {"1403/12/30", -1, "1403/12/29"},
-        {"1402/12/29", 1, "1402/12/29"},  {"1403/01/31", 1, "1403/02/01"},  {"1403/02/01", -1, "1403/01/31"},
+        {"1403/06/31", 1, "1403/07/01"},
+        {"1403/01/01", -1, "1403/01/01"},
+        {"1403/12/30", -1, "1403/12/29"},
+        {"1402/12/29", 1, "1402/12/29"},
+        {"1403/01/31", 1, "1403/02/01"},
+        {"1403/02/01", -1, "1403/01/31"},
         // month 12 has its 30th day in a leap year
-        {"1403/12/29", 1, "1403/12/30"},  {"1403/12/30", 1, "1403/12/30"},  {"    /12/29", 1, "    /12/29"},
+        {"1403/12/29", 1, "1403/12/30"},
+        {"1403/12/30", 1, "1403/12/30"},
+        {"    /12/29", 1, "    /12/29"},
     };
     for (const auto& [date, days, expected] : cases)
-        EXPECT_EQ(add_days_to_jalali_date(QString::fromLatin1(date), days), QString::fromLatin1(expected)) << date << " " << days;
+        EXPECT_EQ(add_days_to_jalali_date(QString::fromLatin1(date), days), QString::fromLatin1(expected))
+            << date << " " << days;
 }
 
 TEST(jalali_calendar, month_names) {

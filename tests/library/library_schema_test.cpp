@@ -16,7 +16,8 @@ class library_schema_test : public test_db::backend_test {};
 TEST_P(library_schema_test, every_statement_runs_on_the_built_schema) {
     schema::run_sequence(conn(), schema::caller::rebuild, {}, 1);
 
-    for (int code = 1; code <= 29; ++code) log_document_action(conn(), QStringLiteral("مدير"), 1, 100 + code, code, QStringLiteral("درج"));
+    for (int code = 1; code <= 29; ++code)
+        log_document_action(conn(), QStringLiteral("مدير"), 1, 100 + code, code, QStringLiteral("درج"));
     log_document_action(conn(), QStringLiteral("مدير"), 1, 0, 1, QStringLiteral("انتقال"));
     log_document_action(conn(), QStringLiteral("مدير"), 1, 0, 6, QStringLiteral("انتقال"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM zavlin_sanad_save WHERE company = 1")).toInt(), 4);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QStringList>
+
+#include "platform/db/connection.h"
 
 // The tables the library reads and writes, created in a test database with the column layouts
 // of the fiscal-year schema (only the columns the library uses).

@@ -1,9 +1,10 @@
 #include "library/path_rules.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST(path_rules, filter_entries) {
     EXPECT_EQ(cut_at_nul(f), QStringLiteral("All files (*.*)"));
     EXPECT_EQ(cut_at_nul(QStringLiteral("abc")), QStringLiteral("abc"));
     const QString two = make_filter_entry(f, QStringLiteral("Spreadsheet (*.xlsx)"), QStringLiteral("*.xlsx"));
-    EXPECT_EQ(filter_entries_to_name_filters(two), (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Spreadsheet (*.xlsx)")}));
+    EXPECT_EQ(filter_entries_to_name_filters(two),
+              (QStringList{QStringLiteral("All files (*.*)"), QStringLiteral("Spreadsheet (*.xlsx)")}));
 }
 
 TEST(path_rules, yeh_spellings_are_looked_up_without_renaming) {
@@ -43,11 +45,13 @@ TEST(path_rules, yeh_spellings_are_looked_up_without_renaming) {
     const QString persian = QStringLiteral("گزارش") + QChar(0x06CC);  // folder on disk, Persian yeh
     const QString arabic = QStringLiteral("گزارش") + QChar(0x064A);
     ASSERT_TRUE(QDir(dir.path()).mkpath(persian + QStringLiteral("/d")));
-    QFile f(dir.path() + QLatin1Char('/') + persian + QStringLiteral("/d/") + QStringLiteral("کتاب") + QChar(0x06CC) + QStringLiteral(".txt"));
+    QFile f(dir.path() + QLatin1Char('/') + persian + QStringLiteral("/d/") + QStringLiteral("کتاب") + QChar(0x06CC) +
+            QStringLiteral(".txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
 
-    const QString typed = dir.path() + QLatin1Char('/') + arabic + QStringLiteral("/d/") + QStringLiteral("کتاب") + QChar(0x064A) + QStringLiteral(".txt");
+    const QString typed = dir.path() + QLatin1Char('/') + arabic + QStringLiteral("/d/") + QStringLiteral("کتاب") +
+                          QChar(0x064A) + QStringLiteral(".txt");
     EXPECT_EQ(fix_yeh_in_path(typed), f.fileName());
     // nothing was renamed
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QLatin1Char('/') + persian));
@@ -57,7 +61,8 @@ TEST(path_rules, yeh_spellings_are_looked_up_without_renaming) {
     const QString missing = dir.path() + QStringLiteral("/none") + QChar(0x064A) + QStringLiteral("/x");
     EXPECT_EQ(fix_yeh_in_path(missing), missing);
     // only the last component
-    const QString last = dir.path() + QLatin1Char('/') + persian + QStringLiteral("/d/") + QStringLiteral("کتاب") + QChar(0x064A) + QStringLiteral(".txt");
+    const QString last = dir.path() + QLatin1Char('/') + persian + QStringLiteral("/d/") + QStringLiteral("کتاب") +
+                         QChar(0x064A) + QStringLiteral(".txt");
     EXPECT_EQ(fix_yeh_in_file_name(last), f.fileName());
 }
 

@@ -1,11 +1,11 @@
 #include "library/report_setup_rules.h"
 
+#include <map>
+#include <memory>
+
 #include "library/session_state.h"
 #include "library_tables.h"
 #include "test_db.h"
-
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -21,7 +21,11 @@ struct fake_control : report_control_access {
     int height() const override { return height_; }
     void set_height(int h) override { height_ = h; }
     double font_size() const override { return size_; }
-    void set_font(const QString& f, bool b, double s) override { font_ = f; bold = b; size_ = s; }
+    void set_font(const QString& f, bool b, double s) override {
+        font_ = f;
+        bold = b;
+        size_ = s;
+    }
     void set_centered() override { centred = true; }
     void set_visible(bool v) override { visible = v; }
 };
@@ -101,12 +105,13 @@ protected:
         library_tables::create(conn(), {QStringLiteral("printer_driver"), QStringLiteral("tittle_report")});
     }
     void add_settings(const QString& name, int company, int top) {
-        library_tables::insert(conn(), QStringLiteral("printer_driver"),
-                               {QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"), QStringLiteral("printer_topmargin"),
-                                QStringLiteral("printer_bottommargin"), QStringLiteral("printer_leftmargin"),
-                                QStringLiteral("printer_rightmargin"), QStringLiteral("printer_height"), QStringLiteral("printer_width"),
-                                QStringLiteral("report_name"), QStringLiteral("print_date_time"), QStringLiteral("company")},
-                               {1, 256, top, 10, 20, 30, 2970, 2100, name, 1, company});
+        library_tables::insert(
+            conn(), QStringLiteral("printer_driver"),
+            {QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"), QStringLiteral("printer_topmargin"),
+             QStringLiteral("printer_bottommargin"), QStringLiteral("printer_leftmargin"),
+             QStringLiteral("printer_rightmargin"), QStringLiteral("printer_height"), QStringLiteral("printer_width"),
+             QStringLiteral("report_name"), QStringLiteral("print_date_time"), QStringLiteral("company")},
+            {1, 256, top, 10, 20, 30, 2970, 2100, name, 1, company});
     }
 };
 
@@ -130,9 +135,12 @@ TEST_P(report_settings_test, own_row_then_main_then_defaults) {
 }
 
 TEST_P(report_settings_test, report_titles_by_code) {
-    const QStringList cols{QStringLiteral("company"), QStringLiteral("name1"), QStringLiteral("name2"), QStringLiteral("name3")};
-    library_tables::insert(conn(), QStringLiteral("tittle_report"), cols, {1, QStringLiteral("SALE_BOOK"), QStringLiteral("دفتر فروش"), QStringLiteral("")});
-    library_tables::insert(conn(), QStringLiteral("tittle_report"), cols, {1, QStringLiteral("STOCK_MIN_STK"), QStringLiteral("حداقل"), QStringLiteral("کمینه")});
+    const QStringList cols{QStringLiteral("company"), QStringLiteral("name1"), QStringLiteral("name2"),
+                           QStringLiteral("name3")};
+    library_tables::insert(conn(), QStringLiteral("tittle_report"), cols,
+                           {1, QStringLiteral("SALE_BOOK"), QStringLiteral("دفتر فروش"), QStringLiteral("")});
+    library_tables::insert(conn(), QStringLiteral("tittle_report"), cols,
+                           {1, QStringLiteral("STOCK_MIN_STK"), QStringLiteral("حداقل"), QStringLiteral("کمینه")});
     EXPECT_EQ(get_report_title(conn(), 1, QStringLiteral("  sale_book ")), QStringLiteral("دفتر فروش"));
     EXPECT_EQ(get_report_title(conn(), 1, QStringLiteral("stock_min_stk")), QStringLiteral("کمینه"));
     EXPECT_TRUE(get_report_title(conn(), 2, QStringLiteral("sale_book")).isEmpty());

@@ -10,27 +10,31 @@ protected:
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
-        library_tables::create(conn(), {QStringLiteral("sale_price"), QStringLiteral("sale_takhfif"), QStringLiteral("stock_part")});
-        library_tables::insert(conn(), QStringLiteral("stock_part"), {QStringLiteral("number"), QStringLiteral("price"), QStringLiteral("company")},
+        library_tables::create(
+            conn(), {QStringLiteral("sale_price"), QStringLiteral("sale_takhfif"), QStringLiteral("stock_part")});
+        library_tables::insert(conn(), QStringLiteral("stock_part"),
+                               {QStringLiteral("number"), QStringLiteral("price"), QStringLiteral("company")},
                                {QStringLiteral("P1"), 5000, 1});
     }
     void price(const QString& person, const QString& agent, double fee, double q1, double q2, const QString& d1,
                const QString& d2, const QString& date, qint64 serial, int batel = 0) {
         library_tables::insert(conn(), QStringLiteral("sale_price"),
-                               {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("company"), QStringLiteral("quantity1"),
-                                QStringLiteral("quantity2"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"),
-                                QStringLiteral("date2"), QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
+                               {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("company"),
+                                QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("person"),
+                                QStringLiteral("person_sale"), QStringLiteral("date1"), QStringLiteral("date2"),
+                                QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
                                {QStringLiteral("P1"), fee, 1, q1, q2, person, agent, d1, d2, date, serial, batel});
     }
-    void discount(const QString& person, const QString& agent, double fee, double darsad, double q1, double q2, double m1,
-                  double m2, const QString& d1, const QString& d2, qint64 serial, int batel = 0) {
-        library_tables::insert(conn(), QStringLiteral("sale_takhfif"),
-                               {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("darsad"), QStringLiteral("company"),
-                                QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
-                                QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"), QStringLiteral("date2"),
-                                QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
-                               {QStringLiteral("P1"), fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"),
-                                serial, batel});
+    void discount(const QString& person, const QString& agent, double fee, double darsad, double q1, double q2,
+                  double m1, double m2, const QString& d1, const QString& d2, qint64 serial, int batel = 0) {
+        library_tables::insert(
+            conn(), QStringLiteral("sale_takhfif"),
+            {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("darsad"), QStringLiteral("company"),
+             QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("money1"),
+             QStringLiteral("money2"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"),
+             QStringLiteral("date2"), QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
+            {QStringLiteral("P1"), fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"),
+             serial, batel});
     }
     sale_line_query line(const QString& customer, const QString& agent, double quantity, double amount = 0,
                          const QString& date = QStringLiteral("1403/05/01")) {

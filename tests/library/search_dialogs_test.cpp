@@ -1,18 +1,22 @@
 #include "library/search_dialogs.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "ui_test_support.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "ui_test_support.h"
+
 namespace {
 
-QCheckBox* box(QWidget* w, const char* name) { return w->findChild<QCheckBox*>(QLatin1String(name)); }
-void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(QLatin1String(name))->click(); }
+QCheckBox* box(QWidget* w, const char* name) {
+    return w->findChild<QCheckBox*>(QLatin1String(name));
+}
+void click(QWidget* w, const char* name) {
+    w->findChild<QPushButton*>(QLatin1String(name))->click();
+}
 
 class search_dialogs_test : public testing::Test {
 protected:

@@ -1,8 +1,7 @@
-#include "library/jalali_calendar.h"
-
-#include "test_db.h"
-
 #include <QDate>
+
+#include "library/jalali_calendar.h"
+#include "test_db.h"
 
 namespace {
 

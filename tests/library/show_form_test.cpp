@@ -1,9 +1,5 @@
 #include "library/show_form.h"
 
-#include "library/session_state.h"
-#include "platform/widgets/data_grid.h"
-#include "ui_test_support.h"
-
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
@@ -14,6 +10,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -69,7 +69,10 @@ TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(window_->isVisible());
     int created = 0;
-    QWidget* again = open_screen(QStringLiteral("other"), [&] { ++created; return make_screen(QStringLiteral("other")); });
+    QWidget* again = open_screen(QStringLiteral("other"), [&] {
+        ++created;
+        return make_screen(QStringLiteral("other"));
+    });
     EXPECT_EQ(again, b.data());
     EXPECT_EQ(created, 0);
 }
@@ -144,8 +147,8 @@ TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_c
     show_automation_notice(QStringLiteral("second"));  // replaces the text, no second window
     EXPECT_EQ(area_->subWindowList().size(), 1);
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("label1"))->text(), QStringLiteral("second"));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), notice->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), notice->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(notice, &press);
     QApplication::processEvents();
     QApplication::processEvents();

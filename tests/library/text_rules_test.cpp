@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "library/help_store.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/sale_price_queries.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(text_rules, like_filter_takes_up_to_three_cleaned_words) {
 }
 
 TEST(text_rules, like_filter_narrows_a_row_set) {
-    db::row_set rows({QStringLiteral("name")}, {{QStringLiteral("علي رضايي")}, {QStringLiteral("رضا علوي")}, {QVariant()}});
+    db::row_set rows({QStringLiteral("name")},
+                     {{QStringLiteral("علي رضايي")}, {QStringLiteral("رضا علوي")}, {QVariant()}});
     QString typed = QStringLiteral("علي");
     rows.apply_filter(build_like_filter(QStringLiteral("name"), typed));
     EXPECT_EQ(rows.record_count(), 1);
@@ -40,13 +41,14 @@ TEST(text_rules, like_filter_narrows_a_row_set) {
 }
 
 TEST(text_rules, unsafe_text_is_refused) {
-    for (const char* bad : {"a&b", "a<b", "x>y", "a/b", "what?", "1+1", "say \"hi\"", "it's", "a\\\\b", "a--b", "Dropdown",
-                            "UPDATE", "xdeletex", "Insert"})
+    for (const char* bad : {"a&b", "a<b", "x>y", "a/b", "what?", "1+1", "say \"hi\"", "it's", "a\\\\b", "a--b",
+                            "Dropdown", "UPDATE", "xdeletex", "Insert"})
         EXPECT_FALSE(is_safe_text_rule(QString::fromLatin1(bad))) << bad;
     for (const char* good : {"a\\b", "علي رضايي", "12-34", "name_1"})
         EXPECT_TRUE(is_safe_text_rule(QString::fromUtf8(good))) << good;
-    EXPECT_EQ(unsafe_text_message(), QStringLiteral(" کارکترو يا کلمه غير مجاز استفاده شده است  از کلمات  insert drop update delet "
-                                                    " و کارکترهاي & < > / \\\\ ? + -- ' نميتوانيد استفاده کنيد "));
+    EXPECT_EQ(unsafe_text_message(),
+              QStringLiteral(" کارکترو يا کلمه غير مجاز استفاده شده است  از کلمات  insert drop update delet "
+                             " و کارکترهاي & < > / \\\\ ? + -- ' نميتوانيد استفاده کنيد "));
 }
 
 TEST(text_rules, percent_discounts_round_half_to_even) {
@@ -60,8 +62,8 @@ TEST(text_rules, percent_discounts_round_half_to_even) {
 
 TEST(text_rules, help_area_numbers) {
     const std::tuple<const char*, const char*, int> cases[] = {
-        {"main", "", 0},          {"sale_final", "", 7},     {"SALE_SANAD", "", 7}, {"hasab_sanad", "", 1},
-        {"person_vam", "", 16},   {"file_real", "", 12},     {"list_group", "", 13}, {"unknown", "", 20},
+        {"main", "", 0},          {"sale_final", "", 7},      {"SALE_SANAD", "", 7},      {"hasab_sanad", "", 1},
+        {"person_vam", "", 16},   {"file_real", "", 12},      {"list_group", "", 13},     {"unknown", "", 20},
         {"stock_x", "توليد", 15}, {"x", "تنظيم امكانات", 14}, {"  kharid_sanad ", "", 6},
     };
     for (const auto& [key, caption, area] : cases)
