@@ -256,7 +256,7 @@ void company_collection::m_update() {
         db::connection& conn = *state_.conn;
         company_group g;
         g.serial = shown_;
-        g.name = mname->text().trimmed();
+        g.name = mname->text();
         g.attach = mattach->text().trimmed();
         for (int r = 0; r < SSDBGrid1->rowCount(); ++r) {
             const auto text = [this, r](int c) {
@@ -264,7 +264,8 @@ void company_collection::m_update() {
             };
             g.members.emplace_back(text(0), text(1));
         }
-        if (const auto refusal = company_group_store::check_save(conn, g, mode_ == 1, OLD_NAME->text())) {
+        if (const auto refusal =
+                company_group_store::check_save(conn, g, mode_ == 1, OLD_NAME->text(), state_.company)) {
             prompts().message(this, refusal->first);
             if (QWidget* w = findChild<QWidget*>(refusal->second)) w->setFocus();
             return;
@@ -280,7 +281,7 @@ void company_collection::m_update() {
         mode_ = 0;
         show_group(saved);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
-        prompts().notice(this, QStringLiteral("ذخيره شد"));
+        prompts().notice(this, QStringLiteral(" ذخيره شد "));
     });
 }
 

@@ -49,21 +49,21 @@ int next_serial(db::connection& conn) {
     return last_serial(conn).value_or(0) + 1;
 }
 
-bool name_taken(db::connection& conn, const QString& name) {
-    const QVariant v =
-        conn.scalar(conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "name" = ?)"), 1),
-                    {name.trimmed()});
+bool name_taken(db::connection& conn, const QString& name, int company) {
+    const QVariant v = conn.scalar(
+        conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "company" = ? AND "name" = ?)"), 1),
+        {company, name.trimmed()});
     return v.isValid() && !v.isNull();
 }
 
 std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
-                                                      const QString& old_name) {
-    if (g.name.trimmed().isEmpty())
-        return std::pair{QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("mname")};
+                                                      const QString& old_name, int session_company) {
+    if (g.name.isEmpty())
+        return std::pair{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
     if (g.members.empty())
-        return std::pair{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("SSDBGrid1")};
-    if ((is_new || g.name.trimmed() != old_name.trimmed()) && name_taken(conn, g.name))
-        return std::pair{QStringLiteral("نام مجموعه قبلا ثبت شده است") + QStringLiteral("\n\n") +
+        return std::pair{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
+    if ((is_new || g.name != old_name) && name_taken(conn, g.name, session_company))
+        return std::pair{QStringLiteral(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\n\n") +
                              QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
                          QStringLiteral("mname")};
     return std::nullopt;
@@ -92,7 +92,7 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
         ++radif;
     }
     write_audit(conn, who, is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
-                QStringLiteral("تعريف مجموع شركت يا موسسه به شماره") + QString::number(serial));
+                QStringLiteral(" تعريف مجموع شركت يا موسسه به شماره ") + QString::number(serial));
     tx.commit();
     return serial;
 }
@@ -104,7 +104,7 @@ void remove(db::connection& conn, int serial, const audit_actor& who) {
     conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"),
               {serial});
     write_audit(conn, who, QStringLiteral("حذف"),
-                QStringLiteral("تعريف مجموع شركت به شماره") + QString::number(serial));
+                QStringLiteral(" تعريف مجموع شركت به شماره ") + QString::number(serial));
     tx.commit();
 }
 

@@ -32,11 +32,13 @@ std::optional<company_group> load(db::connection& conn, int serial);
 std::vector<group_entry> list(db::connection& conn);
 std::optional<int> first_serial(db::connection& conn);
 std::optional<int> last_serial(db::connection& conn);
-bool name_taken(db::connection& conn, const QString& name);
+// Whether a group that lists `company` among its members carries the name.
+bool name_taken(db::connection& conn, const QString& name, int company);
 int next_serial(db::connection& conn);
-// The checks of a save: the message and the focus, or nothing.
+// The checks of a save: the message and the focus, or nothing. The repeated-name test looks at
+// the groups of the session's company.
 std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
-                                                      const QString& old_name);
+                                                      const QString& old_name, int session_company);
 // Saves the group in one transaction (a new one under the next code taken inside it); lines
 // without a code or a name are skipped. Returns the code saved under.
 int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who);

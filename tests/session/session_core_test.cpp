@@ -476,13 +476,15 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
         g.members = {{QString::number(a), QStringLiteral("الف")},
                      {QString(), QString()},
                      {QString::number(b), QStringLiteral("ب")}};
-        ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString()).has_value());
+        ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString(), a).has_value());
         company_group_store::save(*ctx.conn, g, true, {});
     }
     company_group twin;
     twin.name = QStringLiteral("دو");
     twin.members = {{QString::number(a), QStringLiteral("الف")}};
-    EXPECT_TRUE(company_group_store::check_save(*ctx.conn, twin, true, QString()).has_value());
+    EXPECT_TRUE(company_group_store::check_save(*ctx.conn, twin, true, QString(), a).has_value());
+    EXPECT_FALSE(
+        company_group_store::check_save(*ctx.conn, twin, true, QString(), 99).has_value());  // other companies' groups
     const auto second = company_group_store::load(*ctx.conn, 2);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
