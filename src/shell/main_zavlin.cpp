@@ -278,12 +278,8 @@ void main_zavlin::build_toolbar() {
             w = box;
         } else {
             auto* b = new QToolButton(toolbar_);
-            for (const button_text& t : button_texts) {
-                if (name == QString::fromUtf16(t.name)) {
-                    b->setToolTip(QString::fromUtf16(t.text));
-                    b->setIcon(style()->standardIcon(t.icon));
-                }
-            }
+            for (const button_text& t : button_texts)
+                if (name == QString::fromUtf16(t.name)) b->setToolTip(QString::fromUtf16(t.text));
             w = b;
         }
         w->setObjectName(name);
@@ -297,6 +293,13 @@ void main_zavlin::build_toolbar() {
     toolbar_->addWidget(command1);
     controls_.insert(u"Command1"_s, command1);
     controls_.value(u"telegram"_s)->setVisible(false);
+    // The buttons take their pictures once the event loop runs (while the login dialog is up),
+    // so that loading the pictures does not delay the login.
+    QTimer::singleShot(0, this, [this] {
+        for (const button_text& t : button_texts)
+            if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromUtf16(t.name))))
+                if (b->icon().isNull()) b->setIcon(style()->standardIcon(t.icon));
+    });
 
     auto click = [this](const QString& name, std::function<void()> act) {
         auto* b = qobject_cast<QToolButton*>(controls_.value(name));
