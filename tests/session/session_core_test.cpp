@@ -327,7 +327,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
@@ -490,7 +490,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
-              QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه1"));
+              QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
     company_group_store::remove(*ctx.conn, 2, {});
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
