@@ -1,5 +1,7 @@
 #include "library/error_handler.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include "library/msg_box.h"
@@ -10,7 +12,13 @@ void report_error(const error_info& e) {
     try {
         end_busy();
         const QString folder = current_session().program_folder;
-        if (!write_error_file(folder, e)) qWarning("Error.txt could not be written in %s", qPrintable(folder));
+        if (!write_error_file(folder, e)) {
+            // A program folder that cannot be written: the error is kept in the user's own data
+            // folder instead, so that it is never lost.
+            const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+            if (own.isEmpty() || !QDir().mkpath(own) || !write_error_file(own, e))
+                qWarning("Error.txt could not be written in %s", qPrintable(folder));
+        }
         show_msg(error_message_text(e));
     } catch (...) {
         qWarning("the error message could not be shown");

@@ -7,7 +7,8 @@
 #include "library/error_report.h"
 
 // The standard error handler: restores the pointer, keeps the error in `Error.txt` in the program
-// folder and tells the user in the message dialog. It never throws and never asks anything; the
+// folder (in the user's own data folder when the program folder cannot be written) and tells the
+// user in the message dialog. It never throws and never asks anything; the
 // caller's transaction has already been rolled back (db::transaction does it when the error
 // leaves its scope).
 void report_error(const error_info& e);

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -108,7 +110,11 @@ TEST(dialogs, errors_are_filed_and_shown_and_never_escape) {
     EXPECT_TRUE(shown.contains(QStringLiteral("شماره خطا -1\nsale_sanad\ndisk full")));
     EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/Error.txt")));
 
-    // a program folder that cannot be written still shows the message
+    // a program folder that cannot be written: the error goes to the user's data folder and
+    // the message is still shown
+    QTemporaryDir data;
+    const QByteArray old_data_home = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     current_session().program_folder = QStringLiteral("/proc/none");
     shown.clear();
     on_next_modal([&](QWidget* w) {
@@ -117,6 +123,9 @@ TEST(dialogs, errors_are_filed_and_shown_and_never_escape) {
     });
     report_error({3, QStringLiteral("s"), QStringLiteral("d")});
     EXPECT_FALSE(shown.isEmpty());
+    QDirIterator found(data.path(), {QStringLiteral("Error.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(found.hasNext());
+    qputenv("XDG_DATA_HOME", old_data_home);
     current_session().program_folder.clear();
     EXPECT_TRUE(run_guarded(QStringLiteral("ok"), [] {}));
 }
