@@ -184,5 +184,48 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
 }
 
+TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_deleted_one_is_saved_anew) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    company screen(state, true);
+    screen.m_append();
+    child<QLineEdit>(&screen, "Mname")->setText(QStringLiteral("الف"));
+    screen.m_update();
+    ASSERT_EQ(screen.shown_code(), 1);
+    state.conn->exec(QStringLiteral(
+        R"(INSERT INTO "carbar" ("serial", "company", "name", "attach", "pass_word") VALUES (1, 1, 'x', '', 'p'))"));
+
+    // In use: the usage message, then the question; no saves nothing.
+    child<QLineEdit>(&screen, "Mname")->setText(QStringLiteral("ب"));
+    child<QLineEdit>(&screen, "MTEL")->setText(QStringLiteral("021"));
+    prompts_.said.clear();
+    prompts_.answer = false;
+    screen.m_update();
+    ASSERT_EQ(prompts_.said.size(), 2);
+    EXPECT_EQ(prompts_.said[0], QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT "tel" FROM "company" WHERE "serial" = 1)")).toString(),
+              QString());
+    // Yes saves the other fields under the old name.
+    prompts_.answer = true;
+    screen.m_update();
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT "name" FROM "company" WHERE "serial" = 1)")).toString(),
+              QStringLiteral("الف"));
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT "tel" FROM "company" WHERE "serial" = 1)")).toString(),
+              QStringLiteral("021"));
+
+    // Deleted by another user meanwhile: saved again as a new company with its settings rows.
+    state.conn->exec(QStringLiteral(R"(DELETE FROM "carbar")"));
+    state.conn->exec(QStringLiteral(R"(DELETE FROM "company")"));
+    state.conn->exec(QStringLiteral(R"(DELETE FROM "sale_setup")"));
+    prompts_.said.clear();
+    screen.m_update();
+    EXPECT_TRUE(prompts_.said.value(0).startsWith(QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است")));
+    EXPECT_EQ(screen.shown_code(), 1);
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "sale_setup" WHERE "company" = 1)")).toInt(),
+              1);
+    EXPECT_EQ(screen.mode(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
                          test_db::backend_label);
