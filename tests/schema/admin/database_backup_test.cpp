@@ -1,0 +1,204 @@
+#include "schema/admin/backup_naming_rules.h"
+#include "schema/admin/database_backup.h"
+#include "test_db.h"
+
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schema::admin;
+
+namespace {
+
+// Every table with its rows, in one comparable text: the rows of each table sorted.
+QStringList snapshot(db::connection& c) {
+    QStringList out;
+    QStringList tables = c.sql().relations(c).values();
+    tables.sort();
+    for (const QString& t : tables) {
+        const QStringList cols = c.sql().columns(c, t);
+        QStringList rows;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT %1 FROM %2").arg(c.sql().quote_list(cols), c.sql().quote(t)));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < cols.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    cells << QStringLiteral("<null>");
+                else if (v.typeId() == QMetaType::QByteArray)
+                    cells << QString::fromLatin1(v.toByteArray().toHex());
+                else
+                    cells << v.toString();
+            }
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out << t + QStringLiteral(" (") + cols.join(u',') + QStringLiteral(")") << rows;
+    }
+    return out;
+}
+
+// A small database with the kinds of values a backup must carry over exactly.
+void fill(db::connection& c) {
+    const QString blob = c.sql().blob_type();
+    c.exec_script(QStringLiteral(
+                      "CREATE TABLE sale_book (serial int NOT NULL, company int NOT NULL, name varchar(100), amount "
+                      "numeric(18,4), primary key (company, serial));\n"
+                      "CREATE TABLE sale_book_radif (serial int, radif int, part varchar(40), quantity numeric(18,3), note "
+                      "varchar(200));\n"
+                      "CREATE INDEX sale_book_radif_serial ON sale_book_radif (serial, radif);\n"
+                      "CREATE TABLE picture (id int, data %1);\n")
+                      .arg(blob));
+    db::transaction tx(c);
+    for (int i = 1; i <= 120; ++i) {
+        c.exec(QStringLiteral("INSERT INTO sale_book VALUES (?, ?, ?, ?)"),
+               {i, i % 3, QStringLiteral("فروش کالاي ي و ک %1").arg(i), i % 7 ? QVariant(QStringLiteral("%1.2500").arg(i * 1000)) : QVariant()});
+        for (int r = 1; r <= 5; ++r)
+            c.exec(QStringLiteral("INSERT INTO sale_book_radif VALUES (?, ?, ?, ?, ?)"),
+                   {i, r, QStringLiteral("P%1").arg(r), QStringLiteral("%1.125").arg(r), r == 3 ? QVariant() : QVariant(QStringLiteral("\tيادداشت"))});
+    }
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i) bytes.append(char(i * 31 % 256));
+    c.exec(QStringLiteral("INSERT INTO picture VALUES (?, ?)"), {1, bytes});
+    tx.commit();
+}
+
+class database_backup_test : public test_db::backend_test {
+protected:
+    QString folder() { return database().folder(); }
+    QStringList files(int pieces) { return backup_file_paths(folder(), QStringLiteral("Default_Backup_Velmor1403"), pieces); }
+    QStringList take_backup(int pieces, bool compress) {
+        backup_request r;
+        r.files = files(pieces);
+        r.compress = compress;
+        backup_database(conn(), r);
+        return r.files;
+    }
+};
+
+struct round_trip_case {
+    int pieces;
+    bool compress;
+};
+
+}  // namespace
+
+TEST_P(database_backup_test, restores_equal_tables_and_rows_from_one_three_and_ten_files) {
+    fill(conn());
+    const QStringList before = snapshot(conn());
+    for (const round_trip_case k : {round_trip_case{1, true}, round_trip_case{3, false}, round_trip_case{10, true}}) {
+        SCOPED_TRACE(k.pieces);
+        const QStringList written = take_backup(k.pieces, k.compress);
+        for (const QString& f : written) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+        // No temporary file is left beside them.
+        EXPECT_EQ(QDir(folder()).entryList(QStringList{QStringLiteral(".*.bak.*")}, QDir::Files | QDir::Hidden).size(), 0);
+
+        test_db::scratch_database target(kind());
+        db::connection_params p = target.params();
+        if (kind() == db::backend::sqlite) {
+            p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+        }
+        restore_backup(written, p);
+        auto restored = db::connection::open(p);
+        EXPECT_EQ(snapshot(*restored), before);
+        for (const QString& f : written) QFile::remove(f);
+    }
+}
+
+TEST_P(database_backup_test, damaged_missing_or_reordered_files_are_found_before_restoring) {
+    fill(conn());
+    const QStringList written = take_backup(3, false);
+    EXPECT_NO_THROW(verify_backup(written));
+
+    QStringList reordered = written;
+    reordered.swapItemsAt(0, 1);
+    EXPECT_THROW(verify_backup(reordered), db::db_error);
+    EXPECT_THROW(verify_backup(written.mid(0, 2)), db::db_error);
+
+    QFile f(written[1]);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    const char b = f.peek(1).at(0);
+    f.write(QByteArray(1, char(b ^ 0x5a)));
+    f.close();
+    try {
+        verify_backup(written);
+        ADD_FAILURE() << "a damaged file passed the check";
+    } catch (const db::db_error& e) {
+        EXPECT_TRUE(e.message().contains(QFileInfo(written[1]).fileName()));
+    }
+    test_db::scratch_database target(kind());
+    db::connection_params p = target.params();
+    if (kind() == db::backend::sqlite) p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+    EXPECT_THROW(restore_backup(written, p), db::db_error);
+    if (kind() == db::backend::sqlite) EXPECT_FALSE(QFileInfo::exists(p.database));
+}
+
+TEST_P(database_backup_test, an_existing_file_is_never_replaced_without_consent) {
+    fill(conn());
+    const QStringList names = files(3);
+    QFile old(names[2]);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier backup");
+    old.close();
+
+    backup_request r;
+    r.files = names;
+    EXPECT_THROW(backup_database(conn(), r), db::db_error);
+    EXPECT_FALSE(QFileInfo::exists(names[0]));
+    QFile check(names[2]);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("earlier backup"));
+    check.close();
+
+    r.overwrite = true;
+    backup_database(conn(), r);
+    EXPECT_NO_THROW(verify_backup(names));
+}
+
+TEST_P(database_backup_test, a_missing_folder_fails_and_leaves_nothing) {
+    backup_request r;
+    r.files = backup_file_paths(folder() + QStringLiteral("/no_such_folder"), QStringLiteral("x"), 2);
+    EXPECT_THROW(backup_database(conn(), r), db::db_error);
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("/no_such_folder")));
+}
+
+ZAVLIN_BOTH_BACKENDS(database_backup_test);
+
+TEST(backup_naming_rules, file_names_follow_the_pieces_box) {
+    struct c {
+        QString box;
+        QStringList names;
+    };
+    const std::vector<c> cases = {
+        {QString(), {QStringLiteral("b.bak")}},
+        {QStringLiteral("1"), {QStringLiteral("b.bak")}},
+        {QStringLiteral("2"), {QStringLiteral("b_01.bak"), QStringLiteral("b_02.bak")}},
+    };
+    for (const c& k : cases) EXPECT_EQ(backup_file_names(QStringLiteral("b"), piece_count(k.box)), k.names);
+    const QStringList ten = backup_file_names(QStringLiteral("b"), piece_count(QStringLiteral("10")));
+    ASSERT_EQ(ten.size(), 10);
+    EXPECT_EQ(ten.first(), QStringLiteral("b_01.bak"));
+    EXPECT_EQ(ten.last(), QStringLiteral("b_10.bak"));
+}
+
+TEST(backup_naming_rules, default_name_folder_hour_and_reminder) {
+    EXPECT_EQ(default_backup_name(1403, QStringLiteral("1403/05/12"), QTime(9, 5)),
+              QStringLiteral("Default_Backup_Velmor1403_14030512_9_5"));
+    EXPECT_EQ(default_backup_folder(QString(), QStringLiteral("/opt/z")), QStringLiteral("/opt/z/back_place"));
+    EXPECT_EQ(default_backup_folder(QStringLiteral(" /b "), QStringLiteral("/opt/z")), QStringLiteral("/b"));
+    EXPECT_EQ(backup_hour_text(QString()), QStringLiteral("0"));
+    EXPECT_EQ(backup_hour_text(QStringLiteral("x")), QStringLiteral("0"));
+    EXPECT_EQ(backup_hour_text(QStringLiteral(" 14 ")), QStringLiteral("14"));
+    EXPECT_TRUE(backup_reminder_due(QStringLiteral("14"), QTime(14, 0, 30)));
+    EXPECT_FALSE(backup_reminder_due(QStringLiteral("14"), QTime(14, 1)));
+    EXPECT_FALSE(backup_reminder_due(QString(), QTime(0, 0)));
+    EXPECT_TRUE(file_name_problem(QStringLiteral("../x")).size() > 0);
+    EXPECT_TRUE(file_name_problem(QStringLiteral("a/b")).size() > 0);
+    EXPECT_TRUE(file_name_problem(QStringLiteral("  ")).size() > 0);
+    EXPECT_TRUE(file_name_problem(QStringLiteral("Default_Backup")).isEmpty());
+}
