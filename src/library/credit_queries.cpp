@@ -1,5 +1,6 @@
 #include "library/credit_queries.h"
 
+#include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -187,4 +188,14 @@ double customer_credit_remaining_by_seller(db::connection& c, int company, const
         ceilings += row.atabar;
     }
     return ceil.atabar - (ceilings - remaining);
+}
+
+double customer_credit_remaining(const QString& customer) {
+    session_state& s = current_session();
+    return s.conn ? customer_credit_remaining(*s.conn, s.company, customer) : 0;
+}
+
+double customer_credit_remaining_by_seller(const QString& agent) {
+    session_state& s = current_session();
+    return s.conn ? customer_credit_remaining_by_seller(*s.conn, s.company, agent) : 0;
 }

@@ -33,3 +33,7 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
 // The agent's ceiling minus the credit used by all the agent's customers; 0 when the agent, as a
 // person, has no ceiling.
 double customer_credit_remaining_by_seller(db::connection& c, int company, const QString& agent);
+
+// The same for the session's connection and active company (0 without a connection).
+double customer_credit_remaining(const QString& customer);
+double customer_credit_remaining_by_seller(const QString& agent);

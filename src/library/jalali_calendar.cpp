@@ -4,7 +4,9 @@
 #include <array>
 #include <vector>
 
+#include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 namespace {
 
@@ -261,4 +263,10 @@ QString server_now_jalali(db::connection& c) {
     const int m = read_date_number(now.mid(5, 2));
     const int d = read_date_number(now.mid(8, 2));
     return jalali_date_time_text(y, m, d, now.mid(11, 8));
+}
+
+QString server_now_jalali() {
+    session_state& s = current_session();
+    if (!s.conn) throw db::db_error(QStringLiteral("اتصال به پایگاه داده برقرار نیست."));
+    return server_now_jalali(*s.conn);
 }

@@ -58,3 +58,6 @@ QString server_now_jalali(db::connection& c);
 // Tolerant number reading of a part of a date text: blanks ignored, reading stops at the first
 // character that cannot continue a number, a part without digits reads as 0.
 int read_date_number(const QString& part);
+
+// The session connection's server clock (db::db_error without a connection).
+QString server_now_jalali();

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "library/session_state.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -117,4 +118,9 @@ int automation_profile_count(db::connection& c, int company, const QString& user
                          d.quote(QStringLiteral("company")), d.quote(QStringLiteral("name"))),
                 {company, user_name.trimmed()})
         .toInt();
+}
+
+QString get_table_status_time(const QString& table) {
+    session_state& s = current_session();
+    return s.conn ? get_table_status_time(*s.conn, table, s.company) : QString();
 }

@@ -40,3 +40,7 @@ QString unsafe_text_message();
 
 // Rows of `dabir_adari` that make an active automation profile for the user in the company.
 int automation_profile_count(db::connection& c, int company, const QString& user_name);
+
+// The stamp of a table for the session's connection and active company; the empty text without
+// a connection.
+QString get_table_status_time(const QString& table);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "library/jalali_calendar.h"
+#include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -93,4 +94,14 @@ double lookup_discount(db::connection& c, int company, const sale_line_query& li
     const double fee = rows.value(QStringLiteral("fee")).toDouble();
     if (fee != 0) return double(__int128(hundredths(line.quantity)) * hundredths(fee)) / 10000.0;
     return double(percent_of_amount(line.line_amount, rows.value(QStringLiteral("darsad")).toDouble()));
+}
+
+double lookup_sale_price(const sale_line_query& line) {
+    session_state& s = current_session();
+    return s.conn ? lookup_sale_price(*s.conn, s.company, line) : 0;
+}
+
+double lookup_discount(const sale_line_query& line) {
+    session_state& s = current_session();
+    return s.conn ? lookup_discount(*s.conn, s.company, line) : 0;
 }

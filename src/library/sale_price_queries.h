@@ -28,3 +28,7 @@ double lookup_discount(db::connection& c, int company, const sale_line_query& li
 
 // Exact half-to-even rounding of amount × percent / 100, both given with up to two decimals.
 qint64 percent_of_amount(double amount, double percent);
+
+// The same for the session's connection and active company (0 without a connection).
+double lookup_sale_price(const sale_line_query& line);
+double lookup_discount(const sale_line_query& line);
