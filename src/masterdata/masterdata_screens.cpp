@@ -25,6 +25,14 @@ void register_item_screens() {
     screen_registry::add(QStringLiteral("stock_dish"), [](QWidget* p) { return new stock_dish(current_session(), p); });
 }
 
+bool open_item_layout(const QString& layout, QWidget* screen) {
+    if (layout.compare(QStringLiteral("STOCK_PART1_REP"), Qt::CaseInsensitive) != 0) return false;
+    auto* items = qobject_cast<stock_part*>(screen);
+    if (!items) return false;
+    items->print_list();
+    return true;
+}
+
 namespace {
 const bool registered = (register_item_screens(), true);
 }

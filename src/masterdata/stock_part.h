@@ -111,10 +111,13 @@ private:
     widgets::grid_drop_down *similar_list_ = nullptr, *stock_list_ = nullptr;
     QLineEdit* find_box_ = nullptr;
     // search tab
-    QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_;
-    QComboBox *mtabag1_, *mband_1_, *munit_1_, *mcountry1_;
-    widgets::amount_edit *mprice1_, *mprice2_;
-    QCheckBox *mactive1_, *mun_active1_, *mkhadamat1_;
+    QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_, *mfanni1_, *mnumber_latin1_, *mname_latin1_, *mtarif_;
+    QComboBox *mtabag1_, *mband_1_, *mband_2_, *mband_3_, *munit_1_, *mcountry1_, *mshakhes1_;
+    widgets::amount_edit *mprice1_, *mprice2_, *mstandard1_, *mstandard2_, *mmin_inv1_, *mmin_inv2_, *mmax_inv1_, *mmax_inv2_;
+    widgets::amount_edit *mlimit_inv1_, *mlimit_inv2_, *morder_inv1_, *morder_inv2_;
+    widgets::jalali_date_edit *mdate1_, *mdate2_;
+    QCheckBox *mactive1_, *mun_active1_, *mkhadamat1_, *marzesh1_, *with_shenaseh_, *without_shenaseh_;
+    QCheckBox *s_mavad_, *s_sale_, *s_kharid_, *s_amval_, *s_stock_, *s_product_;
     widgets::data_grid* results_;
     // picture tab
     QLabel* view_;
@@ -123,7 +126,12 @@ private:
     QString pictures_of_;
 };
 
-// Registers the item and warehouse screens with the main window's screen registry.
+// Registers the item and warehouse screens with the main window's screen registry, and the
+// printed item list with the report engine.
 void register_item_screens();
+
+// The printed layouts of these screens for the main window's layout opener: opens `layout`
+// for `screen` and returns true when it is one of them.
+bool open_item_layout(const QString& layout, QWidget* screen);
 
 }  // namespace masterdata
