@@ -41,10 +41,10 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR")) || !state_.conn;
     mdate1 = new QLineEdit(this);
     mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate1->setInputMask(QStringLiteral("9999/99/99"));
+    mdate1->setMaxLength(10);
     mdate2 = new QLineEdit(this);
     mdate2->setObjectName(QStringLiteral("mdate2"));
-    mdate2->setInputMask(QStringLiteral("9999/99/99"));
+    mdate2->setMaxLength(10);
     auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     list_carbar = new QComboBox(this);

@@ -6,6 +6,7 @@
 
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
+#include "session/carbar_control.h"
 #include "session/company.h"
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
@@ -126,6 +127,17 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     // Screens check the right again when opened.
     EXPECT_TRUE(company(state, false).refused());
     EXPECT_FALSE(carbar(state, false).refused());
+    EXPECT_TRUE(carbar_control(state).refused());
+    // With the right, the activity viewer lists today's login row.
+    state.rights.insert(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR"));
+    carbar_control viewer(state);
+    ASSERT_FALSE(viewer.refused());
+    viewer.m_calc();
+    auto* grid = child<QTableWidget>(&viewer, "SSDBGrid1");
+    bool login_row = false;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        login_row = login_row || grid->item(r, 2)->text() == QStringLiteral("ورود");
+    EXPECT_TRUE(login_row);
 }
 
 TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
