@@ -22,6 +22,12 @@ qint64 l(const db::row_set& r, const char* col) { return r.integer(QString::from
 
 person_store::person_store(master_context ctx, person_kind kind) : ctx_(std::move(ctx)), kind_(kind) {}
 
+bool person_store::has_table(const QString& table) {
+    auto it = tables_.find(table);
+    if (it == tables_.end()) it = tables_.insert(table, c().table_exists(table));
+    return it.value();
+}
+
 bool person_store::has_column(const QString& column) {
     auto it = columns_.find(column);
     if (it == columns_.end()) it = columns_.insert(column, c().column_exists(QStringLiteral("file_person"), column));
@@ -29,7 +35,7 @@ bool person_store::has_column(const QString& column) {
 }
 
 int person_store::code_width() {
-    if (!c().table_exists(QStringLiteral("file_setup"))) return default_code_width;
+    if (!has_table(QStringLiteral("file_setup"))) return default_code_width;
     const QVariant v = c().scalar(
         c().sql().limit(QStringLiteral("SELECT \"serial_width\" FROM \"file_setup\" WHERE \"company\" = ?"), 1),
         {ctx_.company});
@@ -145,7 +151,7 @@ std::optional<person_record> person_store::load(const QString& code) {
                                   key);
     for (items.move_first(); !items.eof(); items.move_next())
         p.items.push_back({t(items, "part").trimmed(), t(items, "attach").trimmed(), l(items, "fee")});
-    if (kind_ == person_kind::legal && c().table_exists(QStringLiteral("file_person_member"))) {
+    if (kind_ == person_kind::legal && has_table(QStringLiteral("file_person_member"))) {
         db::row_set m = c().query(QStringLiteral("SELECT * FROM \"file_person_member\" WHERE \"company\" = ? AND "
                                                  "\"serial\" = ? ORDER BY \"radif\""),
                                   key);
@@ -276,7 +282,7 @@ void person_store::delete_satellites(const QString& code) {
     c().exec(QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
     c().exec(QStringLiteral("DELETE FROM \"file_shakhes\" WHERE \"company\" = ? AND \"person\" = ?"), key);
     c().exec(QStringLiteral("DELETE FROM \"file_person_part\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
-    if (kind_ == person_kind::legal && c().table_exists(QStringLiteral("file_person_member")))
+    if (kind_ == person_kind::legal && has_table(QStringLiteral("file_person_member")))
         c().exec(QStringLiteral("DELETE FROM \"file_person_member\" WHERE \"company\" = ? AND \"serial\" = ?"), key);
 }
 

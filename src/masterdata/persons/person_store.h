@@ -67,6 +67,7 @@ public:
 private:
     db::connection& c() { return *ctx_.conn; }
     bool has_column(const QString& column);
+    bool has_table(const QString& table);
     QHash<QString, QVariant> owned_values(const person_record& r, const QString& code, const QString& date);
     void write_satellites(const person_record& r, const QString& code);
     void delete_satellites(const QString& code);
@@ -74,7 +75,8 @@ private:
 
     master_context ctx_;
     person_kind kind_;
-    QHash<QString, bool> columns_;
+    QHash<QString, bool> columns_;  // catalogue answers, read once per store
+    QHash<QString, bool> tables_;
 };
 
 // The usage lookups of a person code, in the order the check runs them.
