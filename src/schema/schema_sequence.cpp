@@ -27,6 +27,8 @@ void report::merge(const report& o) {
     repaired << o.repaired;
     statements << o.statements;
     seed_rows += o.seed_rows;
+    replication_on = replication_on || o.replication_on;
+    published_tables << o.published_tables;
 }
 
 report run_sequence(db::connection& c, caller who, const progress_fn& progress, int active_company) {

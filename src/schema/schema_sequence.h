@@ -52,16 +52,21 @@ struct report {
     QStringList repaired;         // tables rebuilt or dropped for an outdated layout
     QStringList statements;       // data migrations and seed rows that changed something
     int seed_rows = 0;
+    // The login only: the database takes part in replication (the session's replication flag)
+    // and the tables that joined its publication in this pass.
+    bool replication_on = false;
+    QStringList published_tables;
 
     bool changed() const {
         return !created_tables.isEmpty() || !created_indexes.isEmpty() || !added_columns.isEmpty() ||
-               !repaired.isEmpty() || !statements.isEmpty() || seed_rows > 0;
+               !repaired.isEmpty() || !statements.isEmpty() || seed_rows > 0 || !published_tables.isEmpty();
     }
     void merge(const report& other);
 };
 
 // Runs the steps that `who` runs: every caller but the login runs all eight; the login runs
-// steps 1 to 7 only when the database has no `company` table, and step 8 always.
+// steps 1 to 7 only when the database has no `company` table, and step 8 always, and then, on a
+// database that takes part in replication, adds the tables not yet published.
 // `active_company` is the session's company: the few data corrections that concern the active
 // company only are made for it (once); 0 leaves them for a later pass that knows the company.
 report run_sequence(db::connection& c, caller who, const progress_fn& progress = {}, int active_company = 0);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "schema/replication_publisher.h"
 #include "schema/upgrade_lock.h"
 
 #include <QDateTime>
@@ -26,6 +27,11 @@ report sequence_runner::run(caller who) {
     else
         steps = {step::upgrade_schema_always};
     report r = run_locked(steps);
+    if (who == caller::login && replication_published(c_)) {
+        // Under the upgrader lock, so that two logins never add the same table twice.
+        r.replication_on = true;
+        r.published_tables = publish_tables_for_replication(c_);
+    }
     lock.release();
     return r;
 }
@@ -239,6 +245,21 @@ void sequence_runner::run_upgrade_step(int n) {
 bool sequence_runner::guard_holds(const upgrade_group& g) {
     const upgrade_guard& gd = g.guard;
     using k = upgrade_guard::kind;
+    // A group or correction on a table that the database does not have at all waits for the
+    // full pass that creates the table; run now it would stop every login at this point.
+    if (gd.k != k::table_missing) {
+        if (!g.table.isEmpty() && !cat_.has_table(g.table)) return false;
+        for (const upgrade_op& op : g.ops) {
+            if (op.k == upgrade_op::kind::sql) {
+                static const QRegularExpression target(QStringLiteral("^(?:UPDATE|DELETE FROM)\\s+\"([a-z0-9_]+)\""));
+                const auto m = target.match(op.text);
+                if (m.hasMatch() && !cat_.has_table(m.captured(1))) return false;
+            } else if (op.k != upgrade_op::kind::create && op.k != upgrade_op::kind::copy && !op.table.isEmpty() &&
+                       !cat_.has_table(op.table)) {
+                return false;
+            }
+        }
+    }
     switch (gd.k) {
     case k::always: return true;
     case k::table_missing: return !cat_.has_table(g.table);

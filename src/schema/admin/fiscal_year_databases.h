@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "schema/schema_sequence.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The fiscal-year databases of one server and the update of all of them to the current schema.
+namespace schema::admin {
+
+// A fiscal-year database: a name beginning with "account" (any letter case) whose last four
+// characters begin with a number from 1 to 9999 ("Account1403"; "account_copy" is not one).
+bool is_fiscal_year_database(const QString& name);
+
+// The fiscal-year databases of the server the parameters point at, newest first (names in
+// descending order): the `Account*.sqlite` files of the embedded store's folder (names without
+// the extension), or the `account*` databases of the PostgreSQL server, read from its catalogue
+// over a connection to its `postgres` database. Throws db::db_error.
+QStringList list_fiscal_year_databases(const db::connection_params& server);
+
+// Parameters of one listed database on the same server.
+db::connection_params database_params(const db::connection_params& server, const QString& name);
+
+struct database_update {
+    QString name;
+    bool ok = false;
+    QString message;  // the Persian message of the failure
+    schema::report report;
+};
+
+// Called before each database (index from 0) and, within one, with the schema sequence's own
+// progress.
+struct update_progress {
+    std::function<void(const QString& name, int index, int count)> database;
+    schema::progress_fn step;
+};
+
+// Runs the whole schema sequence on each database in turn, over a connection of its own, so the
+// session's connection stays on the session's database whatever happens. A database that cannot
+// be opened or upgraded is reported and the others go on. `own_database` (the session's) gets
+// the active company's corrections; the others get those of no company.
+std::vector<database_update> update_all_databases(const db::connection_params& server, const QStringList& names,
+                                                  const update_progress& progress = {}, const QString& own_database = {},
+                                                  int active_company = 0);
+
+// The Persian report of the databases that failed, one line each; empty when all succeeded.
+QString failure_text(const std::vector<database_update>& results);
+
+}  // namespace schema::admin

@@ -1,0 +1,205 @@
+#include "schema/admin/maintenance_store.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "session/audit_log.h"
+
+#include <QSqlQuery>
+
+namespace schema::admin {
+
+namespace {
+
+const QChar arabic_yeh(0x064A), persian_yeh(0x06CC), arabic_kaf(0x0643), keheh(0x06A9);
+
+// Audit texts must fit `carbar_control`.`attach` (500 characters).
+QString fit_attach(const QString& text) { return text.left(500); }
+
+QStringList base_tables(db::connection& c) {
+    QStringList out;
+    QSqlQuery q = c.kind() == db::backend::sqlite
+                      ? c.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                              "'sqlite\\_%' ESCAPE '\\' ORDER BY lower(name)"))
+                      : c.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = "
+                                              "current_schema() AND table_type = 'BASE TABLE' ORDER BY lower(table_name)"));
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+}  // namespace
+
+QStringList weekday_names() {
+    return {QStringLiteral("شنبه"),     QStringLiteral("يکشنبه"),   QStringLiteral("دو شنبه"), QStringLiteral("سه شنبه"),
+            QStringLiteral("چهار شنبه"), QStringLiteral("پنج شنبه"), QStringLiteral("جمعه")};
+}
+
+int weekday_number(const QString& name) {
+    const int i = int(weekday_names().indexOf(name));
+    return i < 0 ? 1 : i + 1;
+}
+
+QString weekday_name(int number) {
+    const QStringList names = weekday_names();
+    return number >= 1 && number <= 7 ? names[number - 1] : names[0];
+}
+
+int read_first_day_year(db::connection& c) {
+    return c.scalar(QStringLiteral(R"(SELECT "first_day_year" FROM "main_setup")")).toInt();
+}
+
+void write_first_day_year(db::connection& c, int number) {
+    db::transaction tx(c);
+    if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "first_day_year" = ?)"), {number}) == 0)
+        c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("first_day_year") VALUES (?))"), {number});
+    tx.commit();
+}
+
+QString read_backup_hour(db::connection& c) {
+    return c.scalar(QStringLiteral(R"(SELECT "clock_backup" FROM "main_setup")")).toString().trimmed();
+}
+
+void write_backup_hour(db::connection& c, const QString& hour_text) {
+    db::transaction tx(c);
+    if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "clock_backup" = ?)"), {hour_text}) == 0)
+        c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("clock_backup") VALUES (?))"), {hour_text});
+    tx.commit();
+}
+
+void write_zoom(db::connection& c, int user_serial, int zoom) {
+    db::transaction tx(c);
+    c.exec(QStringLiteral(R"(UPDATE "carbar" SET "zarib_resize" = ? WHERE "serial" = ?)"), {zoom, user_serial});
+    tx.commit();
+}
+
+QStringList action_log_tables() {
+    return {QStringLiteral("hasab_sanad_save"), QStringLiteral("nagad_sanad_save"),  QStringLiteral("stock_sanad_save"),
+            QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"), QStringLiteral("zavlin_sanad_save"),
+            QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
+}
+
+void purge_action_logs(db::connection& c, const session::audit_actor& who) {
+    {
+        db::transaction tx(c);
+        const QSet<QString> present = c.sql().relations(c);
+        for (const QString& t : action_log_tables())
+            if (present.contains(t)) c.exec(QStringLiteral("DELETE FROM %1").arg(c.sql().quote(t)));
+        session::write_audit(c, who, QStringLiteral("حذف"), QStringLiteral(" حذف کليه رديفهاي اطلاعات ثبت "));
+        tx.commit();
+    }
+    shrink_database(c);
+}
+
+void shrink_database(db::connection& c) { c.exec(QStringLiteral("VACUUM")); }
+
+std::map<QString, QStringList> text_columns(db::connection& c) {
+    std::map<QString, QStringList> out;
+    if (c.kind() == db::backend::sqlite) {
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT lower(m.name), lower(p.name) FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "AND (upper(p.type) LIKE '%CHAR%' OR upper(p.type) IN ('TEXT', 'CLOB')) ORDER BY lower(m.name), p.cid"));
+        while (q.next()) out[q.value(0).toString()] << q.value(1).toString();
+    } else {
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT lower(c.table_name), lower(c.column_name) FROM information_schema.columns c "
+            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+            "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE' "
+            "AND c.data_type IN ('character varying', 'character', 'text') ORDER BY 1, c.ordinal_position"));
+        while (q.next()) out[q.value(0).toString()] << q.value(1).toString();
+    }
+    return out;
+}
+
+namespace {
+
+// One UPDATE per table replacing in all its text columns at once, touching only the rows that
+// hold one of the characters: `pairs` are (from, to) replacements applied in order.
+int replace_everywhere(db::connection& c, const std::vector<std::pair<QString, QString>>& pairs) {
+    int changed = 0;
+    for (const auto& [table, columns] : text_columns(c)) {
+        QStringList sets, wheres;
+        db::binds set_binds, where_binds;
+        for (const QString& col : columns) {
+            QString expr = c.sql().quote(col);
+            for (const auto& [from, to] : pairs) {
+                expr = QStringLiteral("REPLACE(%1, ?, ?)").arg(expr);
+                set_binds.push_back(from);
+                set_binds.push_back(to);
+            }
+            sets << c.sql().quote(col) + QStringLiteral(" = ") + expr;
+            for (const auto& p : pairs) {
+                wheres << c.sql().quote(col) + QStringLiteral(" LIKE ?");
+                where_binds.push_back(QStringLiteral("%") + p.first + QStringLiteral("%"));
+            }
+        }
+        db::binds all = set_binds;
+        all.insert(all.end(), where_binds.begin(), where_binds.end());
+        changed += c.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(c.sql().quote(table), sets.join(QStringLiteral(", ")),
+                                         wheres.join(QStringLiteral(" OR "))),
+                                all);
+    }
+    return changed;
+}
+
+}  // namespace
+
+int convert_letters(db::connection& c, bool to_arabic, const session::audit_actor& who) {
+    db::transaction tx(c);
+    const std::vector<std::pair<QString, QString>> pairs =
+        to_arabic ? std::vector<std::pair<QString, QString>>{{QString(persian_yeh), QString(arabic_yeh)},
+                                                             {QString(keheh), QString(arabic_kaf)}}
+                  : std::vector<std::pair<QString, QString>>{{QString(arabic_yeh), QString(persian_yeh)},
+                                                             {QString(arabic_kaf), QString(keheh)}};
+    const int changed = replace_everywhere(c, pairs);
+    c.exec(QStringLiteral(R"(UPDATE "carbar_control" SET "farsi_saz" = '' WHERE "company" = ?)"), {who.company});
+    session::write_audit(c, who, QStringLiteral("اصلاح"),
+                         to_arabic ? QStringLiteral(" اعمال تاثير فارسي ساز ويندوز ") : QStringLiteral(" حذف تاثير فارسي ساز ويندوز "));
+    tx.commit();
+    return changed;
+}
+
+int remove_tabs(db::connection& c, const session::audit_actor& who) {
+    db::transaction tx(c);
+    const int changed = replace_everywhere(c, {{QStringLiteral("\t"), QString(QLatin1String(""))}});
+    session::write_audit(c, who, QStringLiteral("اصلاح"), QStringLiteral(" حذف کاراکتر TAB از اطلاعات "));
+    tx.commit();
+    return changed;
+}
+
+int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who) {
+    const QString text = sql.trimmed();
+    try {
+        db::transaction tx(c);
+        const int changed = c.exec_count(text);
+        session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
+        tx.commit();
+        return changed < 0 ? 0 : changed;
+    } catch (...) {
+        // The failed attempt is recorded as well, after the rollback.
+        try {
+            db::transaction tx(c);
+            session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(QStringLiteral("ناموفق: ") + text));
+            tx.commit();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+std::vector<table_count> table_row_counts(db::connection& c) {
+    std::vector<table_count> out;
+    for (const QString& t : base_tables(c)) {
+        table_count r;
+        r.table = t;
+        try {
+            r.rows = c.scalar(QStringLiteral("SELECT count(*) AS rec_count FROM %1").arg(c.sql().quote(t))).toLongLong();
+        } catch (const db::db_error& e) {
+            r.error = e.message();
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace schema::admin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+namespace db {
+class connection;
+}
+namespace session {
+struct audit_actor;
+}
+
+// The SQL of the maintenance and backup screens: the two settings of `main_setup`, the user's
+// zoom factor, the action-log purge, the letter-form and tab corrections over every text column,
+// the typed command of the administrator and the row counts of the database information screen.
+// Every action that changes rows runs in one transaction with its audit row and rolls back
+// whole on any error (db::db_error is thrown with a Persian message).
+namespace schema::admin {
+
+// First weekday of the year: the seven names of the list, Saturday = 1 ... Friday = 7.
+QStringList weekday_names();
+// The number of a name; a name not in the list gives 1.
+int weekday_number(const QString& name);
+// The name of a number; a number outside 1 to 7 gives "شنبه".
+QString weekday_name(int number);
+
+int read_first_day_year(db::connection& c);
+void write_first_day_year(db::connection& c, int number);
+QString read_backup_hour(db::connection& c);
+void write_backup_hour(db::connection& c, const QString& hour_text);
+// Stores the zoom factor on every row of the user.
+void write_zoom(db::connection& c, int user_serial, int zoom);
+
+// The action-log tables the purge empties, in its order.
+QStringList action_log_tables();
+// Empties the action-log tables for every company, with an audit row naming the purge, then
+// gives the freed space back to the file system (SQLite) or the server (PostgreSQL).
+void purge_action_logs(db::connection& c, const session::audit_actor& who);
+// VACUUM; must run outside any transaction.
+void shrink_database(db::connection& c);
+
+// Text columns (any char, varchar or text) of every user table, lower-case names.
+std::map<QString, QStringList> text_columns(db::connection& c);
+
+// The letter forms of yeh and kaf in every text column of every table. `to_arabic` false removes
+// the Windows Persian keyboard's effect (Arabic yeh and kaf become Persian yeh and keheh), true
+// applies it (the reverse). Then clears the keyboard-check results of the company's login rows.
+// Returns the number of rows changed.
+int convert_letters(db::connection& c, bool to_arabic, const session::audit_actor& who);
+// Removes every tab character from every text column of every table; returns the rows changed.
+int remove_tabs(db::connection& c, const session::audit_actor& who);
+
+// Runs the administrator's typed command in one transaction with an audit row holding the
+// statement; returns the rows it changed. A failure rolls back and is audited too, then thrown.
+int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who);
+
+// Row count of every user table, in table-name order; a table that cannot be counted carries
+// the reason and -1.
+struct table_count {
+    QString table;
+    qint64 rows = -1;
+    QString error;
+};
+std::vector<table_count> table_row_counts(db::connection& c);
+
+}  // namespace schema::admin
