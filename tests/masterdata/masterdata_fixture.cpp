@@ -3,6 +3,9 @@
 #include "platform/db/row_set.h"
 #include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
+#include "schema/upgrade_declaration.h"
+
+#include <QSet>
 
 #include <QHash>
 
@@ -10,24 +13,18 @@ namespace masterdata_test {
 
 namespace {
 
-const schema::table_decl* find_decl(const QString& name) {
-    static QHash<QString, const schema::table_decl*> all;
-    if (all.isEmpty()) {
-        for (int step = 1; step <= 4; ++step)
-            for (const schema::table_decl& t : schema::step_tables(step)) all.insert(t.name, &t);
+// The columns that the column-upgrade steps add to a table, as the upgrade declarations give them.
+std::vector<schema::column_decl> upgrade_columns(const QString& table) {
+    std::vector<schema::column_decl> out;
+    for (int step : {5, 6, 7, 8}) {
+        for (const schema::upgrade_group& g : schema::upgrade_groups(step)) {
+            for (const schema::upgrade_op& op : g.ops) {
+                const QString t = op.table.isEmpty() ? g.table : op.table;
+                if (op.k == schema::upgrade_op::kind::add && t == table) out.push_back(op.column);
+            }
+        }
     }
-    return all.value(name.toLower(), nullptr);
-}
-
-// Columns that the upgrade steps add to the tables these tests use.
-const QHash<QString, QStringList>& upgrade_columns() {
-    static const QHash<QString, QStringList> cols{
-        {QStringLiteral("stock_part"),
-         {QStringLiteral("iran_code varchar(20) not null default ''"), QStringLiteral("nagash varchar(50) not null default ''"),
-          QStringLiteral("moein6 varchar(20) null default ''"), QStringLiteral("taf6 varchar(20) null default ''")}},
-        {QStringLiteral("pictures"), {QStringLiteral("number varchar(50) not null default ''")}},
-    };
-    return cols;
+    return out;
 }
 
 }  // namespace
@@ -36,13 +33,16 @@ void create_tables(db::connection& c, const QStringList& names) {
     schema::ddl_builder b(c.sql());
     for (const QString& name : names) {
         if (c.table_exists(name)) continue;
-        const schema::table_decl* t = find_decl(name);
+        const schema::table_decl* t = schema::find_declared_table(name);
         if (!t) throw std::runtime_error(("no declaration of table " + name).toStdString());
         c.exec(b.create_table(*t));
         for (const QString& ix : b.create_indexes(*t)) c.exec(ix);
-        for (const QString& line : upgrade_columns().value(name)) {
-            const schema::column_decl col = schema::parse_column(line, QStringLiteral("test"));
-            if (!c.column_exists(name, col.name)) c.exec(b.add_column(name, col));
+        QSet<QString> present;
+        for (const QString& col : c.sql().columns(c, name)) present.insert(col);
+        for (const schema::column_decl& col : upgrade_columns(name)) {
+            if (present.contains(col.name)) continue;
+            c.exec(b.add_column(name, col));
+            present.insert(col.name);
         }
     }
 }

@@ -10,8 +10,8 @@
 
 namespace masterdata_test {
 
-// Creates the named tables as the schema declares them, and adds the columns that later upgrade
-// steps add to them (item identifier, role code, sixth account pair, picture owner code).
+// Creates the named tables as the schema declares them, with the columns that the column-upgrade
+// steps add to them (the shape a built database has).
 void create_tables(db::connection& c, const QStringList& names);
 
 // The tables of items, warehouses, coded lists, pictures, stamps and the stock usage log.
