@@ -193,9 +193,8 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     layout_opener_ = [](const QString&, QWidget*) { return false; };
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
-    build_menus();
-    build_toolbar();
     build_timers();
+    QTimer::singleShot(150, this, &main_zavlin::ensure_ui);
     statusBar()->setObjectName(u"StatusBar1"_s);
     // Esc closes the active screen.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -207,6 +206,35 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     set_mdi_area(mdi_);
 #endif
     resize(1100, 760);
+}
+
+QAction* main_zavlin::menu_action(const QString& name) const {
+    const_cast<main_zavlin*>(this)->ensure_ui();
+    return actions_.value(name);
+}
+
+QWidget* main_zavlin::toolbar_control(const QString& name) const {
+    const_cast<main_zavlin*>(this)->ensure_ui();
+    return controls_.value(name);
+}
+
+QComboBox* main_zavlin::export_list() const {
+    const_cast<main_zavlin*>(this)->ensure_ui();
+    return export_list_;
+}
+
+void main_zavlin::ensure_ui() {
+    if (ui_built_) return;
+    ui_built_ = true;
+    build_menus();
+    build_toolbar();
+    export_list_->addItems({u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s,
+                            u"Send To Auto"_s});
+    export_list_->setCurrentIndex(-1);
+    auto* year = qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s));
+    year->setText(session().fiscal_year > 0 ? QString::number(session().fiscal_year) : u"80"_s);
+    for (const QString& n : password_hidden_)
+        if (QAction* a = actions_.value(n)) a->setVisible(false);
 }
 
 main_zavlin::~main_zavlin() {
@@ -365,15 +393,12 @@ void main_zavlin::prepare(const QString& program_folder) {
     session().layout_print_folder = root.filePath(u"layout_print"_s);
     session().backup_folder = root.filePath(u"backup_place"_s);
     session().export_folder = root.filePath(u"export_place"_s);
-    export_list_->clear();
-    export_list_->addItems({u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s,
-                            u"Send To Auto"_s});
-    export_list_->setCurrentIndex(-1);
-    qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(u"80"_s);
+    if (ui_built_) qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(u"80"_s);
     reset_session_defaults(shell, session());
 }
 
 void main_zavlin::after_login() {
+    ensure_ui();
     shell_state& shell = shell_session();
     setWindowTitle(session().company_name);
     if (session().fiscal_year > 0)
@@ -416,6 +441,7 @@ void main_zavlin::enlarge_toolbar(int zoom) {
 }
 
 void main_zavlin::apply_rights(const QSet<QString>& granted) {
+    ensure_ui();
     const bool hide = shell_session().password_file;
     for (const menu_entry& e : menu_catalogue()) {
         if (e.kind == menu_kind::separator) continue;
@@ -432,6 +458,7 @@ void main_zavlin::apply_rights(const QSet<QString>& granted) {
 
 void main_zavlin::hide_password_items() {
     for (const QString& n : password_file_hidden_items()) {
+        // Kept for the menus when they are built later.
         password_hidden_.insert(n);
         if (QAction* a = actions_.value(n)) a->setVisible(false);
     }
@@ -730,6 +757,7 @@ void main_zavlin::sum_grid() {
     if (failed) prompts_->message(grid_tools::msg_sum_problem());
     const QString shown = grid_tools::format_sum(total);
     prompts_->show_sum(shown);
+    ensure_ui();
     shell_session().sum_tooltip = u" جمع ستون "_s + shown;
     controls_.value(u"sum"_s)->setToolTip(shell_session().sum_tooltip);
 }
@@ -920,6 +948,7 @@ void main_zavlin::open_taxpayer_system() {
 }
 
 void main_zavlin::refill_open_screens() {
+    ensure_ui();
     open_screens_->clear();
     for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         QWidget* w = s->widget();
@@ -932,6 +961,7 @@ void main_zavlin::refill_open_screens() {
 }
 
 void main_zavlin::choose_open_screen(int index) {
+    ensure_ui();
     const QString name = open_screens_->itemData(index).toString();
     if (QMdiSubWindow* s = find_subwindow(name)) {
         if (!s->isVisible()) return;
@@ -941,6 +971,7 @@ void main_zavlin::choose_open_screen(int index) {
 }
 
 void main_zavlin::set_record_position(int count, int row) {
+    ensure_ui();
     rec_count_->setText(QString::number(count));
     rec_no_->setText(row >= 0 ? QString::number(row + 1) : QString());
 }
@@ -970,7 +1001,7 @@ void main_zavlin::inbox_tick() {
 void main_zavlin::backup_tick(const QTime& now) {
     if (!open_connection()) return;
     const int hour = int(grid_tools::leading_number(shell_session().auto_backup_clock.trimmed()));
-    QAction* backup = actions_.value(u"menu_amkan_backup"_s);
+    QAction* backup = menu_action(u"menu_amkan_backup"_s);
     if (now.hour() == hour && now.minute() == 0 && backup && backup->isEnabled())
         open_screen(u"BACKUP_system"_s, menu_kind::dialog);
 }

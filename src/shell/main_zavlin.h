@@ -35,9 +35,14 @@ public:
     void after_login();
 
     QMdiArea* mdi_area() const { return mdi_; }
-    QAction* menu_action(const QString& name) const { return actions_.value(name); }
-    QWidget* toolbar_control(const QString& name) const { return controls_.value(name); }
-    QComboBox* export_list() const { return export_list_; }
+    QAction* menu_action(const QString& name) const;
+    QWidget* toolbar_control(const QString& name) const;
+    QComboBox* export_list() const;
+
+    // Builds the menu bar and the toolbar. The window builds them shortly after it is shown, so
+    // that the login dialog comes up first; every use of a menu item or toolbar control builds
+    // them at once when they are not there yet.
+    void ensure_ui();
 
     // Menu items and toolbar buttons by the user's rights (upper-case right names).
     void apply_rights(const QSet<QString>& granted);
@@ -152,4 +157,5 @@ private:
     QString program_folder_;
     QPointer<QWidget> tracked_grid_;
     bool exiting_ = false;
+    bool ui_built_ = false;
 };

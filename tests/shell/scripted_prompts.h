@@ -38,13 +38,17 @@ public:
     }
     void run_comment(QWidget*, const QString& dialog) override { comments << dialog; }
     std::optional<font_choice> choose_font(const std::optional<font_choice>&) override { return font; }
-    std::optional<chart_request> ask_chart(const std::vector<QString>&, const QString&) override { return chart; }
+    std::optional<chart_request> ask_chart(const std::vector<QString>&, const QString& title) override {
+        chart_title_offered = title;
+        return chart;
+    }
     void show_sum(const QString& total) override { sums << total; }
 
     QStringList messages, notices, questions, choosers, comments, sums;
     std::deque<bool> confirms;
     std::deque<search_answers> searches;
     QString folder;
+    QString chart_title_offered;
     int chooser_answer = 0;
     std::optional<font_choice> font;
     std::optional<chart_request> chart;

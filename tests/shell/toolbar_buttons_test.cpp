@@ -1,0 +1,180 @@
+#include "fake_grid.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "scripted_prompts.h"
+#include "shell/cmdi_background.h"
+#include "shell/main_zavlin.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class toolbar_buttons_test : public testing::Test {
+protected:
+    void SetUp() override {
+        current_session() = session_state{};
+        shell_session() = shell_state{};
+        window = std::make_unique<main_zavlin>();
+        auto p = std::make_unique<scripted_prompts>();
+        prompts = p.get();
+        window->set_prompts(std::move(p));
+        window->prepare(home.path());
+        window->show();
+    }
+    QTemporaryDir home;
+    std::unique_ptr<main_zavlin> window;
+    scripted_prompts* prompts = nullptr;
+};
+
+}  // namespace
+
+TEST_F(toolbar_buttons_test, administration_buttons_check_their_rights_inside) {
+    struct {
+        void (main_zavlin::*act)();
+        const char* right;
+        const char* opens;
+    } cases[] = {
+        {&main_zavlin::update_databases, "MENU_AMKAN_UPDATEABLE", "update_database"},
+        {&main_zavlin::open_dashboard, "MENU_AMKAN_DASHBORD", "hasab_dashbord"},
+    };
+    for (const auto& c : cases) {
+        current_session().rights.clear();
+        const int notices = prompts->notices.size();
+        (window.get()->*c.act)();
+        EXPECT_EQ(prompts->notices.size(), notices + 1) << c.right;
+        EXPECT_EQ(prompts->notices.last(), QStringLiteral(" امکان دسترسي نداريد "));
+        EXPECT_EQ(window->active_screen(), nullptr);
+        current_session().rights = {QString::fromLatin1(c.right)};
+        (window.get()->*c.act)();
+        EXPECT_EQ(window->active_screen_name(), QString::fromLatin1(c.opens));
+        window->mdi_area()->closeAllSubWindows();
+    }
+    current_session().rights.clear();
+    window->send_to_persons(main_zavlin::message_kind::sms);
+    EXPECT_EQ(prompts->notices.last(), QStringLiteral(" امکان دسترسي نداريد "));
+    EXPECT_TRUE(prompts->questions.isEmpty());
+}
+
+TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
+    window->show_help();
+    EXPECT_EQ(shell_session().help_name, QStringLiteral("main"));
+    EXPECT_EQ(shell_session().help_caption, QStringLiteral("راهنماي عمومي سيستم"));
+    window->mdi_area()->closeAllSubWindows();
+
+    screen_registry::add("sale_sanad", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("sale_sanad");
+        w->setWindowTitle(QStringLiteral("فاكتور فروش"));
+        auto* box = new QLineEdit(w);
+        box->setObjectName("mgharar");
+        auto* lay = new QVBoxLayout(w);
+        lay->addWidget(box);
+        return w;
+    });
+    // The contracts list hands back a number through the session.
+    screen_registry::add("hasab_gharar", [](QWidget*) {
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, [d] {
+            shell_session().chosen_gharar_number = QStringLiteral(" 1402-17 ");
+            d->accept();
+        });
+        return d;
+    });
+    QWidget* invoice = window->open_screen("sale_sanad", menu_kind::child);
+    window->open_screen("sale_return_old", menu_kind::child);
+    window->open_screen("sale_sanad", menu_kind::child);
+    window->show_help();
+    EXPECT_EQ(shell_session().help_name, QStringLiteral("sale_sanad"));
+    window->mdi_area()->subWindowList().last()->close();  // the help screen
+    QApplication::processEvents();
+
+    window->refill_open_screens();
+    auto* list = qobject_cast<QComboBox*>(window->toolbar_control("list_form"));
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش\tsale_sanad"));
+    window->open_screen("sale_return_old", menu_kind::child);
+    window->choose_open_screen(0);
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_sanad"));
+
+    auto* box = invoice->findChild<QLineEdit*>("mgharar");
+    box->setFocus();
+    window->pick_contract();
+    EXPECT_EQ(box->text(), QStringLiteral("1402-17"));
+    EXPECT_TRUE(shell_session().chosen_gharar_number.isEmpty());
+    screen_registry::remove("sale_sanad");
+    screen_registry::remove("hasab_gharar");
+}
+
+TEST_F(toolbar_buttons_test, chart_of_two_grid_columns) {
+    screen_registry::add("sale_turn_part", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("sale_turn_part");
+        w->setWindowTitle(QStringLiteral("فروش دوره اي كالاها"));
+        auto* g = new widgets::data_grid(w);
+        g->setObjectName("SSDBGrid1");
+        g->fill(persian_rows());
+        auto* lay = new QVBoxLayout(w);
+        lay->addWidget(g);
+        return w;
+    });
+    QWidget* screen = window->open_screen("sale_turn_part", menu_kind::child);
+    screen->findChild<widgets::data_grid*>("SSDBGrid1")->setFocus();
+    chart_request same;
+    same.label_column = 1;
+    same.value_column = 1;
+    prompts->chart = same;
+    window->chart_grid();
+    EXPECT_EQ(prompts->messages.last(), QStringLiteral(" لطفا سطر و ستون را صحيح انتخاب نماييد ... "));
+    EXPECT_EQ(shell_session().chart_captions[3], QStringLiteral("city"));
+    EXPECT_EQ(prompts->chart_title_offered, QStringLiteral("فروش دوره اي كالاها"));
+
+    chart_request ok;
+    ok.label_column = 0;
+    ok.value_column = 1;
+    ok.row_limit = 3;
+    ok.title = QStringLiteral("نمودار");
+    prompts->chart = ok;
+    window->chart_grid();
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("namodar_chart"));
+    screen_registry::remove("sale_turn_part");
+}
+
+TEST(cmdi_background, gradient_bands_and_picture_positions) {
+    const auto bands = CMdiBackground::band_colours(QColor(255, 0, 0), QColor(0, 0, 255));
+    ASSERT_EQ(bands.size(), 64u);
+    EXPECT_EQ(bands.front(), QColor(255, 0, 0));
+    EXPECT_EQ(bands.back(), QColor(255 - 63 * 3, 0, 63 * 3));  // nearly blue: steps of (first - last) / 64
+
+    QMdiArea area;
+    area.resize(300, 200);
+    area.show();
+    CMdiBackground bg;
+    bg.set_Client(&area);
+    bg.set_AutoRefresh(true);
+    QPixmap picture(40, 20);
+    picture.fill(Qt::green);
+    bg.set_Color(0, Qt::black);
+    bg.set_Graphic(picture);
+    bg.set_GraphicPosition(1);
+    QImage img = bg.surface().toImage();
+    const QSize s = img.size();
+    EXPECT_EQ(img.pixelColor(s.width() / 2, s.height() / 2), QColor(Qt::green));
+    EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::black));
+    bg.set_GraphicPosition(2);
+    img = bg.surface().toImage();
+    EXPECT_EQ(img.pixelColor(s.width() - 1, s.height() - 1), QColor(Qt::green));  // the last partial tiles are covered
+    bg.set_Color(7, Qt::white);  // an index other than 0 or 1 stores nothing
+    EXPECT_EQ(bg.Color(7), QColor(0, 0, 0));
+    EXPECT_EQ(bg.Color(0), QColor(Qt::black));
+}
