@@ -1,0 +1,228 @@
+#include "masterdata/lists/list_editor_screen.h"
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/lists/list_editor_store.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace masterdata::lists {
+
+namespace {
+
+const QString text_col = QStringLiteral("explain");
+const QString code_col = QStringLiteral("number");
+
+// Places the window as the list editors stand: centred across once show_form has widened it
+// by the zoom factor; at the top, or centred down (dialogs) by the member's divisor.
+void place(QWidget* w, int zoom, int top_divisor) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int top = top_divisor > 0 ? (area.height() - w->height()) / top_divisor : 0;
+    w->move(centred_left(area.width(), w->width(), zoom), std::max(0, top));
+}
+
+}  // namespace
+
+list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_state& s, QWidget* parent)
+    : QWidget(parent), cfg_(cfg), s_(s) {
+    setObjectName(cfg_.form);
+    setWindowTitle(cfg_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    std::vector<widgets::grid_column> columns;
+    widgets::grid_column text;
+    text.name = text_col;
+    text.caption = cfg_.text_caption;
+    text.width = 220;
+    if (cfg_.second != code_column::none) {
+        widgets::grid_column code;
+        code.name = code_col;
+        code.caption = cfg_.code_caption;
+        code.width = cfg_.second == code_column::own ? 90 : 160;
+        // The item lists show the code first, the others the text first.
+        if (cfg_.second == code_column::own) columns = {code, text};
+        else columns = {text, code};
+    } else {
+        columns = {text};
+    }
+    grid_->set_columns(columns);
+    grid_->set_enter_as_tab(cfg_.enter_as_tab);
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);  // rows go without a confirmation of their own
+    grid_->installEventFilter(this);
+    connect(grid_, &widgets::data_grid::after_column_update, this, &list_editor_screen::clip_cell);
+
+    command1_ = new QPushButton(this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setText(QStringLiteral("ذخيره"));
+    command2_ = new QPushButton(this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setText(QStringLiteral("خروج"));
+    connect(command1_, &QPushButton::clicked, this, [this] {
+        if (save()) emit finished();
+    });
+    connect(command2_, &QPushButton::clicked, this, [this] { emit finished(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(command1_);
+    buttons->addWidget(command2_);
+    if (!cfg_.defaults_caption.isEmpty()) {
+        calc_amount_ = new QPushButton(cfg_.defaults_caption, this);
+        calc_amount_->setObjectName(QStringLiteral("calc_amount"));
+        connect(calc_amount_, &QPushButton::clicked, this, [this] { run_guarded(cfg_.form, [this] { fill_defaults(); }); });
+        buttons->addWidget(calc_amount_);
+    }
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    if (!cfg_.note.isEmpty()) {
+        text1_ = new QLabel(cfg_.note, this);
+        text1_->setObjectName(QStringLiteral("Text1"));
+        text1_->setWordWrap(true);
+        layout->addWidget(text1_);
+    }
+    layout->addLayout(buttons);
+    resize(cfg_.second == code_column::none ? 320 : 460, 420);
+
+    connect(this, &list_editor_screen::finished, this, [this] {
+        if (!qobject_cast<QDialog*>(parentWidget())) close();
+    });
+    load();
+    if (!qobject_cast<QDialog*>(parent)) place(this, s_.zoom, 0);
+}
+
+void list_editor_screen::load() {
+    loaded_ = run_guarded(cfg_.form, [this] {
+        list_editor_store store(*s_.conn, s_.company);
+        if (cfg_.second == code_column::own) {
+            code_width_ = store.stock_setting(cfg_).width;
+            if (code_width_ > 0) {
+                grid_->set_column_format(code_col, QString());
+                grid_->set_key_filter(code_col, [](QChar ch) { return ch.isDigit(); });
+            }
+        }
+        show_rows(rows_for_grid(cfg_, store.load(cfg_)));
+    });
+    command1_->setEnabled(loaded_);
+}
+
+void list_editor_screen::show_rows(const std::vector<list_row>& rows) {
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const list_row& r : rows) {
+        if (cfg_.second == code_column::none) grid_->add_row({r.text});
+        else if (cfg_.second == code_column::own) grid_->add_row({r.code, r.text});
+        else grid_->add_row({r.text, r.code});
+    }
+    grid_->add_row(cfg_.second == code_column::none ? QStringList{QString()} : QStringList{QString(), QString()});
+    grid_->set_redraw(true);
+    if (grid_->row_count() > 0) grid_->set_current(0, grid_->column_name(0));
+}
+
+void list_editor_screen::clip_cell(int row, const QString& column) {
+    const int limit = column == text_col ? cfg_.text_limit : (cfg_.second == code_column::own ? code_width_ : cfg_.code_limit);
+    const QString now = grid_->text(row, column);
+    const QString cut = clip(now, limit);
+    if (cut != now) grid_->set_text(row, column, cut);
+}
+
+std::vector<list_row> list_editor_screen::grid_rows() const {
+    std::vector<list_row> out;
+    for (int r = 0; r < grid_->row_count(); ++r)
+        out.push_back({grid_->text(r, text_col), cfg_.second == code_column::none ? QString() : grid_->text(r, code_col)});
+    return out;
+}
+
+bool list_editor_screen::save() {
+    if (!loaded_) return false;
+    bool saved = false;
+    run_guarded(cfg_.form, [&] {
+        std::vector<list_row> rows = grid_rows();
+        list_editor_store store(*s_.conn, s_.company);
+        const QString refusal = store.submit(cfg_, rows);
+        if (cfg_.trim_codes)
+            for (int r = 0; r < int(rows.size()); ++r) grid_->set_text(r, code_col, rows[r].code);
+        if (!refusal.isEmpty()) {
+            show_msg(refusal);
+            return;
+        }
+        saved = true;
+    });
+    if (saved && cfg_.notice_after_save) show_message(QStringLiteral("ذخيره شد"));
+    return saved;
+}
+
+void list_editor_screen::fill_defaults() {
+    if (cfg_.second == code_column::own) {
+        if (!ask_yesno(QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
+        std::vector<list_row> rows = grid_rows();
+        zero_fill(rows, code_width_);
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (!rows[r].text.isEmpty() || !grid_->text(r, code_col).isEmpty()) grid_->set_text(r, code_col, rows[r].code);
+    } else {
+        show_rows(default_rows(cfg_));
+    }
+    if (grid_->row_count() > 0) grid_->set_current(0, grid_->column_name(0));
+}
+
+bool list_editor_screen::eventFilter(QObject* watched, QEvent* e) {
+    // The generic editor drops Enter in its grid; the item lists move to the next cell instead,
+    // which the grid does itself.
+    if (watched == grid_ && e->type() == QEvent::KeyPress && !cfg_.enter_as_tab) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+list_editor_dialog::list_editor_dialog(const list_editor_config& cfg, session_state& s, QWidget* parent) : QDialog(parent) {
+    setObjectName(cfg.form);
+    setWindowTitle(cfg.caption);
+    editor_ = new list_editor_screen(cfg, s, this);
+    editor_->setObjectName(cfg.form + QStringLiteral("_editor"));
+    editor_->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor_);
+    resize(editor_->size());
+    connect(editor_, &list_editor_screen::finished, this, &QDialog::accept);
+    place(this, s.zoom, cfg.dialog_top_divisor);
+}
+
+QWidget* make_list_editor(const QString& form, session_state& s, QWidget* parent) {
+    const list_editor_config* cfg = find_list_editor(form);
+    if (!cfg) return nullptr;
+    if (cfg->dialog) return new list_editor_dialog(*cfg, s, parent);
+    return new list_editor_screen(*cfg, s, parent);
+}
+
+void open_list_editor(const QString& form) {
+    const list_editor_config* cfg = find_list_editor(form);
+    if (!cfg) return;
+    session_state& s = current_session();
+    if (cfg->dialog) {
+        auto* d = new list_editor_dialog(*cfg, s, dialog_parent());
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(d);
+        return;
+    }
+    open_screen(cfg->form, [&] { return new list_editor_screen(*cfg, s); });
+}
+
+}  // namespace masterdata::lists

@@ -1,0 +1,143 @@
+#include "masterdata/lists/list_in_out.h"
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "masterdata/lists/list_defaults.h"
+#include "masterdata/lists/list_editor_rules.h"
+#include "masterdata/lists/stock_in_out_store.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace masterdata::lists {
+
+namespace {
+const QString name_col = QStringLiteral("name");
+}
+
+list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("list_in_out"));
+    setWindowTitle(QStringLiteral("تعريف ماهيت اسناد"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    only_input_ = new QCheckBox(QStringLiteral("اسناد وارده"), this);
+    only_input_->setObjectName(QStringLiteral("only_input"));
+    only_output_ = new QCheckBox(QStringLiteral("اسناد صادره"), this);
+    only_output_->setObjectName(QStringLiteral("only_output"));
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    widgets::grid_column col;
+    col.name = name_col;
+    col.caption = QStringLiteral("ماهيت");
+    col.width = 240;
+    grid_->set_columns({col});
+    grid_->set_enter_as_tab(false);
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    grid_->installEventFilter(this);
+    connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        const QString now = grid_->text(row, column);
+        if (now.size() > 20) grid_->set_text(row, column, clip(now, 20));
+    });
+    undo_ = new QPushButton(QStringLiteral("اطلاعات پيش فرض"), this);
+    undo_->setObjectName(QStringLiteral("undo"));
+    command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command2_ = new QPushButton(QStringLiteral("خروج"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(only_input_);
+    boxes->addWidget(only_output_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(command1_);
+    buttons->addWidget(command2_);
+    buttons->addWidget(undo_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+    resize(340, 440);
+
+    // Exactly one box stays ticked: a click on either sets the other to the opposite.
+    connect(only_input_, &QCheckBox::clicked, this, [this](bool on) {
+        const QSignalBlocker b(only_output_);
+        only_output_->setChecked(!on);
+        load();
+    });
+    connect(only_output_, &QCheckBox::clicked, this, [this](bool on) {
+        const QSignalBlocker b(only_input_);
+        only_input_->setChecked(!on);
+        load();
+    });
+    connect(undo_, &QPushButton::clicked, this, [this] { fill_defaults(); });
+    connect(command1_, &QPushButton::clicked, this, [this] { save(); });
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+
+    only_input_->setChecked(true);
+    only_output_->setChecked(false);
+    load();
+}
+
+int list_in_out::chosen_list() const { return only_input_->isChecked() ? 1 : 2; }
+
+void list_in_out::choose(int list) {
+    if (chosen_list() != list) (list == 1 ? only_input_ : only_output_)->click();
+}
+
+void list_in_out::load() {
+    const bool ok = run_guarded(objectName(), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
+    command1_->setEnabled(ok);
+}
+
+void list_in_out::show_names(const QStringList& names) {
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const QString& n : names) grid_->add_row({n});
+    grid_->add_row({QString()});
+    grid_->set_redraw(true);
+    grid_->set_current(0, name_col);
+}
+
+QStringList list_in_out::grid_names() const {
+    QStringList out;
+    for (int r = 0; r < grid_->row_count(); ++r) out << grid_->text(r, name_col);
+    return out;
+}
+
+void list_in_out::fill_defaults() { show_names(default_natures(chosen_list())); }
+
+bool list_in_out::save() {
+    bool saved = false;
+    run_guarded(objectName(), [&] {
+        const QString refusal = stock_in_out_store(*s_.conn, s_.company).submit(chosen_list(), grid_names());
+        if (!refusal.isEmpty()) {
+            show_msg(refusal);
+            return;
+        }
+        saved = true;
+    });
+    if (saved) {
+        grid_->set_current(0, name_col);
+        show_message(QStringLiteral("ذخيره شد"));
+    }
+    return saved;
+}
+
+bool list_in_out::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == grid_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace masterdata::lists

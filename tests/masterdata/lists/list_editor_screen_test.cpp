@@ -1,0 +1,118 @@
+#include "../../library/ui_test_support.h"
+#include "../masterdata_fixture.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "masterdata/lists/list_editor_rules.h"
+#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/lists/list_in_out.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace masterdata::lists;
+using masterdata_test::count;
+
+namespace {
+
+class list_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("list_group"), QStringLiteral("stock_setup"),
+                                                QStringLiteral("stock_in_out")});
+        s_.conn = &conn();
+        s_.company = 1;
+    }
+    std::unique_ptr<list_editor_screen> open(const char* form) {
+        return std::make_unique<list_editor_screen>(*find_list_editor(QString::fromLatin1(form)), s_);
+    }
+    // Presses the save button; returns the text of the message it showed, if any.
+    QString press_save(QWidget* screen) {
+        auto text = std::make_shared<QString>();
+        on_next_modal([text](QWidget* w) {
+            if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) *text = l->text();
+            static_cast<QDialog*>(w)->reject();
+        }, 20);
+        screen->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return *text;
+    }
+    session_state s_;
+};
+
+}  // namespace
+
+TEST_P(list_screen_test, city_editor_opens_sorted_refuses_a_repeat_and_saves_the_grid) {
+    masterdata_test::add_list_entry(conn(), 9, "0", QStringLiteral("ب"));
+    conn().exec(QStringLiteral("UPDATE list_group SET number = '2'"));
+    masterdata_test::add_list_entry(conn(), 9, "1", QStringLiteral("الف"));
+    conn().exec(QStringLiteral("UPDATE list_group SET number = '10' WHERE explain = ?"), {QStringLiteral("الف")});
+
+    auto screen = open("list_city_file");
+    ASSERT_TRUE(screen->loaded());
+    EXPECT_EQ(screen->objectName(), QStringLiteral("list_city_file"));
+    widgets::data_grid* grid = screen->grid();
+    // Code "10" sorts before "2"; an empty row waits at the end for new entries.
+    ASSERT_EQ(grid->row_count(), 3);
+    EXPECT_EQ(grid->text(0, QStringLiteral("explain")), QStringLiteral("الف"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("number")), QStringLiteral("2"));
+
+    // Enter is dropped in the grid: the current cell stays.
+    grid->set_current(0, QStringLiteral("explain"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(grid->current_row(), 0);
+
+    bool finished = false;
+    QObject::connect(screen.get(), &list_editor_screen::finished, [&] { finished = true; });
+    grid->set_text(2, QStringLiteral("explain"), QStringLiteral("ج"));
+    grid->set_text(2, QStringLiteral("number"), QStringLiteral("2"));
+    EXPECT_TRUE(press_save(screen.get()).contains(QStringLiteral("کد تکراري")));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(count(conn(), "list_group", "code = 9"), 2);
+
+    grid->set_text(2, QStringLiteral("number"), QStringLiteral("3"));
+    EXPECT_TRUE(press_save(screen.get()).isEmpty());
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(count(conn(), "list_group", "code = 9"), 3);
+    EXPECT_EQ(count(conn(), "list_group", "code = 9 AND explain = ? AND radif = '2'", {QStringLiteral("ج")}), 1);
+}
+
+TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_after_a_yes) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup")});
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, band) VALUES (1, 4)"));
+    masterdata_test::add_list_entry(conn(), 16, "7", QStringLiteral("الف"));
+    auto screen = open("list_group_part");
+    widgets::data_grid* grid = screen->grid();
+    EXPECT_EQ(grid->column_name(0), QStringLiteral("number"));  // the code stands first
+    on_next_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click(); });
+    screen->fill_defaults();
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("7"));
+    on_next_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("ok"))->click(); });
+    screen->fill_defaults();
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("0007"));
+    EXPECT_TRUE(screen->save());
+    EXPECT_EQ(count(conn(), "list_group", "code = 16 AND radif = '0007'"), 1);
+}
+
+TEST_P(list_screen_test, natures_screen_keeps_the_other_list) {
+    list_in_out screen(s_);
+    EXPECT_EQ(screen.chosen_list(), 1);
+    screen.fill_defaults();
+    on_next_modal([](QWidget* w) { w->close(); });  // the "saved" notice
+    EXPECT_TRUE(screen.save());
+    screen.choose(2);
+    EXPECT_EQ(screen.chosen_list(), 2);
+    EXPECT_EQ(screen.grid_names(), QStringList{QString()});
+    screen.fill_defaults();
+    on_next_modal([](QWidget* w) { w->close(); });
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(count(conn(), "stock_in_out", "code = 1"), 15);
+    EXPECT_EQ(count(conn(), "stock_in_out", "code = 2"), 12);
+}
+
+ZAVLIN_BOTH_BACKENDS(list_screen_test);
