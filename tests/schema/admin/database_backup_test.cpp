@@ -133,9 +133,13 @@ TEST_P(database_backup_test, damaged_missing_or_reordered_files_are_found_before
     }
     test_db::scratch_database target(kind());
     db::connection_params p = target.params();
-    if (kind() == db::backend::sqlite) p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+    if (kind() == db::backend::sqlite) {
+        p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+    }
     EXPECT_THROW(restore_backup(written, p), db::db_error);
-    if (kind() == db::backend::sqlite) EXPECT_FALSE(QFileInfo::exists(p.database));
+    if (kind() == db::backend::sqlite) {
+        EXPECT_FALSE(QFileInfo::exists(p.database));
+    }
 }
 
 TEST_P(database_backup_test, an_existing_file_is_never_replaced_without_consent) {

@@ -1,0 +1,98 @@
+#include "schema/admin/fiscal_year_databases.h"
+#include "test_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schema::admin;
+
+TEST(fiscal_year_databases, names_that_qualify) {
+    struct c {
+        const char* name;
+        bool ok;
+    };
+    for (const c& k : {c{"Account1403", true}, c{"account1399", true}, c{"ACCOUNT0001", true}, c{"Accountcopy", false},
+                       c{"account1403_old", false}, c{"account0000", false}, c{"accounts", false}, c{"postgres", false}})
+        EXPECT_EQ(is_fiscal_year_database(QString::fromLatin1(k.name)), k.ok) << k.name;
+}
+
+namespace {
+
+class update_all_test : public testing::TestWithParam<db::backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL test cluster";
+        if (GetParam() == db::backend::sqlite) {
+            server_.kind = db::backend::sqlite;
+            server_.folder = dir_.path();
+        } else {
+            server_ = test_db::postgres_server();
+        }
+    }
+    void TearDown() override {
+        if (GetParam() == db::backend::postgres && !IsSkipped()) {
+            auto admin = db::connection::open(test_db::postgres_server());
+            for (const QString& n : created_) admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+        }
+    }
+    // An empty fiscal-year database of the given name.
+    void create(const QString& name) {
+        if (GetParam() == db::backend::sqlite) {
+            db::connection_params p = database_params(server_, name);
+            p.create_if_missing = true;
+            db::connection::open(p)->exec(QStringLiteral("CREATE TABLE marker (a int)"));
+        } else {
+            auto admin = db::connection::open(test_db::postgres_server());
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+            created_ << name;
+        }
+    }
+    QTemporaryDir dir_;
+    db::connection_params server_;
+    QStringList created_;
+};
+
+}  // namespace
+
+TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failure) {
+    const QStringList mine = {QStringLiteral("account9981"), QStringLiteral("account9983"), QStringLiteral("account9982")};
+    for (const QString& n : mine) create(n);
+    if (GetParam() == db::backend::sqlite) {
+        // Not fiscal-year databases: a copy with a suffix, and a file of another name.
+        QFile(QDir(dir_.path()).filePath(QStringLiteral("Accountcopy.sqlite"))).open(QIODevice::WriteOnly);
+        QFile(QDir(dir_.path()).filePath(QStringLiteral("other.sqlite"))).open(QIODevice::WriteOnly);
+    }
+    const QStringList listed = list_fiscal_year_databases(server_);
+    QStringList ours;
+    for (const QString& n : listed)
+        if (mine.contains(n, Qt::CaseInsensitive)) ours << n.toLower();
+    EXPECT_EQ(ours, (QStringList{QStringLiteral("account9983"), QStringLiteral("account9982"), QStringLiteral("account9981")}));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Accountcopy")));
+
+    // One database in the middle cannot be opened: the others are still updated.
+    QStringList run = {ours[0], QStringLiteral("account9980"), ours[1]};
+    QStringList shown;
+    update_progress progress;
+    progress.database = [&](const QString& name, int, int) { shown << name; };
+    const auto results = update_all_databases(server_, run, progress);
+    EXPECT_EQ(shown, run);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_TRUE(results[0].ok);
+    EXPECT_FALSE(results[1].ok);
+    EXPECT_FALSE(results[1].message.isEmpty());
+    EXPECT_TRUE(results[2].ok);
+    for (int i : {0, 2}) {
+        auto c = db::connection::open(database_params(server_, run[i]));
+        EXPECT_TRUE(c->table_exists(QStringLiteral("company")));
+        EXPECT_TRUE(c->table_exists(QStringLiteral("main_setup")));
+    }
+    const QString text = failure_text(results);
+    EXPECT_TRUE(text.contains(QStringLiteral("account9980")));
+    EXPECT_FALSE(text.contains(ours[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(db, update_all_test, testing::Values(db::backend::sqlite, db::backend::postgres),
+                         test_db::backend_label);

@@ -1,0 +1,179 @@
+#include "schema/admin/maintenance_store.h"
+#include "schema/admin/service_code.h"
+#include "test_db.h"
+
+#include "library/session_state.h"
+#include "session/audit_log.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schema::admin;
+
+namespace {
+
+const session::audit_actor admin{7, QStringLiteral("مدير"), 1};
+
+// The few tables the maintenance actions touch, as the schema declares their columns.
+void make_tables(db::connection& c) {
+    QString script = QStringLiteral(
+        "CREATE TABLE main_setup (first_day_year int NOT NULL DEFAULT 1, clock_backup varchar(10) NOT NULL DEFAULT '');\n"
+        "INSERT INTO main_setup (first_day_year) VALUES (1);\n"
+        "CREATE TABLE carbar (serial int, company int, menu_ability varchar(50), zarib_resize int DEFAULT 25);\n"
+        "CREATE TABLE carbar_control (datetime varchar(30), name varchar(50), company int, attach varchar(500), "
+        "amal varchar(20), serial int, farsi_saz varchar(20) NOT NULL DEFAULT '');\n"
+        "CREATE TABLE file_person (code varchar(20), name varchar(100), remark text, amount numeric(18,2), company int);\n");
+    for (const QString& t : action_log_tables())
+        script += QStringLiteral("CREATE TABLE %1 (serial int, company int, amal varchar(20));\n").arg(t);
+    c.exec_script(script);
+}
+
+int count(db::connection& c, const QString& sql, const db::binds& b = {}) { return c.scalar(sql, b).toInt(); }
+
+class maintenance_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        make_tables(conn());
+    }
+};
+
+}  // namespace
+
+TEST(maintenance_rules, weekday_names_and_numbers) {
+    EXPECT_EQ(weekday_names().size(), 7);
+    EXPECT_EQ(weekday_number(QStringLiteral("جمعه")), 7);
+    EXPECT_EQ(weekday_number(QStringLiteral("دو شنبه")), 3);
+    EXPECT_EQ(weekday_number(QStringLiteral("چیزی")), 1);
+    for (int bad : {0, 8, -1}) EXPECT_EQ(weekday_name(bad), QStringLiteral("شنبه"));
+    EXPECT_EQ(weekday_name(2), QStringLiteral("يکشنبه"));
+}
+
+TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
+    write_first_day_year(conn(), 5);
+    EXPECT_EQ(read_first_day_year(conn()), 5);
+    write_backup_hour(conn(), QStringLiteral("14"));
+    EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM main_setup")), 1);
+
+    for (int right = 0; right < 3; ++right)
+        conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (7, 1, ?)"), {right});
+    conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (8, 1, 'x')"));
+    write_zoom(conn(), 7, 50);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar WHERE zarib_resize = 50")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT zarib_resize FROM carbar WHERE serial = 8")), 25);
+}
+
+TEST_P(maintenance_store_test, purge_empties_every_action_log_of_every_company_and_is_audited) {
+    for (const QString& t : action_log_tables())
+        for (int company : {1, 2})
+            conn().exec(QStringLiteral("INSERT INTO %1 (serial, company) VALUES (1, ?)").arg(t), {company});
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1)"));
+    purge_action_logs(conn(), admin);
+    for (const QString& t : action_log_tables())
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t)), 0) << t.toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE serial = 7 AND amal = ?"),
+                    {QStringLiteral("حذف")}),
+              1);
+}
+
+TEST_P(maintenance_store_test, letter_forms_change_only_text_and_clear_the_keyboard_checks_of_the_company) {
+    const QString arabic = QStringLiteral("علي كاظمي");          // Arabic yeh and kaf
+    const QString persian = QStringLiteral("علی کاظمی");         // Persian yeh and keheh
+    const QString mixed = QStringLiteral("علی كاظمي");
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, amount, company) VALUES ('1', ?, ?, 12.5, 1)"),
+                {arabic, mixed});
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, amount, company) VALUES ('2', 'plain', NULL, 3, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO carbar_control (company, farsi_saz) VALUES (1, 'ک'), (2, 'ك')"));
+
+    convert_letters(conn(), false, admin);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person WHERE code = '1'")).toString(), persian);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '1'")).toString(), persian);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '2'")).isNull());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 1 AND amal IS NULL")).toString(),
+              QString());
+    // Another company's check result is converted like any text, but kept.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 2")).toString(),
+              QStringLiteral("ک"));
+
+    // Removing and then applying the effect leaves every yeh and kaf in the Arabic form.
+    convert_letters(conn(), true, admin);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person WHERE code = '1'")).toString(), arabic);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '1'")).toString(), arabic);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT amount FROM file_person WHERE code = '1'")).toDouble(), 12.5);
+}
+
+TEST_P(maintenance_store_test, tabs_are_removed_from_every_text_column) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, company) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("1\t"), QStringLiteral("\tنام\tکامل"), QStringLiteral("بدون")});
+    EXPECT_EQ(remove_tabs(conn(), admin), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person")).toString(), QStringLiteral("نامکامل"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT code FROM file_person")).toString(), QStringLiteral("1"));
+}
+
+TEST_P(maintenance_store_test, typed_command_runs_in_a_transaction_with_its_audit_row) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1), ('3', 2)"));
+    const QString update = QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1");
+    EXPECT_EQ(run_typed_command(conn(), QStringLiteral("  ") + update + QStringLiteral(" "), admin), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {update}), 1);
+
+    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("UPDATE no_such_table SET a = 1"), admin), db::db_error);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE ?"),
+                    {QStringLiteral("ناموفق%no_such_table%")}),
+              1);
+    // The connection is usable afterwards.
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 2);
+}
+
+TEST_P(maintenance_store_test, row_counts_of_every_table_in_name_order) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1)"));
+    const auto counts = table_row_counts(conn());
+    QStringList names;
+    for (const auto& t : counts) names << t.table;
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(names.count(QStringLiteral("file_person")), 1);
+    for (const auto& t : counts) {
+        EXPECT_TRUE(t.error.isEmpty());
+        if (t.table == QStringLiteral("file_person")) {
+            EXPECT_EQ(t.rows, 2);
+        } else if (t.table == QStringLiteral("main_setup")) {
+            EXPECT_EQ(t.rows, 1);
+        }
+    }
+}
+
+TEST_P(maintenance_store_test, service_code_needs_an_administrator_and_locks_after_wrong_tries) {
+    QTemporaryDir folder;
+    service_code code(folder.path());
+    service_code::reset_attempts();
+    session_state s;
+    s.user_serial = 7;
+    s.company = 1;
+
+    EXPECT_EQ(code.check(QStringLiteral("5938617"), s, &conn()), service_code_result::no_right);
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    EXPECT_EQ(code.check(QStringLiteral("5938617"), s, &conn()), service_code_result::accepted);
+
+    ASSERT_TRUE(code.set_code(QStringLiteral("1234567")));
+    QFile ini(code.settings_path());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("1234567"));
+    EXPECT_EQ(code.check(QStringLiteral("5938617"), s, &conn()), service_code_result::wrong);
+    EXPECT_EQ(code.check(QStringLiteral("1234567"), s, &conn()), service_code_result::accepted);
+
+    for (int i = 0; i < service_code::max_attempts; ++i) code.check(QStringLiteral("0000000"), s, &conn());
+    EXPECT_EQ(code.check(QStringLiteral("1234567"), s, &conn()), service_code_result::locked);
+    // Every try is audited, never with the typed text.
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ?"), {QStringLiteral("کد خدمات")}),
+              4 + service_code::max_attempts + 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE '%1234567%' OR attach LIKE '%5938617%'")), 0);
+    service_code::reset_attempts();
+}
+
+ZAVLIN_BOTH_BACKENDS(maintenance_store_test);
