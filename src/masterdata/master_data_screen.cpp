@@ -3,6 +3,10 @@
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -83,6 +87,15 @@ void master_data_screen::update_buttons() {
     button("m_update")->setEnabled((shown || adding) && can_update());
     button("m_cancel")->setEnabled(adding && can_update());
     button("m_delete")->setEnabled(shown && can_delete());
+}
+
+void master_data_screen::use_saved_layout(widgets::data_grid* grid, const QString& file) {
+    if (session_.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(session_.layout_report_folder).filePath(file);
+    // A file that cannot be read leaves the grid as designed; a folder that cannot be written
+    // to is passed over (steps that may fail harmlessly go on).
+    if (QFileInfo::exists(path)) grid->load_layout(path);
+    else grid->save_layout(path);
 }
 
 void master_data_screen::changeEvent(QEvent* e) {

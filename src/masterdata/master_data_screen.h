@@ -11,6 +11,10 @@
 
 class QPushButton;
 
+namespace widgets {
+class data_grid;
+}
+
 namespace masterdata {
 
 // A grid column of a screen: its field name, caption, width and visibility.
@@ -94,6 +98,10 @@ protected:
     void mark_clean() { dirty_ = false; }
     void focus_field(const QString& object_name);
     session_state& session() { return session_; }
+
+    // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
+    // file exists, otherwise writes its own layout there.
+    void use_saved_layout(widgets::data_grid* grid, const QString& file);
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);

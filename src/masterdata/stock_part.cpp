@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -118,6 +119,10 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
     build_drop_downs();
+    use_saved_layout(places_, QStringLiteral("stock_part.grd"));
+    use_saved_layout(similar_, QStringLiteral("stock_part1.grd"));
+    use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
+    mattach_->installEventFilter(this);
     guarded(QStringLiteral("load"), [&] {
         fill_pickers();
         const QString wanted = open_part_number.trimmed();
@@ -612,6 +617,17 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (watched == mattach_) {
+        // The remark holds no typed line breaks, and its text passes the text check on leaving.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+        if (event->type() == QEvent::FocusOut && !is_safe_text_rule(mattach_->toPlainText())) {
+            prompts().message(this, unsafe_text_message());
+            mattach_->setFocus();
+        }
+    }
     if (watched == find_box_ && event->type() == QEvent::FocusOut) {
         find_box_->hide();
         const QString typed = find_box_->text().trimmed();
@@ -922,6 +938,7 @@ void stock_part::print_list() {
 void stock_part::on_clear_search() {
     result_ = {};
     results_->clear_rows();
+    use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
     for (QLineEdit* e : {mnumber1_, mname1_, mbarcode1_, miran_code1_, mfanni1_, mnumber_latin1_, mname_latin1_, mtarif_}) e->clear();
     for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_, mshakhes1_}) p->setEditText(QString());
     for (widgets::amount_edit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_,

@@ -94,7 +94,21 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
             }
         });
     });
-    guarded(QStringLiteral("load"), [this] { show_or_empty(store_.last_code()); });
+    use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
+    // An account must be chosen from its list, not typed.
+    for (QComboBox* box : {moein_, taf_}) {
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+            const QString t = box->currentText().trimmed();
+            if (t.isEmpty() || box->findText(t) >= 0) return;
+            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            box->setFocus();
+        });
+    }
+    guarded(QStringLiteral("load"), [this] {
+        for (const auto& [number, name] : store_.accounts(4)) moein_->addItem(number, name);
+        for (const auto& [number, name] : store_.accounts(5)) taf_->addItem(number, name);
+        show_or_empty(store_.last_code());
+    });
 }
 
 void stock_stock::refresh_list() {

@@ -116,6 +116,18 @@ QString stock_stock_store::account_name(const QString& number, int level) {
         .trimmed();
 }
 
+std::vector<std::pair<QString, QString>> stock_stock_store::accounts(int level) {
+    db::connection& cn = c();
+    std::vector<std::pair<QString, QString>> out;
+    if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return out;
+    db::row_set rows = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %1")
+                                    .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab")),
+                                {ctx_.company, level});
+    for (int i = 0; i < rows.record_count(); ++i)
+        out.emplace_back(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed());
+    return out;
+}
+
 std::optional<check_failure> stock_stock_store::check_before_save(const stock_stock_record& r, bool is_new,
                                                                   const QString& loaded_code, const QString& old_name) {
     if ((is_new || r.name.trimmed() != old_name.trimmed()) && name_exists(r.name))

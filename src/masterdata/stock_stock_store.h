@@ -32,6 +32,9 @@ public:
     // Name of an account of `level` (4 ledger, 5 detail); empty when none.
     QString account_name(const QString& number, int level);
 
+    // The accounts of a level (4 ledger, 5 detail) of the company: number and name, by number.
+    std::vector<std::pair<QString, QString>> accounts(int level);
+
     // The checks of the save that read the database (name, accounts, code), in their order.
     std::optional<check_failure> check_before_save(const stock_stock_record& r, bool is_new, const QString& loaded_code,
                                                    const QString& old_name);

@@ -16,6 +16,8 @@
 #include "test_db.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,7 +93,12 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
 
 TEST_P(item_screens_test, navigation_and_rights) {
     for (const char* code : {"100", "200", "300"}) masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
     stock_part screen(session, QStringLiteral("200"));
+    // The grids wrote their built-in layouts for the user to keep.
+    for (const char* f : {"stock_part.grd", "stock_part1.grd", "stock_part2.grd"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QString::fromLatin1(f)))) << f;
     EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
     click(screen, "m_next");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("300"));
