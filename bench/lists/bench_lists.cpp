@@ -43,7 +43,7 @@ void run(db::backend kind, const QString& folder, const char* prefix) {
         std::vector<list_row> rows = city_rows(2000);
         QElapsedTimer t;
         t.start();
-        const QString refusal = store.submit(cfg, rows);
+        const QString refusal = store.submit(cfg, rows).refusal;
         const double save_ms = t.nsecsElapsed() / 1e6;
         t.restart();
         const auto back = store.load(cfg);

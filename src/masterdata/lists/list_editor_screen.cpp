@@ -107,6 +107,10 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
     if (!qobject_cast<QDialog*>(parent)) place(this, s_.zoom, 0);
 }
 
+QString changed_meanwhile_question() {
+    return QStringLiteral("اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا شما مطمئن هستيد ..... ادامه");
+}
+
 void list_editor_screen::load() {
     loaded_ = run_guarded(cfg_.form, [this] {
         list_editor_store store(*s_.conn, s_.company);
@@ -118,6 +122,7 @@ void list_editor_screen::load() {
             }
         }
         show_rows(rows_for_grid(cfg_, store.load(cfg_)));
+        seen_ = store.fingerprint(cfg_);
     });
     command1_->setEnabled(loaded_);
 }
@@ -155,14 +160,13 @@ bool list_editor_screen::save() {
     run_guarded(cfg_.form, [&] {
         std::vector<list_row> rows = grid_rows();
         list_editor_store store(*s_.conn, s_.company);
-        const QString refusal = store.submit(cfg_, rows);
+        list_editor_store::result r = store.submit(cfg_, rows, seen_);
+        if (r.changed_meanwhile && ask_yesno(changed_meanwhile_question())) r = store.submit(cfg_, rows);
         if (cfg_.trim_codes)
-            for (int r = 0; r < int(rows.size()); ++r) grid_->set_text(r, code_col, rows[r].code);
-        if (!refusal.isEmpty()) {
-            show_msg(refusal);
-            return;
-        }
-        saved = true;
+            for (int i = 0; i < int(rows.size()); ++i) grid_->set_text(i, code_col, rows[i].code);
+        if (!r.refusal.isEmpty()) show_msg(r.refusal);
+        saved = r.saved();
+        if (saved) seen_ = store.fingerprint(cfg_);
     });
     if (saved && cfg_.notice_after_save) show_message(QStringLiteral("ذخيره شد"));
     return saved;
@@ -212,10 +216,14 @@ QWidget* make_list_editor(const QString& form, session_state& s, QWidget* parent
     return new list_editor_screen(*cfg, s, parent);
 }
 
-void open_list_editor(const QString& form) {
+void open_list_editor(const QString& form, const QString& right) {
     const list_editor_config* cfg = find_list_editor(form);
     if (!cfg) return;
     session_state& s = current_session();
+    if (!right.isEmpty() && !s.has_right(right)) {
+        show_msg(QStringLiteral("دسترسي نداريد"));
+        return;
+    }
     if (cfg->dialog) {
         auto* d = new list_editor_dialog(*cfg, s, dialog_parent());
         d->setAttribute(Qt::WA_DeleteOnClose);

@@ -59,6 +59,7 @@ private:
     QLabel* text1_ = nullptr;
     int code_width_ = 0;  // own-code lists: the width the stock settings give
     bool loaded_ = false;
+    QString seen_;  // fingerprint of the stored list at opening (or at the last save)
 };
 
 // The dialog-type members: the editor inside a modal dialog of the same object name.
@@ -77,7 +78,11 @@ private:
 QWidget* make_list_editor(const QString& form, session_state& s, QWidget* parent = nullptr);
 
 // Opens the editor through show_form: a child window that is already open is only brought to
-// the front; a dialog returns when it closes.
-void open_list_editor(const QString& form);
+// the front; a dialog returns when it closes. When `right` is given, a user without it gets
+// "دسترسي نداريد" and the editor stays closed.
+void open_list_editor(const QString& form, const QString& right = {});
+
+// The question asked when another user saved the list after this editor opened it.
+QString changed_meanwhile_question();
 
 }  // namespace masterdata::lists

@@ -6,6 +6,8 @@
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
+
 namespace masterdata::lists {
 
 namespace {
@@ -66,14 +68,41 @@ void list_editor_store::save(const list_editor_config& cfg, const std::vector<li
     tx.commit();
 }
 
-QString list_editor_store::submit(const list_editor_config& cfg, std::vector<list_row>& rows) {
+list_editor_store::result list_editor_store::submit(const list_editor_config& cfg, std::vector<list_row>& rows,
+                                                    const QString& seen) {
+    result r;
     const bool check = cfg.stock_width_column.isEmpty() || stock_setting(cfg).check_duplicates;
     if (check) {
-        const QString refusal = check_duplicates(cfg, rows);
-        if (!refusal.isEmpty()) return refusal;
+        r.refusal = check_duplicates(cfg, rows);
+        if (!r.refusal.isEmpty()) return r;
+    }
+    db::transaction tx(c_);
+    if (!seen.isEmpty() && fingerprint(cfg) != seen) {
+        r.changed_meanwhile = true;
+        return r;  // the transaction rolls back: nothing was written
     }
     save(cfg, rows);
-    return {};
+    tx.commit();
+    return r;
+}
+
+QString list_editor_store::fingerprint(const list_editor_config& cfg) {
+    const bool desc = cfg.table == list_table::list_desc;
+    const QString table = desc ? QStringLiteral("list_desc") : QStringLiteral("list_group");
+    const QString cols = desc ? QStringLiteral("%1, %2").arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")))
+                              : QStringLiteral("%1, %2, %3").arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")),
+                                                                 q(c_, QStringLiteral("number")));
+    const db::row_set rows = c_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                          .arg(cols, q(c_, table), q(c_, QStringLiteral("code")), q(c_, QStringLiteral("company"))),
+                                      {cfg.kind, company_});
+    QStringList lines;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QStringList cells;
+        for (int k = 0; k < rows.columns().size(); ++k) cells << rows.value_at(i, k).toString();
+        lines << cells.join(QChar(0x1f));
+    }
+    lines.sort();
+    return QString::fromLatin1(QCryptographicHash::hash(lines.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 void list_editor_store::ensure_stock_setup() {

@@ -33,7 +33,21 @@ public:
     // The save button: the duplicate test (which the item lists skip when the stock settings
     // say so), then save(). Returns the message that refused the save, or the empty text when
     // the list was saved. `rows` may come back with trimmed codes (see check_duplicates).
-    QString submit(const list_editor_config& cfg, std::vector<list_row>& rows);
+    //
+    // `seen` is the fingerprint of the list as the editor read it at opening (see
+    // fingerprint()); when it is given and the stored list no longer matches it, because
+    // another user saved the list meanwhile, nothing is written and `changed_meanwhile` is
+    // set, so that the editor can ask before replacing the other user's list.
+    struct result {
+        QString refusal;
+        bool changed_meanwhile = false;
+        bool saved() const { return refusal.isEmpty() && !changed_meanwhile; }
+    };
+    result submit(const list_editor_config& cfg, std::vector<list_row>& rows, const QString& seen = {});
+
+    // A digest of the stored list of the editor's kind and company (empty text for no rows
+    // is a valid digest too: it is never the empty QString).
+    QString fingerprint(const list_editor_config& cfg);
 
     // The company's code settings for the list's width column; a company without a
     // `stock_setup` row is given one with the defaults first.

@@ -46,14 +46,14 @@ TEST_P(list_store_test, save_replaces_only_its_own_list_and_company) {
 
     std::vector<list_row> city{{QStringLiteral(" تهران "), QStringLiteral("10")}, {QStringLiteral(""), QStringLiteral("5")},
                                {QStringLiteral("قم's"), QStringLiteral("")}};
-    EXPECT_TRUE(store().submit(editor("list_city_file"), city).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_city_file"), city).saved());
     EXPECT_EQ(stored(9), (QStringList{QStringLiteral("تهران|0|10"), QStringLiteral("قم's|2|")}));
     EXPECT_EQ(stored(8).size(), 1);
     EXPECT_EQ(stored(9, 2).size(), 1);
 
     // A one-column list leaves `number` at the column's default.
     std::vector<list_row> classes{{QStringLiteral("ب"), {}}, {QStringLiteral("الف"), {}}};
-    EXPECT_TRUE(store().submit(editor("list_tabag_file"), classes).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_tabag_file"), classes).saved());
     EXPECT_EQ(stored(6), (QStringList{QStringLiteral("الف|1|"), QStringLiteral("ب|1|")}));
 
     // Reading back: the city list opens in code order, the class list in text order.
@@ -66,7 +66,7 @@ TEST_P(list_store_test, save_replaces_only_its_own_list_and_company) {
 TEST_P(list_store_test, refused_or_failed_save_leaves_the_stored_list) {
     masterdata_test::add_list_entry(conn(), 7, "0", QStringLiteral("قديم"));
     std::vector<list_row> dup{{QStringLiteral("الف"), {}}, {QStringLiteral("الف"), {}}};
-    EXPECT_EQ(store().submit(editor("list_faliat_file"), dup), duplicate_text_message());
+    EXPECT_EQ(store().submit(editor("list_faliat_file"), dup).refusal, duplicate_text_message());
     EXPECT_EQ(stored(7), QStringList{QStringLiteral("قديم|0|")});
 
     // An item code wider than `radif` holds fails the whole save on both back-ends.
@@ -78,8 +78,31 @@ TEST_P(list_store_test, refused_or_failed_save_leaves_the_stored_list) {
 
     // An empty grid is a valid save: the list goes.
     std::vector<list_row> none;
-    EXPECT_TRUE(store().submit(editor("list_faliat_file"), none).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_faliat_file"), none).saved());
     EXPECT_TRUE(stored(7).isEmpty());
+}
+
+TEST_P(list_store_test, a_list_saved_by_another_user_meanwhile_is_not_replaced_unasked) {
+    masterdata_test::add_list_entry(conn(), 70, "0", QStringLiteral("اول"));
+    const list_editor_config& cfg = editor("list_result");
+    const QString seen = store().fingerprint(cfg);
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(store().fingerprint(cfg), seen);
+
+    // Another session saves the list in between.
+    auto other = database().open();
+    std::vector<list_row> theirs{{QStringLiteral("اول"), {}}, {QStringLiteral("دوم"), {}}};
+    EXPECT_TRUE(list_editor_store(*other, 1).submit(cfg, theirs).saved());
+
+    std::vector<list_row> mine{{QStringLiteral("سوم"), {}}};
+    const auto r = store().submit(cfg, mine, seen);
+    EXPECT_TRUE(r.changed_meanwhile);
+    EXPECT_FALSE(r.saved());
+    EXPECT_EQ(stored(70).size(), 2);
+    EXPECT_EQ(conn().transaction_depth(), 0);
+    // The user agreed: the save goes through without the comparison.
+    EXPECT_TRUE(store().submit(cfg, mine).saved());
+    EXPECT_EQ(stored(70), QStringList{QStringLiteral("سوم|0|")});
 }
 
 TEST_P(list_store_test, item_lists_take_width_and_duplicate_switch_from_stock_settings) {
@@ -96,14 +119,14 @@ TEST_P(list_store_test, item_lists_take_width_and_duplicate_switch_from_stock_se
     EXPECT_FALSE(s.check_duplicates);
     // With the switch set, two rows with one code are both stored.
     std::vector<list_row> twice{{QStringLiteral("الف"), QStringLiteral("0001")}, {QStringLiteral("ب"), QStringLiteral("0001")}};
-    EXPECT_TRUE(store().submit(editor("list_group_part"), twice).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_group_part"), twice).saved());
     EXPECT_EQ(stored(16), (QStringList{QStringLiteral("الف|0001|"), QStringLiteral("ب|0001|")}));
     EXPECT_EQ(count(conn(), "stock_setup"), 1);
 }
 
 TEST_P(list_store_test, seeded_units_and_currencies_save_as_given) {
     std::vector<list_row> units = default_rows(editor("list_unit_part2"));
-    EXPECT_TRUE(store().submit(editor("list_unit_part2"), units).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_unit_part2"), units).saved());
     EXPECT_EQ(count(conn(), "list_group", "code = 114"), 59);
     EXPECT_EQ(coded_list_number(conn(), 114, 1, QStringLiteral("عدد")), QStringLiteral("1627"));
     EXPECT_EQ(coded_list_number(conn(), 114, 1, QStringLiteral("تن")), QString());
@@ -113,14 +136,14 @@ TEST_P(list_store_test, seeded_units_and_currencies_save_as_given) {
               QStringLiteral("0"));
 
     std::vector<list_row> money = default_rows(editor("list_dollar"));
-    EXPECT_TRUE(store().submit(editor("list_dollar"), money).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_dollar"), money).saved());
     EXPECT_EQ(coded_list_texts(conn(), 20, 1).size(), 9);
     EXPECT_EQ(count(conn(), "list_group", "code = 20 AND radif = '0'"), 9);
 }
 
 TEST_P(list_store_test, description_lists_live_in_their_own_table) {
     std::vector<list_row> remarks{{QStringLiteral("ب"), {}}, {QStringLiteral("الف"), {}}};
-    EXPECT_TRUE(store().submit(editor("list_sale_film"), remarks).isEmpty());
+    EXPECT_TRUE(store().submit(editor("list_sale_film"), remarks).saved());
     EXPECT_EQ(list_desc_texts(conn(), 8, 1), (QStringList{QStringLiteral("الف"), QStringLiteral("ب")}));
     EXPECT_EQ(count(conn(), "list_group"), 0);
     EXPECT_EQ(count(conn(), "list_desc", "code = 8 AND radif = 1"), 1);
