@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -65,7 +67,7 @@ QPushButton* master_data_screen::make_button(const char* name, const QString& ti
 }
 
 QPushButton* master_data_screen::button(const char* name) const {
-    return buttons_->findChild<QPushButton*>(QString::fromLatin1(name));
+    return findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 QWidget* master_data_screen::record_buttons() { return buttons_; }
@@ -125,7 +127,12 @@ void master_data_screen::focus_field(const QString& object_name) {
     if (object_name.isEmpty()) return;
     if (QWidget* w = findChild<QWidget*>(object_name)) {
         // A field on another tab page is brought forward first.
-        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget()) p->show();
+        for (QWidget* child = w; child && child != this; child = child->parentWidget()) {
+            auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget());
+            if (!pages) continue;
+            if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget())) tabs->setCurrentWidget(child);
+            else pages->setCurrentWidget(child);
+        }
         w->setFocus();
     }
 }
