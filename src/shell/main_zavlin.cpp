@@ -11,6 +11,7 @@
 #include "shell/grid_export.h"
 #include "shell/grid_tools.h"
 #include "shell/main_window_store.h"
+#include "shell/print_layouts.h"
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"
@@ -23,6 +24,12 @@
 
 #ifdef ZAVLIN_HAVE_LIBRARY_UI
 #include "library/show_form.h"
+#endif
+#ifdef ZAVLIN_HAVE_SHELL_REPORT
+#include "shell/report/load_report.h"
+#include "shell/report/printer_driver.h"
+#include "shell/report/report_side.h"
+#include "shell/report/viewer.h"
 #endif
 
 #include <QAbstractButton>
@@ -190,9 +197,12 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(mdi_);
     prompts_ = std::make_unique<dialog_prompts>(this);
     end_program_ = [] { QCoreApplication::exit(0); };
-    layout_opener_ = [](const QString&, QWidget*) { return false; };
+    layout_opener_ = [](const QString& layout, QWidget* screen) { return print_layouts::show(layout, screen); };
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
+#ifdef ZAVLIN_HAVE_SHELL_REPORT
+    connect_report_side();
+#endif
     build_timers();
     QTimer::singleShot(150, this, &main_zavlin::ensure_ui);
     statusBar()->setObjectName(u"StatusBar1"_s);
@@ -207,6 +217,46 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
 #endif
     resize(1100, 760);
 }
+
+#ifdef ZAVLIN_HAVE_SHELL_REPORT
+void main_zavlin::connect_report_side() {
+    const auto prompts = [this] {
+        report_prompts p;
+        p.ask = [this](const QString& q) { return prompts_->confirm(q); };
+        p.notice = [this](const QString& t) { prompts_->notice(t); };
+        p.error = [this](const QString& t) { prompts_->message(t); };
+        return p;
+    };
+    report_exporter = [this, prompts](const QString& entry, QWidget* window, const QString& destination) {
+        report_side::context c;
+        c.export_folder = session().export_folder;
+        c.program_folder = program_folder_;
+        c.conn = open_connection();
+        c.company = session().company;
+        c.user_name = session().user_name;
+        c.prompts = prompts();
+        if (entry == u"Save Report"_s) return report_side::save_entry(window, c);
+        if (entry == u"Send To Auto"_s) return report_side::send_entry(window, c);
+        return report_side::export_entry(entry, window, destination, c);
+    };
+    // The printer settings of the active preview's layout (or the company's general row).
+    screen_registry::add(u"printer_driver"_s, [this, prompts](QWidget* parent) -> QWidget* {
+        db::connection* c = open_connection();
+        if (!c) return nullptr;
+        return new printer_driver(*c, session(), active_screen_name(), prompts(), parent);
+    });
+    // The saved reports of the export folder, each opened in the saved-report viewer.
+    screen_registry::add(u"load_report"_s, [this, prompts](QWidget* parent) -> QWidget* {
+        auto* list = new load_report(session().export_folder, parent);
+        connect(list, &load_report::open_requested, this, [this, prompts](const QString& path) {
+            auto* v = qobject_cast<viewer*>(open_screen(u"viewer"_s, menu_kind::child));
+            if (v) v->set_document_file(path);
+        });
+        return list;
+    });
+    screen_registry::add(u"viewer"_s, [prompts](QWidget* parent) { return new viewer(prompts(), parent); });
+}
+#endif
 
 QAction* main_zavlin::menu_action(const QString& name) const {
     const_cast<main_zavlin*>(this)->ensure_ui();

@@ -126,6 +126,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void connect_report_side();
     void build_menus();
     void build_toolbar();
     void build_timers();

@@ -4,6 +4,7 @@
 #include "scripted_prompts.h"
 #include "shell/cmdi_background.h"
 #include "shell/main_zavlin.h"
+#include "shell/print_layouts.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
 
@@ -177,4 +178,19 @@ TEST(cmdi_background, gradient_bands_and_picture_positions) {
     bg.set_Color(7, Qt::white);  // an index other than 0 or 1 stores nothing
     EXPECT_EQ(bg.Color(7), QColor(0, 0, 0));
     EXPECT_EQ(bg.Color(0), QColor(Qt::black));
+}
+
+TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {
+    QWidget* served = nullptr;
+    print_layouts::add("SALE_BOJEH_REP", [&](QWidget* screen) { served = screen; });
+    screen_registry::add("sale_bojeh", [](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("sale_bojeh");
+        return w;
+    });
+    QWidget* screen = window->open_screen("sale_bojeh", menu_kind::child);
+    window->print_active_screen();
+    EXPECT_EQ(served, screen);
+    EXPECT_TRUE(prompts->notices.isEmpty());
+    screen_registry::remove("sale_bojeh");
 }
