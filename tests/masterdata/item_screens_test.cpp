@@ -1,6 +1,8 @@
 #include "masterdata/master_audit.h"
 #include "masterdata/record_pictures_store.h"
+#include "masterdata/stock_dish.h"
 #include "masterdata/stock_inv_stock.h"
+#include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
 #include "platform/report/layout_file.h"
@@ -282,4 +284,34 @@ TEST_P(item_screens_test, another_session_s_save_makes_the_item_list_read_again)
     screen.find_by_key(QStringLiteral("barcode"), QStringLiteral("X-1"));
     EXPECT_EQ(said.notices.last(), QStringLiteral(" اين شماره بارکد كالا وجود ندارد "));
     EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+}
+
+TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_rename_code dialog(session);
+    auto* items = field<QComboBox>(dialog, "part_list");
+    ASSERT_EQ(items->count(), 1);
+    dialog.apply();  // no item chosen
+    EXPECT_EQ(said.messages.last(), stock_rename_msg::no_item);
+    items->setCurrentIndex(0);
+    items->setEditText(items->itemText(0));
+    field(dialog, "mpart")->setText(QStringLiteral("P-100"));
+    said.answers = {false};  // the confirmation answered No changes nothing
+    dialog.apply();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100'"), 1);
+    dialog.apply();
+    EXPECT_EQ(said.notices.last(), stock_rename_msg::done);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"), 1);
+
+    stock_dish lists(session);
+    widgets::data_grid* first = lists.grid(attribute1_kind);
+    first->add_row({QStringLiteral("قرمز")});
+    first->add_row({QStringLiteral("قرمز")});
+    lists.save_list(attribute1_kind);
+    EXPECT_EQ(said.messages.last(), stock_dish_msg::duplicate);
+    first->set_text(1, QStringLiteral("name"), QStringLiteral("آبي"));
+    lists.save_list(attribute1_kind);
+    EXPECT_EQ(said.notices.last(), stock_part_msg::saved);
+    EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("code")) + " = 94"), 2);
+    EXPECT_TRUE(said.errors.isEmpty());
 }
