@@ -189,3 +189,68 @@ TEST_P(schema_admin, new_tables_join_the_publication_at_login) {
 ZAVLIN_BOTH_BACKENDS(schema_admin);
 
 }  // namespace
+
+#include "schema/maintenance_store.h"
+
+namespace {
+
+class schema_maintenance : public test_db::backend_test {};
+
+TEST_P(schema_maintenance, letter_forms_round_trip_and_only_changed_rows_are_written) {
+    schema::run_steps(conn(), create_steps);
+    const QString arabic = QStringLiteral("علي كريمي\tتست");
+    conn().exec(QStringLiteral("INSERT INTO carbar_control (name, attach, company, farsi_saz) VALUES (?, 'plain', 1, 'x')"), {arabic});
+    conn().exec(QStringLiteral("INSERT INTO carbar_control (name, attach, company, farsi_saz) VALUES ('abc', 'plain', 2, 'y')"));
+    EXPECT_EQ(schema::convert_letter_forms(conn(), schema::letter_form::to_persian, 1), 1);
+    const QString persian = conn().scalar(QStringLiteral("SELECT name FROM carbar_control WHERE company = 1")).toString();
+    EXPECT_EQ(persian, QStringLiteral("علی کریمی\tتست"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 1")).toString(), QString());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 2")).toString(), QStringLiteral("y"));
+    schema::convert_letter_forms(conn(), schema::letter_form::to_arabic, 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM carbar_control WHERE company = 1")).toString(), arabic);
+    EXPECT_EQ(schema::remove_tabs(conn()), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM carbar_control WHERE company = 1")).toString(), QStringLiteral("علي كريميتست"));
+}
+
+TEST_P(schema_maintenance, typed_sql_runs_whole_or_not_at_all_with_its_audit_row) {
+    schema::run_steps(conn(), create_steps);
+    const schema::audit_info who{QStringLiteral("1403/01/01 10:00"), QStringLiteral("admin"), 1, 1};
+    EXPECT_EQ(schema::run_admin_sql(conn(), QStringLiteral("UPDATE main_setup SET clock_backup = '9'"), who), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE attach LIKE 'UPDATE main_setup%'")).toInt(), 1);
+    EXPECT_THROW(schema::run_admin_sql(conn(), QStringLiteral("UPDATE no_such_table SET x = 1"), who), db::db_error);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt(), 1);
+}
+
+TEST_P(schema_maintenance, settings_and_table_counts) {
+    schema::run_steps(conn(), create_steps);
+    EXPECT_EQ(schema::read_first_day_year(conn()), 1);
+    conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 9"));
+    EXPECT_EQ(schema::read_first_day_year(conn()), 1);
+    schema::save_first_day_year(conn(), 4);
+    EXPECT_EQ(schema::read_first_day_year(conn()), 4);
+    const auto counts = schema::count_table_rows(conn());
+    EXPECT_EQ(counts.size(), 331u);
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end(),
+                               [](const auto& a, const auto& b) { return a.table.compare(b.table, Qt::CaseInsensitive) < 0; }));
+    for (const auto& t : counts) {
+        if (t.table == QLatin1String("main_setup")) {
+            EXPECT_EQ(t.rows, 1);
+        }
+    }
+}
+
+TEST(schema_service_code, default_and_stored_codes) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(schema::service_code_matches(dir.path(), QStringLiteral("5938617")));
+    EXPECT_FALSE(schema::service_code_matches(dir.path(), QStringLiteral("1234567")));
+    ASSERT_TRUE(schema::save_service_code(dir.path(), QStringLiteral("7654321")));
+    EXPECT_TRUE(schema::service_code_matches(dir.path(), QStringLiteral("7654321")));
+    EXPECT_FALSE(schema::service_code_matches(dir.path(), QStringLiteral("5938617")));
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("maintenance.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("7654321"));
+}
+
+ZAVLIN_BOTH_BACKENDS(schema_maintenance);
+
+}  // namespace

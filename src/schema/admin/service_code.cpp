@@ -82,3 +82,13 @@ service_code_result service_code::check(const QString& typed, const session_stat
 }
 
 }  // namespace schema::admin
+
+namespace schema::admin {
+
+QString maintenance_setting(const QString& program_folder, const QString& key, const QString& fallback) {
+    const QString path = QDir(program_folder).filePath(QStringLiteral("maintenance.ini"));
+    if (program_folder.isEmpty() || !QFile::exists(path)) return fallback;
+    return QSettings(path, QSettings::IniFormat).value(key, fallback).toString();
+}
+
+}  // namespace schema::admin

@@ -46,3 +46,11 @@ private:
 };
 
 }  // namespace schema::admin
+
+namespace schema::admin {
+
+// Another value of `maintenance.ini` (the remote-support download address, the reporting login's
+// password), or `fallback` when the file or the key is missing.
+QString maintenance_setting(const QString& program_folder, const QString& key, const QString& fallback = {});
+
+}  // namespace schema::admin

@@ -1,0 +1,35 @@
+#include "schema/admin/admin_prompts.h"
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/show_form.h"
+
+#include <QDialog>
+
+namespace schema::admin {
+
+namespace {
+
+class dialog_prompts : public admin_prompts {
+public:
+    void message(const QString& text) override { show_msg(text); }
+    void message_big(const QString& text) override { show_msg_big(text); }
+    void notice(const QString& text) override { show_message(text); }
+    bool confirm(const QString& text) override { return ask_yesno(text); }
+    bool confirm_big(const QString& text) override { return ask_yesno_big(text); }
+    void error(const std::exception_ptr& e, const QString& source) override { report_error(e, source); }
+    void open_modal(QDialog* screen) override { show_form(screen); }
+};
+
+dialog_prompts standard;
+admin_prompts* current = nullptr;
+
+}  // namespace
+
+admin_prompts& prompts() { return current ? *current : standard; }
+void set_prompts(admin_prompts* p) { current = p; }
+
+QString no_right_text() { return QStringLiteral(" امکان دسترسي نداريد "); }
+
+}  // namespace schema::admin

@@ -1,0 +1,394 @@
+#include "schema/admin/information.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/information_database.h"
+#include "schema/admin/maintenance_store.h"
+#include "schema/admin/service_code.h"
+#include "schema/reporting_views.h"
+#include "schema/schema_sequence.h"
+#include "session/audit_log.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace schema::admin {
+
+namespace {
+
+const QString source_name = QStringLiteral("information");
+const QString sure = QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ");
+const QString sure2 = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+const QString br = QStringLiteral("\r\r");
+
+QLineEdit* info_box(const QString& name, const QString& text, QWidget* parent) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+session::audit_actor actor_of(const session_state& s) { return {s.user_serial, s.user_name, s.company}; }
+
+}  // namespace
+
+information::information(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("information"));
+    setWindowTitle(QStringLiteral("اطلاعات سيستمي"));
+    setLayoutDirection(Qt::RightToLeft);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->addTab(user_tab(), QStringLiteral("اطلاعات كاربري"));
+    tabs_->addTab(company_tab(), QStringLiteral("اطلاعات شركتي"));
+    tabs_->addTab(folders_tab(), QStringLiteral("مسيرهاي پيش فرض"));
+
+    auto* ansaraf = button(QStringLiteral("ansaraf"), QStringLiteral("خروج"), this);
+    connect(ansaraf, &QPushButton::clicked, this, &QDialog::reject);
+    auto* label8 = new QLabel(QStringLiteral(" امشبي را که درآنيم غنيمت شمريم   شايد اي جان نرسيديم به فرداي دگر "), this);
+    label8->setObjectName(QStringLiteral("Label8"));
+    QFont bold = label8->font();
+    bold.setBold(true);
+    label8->setFont(bold);
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(tabs_, 1);
+    root->addWidget(label8);
+    root->addWidget(ansaraf, 0, Qt::AlignLeft);
+    resize(620, 460);
+}
+
+QPushButton* information::button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QWidget* information::user_tab() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    const shell_state& shell = shell_session();
+    form->addRow(QStringLiteral("شماره نسخه"), info_box(QStringLiteral("mversion"), QStringLiteral("2312"), page));
+    form->addRow(QStringLiteral("نام بانك اطلاعاتي"),
+                 info_box(QStringLiteral("mdatabase"), QStringLiteral(" ACCOUNT") + QString::number(s_.fiscal_year), page));
+    form->addRow(QStringLiteral("شركت فعال"), info_box(QStringLiteral("mcompany"), s_.company_name, page));
+    form->addRow(QStringLiteral(" كد شركت فعال"), info_box(QStringLiteral("mcompany_code"), QString::number(s_.company), page));
+    form->addRow(QStringLiteral("كاربر فعال"), info_box(QStringLiteral("mcarbar"), s_.user_name, page));
+    form->addRow(QStringLiteral("زمان انتظار اتصال"), info_box(QStringLiteral("mtimeout"), shell.login_timeout, page));
+    form->addRow(QStringLiteral("نام سرور"), info_box(QStringLiteral("mserver"), shell.login_server, page));
+
+    mweek_ = new QComboBox(page);
+    mweek_->setObjectName(QStringLiteral("mweek"));
+    mweek_->addItems(weekday_names());
+    guarded(source_name, [this] {
+        if (s_.conn) mweek_->setCurrentIndex(weekday_names().indexOf(weekday_name(read_first_day_year(*s_.conn))));
+    });
+    mweek_->installEventFilter(this);
+    form->addRow(QStringLiteral("اولين روز سال"), mweek_);
+
+    auto* own = button(QStringLiteral("SSDBCommand1"), QStringLiteral("اطلاعات كاربري"), page);
+    connect(own, &QPushButton::clicked, this, [this] {
+        guarded(source_name, [this] {
+            std::unique_ptr<QWidget> w(screen_registry::create(QStringLiteral("information_riz"), this));
+            if (auto* d = qobject_cast<QDialog*>(w.get())) prompts().open_modal(d);
+        });
+    });
+    form->addRow(QString(), own);
+    return page;
+}
+
+QWidget* information::company_tab() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    int row = 0;
+    auto place = [&](QWidget* w) {
+        grid->addWidget(w, row / 2, row % 2);
+        ++row;
+    };
+
+    auto* code = button(QStringLiteral("SSDBCommand2"), QStringLiteral("رمز عبور شركت"), page);
+    connect(code, &QPushButton::clicked, this, [this] { show_password_box(); });
+    place(code);
+    mpassword_ = new QLineEdit(page);
+    mpassword_->setObjectName(QStringLiteral("mpassword"));
+    mpassword_->setEchoMode(QLineEdit::Password);
+    mpassword_->hide();
+    mpassword_->installEventFilter(this);
+    place(mpassword_);
+
+    auto* dbinfo = button(QStringLiteral("SSDBCommand3"), QStringLiteral("اطلاعات database"), page);
+    connect(dbinfo, &QPushButton::clicked, this, [this] { open_database_info(); });
+    place(dbinfo);
+    auto* remote = button(QStringLiteral("SSDBCommand10"), QStringLiteral("Download 'Any Desk' Softtware"), page);
+    connect(remote, &QPushButton::clicked, this, [this] { open_remote_support(); });
+    place(remote);
+    auto* rebuild_button = button(QStringLiteral("SSDBCommand12"), QStringLiteral("بروز رساني بانک اطلاعاتي"), page);
+    connect(rebuild_button, &QPushButton::clicked, this, [this] { rebuild(); });
+    place(rebuild_button);
+
+    auto* to_persian = button(QStringLiteral("SSDBCommand6"), QStringLiteral("حذف تاثير فارسي ساز ويندوز "), page);
+    connect(to_persian, &QPushButton::clicked, this, [this] { letters(false); });
+    auto* to_arabic = button(QStringLiteral("SSDBCommand7"), QStringLiteral("اعمال تاثير فارسي ساز ويندوز"), page);
+    connect(to_arabic, &QPushButton::clicked, this, [this] { letters(true); });
+    auto* tabs = button(QStringLiteral("SSDBCommand13"), QStringLiteral("Delete TAB"), page);
+    connect(tabs, &QPushButton::clicked, this, [this] { delete_tabs(); });
+    auto* views = button(QStringLiteral("SSDBCommand9"), QStringLiteral("Create View"), page);
+    connect(views, &QPushButton::clicked, this, [this] { publish_views(); });
+    text_sql_ = new QLineEdit(page);
+    text_sql_->setObjectName(QStringLiteral("text_sql"));
+    auto* send = button(QStringLiteral("SSCommand1"), QStringLiteral("ارسال"), page);
+    connect(send, &QPushButton::clicked, this, [this] { run_typed_command(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{to_persian, to_arabic, tabs, views, text_sql_, send}) {
+        place(w);
+        w->hide();
+        service_only_ << w;
+    }
+    grid->setRowStretch(row / 2 + 1, 1);
+    return page;
+}
+
+QWidget* information::folders_tab() {
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("تاريخ سرور/روز"), info_box(QStringLiteral("mtoday"), s_.today, page));
+    mzarib_resize_ = new QComboBox(page);
+    mzarib_resize_->setObjectName(QStringLiteral("mzarib_resize"));
+    mzarib_resize_->setToolTip(QStringLiteral("ضريب بزرگنمايي"));
+    mzarib_resize_->addItems({QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
+    const int at = mzarib_resize_->findText(QString::number(s_.zoom));
+    if (at >= 0) {
+        mzarib_resize_->setCurrentIndex(at);
+    } else {
+        // A zoom factor that is not in the list (0, none) is kept as it is until the user chooses.
+        mzarib_resize_->insertItem(0, QString::number(s_.zoom));
+        mzarib_resize_->setCurrentIndex(0);
+    }
+    form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize_);
+    mlayout_report_ = info_box(QStringLiteral("mlayout_report"), s_.layout_report_folder, page);
+    form->addRow(QStringLiteral("Layout Report"), mlayout_report_);
+    form->addRow(QStringLiteral("Layout Print"), info_box(QStringLiteral("mlayout_print"), s_.layout_print_folder, page));
+    form->addRow(QStringLiteral("Backup Place"), info_box(QStringLiteral("mbackup_place"), s_.backup_folder, page));
+    form->addRow(QStringLiteral("Export Place"), info_box(QStringLiteral("mexport_place"), s_.export_folder, page));
+    auto* del = button(QStringLiteral("SSDBCommand11"),
+                       QStringLiteral("حذف تمامي الگوهاي گزارشات و فرمهاي ورود اطلاعات روي صفحه  "), page);
+    connect(del, &QPushButton::clicked, this, [this] { delete_layouts(); });
+    form->addRow(QString(), del);
+    return page;
+}
+
+bool information::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        if (watched == mpassword_) check_password();
+        if (watched == mweek_) save_first_day();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool information::require_administrator() {
+    if (is_administrator(s_) && s_.conn) return true;
+    prompts().notice(no_right_text());
+    return false;
+}
+
+void information::show_password_box() {
+    mpassword_->clear();
+    mpassword_->show();
+    mpassword_->setFocus();
+}
+
+void information::check_password() {
+    if (mpassword_->isHidden()) return;
+    const QString typed = mpassword_->text();
+    mpassword_->clear();
+    mpassword_->hide();
+    guarded(source_name, [&] {
+        if (typed.trimmed().isEmpty()) return;
+        service_code code(s_.program_folder);
+        switch (code.check(typed, s_, s_.conn)) {
+        case service_code_result::accepted:
+            unlocked_ = true;
+            for (QWidget* w : service_only_) w->show();
+            break;
+        case service_code_result::no_right: prompts().notice(no_right_text()); break;
+        case service_code_result::locked:
+            prompts().message(QStringLiteral(" تعداد دفعات مجاز ورود رمز به پايان رسيده است "));
+            break;
+        case service_code_result::wrong: break;
+        }
+    });
+}
+
+void information::open_database_info() {
+    guarded(source_name, [this] {
+        information_database screen(s_, this);
+        prompts().open_modal(&screen);
+    });
+}
+
+void information::open_remote_support() {
+    guarded(source_name, [this] {
+        const QString address =
+            maintenance_setting(s_.program_folder, QStringLiteral("remote_support_url"), QStringLiteral("https://anydesk.com/download"));
+        const QUrl url(address);
+        if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
+            !QDesktopServices::openUrl(url))
+            prompts().message(QStringLiteral(" آدرس دريافت برنامه باز نشد "));
+    });
+}
+
+void information::rebuild() {
+    guarded(source_name, [this] {
+        // Rebuilding the schema is an administration action, whoever sees the button.
+        if (!require_administrator()) return;
+        if (!prompts().confirm(QStringLiteral("\r") + sure)) return;
+        begin_busy();
+        try {
+            schema::run_sequence(*s_.conn, schema::caller::rebuild,
+                                 [](const QString&, int, int) { QCoreApplication::processEvents(); }, s_.company);
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        prompts().notice(QStringLiteral(" انجام گرديد "));
+    });
+}
+
+void information::publish_views() {
+    guarded(source_name, [this] {
+        if (!unlocked_ || !require_administrator()) return;
+        if (!prompts().confirm(sure2)) return;
+        begin_busy();
+        schema::views_outcome outcome;
+        try {
+            outcome = schema::publish_reporting_views(
+                *s_.conn, maintenance_setting(s_.program_folder, QStringLiteral("reporting_password")));
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        if (!outcome.message.isEmpty()) prompts().notice(outcome.message);
+    });
+}
+
+void information::letters(bool to_arabic) {
+    guarded(source_name, [&] {
+        if (!unlocked_ || !require_administrator()) return;
+        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
+            return;
+        begin_busy();
+        try {
+            convert_letters(*s_.conn, to_arabic, actor_of(s_));
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        prompts().notice(QStringLiteral(" بروز آوري انجام گرديد "));
+    });
+}
+
+void information::delete_tabs() {
+    guarded(source_name, [this] {
+        if (!unlocked_ || !require_administrator()) return;
+        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
+            return;
+        begin_busy();
+        try {
+            remove_tabs(*s_.conn, actor_of(s_));
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        prompts().notice(QStringLiteral(" بروز آوري انجام گرديد "));
+    });
+}
+
+void information::run_typed_command() {
+    guarded(source_name, [this] {
+        const QString sql = text_sql_->text().trimmed();
+        if (sql.isEmpty()) return;
+        if (!unlocked_ || !require_administrator()) return;
+        if (!prompts().confirm(QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2)) return;
+        const int changed = schema::admin::run_typed_command(*s_.conn, sql, actor_of(s_));
+        prompts().message(QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
+    });
+}
+
+void information::delete_layouts() {
+    guarded(source_name, [this] {
+        if (!prompts().confirm_big(QStringLiteral(" توجه داشته باشيد با تاييد اين فرم تمامي الگوهاي گزارشات و الگوهاي فرمهاي "
+                                                  "ورود اطلاعات روي صفحه حذف ميگردند") +
+                                   br + QStringLiteral(" حتما قبل از تاييد با شركت کوروند هماهنگي هاي لازم را انجام دهيد ") +
+                                   QStringLiteral("\r\r\r") + sure2))
+            return;
+        if (!prompts().confirm(QStringLiteral(" ممكن است اين مسير ، مسير عمومي بوده و چندين كاربر از آن استفاده نمايند اين "
+                                              "مسئله را بررسي نماييد ") +
+                               br + sure2))
+            return;
+        const QString folder = mlayout_report_->text().trimmed();
+        const QDir dir(folder);
+        const QStringList files = folder.isEmpty() ? QStringList() : dir.entryList(QDir::Files | QDir::Hidden);
+        if (files.isEmpty()) {
+            prompts().message(QStringLiteral(" در مسير مشخص شده فايلي وجود ندارد "));
+            return;
+        }
+        QStringList kept;
+        for (const QString& f : files)
+            if (!QFile::remove(dir.filePath(f))) kept << f;
+        if (!kept.isEmpty()) {
+            prompts().message(QStringLiteral(" اين فايلها حذف نشدند : ") + kept.join(QStringLiteral(" ، ")));
+            return;
+        }
+        prompts().message(QStringLiteral(" عمل حذف انجام گرديد "));
+    });
+}
+
+void information::save_first_day() {
+    guarded(source_name, [this] {
+        if (s_.conn) write_first_day_year(*s_.conn, weekday_number(mweek_->currentText()));
+    });
+}
+
+void information::save_zoom() {
+    if (zoom_saved_) return;
+    zoom_saved_ = true;
+    guarded(source_name, [this] {
+        bool ok = false;
+        const int zoom = mzarib_resize_->currentText().toInt(&ok);
+        if (!ok) return;
+        if (s_.conn) write_zoom(*s_.conn, s_.user_serial, zoom);
+        s_.zoom = zoom;
+    });
+}
+
+void information::done(int r) {
+    save_zoom();
+    QDialog::done(r);
+}
+
+void information::closeEvent(QCloseEvent* e) {
+    save_zoom();
+    QDialog::closeEvent(e);
+}
+
+}  // namespace schema::admin

@@ -1,0 +1,61 @@
+#include "schema/admin/information_database.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/widgets/data_grid.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/maintenance_store.h"
+
+#include <QVBoxLayout>
+
+namespace schema::admin {
+
+information_database::information_database(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("information_database"));
+    setWindowTitle(QStringLiteral("اطلاعات database"));
+    setLayoutDirection(Qt::RightToLeft);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    widgets::grid_column table, count;
+    table.name = QStringLiteral("table_name");
+    table.caption = QStringLiteral("نام جدول");
+    table.width = 220;
+    table.locked = true;
+    count.name = QStringLiteral("rec_count");
+    count.caption = QStringLiteral("تعداد رديف");
+    count.width = 120;
+    count.locked = true;
+    grid_->set_columns({table, count});
+    grid_->set_allow_add_new(false);
+    grid_->set_allow_delete(false);
+    grid_->set_read_only(true);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(grid_);
+    resize(420, 520);
+    fill();
+}
+
+void information_database::fill() {
+    guarded(QStringLiteral("information_database"), [this] {
+        grid_->clear_rows();
+        if (!s_.conn) return;
+        begin_busy();
+        std::vector<table_count> counts;
+        try {
+            counts = table_row_counts(*s_.conn);
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        QStringList failed;
+        for (const table_count& t : counts) {
+            grid_->add_row({t.table, t.error.isEmpty() ? QString::number(t.rows) : t.error.trimmed()});
+            if (!t.error.isEmpty()) failed << t.table;
+        }
+        if (!failed.isEmpty())
+            prompts().message(QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") + failed.join(QStringLiteral(" ، ")));
+    });
+}
+
+}  // namespace schema::admin

@@ -1,0 +1,140 @@
+#include "schema/admin/update_database.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/fiscal_year_databases.h"
+#include "schema/admin/service_code.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace schema::admin {
+
+update_database::update_database(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("update_database"));
+    setWindowTitle(QStringLiteral("بروزآوري بانک اطلاعاتي"));
+    setLayoutDirection(Qt::RightToLeft);
+    setStyleSheet(QStringLiteral("QDialog { background-color: rgb(228, 238, 211); }"));
+
+    label_ = new QLabel(QStringLiteral("\r\n\r\n") + QStringLiteral("بروز آوري کليه بانکهاي اطلاعاتي"), this);
+    label_->setObjectName(QStringLiteral("label"));
+    QFont bold = label_->font();
+    bold.setBold(true);
+    label_->setFont(bold);
+    label_->setAutoFillBackground(true);
+    label_->setStyleSheet(QStringLiteral("background-color: white;"));
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid3"));
+    widgets::grid_column col;
+    col.name = QStringLiteral("col1");
+    col.caption = QStringLiteral("بانک اطلاعاتي");
+    col.width = 260;
+    col.locked = true;
+    grid_->set_columns({col});
+    grid_->set_allow_add_new(false);
+    // Rows removed from the list before the run are skipped.
+    grid_->set_allow_delete(true);
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setReadOnly(true);
+    text1_->hide();
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->hide();
+
+    ok_ = new QPushButton(QStringLiteral("تاييد / قبول"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    anseraf_ = new QPushButton(QStringLiteral("انصراف / خروج"), this);
+    anseraf_->setObjectName(QStringLiteral("anseraf"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok_);
+    buttons->addWidget(anseraf_);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(label_);
+    root->addWidget(grid_, 1);
+    root->addWidget(text1_);
+    root->addWidget(progress_);
+    root->addLayout(buttons);
+    resize(380, 420);
+
+    connect(ok_, &QPushButton::clicked, this, [this] { run(); });
+    connect(anseraf_, &QPushButton::clicked, this, [this] {
+        s_.dialog_result = 0;
+        reject();
+    });
+    s_.dialog_result = 0;
+    fill_list();
+}
+
+void update_database::fill_list() {
+    guarded(QStringLiteral("update_database"), [this] {
+        grid_->clear_rows();
+        if (!s_.conn) return;
+        for (const QString& name : list_fiscal_year_databases(s_.conn->params())) grid_->add_row({name});
+    });
+}
+
+void update_database::run() {
+    guarded(QStringLiteral("update_database"), [this] {
+        // Upgrading every database of the server is an administration action.
+        if (!is_administrator(s_)) {
+            prompts().notice(no_right_text());
+            return;
+        }
+        if (!s_.conn) return;
+        if (!prompts().confirm(QStringLiteral(" بروز آوري بانک اطلاعاتي ") + QStringLiteral("\r\r") +
+                               QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")))
+            return;
+        QStringList names;
+        for (int r = 0; r < grid_->row_count(); ++r) {
+            const QString n = grid_->text(r, QStringLiteral("col1")).trimmed();
+            if (!n.isEmpty()) names << n;
+        }
+        const db::connection_params server = s_.conn->params();
+        const QString own = server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName()
+                                                               : server.database;
+        update_progress progress;
+        progress.database = [this](const QString& name, int index, int count) {
+            text1_->setText(QStringLiteral(" Update ") + name.trimmed());
+            text1_->show();
+            progress_->setRange(0, count);
+            progress_->setValue(index);
+            progress_->show();
+            wait_seconds(100);
+        };
+        progress.step = [](const QString&, int, int) { QCoreApplication::processEvents(); };
+
+        begin_busy();
+        std::vector<database_update> results;
+        try {
+            results = update_all_databases(server, names, progress, own, s_.company);
+        } catch (...) {
+            end_busy();
+            text1_->hide();
+            progress_->hide();
+            throw;
+        }
+        text1_->hide();
+        progress_->hide();
+        end_busy();
+        const QString failures = failure_text(results);
+        if (failures.isEmpty())
+            prompts().notice(QStringLiteral(" انجام گرديد "));
+        else
+            prompts().message_big(failures);
+    });
+}
+
+}  // namespace schema::admin

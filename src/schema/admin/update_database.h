@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+struct session_state;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace schema::admin {
+
+// Update of all databases: lists the server's fiscal-year databases and, on confirmation, brings
+// each to the current schema. Each database is upgraded over a connection of its own, so the
+// session's connection stays on the session's database; a database that fails is reported by
+// name and the others go on.
+class update_database : public QDialog {
+public:
+    explicit update_database(session_state& s, QWidget* parent = nullptr);
+
+    // Fills the list (done by the constructor; again after a change on the server).
+    void fill_list();
+    // The `ok` button: the run.
+    void run();
+
+    widgets::data_grid* grid() const { return grid_; }
+
+private:
+    session_state& s_;
+    QLabel* label_;
+    widgets::data_grid* grid_;
+    QLineEdit* text1_;
+    QProgressBar* progress_;
+    QPushButton* ok_;
+    QPushButton* anseraf_;
+};
+
+}  // namespace schema::admin
