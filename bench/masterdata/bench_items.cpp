@@ -4,18 +4,18 @@
 // where the test cluster runs (its figures carry the prefix "pg_"); the SQLite figures come
 // last. Optional argument: the number of items.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
 #include "bench_support.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_rename_code_store.h"
 #include "platform/db/transaction.h"
 #include "schema/schema_sequence.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <string>
 
 using namespace masterdata;
 
@@ -53,7 +53,12 @@ figures run(db::backend kind, const QString& folder, int items) {
             r.unit = QStringLiteral("عدد");
             r.tabag = QStringLiteral("طبقه %1").arg(i % 20);
             r.price = 1000 + i;
-            r.places.push_back({QStringLiteral("001"), {}, QStringLiteral("در"), QStringLiteral("اتاق"), QStringLiteral("قفسه"), QString::number(i % 50)});
+            r.places.push_back({QStringLiteral("001"),
+                                {},
+                                QStringLiteral("در"),
+                                QStringLiteral("اتاق"),
+                                QStringLiteral("قفسه"),
+                                QString::number(i % 50)});
             r.indicators.push_back({QStringLiteral("رنگ"), QStringLiteral("آبي")});
             if (i > 1) r.similar.push_back(QStringLiteral("%1").arg(i - 1, 6, 10, QLatin1Char('0')));
             store.save(r, true, {}, {});
@@ -66,10 +71,12 @@ figures run(db::backend kind, const QString& folder, int items) {
             const auto& d = c.sql();
             db::transaction tx(c);
             for (int i = 1; i <= 10000; ++i) {
-                c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, 1, ?, ?, 1, 2, 1000, 2000)")
+                c.exec(QStringLiteral(
+                           "INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, 1, ?, ?, 1, 2, 1000, 2000)")
                            .arg(d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("serial")),
-                                d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("part")),
-                                d.quote(QStringLiteral("company")), d.quote(QStringLiteral("quantity")), d.quote(QStringLiteral("fee")),
+                                d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("radif")),
+                                d.quote(QStringLiteral("part")), d.quote(QStringLiteral("company")),
+                                d.quote(QStringLiteral("quantity")), d.quote(QStringLiteral("fee")),
                                 d.quote(QStringLiteral("amount"))),
                        {i / 10 + 1, i % 10 + 1, used});
             }

@@ -22,12 +22,13 @@ std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int c
 
 QString coded_list_code(db::connection& c, int kind, int company, const QString& text) {
     const auto& d = c.sql();
-    const QVariant v = c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND TRIM(%5) = ?")
-                                            .arg(d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("list_group")),
-                                                 d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company")),
-                                                 d.quote(QStringLiteral("explain"))),
-                                        1),
-                                {kind, company, text.trimmed()});
+    const QVariant v =
+        c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND TRIM(%5) = ?")
+                             .arg(d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("list_group")),
+                                  d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company")),
+                                  d.quote(QStringLiteral("explain"))),
+                         1),
+                 {kind, company, text.trimmed()});
     return v.toString().trimmed();
 }
 

@@ -16,7 +16,9 @@ void write_audit_row(db::connection& c, const QString& audit_table, const master
            bound({server_now_jalali(c), ctx.user_serial, ctx.user_name, action, attach.left(500), ctx.company}));
 }
 
-void update_tables_status(db::connection& c, const QString& table, int company) { ::update_tables_status(c, table, company); }
+void update_tables_status(db::connection& c, const QString& table, int company) {
+    ::update_tables_status(c, table, company);
+}
 
 QString get_table_status_time(db::connection& c, const QString& table, int company) {
     return ::get_table_status_time(c, table, company);
@@ -26,7 +28,8 @@ bool lookup_is_stale(QHash<QString, QDateTime>& seen, db::connection& c, const Q
     const QString key = table.toLower();
     const QString text = ::get_table_status_time(c, table, company);
     QDateTime stamp = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!stamp.isValid() && !text.isEmpty()) stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!stamp.isValid() && !text.isEmpty())
+        stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const auto it = seen.constFind(key);
     const bool known = it != seen.constEnd();
     if (known && it.value() == stamp) return false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+
+#include "masterdata/master_context.h"
 
 namespace db {
 class connection;

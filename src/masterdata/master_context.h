@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/session_state.h"
-
 #include <QString>
 #include <QVariant>
 #include <vector>
+
+#include "library/session_state.h"
 
 namespace db {
 class connection;

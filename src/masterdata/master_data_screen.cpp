@@ -1,16 +1,10 @@
 #include "masterdata/master_data_screen.h"
 
-#include "masterdata/master_refusal.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/db/db_error.h"
-#include "platform/widgets/data_grid.h"
-
-#include <QDir>
-#include <QFileInfo>
-
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,14 +14,23 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include "masterdata/master_refusal.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/db/db_error.h"
+#include "platform/widgets/data_grid.h"
+
 namespace masterdata {
 
 namespace {
 const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
 }
 
-master_data_screen::master_data_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
-    : QWidget(parent), session_(session), update_right_(std::move(update_right)), delete_right_(std::move(delete_right)) {
+master_data_screen::master_data_screen(session_state& session, QString update_right, QString delete_right,
+                                       QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      update_right_(std::move(update_right)),
+      delete_right_(std::move(delete_right)) {
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_DeleteOnClose, false);
     buttons_ = new QWidget(this);
@@ -70,10 +73,16 @@ QPushButton* master_data_screen::button(const char* name) const {
     return findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-QWidget* master_data_screen::record_buttons() { return buttons_; }
+QWidget* master_data_screen::record_buttons() {
+    return buttons_;
+}
 
-bool master_data_screen::can_update() const { return update_right_.isEmpty() || session_.has_right(update_right_); }
-bool master_data_screen::can_delete() const { return delete_right_.isEmpty() || session_.has_right(delete_right_); }
+bool master_data_screen::can_update() const {
+    return update_right_.isEmpty() || session_.has_right(update_right_);
+}
+bool master_data_screen::can_delete() const {
+    return delete_right_.isEmpty() || session_.has_right(delete_right_);
+}
 
 void master_data_screen::set_mode(screen_mode m) {
     mode_ = m;
@@ -96,8 +105,10 @@ void master_data_screen::use_saved_layout(widgets::data_grid* grid, const QStrin
     const QString path = QDir(session_.layout_report_folder).filePath(file);
     // A file that cannot be read leaves the grid as designed; a folder that cannot be written
     // to is passed over (steps that may fail harmlessly go on).
-    if (QFileInfo::exists(path)) grid->load_layout(path);
-    else grid->save_layout(path);
+    if (QFileInfo::exists(path))
+        grid->load_layout(path);
+    else
+        grid->save_layout(path);
 }
 
 void master_data_screen::changeEvent(QEvent* e) {
@@ -110,10 +121,14 @@ void master_data_screen::watch(QWidget* field) {
     auto touched = [this] {
         if (!loading_) dirty_ = true;
     };
-    if (auto* e = qobject_cast<QLineEdit*>(field)) connect(e, &QLineEdit::textEdited, this, touched);
-    else if (auto* c = qobject_cast<QComboBox*>(field)) connect(c, &QComboBox::activated, this, touched);
-    else if (auto* b = qobject_cast<QAbstractButton*>(field)) connect(b, &QAbstractButton::clicked, this, touched);
-    else if (auto* t = qobject_cast<QPlainTextEdit*>(field)) connect(t, &QPlainTextEdit::textChanged, this, touched);
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        connect(e, &QLineEdit::textEdited, this, touched);
+    else if (auto* c = qobject_cast<QComboBox*>(field))
+        connect(c, &QComboBox::activated, this, touched);
+    else if (auto* b = qobject_cast<QAbstractButton*>(field))
+        connect(b, &QAbstractButton::clicked, this, touched);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(field))
+        connect(t, &QPlainTextEdit::textChanged, this, touched);
     else if (auto* v = qobject_cast<QTableView*>(field)) {
         if (v->model()) connect(v->model(), &QAbstractItemModel::dataChanged, this, touched);
     }
@@ -130,8 +145,10 @@ void master_data_screen::focus_field(const QString& object_name) {
         for (QWidget* child = w; child && child != this; child = child->parentWidget()) {
             auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget());
             if (!pages) continue;
-            if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget())) tabs->setCurrentWidget(child);
-            else pages->setCurrentWidget(child);
+            if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget()))
+                tabs->setCurrentWidget(child);
+            else
+                pages->setCurrentWidget(child);
         }
         w->setFocus();
     }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "library/session_state.h"
-#include "platform/widgets/grid_column.h"
-#include "shell/toolbar_screen.h"
-
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
+
+#include "library/session_state.h"
+#include "platform/widgets/grid_column.h"
+#include "shell/toolbar_screen.h"
 
 class QPushButton;
 
@@ -18,7 +18,8 @@ class data_grid;
 namespace masterdata {
 
 // A grid column of a screen: its field name, caption, width and visibility.
-inline widgets::grid_column grid_col(const QString& name, const QString& caption, int width = 100, bool visible = true) {
+inline widgets::grid_column grid_col(const QString& name, const QString& caption, int width = 100,
+                                     bool visible = true) {
     widgets::grid_column c;
     c.name = name;
     c.caption = caption;
@@ -50,10 +51,10 @@ public:
     bool can_delete() const;
 
     // The screen contract of master data.
-    virtual bool chk_sanad() = 0;   // validate before saving (shows its message, moves the focus)
-    virtual void empty_file() = 0;  // clear the screen: no record
-    virtual void copy_to_mem() = 0; // show the record last read
-    virtual bool chk_exist() = 0;   // true after naming the first use of the stored code
+    virtual bool chk_sanad() = 0;    // validate before saving (shows its message, moves the focus)
+    virtual void empty_file() = 0;   // clear the screen: no record
+    virtual void copy_to_mem() = 0;  // show the record last read
+    virtual bool chk_exist() = 0;    // true after naming the first use of the stored code
 
     // The buttons (created by the frame; the screen places them with record_buttons()).
     QPushButton* button(const char* name) const;
@@ -85,7 +86,10 @@ protected:
     virtual QString cannot_delete_text() const = 0;
     virtual QString delete_question_text() const = 0;
     // Lets the screen walk another list (a search result) instead of all records.
-    virtual bool navigate_own(const QString& button) { Q_UNUSED(button); return false; }
+    virtual bool navigate_own(const QString& button) {
+        Q_UNUSED(button);
+        return false;
+    }
 
     // A row of the eight record buttons and the navigation, for the screen's layout.
     QWidget* record_buttons();

@@ -1,7 +1,7 @@
-#include "masterdata/stock_part_record.h"
-
 #include <QVariant>
 #include <cmath>
+
+#include "masterdata/stock_part_record.h"
 
 namespace masterdata::text {
 
@@ -55,7 +55,10 @@ bool parse_whole(const QString& s, qint64& out) {
 QString hundredths_literal(qint64 v) {
     const bool negative = v < 0;
     const qint64 a = negative ? -v : v;
-    return QStringLiteral("%1%2.%3").arg(negative ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 qint64 hundredths_from(const QVariant& v) {

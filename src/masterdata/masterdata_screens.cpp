@@ -14,14 +14,14 @@ namespace masterdata {
 // stock screens read the item to open from the session's shared field.
 void register_item_screens() {
     register_item_layouts();
-    screen_registry::add(QStringLiteral("stock_part"), [](QWidget* p) {
-        return new stock_part(current_session(), open_part_number(), p);
-    });
-    screen_registry::add(QStringLiteral("stock_stock"), [](QWidget* p) { return new stock_stock(current_session(), p); });
-    screen_registry::add(QStringLiteral("stock_rename_code"), [](QWidget* p) { return new stock_rename_code(current_session(), p); });
-    screen_registry::add(QStringLiteral("stock_inv_stock"), [](QWidget* p) {
-        return new stock_inv_stock(current_session(), open_part_number(), p);
-    });
+    screen_registry::add(QStringLiteral("stock_part"),
+                         [](QWidget* p) { return new stock_part(current_session(), open_part_number(), p); });
+    screen_registry::add(QStringLiteral("stock_stock"),
+                         [](QWidget* p) { return new stock_stock(current_session(), p); });
+    screen_registry::add(QStringLiteral("stock_rename_code"),
+                         [](QWidget* p) { return new stock_rename_code(current_session(), p); });
+    screen_registry::add(QStringLiteral("stock_inv_stock"),
+                         [](QWidget* p) { return new stock_inv_stock(current_session(), open_part_number(), p); });
     screen_registry::add(QStringLiteral("stock_dish"), [](QWidget* p) { return new stock_dish(current_session(), p); });
 }
 

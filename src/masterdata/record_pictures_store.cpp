@@ -7,16 +7,19 @@
 namespace masterdata {
 
 namespace {
-QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 }  // namespace
 
 std::optional<QByteArray> record_pictures_store::picture(const QString& code, int radif) {
     db::connection& cn = c();
-    db::row_set r = cn.query(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
-                                                .arg(q(cn, "picture"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"),
-                                                     q(cn, "number"), q(cn, "radif")),
-                                            1),
-                             {ctx_.company, kind_, code.trimmed(), radif});
+    db::row_set r =
+        cn.query(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
+                                    .arg(q(cn, "picture"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"),
+                                         q(cn, "number"), q(cn, "radif")),
+                                1),
+                 {ctx_.company, kind_, code.trimmed(), radif});
     if (r.empty()) return std::nullopt;
     const QByteArray bytes = r.value_at(0, 0).toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
@@ -25,17 +28,19 @@ std::optional<QByteArray> record_pictures_store::picture(const QString& code, in
 
 int record_pictures_store::last_radif(const QString& code) {
     db::connection& cn = c();
-    return cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                         .arg(q(cn, "radif"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
-                     {ctx_.company, kind_, code.trimmed()})
+    return cn
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                    .arg(q(cn, "radif"), q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
+                {ctx_.company, kind_, code.trimmed()})
         .toInt();
 }
 
 int record_pictures_store::count(const QString& code) {
     db::connection& cn = c();
-    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                         .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
-                     {ctx_.company, kind_, code.trimmed()})
+    return cn
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                    .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
+                {ctx_.company, kind_, code.trimmed()})
         .toInt();
 }
 
@@ -46,7 +51,8 @@ int record_pictures_store::add(const QString& code, const QByteArray& image) {
     cn.sql().lock_numbering(cn, QStringLiteral("pictures"), ctx_.company);
     const int radif = last_radif(code) + 1;
     cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"), q(cn, "picture")),
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"),
+                     q(cn, "picture")),
             {ctx_.company, kind_, code.trimmed(), radif, image});
     tx.commit();
     return radif;
@@ -59,7 +65,8 @@ void record_pictures_store::replace(const QString& code, int radif, const QByteA
                 .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
             {ctx_.company, kind_, code.trimmed(), radif});
     cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"), q(cn, "picture")),
+                .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"),
+                     q(cn, "picture")),
             {ctx_.company, kind_, code.trimmed(), radif, image});
     tx.commit();
 }

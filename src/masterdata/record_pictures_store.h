@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QByteArray>
 #include <optional>
+
+#include "masterdata/master_context.h"
 
 // Pictures of a master record in the shared `pictures` table: rows of one kind (`no_sanad`,
 // 40 for items) and record code (`number`), numbered by `radif` from 1 without gaps. Every

@@ -1,10 +1,10 @@
 #include "masterdata/screen_prompts.h"
 
-#include "library/error_report.h"
-#include "library/session_state.h"
-
 #include <QApplication>
 #include <QMessageBox>
+
+#include "library/error_report.h"
+#include "library/session_state.h"
 
 namespace masterdata {
 
@@ -39,7 +39,11 @@ void screen_prompts::error(QWidget* owner, const std::exception_ptr& e, const QS
     box.exec();
 }
 
-screen_prompts& prompts() { return current ? *current : default_prompts; }
-void set_screen_prompts(screen_prompts* p) { current = p; }
+screen_prompts& prompts() {
+    return current ? *current : default_prompts;
+}
+void set_screen_prompts(screen_prompts* p) {
+    current = p;
+}
 
 }  // namespace masterdata

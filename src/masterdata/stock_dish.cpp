@@ -1,14 +1,14 @@
 #include "masterdata/stock_dish.h"
 
-#include "masterdata/master_refusal.h"
-#include "masterdata/master_data_screen.h"
-#include "masterdata/screen_prompts.h"
-#include "masterdata/stock_part_rules.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "masterdata/master_data_screen.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_rules.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata {
 
@@ -20,7 +20,8 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     v->addWidget(tabs_);
-    auto page = [this](const char* grid_name, const char* save_name, const char* close_name, widgets::data_grid*& grid, int kind) {
+    auto page = [this](const char* grid_name, const char* save_name, const char* close_name, widgets::data_grid*& grid,
+                       int kind) {
         auto* w = new QWidget;
         auto* l = new QVBoxLayout(w);
         grid = new widgets::data_grid(w);

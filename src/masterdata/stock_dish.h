@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "library/session_state.h"
 #include "masterdata/stock_dish_store.h"
-
-#include <QWidget>
 
 class QTabWidget;
 

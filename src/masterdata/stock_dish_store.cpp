@@ -1,18 +1,20 @@
 #include "masterdata/stock_dish_store.h"
 
+#include <QCryptographicHash>
+#include <QSet>
+
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
-#include <QCryptographicHash>
-#include <QSet>
-
 namespace masterdata {
 
 namespace {
-QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 }  // namespace
 
 std::optional<check_failure> check_attribute_rows(const QStringList& rows) {
@@ -27,9 +29,10 @@ std::optional<check_failure> check_attribute_rows(const QStringList& rows) {
 
 QString stock_dish_store::fingerprint(int kind) {
     db::connection& cn = c();
-    db::row_set rows = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %2, %1")
-                                    .arg(q(cn, "explain"), q(cn, "radif"), q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
-                                {kind, ctx_.company});
+    db::row_set rows =
+        cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %2, %1")
+                     .arg(q(cn, "explain"), q(cn, "radif"), q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
+                 {kind, ctx_.company});
     QCryptographicHash h(QCryptographicHash::Sha1);
     for (int i = 0; i < rows.record_count(); ++i) {
         h.addData(rows.value_at(i, 0).toString().toUtf8());
@@ -53,19 +56,22 @@ attribute_list stock_dish_store::read(int kind) {
 
 std::pair<QString, QString> stock_dish_store::captions() {
     db::connection& cn = c();
-    const QVariant exists = cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(q(cn, "stock_setup"), q(cn, "company")), 1),
-                                      {ctx_.company});
+    const QVariant exists = cn.scalar(
+        cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(q(cn, "stock_setup"), q(cn, "company")), 1),
+        {ctx_.company});
     if (!exists.isValid()) {
         db::transaction tx(cn);
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(cn, "stock_setup"), q(cn, "company")), {ctx_.company});
+        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(cn, "stock_setup"), q(cn, "company")),
+                {ctx_.company});
         tx.commit();
     }
     const bool second = cn.column_exists(QStringLiteral("stock_setup"), QStringLiteral("dish_name2"));
-    db::row_set r = cn.query(cn.sql().limit(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 = ?")
-                                                .arg(q(cn, "dish_name"), second ? QStringLiteral(", ") + q(cn, "dish_name2") : QString(),
-                                                     q(cn, "stock_setup"), q(cn, "company")),
-                                            1),
-                             {ctx_.company});
+    db::row_set r = cn.query(
+        cn.sql().limit(QStringLiteral("SELECT %1%2 FROM %3 WHERE %4 = ?")
+                           .arg(q(cn, "dish_name"), second ? QStringLiteral(", ") + q(cn, "dish_name2") : QString(),
+                                q(cn, "stock_setup"), q(cn, "company")),
+                       1),
+        {ctx_.company});
     if (r.empty()) return {};
     return {r.value_at(0, 0).toString().trimmed(), second ? r.value_at(0, 1).toString().trimmed() : QString()};
 }
@@ -75,13 +81,15 @@ void stock_dish_store::save(int kind, const QStringList& rows, const QString& re
     db::transaction tx(cn);
     cn.sql().lock_numbering(cn, QStringLiteral("list_group"), ctx_.company);
     if (!force && fingerprint(kind) != read_fingerprint) throw master_refusal(stock_dish_msg::changed_meanwhile);
-    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                .arg(q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
             {kind, ctx_.company});
     for (int i = 0; i < rows.size(); ++i) {
         const QString text = rows.at(i).trimmed();
         if (text.isEmpty()) continue;
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, '')")
-                    .arg(q(cn, "list_group"), q(cn, "explain"), q(cn, "code"), q(cn, "radif"), q(cn, "company"), q(cn, "number")),
+                    .arg(q(cn, "list_group"), q(cn, "explain"), q(cn, "code"), q(cn, "radif"), q(cn, "company"),
+                         q(cn, "number")),
                 {text, kind, QString::number(i + 1), ctx_.company});
     }
     // Document screens re-read their attribute lists when this stamp moves.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/stock_part_rules.h"
-
 #include <QStringList>
 #include <optional>
+
+#include "masterdata/master_context.h"
+#include "masterdata/stock_part_rules.h"
 
 // The two item-attribute lists that document lines carry (coded lists 94 and 93), each edited
 // and saved whole.
@@ -13,7 +13,8 @@ namespace masterdata {
 namespace stock_dish_msg {
 inline const QString duplicate = QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست ");
 inline const QString changed_meanwhile = QStringLiteral(
-    " اين ليست پس از باز شدن فرم توسط كاربران ديگر تغيير كرده است \r\r آيا مايليد ليست روي صفحه جايگزين آن گردد ..... ادامه");
+    " اين ليست پس از باز شدن فرم توسط كاربران ديگر تغيير كرده است \r\r آيا مايليد ليست روي صفحه جايگزين آن گردد ..... "
+    "ادامه");
 }  // namespace stock_dish_msg
 
 constexpr int attribute1_kind = 94;

@@ -1,5 +1,8 @@
 #include "masterdata/stock_inv_stock.h"
 
+#include <QCheckBox>
+#include <QVBoxLayout>
+
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "masterdata/stock_inv_stock_queries.h"
@@ -7,9 +10,6 @@
 #include "masterdata/stock_part_record.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
-
-#include <QCheckBox>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
@@ -64,7 +64,8 @@ void stock_inv_stock::fill_items() {
     try {
         items_->clear_rows();
         if (products_only_->isChecked()) {
-            for (const product_row& p : composite_products(*session_.conn, session_.company)) items_->add_row({p.unit, p.name, p.number});
+            for (const product_row& p : composite_products(*session_.conn, session_.company))
+                items_->add_row({p.unit, p.name, p.number});
         } else {
             const db::row_set all = list_part(*session_.conn, session_.company);
             for (int i = 0; i < all.record_count(); ++i)
@@ -89,7 +90,8 @@ void stock_inv_stock::refresh_figures() {
             figures_->set_columns({grid_col(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"))});
             figures_->clear_rows();
             const qint64 n = producible_quantity(*session_.conn, session_.company, item);
-            figures_->add_row({n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
+            figures_->add_row(
+                {n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
             return;
         }
         figures_->set_columns({grid_col(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي")),

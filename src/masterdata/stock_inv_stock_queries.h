@@ -13,7 +13,7 @@ class connection;
 namespace masterdata {
 
 struct warehouse_stock_row {
-    QString stock;       // warehouse code
+    QString stock;  // warehouse code
     QString stock_name;
     qint64 inv_f = 0;    // final documents, hundredths
     qint64 inv = 0;      // documents not yet final, hundredths

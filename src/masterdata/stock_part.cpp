@@ -1,30 +1,13 @@
 #include "masterdata/stock_part.h"
 
-#include "masterdata/coded_list_queries.h"
-#include "masterdata/master_refusal.h"
-#include "masterdata/record_pictures_store.h"
-#include "masterdata/screen_prompts.h"
-#include "masterdata/stock_part_list_report.h"
-#include "masterdata/stock_part_rules.h"
-#include "platform/report/report_preview.h"
-#include "platform/widgets/amount_edit.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
-#include "masterdata/master_audit.h"
-#include "library/jalali_calendar.h"
-#include "library/lookup_stamp_queries.h"
-#include "shell/screen_registry.h"
-#include "platform/widgets/jalali_date_edit.h"
-#include "platform/widgets/text_format.h"
-
 #include <QBuffer>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,6 +17,23 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_stamp_queries.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/record_pictures_store.h"
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_list_report.h"
+#include "masterdata/stock_part_rules.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/amount_edit.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/text_format.h"
+#include "shell/screen_registry.h"
 
 namespace masterdata {
 
@@ -75,7 +75,9 @@ QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-QString whole_text(qint64 v) { return v == 0 ? QString() : widgets::format_number(QString::number(v), QStringLiteral("###,###")); }
+QString whole_text(qint64 v) {
+    return v == 0 ? QString() : widgets::format_number(QString::number(v), QStringLiteral("###,###"));
+}
 QString hundredths_text(qint64 v, const char* pattern) {
     return widgets::format_number(text::hundredths_literal(v), QString::fromLatin1(pattern));
 }
@@ -214,7 +216,8 @@ void stock_part::build_entry_tab(QWidget* page) {
     pair(QStringLiteral("تاريخ ايجاد"), mdate_, 3);
     ++r;
     auto* flags = new QHBoxLayout;
-    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_}) flags->addWidget(c);
+    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_})
+        flags->addWidget(c);
     grid->addLayout(flags, r++, 0, 1, 6);
 
     places_ = new widgets::data_grid(page);
@@ -227,7 +230,8 @@ void stock_part::build_entry_tab(QWidget* page) {
                           grid_col(QStringLiteral("stock_code"), QStringLiteral("كد انبار"), 60, false)});
     similar_ = new widgets::data_grid(page);
     similar_->setObjectName(QStringLiteral("SSDBGrid2"));
-    similar_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")), grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"))});
+    similar_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
+                           grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"))});
     for (widgets::data_grid* g : {places_, similar_}) {
         g->set_allow_add_new(true);
         g->set_allow_delete(true);
@@ -279,18 +283,20 @@ void stock_part::build_entry_tab(QWidget* page) {
     inner->addTab(tech, QStringLiteral("مشخصات فني"));
     shakhes_ = new widgets::data_grid;
     shakhes_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));
-    shakhes_->set_columns({grid_col(QStringLiteral("shakhes"), QStringLiteral("شاخص كالا")), grid_col(QStringLiteral("description"), QStringLiteral("تعريف"))});
+    shakhes_->set_columns({grid_col(QStringLiteral("shakhes"), QStringLiteral("شاخص كالا")),
+                           grid_col(QStringLiteral("description"), QStringLiteral("تعريف"))});
     shakhes_->set_allow_add_new(true);
     shakhes_->set_allow_delete(true);
     inner->addTab(shakhes_, QStringLiteral("تكميلي"));
     grid->addWidget(inner, r++, 0, 1, 6);
     grid->addWidget(record_buttons(), r++, 0, 1, 6);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{mnumber_, mname_, miran_code_, mnagash_, mbarcode_, build, mtabag_, mband_, mband1_, mband2_,
-                                                      mcountry_, munit_, munit1_, munit2_, mzarib1_, mzarib2_, mstandard_, mprice_,
-                                                      marzesh_number_, mgardesh_, mdate_, mactive_, mkhadamat_, marzesh_, f_product_,
-                                                      f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_, mattach_, mmin_inv_, mmax_inv_,
-                                                      mlimit_inv_, morder_inv_, mfanni_, mname_latin_, mnumber_latin_})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             mnumber_,   mname_,      miran_code_,     mnagash_,  mbarcode_,    build,         mtabag_,    mband_,
+             mband1_,    mband2_,     mcountry_,       munit_,    munit1_,      munit2_,       mzarib1_,   mzarib2_,
+             mstandard_, mprice_,     marzesh_number_, mgardesh_, mdate_,       mactive_,      mkhadamat_, marzesh_,
+             f_product_, f_stock_,    f_amval_,        f_kharid_, f_sale_,      f_mavad_,      mattach_,   mmin_inv_,
+             mmax_inv_,  mlimit_inv_, morder_inv_,     mfanni_,   mname_latin_, mnumber_latin_})
         watch(w);
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) watch(g);
 
@@ -314,8 +320,10 @@ void stock_part::build_entry_tab(QWidget* page) {
     auto* editor_row = new QHBoxLayout;
     for (const auto& e : editors) {
         QPushButton* b = push(page, e.button, QString(e.right).remove(QStringLiteral("اطلاعات پايه - ")));
-        if (QLatin1String(e.button) == QLatin1String("SSCommand1")) b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
-        if (QLatin1String(e.button) == QLatin1String("SSCommand15")) b->setText(QStringLiteral("تعريف واحد کالا - سامانه تجارت"));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand1"))
+            b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand15"))
+            b->setText(QStringLiteral("تعريف واحد کالا - سامانه تجارت"));
         b->setToolTip(e.right);
         editor_row->addWidget(b);
         const QString right = e.right;
@@ -340,7 +348,8 @@ void stock_part::build_entry_tab(QWidget* page) {
         prompts().message(this, unsafe_text_message());
         mfanni_->setFocus();
     });
-    connect(mbarcode_, &QLineEdit::textChanged, this, [this](const QString& t) { mbarcode_view_->setText(t.trimmed()); });
+    connect(mbarcode_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { mbarcode_view_->setText(t.trimmed()); });
     // A picker's value can only come from its list (or be the stored one).
     for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
         connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
@@ -380,8 +389,8 @@ void stock_part::build_search_tab(QWidget* page) {
         form->addWidget(w, r, col + 1);
     };
     // A range: the two boxes and the button "تا" that copies the first into the second.
-    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, widgets::amount_edit*& a,
-                     widgets::amount_edit*& b) {
+    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy,
+                     widgets::amount_edit*& a, widgets::amount_edit*& b) {
         a = amount(page, from);
         b = amount(page, to);
         QPushButton* c = push(page, copy, QStringLiteral("تا"));
@@ -438,15 +447,19 @@ void stock_part::build_search_tab(QWidget* page) {
     s_stock_ = check(page, "mactive_stock1", QStringLiteral("انبار"));
     s_product_ = check(page, "mactive_product1", QStringLiteral("محصول"));
     int i = 0;
-    for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_, s_sale_, s_kharid_,
-                         s_amval_, s_stock_, s_product_}) {
+    for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_,
+                         s_sale_, s_kharid_, s_amval_, s_stock_, s_product_}) {
         flags->addWidget(c, i / 6, i % 6);
         ++i;
     }
     form->addLayout(flags, r++, 0, 1, 4);
     // Either identifier box unticks the other.
-    connect(with_shenaseh_, &QCheckBox::toggled, this, [this](bool on) { if (on) without_shenaseh_->setChecked(false); });
-    connect(without_shenaseh_, &QCheckBox::toggled, this, [this](bool on) { if (on) with_shenaseh_->setChecked(false); });
+    connect(with_shenaseh_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) without_shenaseh_->setChecked(false);
+    });
+    connect(without_shenaseh_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) with_shenaseh_->setChecked(false);
+    });
     pair(QStringLiteral("ملاحظات"), comment_, 0);
     ++r;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
@@ -459,7 +472,8 @@ void stock_part::build_search_tab(QWidget* page) {
     form->addWidget(sendto, r, 2);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
     connect(undo, &QPushButton::clicked, this, [this] { on_clear_search(); });
-    connect(sendto, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("sendto"), [this] { on_send_to_mix(); }); });
+    connect(sendto, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("sendto"), [this] { on_send_to_mix(); }); });
 }
 
 void stock_part::build_picture_tab(QWidget* page) {
@@ -489,10 +503,12 @@ void stock_part::build_picture_tab(QWidget* page) {
         row->addWidget(p);
         if (x.slot) {
             auto slot = x.slot;
-            connect(p, &QPushButton::clicked, this, [this, slot, p] { guarded(p->objectName(), [this, slot] { (this->*slot)(); }); });
+            connect(p, &QPushButton::clicked, this,
+                    [this, slot, p] { guarded(p->objectName(), [this, slot] { (this->*slot)(); }); });
         } else {
             connect(p, &QPushButton::clicked, this, [this] {
-                if (!image_.isNull()) view_->setPixmap(QPixmap::fromImage(image_).scaled(view_->size(), Qt::KeepAspectRatio));
+                if (!image_.isNull())
+                    view_->setPixmap(QPixmap::fromImage(image_).scaled(view_->size(), Qt::KeepAspectRatio));
             });
         }
     }
@@ -510,14 +526,15 @@ void stock_part::build_drop_downs() {
     similar_list_->set_value_column(QStringLiteral("name"));
     similar_list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
     similar_->attach_drop_down(QStringLiteral("name"), similar_list_);
-    connect(similar_list_, &widgets::grid_drop_down::opened, this, [this] {
-        guarded(QStringLiteral("SSDBDropDown1"), [this] { refresh_item_list(); });
-    });
+    connect(similar_list_, &widgets::grid_drop_down::opened, this,
+            [this] { guarded(QStringLiteral("SSDBDropDown1"), [this] { refresh_item_list(); }); });
     connect(similar_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
         const int row = similar_->current_row();
         if (row < 0 || pos < 0) return;
-        similar_->set_text(row, QStringLiteral("number"), similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
-        similar_->set_text(row, QStringLiteral("name"), similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+        similar_->set_text(row, QStringLiteral("number"),
+                           similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+        similar_->set_text(row, QStringLiteral("name"),
+                           similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
     });
     // A typed name must be an item's exact name.
     similar_list_->set_validate([this](const QString& typed) {
@@ -534,20 +551,26 @@ void stock_part::build_drop_downs() {
         }
         if (row >= 0)
             similar_->set_text(row, QStringLiteral("number"),
-                               similar_list_->rows().value_at(similar_list_->position(), QStringLiteral("number")).toString().trimmed());
+                               similar_list_->rows()
+                                   .value_at(similar_list_->position(), QStringLiteral("number"))
+                                   .toString()
+                                   .trimmed());
         return true;
     });
 
     stock_list_ = new widgets::grid_drop_down(this);
     stock_list_->setObjectName(QStringLiteral("stock_DropDown"));
-    stock_list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد انبار")), grid_col(QStringLiteral("name"), QStringLiteral("نام انبار"))});
+    stock_list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد انبار")),
+                              grid_col(QStringLiteral("name"), QStringLiteral("نام انبار"))});
     stock_list_->set_value_column(QStringLiteral("name"));
     places_->attach_drop_down(QStringLiteral("stock"), stock_list_);
     connect(stock_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
         const int row = places_->current_row();
         if (row < 0 || pos < 0) return;
-        places_->set_text(row, QStringLiteral("stock"), stock_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
-        places_->set_text(row, QStringLiteral("stock_code"), stock_list_->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+        places_->set_text(row, QStringLiteral("stock"),
+                          stock_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+        places_->set_text(row, QStringLiteral("stock_code"),
+                          stock_list_->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
     });
     guarded(QStringLiteral("load"), [this] {
         std::vector<QVector<QVariant>> rows;
@@ -555,13 +578,15 @@ void stock_part::build_drop_downs() {
         stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
         similar_list_->set_rows(list_part(*store_.context().conn, store_.context().company));
         // The list just read is the one this session has seen.
-        lookup_is_stale(session().lookup_stamps, *store_.context().conn, QStringLiteral("stock_part"), store_.context().company);
+        lookup_is_stale(session().lookup_stamps, *store_.context().conn, QStringLiteral("stock_part"),
+                        store_.context().company);
     });
 }
 
 bool stock_part::refresh_item_list() {
     db::connection& c = *store_.context().conn;
-    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_.context().company)) return false;
+    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_.context().company))
+        return false;
     similar_list_->set_rows(list_part(c, store_.context().company));
     similar_list_->reset();
     return true;
@@ -570,7 +595,8 @@ bool stock_part::refresh_item_list() {
 void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
     guarded(QStringLiteral("list_editor"), [&] {
         if (!store_.has_base_data_right(right_text)) {
-            prompts().notice(this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            prompts().notice(
+                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return;
         }
         if (QWidget* w = screen_registry::create(screen, nullptr)) {
@@ -602,10 +628,11 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (field && keys.contains(field->objectName())) {
             // The find box lies over the field, with the field's text.
-            static const QHash<QString, QString> boxes{{QStringLiteral("mnumber"), QStringLiteral("mfind_sanad")},
-                                                       {QStringLiteral("mnumber_latin"), QStringLiteral("mfind_number")},
-                                                       {QStringLiteral("miran_code"), QStringLiteral("mfind_iran_code")},
-                                                       {QStringLiteral("mbarcode"), QStringLiteral("mfind_barcode")}};
+            static const QHash<QString, QString> boxes{
+                {QStringLiteral("mnumber"), QStringLiteral("mfind_sanad")},
+                {QStringLiteral("mnumber_latin"), QStringLiteral("mfind_number")},
+                {QStringLiteral("miran_code"), QStringLiteral("mfind_iran_code")},
+                {QStringLiteral("mbarcode"), QStringLiteral("mfind_barcode")}};
             find_box_->setObjectName(boxes.value(field->objectName()));
             find_box_->setProperty("key", keys.value(field->objectName()));
             find_box_->setProperty("field", field->objectName());
@@ -632,7 +659,8 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
         find_box_->hide();
         const QString typed = find_box_->text().trimmed();
         auto* field = findChild<QLineEdit*>(find_box_->property("field").toString());
-        if (!typed.isEmpty() && field && typed != field->text()) find_by_key(find_box_->property("key").toString(), typed);
+        if (!typed.isEmpty() && field && typed != field->text())
+            find_by_key(find_box_->property("key").toString(), typed);
     }
     return master_data_screen::eventFilter(watched, event);
 }
@@ -698,7 +726,10 @@ void stock_part::copy_to_mem() {
     mprice_->setText(whole_text(r.price));
     marzesh_number_->setText(QString::number(r.arzesh_number / 100));
     mgardesh_->setText(QString::number(r.gardesh));
-    for (auto [e, v] : {std::pair{mmin_inv_, r.min_inv}, {mmax_inv_, r.max_inv}, {mlimit_inv_, r.limit_inv}, {morder_inv_, r.order_inv}})
+    for (auto [e, v] : {std::pair{mmin_inv_, r.min_inv},
+                        {mmax_inv_, r.max_inv},
+                        {mlimit_inv_, r.limit_inv},
+                        {morder_inv_, r.order_inv}})
         e->setText(whole_text(v));
     mquantity_->setText(hundredths_text(r.quantity, "###,###.##"));
     mf_quantity_->setText(hundredths_text(r.f_quantity, "###,###.##"));
@@ -756,9 +787,11 @@ void stock_part::begin_new() {
     mkhadamat_->setChecked(false);
     marzesh_->setChecked(false);
     marzesh_number_->setText(QStringLiteral("0"));
-    for (QLineEdit* e : {mbarcode_view_, miran_code_, mnagash_, mname_latin_, mnumber_latin_, mfanni_, mbarcode_}) e->clear();
+    for (QLineEdit* e : {mbarcode_view_, miran_code_, mnagash_, mname_latin_, mnumber_latin_, mfanni_, mbarcode_})
+        e->clear();
     mcountry_->setEditText(QString());
-    for (widgets::amount_edit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mgardesh_}) e->clear();
+    for (widgets::amount_edit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mgardesh_})
+        e->clear();
     for (QLineEdit* e : {mquantity_, mf_quantity_}) e->clear();
     mdate_->clear_date();
     mattach_->clear();
@@ -814,7 +847,8 @@ stock_part_record stock_part::read_fields() {
     }
     for (int i = 0; i < similar_->row_count(); ++i) r.similar.push_back(similar_->text(i, QStringLiteral("number")));
     for (int i = 0; i < shakhes_->row_count(); ++i)
-        r.indicators.push_back({shakhes_->text(i, QStringLiteral("shakhes")), shakhes_->text(i, QStringLiteral("description"))});
+        r.indicators.push_back(
+            {shakhes_->text(i, QStringLiteral("shakhes")), shakhes_->text(i, QStringLiteral("description"))});
     return r;
 }
 
@@ -824,8 +858,9 @@ bool stock_part::chk_sanad() {
     const stock_part_record r = read_fields();
     std::optional<check_failure> f = check_item_fields(r);
     if (!f)
-        f = check_item_duplicates(r, adding(), stored_code(), shown_.name, [this](const QString& c) { return store_.code_exists(c); },
-                                  [this](const QString& n) { return store_.name_exists(n); });
+        f = check_item_duplicates(
+            r, adding(), stored_code(), shown_.name, [this](const QString& c) { return store_.code_exists(c); },
+            [this](const QString& n) { return store_.name_exists(n); });
     if (!f) return true;
     prompts().message(this, f->message);
     focus_field(f->focus);
@@ -850,9 +885,15 @@ std::optional<QString> stock_part::save_record() {
     return r.number.trimmed();
 }
 
-void stock_part::delete_record() { store_.remove(stored_code()); }
-QString stock_part::cannot_delete_text() const { return stock_part_msg::cannot_delete; }
-QString stock_part::delete_question_text() const { return stock_part_msg::delete_question; }
+void stock_part::delete_record() {
+    store_.remove(stored_code());
+}
+QString stock_part::cannot_delete_text() const {
+    return stock_part_msg::cannot_delete;
+}
+QString stock_part::delete_question_text() const {
+    return stock_part_msg::delete_question;
+}
 
 bool stock_part::navigate_own(const QString& which) {
     if (result_.empty()) return false;
@@ -860,17 +901,25 @@ bool stock_part::navigate_own(const QString& which) {
     const int col = result_.column_index(QStringLiteral("number"));
     const QString shown = stored_code().trimmed();
     int row = results_->current_row() < 0 ? 0 : results_->current_row();
-    if (which == QLatin1String("m_first")) row = 0;
-    else if (which == QLatin1String("m_last")) row = n - 1;
+    if (which == QLatin1String("m_first"))
+        row = 0;
+    else if (which == QLatin1String("m_last"))
+        row = n - 1;
     else if (which == QLatin1String("m_next")) {
         int found = n - 1;
         for (int i = row; i < n; ++i)
-            if (result_.value_at(i, col).toString().trimmed() > shown) { found = i; break; }
+            if (result_.value_at(i, col).toString().trimmed() > shown) {
+                found = i;
+                break;
+            }
         row = found;
     } else {
         int found = 0;
         for (int i = row; i >= 0; --i)
-            if (result_.value_at(i, col).toString().trimmed() < shown) { found = i; break; }
+            if (result_.value_at(i, col).toString().trimmed() < shown) {
+                found = i;
+                break;
+            }
         row = found;
     }
     results_->set_current(row, QStringLiteral("number"));
@@ -890,7 +939,8 @@ void stock_part::search() {
     s.fanni = mfanni1_->text();
     s.country = mcountry1_->currentText();
     s.barcode = mbarcode1_->text();
-    auto range = [](widgets::amount_edit* a, widgets::amount_edit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
+    auto range = [](widgets::amount_edit* a, widgets::amount_edit* b, std::optional<qint64>& from,
+                    std::optional<qint64>& to) {
         if (a->plain_text().isEmpty() || b->plain_text().isEmpty()) return;
         from = whole_of(a);
         to = whole_of(b);
@@ -939,24 +989,29 @@ void stock_part::on_clear_search() {
     result_ = {};
     results_->clear_rows();
     use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
-    for (QLineEdit* e : {mnumber1_, mname1_, mbarcode1_, miran_code1_, mfanni1_, mnumber_latin1_, mname_latin1_, mtarif_}) e->clear();
-    for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_, mshakhes1_}) p->setEditText(QString());
-    for (widgets::amount_edit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_,
-                                    mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
+    for (QLineEdit* e :
+         {mnumber1_, mname1_, mbarcode1_, miran_code1_, mfanni1_, mnumber_latin1_, mname_latin1_, mtarif_})
+        e->clear();
+    for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_, mshakhes1_})
+        p->setEditText(QString());
+    for (widgets::amount_edit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_,
+                                    mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
         e->clear();
     mdate1_->clear_date();
     mdate2_->clear_date();
-    for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_, s_sale_,
-                         s_kharid_, s_amval_, s_stock_, s_product_})
+    for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_,
+                         s_sale_, s_kharid_, s_amval_, s_stock_, s_product_})
         c->setChecked(false);
 }
 
 void stock_part::on_send_to_mix() {
     if (result_.empty()) return;
-    if (!prompts().yes_no(this, QStringLiteral(" ليست کالاهاي انتخاب شده به عنوان يک مجموعه کالا تعريف ميگردد \r\r ادامه ...... ")))
+    if (!prompts().yes_no(
+            this, QStringLiteral(" ليست کالاهاي انتخاب شده به عنوان يک مجموعه کالا تعريف ميگردد \r\r ادامه ...... ")))
         return;
     std::vector<QString> codes;
-    for (int i = 0; i < result_.record_count(); ++i) codes.push_back(result_.value_at(i, QStringLiteral("number")).toString());
+    for (int i = 0; i < result_.record_count(); ++i)
+        codes.push_back(result_.value_at(i, QStringLiteral("number")).toString());
     store_.create_mix(codes);
     prompts().notice(this, stock_part_msg::saved);
 }
@@ -979,9 +1034,12 @@ void stock_part::on_tab_changed(int index) {
     }
     guarded(QStringLiteral("SSTab1"), [this, index] {
         if (index == 0 && !result_.empty() && results_->current_row() >= 0) {
-            const QString code = result_.value_at(results_->current_row(), QStringLiteral("number")).toString().trimmed();
-            if (code != mnumber_->text().trimmed() && !load_record(code)) show_or_empty(store_.last_code());
-            else if (code != stored_code()) set_mode(screen_mode::shown);
+            const QString code =
+                result_.value_at(results_->current_row(), QStringLiteral("number")).toString().trimmed();
+            if (code != mnumber_->text().trimmed() && !load_record(code))
+                show_or_empty(store_.last_code());
+            else if (code != stored_code())
+                set_mode(screen_mode::shown);
         } else if (index == 3 && stored_code().trimmed() != pictures_of_) {
             if (!show_picture(1)) clear_view();
             pictures_of_ = stored_code().trimmed();
@@ -1019,12 +1077,15 @@ void stock_part::picture_next() {
     show_picture(pics.last_radif(stored_code()));
 }
 
-void stock_part::picture_previous() { show_picture(picture_no_ - 1); }
+void stock_part::picture_previous() {
+    show_picture(picture_no_ - 1);
+}
 
 void stock_part::picture_save() {
     if (stored_code().trimmed().isEmpty()) return;
     record_pictures_store pics(store_.context(), item_pictures);
-    const bool as_new = prompts().yes_no(this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
+    const bool as_new = prompts().yes_no(
+        this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
     if (!as_new && image_.isNull()) {
         // No image in the view: the current picture is deleted and the gap closed.
         if (picture_no_ <= 0) return;
@@ -1039,8 +1100,10 @@ void stock_part::picture_save() {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image_.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
-    if (as_new) picture_no_ = pics.add(stored_code(), bytes);
-    else pics.replace(stored_code(), picture_no_, bytes);
+    if (as_new)
+        picture_no_ = pics.add(stored_code(), bytes);
+    else
+        pics.replace(stored_code(), picture_no_, bytes);
     prompts().notice(this, stock_part_msg::saved);
 }
 
@@ -1062,7 +1125,8 @@ void stock_part::picture_delete() {
 }
 
 void stock_part::picture_choose() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
     if (path.isEmpty()) return;
     QImage img;
     if (img.load(path)) put_picture(img);

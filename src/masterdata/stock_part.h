@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QImage>
+
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_record.h"
 #include "masterdata/stock_part_store.h"
-
-#include <QImage>
 
 class QCheckBox;
 class QComboBox;
@@ -111,9 +111,11 @@ private:
     widgets::grid_drop_down *similar_list_ = nullptr, *stock_list_ = nullptr;
     QLineEdit* find_box_ = nullptr;
     // search tab
-    QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_, *mfanni1_, *mnumber_latin1_, *mname_latin1_, *mtarif_;
+    QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_, *mfanni1_, *mnumber_latin1_, *mname_latin1_,
+        *mtarif_;
     QComboBox *mtabag1_, *mband_1_, *mband_2_, *mband_3_, *munit_1_, *mcountry1_, *mshakhes1_;
-    widgets::amount_edit *mprice1_, *mprice2_, *mstandard1_, *mstandard2_, *mmin_inv1_, *mmin_inv2_, *mmax_inv1_, *mmax_inv2_;
+    widgets::amount_edit *mprice1_, *mprice2_, *mstandard1_, *mstandard2_, *mmin_inv1_, *mmin_inv2_, *mmax_inv1_,
+        *mmax_inv2_;
     widgets::amount_edit *mlimit_inv1_, *mlimit_inv2_, *morder_inv1_, *morder_inv2_;
     widgets::jalali_date_edit *mdate1_, *mdate2_;
     QCheckBox *mactive1_, *mun_active1_, *mkhadamat1_, *marzesh1_, *with_shenaseh_, *without_shenaseh_;

@@ -71,9 +71,10 @@ report::layout stock_part1_rep_layout() {
     detail.kind = report::section_kind::detail;
     detail.name = QStringLiteral("Detail");
     detail.height = 300;
-    detail.controls = {text_control("radif", {}, 9666, 0, 800), field_control("Field330", QStringLiteral("number"), 7266, 0, 2400),
-                       text_control("field329", {}, 1800, 0, 5466), field_control("TMP_TMP_TMP", QStringLiteral("name"), 1800, 0, 10),
-                       field_control("Field261", QStringLiteral("unit"), 0, 0, 1800)};
+    detail.controls = {
+        text_control("radif", {}, 9666, 0, 800), field_control("Field330", QStringLiteral("number"), 7266, 0, 2400),
+        text_control("field329", {}, 1800, 0, 5466), field_control("TMP_TMP_TMP", QStringLiteral("name"), 1800, 0, 10),
+        field_control("Field261", QStringLiteral("unit"), 0, 0, 1800)};
     detail.controls[3].visible = false;
     for (report::control& c : detail.controls) c.border = true;
 
@@ -81,8 +82,9 @@ report::layout stock_part1_rep_layout() {
     footer.kind = report::section_kind::page_footer;
     footer.name = QStringLiteral("PageFooter1");
     footer.height = 350;
-    footer.controls = {text_control("Page", QStringLiteral("صفحه"), 5433, 0, 800), text_control("PageNum1", {}, 4833, 0, 600),
-                       text_control("from", QStringLiteral("از"), 4433, 0, 400), text_control("pagenum2", {}, 3833, 0, 600)};
+    footer.controls = {
+        text_control("Page", QStringLiteral("صفحه"), 5433, 0, 800), text_control("PageNum1", {}, 4833, 0, 600),
+        text_control("from", QStringLiteral("از"), 4433, 0, 400), text_control("pagenum2", {}, 3833, 0, 600)};
     // The common report set-up hides the page count.
     footer.controls[2].visible = false;
     footer.controls[3].visible = false;
@@ -90,11 +92,14 @@ report::layout stock_part1_rep_layout() {
     return l;
 }
 
-void register_item_layouts() { report::register_builtin_layout(layout_name, [] { return stock_part1_rep_layout(); }); }
+void register_item_layouts() {
+    report::register_builtin_layout(layout_name, [] { return stock_part1_rep_layout(); });
+}
 
 printed_list print_stock_part_list(const db::row_set& rows, const session_state& s, const QString& remark) {
     if (!report::has_builtin_layout(layout_name)) register_item_layouts();
-    report::loaded_layout loaded = report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded =
+        report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
     // Printing takes the rows, order and filter shown; the grid's own row set is left alone.
@@ -108,17 +113,21 @@ printed_list print_stock_part_list(const db::row_set& rows, const session_state&
         r.ctl(QStringLiteral("date_time")).text = s.print_hide_date_time != 0 ? QString() : s.print_server_time;
         QImage logo;
         report::control& image = r.ctl(QStringLiteral("Image1"));
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo)) image.picture = logo;
-        else image.visible = false;
+        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
+            image.picture = logo;
+        else
+            image.visible = false;
         r.ctl(QStringLiteral("daftar")).text = QStringLiteral(" سال مالي ") + QString::number(s.fiscal_year);
         r.ctl(QStringLiteral("Text1")).text = remark;
     };
     run.hooks.fetch = [](report::report_run& r) {
         r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
-        if (const db::row_set* rec = r.record()) r.ctl(QStringLiteral("field329")).text = rec->text(QStringLiteral("name"));
+        if (const db::row_set* rec = r.record())
+            r.ctl(QStringLiteral("field329")).text = rec->text(QStringLiteral("name"));
     };
     run.hooks.format = [](report::report_run& r, report::section& sec) {
-        if (sec.kind == report::section_kind::page_footer) r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
+        if (sec.kind == report::section_kind::page_footer)
+            r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
     };
     return {run.render(), loaded.message};
 }

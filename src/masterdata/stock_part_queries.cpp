@@ -5,10 +5,12 @@
 namespace masterdata {
 
 QStringList stock_part_search_columns() {
-    return {QStringLiteral("iran_code"), QStringLiteral("number"),  QStringLiteral("name"),      QStringLiteral("unit"),
-            QStringLiteral("tabag"),     QStringLiteral("band"),    QStringLiteral("country"),   QStringLiteral("barcode"),
-            QStringLiteral("name_latin"), QStringLiteral("fanni"),  QStringLiteral("standard"),  QStringLiteral("price"),
-            QStringLiteral("min_inv"),   QStringLiteral("max_inv"), QStringLiteral("limit_inv"), QStringLiteral("order_inv")};
+    return {QStringLiteral("iran_code"), QStringLiteral("number"),   QStringLiteral("name"),
+            QStringLiteral("unit"),      QStringLiteral("tabag"),    QStringLiteral("band"),
+            QStringLiteral("country"),   QStringLiteral("barcode"),  QStringLiteral("name_latin"),
+            QStringLiteral("fanni"),     QStringLiteral("standard"), QStringLiteral("price"),
+            QStringLiteral("min_inv"),   QStringLiteral("max_inv"),  QStringLiteral("limit_inv"),
+            QStringLiteral("order_inv")};
 }
 
 db::row_set search_items(db::connection& c, int company, const stock_part_search& s) {
@@ -16,7 +18,8 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     QStringList where{d.quote(QStringLiteral("company")) + QStringLiteral(" = ?")};
     db::binds values{company};
     auto add = [&](const char* column, const char* op, const QVariant& value) {
-        where << d.quote(QString::fromLatin1(column)) + QLatin1Char(' ') + QString::fromLatin1(op) + QStringLiteral(" ?");
+        where << d.quote(QString::fromLatin1(column)) + QLatin1Char(' ') + QString::fromLatin1(op) +
+                     QStringLiteral(" ?");
         values.push_back(value);
     };
     auto text_eq = [&](const char* column, const QString& v) {
@@ -61,7 +64,8 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
         add("name_latin", "LIKE", QStringLiteral("%") + s.name_latin.trimmed() + QStringLiteral("%"));
     flag(s.arzesh, "arzesh", 1);
     const QString empty_date = QStringLiteral("    /  /  ");
-    if (!s.date_from.isEmpty() && s.date_from != empty_date && !s.date_from.trimmed().isEmpty()) add("date", ">=", s.date_from);
+    if (!s.date_from.isEmpty() && s.date_from != empty_date && !s.date_from.trimmed().isEmpty())
+        add("date", ">=", s.date_from);
     if (!s.date_to.isEmpty() && s.date_to != empty_date && !s.date_to.trimmed().isEmpty()) add("date", "<=", s.date_to);
     if (!s.shakhes.trimmed().isEmpty() && !s.tarif.trimmed().isEmpty()) {
         where << QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?)")
@@ -83,11 +87,12 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
 
 db::row_set list_part(db::connection& c, int company) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2")
-                       .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("tabag")),
-                            d.quote(QStringLiteral("band")), d.quote(QStringLiteral("unit")), d.quote(QStringLiteral("stock_part")),
-                            d.quote(QStringLiteral("company"))),
-                   {company});
+    return c.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %2")
+            .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("tabag")),
+                 d.quote(QStringLiteral("band")), d.quote(QStringLiteral("unit")),
+                 d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("company"))),
+        {company});
 }
 
 }  // namespace masterdata

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <optional>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;

@@ -55,7 +55,7 @@ struct stock_part_record {
 struct item_code_settings {
     int tabag = 0, band = 0, band1 = 0, band2 = 0;  // digits of the class and group codes
     int counter = 0;                                // digits of the running counter
-    QString separator = QStringLiteral("_");         // trimmed
+    QString separator = QStringLiteral("_");        // trimmed
 
     bool grouped() const { return tabag + band + band1 + band2 != 0; }
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/stock_part_record.h"
-
 #include <QString>
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "masterdata/stock_part_record.h"
 
 // The item screen's rules without widgets or SQL: field checks before a save, the item-code
 // builder and the name builder.
@@ -21,7 +21,8 @@ namespace stock_part_msg {
 inline const QString no_code = QStringLiteral(" كد كالا وارد نشده است .... ثبت امكان پذير نيست ");
 inline const QString no_name = QStringLiteral(" نام كالا وارد نشده است .... ثبت امكان پذير نيست ");
 inline const QString no_unit = QStringLiteral(" واحد كالا وارد نشده است .... ثبت امكان پذير نيست ");
-inline const QString factor_too_large = QStringLiteral(" عدد ضريب بيش از اندازه وارد شده است .... ثبت امكان پذير نيست ");
+inline const QString factor_too_large =
+    QStringLiteral(" عدد ضريب بيش از اندازه وارد شده است .... ثبت امكان پذير نيست ");
 inline const QString code_taken = QStringLiteral(" كد كالا قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
 inline const QString name_taken = QStringLiteral(" نام كالا قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
 inline const QString in_use_question = QStringLiteral(

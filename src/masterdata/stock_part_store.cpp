@@ -14,7 +14,9 @@ namespace {
 
 const QString t_part = QStringLiteral("stock_part");
 
-QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 
 // The columns of `stock_part` that the item screen writes, with their values.
 std::vector<std::pair<QString, QVariant>> owned_values(const stock_part_record& r, int company) {
@@ -61,12 +63,16 @@ std::vector<std::pair<QString, QVariant>> owned_values(const stock_part_record& 
     };
 }
 
-QString str(const db::row_set& r, const char* col) { return r.value(QString::fromLatin1(col)).toString(); }
+QString str(const db::row_set& r, const char* col) {
+    return r.value(QString::fromLatin1(col)).toString();
+}
 qint64 num(const db::row_set& r, const char* col) {
     const QVariant v = r.value(QString::fromLatin1(col));
     return qint64(text::hundredths_from(v) / 100);
 }
-qint64 cents(const db::row_set& r, const char* col) { return text::hundredths_from(r.value(QString::fromLatin1(col))); }
+qint64 cents(const db::row_set& r, const char* col) {
+    return text::hundredths_from(r.value(QString::fromLatin1(col)));
+}
 
 }  // namespace
 
@@ -128,8 +134,9 @@ std::optional<stock_part_record> stock_part_store::load(const QString& code) {
     const QString key = r.number.trimmed();
     // Places in table order, with the warehouse's name.
     db::row_set places = cn.query(
-        QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, (SELECT MIN(s.%6) FROM %7 s WHERE s.%8 = ? AND s.%9 = p.%2) "
-                       "FROM %10 p WHERE p.%8 = ? AND p.%11 = ?")
+        QStringLiteral(
+            "SELECT p.%1, p.%2, p.%3, p.%4, p.%5, (SELECT MIN(s.%6) FROM %7 s WHERE s.%8 = ? AND s.%9 = p.%2) "
+            "FROM %10 p WHERE p.%8 = ? AND p.%11 = ?")
             .arg(q(cn, "vorood"), q(cn, "stock"), q(cn, "room"), q(cn, "ghafas"), q(cn, "radif"), q(cn, "name"),
                  q(cn, "stock_stock"), q(cn, "company"), q(cn, "serial"), q(cn, "stock_part_place"), q(cn, "part")),
         {ctx_.company, ctx_.company, key});
@@ -143,36 +150,43 @@ std::optional<stock_part_record> stock_part_store::load(const QString& code) {
         p.stock_name = places.value_at(i, 5).toString().trimmed();
         r.places.push_back(p);
     }
-    db::row_set similar = cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1")
-                                       .arg(q(cn, "part_similar"), q(cn, "stock_part_similar"), q(cn, "company"), q(cn, "part")),
-                                   {ctx_.company, key});
+    db::row_set similar =
+        cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1")
+                     .arg(q(cn, "part_similar"), q(cn, "stock_part_similar"), q(cn, "company"), q(cn, "part")),
+                 {ctx_.company, key});
     for (int i = 0; i < similar.record_count(); ++i) r.similar.push_back(similar.value_at(i, 0).toString().trimmed());
-    db::row_set ind = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                                   .arg(q(cn, "shakhes"), q(cn, "description"), q(cn, "stock_part_shakhes"), q(cn, "company"),
-                                        q(cn, "part")),
-                               {ctx_.company, key});
+    db::row_set ind = cn.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+            .arg(q(cn, "shakhes"), q(cn, "description"), q(cn, "stock_part_shakhes"), q(cn, "company"), q(cn, "part")),
+        {ctx_.company, key});
     for (int i = 0; i < ind.record_count(); ++i)
         r.indicators.push_back({ind.value_at(i, 0).toString().trimmed(), ind.value_at(i, 1).toString().trimmed()});
     return r;
 }
 
-std::optional<QString> stock_part_store::code_where(const QString& condition, const db::binds& values, bool descending) {
+std::optional<QString> stock_part_store::code_where(const QString& condition, const db::binds& values,
+                                                    bool descending) {
     db::connection& cn = c();
     const auto& d = cn.sql();
     db::binds all{ctx_.company};
     all.insert(all.end(), values.begin(), values.end());
-    const QVariant v = cn.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
-                                             .arg(q(cn, "number"), d.quote(t_part), q(cn, "company"),
-                                                  condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-                                                  descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                                         1),
-                                 all);
+    const QVariant v =
+        cn.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
+                              .arg(q(cn, "number"), d.quote(t_part), q(cn, "company"),
+                                   condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
+                                   descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                          1),
+                  all);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toString();
 }
 
-std::optional<QString> stock_part_store::first_code() { return code_where({}, {}, false); }
-std::optional<QString> stock_part_store::last_code() { return code_where({}, {}, true); }
+std::optional<QString> stock_part_store::first_code() {
+    return code_where({}, {}, false);
+}
+std::optional<QString> stock_part_store::last_code() {
+    return code_where({}, {}, true);
+}
 std::optional<QString> stock_part_store::next_code(const QString& after) {
     return code_where(q(c(), "number") + QStringLiteral(" > ?"), {after.trimmed()}, false);
 }
@@ -189,31 +203,33 @@ std::optional<QString> stock_part_store::find_code_by(const QString& key_column,
 
 bool stock_part_store::code_exists(const QString& code) {
     db::connection& cn = c();
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
-                                        .arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
-                                    1),
-                     {ctx_.company, code.trimmed()})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                   .arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
+                               1),
+                {ctx_.company, code.trimmed()})
         .isValid();
 }
 
 bool stock_part_store::name_exists(const QString& name) {
     db::connection& cn = c();
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
-                                        .arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "name")),
-                                    1),
-                     {ctx_.company, text::clean(name)})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                   .arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "name")),
+                               1),
+                {ctx_.company, text::clean(name)})
         .isValid();
 }
 
 item_code_settings stock_part_store::code_settings() {
     db::connection& cn = c();
     item_code_settings s;
-    db::row_set row = cn.query(cn.sql().limit(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?")
-                                                  .arg(q(cn, "tabag"), q(cn, "band"), q(cn, "band1"), q(cn, "band2"),
-                                                       q(cn, "counter"), q(cn, "separator"), q(cn, "stock_setup"),
-                                                       q(cn, "company")),
-                                              1),
-                               {ctx_.company});
+    db::row_set row =
+        cn.query(cn.sql().limit(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?")
+                                    .arg(q(cn, "tabag"), q(cn, "band"), q(cn, "band1"), q(cn, "band2"),
+                                         q(cn, "counter"), q(cn, "separator"), q(cn, "stock_setup"), q(cn, "company")),
+                                1),
+                 {ctx_.company});
     if (row.empty()) {
         s.separator.clear();
         return s;
@@ -236,10 +252,9 @@ QString stock_part_store::propose_code(const stock_part_record& r) {
         greatest = last_code();
         return next_counter(s, greatest);
     }
-    const std::array<QString, 4> levels{coded_list_code(cn, 15, ctx_.company, r.tabag),
-                                        coded_list_code(cn, 16, ctx_.company, r.band),
-                                        coded_list_code(cn, 37, ctx_.company, r.band1),
-                                        coded_list_code(cn, 38, ctx_.company, r.band2)};
+    const std::array<QString, 4> levels{
+        coded_list_code(cn, 15, ctx_.company, r.tabag), coded_list_code(cn, 16, ctx_.company, r.band),
+        coded_list_code(cn, 37, ctx_.company, r.band1), coded_list_code(cn, 38, ctx_.company, r.band2)};
     greatest = code_where(QStringLiteral("%1 = ? AND %2 = ? AND %3 = ? AND %4 = ?")
                               .arg(q(cn, "tabag"), q(cn, "band"), q(cn, "band1"), q(cn, "band2")),
                           bound({r.tabag.trimmed(), r.band.trimmed(), r.band1.trimmed(), r.band2.trimmed()}), true);
@@ -270,8 +285,8 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     if (is_new) {
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quote(t_part), cols.join(QStringLiteral(", ")),
-                                                                       marks.join(QStringLiteral(", "))),
+        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(d.quote(t_part), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                 bound(binds));
     } else {
         // Saved in place: the columns of other suite members (quantities, price history,
@@ -280,9 +295,10 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
         for (const QString& col : cols) sets << col + QStringLiteral(" = ?");
         binds.push_back(ctx_.company);
         binds.push_back(stored_code.trimmed());
-        const int n = cn.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                                        .arg(d.quote(t_part), sets.join(QStringLiteral(", ")), q(cn, "company"), q(cn, "number")),
-                                    bound(binds));
+        const int n =
+            cn.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                              .arg(d.quote(t_part), sets.join(QStringLiteral(", ")), q(cn, "company"), q(cn, "number")),
+                          bound(binds));
         if (n == 0) {
             // Deleted by another user meanwhile: stored again as a new row.
             binds.resize(values.size());
@@ -293,8 +309,9 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
                     bound(binds));
         }
         for (const char* t : {"stock_part_place", "stock_part_similar", "stock_part_shakhes"}) {
-            cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(cn, t), q(cn, "company"), q(cn, "part")),
-                    {ctx_.company, stored_code.trimmed()});
+            cn.exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(cn, t), q(cn, "company"), q(cn, "part")),
+                {ctx_.company, stored_code.trimmed()});
         }
         // A changed code takes the item's pictures along, so that they are not left behind
         // under a code that no item has any more.
@@ -310,7 +327,8 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
                     .arg(q(cn, "stock_part_place"), q(cn, "part"), q(cn, "stock"), q(cn, "vorood"), q(cn, "room"),
                          q(cn, "ghafas"), q(cn, "radif"), q(cn, "company")),
-                bound({code, stock, p.vorood.trimmed(), p.room.trimmed(), p.ghafas.trimmed(), p.radif.trimmed(), ctx_.company}));
+                bound({code, stock, p.vorood.trimmed(), p.room.trimmed(), p.ghafas.trimmed(), p.radif.trimmed(),
+                       ctx_.company}));
     }
     for (const QString& s : r.similar) {
         if (s.trimmed().isEmpty()) continue;
@@ -321,7 +339,8 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     for (const stock_part_shakhes_row& s : r.indicators) {
         if (s.shakhes.trimmed().isEmpty()) continue;
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                    .arg(q(cn, "stock_part_shakhes"), q(cn, "part"), q(cn, "shakhes"), q(cn, "description"), q(cn, "company")),
+                    .arg(q(cn, "stock_part_shakhes"), q(cn, "part"), q(cn, "shakhes"), q(cn, "description"),
+                         q(cn, "company")),
                 bound({code, s.shakhes.trimmed(), s.description.trimmed(), ctx_.company}));
     }
     update_tables_status(cn, t_part, ctx_.company);
@@ -338,13 +357,15 @@ void stock_part_store::remove(const QString& stored_code) {
         cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(cn, t), q(cn, "company"), q(cn, "part")),
                 {ctx_.company, code});
     }
-    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                .arg(cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
             {ctx_.company, code});
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
                 .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number")),
             {ctx_.company, 40, code});
     update_tables_status(cn, t_part, ctx_.company);
-    write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, amal::remove, stock_part_msg::audit_delete + code);
+    write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, amal::remove,
+                    stock_part_msg::audit_delete + code);
     tx.commit();
 }
 
@@ -365,10 +386,11 @@ std::vector<std::pair<QString, QString>> stock_part_store::warehouses() {
 
 QString stock_part_store::item_name(const QString& code) {
     db::connection& cn = c();
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                        .arg(q(cn, "name"), cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
-                                    1),
-                     {ctx_.company, code.trimmed()})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                   .arg(q(cn, "name"), cn.sql().quote(t_part), q(cn, "company"), q(cn, "number")),
+                               1),
+                {ctx_.company, code.trimmed()})
         .toString()
         .trimmed();
 }
@@ -376,10 +398,14 @@ QString stock_part_store::item_name(const QString& code) {
 bool stock_part_store::has_base_data_right(const QString& right_text) {
     db::connection& cn = c();
     if (!cn.table_exists(QStringLiteral("carbar"))) return false;
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND LOWER(%5) LIKE 'menu_stock%'")
-                                        .arg(q(cn, "carbar"), q(cn, "company"), q(cn, "serial"), q(cn, "name_ability"), q(cn, "menu_ability")),
-                                    1),
-                     {ctx_.company, ctx_.user_serial, right_text})
+    return cn
+        .scalar(
+            cn.sql().limit(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND LOWER(%5) LIKE 'menu_stock%'")
+                    .arg(q(cn, "carbar"), q(cn, "company"), q(cn, "serial"), q(cn, "name_ability"),
+                         q(cn, "menu_ability")),
+                1),
+            {ctx_.company, ctx_.user_serial, right_text})
         .isValid();
 }
 
@@ -387,11 +413,10 @@ qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
     db::connection& cn = c();
     db::transaction tx(cn);
     cn.sql().lock_numbering(cn, QStringLiteral("stock_part_mix"), ctx_.company);
-    const qint64 serial =
-        cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = ?")
-                      .arg(q(cn, "serial"), q(cn, "stock_part_mix"), q(cn, "company")),
-                  {ctx_.company})
-            .toLongLong();
+    const qint64 serial = cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = ?")
+                                        .arg(q(cn, "serial"), q(cn, "stock_part_mix"), q(cn, "company")),
+                                    {ctx_.company})
+                              .toLongLong();
     int radif = 0;
     for (const QString& code : codes) {
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")

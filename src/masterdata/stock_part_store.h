@@ -1,13 +1,13 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/stock_part_record.h"
-#include "masterdata/usage_check.h"
-
 #include <QString>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "masterdata/master_context.h"
+#include "masterdata/stock_part_record.h"
+#include "masterdata/usage_check.h"
 
 // Reads and writes of items (`stock_part` and its satellites). Every write runs in one
 // transaction with its audit row and the `stock_part` lookup stamp.
@@ -23,7 +23,7 @@ public:
     // Navigation over all items of the company in code order (`stock_list_part`).
     std::optional<QString> first_code();
     std::optional<QString> last_code();
-    std::optional<QString> next_code(const QString& after);      // smallest code above `after`
+    std::optional<QString> next_code(const QString& after);       // smallest code above `after`
     std::optional<QString> previous_code(const QString& before);  // greatest code below `before`
     // The item whose key column equals `value` (key finds): number, number_latin, iran_code, barcode.
     std::optional<QString> find_code_by(const QString& key_column, const QString& value);

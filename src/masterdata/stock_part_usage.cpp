@@ -1,5 +1,4 @@
 #include "masterdata/stock_part_store.h"
-
 #include "platform/db/connection.h"
 
 // The tables that still use an item, in the order the usage check asks them.
@@ -7,7 +6,9 @@ namespace masterdata {
 
 namespace {
 
-QString by_kind(const db::row_set& r, const QString& column) { return usage::value_text(r, column); }
+QString by_kind(const db::row_set& r, const QString& column) {
+    return usage::value_text(r, column);
+}
 
 }  // namespace
 
@@ -40,9 +41,9 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                  QStringLiteral(" كد كالا در اسناد درخواست كالا در انبارداري داراي گردش ميباشد "), request_no);
     add_labelled("sale_request_radif", serial,
                  QStringLiteral(" كد كالا در اسناد درخواست خريد مشتري در فروش داراي گردش ميباشد "), request_no);
-    l.push_back(simple(c, QStringLiteral("kharid_request_radif"), {serial}, part,
-                       appended(QStringLiteral(" كد كالا در اسناد درخواست خريد كالا داراي گردش ميباشد ... شماره درخواست "),
-                                serial)));
+    l.push_back(simple(
+        c, QStringLiteral("kharid_request_radif"), {serial}, part,
+        appended(QStringLiteral(" كد كالا در اسناد درخواست خريد كالا داراي گردش ميباشد ... شماره درخواست "), serial)));
     // 14: warehouse document lines, by kind.
     l.push_back(simple(c, QStringLiteral("stock_book_radif"), {serial, QStringLiteral("no_sanad")}, part,
                        [](const db::row_set& r) -> std::optional<QString> {
@@ -59,14 +60,17 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                        }));
     // 15: trade document lines with their headers.
     {
-        const QString sql = d.limit(QStringLiteral("SELECT b.%1, b.%2, r.%3 FROM %4 r JOIN %5 b ON b.%2 = r.%2 AND b.%3 = r.%3 "
-                                                   "WHERE r.%6 = ? AND b.%6 = ? AND r.%7 = ?")
-                                        .arg(d.quote(QStringLiteral("factor")), d.quote(serial), d.quote(QStringLiteral("no_sanad")),
-                                             d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("sale_book")),
-                                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part"))),
-                                    1);
+        const QString sql =
+            d.limit(QStringLiteral("SELECT b.%1, b.%2, r.%3 FROM %4 r JOIN %5 b ON b.%2 = r.%2 AND b.%3 = r.%3 "
+                                   "WHERE r.%6 = ? AND b.%6 = ? AND r.%7 = ?")
+                        .arg(d.quote(QStringLiteral("factor")), d.quote(serial), d.quote(QStringLiteral("no_sanad")),
+                             d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("sale_book")),
+                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part"))),
+                    1);
         l.push_back(usage_lookup{
-            {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book")}, sql, QStringLiteral("cck"),
+            {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book")},
+            sql,
+            QStringLiteral("cck"),
             [](const db::row_set& r) -> std::optional<QString> {
                 const int kind = usage::value_text(r, QStringLiteral("no_sanad")).toInt();
                 const QString serial = usage::value_text(r, QStringLiteral("serial"));
@@ -74,24 +78,31 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                     return QString::fromUtf8(text) + QStringLiteral("\r\r") + QString::fromUtf8(label) + value;
                 };
                 switch (kind) {
-                case 1:
-                    return m(" كد كالا در اسناد فروش داراي گردش ميباشد ", " فاكتور فروش شماره ",
-                             usage::value_text(r, QStringLiteral("factor")));
-                case 2: return m(" كد كالا در اسناد خريد داراي گردش ميباشد ", " سريال فاكتور خريد شماره ", serial);
-                case 3: return m(" كد كالا در اسناد پيش فاكتور فروش داراي گردش ميباشد ", " پيش فاكتور شماره ", serial);
-                case 4: return m(" كد كالا در اسناد پيش فاكتور خريد داراي گردش ميباشد ", " پيش فاكتور شماره ", serial);
-                case 5:
-                case 7: return m(" كد كالا در اسناد مرجوعي فروش داراي گردش ميباشد ", " سريال شماره ", serial);
-                case 6:
-                case 8: return m(" كد كالا در اسناد مرجوعي خريد داراي گردش ميباشد ", " سريال شماره ", serial);
-                default: return m(" كد كالا در اسناد خريد و فروش داراي گردش ميباشد ", " سريال شماره ", serial);
+                    case 1:
+                        return m(" كد كالا در اسناد فروش داراي گردش ميباشد ", " فاكتور فروش شماره ",
+                                 usage::value_text(r, QStringLiteral("factor")));
+                    case 2:
+                        return m(" كد كالا در اسناد خريد داراي گردش ميباشد ", " سريال فاكتور خريد شماره ", serial);
+                    case 3:
+                        return m(" كد كالا در اسناد پيش فاكتور فروش داراي گردش ميباشد ", " پيش فاكتور شماره ", serial);
+                    case 4:
+                        return m(" كد كالا در اسناد پيش فاكتور خريد داراي گردش ميباشد ", " پيش فاكتور شماره ", serial);
+                    case 5:
+                    case 7:
+                        return m(" كد كالا در اسناد مرجوعي فروش داراي گردش ميباشد ", " سريال شماره ", serial);
+                    case 6:
+                    case 8:
+                        return m(" كد كالا در اسناد مرجوعي خريد داراي گردش ميباشد ", " سريال شماره ", serial);
+                    default:
+                        return m(" كد كالا در اسناد خريد و فروش داراي گردش ميباشد ", " سريال شماره ", serial);
                 }
             }});
     }
     add_labelled("stock_part_mix", serial, QStringLiteral(" كد كالا در تعريف مجموع كالا داراي گردش ميباشد "),
                  QStringLiteral(" كد مجموعه "));
     add_labelled("amval_sanad", QStringLiteral("label"),
-                 QStringLiteral(" كد كالا در اسناد اموال و دارايي ثابت داراي گردش ميباشد "), QStringLiteral(" پلاک شماره "));
+                 QStringLiteral(" كد كالا در اسناد اموال و دارايي ثابت داراي گردش ميباشد "),
+                 QStringLiteral(" پلاک شماره "));
     // 18: budget forecasts; only kinds 1 to 3 are uses, so only they are looked for.
     {
         const QString sql =
@@ -99,51 +110,63 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                         .arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("bojeh_stock")),
                              d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part"))),
                     1);
-        l.push_back(usage_lookup{{QStringLiteral("bojeh_stock")}, sql, QStringLiteral("ck"),
-                                 [](const db::row_set& r) -> std::optional<QString> {
-                                     switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {
-                                     case 1:
-                                         return QStringLiteral(" كد كالا در اسناد پيش بيني مصرف در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
-                                     case 2:
-                                         return QStringLiteral(" كد كالا در اسناد پيش بيني خريد در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
-                                     case 3:
-                                         return QStringLiteral(" كد كالا در اسناد پيش بيني فروش در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
-                                     default: return std::nullopt;
-                                     }
-                                 }});
+        l.push_back(usage_lookup{
+            {QStringLiteral("bojeh_stock")},
+            sql,
+            QStringLiteral("ck"),
+            [](const db::row_set& r) -> std::optional<QString> {
+                switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {
+                    case 1:
+                        return QStringLiteral(
+                            " كد كالا در اسناد پيش بيني مصرف در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
+                    case 2:
+                        return QStringLiteral(
+                            " كد كالا در اسناد پيش بيني خريد در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
+                    case 3:
+                        return QStringLiteral(
+                            " كد كالا در اسناد پيش بيني فروش در سيستم بودجه و برنامه ريزي داراي گردش ميباشد ");
+                    default:
+                        return std::nullopt;
+                }
+            }});
     }
     // 19: contract items with their contract.
     {
-        const QString sql = d.limit(QStringLiteral("SELECT g.%1 FROM %2 p JOIN %3 g ON g.%4 = p.%4 WHERE p.%5 = ? AND g.%5 = ? AND p.%6 = ?")
-                                        .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("gharar_sanad_part")),
-                                             d.quote(QStringLiteral("gharar_sanad")), d.quote(serial),
-                                             d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part"))),
-                                    1);
-        l.push_back(usage_lookup{{QStringLiteral("gharar_sanad_part"), QStringLiteral("gharar_sanad")}, sql,
+        const QString sql = d.limit(
+            QStringLiteral("SELECT g.%1 FROM %2 p JOIN %3 g ON g.%4 = p.%4 WHERE p.%5 = ? AND g.%5 = ? AND p.%6 = ?")
+                .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("gharar_sanad_part")),
+                     d.quote(QStringLiteral("gharar_sanad")), d.quote(serial), d.quote(QStringLiteral("company")),
+                     d.quote(QStringLiteral("part"))),
+            1);
+        l.push_back(usage_lookup{{QStringLiteral("gharar_sanad_part"), QStringLiteral("gharar_sanad")},
+                                 sql,
                                  QStringLiteral("cck"),
                                  labelled(QStringLiteral(" كد كالا در اسناد قراردادها داراي گردش ميباشد "),
                                           QStringLiteral(" شماره قرارداد "), QStringLiteral("number"))});
     }
-    add_labelled("stock_to_stock_radif", serial, QStringLiteral(" كد كالا در برگه هاي انبار به انبار داراي گردش ميباشد "),
+    add_labelled("stock_to_stock_radif", serial,
+                 QStringLiteral(" كد كالا در برگه هاي انبار به انبار داراي گردش ميباشد "),
                  QStringLiteral(" شماره برگه "));
     add_labelled("stock_movagat_radif", serial, QStringLiteral(" كد كالا در برگه هاي رسيد موقت داراي گردش ميباشد "),
                  QStringLiteral(" شماره سريال "));
     add("stock_gardan", QStringLiteral("part"), QStringLiteral(" كد كالا در اسناد انبارگرداني داراي گردش ميباشد "));
-    l.push_back(simple(c, QStringLiteral("sale_mavad"), {QStringLiteral("part")}, {QStringLiteral("part"), QStringLiteral("part_mavad")},
-                       labelled(QStringLiteral(" كد كالا در اسناد سهمبري مواد از قيمت فروش داراي گردش ميباشد "), item_code,
-                                QStringLiteral("part"))));
-    add_labelled("tolid_generate", QStringLiteral("tolid"), QStringLiteral(" كد كالا در برگه هاي توليد داراي گردش ميباشد "),
-                 QStringLiteral(" شماره برگه توليد "));
+    l.push_back(simple(c, QStringLiteral("sale_mavad"), {QStringLiteral("part")},
+                       {QStringLiteral("part"), QStringLiteral("part_mavad")},
+                       labelled(QStringLiteral(" كد كالا در اسناد سهمبري مواد از قيمت فروش داراي گردش ميباشد "),
+                                item_code, QStringLiteral("part"))));
+    add_labelled("tolid_generate", QStringLiteral("tolid"),
+                 QStringLiteral(" كد كالا در برگه هاي توليد داراي گردش ميباشد "), QStringLiteral(" شماره برگه توليد "));
     add("tolid_generate_mavad", serial, QStringLiteral(" كد كالا در برگه هاي توليد داراي گردش ميباشد "));
-    add_labelled("tolid_product", QStringLiteral("part"), QStringLiteral(" كد كالا در برگه هاي تعريف محصول داراي گردش ميباشد "),
-                 item_code);
-    add("tolid_product_mavad", QStringLiteral("part"), QStringLiteral(" كد كالا در برگه هاي تعريف محصول داراي گردش ميباشد "));
+    add_labelled("tolid_product", QStringLiteral("part"),
+                 QStringLiteral(" كد كالا در برگه هاي تعريف محصول داراي گردش ميباشد "), item_code);
+    add("tolid_product_mavad", QStringLiteral("part"),
+        QStringLiteral(" كد كالا در برگه هاي تعريف محصول داراي گردش ميباشد "));
     l.push_back(simple(c, QStringLiteral("stock_part_similar"), {QStringLiteral("part")},
                        {QStringLiteral("part"), QStringLiteral("part_similar")},
                        labelled(QStringLiteral(" كد كالا در اطلاعات كالاي مشابه داراي گردش ميباشد "), item_code,
                                 QStringLiteral("part"))));
-    add_labelled("tolid_program", QStringLiteral("part"), QStringLiteral(" كد كالا در اطلاعات برنامه توليد داراي گردش ميباشد "),
-                 item_code);
+    add_labelled("tolid_program", QStringLiteral("part"),
+                 QStringLiteral(" كد كالا در اطلاعات برنامه توليد داراي گردش ميباشد "), item_code);
     add_labelled("tolid_program_month", QStringLiteral("part"),
                  QStringLiteral(" كد كالا در اطلاعات برنامه توليد ماهيانه داراي گردش ميباشد "), item_code);
     add_labelled("tolid_product_kayf", QStringLiteral("part"),
@@ -158,7 +181,8 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
                  QStringLiteral(" كد كالا در برگه هاي تعريف محصول نيمه ساخته داراي گردش ميباشد "), item_code);
     add("tolid_product_mavad_doreh", QStringLiteral("part"),
         QStringLiteral(" كد كالا در برگه هاي تعريف محصول نيمه ساخته داراي گردش ميباشد "));
-    add("tolid_machine_radif", QStringLiteral("part"), QStringLiteral(" كد كالا در تعريف ماشينهاي توليد داراي گردش ميباشد "));
+    add("tolid_machine_radif", QStringLiteral("part"),
+        QStringLiteral(" كد كالا در تعريف ماشينهاي توليد داراي گردش ميباشد "));
     return l;
 }
 

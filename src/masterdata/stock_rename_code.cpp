@@ -1,17 +1,17 @@
 #include "masterdata/stock_rename_code.h"
 
-#include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
-#include "masterdata/screen_prompts.h"
-#include "masterdata/stock_part_queries.h"
-#include "platform/db/connection.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_queries.h"
+#include "platform/db/connection.h"
 
 namespace masterdata {
 
@@ -71,7 +71,8 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     // Exactly one of the two modes is ticked.
     connect(code_part_, &QCheckBox::clicked, this, [this] { name_part_->setChecked(!code_part_->isChecked()); });
     connect(name_part_, &QCheckBox::clicked, this, [this] { code_part_->setChecked(!name_part_->isChecked()); });
-    connect(part_list_, &QComboBox::activated, this, [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
+    connect(part_list_, &QComboBox::activated, this,
+            [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     try {
@@ -88,7 +89,8 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
 }
 
 void stock_rename_code::refresh_items() {
-    if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company)) return;
+    if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company))
+        return;
     const QString kept = part_list_->currentText();
     const db::row_set items = list_part(*session_.conn, session_.company);
     part_list_->clear();

@@ -1,11 +1,11 @@
 #include "masterdata/stock_rename_code_store.h"
 
+#include <QSet>
+
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
-
-#include <QSet>
 
 namespace masterdata {
 
@@ -83,13 +83,16 @@ const std::vector<std::pair<const char*, const char*>>& item_code_columns() {
 }
 
 namespace {
-QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 }  // namespace
 
 std::optional<check_failure> stock_rename_code_store::check(const stock_rename_request& r) {
     db::connection& cn = c();
     if (r.old_code.trimmed().isEmpty()) return check_failure{stock_rename_msg::no_item, QStringLiteral("part_list")};
-    if (r.code_mode && r.new_code.trimmed().isEmpty()) return check_failure{stock_rename_msg::no_code, QStringLiteral("mpart")};
+    if (r.code_mode && r.new_code.trimmed().isEmpty())
+        return check_failure{stock_rename_msg::no_code, QStringLiteral("mpart")};
     if (!r.code_mode && r.new_name.trimmed().isEmpty())
         return check_failure{stock_rename_msg::no_name, QStringLiteral("mname")};
     const char* column = r.code_mode ? "number" : "name";
@@ -123,15 +126,18 @@ void stock_rename_code_store::apply(const stock_rename_request& r) {
             const QString t = QString::fromLatin1(table);
             const QString col = QString::fromLatin1(column);
             if (!columns.contains(t + QLatin1Char('.') + col)) continue;
-            QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?").arg(d.quote(t), d.quote(col), q(cn, "company"));
+            QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                              .arg(d.quote(t), d.quote(col), q(cn, "company"));
             if (t == QLatin1String("pictures")) sql += QStringLiteral(" AND %1 = 40").arg(q(cn, "no_sanad"));
             cn.exec(sql, {new_code, ctx_.company, old_code});
         }
         attach = QStringLiteral(" تغيير كد كالا از ") + old_code + QStringLiteral(" به ") + new_code;
     } else {
-        cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?").arg(q(cn, "stock_part"), q(cn, "name"), q(cn, "company"), q(cn, "number")),
+        cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                    .arg(q(cn, "stock_part"), q(cn, "name"), q(cn, "company"), q(cn, "number")),
                 {r.new_name.trimmed(), ctx_.company, old_code});
-        attach = QStringLiteral(" تغيير نام كالا از ") + r.old_name.trimmed() + QStringLiteral(" به ") + r.new_name.trimmed();
+        attach = QStringLiteral(" تغيير نام كالا از ") + r.old_name.trimmed() + QStringLiteral(" به ") +
+                 r.new_name.trimmed();
     }
     update_tables_status(cn, QStringLiteral("stock_part"), ctx_.company);
     write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, amal::change, attach);
@@ -149,73 +155,102 @@ std::vector<usage_lookup> stock_rename_usage_lookups(db::connection& c) {
         QString on = QStringLiteral("h.%1 = r.%1").arg(d.quote(QStringLiteral("serial")));
         if (by_kind) on += QStringLiteral(" AND h.%1 = r.%1").arg(d.quote(QStringLiteral("no_sanad")));
         QString cols = QStringLiteral("h.%1").arg(d.quote(QString::fromLatin1(value)));
-        if (by_kind) cols += QStringLiteral(", h.%1, h.%2").arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("serial")));
+        if (by_kind)
+            cols += QStringLiteral(", h.%1, h.%2")
+                        .arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("serial")));
         QString flag_cond = flag ? QStringLiteral(" AND h.%1 = ?").arg(d.quote(QString::fromLatin1(flag))) : QString();
         // Only the kinds that name a use are looked for, so that a row of another kind found
         // first cannot hide one of them.
-        if (by_kind) flag_cond += QStringLiteral(" AND h.%1 IN (%2)").arg(d.quote(QStringLiteral("no_sanad")), QString::fromLatin1(kinds));
+        if (by_kind)
+            flag_cond += QStringLiteral(" AND h.%1 IN (%2)")
+                             .arg(d.quote(QStringLiteral("no_sanad")), QString::fromLatin1(kinds));
         const QString sql =
             d.limit(QStringLiteral("SELECT %1 FROM %2 h JOIN %3 r ON %4 WHERE h.%5 = ? AND r.%5 = ? AND r.%6 = ?%7")
                         .arg(cols, d.quote(QString::fromLatin1(header)), d.quote(QString::fromLatin1(lines)), on,
                              d.quote(QStringLiteral("company")), d.quote(QStringLiteral("part")), flag_cond),
                     1);
-        l.push_back(usage_lookup{{QString::fromLatin1(header), QString::fromLatin1(lines)}, sql, flag ? QStringLiteral("cckf") : QStringLiteral("cck"), std::move(verdict)});
+        l.push_back(usage_lookup{{QString::fromLatin1(header), QString::fromLatin1(lines)},
+                                 sql,
+                                 flag ? QStringLiteral("cckf") : QStringLiteral("cck"),
+                                 std::move(verdict)});
     };
     auto single = [&](const char* table, const char* value_column, const QString& extra,
                       std::function<std::optional<QString>(const db::row_set&)> verdict) {
         const QString sql = d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?%6")
-                                        .arg(d.quote(QString::fromLatin1(value_column)), d.quote(QString::fromLatin1(table)), d.quote(QStringLiteral("company")),
+                                        .arg(d.quote(QString::fromLatin1(value_column)),
+                                             d.quote(QString::fromLatin1(table)), d.quote(QStringLiteral("company")),
                                              d.quote(QStringLiteral("part")), d.quote(QStringLiteral("final")), extra),
                                     1);
         l.push_back(usage_lookup{{QString::fromLatin1(table)}, sql, QStringLiteral("ckf"), std::move(verdict)});
     };
     const QString request_no = QStringLiteral(" شماره درخواست ");
     joined("stock_request", "stock_request_radif", "tayid", "serial", nullptr,
-           usage::labelled(QStringLiteral(" كد كالا در اسناد درخواست كالا در  انبارداري  داراي گردش بوده و تاييد شده است "),
-                           request_no, QStringLiteral("serial")));
+           usage::labelled(
+               QStringLiteral(" كد كالا در اسناد درخواست كالا در  انبارداري  داراي گردش بوده و تاييد شده است "),
+               request_no, QStringLiteral("serial")));
     joined("kharid_request", "kharid_request_radif", "tayid", "serial", nullptr,
-           usage::labelled(QStringLiteral(" كد كالا در اسناد درخواست خريد كالا داراي گردش بوده و تاييد شده است "), request_no,
-                           QStringLiteral("serial")));
-    joined("sale_request", "sale_request_radif", "final", "serial", nullptr,
-           usage::labelled(QStringLiteral(" كد كالا در اسناد درخواست خريد كالا در نرم افزار فروش داراي گردش بوده و قطعي شده است "),
+           usage::labelled(QStringLiteral(" كد كالا در اسناد درخواست خريد كالا داراي گردش بوده و تاييد شده است "),
                            request_no, QStringLiteral("serial")));
-    joined("stock_book", "stock_book_radif", "final", "serial", "1, 2", [sep](const db::row_set& r) -> std::optional<QString> {
-        const QString kind = usage::value_text(r, QStringLiteral("no_sanad"));
-        const QString tail = sep + QStringLiteral(" سند شماره ") + usage::value_text(r, QStringLiteral("serial"));
-        if (kind == QLatin1String("1")) return QStringLiteral(" كد كالا در اسناد وارده انبار داراي گردش بوده و قطعي شده است ") + tail;
-        if (kind == QLatin1String("2")) return QStringLiteral(" كد كالا در اسناد صادره انبار داراي گردش بوده و قطعي شده است ") + tail;
-        return std::nullopt;
-    });
-    joined("sale_book", "sale_book_radif", "final", "factor", "1, 2, 3, 4, 5, 6, 7, 8", [sep](const db::row_set& r) -> std::optional<QString> {
-        const QString serial = usage::value_text(r, QStringLiteral("serial"));
-        auto m = [&](const char* text, const char* label, const QString& v) {
-            return std::optional<QString>(QString::fromUtf8(text) + sep + QString::fromUtf8(label) + v);
-        };
-        switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {
-        case 1:
-            return m(" كد كالا در اسناد فروش داراي گردش بوده و قطعي شده است ", " فاكتور فروش شماره ",
-                     usage::value_text(r, QStringLiteral("factor")));
-        case 2: return m(" كد كالا در اسناد خريد داراي گردش بوده و قطعي شده است ", " سريال فاكتور خريد شماره ", serial);
-        case 3: return m(" كد كالا در اسناد پيش فاكتور  فروش داراي گردش  بوده و قطعي شده است ", "  پيش فاكتور شماره ", serial);
-        case 4: return m(" كد كالا در اسناد پيش فاكتور خريد داراي گردش  بوده و قطعي شده است ", "  پيش فاكتور شماره ", serial);
-        case 5:
-        case 7: return m(" كد كالا در اسناد برگشت فاكتور قروش داراي گردش  بوده و قطعي شده است ", "  سريال پيش فاكتور شماره ", serial);
-        case 6:
-        case 8: return m(" كد كالا در اسناد برگشت فاكتور خريد داراي گردش  بوده و قطعي شده است ", " سريال پيش فاكتور شماره ", serial);
-        default: return std::nullopt;
-        }
-    });
+    joined("sale_request", "sale_request_radif", "final", "serial", nullptr,
+           usage::labelled(
+               QStringLiteral(" كد كالا در اسناد درخواست خريد كالا در نرم افزار فروش داراي گردش بوده و قطعي شده است "),
+               request_no, QStringLiteral("serial")));
+    joined("stock_book", "stock_book_radif", "final", "serial", "1, 2",
+           [sep](const db::row_set& r) -> std::optional<QString> {
+               const QString kind = usage::value_text(r, QStringLiteral("no_sanad"));
+               const QString tail =
+                   sep + QStringLiteral(" سند شماره ") + usage::value_text(r, QStringLiteral("serial"));
+               if (kind == QLatin1String("1"))
+                   return QStringLiteral(" كد كالا در اسناد وارده انبار داراي گردش بوده و قطعي شده است ") + tail;
+               if (kind == QLatin1String("2"))
+                   return QStringLiteral(" كد كالا در اسناد صادره انبار داراي گردش بوده و قطعي شده است ") + tail;
+               return std::nullopt;
+           });
+    joined("sale_book", "sale_book_radif", "final", "factor", "1, 2, 3, 4, 5, 6, 7, 8",
+           [sep](const db::row_set& r) -> std::optional<QString> {
+               const QString serial = usage::value_text(r, QStringLiteral("serial"));
+               auto m = [&](const char* text, const char* label, const QString& v) {
+                   return std::optional<QString>(QString::fromUtf8(text) + sep + QString::fromUtf8(label) + v);
+               };
+               switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {
+                   case 1:
+                       return m(" كد كالا در اسناد فروش داراي گردش بوده و قطعي شده است ", " فاكتور فروش شماره ",
+                                usage::value_text(r, QStringLiteral("factor")));
+                   case 2:
+                       return m(" كد كالا در اسناد خريد داراي گردش بوده و قطعي شده است ", " سريال فاكتور خريد شماره ",
+                                serial);
+                   case 3:
+                       return m(" كد كالا در اسناد پيش فاكتور  فروش داراي گردش  بوده و قطعي شده است ",
+                                "  پيش فاكتور شماره ", serial);
+                   case 4:
+                       return m(" كد كالا در اسناد پيش فاكتور خريد داراي گردش  بوده و قطعي شده است ",
+                                "  پيش فاكتور شماره ", serial);
+                   case 5:
+                   case 7:
+                       return m(" كد كالا در اسناد برگشت فاكتور قروش داراي گردش  بوده و قطعي شده است ",
+                                "  سريال پيش فاكتور شماره ", serial);
+                   case 6:
+                   case 8:
+                       return m(" كد كالا در اسناد برگشت فاكتور خريد داراي گردش  بوده و قطعي شده است ",
+                                " سريال پيش فاكتور شماره ", serial);
+                   default:
+                       return std::nullopt;
+               }
+           });
     single("amval_sanad", "label", QString(),
            usage::labelled(QStringLiteral(" كد كالا در  اسناد اموال و دارايي ثابت داراي گردش  بوده و قطعي شده است "),
                            QStringLiteral(" پلاک شماره "), QStringLiteral("label")));
-    single("bojeh_stock", "no_sanad",
-           QStringLiteral(" AND %1 IN (1, 2, 3)").arg(d.quote(QStringLiteral("no_sanad"))),
+    single("bojeh_stock", "no_sanad", QStringLiteral(" AND %1 IN (1, 2, 3)").arg(d.quote(QStringLiteral("no_sanad"))),
            [](const db::row_set& r) -> std::optional<QString> {
                switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {
-               case 1: return QStringLiteral(" كد كالا در اسناد پيش بيني مصرف داراي گردش  بوده و قطعي شده است ");
-               case 2: return QStringLiteral(" كد كالا در اسناد پيش بيني خريد داراي گردش  بوده و قطعي شده است ");
-               case 3: return QStringLiteral(" كد كالا در اسناد پيش بيني فروش داراي گردش  بوده و قطعي شده است ");
-               default: return std::nullopt;
+                   case 1:
+                       return QStringLiteral(" كد كالا در اسناد پيش بيني مصرف داراي گردش  بوده و قطعي شده است ");
+                   case 2:
+                       return QStringLiteral(" كد كالا در اسناد پيش بيني خريد داراي گردش  بوده و قطعي شده است ");
+                   case 3:
+                       return QStringLiteral(" كد كالا در اسناد پيش بيني فروش داراي گردش  بوده و قطعي شده است ");
+                   default:
+                       return std::nullopt;
                }
            });
     joined("gharar_sanad", "gharar_sanad_part", "final", "number", nullptr,

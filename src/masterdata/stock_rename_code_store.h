@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/stock_part_rules.h"
-#include "masterdata/usage_check.h"
-
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "masterdata/master_context.h"
+#include "masterdata/stock_part_rules.h"
+#include "masterdata/usage_check.h"
 
 // The change of an item's code in every table that holds it, or of its name, in one transaction.
 namespace masterdata {
@@ -21,13 +21,14 @@ inline const QString confirm = QStringLiteral(
     " اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان از اطلاعات تهيه نماييد \r\r"
     " آيا شما مطمئن هستيد ..... ادامه");
 inline const QString done = QStringLiteral(" تغيير انجام شد ");
-inline const QString note = QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد");
+inline const QString note =
+    QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد");
 }  // namespace stock_rename_msg
 
 // What the change asks for.
 struct stock_rename_request {
-    QString old_code;   // the chosen item's code
-    QString old_name;   // the chosen item's name
+    QString old_code;       // the chosen item's code
+    QString old_name;       // the chosen item's name
     bool code_mode = true;  // false: the name changes
     QString new_code;
     QString new_name;

@@ -1,10 +1,5 @@
 #include "masterdata/stock_stock.h"
 
-#include "masterdata/screen_prompts.h"
-#include "masterdata/stock_stock_rules.h"
-#include "platform/db/connection.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -13,6 +8,11 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_stock_rules.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata {
 
@@ -74,13 +74,17 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
                         grid_col(QStringLiteral("calculate"), QStringLiteral("روش واقعي")),
                         grid_col(QStringLiteral("calculate_sec"), QStringLiteral("روش برآوردي"))});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
-    for (QWidget* w : std::initializer_list<QWidget*>{serial_, name_, calculate_, calculate_sec_, moein_, taf_, attach_}) watch(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{serial_, name_, calculate_, calculate_sec_, moein_, taf_, attach_})
+        watch(w);
 
     connect(serial_, &QLineEdit::editingFinished, this, [this] {
         if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
     });
-    connect(moein_->lineEdit(), &QLineEdit::editingFinished, this, [this] { moein_name_->setText(store_.account_name(moein_->currentText(), 4)); });
-    connect(taf_->lineEdit(), &QLineEdit::editingFinished, this, [this] { taf_name_->setText(store_.account_name(taf_->currentText(), 5)); });
+    connect(moein_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { moein_name_->setText(store_.account_name(moein_->currentText(), 4)); });
+    connect(taf_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { taf_name_->setText(store_.account_name(taf_->currentText(), 5)); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -203,8 +207,14 @@ std::optional<QString> stock_stock::save_record() {
     return saved.serial;
 }
 
-void stock_stock::delete_record() { store_.remove(stored_code(), old_name_->text()); }
-QString stock_stock::cannot_delete_text() const { return stock_stock_msg::cannot_delete; }
-QString stock_stock::delete_question_text() const { return stock_stock_msg::delete_question; }
+void stock_stock::delete_record() {
+    store_.remove(stored_code(), old_name_->text());
+}
+QString stock_stock::cannot_delete_text() const {
+    return stock_stock_msg::cannot_delete;
+}
+QString stock_stock::delete_question_text() const {
+    return stock_stock_msg::delete_question;
+}
 
 }  // namespace masterdata

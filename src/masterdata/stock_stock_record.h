@@ -18,10 +18,12 @@ struct stock_stock_record {
 
 // The issue-costing methods in list order; the second list offers all but the last.
 inline QStringList costing_methods() {
-    return {QStringLiteral("ميانگين"),       QStringLiteral("FIFO"),          QStringLiteral("LIFO"),
-            QStringLiteral("في استاندارد"), QStringLiteral("في آخرين خريد"), QStringLiteral("في با مشخصه"),
+    return {QStringLiteral("ميانگين"),           QStringLiteral("FIFO"),          QStringLiteral("LIFO"),
+            QStringLiteral("في استاندارد"),      QStringLiteral("في آخرين خريد"), QStringLiteral("في با مشخصه"),
             QStringLiteral("ميانگين بدون اماني")};
 }
-inline QStringList second_costing_methods() { return costing_methods().mid(0, 6); }
+inline QStringList second_costing_methods() {
+    return costing_methods().mid(0, 6);
+}
 
 }  // namespace masterdata

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "masterdata/stock_part_rules.h"
 #include "masterdata/stock_stock_record.h"
-
-#include <optional>
 
 // The warehouse screen's rules: field checks and the code's form.
 namespace masterdata {
@@ -14,7 +14,8 @@ inline const QString no_name = QStringLiteral(" نام انبار وارد نش�
 inline const QString no_method = QStringLiteral(" روش محاسبه بهاي صادره مشخص نشده است . ");
 inline const QString name_taken =
     QStringLiteral(" نام انبار قبلا ثبت شده است \r\rامکان ثبت انبار با نامهاي تکراري وجود ندارد");
-inline const QString account_needs_detail = QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد \r\r ثبت امکان پذير نميباشد ");
+inline const QString account_needs_detail =
+    QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد \r\r ثبت امکان پذير نميباشد ");
 inline const QString in_use_question = QStringLiteral(
     " كد انبار داراي سابقه  ثبت ميباشد امكان تغيير نام و كد انبار وجود ندارد. \r\r"
     " در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");

@@ -12,7 +12,9 @@ namespace masterdata {
 namespace {
 
 const QString t_stock = QStringLiteral("stock_stock");
-QString q(db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 
 stock_stock_record from_row(const db::row_set& r, int i) {
     stock_stock_record s;
@@ -52,18 +54,23 @@ std::optional<QString> stock_stock_store::code_where(const QString& condition, c
     db::connection& cn = c();
     db::binds b{ctx_.company};
     if (!condition.isEmpty()) b.push_back(value.trimmed());
-    const QVariant v = cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
-                                                    .arg(q(cn, "serial"), cn.sql().quote(t_stock), q(cn, "company"),
-                                                         condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-                                                         descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                                                1),
-                                 b);
+    const QVariant v =
+        cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
+                                     .arg(q(cn, "serial"), cn.sql().quote(t_stock), q(cn, "company"),
+                                          condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
+                                          descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                 1),
+                  b);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toString().trimmed();
 }
 
-std::optional<QString> stock_stock_store::first_code() { return code_where({}, {}, false); }
-std::optional<QString> stock_stock_store::last_code() { return code_where({}, {}, true); }
+std::optional<QString> stock_stock_store::first_code() {
+    return code_where({}, {}, false);
+}
+std::optional<QString> stock_stock_store::last_code() {
+    return code_where({}, {}, true);
+}
 std::optional<QString> stock_stock_store::next_code(const QString& after) {
     return code_where(q(c(), "serial") + QStringLiteral(" > ?"), after, false);
 }
@@ -73,19 +80,21 @@ std::optional<QString> stock_stock_store::previous_code(const QString& before) {
 
 bool stock_stock_store::name_exists(const QString& name) {
     db::connection& cn = c();
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
-                                        .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "name")),
-                                    1),
-                     {ctx_.company, name.trimmed()})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                                   .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "name")),
+                               1),
+                {ctx_.company, name.trimmed()})
         .isValid();
 }
 
 bool stock_stock_store::code_exists(const QString& code) {
     db::connection& cn = c();
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
-                                        .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
-                                    1),
-                     {ctx_.company, code.trimmed()})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                                   .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+                               1),
+                {ctx_.company, code.trimmed()})
         .isValid();
 }
 
@@ -107,11 +116,12 @@ QString stock_stock_store::account_name(const QString& number, int level) {
     if (number.trimmed().isEmpty()) return {};
     db::connection& cn = c();
     if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return {};
-    return cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                        .arg(q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab"),
-                                             q(cn, "number")),
-                                    1),
-                     {ctx_.company, level, number.trimmed()})
+    return cn
+        .scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                   .arg(q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab"),
+                                        q(cn, "number")),
+                               1),
+                {ctx_.company, level, number.trimmed()})
         .toString()
         .trimmed();
 }
@@ -120,9 +130,10 @@ std::vector<std::pair<QString, QString>> stock_stock_store::accounts(int level) 
     db::connection& cn = c();
     std::vector<std::pair<QString, QString>> out;
     if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return out;
-    db::row_set rows = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %1")
-                                    .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab")),
-                                {ctx_.company, level});
+    db::row_set rows =
+        cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %1")
+                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab")),
+                 {ctx_.company, level});
     for (int i = 0; i < rows.record_count(); ++i)
         out.emplace_back(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed());
     return out;
@@ -152,14 +163,15 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
     if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
         throw master_refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
     if (!is_new) {
-        cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?").arg(d.quote(t_stock), q(cn, "company"), q(cn, "serial")),
+        cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                    .arg(d.quote(t_stock), q(cn, "company"), q(cn, "serial")),
                 {ctx_.company, loaded_code.trimmed()});
     }
     cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                 .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"), q(cn, "taf"), q(cn, "attach"),
                      q(cn, "calculate"), q(cn, "calculate_sec"), q(cn, "company")),
-            bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(), r.calculate, r.calculate_sec,
-                   ctx_.company}));
+            bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(), r.calculate,
+                   r.calculate_sec, ctx_.company}));
     update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
     write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     warehouse_audit_text(r));
@@ -170,7 +182,8 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
 void stock_stock_store::remove(const QString& loaded_code, const QString& name) {
     db::connection& cn = c();
     db::transaction tx(cn);
-    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?").arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
+    cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
             {ctx_.company, loaded_code.trimmed()});
     update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
     stock_stock_record r;
@@ -189,52 +202,61 @@ std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c) {
     const QStringList stock{QStringLiteral("stock")};
     const QString serial = QStringLiteral("serial");
     std::vector<usage_lookup> l;
-    l.push_back(simple(c, QStringLiteral("stock_book"), {serial, QStringLiteral("no_sanad")}, stock,
-                       [](const db::row_set& r) -> std::optional<QString> {
-                           const QString kind = value_text(r, QStringLiteral("no_sanad"));
-                           const QString s = value_text(r, QStringLiteral("serial"));
-                           if (kind == QLatin1String("1"))
-                               return QStringLiteral(" كد انبار در اسناد وارده انبار داراي گردش ميباشد ... سند شماره ") + s;
-                           if (kind == QLatin1String("2"))
-                               return QStringLiteral(" كد انبار در اسناد صادره انبار داراي گردش ميباشد ... سند شماره ") + s;
-                           return QString();
-                       }));
-    l.push_back(simple(c, QStringLiteral("sale_book"), {serial, QStringLiteral("no_sanad"), QStringLiteral("factor")}, stock,
-                       [](const db::row_set& r) -> std::optional<QString> {
-                           const QString kind = value_text(r, QStringLiteral("no_sanad"));
-                           if (kind == QLatin1String("1"))
-                               return QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ") +
-                                      value_text(r, QStringLiteral("factor"));
-                           if (kind == QLatin1String("2"))
-                               return QStringLiteral(" كد انبار در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ") +
-                                      value_text(r, QStringLiteral("factor"));
-                           if (kind == QLatin1String("3"))
-                               return QStringLiteral(" كد انبار در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ") +
-                                      value_text(r, QStringLiteral("serial"));
-                           return QString();
-                       }));
+    l.push_back(
+        simple(c, QStringLiteral("stock_book"), {serial, QStringLiteral("no_sanad")}, stock,
+               [](const db::row_set& r) -> std::optional<QString> {
+                   const QString kind = value_text(r, QStringLiteral("no_sanad"));
+                   const QString s = value_text(r, QStringLiteral("serial"));
+                   if (kind == QLatin1String("1"))
+                       return QStringLiteral(" كد انبار در اسناد وارده انبار داراي گردش ميباشد ... سند شماره ") + s;
+                   if (kind == QLatin1String("2"))
+                       return QStringLiteral(" كد انبار در اسناد صادره انبار داراي گردش ميباشد ... سند شماره ") + s;
+                   return QString();
+               }));
+    l.push_back(simple(
+        c, QStringLiteral("sale_book"), {serial, QStringLiteral("no_sanad"), QStringLiteral("factor")}, stock,
+        [](const db::row_set& r) -> std::optional<QString> {
+            const QString kind = value_text(r, QStringLiteral("no_sanad"));
+            if (kind == QLatin1String("1"))
+                return QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره ") +
+                       value_text(r, QStringLiteral("factor"));
+            if (kind == QLatin1String("2"))
+                return QStringLiteral(" كد انبار در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره ") +
+                       value_text(r, QStringLiteral("factor"));
+            if (kind == QLatin1String("3"))
+                return QStringLiteral(" كد انبار در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره ") +
+                       value_text(r, QStringLiteral("serial"));
+            return QString();
+        }));
     l.push_back(simple(c, QStringLiteral("stock_part_place"), {QStringLiteral("part")}, stock,
                        appended(QStringLiteral(" كد انبار در اسناد محل قرار گرفتن كالا داراي گردش ميباشد ... كد كالا "),
                                 QStringLiteral("part"))));
     l.push_back(simple(c, QStringLiteral("amval_sanad"), {QStringLiteral("label")}, stock,
-                       appended(QStringLiteral(" كد انبار در اسناد  اموال داراي گردش ميباشد ... كد اموال "), QStringLiteral("label"))));
+                       appended(QStringLiteral(" كد انبار در اسناد  اموال داراي گردش ميباشد ... كد اموال "),
+                                QStringLiteral("label"))));
     l.push_back(simple(c, QStringLiteral("amval_situation"), {QStringLiteral("label")}, stock,
                        appended(QStringLiteral(" كد انبار در اسناد سوابق محل اموال داراي گردش ميباشد ... كد اموال "),
                                 QStringLiteral("label"))));
-    l.push_back(simple(c, QStringLiteral("stock_to_stock"), {serial}, {QStringLiteral("stock_s"), QStringLiteral("stock_d")},
-                       appended(QStringLiteral(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه "), serial)));
-    l.push_back(simple(c, QStringLiteral("stock_movagat"), {serial}, stock,
-                       appended(QStringLiteral(" كد انبار در اسناد رسيد موقت انبار داراي گردش ميباشد ... كد رسيد "), serial)));
+    l.push_back(simple(
+        c, QStringLiteral("stock_to_stock"), {serial}, {QStringLiteral("stock_s"), QStringLiteral("stock_d")},
+        appended(QStringLiteral(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه "), serial)));
+    l.push_back(
+        simple(c, QStringLiteral("stock_movagat"), {serial}, stock,
+               appended(QStringLiteral(" كد انبار در اسناد رسيد موقت انبار داراي گردش ميباشد ... كد رسيد "), serial)));
     l.push_back(simple(c, QStringLiteral("stock_gardan"), {QStringLiteral("stock")}, stock,
                        usage::text(QStringLiteral(" كد انبار در اسناد انبارگرداني داراي گردش ميباشد  "))));
-    l.push_back(simple(c, QStringLiteral("tolid_generate"), {QStringLiteral("tolid")}, {QStringLiteral("stock"), QStringLiteral("stock_pert")},
-                       appended(QStringLiteral(" كد انبار در برگه هاي توليد داراي گردش ميباشد ... كد برگه "), QStringLiteral("tolid"))));
+    l.push_back(simple(c, QStringLiteral("tolid_generate"), {QStringLiteral("tolid")},
+                       {QStringLiteral("stock"), QStringLiteral("stock_pert")},
+                       appended(QStringLiteral(" كد انبار در برگه هاي توليد داراي گردش ميباشد ... كد برگه "),
+                                QStringLiteral("tolid"))));
     l.push_back(simple(c, QStringLiteral("tolid_generate_mavad"), {serial}, stock,
                        usage::text(QStringLiteral(" كد انبار در برگه هاي توليد داراي گردش ميباشد ... "))));
-    l.push_back(simple(c, QStringLiteral("tolid_product"), {serial}, stock,
-                       appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
-    l.push_back(simple(c, QStringLiteral("tolid_product_mavad"), {serial}, stock,
-                       appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
+    l.push_back(
+        simple(c, QStringLiteral("tolid_product"), {serial}, stock,
+               appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
+    l.push_back(
+        simple(c, QStringLiteral("tolid_product_mavad"), {serial}, stock,
+               appended(QStringLiteral(" كد انبار در برگه هاي تعريف محصول داراي گردش ميباشد ... كد سريال "), serial)));
     return l;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "masterdata/master_context.h"
 #include "masterdata/stock_part_rules.h"
 #include "masterdata/stock_stock_record.h"
 #include "masterdata/usage_check.h"
-
-#include <optional>
-#include <vector>
 
 namespace masterdata {
 

@@ -1,13 +1,13 @@
 #include "masterdata/usage_check.h"
 
-#include "platform/db/connection.h"
-
 #include <QSet>
+
+#include "platform/db/connection.h"
 
 namespace masterdata {
 
-std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups, const QString& code,
-                                        int company) {
+std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups,
+                                        const QString& code, int company) {
     const QSet<QString> relations = c.sql().relations(c);
     const QString key = code.trimmed();
     for (const usage_lookup& l : lookups) {
@@ -16,9 +16,12 @@ std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usa
         if (!present) continue;
         db::binds values;
         for (const QChar b : l.binds) {
-            if (b == QLatin1Char('k')) values.push_back(key);
-            else if (b == QLatin1Char('f')) values.push_back(1);  // a flag compared with 1, whatever its column type
-            else values.push_back(company);
+            if (b == QLatin1Char('k'))
+                values.push_back(key);
+            else if (b == QLatin1Char('f'))
+                values.push_back(1);  // a flag compared with 1, whatever its column type
+            else
+                values.push_back(company);
         }
         db::row_set rows = c.query(l.sql, values);
         if (rows.empty()) continue;
@@ -47,7 +50,8 @@ QString value_text(const db::row_set& row, const QString& column) {
     return s;
 }
 
-usage_lookup simple(db::connection& c, const QString& table, const QStringList& columns, const QStringList& code_columns,
+usage_lookup simple(db::connection& c, const QString& table, const QStringList& columns,
+                    const QStringList& code_columns,
                     std::function<std::optional<QString>(const db::row_set&)> verdict) {
     const auto& d = c.sql();
     QStringList ors;
@@ -68,7 +72,7 @@ std::function<std::optional<QString>(const db::row_set&)> text(const QString& me
 }
 
 std::function<std::optional<QString>(const db::row_set&)> labelled(const QString& message, const QString& label,
-                                                                    const QString& column) {
+                                                                   const QString& column) {
     return [message, label, column](const db::row_set& r) {
         return std::optional<QString>(message + QStringLiteral("\r\r") + label + value_text(r, column));
     };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -35,21 +35,21 @@ struct usage_hit {
 };
 
 // Runs the lookups in order and returns the first use, or nullopt when the code is used nowhere.
-std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups, const QString& code,
-                                        int company);
+std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups,
+                                        const QString& code, int company);
 
 // Building blocks for the lookup lists.
 namespace usage {
 
 // "SELECT <columns> FROM <table> WHERE company = ? AND (<col> = ? [OR <col2> = ?])" with one row.
-usage_lookup simple(db::connection& c, const QString& table, const QStringList& columns, const QStringList& code_columns,
-                    std::function<std::optional<QString>(const db::row_set&)> verdict);
+usage_lookup simple(db::connection& c, const QString& table, const QStringList& columns,
+                    const QStringList& code_columns, std::function<std::optional<QString>(const db::row_set&)> verdict);
 
 // A message alone.
 std::function<std::optional<QString>(const db::row_set&)> text(const QString& message);
 // The message, two carriage returns, the label and the value of `column` (trimmed).
 std::function<std::optional<QString>(const db::row_set&)> labelled(const QString& message, const QString& label,
-                                                                    const QString& column);
+                                                                   const QString& column);
 // The message immediately followed by the value of `column`.
 std::function<std::optional<QString>(const db::row_set&)> appended(const QString& message, const QString& column);
 

@@ -1,28 +1,28 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
 #include "masterdata/master_audit.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish.h"
 #include "masterdata/stock_inv_stock.h"
-#include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
-#include "platform/report/layout_file.h"
-#include "platform/report/layout_store.h"
-#include "platform/report/recording_target.h"
 #include "masterdata/stock_part_rules.h"
+#include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
 #include "masterdata_fixture.h"
+#include "platform/report/layout_file.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "scripted_prompts.h"
 #include "test_db.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QLineEdit>
-#include <QPushButton>
 
 using namespace masterdata;
 using masterdata_test::count;
@@ -67,7 +67,8 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     stock_part screen(session);
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
     EXPECT_TRUE(enabled(screen, "m_append"));
-    for (const char* b : {"m_first", "m_next", "m_delete", "m_update", "m_cancel"}) EXPECT_FALSE(enabled(screen, b)) << b;
+    for (const char* b : {"m_first", "m_next", "m_delete", "m_update", "m_cancel"})
+        EXPECT_FALSE(enabled(screen, b)) << b;
 
     click(screen, "m_append");
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
@@ -94,7 +95,8 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
 }
 
 TEST_P(item_screens_test, navigation_and_rights) {
-    for (const char* code : {"100", "200", "300"}) masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
+    for (const char* code : {"100", "200", "300"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
     QTemporaryDir layouts;
     session.layout_report_folder = layouts.path();
     stock_part screen(session, QStringLiteral("200"));
@@ -140,8 +142,9 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     field(screen, "mfanni")->setText(QStringLiteral("فولادي"));
     click(screen, "m_update");
     EXPECT_EQ(said.questions.last(), stock_part_msg::in_use_question);
-    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
-                                                              conn().sql().quote(QStringLiteral("fanni")) + " = ?",
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"),
+                    conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
+                        conn().sql().quote(QStringLiteral("fanni")) + " = ?",
                     {QStringLiteral("فولادي")}),
               1);
 
@@ -203,12 +206,14 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
     masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("الف"));
     const auto& d = conn().sql();
     conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (1, 1, '007', 1, 0, 1)")
-                    .arg(d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_sanad")),
-                         d.quote(QStringLiteral("stock")), d.quote(QStringLiteral("final")), d.quote(QStringLiteral("batel")),
+                    .arg(d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("serial")),
+                         d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("stock")),
+                         d.quote(QStringLiteral("final")), d.quote(QStringLiteral("batel")),
                          d.quote(QStringLiteral("company"))));
     conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (1, 1, 'A', 12.5, 1)")
-                    .arg(d.quote(QStringLiteral("stock_book_radif")), d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_sanad")),
-                         d.quote(QStringLiteral("part")), d.quote(QStringLiteral("i_quantity")), d.quote(QStringLiteral("company"))));
+                    .arg(d.quote(QStringLiteral("stock_book_radif")), d.quote(QStringLiteral("serial")),
+                         d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("part")),
+                         d.quote(QStringLiteral("i_quantity")), d.quote(QStringLiteral("company"))));
     stock_inv_stock stock(session, QStringLiteral("A"));
     ASSERT_EQ(stock.figures()->row_count(), 1);
     EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv_f")), QStringLiteral("12.5"));
@@ -226,7 +231,9 @@ TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is
     s.layout_print_folder = folder.path();
     s.print_server_time = QStringLiteral("1403/05/20  10:00:00 ");
     std::vector<QVector<QVariant>> rows;
-    for (int i = 1; i <= 80; ++i) rows.push_back({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("كالا %1").arg(i), QStringLiteral("عدد")});
+    for (int i = 1; i <= 80; ++i)
+        rows.push_back({QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("كالا %1").arg(i),
+                        QStringLiteral("عدد")});
     db::row_set data({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")}, rows);
     data.sort(QStringLiteral("number"), false);  // the grid's order is printed
 
@@ -258,7 +265,8 @@ TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is
     report::save_layout_file(edited, file);
     const printed_list second = print_stock_part_list(data, s, {});
     bool retitled = false;
-    for (const auto& it : report::record(second.document)) retitled = retitled || it.text == QStringLiteral("فهرست كالا");
+    for (const auto& it : report::record(second.document))
+        retitled = retitled || it.text == QStringLiteral("فهرست كالا");
     EXPECT_TRUE(retitled);
 }
 
@@ -298,10 +306,12 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     field(dialog, "mpart")->setText(QStringLiteral("P-100"));
     said.answers = {false};  // the confirmation answered No changes nothing
     dialog.apply();
-    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100'"), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100'"),
+              1);
     dialog.apply();
     EXPECT_EQ(said.notices.last(), stock_rename_msg::done);
-    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"),
+              1);
 
     stock_dish lists(session);
     widgets::data_grid* first = lists.grid(attribute1_kind);

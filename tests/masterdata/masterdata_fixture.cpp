@@ -1,13 +1,12 @@
 #include "masterdata_fixture.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "platform/db/row_set.h"
 #include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
 #include "schema/upgrade_declaration.h"
-
-#include <QSet>
-
-#include <QHash>
 
 namespace masterdata_test {
 
@@ -48,18 +47,20 @@ void create_tables(db::connection& c, const QStringList& names) {
 }
 
 void create_item_tables(db::connection& c) {
-    create_tables(c, {QStringLiteral("stock_part"), QStringLiteral("stock_part_place"), QStringLiteral("stock_part_similar"),
-                      QStringLiteral("stock_part_shakhes"), QStringLiteral("stock_part_mix"), QStringLiteral("stock_stock"),
-                      QStringLiteral("stock_setup"), QStringLiteral("list_group"), QStringLiteral("pictures"),
-                      QStringLiteral("tables_status"), QStringLiteral("stock_carbar_control"), QStringLiteral("hasab_hasab")});
+    create_tables(
+        c, {QStringLiteral("stock_part"), QStringLiteral("stock_part_place"), QStringLiteral("stock_part_similar"),
+            QStringLiteral("stock_part_shakhes"), QStringLiteral("stock_part_mix"), QStringLiteral("stock_stock"),
+            QStringLiteral("stock_setup"), QStringLiteral("list_group"), QStringLiteral("pictures"),
+            QStringLiteral("tables_status"), QStringLiteral("stock_carbar_control"), QStringLiteral("hasab_hasab")});
 }
 
 void create_document_tables(db::connection& c) {
-    create_tables(c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_price"),
-                      QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_product"),
-                      QStringLiteral("stock_to_stock"), QStringLiteral("stock_to_stock_radif"),
-                      QStringLiteral("bojeh_stock"), QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"),
-                      QStringLiteral("stock_request"), QStringLiteral("stock_request_radif")});
+    create_tables(
+        c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_price"),
+            QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_product"),
+            QStringLiteral("stock_to_stock"), QStringLiteral("stock_to_stock_radif"), QStringLiteral("bojeh_stock"),
+            QStringLiteral("gharar_sanad"), QStringLiteral("gharar_sanad_part"), QStringLiteral("stock_request"),
+            QStringLiteral("stock_request_radif")});
 }
 
 masterdata::master_context context(db::connection& c, int company) {
@@ -75,23 +76,26 @@ masterdata::master_context context(db::connection& c, int company) {
 void add_list_entry(db::connection& c, int kind, const QString& radif, const QString& text, int company) {
     const auto& d = c.sql();
     c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("list_group")), d.quote(QStringLiteral("code")), d.quote(QStringLiteral("radif")),
-                    d.quote(QStringLiteral("explain")), d.quote(QStringLiteral("company"))),
+               .arg(d.quote(QStringLiteral("list_group")), d.quote(QStringLiteral("code")),
+                    d.quote(QStringLiteral("radif")), d.quote(QStringLiteral("explain")),
+                    d.quote(QStringLiteral("company"))),
            {kind, radif, text, company});
 }
 
 void add_item(db::connection& c, const QString& number, const QString& name, int company) {
     const auto& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
-                    d.quote(QStringLiteral("unit")), d.quote(QStringLiteral("company"))),
-           {number, name, QStringLiteral("عدد"), company});
+    c.exec(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+            .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("number")),
+                 d.quote(QStringLiteral("name")), d.quote(QStringLiteral("unit")), d.quote(QStringLiteral("company"))),
+        {number, name, QStringLiteral("عدد"), company});
 }
 
 int count(db::connection& c, const QString& table, const QString& where, const db::binds& values) {
-    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                        .arg(c.sql().quote(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                    values)
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                    .arg(c.sql().quote(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                values)
         .toInt();
 }
 

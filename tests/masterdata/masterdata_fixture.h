@@ -3,10 +3,10 @@
 // Shared set-up of the master-data tests: the tables they need, built from the schema's own
 // declarations, and a session context for company 1.
 
+#include <QStringList>
+
 #include "masterdata/master_context.h"
 #include "platform/db/connection.h"
-
-#include <QStringList>
 
 namespace masterdata_test {
 

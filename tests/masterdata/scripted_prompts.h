@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/screen_prompts.h"
-
 #include <QStringList>
 #include <deque>
+
+#include "masterdata/screen_prompts.h"
 
 namespace masterdata_test {
 

@@ -1,7 +1,8 @@
 #include "masterdata/stock_part_rules.h"
-#include "masterdata/stock_stock_rules.h"
 
 #include <gtest/gtest.h>
+
+#include "masterdata/stock_stock_rules.h"
 
 using namespace masterdata;
 
@@ -30,8 +31,16 @@ TEST(stock_part_rules, item_codes_are_built_from_class_group_and_counter) {
         {"next in group", settings(2, 2, 4, "-"), {"01", "07", "", ""}, QString("01-07-0041"), "01-07-0042"},
         {"first in group", settings(2, 2, 4, "-"), {"01", "07", "", ""}, std::nullopt, "01-07-0001"},
         {"class code 00 adds nothing", settings(2, 2, 3, "_"), {"00", "05", "", ""}, std::nullopt, "05_001"},
-        {"letters restart the counter", settings(2, 2, 4, "-"), {"01", "07", "", ""}, QString("01-07-00AB"), "01-07-0001"},
-        {"counter outgrows its width", settings(2, 2, 4, "-"), {"01", "07", "", ""}, QString("01-07-9999"), "01-07-10000"},
+        {"letters restart the counter",
+         settings(2, 2, 4, "-"),
+         {"01", "07", "", ""},
+         QString("01-07-00AB"),
+         "01-07-0001"},
+        {"counter outgrows its width",
+         settings(2, 2, 4, "-"),
+         {"01", "07", "", ""},
+         QString("01-07-9999"),
+         "01-07-10000"},
         {"blank separator joins directly", settings(2, 2, 2, ""), {"10", "20", "", ""}, QString("102004"), "102005"},
     };
     for (const code_case& c : cases) EXPECT_EQ(build_grouped_code(c.s, c.levels, c.greatest), c.expected) << c.what;
@@ -55,11 +64,15 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
         QString focus;
     };
     const std::vector<field_case> cases{
-        {[](stock_part_record& r) { r.number = QStringLiteral("   "); }, stock_part_msg::no_code, QStringLiteral("mnumber")},
-        {[](stock_part_record& r) { r.name = QStringLiteral("\t\r "); }, stock_part_msg::no_name, QStringLiteral("mname")},
+        {[](stock_part_record& r) { r.number = QStringLiteral("   "); }, stock_part_msg::no_code,
+         QStringLiteral("mnumber")},
+        {[](stock_part_record& r) { r.name = QStringLiteral("\t\r "); }, stock_part_msg::no_name,
+         QStringLiteral("mname")},
         {[](stock_part_record& r) { r.unit.clear(); }, stock_part_msg::no_unit, QStringLiteral("munit")},
-        {[](stock_part_record& r) { r.zarib1 = 10000000; }, stock_part_msg::factor_too_large, QStringLiteral("mzarib1")},
-        {[](stock_part_record& r) { r.zarib2 = 10000000; }, stock_part_msg::factor_too_large, QStringLiteral("mzarib2")},
+        {[](stock_part_record& r) { r.zarib1 = 10000000; }, stock_part_msg::factor_too_large,
+         QStringLiteral("mzarib1")},
+        {[](stock_part_record& r) { r.zarib2 = 10000000; }, stock_part_msg::factor_too_large,
+         QStringLiteral("mzarib2")},
     };
     for (const field_case& c : cases) {
         stock_part_record r = ok;
@@ -75,7 +88,10 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
 
     // Duplicates are asked only for a new code or name; blanks around the code are no change.
     int asked = 0;
-    auto taken = [&](const QString&) { ++asked; return true; };
+    auto taken = [&](const QString&) {
+        ++asked;
+        return true;
+    };
     stock_part_record edited = ok;
     edited.number = QStringLiteral("  100 ");
     EXPECT_FALSE(check_item_duplicates(edited, false, QStringLiteral("100"), QStringLiteral("پيچ"), taken, taken));

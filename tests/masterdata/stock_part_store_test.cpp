@@ -1,7 +1,8 @@
+#include "masterdata/stock_part_store.h"
+
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/stock_part_rules.h"
-#include "masterdata/stock_part_store.h"
 #include "masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -54,7 +55,7 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_EQ(loaded->price, 125000);
     EXPECT_EQ(loaded->zarib1, 1200);
     ASSERT_EQ(loaded->places.size(), 1u);
-    EXPECT_EQ(loaded->places[0].stock, QStringLiteral("0"));  // no warehouse chosen
+    EXPECT_EQ(loaded->places[0].stock, QStringLiteral("0"));                  // no warehouse chosen
     EXPECT_EQ(loaded->similar, std::vector<QString>{QStringLiteral("200")});  // blank codes are not saved
     ASSERT_EQ(loaded->indicators.size(), 1u);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("amal") + " = ? AND " + q("attach") + " = ?",
@@ -65,7 +66,8 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
 
     // Columns kept by other parts of the suite survive an edit.
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 12.5, %3 = 3, %4 = 'M1', %5 = 'T6', %6 = 'N', %7 = 990")
-               .arg(q("stock_part"), q("f_quantity"), q("quantity"), q("moein1"), q("taf6"), q("standard_ezo"), q("last_sale")));
+               .arg(q("stock_part"), q("f_quantity"), q("quantity"), q("moein1"), q("taf6"), q("standard_ezo"),
+                    q("last_sale")));
     stock_part_record edited = *loaded;
     edited.name = QStringLiteral("پيچ شش گوش");
     edited.date = QStringLiteral("1402/02/02");
@@ -125,7 +127,8 @@ TEST_P(stock_part_store_test, failure_while_saving_satellites_leaves_everything_
     edited.places.clear();
     EXPECT_THROW(s.save(edited, false, QStringLiteral("100"), QStringLiteral("پيچ")), db::db_error);
     EXPECT_EQ(c.transaction_depth(), 0);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM %2").arg(q("name"), q("stock_part"))).toString(), QStringLiteral("پيچ"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT %1 FROM %2").arg(q("name"), q("stock_part"))).toString(),
+              QStringLiteral("پيچ"));
     EXPECT_EQ(count(c, QStringLiteral("stock_part_place")), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), 1);
     EXPECT_EQ(get_table_status_time(c, QStringLiteral("stock_part"), 1), stamp);
@@ -151,7 +154,8 @@ TEST_P(stock_part_store_test, delete_removes_satellites_and_own_pictures_only) {
 
 TEST_P(stock_part_store_test, navigation_walks_codes_and_stops_at_the_ends) {
     db::connection& c = conn();
-    for (const char* code : {"300", "100", "200"}) masterdata_test::add_item(c, QString::fromLatin1(code), QString::fromLatin1(code));
+    for (const char* code : {"300", "100", "200"})
+        masterdata_test::add_item(c, QString::fromLatin1(code), QString::fromLatin1(code));
     masterdata_test::add_item(c, QStringLiteral("150"), QStringLiteral("x"), 2);
     stock_part_store s = store();
     EXPECT_EQ(s.first_code().value(), QStringLiteral("100"));

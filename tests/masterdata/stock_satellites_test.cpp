@@ -33,8 +33,10 @@ protected:
     void warehouse(const QString& serial, const QString& name) {
         insert("stock_stock", {"serial", "name", "calculate", "company"}, {serial, name, QStringLiteral("FIFO"), 1});
     }
-    void doc_line(int serial, int kind, const QString& stock, int final, int batel, const QString& part, double in, double out) {
-        insert("stock_book", {"serial", "no_sanad", "stock", "final", "batel", "company"}, {serial, kind, stock, final, batel, 1});
+    void doc_line(int serial, int kind, const QString& stock, int final, int batel, const QString& part, double in,
+                  double out) {
+        insert("stock_book", {"serial", "no_sanad", "stock", "final", "batel", "company"},
+               {serial, kind, stock, final, batel, 1});
         insert("stock_book_radif", {"serial", "no_sanad", "part", "i_quantity", "o_quantity", "company"},
                {serial, kind, part, in, out, 1});
     }
@@ -46,12 +48,14 @@ TEST_P(stock_satellites_test, pictures_stay_numbered_without_gaps) {
     db::connection& c = conn();
     record_pictures_store s(masterdata_test::context(c), 40);
     for (char b : {'a', 'b', 'c'}) s.add(QStringLiteral("100"), QByteArray(3, b));
-    insert("pictures", {"no_sanad", "number", "radif", "company", "picture"}, {12, QStringLiteral("100"), 2, 1, QByteArray("x")});
+    insert("pictures", {"no_sanad", "number", "radif", "company", "picture"},
+           {12, QStringLiteral("100"), 2, 1, QByteArray("x")});
     s.remove(QStringLiteral("100"), 2);
     EXPECT_EQ(s.count(QStringLiteral("100")), 2);
     EXPECT_EQ(s.picture(QStringLiteral("100"), 2).value(), QByteArray("ccc"));  // the old third picture moved down
     EXPECT_FALSE(s.picture(QStringLiteral("100"), 3));
-    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("no_sanad") + " = 12 AND " + q("radif") + " = 2"), 1);  // other kinds untouched
+    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("no_sanad") + " = 12 AND " + q("radif") + " = 2"),
+              1);  // other kinds untouched
     EXPECT_EQ(s.add(QStringLiteral("100"), QByteArray("ddd")), 3);
     s.replace(QStringLiteral("100"), 1, QByteArray("zzz"));
     EXPECT_EQ(s.picture(QStringLiteral("100"), 1).value(), QByteArray("zzz"));
@@ -81,12 +85,15 @@ TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_f
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 7 WHERE %3 = 'A'").arg(q("stock_part"), q("f_quantity"), q("number")));
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 5 WHERE %3 = 'B'").arg(q("stock_part"), q("f_quantity"), q("number")));
     EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("P")), 0);  // no bill
-    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("P"), QStringLiteral("A"), 2, 1});
-    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("P"), QStringLiteral("B"), 1, 1});
+    insert("stock_product", {"product", "part", "quantity", "company"},
+           {QStringLiteral("P"), QStringLiteral("A"), 2, 1});
+    insert("stock_product", {"product", "part", "quantity", "company"},
+           {QStringLiteral("P"), QStringLiteral("B"), 1, 1});
     EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("P")), 3);
     ASSERT_EQ(composite_products(c, 1).size(), 1u);
     // A sub-assembly is replaced by its own bill: Q needs P, and P needs 2 A and 1 B.
-    insert("stock_product", {"product", "part", "quantity", "company"}, {QStringLiteral("Q"), QStringLiteral("P"), 1, 1});
+    insert("stock_product", {"product", "part", "quantity", "company"},
+           {QStringLiteral("Q"), QStringLiteral("P"), 1, 1});
     EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("Q")), 3);
 }
 
@@ -111,7 +118,8 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 2);
     s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint, true);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 1);
-    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral(" تعريف مشخصه 1 ")}), 2);
+    EXPECT_EQ(
+        count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral(" تعريف مشخصه 1 ")}), 2);
     EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock_dish"), 1).isEmpty());
 }
 
@@ -153,7 +161,9 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     const stock_stock_record saved = s.save(r, true, {}, {});
     EXPECT_EQ(saved.serial, QStringLiteral("007"));
     EXPECT_TRUE(s.load(QStringLiteral("007")));
-    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral("تعريف انبار كد 007 و نام مركزي")}), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?",
+                    {QStringLiteral("تعريف انبار كد 007 و نام مركزي")}),
+              1);
 
     stock_stock_record twin{QStringLiteral("8"), QStringLiteral("مركزي"), QStringLiteral("LIFO"), {}, {}, {}, {}};
     ASSERT_TRUE(s.check_before_save(twin, true, {}, {}));
@@ -165,7 +175,8 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::code_taken);
 
     // A ledger account that takes no detail account, given with one, is refused.
-    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"}, {QStringLiteral("1101"), QStringLiteral("انبار"), 4, 0, 1});
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
+           {QStringLiteral("1101"), QStringLiteral("انبار"), 4, 0, 1});
     twin.serial = QStringLiteral("9");
     twin.moein = QStringLiteral("1101");
     twin.taf = QStringLiteral("5");
@@ -173,7 +184,8 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     twin.taf.clear();
     EXPECT_FALSE(s.check_before_save(twin, true, {}, {}));
 
-    insert("stock_to_stock", {"serial", "stock_s", "stock_d", "company"}, {31, QStringLiteral("007"), QStringLiteral("002"), 1});
+    insert("stock_to_stock", {"serial", "stock_s", "stock_d", "company"},
+           {31, QStringLiteral("007"), QStringLiteral("002"), 1});
     auto hit = s.chk_exist(QStringLiteral("007"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->message, QStringLiteral(" كد انبار در برگه هاي انبار به انبار داراي گردش ميباشد ... كد برگه 31"));

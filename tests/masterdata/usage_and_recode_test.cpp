@@ -27,10 +27,14 @@ protected:
                     values);
     }
     void sale_line(int no_sanad, int serial, int factor, int final, int company = 1) {
-        insert("sale_book", {"serial", "no_sanad", "factor", "final", "company"}, {serial, no_sanad, factor, final, company});
-        insert("sale_book_radif", {"serial", "no_sanad", "part", "company"}, {serial, no_sanad, QStringLiteral("100"), company});
+        insert("sale_book", {"serial", "no_sanad", "factor", "final", "company"},
+               {serial, no_sanad, factor, final, company});
+        insert("sale_book_radif", {"serial", "no_sanad", "part", "company"},
+               {serial, no_sanad, QStringLiteral("100"), company});
     }
-    std::optional<usage_hit> use() { return stock_part_store(masterdata_test::context(conn())).chk_exist(QStringLiteral("100")); }
+    std::optional<usage_hit> use() {
+        return stock_part_store(masterdata_test::context(conn())).chk_exist(QStringLiteral("100"));
+    }
 };
 
 }  // namespace
@@ -74,7 +78,8 @@ TEST_P(item_usage_test, similar_items_mixes_and_forecast_kinds) {
     conn().exec(QStringLiteral("DELETE FROM %1").arg(q("gharar_sanad_part")));
     insert("stock_part_place", {"part", "stock", "company"}, {QStringLiteral("100"), QStringLiteral("001"), 1});
     EXPECT_FALSE(use());
-    insert("stock_part_similar", {"part", "part_similar", "company"}, {QStringLiteral("300"), QStringLiteral("100"), 1});
+    insert("stock_part_similar", {"part", "part_similar", "company"},
+           {QStringLiteral("300"), QStringLiteral("100"), 1});
     hit = use();
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->message, QStringLiteral(" كد كالا در اطلاعات كالاي مشابه داراي گردش ميباشد \r\r كد كالا 300"));
@@ -85,7 +90,8 @@ TEST_P(item_usage_test, recode_rewrites_every_table_of_the_company_in_one_transa
     sale_line(1, 7, 1403, 0);
     insert("stock_book_radif", {"serial", "no_sanad", "part", "company"}, {1, 1, QStringLiteral("100"), 1});
     insert("stock_product", {"product", "part", "company"}, {QStringLiteral("100"), QStringLiteral("100"), 1});
-    insert("stock_part_similar", {"part", "part_similar", "company"}, {QStringLiteral("100"), QStringLiteral("300"), 1});
+    insert("stock_part_similar", {"part", "part_similar", "company"},
+           {QStringLiteral("100"), QStringLiteral("300"), 1});
     insert("pictures", {"no_sanad", "number", "radif", "company"}, {40, QStringLiteral("100"), 1, 1});
     insert("pictures", {"no_sanad", "number", "radif", "company"}, {12, QStringLiteral("100"), 1, 1});
     insert("sale_book_radif", {"serial", "no_sanad", "part", "company"}, {9, 1, QStringLiteral("100"), 2});
@@ -100,15 +106,23 @@ TEST_P(item_usage_test, recode_rewrites_every_table_of_the_company_in_one_transa
     s.apply(r);
 
     EXPECT_EQ(count(c, QStringLiteral("stock_part"), q("number") + " = ?", {QStringLiteral("P-100")}), 1);
-    EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = ? AND " + q("company") + " = 1", {QStringLiteral("P-100")}), 1);
-    EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = ? AND " + q("company") + " = 2", {QStringLiteral("100")}), 1);
+    EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = ? AND " + q("company") + " = 1",
+                    {QStringLiteral("P-100")}),
+              1);
+    EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = ? AND " + q("company") + " = 2",
+                    {QStringLiteral("100")}),
+              1);
     EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), q("part") + " = ?", {QStringLiteral("P-100")}), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_product"), q("part") + " = ? AND " + q("product") + " = ?",
                     {QStringLiteral("P-100"), QStringLiteral("P-100")}),
               1);
     EXPECT_EQ(count(c, QStringLiteral("stock_part_similar"), q("part") + " = ?", {QStringLiteral("P-100")}), 1);
-    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("number") + " = ? AND " + q("no_sanad") + " = 40", {QStringLiteral("P-100")}), 1);
-    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("number") + " = ? AND " + q("no_sanad") + " = 12", {QStringLiteral("100")}), 1);
+    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("number") + " = ? AND " + q("no_sanad") + " = 40",
+                    {QStringLiteral("P-100")}),
+              1);
+    EXPECT_EQ(count(c, QStringLiteral("pictures"), q("number") + " = ? AND " + q("no_sanad") + " = 12",
+                    {QStringLiteral("100")}),
+              1);
     EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), q("amal") + " = ? AND " + q("attach") + " = ?",
                     {amal::change, QStringLiteral(" تغيير كد كالا از 100 به P-100")}),
               1);
@@ -118,11 +132,13 @@ TEST_P(item_usage_test, recode_that_fails_half_way_changes_nothing) {
     db::connection& c = conn();
     sale_line(1, 7, 1403, 0);
     // The last table of the change refuses the new code, after every other table was rewritten.
-    c.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(20) CHECK (%2 <> 'BAD'), %3 SMALLINT)").arg(q("tolid_over"), q("part"), q("company")));
+    c.exec(QStringLiteral("CREATE TABLE %1 (%2 VARCHAR(20) CHECK (%2 <> 'BAD'), %3 SMALLINT)")
+               .arg(q("tolid_over"), q("part"), q("company")));
     c.exec(QStringLiteral("INSERT INTO %1 VALUES ('100', 1)").arg(q("tolid_over")));
     const QString stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
     stock_rename_code_store s(masterdata_test::context(c));
-    EXPECT_THROW(s.apply({QStringLiteral("100"), QStringLiteral("پيچ"), true, QStringLiteral("BAD"), {}}), db::db_error);
+    EXPECT_THROW(s.apply({QStringLiteral("100"), QStringLiteral("پيچ"), true, QStringLiteral("BAD"), {}}),
+                 db::db_error);
     EXPECT_EQ(c.transaction_depth(), 0);
     EXPECT_EQ(count(c, QStringLiteral("stock_part"), q("number") + " = '100'"), 1);
     EXPECT_EQ(count(c, QStringLiteral("sale_book_radif"), q("part") + " = '100'"), 1);
@@ -139,12 +155,14 @@ TEST_P(item_usage_test, final_documents_block_the_change_and_name_the_document) 
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 1").arg(q("stock_book"), q("final")));
     auto hit = s.chk_exist(QStringLiteral("100"));
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->message, QStringLiteral(" كد كالا در اسناد وارده انبار داراي گردش بوده و قطعي شده است \r\r سند شماره 3"));
+    EXPECT_EQ(hit->message,
+              QStringLiteral(" كد كالا در اسناد وارده انبار داراي گردش بوده و قطعي شده است \r\r سند شماره 3"));
     sale_line(1, 7, 1403, 1);
     c.exec(QStringLiteral("DELETE FROM %1").arg(q("stock_book")));
     hit = s.chk_exist(QStringLiteral("100"));
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->message, QStringLiteral(" كد كالا در اسناد فروش داراي گردش بوده و قطعي شده است \r\r فاكتور فروش شماره 1403"));
+    EXPECT_EQ(hit->message,
+              QStringLiteral(" كد كالا در اسناد فروش داراي گردش بوده و قطعي شده است \r\r فاكتور فروش شماره 1403"));
 
     // A name change is refused too, and so is a name already in use.
     stock_rename_request r{QStringLiteral("100"), QStringLiteral("پيچ"), false, {}, QStringLiteral("پيچ")};
