@@ -3,6 +3,19 @@
 // shows one empty dialog is the floor. Each figure is the median of five runs of a fresh
 // process; the parent times each child from its start to the line the child prints.
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include "bench_support.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -17,19 +30,6 @@
 #include "session/user_store.h"
 #include "shell/main_zavlin.h"
 #include "shell/shell_prompts.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -50,15 +50,19 @@ void fill(db::connection& c) {
         in.company_text = company.name;
         in.typed_password = QString::number(10000 + u);
         for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
-            for (const auto& r : a->rights) in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
+            for (const auto& r : a->rights)
+                in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
         session::user_store::save(c, in, {});
     }
     db::transaction tx(c);
     for (int i = 1; i <= 10000; ++i) {
-        c.exec(QStringLiteral(R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
                                  VALUES (1, ?, ?, ?, ?, 1, 1))"),
-               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i), QStringLiteral("عدد"), i * 1000});
-        c.exec(QStringLiteral(R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
+               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i),
+                QStringLiteral("عدد"), i * 1000});
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
                                  VALUES (1, ?, ?, ?, '', 1, 1))"),
                {QString::number(i), QStringLiteral("نام %1").arg(i), QStringLiteral("خانواده %1").arg(i)});
     }
@@ -83,7 +87,9 @@ struct quiet_shell_prompts : shell_prompts {
     int run_chooser(const QString&) override { return 0; }
     void run_comment(QWidget*, const QString&) override {}
     std::optional<font_choice> choose_font(const std::optional<font_choice>&) override { return std::nullopt; }
-    std::optional<chart_request> ask_chart(const std::vector<QString>&, const QString&) override { return std::nullopt; }
+    std::optional<chart_request> ask_chart(const std::vector<QString>&, const QString&) override {
+        return std::nullopt;
+    }
     void show_sum(const QString&) override {}
 };
 
@@ -142,7 +148,8 @@ child_times time_child(const QString& program, const QStringList& args) {
     child_times t;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -156,9 +163,12 @@ child_times time_child(const QString& program, const QStringList& args) {
             const QByteArray line = buffer.left(n).trimmed();
             buffer.remove(0, n + 1);
             const double now = double(clock.nsecsElapsed()) / 1e6;
-            if (line == "login") t.login_ms = now;
-            else if (line == "main") t.main_ms = now;
-            else if (line.startsWith("rss ")) t.rss_mb = line.mid(4).toDouble();
+            if (line == "login")
+                t.login_ms = now;
+            else if (line == "main")
+                t.main_ms = now;
+            else if (line.startsWith("rss "))
+                t.rss_mb = line.mid(4).toDouble();
         }
         if (clock.elapsed() > 120000) {
             p.kill();

@@ -1,16 +1,18 @@
 #include "shell/app_start.h"
 
+#include <QApplication>
+
 #include "library/session_state.h"
 #include "shell/main_zavlin.h"
 #include "shell/program_folder.h"
-
-#include <QApplication>
 
 namespace {
 login_function the_login = nullptr;
 }
 
-void set_login_function(login_function login) { the_login = login; }
+void set_login_function(login_function login) {
+    the_login = login;
+}
 
 int app_start(QApplication& app) {
     app.setLayoutDirection(Qt::RightToLeft);

@@ -26,6 +26,8 @@ chart_data collect(grid_access& grid, int label_column, int value_column, int li
     return d;
 }
 
-QString msg_same_row_and_column() { return u" لطفا سطر و ستون را صحيح انتخاب نماييد ... "_s; }
+QString msg_same_row_and_column() {
+    return u" لطفا سطر و ستون را صحيح انتخاب نماييد ... "_s;
+}
 
 }  // namespace chart_rules

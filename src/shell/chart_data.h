@@ -1,16 +1,16 @@
 #pragma once
 
-#include "shell/grid_access.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "shell/grid_access.h"
 
 // The values the chart button draws from the active grid: bar labels from one column, bar
 // heights from another, over the first rows of the grid.
 struct chart_data {
     QString value_caption;
-    QStringList labels;            // as written into the sheet: 'text' with its apostrophes
+    QStringList labels;  // as written into the sheet: 'text' with its apostrophes
     std::vector<double> values;
 };
 

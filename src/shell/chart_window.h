@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/chart_data.h"
-
 #include <QWidget>
+
+#include "shell/chart_data.h"
 
 // A column chart of two columns of a grid, drawn with Qt Charts in a child window.
 class chart_window : public QWidget {

@@ -12,7 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor workspace_colour() { return QApplication::palette().color(QPalette::Dark); }
+QColor workspace_colour() {
+    return QApplication::palette().color(QPalette::Dark);
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ CMdiBackground::CMdiBackground() {
     colors_[1] = workspace_colour();
 }
 
-CMdiBackground::~CMdiBackground() { detach(); }
+CMdiBackground::~CMdiBackground() {
+    detach();
+}
 
 void CMdiBackground::set_AutoRefresh(bool on) {
     auto_refresh_ = on;
@@ -97,13 +101,18 @@ void CMdiBackground::Refresh() {
     if (!graphic_.isNull()) {
         const int pw = graphic_.width(), ph = graphic_.height();
         switch (position_) {
-        case 1: p.drawPixmap((size.width() - pw) / 2, (size.height() - ph) / 2, graphic_); break;
-        case 2:
-            for (int i = 0; i <= size.width() / pw; ++i)
-                for (int j = 0; j <= size.height() / ph; ++j) p.drawPixmap(pw * i, ph * j, graphic_);
-            break;
-        case 3: p.drawPixmap(QRect(QPoint(0, 0), size), graphic_); break;
-        default: break;
+            case 1:
+                p.drawPixmap((size.width() - pw) / 2, (size.height() - ph) / 2, graphic_);
+                break;
+            case 2:
+                for (int i = 0; i <= size.width() / pw; ++i)
+                    for (int j = 0; j <= size.height() / ph; ++j) p.drawPixmap(pw * i, ph * j, graphic_);
+                break;
+            case 3:
+                p.drawPixmap(QRect(QPoint(0, 0), size), graphic_);
+                break;
+            default:
+                break;
         }
     }
     p.end();

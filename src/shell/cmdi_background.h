@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QMdiArea>
 #include <QObject>
 #include <QPixmap>
-#include <QMdiArea>
 #include <QPointer>
 
 class QMdiArea;

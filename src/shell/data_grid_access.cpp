@@ -1,8 +1,8 @@
 #include "shell/data_grid_access.h"
 
-#include "platform/widgets/data_grid.h"
-
 #include <QItemSelectionModel>
+
+#include "platform/widgets/data_grid.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,8 +31,10 @@ db::row_set typed(const db::row_set& texts) {
         if (!any || !all_num) continue;
         for (auto& row : rows) {
             const QString t = row.value(c).toString().trimmed();
-            if (t.isEmpty()) row[c] = QVariant();
-            else row[c] = all_int ? QVariant(t.toLongLong()) : QVariant(t.toDouble());
+            if (t.isEmpty())
+                row[c] = QVariant();
+            else
+                row[c] = all_int ? QVariant(t.toLongLong()) : QVariant(t.toDouble());
         }
     }
     return db::row_set(texts.columns(), std::move(rows));
@@ -77,7 +79,9 @@ void watch_header_clicks(widgets::data_grid* grid) {
 
 data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {}
 
-QString data_grid_access::name() const { return grid_ ? grid_->objectName() : QString(); }
+QString data_grid_access::name() const {
+    return grid_ ? grid_->objectName() : QString();
+}
 
 int data_grid_access::data_mode() const {
     if (!grid_) return -1;
@@ -92,7 +96,9 @@ db::row_set* data_grid_access::rows() {
     return &keeper->rows();
 }
 
-int data_grid_access::column_count() const { return grid_ ? grid_->column_count() : 0; }
+int data_grid_access::column_count() const {
+    return grid_ ? grid_->column_count() : 0;
+}
 
 grid_column data_grid_access::column(int index) const {
     grid_column c;
@@ -109,7 +115,9 @@ grid_column data_grid_access::column(int index) const {
     return c;
 }
 
-int data_grid_access::row_count() const { return grid_ ? grid_->row_count() : 0; }
+int data_grid_access::row_count() const {
+    return grid_ ? grid_->row_count() : 0;
+}
 
 int data_grid_access::current_row() const {
     if (!grid_) return -1;

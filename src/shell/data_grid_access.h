@@ -1,12 +1,11 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-#include "shell/grid_access.h"
-
 #include <QObject>
 #include <QPointer>
 
+#include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "shell/grid_access.h"
 
 namespace widgets {
 class data_grid;

@@ -10,9 +10,9 @@ class row_set;
 // What the toolbar's grid tools need of a screen's data grid, whatever widget shows it. The
 // main window adapts the focused grid of the active screen to this; tests use plain row sets.
 struct grid_column {
-    QString field;    // data-field name: the row-set column it shows
+    QString field;  // data-field name: the row-set column it shows
     QString caption;
-    QString format;   // number format text ("#,###", "" ...)
+    QString format;  // number format text ("#,###", "" ...)
     bool visible = true;
     bool selected = false;  // chosen by a click on its header
 };

@@ -1,10 +1,10 @@
 #include "shell/grid_export.h"
 
+#include <QRandomGenerator>
+
 #include "platform/db/row_set.h"
 #include "platform/io/xlsx_writer.h"
 #include "platform/io/xml_rowset.h"
-
-#include <QRandomGenerator>
 
 namespace grid_export {
 

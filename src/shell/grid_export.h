@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/grid_access.h"
-
 #include <QString>
+
+#include "shell/grid_access.h"
 
 // The grid exports of the toolbar's export list: the focused grid's visible columns and rows
 // into a spreadsheet, and a bound grid's row set into an XML row-set file.

@@ -1,10 +1,10 @@
 #include "shell/grid_tools.h"
 
-#include "platform/db/row_set.h"
-
 #include <QDir>
 #include <QRegularExpression>
 #include <cmath>
+
+#include "platform/db/row_set.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,10 +16,18 @@ int grid_number(const QString& name) {
 
 namespace grid_tools {
 
-QString msg_choose_column() { return u" لطفا يك ستون را انتخاب نماييد ... "_s; }
-QString msg_bad_text() { return u" لطفا عبارت را صحيح وارد نماييد ..... جستجو امكان پذير نيست "_s; }
-QString msg_problem() { return u"مشكلي وجود دارد  "_s; }
-QString msg_sum_problem() { return u" مشكلي وجود دارد "_s; }
+QString msg_choose_column() {
+    return u" لطفا يك ستون را انتخاب نماييد ... "_s;
+}
+QString msg_bad_text() {
+    return u" لطفا عبارت را صحيح وارد نماييد ..... جستجو امكان پذير نيست "_s;
+}
+QString msg_problem() {
+    return u"مشكلي وجود دارد  "_s;
+}
+QString msg_sum_problem() {
+    return u" مشكلي وجود دارد "_s;
+}
 
 std::optional<int> chosen_column(const grid_access& grid) {
     for (int i = 0; i < grid.column_count(); ++i)
@@ -66,12 +74,14 @@ double leading_number(const QString& text) {
 
 bool is_numeric_value(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double: return true;
-    default: return false;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -101,8 +111,10 @@ outcome search_unbound(grid_access& grid, int column, const search_answers& answ
     if (n <= 0) return outcome::not_found;
     const QStringList words = three_words(answers.text);
     int row = grid.current_row();
-    if (answers.option == 2) row = 0;
-    else if (row < n - 1) row = std::max(0, row + 1);
+    if (answers.option == 2)
+        row = 0;
+    else if (row < n - 1)
+        row = std::max(0, row + 1);
     for (int i = 0; i < n; ++i) {
         grid.set_current_row(row);
         if (contains_words(grid.cell_text(row, column).trimmed(), words)) {
@@ -121,9 +133,12 @@ outcome search_bound(grid_access& grid, int column, const search_answers& answer
     if (number < 1 || number > 6 || !rs) return outcome::failed;
     const QString field = grid.column(column).field;
     try {
-        if (answers.option == 2) rs->move_first();
-        else if (rs->eof()) rs->move_last();
-        else rs->move_next();
+        if (answers.option == 2)
+            rs->move_first();
+        else if (rs->eof())
+            rs->move_last();
+        else
+            rs->move_next();
         const QVariant start = rs->value(field);  // throws past the end: the kind cannot be read
         bool found = false;
         if (is_numeric_value(start)) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/grid_access.h"
-#include "shell/shell_state.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "shell/grid_access.h"
+#include "shell/shell_state.h"
 
 // The toolbar's tools on the active grid: search, filter, sort, column sum, and the names of
 // grid layout files. They change only what the grid shows (its row set's view, current row
@@ -13,10 +13,10 @@
 namespace grid_tools {
 
 // Messages of the tools.
-QString msg_choose_column();   // " لطفا يك ستون را انتخاب نماييد ... "
-QString msg_bad_text();        // search and filter failures
-QString msg_problem();         // "مشكلي وجود دارد  "
-QString msg_sum_problem();     // " مشكلي وجود دارد "
+QString msg_choose_column();  // " لطفا يك ستون را انتخاب نماييد ... "
+QString msg_bad_text();       // search and filter failures
+QString msg_problem();        // "مشكلي وجود دارد  "
+QString msg_sum_problem();    // " مشكلي وجود دارد "
 
 // The chosen column: the first selected one from number 0 upwards; nullopt when none.
 std::optional<int> chosen_column(const grid_access& grid);

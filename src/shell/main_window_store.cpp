@@ -1,9 +1,9 @@
 #include "shell/main_window_store.h"
 
+#include <QHostInfo>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
-
-#include <QHostInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,10 +11,14 @@ namespace main_window_store {
 
 namespace {
 
-QString q(db::connection& c, const QString& id) { return c.sql().quote(id); }
+QString q(db::connection& c, const QString& id) {
+    return c.sql().quote(id);
+}
 
 // An empty text goes in as an empty text, not as NULL (audit columns are not nullable).
-QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
 
 struct setting_place {
     const char* table;
@@ -23,11 +27,16 @@ struct setting_place {
 
 setting_place place_of(setting which) {
     switch (which) {
-    case setting::sale_final_by_date: return {"sale_setup", "final_by_date"};
-    case setting::kharid_final_by_date: return {"kharid_setup", "final_by_date"};
-    case setting::sale_form_factor: return {"sale_setup", "form_factor"};
-    case setting::sale_form_request: return {"sale_setup", "form_request"};
-    case setting::kharid_form_factor_request: return {"kharid_setup", "form_factor_request"};
+        case setting::sale_final_by_date:
+            return {"sale_setup", "final_by_date"};
+        case setting::kharid_final_by_date:
+            return {"kharid_setup", "final_by_date"};
+        case setting::sale_form_factor:
+            return {"sale_setup", "form_factor"};
+        case setting::sale_form_request:
+            return {"sale_setup", "form_request"};
+        case setting::kharid_form_factor_request:
+            return {"kharid_setup", "form_factor_request"};
     }
     return {"sale_setup", "form_factor"};
 }
@@ -36,16 +45,17 @@ setting_place place_of(setting which) {
 
 QString read_backup_clock(db::connection& c) {
     if (!c.table_exists(u"main_setup"_s) || !c.column_exists(u"main_setup"_s, u"clock_backup"_s)) return QString();
-    const QVariant v = c.scalar(c.sql().limit(u"SELECT %1 FROM %2"_s.arg(q(c, u"clock_backup"_s), q(c, u"main_setup"_s)), 1));
+    const QVariant v =
+        c.scalar(c.sql().limit(u"SELECT %1 FROM %2"_s.arg(q(c, u"clock_backup"_s), q(c, u"main_setup"_s)), 1));
     return v.isNull() ? QString() : v.toString();
 }
 
 std::optional<int> read_dashboard_seen(db::connection& c, int user_serial) {
     if (!c.column_exists(u"carbar"_s, u"dashbord"_s)) return std::nullopt;
-    const QVariant v = c.scalar(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(c, u"dashbord"_s), q(c, u"carbar"_s),
-                                                                                 q(c, u"serial"_s)),
-                                              1),
-                                {user_serial});
+    const QVariant v = c.scalar(
+        c.sql().limit(
+            u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(c, u"dashbord"_s), q(c, u"carbar"_s), q(c, u"serial"_s)), 1),
+        {user_serial});
     if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return std::nullopt;
     return v.toInt();
 }
@@ -72,7 +82,8 @@ void write_audit(db::connection& c, const audit_row& row) {
     }
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i) marks << u"?"_s;
-    c.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(q(c, u"carbar_control"_s), c.sql().quote_list(cols), marks.join(u", "_s)),
+    c.exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(q(c, u"carbar_control"_s), c.sql().quote_list(cols),
+                                                    marks.join(u", "_s)),
            values);
 }
 
@@ -84,12 +95,14 @@ QString client_address(db::connection& c) {
     return u"127.0.0.1"_s;
 }
 
-QString client_host_name(db::connection&) { return QHostInfo::localHostName(); }
+QString client_host_name(db::connection&) {
+    return QHostInfo::localHostName();
+}
 
 bool keyboard_check_mixed(db::connection& c, int company) {
     if (!c.column_exists(u"carbar_control"_s, u"farsi_saz"_s)) return false;
-    const QString sql = c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(q(c, u"carbar_control"_s),
-                                                                                     q(c, u"company"_s), q(c, u"farsi_saz"_s)),
+    const QString sql = c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(
+                                          q(c, u"carbar_control"_s), q(c, u"company"_s), q(c, u"farsi_saz"_s)),
                                       1);
     const bool with = c.scalar(sql, {company, u"دارد"_s}).isValid();
     if (!with) return false;
@@ -98,8 +111,9 @@ bool keyboard_check_mixed(db::connection& c, int company) {
 
 bool has_report_titles(db::connection& c, int company) {
     if (!c.table_exists(u"tittle_report"_s)) return false;
-    return c.scalar(c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(q(c, u"tittle_report"_s), q(c, u"company"_s)), 1),
-                    {company})
+    return c
+        .scalar(c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(q(c, u"tittle_report"_s), q(c, u"company"_s)), 1),
+                {company})
         .isValid();
 }
 
@@ -108,7 +122,8 @@ std::optional<QVariant> read_setting(db::connection& c, setting which, int compa
     const QString table = QString::fromLatin1(p.table), column = QString::fromLatin1(p.column);
     if (!c.table_exists(table) || !c.column_exists(table, column)) return std::nullopt;
     db::row_set rows = c.query(
-        c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(c, column), q(c, table), q(c, u"company"_s)), 1), {company});
+        c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(c, column), q(c, table), q(c, u"company"_s)), 1),
+        {company});
     if (rows.empty()) return std::nullopt;
     rows.move_first();
     return rows.value(0);
@@ -117,7 +132,8 @@ std::optional<QVariant> read_setting(db::connection& c, setting which, int compa
 bool has_settings_row(db::connection& c, setting which, int company) {
     const QString table = QString::fromLatin1(place_of(which).table);
     if (!c.table_exists(table)) return false;
-    return c.scalar(c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(q(c, table), q(c, u"company"_s)), 1), {company})
+    return c
+        .scalar(c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(q(c, table), q(c, u"company"_s)), 1), {company})
         .isValid();
 }
 
@@ -135,11 +151,11 @@ bool marketer_control_active(db::connection& c, int company, const QString& user
 
 std::optional<int> read_background_choice(db::connection& c, int company, int user_serial) {
     if (!c.column_exists(u"carbar"_s, u"background"_s)) return std::nullopt;
-    db::row_set rows = c.query(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
-                                                 q(c, u"background"_s), q(c, u"carbar"_s), q(c, u"company"_s),
-                                                 q(c, u"serial"_s)),
-                                             1),
-                               {company, user_serial});
+    db::row_set rows =
+        c.query(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
+                                  q(c, u"background"_s), q(c, u"carbar"_s), q(c, u"company"_s), q(c, u"serial"_s)),
+                              1),
+                {company, user_serial});
     if (rows.empty()) return std::nullopt;
     rows.move_first();
     return rows.value(0).toInt();

@@ -34,13 +34,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QDesktopServices>
-#include <QUrl>
-#include <QPalette>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -51,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QRandomGenerator>
 #include <QShortcut>
 #include <QStatusBar>
@@ -58,12 +57,15 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-session_state& session() { return current_session(); }
+session_state& session() {
+    return current_session();
+}
 
 // The session connection when it is open.
 db::connection* open_connection() {
@@ -71,8 +73,12 @@ db::connection* open_connection() {
     return c && c->handle().isOpen() ? c : nullptr;
 }
 
-QString ends_rep(const QString& name) { return name.right(3).toUpper(); }
-bool is_report_window(const QString& name) { return ends_rep(name) == u"REP"_s; }
+QString ends_rep(const QString& name) {
+    return name.right(3).toUpper();
+}
+bool is_report_window(const QString& name) {
+    return ends_rep(name) == u"REP"_s;
+}
 
 // Every key press of the status boxes and the open-screens combo is discarded.
 class key_eater : public QObject {
@@ -131,6 +137,9 @@ public:
         return v;
     }
     bool ask_yes_no(const QString& q) override { return w_.prompts().confirm(q); }
+    bool accept_overflow(int lines, int capacity) override {
+        return w_.prompts().confirm(print_rules::overflow_question(lines, capacity));
+    }
     void run_comment(const QString& dialog) override { w_.prompts().run_comment(screen_, dialog); }
     void show_layout(const QString& layout) override {
         shown << layout;
@@ -144,11 +153,35 @@ private:
     std::function<bool(const QString&, QWidget*)> open_;
 };
 
-const QStringList toolbar_chain = {
-    u"MESSAGE_CARBAR"_s, u"timer"_s, u"printer"_s, u"print_driver"_s, u"menu_dialer"_s, u"designer"_s, u"font"_s,
-    u"report_export"_s, u"help"_s, u"SOUND"_s, u"list_form"_s, u"save_attrib_grid"_s, u"clear_attrib_grid"_s,
-    u"search"_s, u"filter"_s, u"sortdown"_s, u"sortup"_s, u"rec_count"_s, u"rec_no"_s, u"sum"_s, u"replication"_s,
-    u"sms"_s, u"email"_s, u"fax"_s, u"telegram"_s, u"update"_s, u"gharar"_s, u"dashbord"_s, u"samaneh"_s};
+const QStringList toolbar_chain = {u"MESSAGE_CARBAR"_s,
+                                   u"timer"_s,
+                                   u"printer"_s,
+                                   u"print_driver"_s,
+                                   u"menu_dialer"_s,
+                                   u"designer"_s,
+                                   u"font"_s,
+                                   u"report_export"_s,
+                                   u"help"_s,
+                                   u"SOUND"_s,
+                                   u"list_form"_s,
+                                   u"save_attrib_grid"_s,
+                                   u"clear_attrib_grid"_s,
+                                   u"search"_s,
+                                   u"filter"_s,
+                                   u"sortdown"_s,
+                                   u"sortup"_s,
+                                   u"rec_count"_s,
+                                   u"rec_no"_s,
+                                   u"sum"_s,
+                                   u"replication"_s,
+                                   u"sms"_s,
+                                   u"email"_s,
+                                   u"fax"_s,
+                                   u"telegram"_s,
+                                   u"update"_s,
+                                   u"gharar"_s,
+                                   u"dashbord"_s,
+                                   u"samaneh"_s};
 
 struct button_text {
     const char16_t* name;
@@ -278,8 +311,8 @@ void main_zavlin::ensure_ui() {
     ui_built_ = true;
     build_menus();
     build_toolbar();
-    export_list_->addItems({u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s,
-                            u"Send To Auto"_s});
+    export_list_->addItems(
+        {u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s, u"Send To Auto"_s});
     export_list_->setCurrentIndex(-1);
     auto* year = qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s));
     year->setText(session().fiscal_year > 0 ? QString::number(session().fiscal_year) : u"80"_s);
@@ -336,7 +369,8 @@ void main_zavlin::build_toolbar() {
             export_list_ = new QComboBox(toolbar_);
             export_list_->setToolTip(u"فرمتهاي خروجي"_s);
             export_list_->setMinimumWidth(110);
-            connect(export_list_, &QComboBox::activated, this, [this](int i) { export_entry(export_list_->itemText(i)); });
+            connect(export_list_, &QComboBox::activated, this,
+                    [this](int i) { export_entry(export_list_->itemText(i)); });
             export_list_->installEventFilter(eater);
             w = export_list_;
         } else if (name == u"list_form"_s) {
@@ -457,7 +491,8 @@ void main_zavlin::after_login() {
     shell.month_days = month_days_text();
     // About one start in ten reminds a user without zoom to choose one.
     if (QRandomGenerator::global()->bounded(10) == 1 && session().zoom == 0)
-        prompts_->message(u" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت کوروند تماس بگيريد "_s);
+        prompts_->message(
+            u" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت کوروند تماس بگيريد "_s);
     db::connection* c = open_connection();
     if (!c) return;
     try {
@@ -498,12 +533,15 @@ void main_zavlin::apply_rights(const QSet<QString>& granted) {
         QAction* a = actions_.value(e.name);
         if (!a) continue;
         const bool allowed = menu_item_allowed(e, granted);
-        if (e.is_top() && !e.right.isEmpty()) a->setVisible(allowed);
-        else if (!e.right.isEmpty() && e.right != u"*"_s) a->setEnabled(allowed);
+        if (e.is_top() && !e.right.isEmpty())
+            a->setVisible(allowed);
+        else if (!e.right.isEmpty() && e.right != u"*"_s)
+            a->setEnabled(allowed);
         if (hide && password_hidden_.contains(e.name)) a->setVisible(false);
     }
     if (QWidget* f = controls_.value(u"filter"_s)) f->setEnabled(granted.contains(u"MENU_AMKAN_FILTER"_s));
-    if (QWidget* m = controls_.value(u"MESSAGE_CARBAR"_s)) m->setEnabled(granted.contains(u"MENU_AMKAN_MESSAGE_CARBAR"_s));
+    if (QWidget* m = controls_.value(u"MESSAGE_CARBAR"_s))
+        m->setEnabled(granted.contains(u"MENU_AMKAN_MESSAGE_CARBAR"_s));
 }
 
 void main_zavlin::hide_password_items() {
@@ -573,31 +611,38 @@ void main_zavlin::run_menu_item(const QString& name) {
     if (!e) return;
     try {
         switch (e->kind) {
-        case menu_kind::child:
-        case menu_kind::dialog: open_screen(e->screen, e->kind, e->caption); break;
-        case menu_kind::exit: request_exit(); break;
-        case menu_kind::by_setting: {
-            db::connection* c = open_connection();
-            const QStringList screens = e->screen.split(u'|');
-            const bool sale = e->name.startsWith(u"menu_sale"_s);
-            std::optional<QVariant> by_date;
-            if (c)
-                by_date = main_window_store::read_setting(
-                    *c, sale ? main_window_store::setting::sale_final_by_date : main_window_store::setting::kharid_final_by_date,
-                    session().company);
-            if (!by_date) return;  // no settings row: nothing
-            open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1), menu_kind::child, e->caption);
-            break;
-        }
-        case menu_kind::marketer_check: {
-            db::connection* c = open_connection();
-            if (c && main_window_store::marketer_control_active(*c, session().company, session().user_name))
-                open_screen(e->screen, menu_kind::child, e->caption);
-            else
-                prompts_->notice(u" براي اين كاربر كنترل بازارياب در نظر گرفته نشده است لطفا به فرم تنظيمات فروش رفته و اعمال كنترل بازارياب نماييد "_s);
-            break;
-        }
-        default: break;
+            case menu_kind::child:
+            case menu_kind::dialog:
+                open_screen(e->screen, e->kind, e->caption);
+                break;
+            case menu_kind::exit:
+                request_exit();
+                break;
+            case menu_kind::by_setting: {
+                db::connection* c = open_connection();
+                const QStringList screens = e->screen.split(u'|');
+                const bool sale = e->name.startsWith(u"menu_sale"_s);
+                std::optional<QVariant> by_date;
+                if (c)
+                    by_date = main_window_store::read_setting(*c,
+                                                              sale ? main_window_store::setting::sale_final_by_date
+                                                                   : main_window_store::setting::kharid_final_by_date,
+                                                              session().company);
+                if (!by_date) return;  // no settings row: nothing
+                open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1), menu_kind::child, e->caption);
+                break;
+            }
+            case menu_kind::marketer_check: {
+                db::connection* c = open_connection();
+                if (c && main_window_store::marketer_control_active(*c, session().company, session().user_name))
+                    open_screen(e->screen, menu_kind::child, e->caption);
+                else
+                    prompts_->notice(
+                        u" براي اين كاربر كنترل بازارياب در نظر گرفته نشده است لطفا به فرم تنظيمات فروش رفته و اعمال كنترل بازارياب نماييد "_s);
+                break;
+            }
+            default:
+                break;
         }
     } catch (const db::db_error& err) {
         prompts_->message(err.message());
@@ -636,9 +681,13 @@ grid_access* main_zavlin::active_grid() {
     return nullptr;
 }
 
-void main_zavlin::set_prompts(std::unique_ptr<shell_prompts> p) { prompts_ = std::move(p); }
+void main_zavlin::set_prompts(std::unique_ptr<shell_prompts> p) {
+    prompts_ = std::move(p);
+}
 
-bool main_zavlin::open_layout(const QString& layout, QWidget* screen) { return layout_opener_ && layout_opener_(layout, screen); }
+bool main_zavlin::open_layout(const QString& layout, QWidget* screen) {
+    return layout_opener_ && layout_opener_(layout, screen);
+}
 
 void main_zavlin::print_active_screen() {
     try {
@@ -701,8 +750,9 @@ void main_zavlin::export_entry(const QString& entry) {
             if (QFile::exists(target)) QFile::remove(target);
             if (!QFile::copy(working, target)) throw std::runtime_error("copy");
             QFile::remove(working);
-            if (prompts_->confirm(u" فايل "_s + destination + base + u".Xlsx"_s + u" ايجاد گرديد "_s + u"\r\r"_s +
-                                  u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
+            if (prompts_->confirm(
+                    u" فايل "_s + destination + base + u".Xlsx"_s + u" ايجاد گرديد "_s + u"\r\r"_s +
+                    u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
                 open_file(target);
         } catch (const std::exception&) {
             QApplication::restoreOverrideCursor();
@@ -721,7 +771,8 @@ void main_zavlin::export_entry(const QString& entry) {
         grid_access* g = active_grid();
         if (!g || g->data_mode() != 0) return;
         QString error;
-        if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty()) prompts_->message(grid_tools::msg_problem());
+        if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty())
+            prompts_->message(grid_tools::msg_problem());
         if (!QFile::exists(working)) return;
         const QString target = destination + name + u".xml"_s;
         if (QFile::exists(target)) QFile::remove(target);
@@ -760,7 +811,8 @@ void main_zavlin::search_grid() {
         answers.text = grid_tools::prepare_text(answers.text);
         if (!ok) break;
         if (answers.text.trimmed().isEmpty()) continue;
-        if (grid_tools::search(*g, *col, answers) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_bad_text());
+        if (grid_tools::search(*g, *col, answers) == grid_tools::outcome::failed)
+            prompts_->message(grid_tools::msg_bad_text());
     }
 }
 
@@ -778,7 +830,8 @@ void main_zavlin::filter_grid() {
         const bool ok = prompts_->ask_search(answers, true);
         answers.text = grid_tools::prepare_text(answers.text);
         if (!ok) break;
-        if (grid_tools::filter(*g, *col, answers) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_bad_text());
+        if (grid_tools::filter(*g, *col, answers) == grid_tools::outcome::failed)
+            prompts_->message(grid_tools::msg_bad_text());
     }
 }
 
@@ -790,7 +843,8 @@ void main_zavlin::sort_grid(bool ascending) {
         prompts_->message(grid_tools::msg_choose_column());
         return;
     }
-    if (grid_tools::sort(*g, *col, ascending) == grid_tools::outcome::failed) prompts_->message(grid_tools::msg_problem());
+    if (grid_tools::sort(*g, *col, ascending) == grid_tools::outcome::failed)
+        prompts_->message(grid_tools::msg_problem());
 }
 
 void main_zavlin::sum_grid() {
@@ -871,7 +925,8 @@ void main_zavlin::chart_grid() {
         prompts_->message(chart_rules::msg_same_row_and_column());
         return;
     }
-    const chart_data data = chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
+    const chart_data data =
+        chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
     auto* window = new chart_window(data, req->title);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -885,7 +940,8 @@ void main_zavlin::send_to_persons(message_kind kind) {
         recipient_kind list;
         const char16_t* screen;
     };
-    const kind_info info = kind == message_kind::email ? kind_info{u"MENU_AMKAN_EMAIL", recipient_kind::mail, u"email_form"}
+    const kind_info info = kind == message_kind::email
+                               ? kind_info{u"MENU_AMKAN_EMAIL", recipient_kind::mail, u"email_form"}
                            : kind == message_kind::fax ? kind_info{u"MENU_AMKAN_FAX", recipient_kind::fax, u"fax_form"}
                                                        : kind_info{u"MENU_AMKAN_SMS", recipient_kind::sms, u"sms_form"};
     if (!session().has_right(QString::fromUtf16(info.right))) {
@@ -970,7 +1026,8 @@ void main_zavlin::pick_contract() {
     const QString number = shell.chosen_gharar_number.trimmed();
     for (QWidget* w = target; w && w != screen; w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
-            if (g->column_index(u"gharar"_s) >= 0 && g->current_row() >= 0) g->set_text(g->current_row(), u"gharar"_s, number);
+            if (g->column_index(u"gharar"_s) >= 0 && g->current_row() >= 0)
+                g->set_text(g->current_row(), u"gharar"_s, number);
             shell.chosen_gharar_number.clear();
             return;
         }
@@ -1004,7 +1061,8 @@ void main_zavlin::refill_open_screens() {
         QWidget* w = s->widget();
         if (!w) continue;
         const QString name = w->objectName();
-        if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 || name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
+        if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 ||
+            name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
             continue;
         open_screens_->addItem(w->windowTitle() + u"\t"_s + name, name);
     }
@@ -1065,8 +1123,8 @@ void main_zavlin::noon_tick(const QTime& now) {
         prompts_->big_message(
             u" اخطار  اخطار  اخطار "_s + br +
             u" براي يكپارچه سازي و يكپارچه بودن اطلاعات بايد تمامي ويندوزهايي كه در شبكه نصب شده اند يا داراي فارسي ساز باشند و يا همگي بدون فارسي ساز باشند در صورتي كه اين مسئله رعايت نگردد رفتار نرم افزار بر روي حروف ي و ك غير قابل پيش بيني ميگردد و كليه محاسباتي كه در آن كلمات به هر دليلي با هم مقايسه ميگردند ممكن است صحيح نباشد كه در سيستم حقوق دستمزد اين محاسبه اشتباه بوضوح قابل مشاهده است "_s +
-            br + u" اين فرم زماني روي صفحه ظاهر ميگردد كه ناهماهنگي از نظر فارسي ساز روي ويندوزهاي شبكه مشاهد شود "_s + br +
-            u" لطفا قبل از هر كاري براي رفع اين مشكل با شركت کوروند تماس بگيريد "_s);
+            br + u" اين فرم زماني روي صفحه ظاهر ميگردد كه ناهماهنگي از نظر فارسي ساز روي ويندوزهاي شبكه مشاهد شود "_s +
+            br + u" لطفا قبل از هر كاري براي رفع اين مشكل با شركت کوروند تماس بگيريد "_s);
         main_window_store::audit_row row;
         row.datetime = server_now_jalali(*c);
         row.serial = session().user_serial;
@@ -1081,7 +1139,8 @@ void main_zavlin::noon_tick(const QTime& now) {
 }
 
 bool main_zavlin::request_exit() {
-    if (!prompts_->confirm(u"قيل از خروج کامل از کليه برنامه ها ، حتما backup بگيريد"_s + u"\r\r"_s + u" آيا مطمئن هستيد ..... ادامه "_s))
+    if (!prompts_->confirm(u"قيل از خروج کامل از کليه برنامه ها ، حتما backup بگيريد"_s + u"\r\r"_s +
+                           u" آيا مطمئن هستيد ..... ادامه "_s))
         return false;
     // Screens that hold unsaved edits are asked before anything ends.
     for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
@@ -1115,8 +1174,10 @@ bool main_zavlin::request_exit() {
 
 void main_zavlin::closeEvent(QCloseEvent* e) {
     // The window ends only through its exit item.
-    if (exiting_) e->accept();
-    else e->ignore();
+    if (exiting_)
+        e->accept();
+    else
+        e->ignore();
 }
 
 void main_zavlin::changeEvent(QEvent* e) {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "shell/menu_catalogue.h"
-#include "shell/shell_prompts.h"
-
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -10,6 +7,9 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+
+#include "shell/menu_catalogue.h"
+#include "shell/shell_prompts.h"
 
 class QMdiArea;
 class QMdiSubWindow;

@@ -122,7 +122,9 @@ const std::vector<menu_entry> rows = {
 
 }  // namespace
 
-const std::vector<menu_entry>& menu_catalogue() { return rows; }
+const std::vector<menu_entry>& menu_catalogue() {
+    return rows;
+}
 
 const menu_entry* find_menu_entry(const QString& name) {
     for (const menu_entry& e : rows)

@@ -13,9 +13,13 @@ QHash<QString, print_layouts::show_function>& table() {
 
 namespace print_layouts {
 
-void add(const QString& layout, show_function show) { table().insert(layout.toLower(), std::move(show)); }
+void add(const QString& layout, show_function show) {
+    table().insert(layout.toLower(), std::move(show));
+}
 
-bool has(const QString& layout) { return table().contains(layout.toLower()); }
+bool has(const QString& layout) {
+    return table().contains(layout.toLower());
+}
 
 bool show(const QString& layout, QWidget* screen) {
     const auto it = table().constFind(layout.toLower());

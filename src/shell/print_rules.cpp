@@ -136,9 +136,14 @@ QString with_part(const QString& first, int part) {
     return first.left(cut) + u"_"_s + QString::number(part) + first.mid(cut);
 }
 
-bool rows(print_screen& s, const char* grid) { return s.grid_rows(QString::fromLatin1(grid)) >= 1; }
+bool rows(print_screen& s, const char* grid) {
+    return s.grid_rows(QString::fromLatin1(grid)) >= 1;
+}
 
+// A set holds 30 lines; a longer document is printed only when the user accepts that the
+// lines past the thirtieth are left out.
 void show_set(print_host& h, const QString& first, int grid_rows) {
+    if (grid_rows > continuation_capacity && !h.accept_overflow(grid_rows, continuation_capacity)) return;
     for (const QString& l : continuation_set(first, grid_rows)) h.show_layout(l);
 }
 
@@ -160,70 +165,138 @@ void sale_invoice(print_screen& s, print_host& h) {
     auto num = [](int k) { return u"sale_sanad_num%1_REP"_s.arg(k); };
     const int f = *form;
     switch (f) {
-    case 1: show(u"sale_sanad1_REP"_s); break;
-    case 2: show(num(2)); slip(u"sale_haval_num1_REP"_s); break;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 10: case 11: case 12:
-    case 16: case 17: case 18: case 19: case 20: case 22: case 23: case 24: case 26: case 27:
-    case 29: case 32: case 33: case 36: case 41: case 42: case 43: case 51:
-        show(num(f));
-        break;
-    case 9: show(num(9)); show(u"sale_sanad_num9_1_REP"_s); break;
-    case 13: show(num(13)); slip(u"sale_haval_num13_rep"_s); break;
-    case 15: show(num(15)); show(u"sale_sanad_num15_1_REP"_s); break;
-    case 25: case 31: case 37: case 40: show_set(h, num(f), n); break;
-    case 28: show(num(28)); show(num(29)); show(num(30)); break;
-    case 44:
-        chooser(h, u"sale_quvan_report"_s, [&](int v) {
-            if (v == 1) show(num(44));
-            else if (v == 2) show(num(45));
-            else if (v == 3) show(num(46));
-            else if (v == 4) show_set(h, num(40), n);
-        });
-        break;
-    case 45:
-        chooser(h, u"sale_teksil_report"_s, [&](int v) {
-            if (v >= 1 && v <= 3) show(num(46 + v));
-        });
-        break;
-    case 50: show(num(50)); show(u"stock_haval_8_1_rep"_s); break;
-    case 52:
-        chooser(h, u"sale_merto_report"_s, [&](int v) {
-            if (v == 1) show(num(22));
-            else if (v == 2) show(num(48));
-        });
-        break;
-    case 53:
-        chooser(h, u"sale_henvo_report"_s, [&](int v) {
-            if (v == 1) show(num(65));
-            else if (v == 2) show(num(53));
-            else if (v == 3) show(num(54));  // alone, without its continuation layouts
-        });
-        break;
-    case 54:
-        chooser(h, u"sale_alvena_report"_s, [&](int v) {
-            if (v == 1) show_set(h, num(40), n);
-            else if (v == 2) show_set(h, num(54), n);
-            else if (v == 3) show_set(h, num(55), n);
-        });
-        break;
-    case 56:
-        chooser(h, u"sale_dornab_report"_s, [&](int v) {
-            if (v >= 1 && v <= 3) show(num(55 + v));
-        });
-        break;
-    case 57:
-        chooser(h, u"sale_merto_report"_s, [&](int v) {
-            if (v == 1) show(num(52));
-            else if (v == 2) show(num(59));
-        });
-        break;
-    case 58: show(num(60)); show(u"sale_sanad_num9_1_REP"_s); break;
-    case 59:
-        chooser(h, u"sale_dornab_report2"_s, [&](int v) {
-            if (v >= 1 && v <= 3) show(num(61 + v));
-        });
-        break;
-    default: break;  // 14, 21, 30, 34, 35, 38, 39, 46 to 49, 55 and others print nothing
+        case 1:
+            show(u"sale_sanad1_REP"_s);
+            break;
+        case 2:
+            show(num(2));
+            slip(u"sale_haval_num1_REP"_s);
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 12:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 22:
+        case 23:
+        case 24:
+        case 26:
+        case 27:
+        case 29:
+        case 32:
+        case 33:
+        case 36:
+        case 41:
+        case 42:
+        case 43:
+        case 51:
+            show(num(f));
+            break;
+        case 9:
+            show(num(9));
+            show(u"sale_sanad_num9_1_REP"_s);
+            break;
+        case 13:
+            show(num(13));
+            slip(u"sale_haval_num13_rep"_s);
+            break;
+        case 15:
+            show(num(15));
+            show(u"sale_sanad_num15_1_REP"_s);
+            break;
+        case 25:
+        case 31:
+        case 37:
+        case 40:
+            show_set(h, num(f), n);
+            break;
+        case 28:
+            show(num(28));
+            show(num(29));
+            show(num(30));
+            break;
+        case 44:
+            chooser(h, u"sale_quvan_report"_s, [&](int v) {
+                if (v == 1)
+                    show(num(44));
+                else if (v == 2)
+                    show(num(45));
+                else if (v == 3)
+                    show(num(46));
+                else if (v == 4)
+                    show_set(h, num(40), n);
+            });
+            break;
+        case 45:
+            chooser(h, u"sale_teksil_report"_s, [&](int v) {
+                if (v >= 1 && v <= 3) show(num(46 + v));
+            });
+            break;
+        case 50:
+            show(num(50));
+            show(u"stock_haval_8_1_rep"_s);
+            break;
+        case 52:
+            chooser(h, u"sale_merto_report"_s, [&](int v) {
+                if (v == 1)
+                    show(num(22));
+                else if (v == 2)
+                    show(num(48));
+            });
+            break;
+        case 53:
+            chooser(h, u"sale_henvo_report"_s, [&](int v) {
+                if (v == 1)
+                    show(num(65));
+                else if (v == 2)
+                    show(num(53));
+                else if (v == 3)
+                    show(num(54));  // alone, without its continuation layouts
+            });
+            break;
+        case 54:
+            chooser(h, u"sale_alvena_report"_s, [&](int v) {
+                if (v == 1)
+                    show_set(h, num(40), n);
+                else if (v == 2)
+                    show_set(h, num(54), n);
+                else if (v == 3)
+                    show_set(h, num(55), n);
+            });
+            break;
+        case 56:
+            chooser(h, u"sale_dornab_report"_s, [&](int v) {
+                if (v >= 1 && v <= 3) show(num(55 + v));
+            });
+            break;
+        case 57:
+            chooser(h, u"sale_merto_report"_s, [&](int v) {
+                if (v == 1)
+                    show(num(52));
+                else if (v == 2)
+                    show(num(59));
+            });
+            break;
+        case 58:
+            show(num(60));
+            show(u"sale_sanad_num9_1_REP"_s);
+            break;
+        case 59:
+            chooser(h, u"sale_dornab_report2"_s, [&](int v) {
+                if (v >= 1 && v <= 3) show(num(61 + v));
+            });
+            break;
+        default:
+            break;  // 14, 21, 30, 34, 35, 38, 39, 46 to 49, 55 and others print nothing
     }
 }
 
@@ -249,16 +322,21 @@ void sale_proforma(print_screen& s, print_host& h) {
         show(num(7));
     } else if (f == u"9"_s) {
         chooser(h, u"sale_fimra_report"_s, [&](int v) {
-            if (v == 1) show(num(9));
-            else if (v == 2) show(num(90));
+            if (v == 1)
+                show(num(9));
+            else if (v == 2)
+                show(num(90));
         });
     } else if (f == u"12"_s || f == u"20"_s || f == u"27"_s) {
         show(num(f.toInt()));
     } else if (f == u"13"_s) {
         chooser(h, u"sale_quvan_report"_s, [&](int v) {
-            if (v == 1) show(num(13));
-            else if (v == 2) show(num(14));
-            else if (v == 3) show(num(16));
+            if (v == 1)
+                show(num(13));
+            else if (v == 2)
+                show(num(14));
+            else if (v == 3)
+                show(num(16));
         });
     } else if (f == u"14"_s) {
         chooser(h, u"sale_teksil_report"_s, [&](int v) {
@@ -266,25 +344,35 @@ void sale_proforma(print_screen& s, print_host& h) {
         });
     } else if (f == u"21"_s) {
         chooser(h, u"sale_fimra_report"_s, [&](int v) {
-            if (v == 1) show(num(21));
-            else if (v == 2) show(num(22));
+            if (v == 1)
+                show(num(21));
+            else if (v == 2)
+                show(num(22));
         });
     } else if (f == u"22"_s) {
         chooser(h, u"sale_teksil_report"_s, [&](int v) {
-            if (v == 1) show(num(23));
-            else if (v == 2) show(num(17));
-            else if (v == 3) show(num(18));
+            if (v == 1)
+                show(num(23));
+            else if (v == 2)
+                show(num(17));
+            else if (v == 3)
+                show(num(18));
         });
     } else if (f == u"24"_s) {
         chooser(h, u"sale_alvena_report"_s, [&](int v) {
-            if (v == 1) show_set(h, num(25), n);
-            else if (v == 2) show_set(h, num(24), n);
-            else if (v == 3) show_set(h, num(26), n);
+            if (v == 1)
+                show_set(h, num(25), n);
+            else if (v == 2)
+                show_set(h, num(24), n);
+            else if (v == 3)
+                show_set(h, num(26), n);
         });
     } else if (f == u"28"_s) {
         chooser(h, u"sale_fimra_report"_s, [&](int v) {
-            if (v == 1) show(num(9));
-            else if (v == 2) show(num(22));
+            if (v == 1)
+                show(num(9));
+            else if (v == 2)
+                show(num(22));
         });
     }
 }
@@ -298,23 +386,26 @@ void purchase_invoice(print_screen& s, print_host& h) {
 void customer_request(print_screen& s, print_host& h) {
     const auto form = h.setting(setting::sale_form_request);
     if (!form || !rows(s, "SSDBGrid1")) return;
-    if (*form == 1) h.show_layout(u"sale_request_rep"_s);
-    else if (*form == 2) h.show_layout(u"sale_request2_REP"_s);
+    if (*form == 1)
+        h.show_layout(u"sale_request_rep"_s);
+    else if (*form == 2)
+        h.show_layout(u"sale_request2_REP"_s);
 }
 
 void purchase_request(print_screen& s, print_host& h) {
     const auto form = h.setting(setting::kharid_form_factor_request);
     if (!form || !rows(s, "SSDBGrid1")) return;
-    if (*form == 1) h.show_layout(u"kharid_request_rep"_s);
-    else if (*form == 2) h.show_layout(u"kharid_request2_rep"_s);
+    if (*form == 1)
+        h.show_layout(u"kharid_request_rep"_s);
+    else if (*form == 2)
+        h.show_layout(u"kharid_request2_rep"_s);
 }
 
 // Person lists: the list layout numbered by the set of four boxes.
 int person_list_number(bool memail, bool post, bool city, bool tabag) {
     const int key = (memail ? 8 : 0) | (post ? 4 : 0) | (city ? 2 : 0) | (tabag ? 1 : 0);
-    static const QHash<int, int> numbers = {{0, 1},  {15, 2}, {8, 3},  {4, 4},  {2, 5},  {1, 6},
-                                            {12, 7}, {10, 8}, {6, 9},  {9, 10}, {5, 11}, {3, 12},
-                                            {14, 13}, {13, 14}, {7, 15}, {11, 16}};
+    static const QHash<int, int> numbers = {{0, 1}, {15, 2}, {8, 3},  {4, 4},  {2, 5},   {1, 6},   {12, 7}, {10, 8},
+                                            {6, 9}, {9, 10}, {5, 11}, {3, 12}, {14, 13}, {13, 14}, {7, 15}, {11, 16}};
     return numbers.value(key, 0);
 }
 
@@ -336,12 +427,12 @@ void person_list(print_screen& s, print_host& h, bool natural) {
 
 // Books: the layout numbered by the set of five boxes.
 int book_number(bool code_person, bool person_sale, bool carton, bool station, bool stock) {
-    const int key = (code_person ? 16 : 0) | (person_sale ? 8 : 0) | (carton ? 4 : 0) | (station ? 2 : 0) | (stock ? 1 : 0);
+    const int key =
+        (code_person ? 16 : 0) | (person_sale ? 8 : 0) | (carton ? 4 : 0) | (station ? 2 : 0) | (stock ? 1 : 0);
     static const QHash<int, int> numbers = {
-        {0, 1},   {31, 2},  {1, 3},   {2, 4},   {4, 5},   {8, 6},   {16, 7},  {3, 8},
-        {5, 9},   {9, 10},  {17, 11}, {6, 12},  {10, 13}, {18, 14}, {12, 15}, {20, 16},
-        {24, 17}, {7, 18},  {11, 19}, {19, 20}, {14, 21}, {22, 22}, {28, 23}, {26, 24},
-        {25, 25}, {21, 26}, {13, 27}, {15, 28}, {27, 29}, {23, 30}, {29, 31}, {30, 32}};
+        {0, 1},   {31, 2},  {1, 3},   {2, 4},   {4, 5},   {8, 6},   {16, 7},  {3, 8},   {5, 9},   {9, 10},  {17, 11},
+        {6, 12},  {10, 13}, {18, 14}, {12, 15}, {20, 16}, {24, 17}, {7, 18},  {11, 19}, {19, 20}, {14, 21}, {22, 22},
+        {28, 23}, {26, 24}, {25, 25}, {21, 26}, {13, 27}, {15, 28}, {27, 29}, {23, 30}, {29, 31}, {30, 32}};
     return numbers.value(key, 0);
 }
 
@@ -369,8 +460,8 @@ void purchase_book(print_screen& s, print_host& h) {
     } else if (tab == 1) {
         if (!rows(s, "SSDBGrid1")) return;
         h.run_comment(u"kharid_book_comment"_s);
-        const int n = book_number(s.checked(u"code_person"_s), s.checked(u"person_sale"_s), s.checked(u"carton"_s), false,
-                                  s.checked(u"stock"_s));
+        const int n = book_number(s.checked(u"code_person"_s), s.checked(u"person_sale"_s), s.checked(u"carton"_s),
+                                  false, s.checked(u"stock"_s));
         h.show_layout(u"kharid_BOOK_DAF%1_REP"_s.arg(n));
     }
 }
@@ -425,17 +516,25 @@ struct per_tab {
 const std::map<QString, per_tab>& per_tab_screens() {
     static const std::map<QString, per_tab> m = {
         {u"SALE_BOOK_REQUEST"_s,
-         {{"SSDBGrid1", "SSDBGrid1", "SSDBGrid1"}, {"sale_book_request_rep", "sale_book_request2_REP", "sale_book_request2_REP"}, true}},
+         {{"SSDBGrid1", "SSDBGrid1", "SSDBGrid1"},
+          {"sale_book_request_rep", "sale_book_request2_REP", "sale_book_request2_REP"},
+          true}},
         {u"SALE_HASAB_SORAT"_s,
-         {{"SSDBGrid4", "SSDBGrid2", "SSDBGrid5"}, {"sale_hasab_sorat1_rep", "sale_hasab_sorat_rep", "sale_hasab_sorat2_rep"}, false}},
+         {{"SSDBGrid4", "SSDBGrid2", "SSDBGrid5"},
+          {"sale_hasab_sorat1_rep", "sale_hasab_sorat_rep", "sale_hasab_sorat2_rep"},
+          false}},
         {u"SALE_HASAB_DEBIT"_s,
-         {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid5"}, {"sale_HASAB_debit_REP", "sale_HASAB_debit1_REP", "sale_taraz_tafkik_rep"}, false}},
+         {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid5"},
+          {"sale_HASAB_debit_REP", "sale_HASAB_debit1_REP", "sale_taraz_tafkik_rep"},
+          false}},
         {u"SALE_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
-          {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP"}, false}},
+          {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP"},
+          false}},
         {u"KHARID_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
-          {"kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP", "kharid_turn_part_lot_number_REP"}, false}},
+          {"kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP", "kharid_turn_part_lot_number_REP"},
+          false}},
     };
     return m;
 }
@@ -499,7 +598,15 @@ const one_layout* find_single(const QString& upper) {
 
 }  // namespace
 
-QString stock_slip_question() { return u" آيا مايل به چاپ حواله انبار ميباشيد ..... ادامه "_s; }
+QString stock_slip_question() {
+    return u" آيا مايل به چاپ حواله انبار ميباشيد ..... ادامه "_s;
+}
+
+QString overflow_question(int lines, int capacity) {
+    return u" تعداد خطوط اين سند %1 است و فرم چاپي فقط %2 خط را چاپ ميكند ؛ خطوط بيشتر چاپ نميشوند . براي چاپ كامل فرم چاپي ديگري را در تنظيمات فروش انتخاب نماييد . آيا چاپ ادامه يابد ..... ادامه "_s
+        .arg(lines)
+        .arg(capacity);
+}
 
 QStringList continuation_set(const QString& first, int rows) {
     QStringList out{first};

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/main_window_store.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "shell/main_window_store.h"
 
 // The print command's rules: which printed layouts the print button shows for the active
 // screen, keyed by the screen's name in upper case. The rules read the screen through
@@ -43,6 +43,9 @@ public:
     virtual void run_comment(const QString& dialog) = 0;
     // Shows one printed layout (its own preview window).
     virtual void show_layout(const QString& layout) = 0;
+    // A document has more lines than its layouts hold: the user is told the counts and chooses
+    // to print what fits (true) or to print nothing.
+    virtual bool accept_overflow(int lines, int capacity) = 0;
 };
 
 namespace print_rules {
@@ -60,6 +63,10 @@ QStringList continuation_set(const QString& first, int rows);
 
 // The stock-slip question asked after some invoice layouts.
 QString stock_slip_question();
+// The warning before printing a document with more lines than its layouts hold.
+QString overflow_question(int lines, int capacity);
+// Lines a continuation set holds: ten a page, three pages.
+constexpr int continuation_capacity = 30;
 
 // Every layout name some rule may show (for checking that layouts exist).
 QStringList all_layout_names();

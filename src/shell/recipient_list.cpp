@@ -1,9 +1,9 @@
 #include "shell/recipient_list.h"
 
+#include <cmath>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,21 +17,26 @@ QString full_name_sql(db::connection& c) {
 QString sms_text(db::connection& c, const recipient_request& r, const db::row_set& rs) {
     const QString screen = r.screen_name.toLower();
     if (screen == u"sale_hasab_debit"_s)
-        return u" مشتري گرامي ... مبلغ بدهکاري شما "_s + group_thousands(rs.value(u"sum_mandeh"_s).toDouble()).trimmed() +
-               u" ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بدهکاري اقدامات لازم بعمل آيد "_s + r.company_line.trimmed();
+        return u" مشتري گرامي ... مبلغ بدهکاري شما "_s +
+               group_thousands(rs.value(u"sum_mandeh"_s).toDouble()).trimmed() +
+               u" ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بدهکاري اقدامات لازم بعمل آيد "_s +
+               r.company_line.trimmed();
     if (screen == u"kharid_hasab_credit"_s)
-        return u" مشتري گرامي ... مبلغ بستانكاري شما "_s + group_thousands(rs.value(u"sum_mandeh"_s).toDouble()).trimmed() +
-               u" ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بستانكاري اقدامات لازم بعمل آيد "_s + r.company_line.trimmed();
+        return u" مشتري گرامي ... مبلغ بستانكاري شما "_s +
+               group_thousands(rs.value(u"sum_mandeh"_s).toDouble()).trimmed() +
+               u" ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بستانكاري اقدامات لازم بعمل آيد "_s +
+               r.company_line.trimmed();
     if (screen == u"sale_book"_s) {
         const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
         const QString name_sql = c.sql().concat({q("laghab"), u"' '"_s, q("name"), u"' '"_s, q("family")});
-        const QVariant buyer = c.scalar(
-            c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(name_sql, q("file_person"), q("company"), q("serial")), 1),
-            {r.company, rs.value(u"person"_s).toString().trimmed()});
-        return u" همکار گرامي ... "_s + (buyer.isValid() ? buyer.toString() : QString()) + u" درخواست شما توسط باربري "_s +
-               rs.value(u"name_driver"_s).toString().trimmed() + u" به شماره "_s +
-               rs.value(u"num_barnameh"_s).toString().trimmed() + u" مورخ "_s + rs.value(u"date"_s).toString().trimmed() +
-               u" ارسال شد ... "_s + r.sender_name;
+        const QVariant buyer = c.scalar(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
+                                                          name_sql, q("file_person"), q("company"), q("serial")),
+                                                      1),
+                                        {r.company, rs.value(u"person"_s).toString().trimmed()});
+        return u" همکار گرامي ... "_s + (buyer.isValid() ? buyer.toString() : QString()) +
+               u" درخواست شما توسط باربري "_s + rs.value(u"name_driver"_s).toString().trimmed() + u" به شماره "_s +
+               rs.value(u"num_barnameh"_s).toString().trimmed() + u" مورخ "_s +
+               rs.value(u"date"_s).toString().trimmed() + u" ارسال شد ... "_s + r.sender_name;
     }
     return QString();
 }
@@ -55,12 +60,12 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
     if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->empty()) return out;
     const QString field = grid.column(column).field;
     const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
-    const QString lookup = c.sql().limit(
-        u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND "_s
-                .arg(q("serial"), q("laghab"), q("name"), q("family"), q("e_mail"), q("fax1"), q("fax2"), q("fax3"), q("mobile"))
-                .arg(q("file_person"), q("company")) +
-            full_name_sql(c) + u" = ?"_s,
-        1);
+    const QString lookup = c.sql().limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9 FROM %10 WHERE %11 = ? AND "_s
+                                                 .arg(q("serial"), q("laghab"), q("name"), q("family"), q("e_mail"),
+                                                      q("fax1"), q("fax2"), q("fax3"), q("mobile"))
+                                                 .arg(q("file_person"), q("company")) +
+                                             full_name_sql(c) + u" = ?"_s,
+                                         1);
     const bool special = request.kind == recipient_kind::sms && number == 1 && request.special_sms;
     const int n = rs->record_count();
     rs->move_first();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/grid_access.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "shell/grid_access.h"
 
 namespace db {
 class connection;
@@ -19,17 +19,17 @@ struct recipient_row {
     QString subject;  // SMS only: the proposed message text, or empty
     QString name;     // title, given name and family name
     QString e_mail;
-    QString fax;      // first and second fax joined, a comma, the third
+    QString fax;  // first and second fax joined, a comma, the third
     QString mobile;
-    QString serial;   // the person's code
+    QString serial;  // the person's code
 };
 
 struct recipient_request {
     recipient_kind kind = recipient_kind::mail;
-    QString screen_name;   // the active screen (special SMS texts on three screens)
+    QString screen_name;       // the active screen (special SMS texts on three screens)
     bool special_sms = false;  // the screen's sms_vijeh box is ticked
     int company = 0;
-    QString company_line;  // the company's first report description line
+    QString company_line;                          // the company's first report description line
     QString sender_name = QStringLiteral("شرکت");  // closes the sales-book dispatch text
 };
 

@@ -1,11 +1,11 @@
 #include "shell/report_title_store.h"
 
+#include <algorithm>
+
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -542,7 +542,8 @@ const std::vector<report_title_row>& predefined_report_titles() {
     static const std::vector<report_title_row> rows = [] {
         std::vector<report_title_row> out;
         for (const predefined& p : predefined_rows)
-            out.push_back({QString(), QString::fromUtf16(p.title), QString::fromUtf16(p.heading), QString::fromUtf16(p.code)});
+            out.push_back(
+                {QString(), QString::fromUtf16(p.title), QString::fromUtf16(p.heading), QString::fromUtf16(p.code)});
         return out;
     }();
     return rows;
@@ -552,14 +553,15 @@ namespace report_title_store {
 
 std::vector<report_title_row> load(db::connection& c, int company) {
     const auto q = [&](const char* id) { return c.sql().quote(QString::fromLatin1(id)); };
-    db::row_set rs = c.query(u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %4"_s.arg(
-                                 q("name3"), q("name2"), q("category"), q("radif"), q("name1"), q("tittle_report"), q("company")),
-                             {company});
+    db::row_set rs =
+        c.query(u"SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %4"_s.arg(
+                    q("name3"), q("name2"), q("category"), q("radif"), q("name1"), q("tittle_report"), q("company")),
+                {company});
     rs.sort(u"radif"_s, true);
     std::vector<report_title_row> out;
     for (int i = 0; i < rs.record_count(); ++i) {
-        out.push_back({rs.value_at(i, 0).toString().trimmed(), rs.value_at(i, 1).toString(), rs.value_at(i, 2).toString(),
-                       rs.value_at(i, 4).toString()});
+        out.push_back({rs.value_at(i, 0).toString().trimmed(), rs.value_at(i, 1).toString(),
+                       rs.value_at(i, 2).toString(), rs.value_at(i, 4).toString()});
     }
     return out;
 }

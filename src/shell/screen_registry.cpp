@@ -13,9 +13,13 @@ QHash<QString, screen_registry::factory>& table() {
 
 namespace screen_registry {
 
-void add(const QString& name, factory make) { table().insert(name.toLower(), std::move(make)); }
+void add(const QString& name, factory make) {
+    table().insert(name.toLower(), std::move(make));
+}
 
-bool has(const QString& name) { return table().contains(name.toLower()); }
+bool has(const QString& name) {
+    return table().contains(name.toLower());
+}
 
 QWidget* create(const QString& name, QWidget* parent) {
     const auto it = table().constFind(name.toLower());
@@ -23,7 +27,9 @@ QWidget* create(const QString& name, QWidget* parent) {
     return (*it)(parent);
 }
 
-void remove(const QString& name) { table().remove(name.toLower()); }
+void remove(const QString& name) {
+    table().remove(name.toLower());
+}
 
 }  // namespace screen_registry
 

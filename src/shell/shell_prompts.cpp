@@ -185,12 +185,13 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
     d.setWindowTitle(u"انتخاب سطر و ستون نمودار"_s);
     d.setLayoutDirection(Qt::RightToLeft);
     auto* lay = new QVBoxLayout(&d);
-    auto* label = new QLabel(u"\r\nبراي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد\r\n"
-                             u"در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد\r\n\r\n"
-                             u"امكان تغيير عنوان پيش فرض نمودار وجود دارد\r\n\r\n"
-                             u"اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير\r\n"
-                             u"تعداد آن نيز وجود دارد\r\n"_s,
-                             &d);
+    auto* label = new QLabel(
+        u"\r\nبراي رسم نمودار حتما بايد دو مشخه سطر و ستون مشخص گردد\r\n"
+        u"در ذيل امكان انتخاب سطر و ستون نمودار وجود دارد\r\n\r\n"
+        u"امكان تغيير عنوان پيش فرض نمودار وجود دارد\r\n\r\n"
+        u"اولين 10 رديف گزارش براي رسم نمودار انتخاب ميگردد امكان تغيير\r\n"
+        u"تعداد آن نيز وجود دارد\r\n"_s,
+        &d);
     label->setObjectName(u"label"_s);
     lay->addWidget(label);
     auto* form = new QFormLayout;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/shell_state.h"
-
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "shell/shell_state.h"
 
 class QWidget;
 
@@ -30,10 +30,10 @@ struct chart_request {
 class shell_prompts {
 public:
     virtual ~shell_prompts() = default;
-    virtual void message(const QString& text) = 0;       // modal message dialog
-    virtual void big_message(const QString& text) = 0;   // its larger twin for long warnings
-    virtual void notice(const QString& text) = 0;        // short notice
-    virtual bool confirm(const QString& text) = 0;       // yes / no
+    virtual void message(const QString& text) = 0;                                // modal message dialog
+    virtual void big_message(const QString& text) = 0;                            // its larger twin for long warnings
+    virtual void notice(const QString& text) = 0;                                 // short notice
+    virtual bool confirm(const QString& text) = 0;                                // yes / no
     virtual QString pick_folder(const QString& start, const QString& title) = 0;  // empty: cancel
     // Search (filter = false) or filter dialog; the answers are shown and written back.
     virtual bool ask_search(search_answers& answers, bool filter) = 0;

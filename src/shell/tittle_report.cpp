@@ -1,15 +1,15 @@
 #include "shell/tittle_report.h"
 
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/report_title_store.h"
 #include "shell/shell_prompts.h"
-
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,8 +21,9 @@ tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(u"Text1"_s);
     text1_->setReadOnly(true);
-    text1_->setPlainText(u" قبل از تهيه هر گونه گزارش چاپي بايد اطلاعات اين صفحه پر گردد \r\n"_s
-                         u" کليد پيش فرض را کليک نماييد در صورتي که مايل به تغيير عنوان گزارشي هستيد عنوان مورد نظر را وارد نماييد و سپس کليد تاييد را کليک نماييد "_s);
+    text1_->setPlainText(
+        u" قبل از تهيه هر گونه گزارش چاپي بايد اطلاعات اين صفحه پر گردد \r\n"_s
+        u" کليد پيش فرض را کليک نماييد در صورتي که مايل به تغيير عنوان گزارشي هستيد عنوان مورد نظر را وارد نماييد و سپس کليد تاييد را کليک نماييد "_s);
     text1_->setMaximumHeight(70);
     lay->addWidget(text1_);
     grid_ = new widgets::data_grid(this);
@@ -79,7 +80,8 @@ void tittle_report::load() {
 void tittle_report::fill_predefined() {
     grid_->set_redraw(false);
     grid_->clear_rows();
-    for (const report_title_row& r : predefined_report_titles()) grid_->add_row({QString(), r.title, r.heading, r.code});
+    for (const report_title_row& r : predefined_report_titles())
+        grid_->add_row({QString(), r.title, r.heading, r.code});
     grid_->set_redraw(true);
 }
 

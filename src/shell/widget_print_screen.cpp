@@ -1,7 +1,5 @@
 #include "shell/widget_print_screen.h"
 
-#include "platform/widgets/data_grid.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include "platform/widgets/data_grid.h"
 
 QWidget* find_named_child(QWidget* root, const QString& name) {
     if (!root) return nullptr;
@@ -22,7 +22,9 @@ QWidget* find_named_child(QWidget* root, const QString& name) {
 
 widget_print_screen::widget_print_screen(QWidget* screen, QString name) : screen_(screen), name_(std::move(name)) {}
 
-QWidget* widget_print_screen::find(const QString& name) const { return find_named_child(screen_, name); }
+QWidget* widget_print_screen::find(const QString& name) const {
+    return find_named_child(screen_, name);
+}
 
 int widget_print_screen::grid_rows(const QString& grid) const {
     QWidget* w = find(grid);

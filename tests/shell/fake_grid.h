@@ -2,16 +2,17 @@
 
 // A grid over a plain row set, as the tools see a screen's grid.
 
-#include "platform/db/row_set.h"
-#include "shell/grid_access.h"
-
 #include <QSet>
 #include <QStringList>
 #include <vector>
 
+#include "platform/db/row_set.h"
+#include "shell/grid_access.h"
+
 class fake_grid : public grid_access {
 public:
-    fake_grid(QString name, db::row_set rows, int mode = 0) : name_(std::move(name)), rows_(std::move(rows)), mode_(mode) {
+    fake_grid(QString name, db::row_set rows, int mode = 0)
+        : name_(std::move(name)), rows_(std::move(rows)), mode_(mode) {
         for (const QString& c : rows_.columns()) columns_.push_back(grid_column{c, c, QString(), true, false});
         rows_.move_first();
     }
@@ -63,10 +64,10 @@ inline db::row_set persian_rows() {
     const auto r = [](const char16_t* name, qlonglong amount, const char16_t* date, const char16_t* city) {
         return QVector<QVariant>{QString::fromUtf16(name), amount, QString::fromUtf16(date), QString::fromUtf16(city)};
     };
-    return db::row_set({QStringLiteral("person_name"), QStringLiteral("mandeh"), QStringLiteral("date"), QStringLiteral("city")},
-                       {r(u"احمدی علی آقای", 1500, u"1402/05/17", u"تهران"),
-                        r(u"رضایی مریم خانم", -250, u"1401/01/01", u"شیراز"),
-                        r(u"کریمی حسن آقای", 12, u"1403/12/29", u"تهران"),
-                        r(u"محمدی زهرا خانم", 300000, u"1399/07/07", u"اصفهان تهران"),
-                        r(u"احمدی رضا آقای", 0, u"1400/02/02", u"مشهد")});
+    return db::row_set(
+        {QStringLiteral("person_name"), QStringLiteral("mandeh"), QStringLiteral("date"), QStringLiteral("city")},
+        {r(u"احمدی علی آقای", 1500, u"1402/05/17", u"تهران"), r(u"رضایی مریم خانم", -250, u"1401/01/01", u"شیراز"),
+         r(u"کریمی حسن آقای", 12, u"1403/12/29", u"تهران"),
+         r(u"محمدی زهرا خانم", 300000, u"1399/07/07", u"اصفهان تهران"),
+         r(u"احمدی رضا آقای", 0, u"1400/02/02", u"مشهد")});
 }

@@ -1,7 +1,8 @@
-#include "fake_grid.h"
 #include "shell/grid_tools.h"
 
 #include <gtest/gtest.h>
+
+#include "fake_grid.h"
 
 using grid_tools::outcome;
 
@@ -10,9 +11,13 @@ TEST(grid_text, preparation_words_and_numbers) {
     EXPECT_EQ(grid_tools::prepare_text(QStringLiteral("  علی   احمدی'  ")), QStringLiteral("علی احمدی "));
     EXPECT_EQ(grid_tools::three_words(QStringLiteral("a b c d ")), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(grid_tools::three_words(QStringLiteral("a ")), (QStringList{"a", "", ""}));
-    struct { const char* text; double value; } numbers[] = {
-        {"12abc", 12}, {" -3.5x", -3.5}, {"1,250", 1}, {"1402/05/17", 1402}, {"abc", 0}, {"1 2 3", 123}, {"", 0}};
-    for (const auto& n : numbers) EXPECT_DOUBLE_EQ(grid_tools::leading_number(QString::fromUtf8(n.text)), n.value) << n.text;
+    struct {
+        const char* text;
+        double value;
+    } numbers[] = {{"12abc", 12}, {" -3.5x", -3.5}, {"1,250", 1}, {"1402/05/17", 1402},
+                   {"abc", 0},    {"1 2 3", 123},   {"", 0}};
+    for (const auto& n : numbers)
+        EXPECT_DOUBLE_EQ(grid_tools::leading_number(QString::fromUtf8(n.text)), n.value) << n.text;
 }
 
 TEST(grid_text, sum_format_and_layout_names) {
@@ -55,7 +60,7 @@ TEST(grid_search, bound_combined_and_or_and_numeric) {
         bool and_words;
         int expect_row;  // -1: not found
     } cases[] = {
-        {"احمدی آقای", true, 0},   {"آقای رضا", true, 4},    {"زهرا ناشناس", true, -1},
+        {"احمدی آقای", true, 0},   {"آقای رضا", true, 4},     {"زهرا ناشناس", true, -1},
         {"ناشناس زهرا", false, 3}, {"ناشناس هیچ", false, -1}, {"خانم", true, 1},
     };
     for (const auto& c : cases) {

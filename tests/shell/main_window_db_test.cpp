@@ -1,3 +1,8 @@
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
@@ -7,11 +12,6 @@
 #include "shell/tittle_report.h"
 #include "shell_tables.h"
 #include "test_db.h"
-
-#include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 // The main window on a session connection: titles before printing, timers, exit audit row.
 class main_window_db_test : public test_db::backend_test {
@@ -105,7 +105,12 @@ TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
     ASSERT_TRUE(window->request_exit());
     EXPECT_TRUE(ended);
     auto other = database().open();
-    EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM carbar_control WHERE amal = 'خروج' AND computer_name <> '' AND computer_ip <> ''").toInt(), 1);
+    EXPECT_EQ(
+        other
+            ->scalar(
+                "SELECT COUNT(*) FROM carbar_control WHERE amal = 'خروج' AND computer_name <> '' AND computer_ip <> ''")
+            .toInt(),
+        1);
 }
 
 TEST_P(main_window_db_test, unfinalise_item_follows_the_settings_row) {

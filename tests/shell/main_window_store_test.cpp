@@ -1,4 +1,5 @@
 #include "shell/main_window_store.h"
+
 #include "shell_tables.h"
 #include "test_db.h"
 
@@ -24,7 +25,8 @@ TEST_P(main_window_store_test, audit_rows_keep_persian_texts_and_the_client) {
     row.computer_name = client_host_name(conn());
     row.computer_ip = client_address(conn());
     write_audit(conn(), row);
-    db::row_set rs = conn().query(QStringLiteral("SELECT name, amal, attach, serial, company, farsi_saz, computer_name, computer_ip FROM carbar_control"));
+    db::row_set rs = conn().query(QStringLiteral(
+        "SELECT name, amal, attach, serial, company, farsi_saz, computer_name, computer_ip FROM carbar_control"));
     ASSERT_EQ(rs.record_count(), 1);
     rs.move_first();
     EXPECT_EQ(rs.text("name"), row.name);
@@ -65,7 +67,9 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
     EXPECT_EQ(read_setting(conn(), setting::sale_form_factor, 1)->toInt(), 25);
     EXPECT_FALSE(read_setting(conn(), setting::sale_form_factor, 2));
 
-    conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, name, dashbord, background) VALUES (5, 1, 'x', 0, 2), (5, 2, 'x', 0, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO carbar (serial, company, name, dashbord, background) VALUES (5, 1, 'x', 0, 2), (5, "
+                       "2, 'x', 0, 1)"));
     EXPECT_EQ(read_dashboard_seen(conn(), 5), 0);
     mark_dashboard_seen(conn(), 5);
     EXPECT_EQ(read_dashboard_seen(conn(), 5), 1);
@@ -73,7 +77,8 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
     EXPECT_FALSE(read_dashboard_seen(conn(), 6));
     EXPECT_EQ(read_background_choice(conn(), 2, 5), 1);
 
-    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (company, carbar, bazar, active) VALUES (1, ?, 'دارد', 0), (1, 'other', 'دارد', 1)"),
+    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (company, carbar, bazar, active) VALUES (1, ?, 'دارد', "
+                               "0), (1, 'other', 'دارد', 1)"),
                 {QStringLiteral("مريم")});
     EXPECT_TRUE(marketer_control_active(conn(), 1, QStringLiteral(" مريم ")));
     EXPECT_FALSE(marketer_control_active(conn(), 1, QStringLiteral("other")));
@@ -81,8 +86,9 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
 
     // The taxpayer report right matches whichever kaf the stored title was written with.
     EXPECT_FALSE(has_taxpayer_report_right(conn(), 1, 5));
-    conn().exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, name_latin) VALUES (5, 1, ?, 'sale')"),
-                {QStringLiteral("سامانه موديان").replace(QChar(0x06A9), QChar(0x0643))});
+    conn().exec(
+        QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, name_latin) VALUES (5, 1, ?, 'sale')"),
+        {QStringLiteral("سامانه موديان").replace(QChar(0x06A9), QChar(0x0643))});
     EXPECT_TRUE(has_taxpayer_report_right(conn(), 1, 5));
     EXPECT_FALSE(has_taxpayer_report_right(conn(), 1, 6));
 

@@ -1,14 +1,4 @@
-#include "fake_grid.h"
-#include "platform/io/xml_rowset.h"
-#include "platform/widgets/data_grid.h"
-#include "library/session_state.h"
-#include "scripted_prompts.h"
-#include "shell/main_zavlin.h"
-#include "shell/menu_catalogue.h"
-#include "shell/screen_not_ready.h"
-#include "shell/screen_registry.h"
-#include "shell/shell_state.h"
-#include "../platform/io/xlsx_reader.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -18,12 +8,23 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "../platform/io/xlsx_reader.h"
+#include "fake_grid.h"
+#include "library/session_state.h"
+#include "platform/io/xml_rowset.h"
+#include "platform/widgets/data_grid.h"
+#include "scripted_prompts.h"
+#include "shell/main_zavlin.h"
+#include "shell/menu_catalogue.h"
+#include "shell/screen_not_ready.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ protected:
         window->set_program_end([this] { ended = true; });
         window->prepare(home.path());
         window->show();
-        screen_registry::add(QStringLiteral("sale_hasab_debit"), [](QWidget*) { return make_report_screen(QStringLiteral("sale_hasab_debit")); });
+        screen_registry::add(QStringLiteral("sale_hasab_debit"),
+                             [](QWidget*) { return make_report_screen(QStringLiteral("sale_hasab_debit")); });
     }
     void TearDown() override {
         screen_registry::remove(QStringLiteral("sale_hasab_debit"));
@@ -155,11 +157,39 @@ TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
         EXPECT_TRUE(QDir(home.filePath(QString::fromLatin1(f))).exists()) << f;
     QStringList entries;
     for (int i = 0; i < window->export_list()->count(); ++i) entries << window->export_list()->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"Excel", "HTML", "Text", "TIFF", "XML", "Save Report", "Load Report", "Send To Auto"}));
-    for (const char* c : {"active_year", "MESSAGE_CARBAR", "timer", "printer", "print_driver", "menu_dialer", "designer",
-                          "font", "report_export", "help", "SOUND", "list_form", "save_attrib_grid", "clear_attrib_grid",
-                          "search", "filter", "sortdown", "sortup", "rec_count", "rec_no", "sum", "replication", "sms",
-                          "email", "fax", "telegram", "update", "gharar", "dashbord", "samaneh", "Command1"})
+    EXPECT_EQ(entries,
+              (QStringList{"Excel", "HTML", "Text", "TIFF", "XML", "Save Report", "Load Report", "Send To Auto"}));
+    for (const char* c : {"active_year",
+                          "MESSAGE_CARBAR",
+                          "timer",
+                          "printer",
+                          "print_driver",
+                          "menu_dialer",
+                          "designer",
+                          "font",
+                          "report_export",
+                          "help",
+                          "SOUND",
+                          "list_form",
+                          "save_attrib_grid",
+                          "clear_attrib_grid",
+                          "search",
+                          "filter",
+                          "sortdown",
+                          "sortup",
+                          "rec_count",
+                          "rec_no",
+                          "sum",
+                          "replication",
+                          "sms",
+                          "email",
+                          "fax",
+                          "telegram",
+                          "update",
+                          "gharar",
+                          "dashbord",
+                          "samaneh",
+                          "Command1"})
         EXPECT_NE(window->toolbar_control(QString::fromLatin1(c)), nullptr) << c;
     for (const char* t : {"Timer_auto", "Timer1", "farsi_saz_t"})
         EXPECT_NE(window->findChild<QTimer*>(QString::fromLatin1(t)), nullptr) << t;

@@ -1,8 +1,9 @@
 #include "shell/print_rules.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QSet>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,10 +25,10 @@ struct fake_screen : print_screen {
 };
 
 struct fake_host : print_host {
-    std::optional<int> form;           // sale_setup.form_factor, sale_form_request, kharid request
+    std::optional<int> form;  // sale_setup.form_factor, sale_form_request, kharid request
     int chooser_answer = 0;
     bool yes = true;
-    QStringList events;                // in order: layouts, "?chooser", "?question", "#comment"
+    QStringList events;  // in order: layouts, "?chooser", "?question", "#comment"
     std::optional<int> setting(main_window_store::setting) override { return form; }
     int run_chooser(const QString& c) override {
         events << QStringLiteral("?") + c;
@@ -39,6 +40,11 @@ struct fake_host : print_host {
     }
     void run_comment(const QString& d) override { events << QStringLiteral("#") + d; }
     void show_layout(const QString& l) override { events << l; }
+    bool overflow_ok = true;
+    bool accept_overflow(int lines, int capacity) override {
+        events << QStringLiteral("!%1/%2").arg(lines).arg(capacity);
+        return overflow_ok;
+    }
 };
 
 QStringList run(fake_screen& s, fake_host& h) {
@@ -58,9 +64,14 @@ TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
     } cases[] = {
         {25, 10, 0, true, {"sale_sanad_num25_REP"}},
         {25, 11, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP"}},
-        {25, 35, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
+        {25, 30, 0, true, {"sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
+        {25, 35, 0, true, {"!35/30", "sale_sanad_num25_REP", "sale_sanad_num25_2_REP", "sale_sanad_num25_3_REP"}},
         {53, 25, 3, true, {"?sale_henvo_report", "sale_sanad_num54_REP"}},
-        {54, 25, 2, true, {"?sale_alvena_report", "sale_sanad_num54_REP", "sale_sanad_num54_2_REP", "sale_sanad_num54_3_REP"}},
+        {54,
+         25,
+         2,
+         true,
+         {"?sale_alvena_report", "sale_sanad_num54_REP", "sale_sanad_num54_2_REP", "sale_sanad_num54_3_REP"}},
         {44, 12, 4, true, {"?sale_quvan_report", "sale_sanad_num40_REP", "sale_sanad_num40_2_REP"}},
         {44, 12, 0, true, {"?sale_quvan_report"}},
         {2, 3, 0, false, {"sale_sanad_num2_REP", "?question"}},
@@ -81,6 +92,16 @@ TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
         h.chooser_answer = c.answer;
         h.yes = c.yes;
         EXPECT_EQ(run(s, h), c.expect) << "form " << c.form << " lines " << c.lines;
+    }
+    // Declining the warning about lines past the thirtieth prints nothing.
+    {
+        fake_screen s;
+        s.screen = QStringLiteral("sale_sanad");
+        s.grids[QStringLiteral("SSDBGRID1")] = 31;
+        fake_host h;
+        h.form = 40;
+        h.overflow_ok = false;
+        EXPECT_EQ(run(s, h), QStringList{"!31/30"});
     }
     // A company without a settings row prints nothing.
     fake_screen s;
@@ -122,18 +143,53 @@ TEST(print_rules, list_screens_by_boxes_tabs_focus_and_grids) {
         QStringList expect;
     } cases[] = {
         {"FILE_REAL", -1, {"memail", "tabag"}, "", {{"SSDBGRID3", 4}}, {"#file_real_comment", "file_real10_REP"}},
-        {"FILE_REAL", -1, {"memail", "tabag", "label"}, "", {{"SSDBGRID3", 4}}, {"#file_real_comment", "file_real_label_REP"}},
+        {"FILE_REAL",
+         -1,
+         {"memail", "tabag", "label"},
+         "",
+         {{"SSDBGRID3", 4}},
+         {"#file_real_comment", "file_real_label_REP"}},
         {"FILE_UNREAL", -1, {}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment", "file_unreal1_REP"}},
         {"FILE_UNREAL", -1, {"post", "tabag"}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment"}},
         {"FILE_UNREAL", -1, {"address"}, "", {{"SSDBGRID3", 4}}, {"#file_unreal_comment", "file_unreal1_REP"}},
-        {"SALE_BOOK", 1, {"code_person", "person_sale", "stock"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF25_REP"}},
-        {"SALE_BOOK", 1, {"code_person", "person_sale", "station"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF24_REP"}},
+        {"SALE_BOOK",
+         1,
+         {"code_person", "person_sale", "stock"},
+         "",
+         {{"SSDBGRID1", 2}},
+         {"#sale_book_comment", "SALE_BOOK_DAF25_REP"}},
+        {"SALE_BOOK",
+         1,
+         {"code_person", "person_sale", "station"},
+         "",
+         {{"SSDBGRID1", 2}},
+         {"#sale_book_comment", "SALE_BOOK_DAF24_REP"}},
         {"SALE_BOOK", 1, {"driver", "stock"}, "", {{"SSDBGRID1", 2}}, {"SALE_BOOK_driver_REP"}},
         {"SALE_BOOK", 0, {}, "", {{"SSDBGRID1", 2}}, {}},
-        {"KHARID_BOOK", 1, {"code_person", "carton", "stock"}, "", {{"SSDBGRID1", 2}}, {"#kharid_book_comment", "kharid_BOOK_DAF26_REP"}},
-        {"SALE_BOOK", 1, {"person_sale", "carton", "stock"}, "", {{"SSDBGRID1", 2}}, {"#sale_book_comment", "SALE_BOOK_DAF27_REP"}},
-        {"SALE_BOOK_PISH", 0, {"code_person"}, "", {{"SSDBGRID1", 2}}, {"#sale_pish_comment", "SALE_BOOK_pish_DAF3_REP"}},
-        {"SALE_BOOK_PISH", 2, {"haval_col", "haval_not_col"}, "", {{"SSDBGRID2", 2}}, {"sale_book_pish21_REP", "sale_book_pish22_REP"}},
+        {"KHARID_BOOK",
+         1,
+         {"code_person", "carton", "stock"},
+         "",
+         {{"SSDBGRID1", 2}},
+         {"#kharid_book_comment", "kharid_BOOK_DAF26_REP"}},
+        {"SALE_BOOK",
+         1,
+         {"person_sale", "carton", "stock"},
+         "",
+         {{"SSDBGRID1", 2}},
+         {"#sale_book_comment", "SALE_BOOK_DAF27_REP"}},
+        {"SALE_BOOK_PISH",
+         0,
+         {"code_person"},
+         "",
+         {{"SSDBGRID1", 2}},
+         {"#sale_pish_comment", "SALE_BOOK_pish_DAF3_REP"}},
+        {"SALE_BOOK_PISH",
+         2,
+         {"haval_col", "haval_not_col"},
+         "",
+         {{"SSDBGRID2", 2}},
+         {"sale_book_pish21_REP", "sale_book_pish22_REP"}},
         {"SALE_SCALE_CITY", -1, {}, "month_combo", {{"SSDBGRID2", 1}}, {"sale_scale_city1_REP"}},
         {"SALE_SCALE_CITY", -1, {}, "SSDBGrid1", {{"SSDBGRID1", 1}}, {"SALE_SCALE_CITY_REP"}},
         {"SALE_BOJEH", -1, {}, "", {}, {"SALE_bojeh_rep"}},

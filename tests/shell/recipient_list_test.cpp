@@ -1,5 +1,6 @@
-#include "fake_grid.h"
 #include "shell/recipient_list.h"
+
+#include "fake_grid.h"
 #include "shell_tables.h"
 #include "test_db.h"
 
@@ -10,13 +11,15 @@ protected:
         if (IsSkipped()) return;
         create_shell_tables(conn());
         const auto person = [&](const char* serial, int company, const char16_t* name, const char16_t* family,
-                                const char16_t* laghab, const char* mail, const char* f1, const char* f2, const char* f3,
-                                const char* mobile) {
-            conn().exec(QStringLiteral("INSERT INTO file_person (serial, company, name, family, laghab, e_mail, fax1, fax2, fax3, mobile)"
-                                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {QString::fromLatin1(serial), company, QString::fromUtf16(name), QString::fromUtf16(family),
-                         QString::fromUtf16(laghab), QString::fromLatin1(mail), QString::fromLatin1(f1),
-                         QString::fromLatin1(f2), QString::fromLatin1(f3), QString::fromLatin1(mobile)});
+                                const char16_t* laghab, const char* mail, const char* f1, const char* f2,
+                                const char* f3, const char* mobile) {
+            conn().exec(
+                QStringLiteral(
+                    "INSERT INTO file_person (serial, company, name, family, laghab, e_mail, fax1, fax2, fax3, mobile)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(serial), company, QString::fromUtf16(name), QString::fromUtf16(family),
+                 QString::fromUtf16(laghab), QString::fromLatin1(mail), QString::fromLatin1(f1),
+                 QString::fromLatin1(f2), QString::fromLatin1(f3), QString::fromLatin1(mobile)});
         };
         person("0001", 1, u"علی", u"احمدی", u"آقای", "ali@x.ir", "021", "555", "", "0912");
         person("0002", 1, u"مریم", u"رضایی", u"خانم", "", "", "", "", "0935");
@@ -26,12 +29,11 @@ protected:
 };
 
 TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
-    db::row_set rows({"person_name", "sum_mandeh"},
-                     {{QStringLiteral("احمدی علی آقای"), 1250000.0},
-                      {QStringLiteral("رضایی مریم خانم"), 0.0},
-                      {QStringLiteral("ناشناس"), 5.0},
-                      {QStringLiteral("کريمي' حسن آقای"), 7.0},
-                      {QVariant(), 1.0}});
+    db::row_set rows({"person_name", "sum_mandeh"}, {{QStringLiteral("احمدی علی آقای"), 1250000.0},
+                                                     {QStringLiteral("رضایی مریم خانم"), 0.0},
+                                                     {QStringLiteral("ناشناس"), 5.0},
+                                                     {QStringLiteral("کريمي' حسن آقای"), 7.0},
+                                                     {QVariant(), 1.0}});
     fake_grid g(QStringLiteral("SSDBGrid1"), rows);
     recipient_request req;
     req.kind = recipient_kind::sms;
@@ -46,7 +48,8 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
     EXPECT_EQ(list[0].serial, QStringLiteral("0001"));
     EXPECT_EQ(list[0].name, QStringLiteral("آقای علی احمدی"));
     EXPECT_EQ(list[0].fax, QStringLiteral("021555,"));
-    EXPECT_EQ(list[0].subject, QStringLiteral(" مشتري گرامي ... مبلغ بدهکاري شما 1,250,000 ريال ميباشد خواهشمنديم نسبت به تسويه حساب مبلغ بدهکاري اقدامات لازم بعمل آيد شركت نمونه"));
+    EXPECT_EQ(list[0].subject, QStringLiteral(" مشتري گرامي ... مبلغ بدهکاري شما 1,250,000 ريال ميباشد خواهشمنديم نسبت "
+                                              "به تسويه حساب مبلغ بدهکاري اقدامات لازم بعمل آيد شركت نمونه"));
     EXPECT_EQ(list[1].mobile, QStringLiteral("0935"));  // the company's own person, not the other company's
     EXPECT_TRUE(list[1].subject.contains(QStringLiteral("شما  ريال")));  // a zero balance shows no digits
     EXPECT_EQ(list[2].serial, QStringLiteral("0004"));  // an apostrophe in the name is looked up like any other

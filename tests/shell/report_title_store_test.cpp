@@ -1,8 +1,9 @@
 #include "shell/report_title_store.h"
-#include "shell_tables.h"
-#include "test_db.h"
 
 #include <QSet>
+
+#include "shell_tables.h"
+#include "test_db.h"
 
 class report_title_store_test : public test_db::backend_test {
 protected:
@@ -35,7 +36,8 @@ TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
     report_title_store::save(conn(), 1, predefined_report_titles());
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(radif) FROM tittle_report")).toInt(), 513);
-    EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("SALE_BOOK")), QStringLiteral("دفتر فاكتور فروش"));
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("SALE_BOOK")),
+              QStringLiteral("دفتر فاكتور فروش"));
     EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("sale_book_bazar")), QString());
     EXPECT_EQ(report_title_store::title_for(conn(), 2, QStringLiteral("sale_book")), QString());
 

@@ -3,10 +3,10 @@
 // Prompts that answer from a script and remember what they were asked, so that the main
 // window's actions run without a person at the keyboard.
 
-#include "shell/shell_prompts.h"
-
 #include <QStringList>
 #include <deque>
+
+#include "shell/shell_prompts.h"
 
 class scripted_prompts : public shell_prompts {
 public:

@@ -1,12 +1,4 @@
-#include "fake_grid.h"
-#include "library/session_state.h"
-#include "platform/widgets/data_grid.h"
-#include "scripted_prompts.h"
-#include "shell/cmdi_background.h"
-#include "shell/main_zavlin.h"
-#include "shell/print_layouts.h"
-#include "shell/screen_registry.h"
-#include "shell/shell_state.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +9,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "fake_grid.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "scripted_prompts.h"
+#include "shell/cmdi_background.h"
+#include "shell/main_zavlin.h"
+#include "shell/print_layouts.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
 
 namespace {
 

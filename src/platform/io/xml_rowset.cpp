@@ -1,7 +1,7 @@
 #include "platform/io/xml_rowset.h"
 
-#include <QDateTime>
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -18,19 +18,27 @@ const char* const ns_z = "#RowsetSchema";
 
 xml_type type_of(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Bool: return xml_type::boolean;
-    case QMetaType::Short:
-    case QMetaType::UShort: return xml_type::int16;
-    case QMetaType::Int:
-    case QMetaType::UInt: return xml_type::int32;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: return xml_type::int64;
-    case QMetaType::Double:
-    case QMetaType::Float: return xml_type::floating;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate: return xml_type::date_time;
-    case QMetaType::QByteArray: return xml_type::binary;
-    default: return xml_type::text;
+        case QMetaType::Bool:
+            return xml_type::boolean;
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return xml_type::int16;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+            return xml_type::int32;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return xml_type::int64;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return xml_type::floating;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+            return xml_type::date_time;
+        case QMetaType::QByteArray:
+            return xml_type::binary;
+        default:
+            return xml_type::text;
     }
 }
 
@@ -47,75 +55,83 @@ bool is_xml_name(const QString& name) {
 
 QString value_text(const QVariant& v, xml_type t) {
     switch (t) {
-    case xml_type::boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case xml_type::date_time: {
-        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-        return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    }
-    case xml_type::floating: return QString::number(v.toDouble(), 'g', 17);
-    case xml_type::binary: return QString::fromLatin1(v.toByteArray().toHex());
-    default: return v.toString();
+        case xml_type::boolean:
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case xml_type::date_time: {
+            const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+            return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        }
+        case xml_type::floating:
+            return QString::number(v.toDouble(), 'g', 17);
+        case xml_type::binary:
+            return QString::fromLatin1(v.toByteArray().toHex());
+        default:
+            return v.toString();
     }
 }
 
 void write_datatype(QXmlStreamWriter& w, const xml_column& c) {
     w.writeEmptyElement(QString::fromLatin1(ns_s), QStringLiteral("datatype"));
-    auto dt = [&](const QString& name, const QString& value) { w.writeAttribute(QString::fromLatin1(ns_dt), name, value); };
-    auto rs = [&](const QString& name, const QString& value) { w.writeAttribute(QString::fromLatin1(ns_rs), name, value); };
+    auto dt = [&](const QString& name, const QString& value) {
+        w.writeAttribute(QString::fromLatin1(ns_dt), name, value);
+    };
+    auto rs = [&](const QString& name, const QString& value) {
+        w.writeAttribute(QString::fromLatin1(ns_rs), name, value);
+    };
     switch (c.type) {
-    case xml_type::text:
-        dt(QStringLiteral("type"), QStringLiteral("string"));
-        dt(QStringLiteral("maxLength"), QString::number(std::max(1, c.max_length)));
-        break;
-    case xml_type::int16:
-        dt(QStringLiteral("type"), QStringLiteral("i2"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("2"));
-        rs(QStringLiteral("precision"), QStringLiteral("5"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::int32:
-        dt(QStringLiteral("type"), QStringLiteral("int"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("4"));
-        rs(QStringLiteral("precision"), QStringLiteral("10"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::int64:
-        dt(QStringLiteral("type"), QStringLiteral("i8"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("8"));
-        rs(QStringLiteral("precision"), QStringLiteral("19"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::decimal:
-        dt(QStringLiteral("type"), QStringLiteral("number"));
-        rs(QStringLiteral("dbtype"), QStringLiteral("numeric"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("19"));
-        rs(QStringLiteral("scale"), QString::number(c.scale));
-        rs(QStringLiteral("precision"), QStringLiteral("18"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::floating:
-        dt(QStringLiteral("type"), QStringLiteral("float"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("8"));
-        rs(QStringLiteral("precision"), QStringLiteral("15"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::boolean:
-        dt(QStringLiteral("type"), QStringLiteral("boolean"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("2"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::date_time:
-        dt(QStringLiteral("type"), QStringLiteral("dateTime"));
-        rs(QStringLiteral("dbtype"), QStringLiteral("timestamp"));
-        dt(QStringLiteral("maxLength"), QStringLiteral("16"));
-        rs(QStringLiteral("scale"), QStringLiteral("3"));
-        rs(QStringLiteral("precision"), QStringLiteral("23"));
-        rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
-        break;
-    case xml_type::binary:
-        dt(QStringLiteral("type"), QStringLiteral("bin.hex"));
-        dt(QStringLiteral("maxLength"), QString::number(std::max(1, c.max_length)));
-        break;
+        case xml_type::text:
+            dt(QStringLiteral("type"), QStringLiteral("string"));
+            dt(QStringLiteral("maxLength"), QString::number(std::max(1, c.max_length)));
+            break;
+        case xml_type::int16:
+            dt(QStringLiteral("type"), QStringLiteral("i2"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("2"));
+            rs(QStringLiteral("precision"), QStringLiteral("5"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::int32:
+            dt(QStringLiteral("type"), QStringLiteral("int"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("4"));
+            rs(QStringLiteral("precision"), QStringLiteral("10"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::int64:
+            dt(QStringLiteral("type"), QStringLiteral("i8"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("8"));
+            rs(QStringLiteral("precision"), QStringLiteral("19"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::decimal:
+            dt(QStringLiteral("type"), QStringLiteral("number"));
+            rs(QStringLiteral("dbtype"), QStringLiteral("numeric"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("19"));
+            rs(QStringLiteral("scale"), QString::number(c.scale));
+            rs(QStringLiteral("precision"), QStringLiteral("18"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::floating:
+            dt(QStringLiteral("type"), QStringLiteral("float"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("8"));
+            rs(QStringLiteral("precision"), QStringLiteral("15"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::boolean:
+            dt(QStringLiteral("type"), QStringLiteral("boolean"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("2"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::date_time:
+            dt(QStringLiteral("type"), QStringLiteral("dateTime"));
+            rs(QStringLiteral("dbtype"), QStringLiteral("timestamp"));
+            dt(QStringLiteral("maxLength"), QStringLiteral("16"));
+            rs(QStringLiteral("scale"), QStringLiteral("3"));
+            rs(QStringLiteral("precision"), QStringLiteral("23"));
+            rs(QStringLiteral("fixedlength"), QStringLiteral("true"));
+            break;
+        case xml_type::binary:
+            dt(QStringLiteral("type"), QStringLiteral("bin.hex"));
+            dt(QStringLiteral("maxLength"), QString::number(std::max(1, c.max_length)));
+            break;
     }
 }
 
@@ -126,9 +142,9 @@ xml_type type_from_schema(const QString& dt_type, const QString& dbtype) {
         dt_type == QLatin1String("ui2"))
         return xml_type::int16;
     if (dt_type == QLatin1String("i8") || dt_type == QLatin1String("ui8")) return xml_type::int64;
-    if (dt_type == QLatin1String("number")) return dbtype == QLatin1String("currency") || dbtype == QLatin1String("numeric")
-                                                       ? xml_type::decimal
-                                                       : xml_type::decimal;
+    if (dt_type == QLatin1String("number"))
+        return dbtype == QLatin1String("currency") || dbtype == QLatin1String("numeric") ? xml_type::decimal
+                                                                                         : xml_type::decimal;
     if (dt_type == QLatin1String("float") || dt_type == QLatin1String("r8") || dt_type == QLatin1String("r4"))
         return xml_type::floating;
     if (dt_type == QLatin1String("boolean")) return xml_type::boolean;
@@ -139,22 +155,27 @@ xml_type type_from_schema(const QString& dt_type, const QString& dbtype) {
 
 QVariant parse_value(const QString& text, xml_type t) {
     switch (t) {
-    case xml_type::int16:
-    case xml_type::int32: return text.toInt();
-    case xml_type::int64: return text.toLongLong();
-    case xml_type::decimal:
-    case xml_type::floating: return text.toDouble();
-    case xml_type::boolean:
-        return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
-               text == QLatin1String("-1");
-    case xml_type::date_time: {
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (!dt.isValid()) dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid()) dt = QDate::fromString(text, Qt::ISODate).startOfDay();
-        return dt;
-    }
-    case xml_type::binary: return QByteArray::fromHex(text.toLatin1());
-    case xml_type::text: return text;
+        case xml_type::int16:
+        case xml_type::int32:
+            return text.toInt();
+        case xml_type::int64:
+            return text.toLongLong();
+        case xml_type::decimal:
+        case xml_type::floating:
+            return text.toDouble();
+        case xml_type::boolean:
+            return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
+                   text == QLatin1String("-1");
+        case xml_type::date_time: {
+            QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!dt.isValid()) dt = QDateTime::fromString(text, Qt::ISODate);
+            if (!dt.isValid()) dt = QDate::fromString(text, Qt::ISODate).startOfDay();
+            return dt;
+        }
+        case xml_type::binary:
+            return QByteArray::fromHex(text.toLatin1());
+        case xml_type::text:
+            return text;
     }
     return text;
 }
@@ -285,7 +306,8 @@ std::optional<db::row_set> read_xml_rowset(const QString& path, QString* error, 
             const QXmlStreamAttributes a = x.attributes();
             xml_column c;
             const QString attr_name = a.value(QLatin1String("name")).toString();
-            c.name = a.hasAttribute(rs, QStringLiteral("name")) ? a.value(rs, QStringLiteral("name")).toString() : attr_name;
+            c.name =
+                a.hasAttribute(rs, QStringLiteral("name")) ? a.value(rs, QStringLiteral("name")).toString() : attr_name;
             by_attr.insert(attr_name, int(columns.size()));
             columns.push_back(c);
             current = int(columns.size()) - 1;

@@ -19,23 +19,26 @@ inline QString part(const QString& xlsx, const QString& name) {
 inline QStringList shared_strings(const QString& xlsx) {
     QStringList out;
     const QString sst = part(xlsx, QStringLiteral("xl/sharedStrings.xml"));
-    static const QRegularExpression si(QStringLiteral("<si>(.*?)</si>"), QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression t(QStringLiteral("<t[^>]*>(.*?)</t>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression si(QStringLiteral("<si>(.*?)</si>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression t(QStringLiteral("<t[^>]*>(.*?)</t>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
     for (auto it = si.globalMatch(sst); it.hasNext();) {
         const QString item = it.next().captured(1);
         QString text;
         for (auto jt = t.globalMatch(item); jt.hasNext();) text += jt.next().captured(1);
         text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-        text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         out << text;
     }
     return out;
 }
 
 struct cell {
-    QString ref;      // "B3"
-    QString type;     // "s" shared string, "" number, "str" formula result...
-    QString value;    // shared strings resolved
+    QString ref;    // "B3"
+    QString type;   // "s" shared string, "" number, "str" formula result...
+    QString value;  // shared strings resolved
     bool formula = false;
     int style = 0;
 };

@@ -1,9 +1,11 @@
 #include "platform/io/xlsx_writer.h"
-#include "xlsx_reader.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "xlsx_reader.h"
 
 TEST(xlsx_writer, writes_persian_text_numbers_and_never_formulas) {
     QTemporaryDir dir;
@@ -24,8 +26,12 @@ TEST(xlsx_writer, writes_persian_text_numbers_and_never_formulas) {
     for (const auto& c : cells) EXPECT_FALSE(c.formula) << c.ref.toStdString();
     // The text-format cell carries a style, the plain one none.
     for (const auto& c : cells) {
-        if (c.ref == QLatin1String("A3")) { EXPECT_NE(c.style, 0); }
-        if (c.ref == QLatin1String("A1")) { EXPECT_EQ(c.style, 0); }
+        if (c.ref == QLatin1String("A3")) {
+            EXPECT_NE(c.style, 0);
+        }
+        if (c.ref == QLatin1String("A1")) {
+            EXPECT_EQ(c.style, 0);
+        }
     }
 }
 
@@ -42,6 +48,9 @@ TEST(xlsx_writer, chart_sheet_and_unsaved_book_writes_nothing) {
     }
     EXPECT_TRUE(test_xlsx::part(path, QStringLiteral("xl/charts/chart1.xml")).contains(QStringLiteral("نمودار")));
     const QString other = dir.filePath(QStringLiteral("never.xlsx"));
-    { io::xlsx_writer w(other); w.write_text(0, 0, QStringLiteral("x")); }
+    {
+        io::xlsx_writer w(other);
+        w.write_text(0, 0, QStringLiteral("x"));
+    }
     EXPECT_FALSE(QFile::exists(other));
 }

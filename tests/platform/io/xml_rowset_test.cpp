@@ -1,18 +1,20 @@
 #include "platform/io/xml_rowset.h"
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 db::row_set persons() {
-    return db::row_set({QStringLiteral("serial"), QStringLiteral("person_name"), QStringLiteral("mandeh"),
-                        QStringLiteral("date time")},
-                       {{qlonglong(1), QStringLiteral("احمدی علی آقای"), 1250.5, QDateTime(QDate(2024, 3, 1), QTime(10, 5))},
-                        {qlonglong(2), QStringLiteral("O'Brien & <Co>"), QVariant(), QVariant()},
-                        {qlonglong(3), QVariant(), -3.0, QDateTime(QDate(2023, 12, 31), QTime(0, 0))}});
+    return db::row_set(
+        {QStringLiteral("serial"), QStringLiteral("person_name"), QStringLiteral("mandeh"),
+         QStringLiteral("date time")},
+        {{qlonglong(1), QStringLiteral("احمدی علی آقای"), 1250.5, QDateTime(QDate(2024, 3, 1), QTime(10, 5))},
+         {qlonglong(2), QStringLiteral("O'Brien & <Co>"), QVariant(), QVariant()},
+         {qlonglong(3), QVariant(), -3.0, QDateTime(QDate(2023, 12, 31), QTime(0, 0))}});
 }
 
 }  // namespace
@@ -69,30 +71,30 @@ TEST(xml_rowset, refuses_to_replace_and_reads_peer_files) {
     const QString peer = dir.filePath(QStringLiteral("peer.xml"));
     QFile f(peer);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral(
-                "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
-                "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
-                "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
-                "\txmlns:z='#RowsetSchema'>\n"
-                "<s:Schema id='RowsetSchema'>\n"
-                "\t<s:ElementType name='row' content='eltOnly'>\n"
-                "\t\t<s:AttributeType name='subject' rs:number='1'>\n"
-                "\t\t\t<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='200'/>\n"
-                "\t\t</s:AttributeType>\n"
-                "\t\t<s:AttributeType name='serial' rs:number='2'>\n"
-                "\t\t\t<s:datatype dt:type='int' dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>\n"
-                "\t\t</s:AttributeType>\n"
-                "\t\t<s:extends type='rs:rowbase'/>\n"
-                "\t</s:ElementType>\n"
-                "</s:Schema>\n"
-                "<rs:data>\n"
-                "\t<z:row subject='سلام' serial='7'/>\n"
-                "\t<rs:insert>\n"
-                "\t\t<z:row serial='8'/>\n"
-                "\t</rs:insert>\n"
-                "</rs:data>\n"
-                "</xml>\n")
-                .toUtf8());
+    f.write(
+        QStringLiteral("<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882'\n"
+                       "\txmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+                       "\txmlns:rs='urn:schemas-microsoft-com:rowset'\n"
+                       "\txmlns:z='#RowsetSchema'>\n"
+                       "<s:Schema id='RowsetSchema'>\n"
+                       "\t<s:ElementType name='row' content='eltOnly'>\n"
+                       "\t\t<s:AttributeType name='subject' rs:number='1'>\n"
+                       "\t\t\t<s:datatype dt:type='string' rs:dbtype='str' dt:maxLength='200'/>\n"
+                       "\t\t</s:AttributeType>\n"
+                       "\t\t<s:AttributeType name='serial' rs:number='2'>\n"
+                       "\t\t\t<s:datatype dt:type='int' dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>\n"
+                       "\t\t</s:AttributeType>\n"
+                       "\t\t<s:extends type='rs:rowbase'/>\n"
+                       "\t</s:ElementType>\n"
+                       "</s:Schema>\n"
+                       "<rs:data>\n"
+                       "\t<z:row subject='سلام' serial='7'/>\n"
+                       "\t<rs:insert>\n"
+                       "\t\t<z:row serial='8'/>\n"
+                       "\t</rs:insert>\n"
+                       "</rs:data>\n"
+                       "</xml>\n")
+            .toUtf8());
     f.close();
     auto rows = io::read_xml_rowset(peer, &error);
     ASSERT_TRUE(rows) << error.toStdString();
