@@ -23,6 +23,7 @@
 #include "shell/widget_print_screen.h"
 
 #ifdef ZAVLIN_HAVE_LIBRARY_UI
+#include "library/error_handler.h"
 #include "library/show_form.h"
 #endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
@@ -71,6 +72,21 @@ session_state& session() {
 db::connection* open_connection() {
     db::connection* c = session().conn;
     return c && c->handle().isOpen() ? c : nullptr;
+}
+
+// Runs one action of the window; an error never leaves the event handler: it goes to the
+// standard error handler (or the window's message dialog where that is not built).
+void guarded(const QString& source, shell_prompts& prompts, const std::function<void()>& action) {
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    (void)prompts;
+    run_guarded(source, action);
+#else
+    try {
+        action();
+    } catch (const std::exception& e) {
+        prompts.message(source + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
+    }
+#endif
 }
 
 QString ends_rep(const QString& name) {
@@ -343,7 +359,8 @@ void main_zavlin::build_menus() {
         } else {
             action = parent_menu ? parent_menu->addAction(e.caption) : menuBar()->addAction(e.caption);
             const QString name = e.name;
-            connect(action, &QAction::triggered, this, [this, name] { run_menu_item(name); });
+            connect(action, &QAction::triggered, this,
+                    [this, name] { guarded(name, *prompts_, [this, name] { run_menu_item(name); }); });
         }
         action->setObjectName(e.name);
         actions_.insert(e.name, action);
@@ -369,8 +386,9 @@ void main_zavlin::build_toolbar() {
             export_list_ = new QComboBox(toolbar_);
             export_list_->setToolTip(u"فرمتهاي خروجي"_s);
             export_list_->setMinimumWidth(110);
-            connect(export_list_, &QComboBox::activated, this,
-                    [this](int i) { export_entry(export_list_->itemText(i)); });
+            connect(export_list_, &QComboBox::activated, this, [this](int i) {
+                guarded(u"report_export"_s, *prompts_, [this, i] { export_entry(export_list_->itemText(i)); });
+            });
             export_list_->installEventFilter(eater);
             w = export_list_;
         } else if (name == u"list_form"_s) {
@@ -415,7 +433,7 @@ void main_zavlin::build_toolbar() {
 
     auto click = [this](const QString& name, std::function<void()> act) {
         auto* b = qobject_cast<QToolButton*>(controls_.value(name));
-        connect(b, &QToolButton::clicked, this, [act = std::move(act)] { act(); });
+        connect(b, &QToolButton::clicked, this, [this, name, act = std::move(act)] { guarded(name, *prompts_, act); });
     };
     click(u"MESSAGE_CARBAR"_s, [this] { open_screen(u"messager"_s, menu_kind::child); });
     click(u"timer"_s, [this] { chart_grid(); });
@@ -456,9 +474,12 @@ void main_zavlin::build_timers() {
     timer_auto_ = make(u"Timer_auto"_s);
     timer_backup_ = make(u"Timer1"_s);
     timer_noon_ = make(u"farsi_saz_t"_s);
-    connect(timer_auto_, &QTimer::timeout, this, &main_zavlin::inbox_tick);
-    connect(timer_backup_, &QTimer::timeout, this, [this] { backup_tick(QTime::currentTime()); });
-    connect(timer_noon_, &QTimer::timeout, this, [this] { noon_tick(QTime::currentTime()); });
+    connect(timer_auto_, &QTimer::timeout, this,
+            [this] { guarded(u"Timer_auto"_s, *prompts_, [this] { inbox_tick(); }); });
+    connect(timer_backup_, &QTimer::timeout, this,
+            [this] { guarded(u"Timer1"_s, *prompts_, [this] { backup_tick(QTime::currentTime()); }); });
+    connect(timer_noon_, &QTimer::timeout, this,
+            [this] { guarded(u"farsi_saz_t"_s, *prompts_, [this] { noon_tick(QTime::currentTime()); }); });
 }
 
 void main_zavlin::prepare(const QString& program_folder) {
