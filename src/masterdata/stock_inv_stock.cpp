@@ -1,6 +1,8 @@
 #include "masterdata/stock_inv_stock.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "masterdata/master_data_screen.h"
@@ -50,7 +52,23 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
         fill_items();
         refresh_figures();
     });
-    connect(items_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { refresh_figures(); });
+    connect(items_, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
+        if (old_row != items_->current_row()) refresh_figures();
+    });
+    // A grid of one row has no row change to wait for: a click recomputes.
+    connect(items_, &QTableView::clicked, this, [this] {
+        if (items_->row_count() == 1) refresh_figures();
+    });
+    if (!s.layout_report_folder.isEmpty()) {
+        for (auto [grid, file] : {std::pair{items_, QStringLiteral("stock_inv_stock.grd")},
+                                  {figures_, QStringLiteral("stock_inv_stock1.grd")}}) {
+            const QString path = QDir(s.layout_report_folder).filePath(file);
+            if (QFileInfo::exists(path))
+                grid->load_layout(path);
+            else
+                grid->save_layout(path);
+        }
+    }
     fill_items();
     const QString wanted = open_part_number.trimmed();
     int row = 0;

@@ -1040,6 +1040,18 @@ void stock_part::on_tab_changed(int index) {
                 show_or_empty(store_.last_code());
             else if (code != stored_code())
                 set_mode(screen_mode::shown);
+        } else if (index == 2 && !result_.empty()) {
+            // The result's current row moves onto the item shown.
+            const QString shown = stored_code().trimmed();
+            const int col = result_.column_index(QStringLiteral("number"));
+            int row = results_->current_row() < 0 ? 0 : results_->current_row();
+            const bool forward = shown > result_.value_at(row, col).toString().trimmed();
+            while (result_.value_at(row, col).toString().trimmed() != shown) {
+                const int next = forward ? row + 1 : row - 1;
+                if (next < 0 || next >= result_.record_count()) break;
+                row = next;
+            }
+            results_->set_current(row, QStringLiteral("number"));
         } else if (index == 3 && stored_code().trimmed() != pictures_of_) {
             if (!show_picture(1)) clear_view();
             pictures_of_ = stored_code().trimmed();

@@ -12,6 +12,7 @@
 #include "masterdata/screen_prompts.h"
 #include "masterdata/stock_part_queries.h"
 #include "platform/db/connection.h"
+#include "shell/screen_registry.h"
 
 namespace masterdata {
 
@@ -73,6 +74,25 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(name_part_, &QCheckBox::clicked, this, [this] { code_part_->setChecked(!name_part_->isChecked()); });
     connect(part_list_, &QComboBox::activated, this,
             [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
+    // A typed name that is no item of the list is refused on leaving.
+    connect(part_list_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = part_list_->currentText().trimmed();
+        if (t.isEmpty() || part_list_->findText(t) >= 0) return;
+        prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        part_list_->setFocus();
+    });
+    auto* help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    form->addRow(help);
+    connect(help, &QPushButton::clicked, this, [this] {
+        session_.help_caption = QStringLiteral("تغيير كد و نام كالا & انبارداري");
+        session_.help_name = QStringLiteral("stock_rename_code");
+        if (QWidget* w = screen_registry::create(QStringLiteral("help_system"), this)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+        }
+    });
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     try {

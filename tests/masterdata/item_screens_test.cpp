@@ -325,3 +325,23 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("code")) + " = 94"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
+
+TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared) {
+    for (const char* code : {"100", "120", "121", "200"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("120"));
+    field(screen, "mnumber1")->setText(QStringLiteral("12%"));
+    click(screen, "m_calc");
+    ASSERT_EQ(screen.search_result().record_count(), 2);
+    click(screen, "m_first");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
+    click(screen, "m_next");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("121"));
+    click(screen, "m_next");  // the result's last row stays
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("121"));
+    click(screen, "m_undo");
+    EXPECT_TRUE(screen.search_result().empty());
+    click(screen, "m_next");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+}
