@@ -1,6 +1,7 @@
 #include "schema/admin/maintenance_store.h"
 #include "schema/admin/service_code.h"
 #include "test_db.h"
+#include "admin_fixture.h"
 
 #include "library/session_state.h"
 #include "session/audit_log.h"
@@ -16,19 +17,7 @@ namespace {
 
 const session::audit_actor admin{7, QStringLiteral("مدير"), 1};
 
-// The few tables the maintenance actions touch, as the schema declares their columns.
-void make_tables(db::connection& c) {
-    QString script = QStringLiteral(
-        "CREATE TABLE main_setup (first_day_year int NOT NULL DEFAULT 1, clock_backup varchar(10) NOT NULL DEFAULT '');\n"
-        "INSERT INTO main_setup (first_day_year) VALUES (1);\n"
-        "CREATE TABLE carbar (serial int, company int, menu_ability varchar(50), zarib_resize int DEFAULT 25);\n"
-        "CREATE TABLE carbar_control (datetime varchar(30), name varchar(50), company int, attach varchar(500), "
-        "amal varchar(20), serial int, farsi_saz varchar(20) NOT NULL DEFAULT '');\n"
-        "CREATE TABLE file_person (code varchar(20), name varchar(100), remark text, amount numeric(18,2), company int);\n");
-    for (const QString& t : action_log_tables())
-        script += QStringLiteral("CREATE TABLE %1 (serial int, company int, amal varchar(20));\n").arg(t);
-    c.exec_script(script);
-}
+using admin_fixture::make_tables;
 
 int count(db::connection& c, const QString& sql, const db::binds& b = {}) { return c.scalar(sql, b).toInt(); }
 

@@ -1,0 +1,249 @@
+#include "schema/admin/backup_system.h"
+#include "schema/admin/information.h"
+#include "schema/admin/information_database.h"
+#include "schema/admin/service_code.h"
+#include "schema/admin/update_database.h"
+#include "screen_fixture.h"
+#include "test_db.h"
+
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "shell/shell_state.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schema::admin;
+using admin_fixture::recording_prompts;
+
+namespace {
+
+int count(db::connection& c, const QString& sql, const db::binds& b = {}) { return c.scalar(sql, b).toInt(); }
+
+class admin_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        admin_fixture::make_tables(conn());
+        s.conn = &conn();
+        s.fiscal_year = 1403;
+        s.company = 1;
+        s.company_name = QStringLiteral("شرکت نمونه");
+        s.user_serial = 7;
+        s.user_name = QStringLiteral("مدير");
+        s.program_folder = program.path();
+        s.today = QStringLiteral("1403/05/12");
+        s.zoom = 25;
+        service_code::reset_attempts();
+    }
+    session_state s;
+    QTemporaryDir program;
+    recording_prompts prompts;
+};
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+}  // namespace
+
+TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_success) {
+    s.rights.insert(QStringLiteral("MENU_AMKAN_BACKUP"));
+    QTemporaryDir out;
+    backup_system screen(s, nullptr, QTime(9, 5));
+    EXPECT_TRUE(child<QLineEdit>(screen, "Text2")->text().startsWith(QStringLiteral("Default_Backup_Velmor1403_")));
+    EXPECT_EQ(child<QLineEdit>(screen, "Text1")->text(), QDir::toNativeSeparators(QDir(program.path()).filePath(QStringLiteral("back_place"))));
+    child<QLineEdit>(screen, "Text1")->setText(out.path());
+    child<QLineEdit>(screen, "Text2")->setText(QStringLiteral("b"));
+    child<QComboBox>(screen, "mnumber")->setCurrentText(QStringLiteral("3"));
+
+    screen.make_backup();
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد ")});
+    for (const char* f : {"b_01.bak", "b_02.bak", "b_03.bak"}) EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QString::fromLatin1(f))));
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ? AND attach LIKE ?"),
+                    {QStringLiteral("پشتيباني"), QStringLiteral("%با نام b")}),
+              1);
+
+    // The same name again: the user is asked before anything is replaced.
+    prompts.messages.clear();
+    prompts.answers = {true, true, false};
+    screen.make_backup();
+    EXPECT_EQ(prompts.questions.size(), 5);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_P(admin_screen_test, backup_screen_checks_before_it_asks_and_reports_a_failure_without_success) {
+    s.rights.insert(QStringLiteral("MENU_AMKAN_BACKUP"));
+    backup_system screen(s);
+    child<QLineEdit>(screen, "Text1")->setText(QStringLiteral("  "));
+    screen.make_backup();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" مسير مشخص نشده است ")});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+
+    // Answering No to the first question changes nothing.
+    QTemporaryDir out;
+    child<QLineEdit>(screen, "Text1")->setText(out.path());
+    prompts.answers = {false};
+    screen.make_backup();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A folder that does not exist: the failure report, no success text, no audit row.
+    prompts.messages.clear();
+    child<QLineEdit>(screen, "Text1")->setText(out.path() + QStringLiteral("/missing"));
+    screen.make_backup();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(
+        QStringLiteral(" اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ")));
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
+}
+
+TEST_P(admin_screen_test, backup_hour_and_purge) {
+    backup_system screen(s);
+    child<QComboBox>(screen, "mclock")->setCurrentIndex(0);
+    screen.save_backup_hour();
+    EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("0"));
+    EXPECT_EQ(shell_session().auto_backup_clock, QStringLiteral("0"));
+    child<QComboBox>(screen, "mclock")->setCurrentText(QStringLiteral("14"));
+    screen.save_backup_hour();
+    EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
+
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad_save (serial, company) VALUES (1, 1), (2, 2)"));
+    screen.purge_action_logs();
+    EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 2);
+    s.rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+    screen.purge_action_logs();
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 0);
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral(" حذف اطلاعات انجام گرديد "));
+}
+
+TEST_P(admin_screen_test, maintenance_tools_need_the_code_and_an_administration_right) {
+    information screen(s);
+    QPushButton* send = child<QPushButton>(screen, "SSCommand1");
+    EXPECT_TRUE(send->isHidden());
+
+    // The right code without an administration right unlocks nothing.
+    screen.show_password_box();
+    child<QLineEdit>(screen, "mpassword")->setText(QStringLiteral("5938617"));
+    screen.check_password();
+    EXPECT_TRUE(send->isHidden());
+    EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
+
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    screen.show_password_box();
+    child<QLineEdit>(screen, "mpassword")->setText(QStringLiteral("5938617"));
+    screen.check_password();
+    EXPECT_FALSE(send->isHidden());
+    EXPECT_TRUE(child<QLineEdit>(screen, "mpassword")->text().isEmpty());
+
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1)"));
+    child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("DELETE FROM file_person WHERE code = '1'"));
+    screen.run_typed_command();
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 1"));
+
+    // A failing command is reported through the error handler, with no success text after it.
+    prompts.messages.clear();
+    child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("DELETE FROM no_such_table"));
+    screen.run_typed_command();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
+    conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (7, 1, 'a'), (7, 1, 'b')"));
+    conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 9"));
+    {
+        information screen(s);
+        EXPECT_EQ(child<QComboBox>(screen, "mweek")->currentText(), QStringLiteral("شنبه"));
+        EXPECT_EQ(child<QLineEdit>(screen, "mdatabase")->text(), QStringLiteral(" ACCOUNT1403"));
+        screen.save_first_day();
+        EXPECT_EQ(read_first_day_year(conn()), 1);
+        child<QComboBox>(screen, "mzarib_resize")->setCurrentText(QStringLiteral("50"));
+        screen.reject();
+    }
+    EXPECT_EQ(s.zoom, 50);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar WHERE zarib_resize = 50")), 2);
+}
+
+TEST_P(admin_screen_test, rebuild_needs_an_administration_right) {
+    information screen(s);
+    screen.rebuild();
+    EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("company")));
+    s.rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+    screen.rebuild();
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("company")));
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
+}
+
+TEST_P(admin_screen_test, database_information_lists_every_table_with_its_rows) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1), ('3', 1)"));
+    information_database screen(s);
+    widgets::data_grid* grid = screen.grid();
+    QStringList names;
+    for (int r = 0; r < grid->row_count(); ++r) {
+        names << grid->text(r, QStringLiteral("table_name"));
+        if (names.last() == QStringLiteral("file_person")) {
+            EXPECT_EQ(grid->text(r, QStringLiteral("rec_count")), QStringLiteral("3"));
+        }
+    }
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_TRUE(names.contains(QStringLiteral("carbar_control")));
+}
+
+ZAVLIN_BOTH_BACKENDS(admin_screen_test);
+
+TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_for_an_administrator) {
+    QTemporaryDir store;
+    db::connection_params server;
+    server.kind = db::backend::sqlite;
+    server.folder = store.path();
+    server.create_if_missing = true;
+    for (const char* n : {"Account1402.sqlite", "Account1403.sqlite"}) {
+        server.database = QString::fromLatin1(n);
+        db::connection::open(server)->exec(QStringLiteral("CREATE TABLE marker (a int)"));
+    }
+    QFile(QDir(store.path()).filePath(QStringLiteral("Accountold.sqlite"))).open(QIODevice::WriteOnly);
+    server.database = QStringLiteral("Account1402.sqlite");
+    auto session_conn = db::connection::open(server);
+    session_state s;
+    s.conn = session_conn.get();
+    recording_prompts prompts;
+
+    update_database screen(s);
+    ASSERT_EQ(screen.grid()->row_count(), 2);
+    EXPECT_EQ(screen.grid()->text(0, QStringLiteral("col1")), QStringLiteral("Account1403"));
+    EXPECT_EQ(screen.grid()->text(1, QStringLiteral("col1")), QStringLiteral("Account1402"));
+
+    screen.run();
+    EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
+    EXPECT_FALSE(session_conn->table_exists(QStringLiteral("company")));
+
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    prompts.answers = {false};
+    screen.run();
+    EXPECT_FALSE(session_conn->table_exists(QStringLiteral("company")));
+
+    screen.run();
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
+    // The session stays on its own database, which was updated in its turn.
+    EXPECT_EQ(session_conn->params().database, QStringLiteral("Account1402.sqlite"));
+    EXPECT_TRUE(session_conn->table_exists(QStringLiteral("company")));
+    server.database = QStringLiteral("Account1403.sqlite");
+    EXPECT_TRUE(db::connection::open(server)->table_exists(QStringLiteral("company")));
+}
