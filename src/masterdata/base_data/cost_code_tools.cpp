@@ -1,0 +1,125 @@
+#include "masterdata/base_data/cost_code_tools.h"
+
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <QSqlQuery>
+
+namespace masterdata::base_data {
+
+namespace {
+
+QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+
+}  // namespace
+
+QStringList tables_with_text_column(db::connection& c, const QString& column) {
+    QStringList out;
+    QSqlQuery r;
+    if (c.kind() == db::backend::sqlite) {
+        r = c.exec(QStringLiteral("SELECT lower(m.name) FROM sqlite_master m, pragma_table_info(m.name) p "
+                                  "WHERE m.type = 'table' AND lower(p.name) = ? AND "
+                                  "(upper(p.type) LIKE '%CHAR%' OR upper(p.type) LIKE '%TEXT%')"),
+                   {column.toLower()});
+    } else {
+        r = c.exec(QStringLiteral("SELECT lower(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t "
+                                  "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                                  "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
+                                  "AND lower(c.column_name) = ? AND c.data_type IN ('character varying', 'character', 'text')"),
+                   {column.toLower()});
+    }
+    while (r.next()) out << r.value(0).toString();
+    out.sort();
+    return out;
+}
+
+int widen_codes(const master_context& ctx, const cost_side& side) {
+    db::connection& c = ctx.c();
+    const QStringList tables = tables_with_text_column(c, side.ref_column);
+    const auto& d = c.sql();
+    auto widen = [&](const QString& table, const QString& column) {
+        return c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ? AND LENGTH(RTRIM(%2)) = 3")
+                                .arg(q(c, table), q(c, column), d.concat({QStringLiteral("'00'"), QStringLiteral("RTRIM(%1)").arg(q(c, column))}),
+                                     q(c, QStringLiteral("company"))),
+                            {ctx.company});
+    };
+    db::transaction tx(c);
+    for (const QString& t : tables)
+        if (!widening_excluded_tables().contains(t) && t != side.table) widen(t, side.ref_column);
+    const int n = widen(side.table, side.code_column);
+    update_tables_status(c, side.table, ctx.company);
+    tx.commit();
+    return n;
+}
+
+QString normalised_new_code(const QString& typed) {
+    QString s = typed;
+    s.remove(QLatin1Char(' '));
+    if (s.size() < 3) s = QString(3 - s.size(), QLatin1Char('0')) + s;
+    return s;
+}
+
+QString check_change(db::connection& c, const cost_side& side, int company, const QString& old_code, bool code_mode,
+                     const QString& new_value) {
+    const bool center = side.kind == cost_kind::center;
+    const QString v = new_value.trimmed();
+    if (old_code.trimmed().isEmpty())
+        return center ? QStringLiteral("مركز مشخص نشده است") : QStringLiteral("پروژه مشخص نشده است");
+    if (code_mode && (v.isEmpty() || v == QStringLiteral("000")))
+        return QStringLiteral("%1 جهت جايگزيني مشخص نشده است ...").arg(side.code_words);
+    if (!code_mode && v.isEmpty())
+        return center ? QStringLiteral("نام مركز جهت جايگزيني مشخص نشده است ...")
+                      : QStringLiteral("نام پروژه جهت جايگزيني مشخص نشده است");
+    const QString column = code_mode ? side.code_column : side.name_column;
+    const int found = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                   .arg(q(c, side.table), q(c, QStringLiteral("company")), q(c, column)),
+                               {company, v})
+                          .toInt();
+    if (code_mode && found == 0)
+        return center ? QStringLiteral("كد جديد مركز تعريف نشده است") : QStringLiteral("كد جديد پروژه  تعريف نشده است");
+    if (!code_mode && found > 0)
+        return center ? QStringLiteral("نام جديد مركز قبلا تعريف شده ميباشد ...")
+                      : QStringLiteral("نام جديد پروژه قبلا تعريف شده ميباشد");
+    return {};
+}
+
+void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code) {
+    db::connection& c = ctx.c();
+    const QString from = old_code.trimmed();
+    const QString to = new_code.trimmed();
+    const QString refusal = check_change(c, side, ctx.company, from, true, to);
+    if (!refusal.isEmpty()) throw master_refusal(refusal);
+    const QSet<QString> present = c.sql().relations(c);
+    db::transaction tx(c);
+    for (const auto& [table, column] : side.recode_columns) {
+        if (!present.contains(table.toLower())) continue;  // a database without that part of the suite
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                   .arg(q(c, table), q(c, column), q(c, QStringLiteral("company"))),
+               {to, ctx.company, from});
+    }
+    update_tables_status(c, side.table, ctx.company);
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx, amal::change,
+                    QStringLiteral("تغيير %1 از %2 به %3").arg(side.code_words, from, to));
+    tx.commit();
+}
+
+void change_name(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& old_name,
+                 const QString& new_name) {
+    db::connection& c = ctx.c();
+    const QString code = old_code.trimmed();
+    const QString to = new_name.trimmed();
+    const QString refusal = check_change(c, side, ctx.company, code, false, to);
+    if (!refusal.isEmpty()) throw master_refusal(refusal);
+    db::transaction tx(c);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+               .arg(q(c, side.table), q(c, side.name_column), q(c, QStringLiteral("company")), q(c, side.code_column)),
+           {to, ctx.company, code});
+    update_tables_status(c, side.table, ctx.company);
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx, amal::change,
+                    QStringLiteral("تغيير نام %1 از %2 به %3").arg(side.word, old_name.trimmed(), to));
+    tx.commit();
+}
+
+}  // namespace masterdata::base_data

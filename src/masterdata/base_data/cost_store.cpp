@@ -1,0 +1,166 @@
+#include "masterdata/base_data/cost_store.h"
+
+#include "masterdata/base_data/cost_usage.h"
+#include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata::base_data {
+
+namespace {
+
+QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+
+QString prefix_of(const cost_side& s) { return s.table + QLatin1Char('_'); }
+
+// The record's value of a master column.
+QString field(const cost_record& r, const cost_side& s, const QString& column) {
+    const QString p = prefix_of(s);
+    if (column == p + QStringLiteral("attach")) return r.attach;
+    if (column == p + QStringLiteral("tabag")) return r.tabag;
+    if (column == p + QStringLiteral("group")) return r.group;
+    if (column == QStringLiteral("taf1")) return r.taf1;
+    if (column == QStringLiteral("moein1")) return r.moein1;
+    if (column == QStringLiteral("taf2")) return r.taf2;
+    if (column == QStringLiteral("moein2")) return r.moein2;
+    return {};
+}
+
+}  // namespace
+
+std::vector<cost_record> cost_store::list(code_match match, const QString& code, list_end end) {
+    db::connection& c = ctx_.c();
+    QString where = QStringLiteral("%1 = ?").arg(q(c, QStringLiteral("company")));
+    db::binds binds{ctx_.company};
+    const QString col = q(c, side_.code_column);
+    switch (match) {
+    case code_match::all: break;
+    case code_match::equal: where += QStringLiteral(" AND %1 = ?").arg(col); break;
+    case code_match::greater: where += QStringLiteral(" AND %1 > ?").arg(col); break;
+    case code_match::less: where += QStringLiteral(" AND %1 < ?").arg(col); break;
+    }
+    if (match != code_match::all) binds.push_back(code.trimmed());
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 %4")
+                      .arg(q(c, side_.table), where, col, end == list_end::last ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    if (end != list_end::none) sql = c.sql().limit(sql, 1);
+    const db::row_set rows = c.query(sql, binds);
+    const QString p = prefix_of(side_);
+    auto text = [&](int i, const QString& column) {
+        return rows.has_column(column) ? rows.value_at(i, column).toString().trimmed() : QString();
+    };
+    std::vector<cost_record> out;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        cost_record r;
+        r.code = text(i, side_.code_column);
+        r.name = text(i, side_.name_column);
+        r.attach = text(i, p + QStringLiteral("attach"));
+        r.tabag = text(i, p + QStringLiteral("tabag"));
+        r.group = text(i, p + QStringLiteral("group"));
+        r.taf1 = text(i, QStringLiteral("taf1"));
+        r.moein1 = text(i, QStringLiteral("moein1"));
+        r.taf2 = text(i, QStringLiteral("taf2"));
+        r.moein2 = text(i, QStringLiteral("moein2"));
+        r.active = rows.has_column(QStringLiteral("active")) ? rows.value_at(i, QStringLiteral("active")).toLongLong() : 1;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<cost_record> cost_store::load(const QString& code) {
+    auto rows = list(code_match::equal, code, list_end::first);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+int cost_store::code_width() {
+    db::connection& c = ctx_.c();
+    const int longest = c.scalar(QStringLiteral("SELECT MAX(LENGTH(RTRIM(%1))) FROM %2 WHERE %3 = ?")
+                                     .arg(q(c, side_.code_column), q(c, side_.table), q(c, QStringLiteral("company"))),
+                                 {ctx_.company})
+                            .toInt();
+    return std::max(3, longest);
+}
+
+QString cost_store::check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name) {
+    db::connection& c = ctx_.c();
+    const QString code = r.code.trimmed();
+    const QString name = r.name.trimmed();
+    if (code.isEmpty() || code == QStringLiteral("000")) return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
+    if (name.isEmpty()) return QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word);
+    auto taken = [&](const QString& column, const QString& value) {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+                            .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, column)),
+                        {ctx_.company, value})
+                   .toInt() > 0;
+    };
+    if ((adding || code != old_code.trimmed()) && taken(side_.code_column, code))
+        return QStringLiteral(" %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.code_words);
+    if ((adding || name != old_name.trimmed()) && taken(side_.name_column, name))
+        return QStringLiteral(" نام %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.word);
+    return {};
+}
+
+QString cost_store::save(cost_record r, bool adding, const QString& old_code, const QString& old_name) {
+    db::connection& c = ctx_.c();
+    const QString refusal = check_save(r, adding, old_code, old_name);
+    if (!refusal.isEmpty()) throw master_refusal(refusal);
+    QString code = r.code;
+    code.remove(QLatin1Char(' '));
+    const int width = code_width();
+    if (code.size() < width) code = QString(width - code.size(), QLatin1Char('0')) + code;
+    const bool has_active = c.column_exists(side_.table, QStringLiteral("active"));
+
+    QStringList columns{side_.code_column, side_.name_column};
+    db::binds values{code, r.name.trimmed()};
+    for (const QString& col : side_.owned_columns) {
+        if (col == QStringLiteral("active")) {
+            if (!has_active) continue;
+            columns << col;
+            values.push_back(r.active);
+        } else {
+            columns << col;
+            values.push_back(field(r, side_, col).trimmed());
+        }
+    }
+    db::transaction tx(c);
+    if (adding) {
+        QStringList quoted;
+        for (const QString& col : columns) quoted << q(c, col);
+        columns << QStringLiteral("company");
+        values.push_back(ctx_.company);
+        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                   .arg(q(c, side_.table), quoted.join(QStringLiteral(", ")), q(c, QStringLiteral("company")),
+                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+               values);
+    } else {
+        QStringList sets;
+        for (const QString& col : columns) sets << q(c, col) + QStringLiteral(" = ?");
+        values.push_back(ctx_.company);
+        values.push_back(old_code.trimmed());
+        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND TRIM(%4) = ?")
+                   .arg(q(c, side_.table), sets.join(QStringLiteral(", ")), q(c, QStringLiteral("company")), q(c, side_.code_column)),
+               values);
+    }
+    update_tables_status(c, side_.table, ctx_.company);
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,
+                    QStringLiteral(" تعريف %1 به شماره %2").arg(side_.word, code));
+    tx.commit();
+    return code;
+}
+
+void cost_store::remove(const QString& code) {
+    db::connection& c = ctx_.c();
+    const QString k = code.trimmed();
+    if (const auto use = find_cost_use(c, side_, k, ctx_.company)) throw master_refusal(use->message);
+    db::transaction tx(c);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
+               .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, side_.code_column)),
+           {ctx_.company, k});
+    update_tables_status(c, side_.table, ctx_.company);
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove, QStringLiteral("حذف %1 به شماره %2").arg(side_.word, k));
+    tx.commit();
+}
+
+}  // namespace masterdata::base_data

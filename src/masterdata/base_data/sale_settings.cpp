@@ -1,0 +1,213 @@
+#include "masterdata/base_data/sale_settings.h"
+
+#include "masterdata/base_data/settings_row.h"
+#include "masterdata/master_audit.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata::base_data {
+
+namespace {
+
+const std::vector<settings_column<sale_settings>>& columns() {
+    static const std::vector<settings_column<sale_settings>> all{
+        number(QStringLiteral("dollar"), &sale_settings::dollar, true),
+        number(QStringLiteral("center"), &sale_settings::center, true),
+        number(QStringLiteral("projeh"), &sale_settings::projeh, true),
+        number(QStringLiteral("form_factor"), &sale_settings::form_factor, true),
+        number(QStringLiteral("form_return"), &sale_settings::form_return, true),
+        number(QStringLiteral("form_khadamat"), &sale_settings::form_khadamat, true),
+        number(QStringLiteral("form_pish"), &sale_settings::form_pish, true),
+        number(QStringLiteral("form_request"), &sale_settings::form_request, true),
+        number(QStringLiteral("expire_date"), &sale_settings::expire_date, true),
+        number(QStringLiteral("gharar"), &sale_settings::gharar, true),
+        number(QStringLiteral("dabir"), &sale_settings::dabir, true),
+        number(QStringLiteral("dish"), &sale_settings::dish, true),
+        number(QStringLiteral("dish_serial"), &sale_settings::dish_serial, true),
+        number(QStringLiteral("control_date"), &sale_settings::control_date, true),
+        number(QStringLiteral("control_zavlin"), &sale_settings::control_zavlin, true),
+        number(QStringLiteral("control_factor"), &sale_settings::control_factor, true),
+        number(QStringLiteral("control_inventory"), &sale_settings::control_inventory, true),
+        number(QStringLiteral("control_no_inventory"), &sale_settings::control_no_inventory, true),
+        number(QStringLiteral("company"), &sale_settings::company, false),
+        number(QStringLiteral("auto_final"), &sale_settings::auto_final, true),
+        number(QStringLiteral("auto_rasead"), &sale_settings::auto_rasead, true),
+        number(QStringLiteral("auto_hasab"), &sale_settings::auto_hasab, true),
+        number(QStringLiteral("control_factor_final"), &sale_settings::control_factor_final, true),
+        number(QStringLiteral("factor_edit"), &sale_settings::factor_edit, true),
+        number(QStringLiteral("factor_tolid"), &sale_settings::factor_tolid, true),
+        text(QStringLiteral("auto_in_out"), &sale_settings::auto_in_out, true),
+        number(QStringLiteral("control_green"), &sale_settings::control_green, true),
+        number(QStringLiteral("control_red"), &sale_settings::control_red, false),
+        text(QStringLiteral("moein1"), &sale_settings::moein1, true),
+        text(QStringLiteral("server_name"), &sale_settings::server_name, true),
+        number(QStringLiteral("taf_person"), &sale_settings::taf_person, true),
+        text(QStringLiteral("taf1"), &sale_settings::taf1, false),
+        number(QStringLiteral("final_by_date"), &sale_settings::final_by_date, true),
+        number(QStringLiteral("date_report"), &sale_settings::date_report, true),
+        number(QStringLiteral("sale_information"), &sale_settings::sale_information, true),
+        number(QStringLiteral("fee_edit"), &sale_settings::fee_edit, true),
+        text(QStringLiteral("no_fee"), &sale_settings::no_fee, true),
+        number(QStringLiteral("sale_hasab"), &sale_settings::sale_hasab, true),
+        text(QStringLiteral("moein2"), &sale_settings::moein2, true),
+        number(QStringLiteral("dish_serial_inv"), &sale_settings::dish_serial_inv, true),
+        number(QStringLiteral("factor_repead"), &sale_settings::factor_repead, true),
+        number(QStringLiteral("pish_number"), &sale_settings::pish_number, true),
+        number(QStringLiteral("request_number"), &sale_settings::request_number, true),
+        number(QStringLiteral("product"), &sale_settings::product, true),
+        text(QStringLiteral("title_red"), &sale_settings::title_red, true),
+        text(QStringLiteral("title_green"), &sale_settings::title_green, true),
+        text(QStringLiteral("moein3"), &sale_settings::moein3, true),
+        text(QStringLiteral("moein4"), &sale_settings::moein4, false),
+        text(QStringLiteral("moein5"), &sale_settings::moein5, false),
+        number(QStringLiteral("no_factor"), &sale_settings::no_factor, true),
+        number(QStringLiteral("no_pish"), &sale_settings::no_pish, true),
+        number(QStringLiteral("no_darkhast"), &sale_settings::no_darkhast, true),
+        number(QStringLiteral("fee_edit_request"), &sale_settings::fee_edit_request, true),
+        number(QStringLiteral("fee_edit_pish"), &sale_settings::fee_edit_pish, true),
+        number(QStringLiteral("fee_edit_sale"), &sale_settings::fee_edit_sale, true),
+        number(QStringLiteral("takhfif_edit_request"), &sale_settings::takhfif_edit_request, true),
+        number(QStringLiteral("takhfif_edit_pish"), &sale_settings::takhfif_edit_pish, true),
+        number(QStringLiteral("takhfif_edit_sale"), &sale_settings::takhfif_edit_sale, true),
+        number(QStringLiteral("control_atabar"), &sale_settings::control_atabar, true),
+        number(QStringLiteral("control_porsant"), &sale_settings::control_porsant, true),
+        text(QStringLiteral("moein_takhfif"), &sale_settings::moein_takhfif, true),
+        text(QStringLiteral("taf_takhfif"), &sale_settings::taf_takhfif, true),
+        number(QStringLiteral("takhfif_s"), &sale_settings::takhfif_s, true),
+        number(QStringLiteral("tik_refresh"), &sale_settings::tik_refresh, true),
+        text(QStringLiteral("no_sanad"), &sale_settings::no_sanad, true),
+        text(QStringLiteral("arzesh"), &sale_settings::arzesh, true),
+        text(QStringLiteral("web"), &sale_settings::web, true),
+        text(QStringLiteral("auto_center"), &sale_settings::auto_center, true),
+        number(QStringLiteral("taf_person2"), &sale_settings::taf_person2, true),
+        number(QStringLiteral("summery"), &sale_settings::summery, false),
+        text(QStringLiteral("taf_kosor1"), &sale_settings::taf_kosor1, true),
+        text(QStringLiteral("taf_kosor2"), &sale_settings::taf_kosor2, true),
+        text(QStringLiteral("taf_kosor3"), &sale_settings::taf_kosor3, true),
+        text(QStringLiteral("taf_kosor4"), &sale_settings::taf_kosor4, true),
+        text(QStringLiteral("taf_kosor5"), &sale_settings::taf_kosor5, true),
+        text(QStringLiteral("moein_kosor1"), &sale_settings::moein_kosor1, true),
+        text(QStringLiteral("moein_kosor2"), &sale_settings::moein_kosor2, true),
+        text(QStringLiteral("moein_kosor3"), &sale_settings::moein_kosor3, true),
+        text(QStringLiteral("moein_kosor4"), &sale_settings::moein_kosor4, true),
+        text(QStringLiteral("moein_kosor5"), &sale_settings::moein_kosor5, true),
+        number(QStringLiteral("alzam_factor_sale"), &sale_settings::alzam_factor_sale, true),
+        number(QStringLiteral("alzam_factor_return"), &sale_settings::alzam_factor_return, true),
+        number(QStringLiteral("alzam_factor_request"), &sale_settings::alzam_factor_request, true),
+        number(QStringLiteral("alzam_factor_pish"), &sale_settings::alzam_factor_pish, true),
+        number(QStringLiteral("add_new_date"), &sale_settings::add_new_date, true),
+        number(QStringLiteral("control_repeat_part"), &sale_settings::control_repeat_part, true),
+        number(QStringLiteral("alzam_center"), &sale_settings::alzam_center, true),
+        number(QStringLiteral("alzam_projeh"), &sale_settings::alzam_projeh, true),
+        number(QStringLiteral("alzam_gharar"), &sale_settings::alzam_gharar, true),
+        number(QStringLiteral("alzam_date"), &sale_settings::alzam_date, true),
+        number(QStringLiteral("f2f5"), &sale_settings::f2f5, true),
+        text(QStringLiteral("takmil1"), &sale_settings::takmil1, true),
+        text(QStringLiteral("takmil2"), &sale_settings::takmil2, true),
+        text(QStringLiteral("takmil3"), &sale_settings::takmil3, true),
+        text(QStringLiteral("takmil4"), &sale_settings::takmil4, true),
+        text(QStringLiteral("takmil5"), &sale_settings::takmil5, true),
+        text(QStringLiteral("takmil6"), &sale_settings::takmil6, true),
+        text(QStringLiteral("takmil7"), &sale_settings::takmil7, true),
+        text(QStringLiteral("takmil8"), &sale_settings::takmil8, true),
+        text(QStringLiteral("takmil9"), &sale_settings::takmil9, true),
+        text(QStringLiteral("takmil10"), &sale_settings::takmil10, true),
+        text(QStringLiteral("takmil20"), &sale_settings::takmil20, true),
+        text(QStringLiteral("takmil71"), &sale_settings::takmil71, true),
+        text(QStringLiteral("takmil81"), &sale_settings::takmil81, true),
+        text(QStringLiteral("takmil91"), &sale_settings::takmil91, true),
+        text(QStringLiteral("takmil22"), &sale_settings::takmil22, true),
+        text(QStringLiteral("takmil101"), &sale_settings::takmil101, true),
+        text(QStringLiteral("takmil11"), &sale_settings::takmil11, true),
+        text(QStringLiteral("takmil21"), &sale_settings::takmil21, true),
+        text(QStringLiteral("takmil31"), &sale_settings::takmil31, true),
+        text(QStringLiteral("takmil41"), &sale_settings::takmil41, true),
+        text(QStringLiteral("takmil51"), &sale_settings::takmil51, true),
+        text(QStringLiteral("takmil61"), &sale_settings::takmil61, true),
+        number(QStringLiteral("rounding"), &sale_settings::rounding, true),
+        text(QStringLiteral("public_key"), &sale_settings::public_key, true),
+        text(QStringLiteral("hafez_maliat"), &sale_settings::hafez_maliat, true),
+        number(QStringLiteral("taf_person3"), &sale_settings::taf_person3, true),
+    };
+    return all;
+}
+
+}  // namespace
+
+namespace {
+
+// Rows made by an upgrade start with empty titles; the login step gives them their defaults,
+// and a row made here gets them at once.
+template <class S>
+void default_titles(db::connection& c, const QString& table, int company, S& s) {
+    if (!s.title_red.isEmpty() || !s.title_green.isEmpty()) return;
+    s.title_red = QStringLiteral("کوروند");
+    s.title_green = QStringLiteral("مدير مالي");
+    const auto& d = c.sql();
+    db::transaction tx(c);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = '' AND %3 = ''")
+               .arg(d.quote(table), d.quote(QStringLiteral("title_red")), d.quote(QStringLiteral("title_green")),
+                    d.quote(QStringLiteral("company"))),
+           {s.title_red, s.title_green, company});
+    tx.commit();
+}
+
+}  // namespace
+
+void fill_default_captions(sale_settings& s) {
+    s.takmil1 = QStringLiteral("شماره بارنامه");
+    s.takmil2 = QStringLiteral("شماره پخش");
+    s.takmil3 = QStringLiteral("نام راننده");
+    s.takmil4 = QStringLiteral("شماره گمرکي");
+    s.takmil5 = QStringLiteral("تاريخ پخش");
+    s.takmil6 = QStringLiteral("شماره خودرو");
+    s.takmil7 = QStringLiteral("پيش پرداخت");
+    s.takmil8 = QStringLiteral("تاريخ تسويه");
+    s.takmil9 = QStringLiteral("نماينده فروش 1");
+    s.takmil10 = QStringLiteral("نماينده فروش 2");
+    s.takmil20 = QStringLiteral("نماينده فروش 3");
+    s.takmil22 = QStringLiteral("نماينده فروش 4");
+    s.takmil11 = QStringLiteral("نحوه پرداخت");
+    s.takmil21 = QStringLiteral("زمان تحويل");
+    s.takmil31 = QStringLiteral("محل تحويل");
+    s.takmil41 = QStringLiteral("تاريخ اعتبار");
+    s.takmil51 = QStringLiteral("تاريخ حمل");
+    s.takmil61 = QStringLiteral("قيمت پايه");
+    s.takmil71 = QStringLiteral("نماينده فروش 1");
+    s.takmil81 = QStringLiteral("نماينده فروش 2");
+    s.takmil91 = QStringLiteral("نماينده فروش 3");
+    s.takmil101 = QStringLiteral("نماينده فروش 4");
+}
+
+void apply_sale_settings_rules(sale_settings& s) {
+    if (s.auto_final != 1) {
+        s.auto_rasead = 0;
+        s.auto_hasab = 0;
+    }
+    s.dabir = 0;
+    s.dish_serial = 0;
+    s.control_factor_final = 0;
+    s.auto_in_out = QStringLiteral("فروش");
+    s.factor_repead = 1;
+    s.takhfif_edit_request = 1;
+    s.takhfif_edit_pish = 1;
+    s.takhfif_edit_sale = 1;
+}
+
+sale_settings sale_settings_store::load(db::connection& c, int company) {
+    sale_settings s = settings_from_row(read_settings_row(c, QStringLiteral("sale_setup"), company), columns());
+    default_titles(c, QStringLiteral("sale_setup"), company, s);
+    return s;
+}
+
+void sale_settings_store::save(const master_context& ctx, sale_settings s) {
+    apply_sale_settings_rules(s);
+    db::connection& c = ctx.c();
+    const db::row_set row = read_settings_row(c, QStringLiteral("sale_setup"), ctx.company);
+    db::transaction tx(c);
+    update_settings_row(c, QStringLiteral("sale_setup"), ctx.company, row.columns(), s, columns());
+    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::update, QStringLiteral(" تنظيمات سيستم فروش "));
+    tx.commit();
+}
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace masterdata::base_data {
+
+// The company's sales settings (`sale_setup`), one member per column with the column's name and
+// its default for a new row. Every sales screen reads its settings from here. The taxpayer
+// system's private key is not part of it: only the taxpayer-system submission may read it.
+struct sale_settings {
+    qint64 dollar = 0;
+    qint64 center = 0;
+    qint64 projeh = 0;
+    qint64 form_factor = 1;
+    qint64 form_return = 1;
+    qint64 form_khadamat = 1;
+    qint64 form_pish = 1;
+    qint64 form_request = 1;
+    qint64 expire_date = 0;
+    qint64 gharar = 0;
+    qint64 dabir = 0;
+    qint64 dish = 0;
+    qint64 dish_serial = 0;
+    qint64 control_date = 1;
+    qint64 control_zavlin = 1;
+    qint64 control_factor = 1;
+    qint64 control_inventory = 1;
+    qint64 control_no_inventory = 1;
+    qint64 company = 0;
+    qint64 auto_final = 0;
+    qint64 auto_rasead = 0;
+    qint64 auto_hasab = 0;
+    qint64 control_factor_final = 0;
+    qint64 factor_edit = 1;
+    qint64 factor_tolid = 1;
+    QString auto_in_out;
+    qint64 control_green = 0;
+    qint64 control_red = 0;
+    QString moein1;
+    QString server_name;
+    qint64 taf_person = 0;
+    QString taf1;
+    qint64 final_by_date = 0;
+    qint64 date_report = 1;
+    qint64 sale_information = 0;
+    qint64 fee_edit = 0;
+    QString no_fee;
+    qint64 sale_hasab = 0;
+    QString moein2;
+    qint64 dish_serial_inv = 0;
+    qint64 factor_repead = 0;
+    qint64 pish_number = 1;
+    qint64 request_number = 1;
+    qint64 product = 0;
+    QString title_red = QStringLiteral("کوروند");
+    QString title_green = QStringLiteral("مدير مالي");
+    QString moein3;
+    QString moein4;
+    QString moein5;
+    qint64 no_factor = 1;
+    qint64 no_pish = 1;
+    qint64 no_darkhast = 1;
+    qint64 fee_edit_request = 0;
+    qint64 fee_edit_pish = 0;
+    qint64 fee_edit_sale = 0;
+    qint64 takhfif_edit_request = 0;
+    qint64 takhfif_edit_pish = 0;
+    qint64 takhfif_edit_sale = 0;
+    qint64 control_atabar = 0;
+    qint64 control_porsant = 0;
+    QString moein_takhfif;
+    QString taf_takhfif;
+    qint64 takhfif_s = 0;
+    qint64 tik_refresh = 0;
+    QString no_sanad;
+    QString arzesh;
+    QString web;
+    QString auto_center;
+    qint64 taf_person2 = 0;
+    qint64 summery = 0;
+    QString taf_kosor1;
+    QString taf_kosor2;
+    QString taf_kosor3;
+    QString taf_kosor4;
+    QString taf_kosor5;
+    QString moein_kosor1;
+    QString moein_kosor2;
+    QString moein_kosor3;
+    QString moein_kosor4;
+    QString moein_kosor5;
+    qint64 alzam_factor_sale = 0;
+    qint64 alzam_factor_return = 0;
+    qint64 alzam_factor_request = 0;
+    qint64 alzam_factor_pish = 0;
+    qint64 add_new_date = 1;
+    qint64 control_repeat_part = 0;
+    qint64 alzam_center = 0;
+    qint64 alzam_projeh = 0;
+    qint64 alzam_gharar = 0;
+    qint64 alzam_date = 0;
+    qint64 f2f5 = 0;
+    QString takmil1;
+    QString takmil2;
+    QString takmil3;
+    QString takmil4;
+    QString takmil5;
+    QString takmil6;
+    QString takmil7;
+    QString takmil8;
+    QString takmil9;
+    QString takmil10;
+    QString takmil20;
+    QString takmil71;
+    QString takmil81;
+    QString takmil91;
+    QString takmil22;
+    QString takmil101;
+    QString takmil11;
+    QString takmil21;
+    QString takmil31;
+    QString takmil41;
+    QString takmil51;
+    QString takmil61;
+    qint64 rounding = 1;
+    QString public_key;
+    QString hafez_maliat;
+    qint64 taf_person3 = 0;
+};
+
+// The extra-field captions a new company is offered (invoice `takmil1`...`takmil22`, pro-forma
+// `takmil11`...`takmil101`).
+void fill_default_captions(sale_settings& s);
+
+// The option rules of the settings screen, applied before every save: the stock issue slip
+// and the voucher are issued automatically only with automatic finalising; the columns the
+// screen always stores with one value get it.
+void apply_sale_settings_rules(sale_settings& s);
+
+class sale_settings_store {
+public:
+    // The company's settings; a company without a row is given one with the defaults.
+    static sale_settings load(db::connection& c, int company);
+
+    // Writes the columns the settings screen owns (never `summery`, `control_red`, `moein4`,
+    // `moein5`, `taf1`), after the option rules, with the update audit row, in one transaction.
+    static void save(const master_context& ctx, sale_settings s);
+};
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,46 @@
+#include "masterdata/base_data/settings_row.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+namespace masterdata::base_data {
+
+namespace {
+
+db::row_set select_row(db::connection& c, const QString& table, int company) {
+    const auto& d = c.sql();
+    return c.query(d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))), 1),
+                   {company});
+}
+
+}  // namespace
+
+db::row_set read_settings_row(db::connection& c, const QString& table, int company) {
+    db::row_set row = select_row(c, table, company);
+    if (!row.empty()) return row;
+    {
+        db::transaction tx(c);
+        // Another session may have made the row in between: insert only when it is still missing.
+        const auto& d = c.sql();
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))),
+                     {company})
+                .toInt() == 0)
+            c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d.quote(table), d.quote(QStringLiteral("company"))), {company});
+        tx.commit();
+    }
+    return select_row(c, table, company);
+}
+
+void update_settings_columns(db::connection& c, const QString& table, int company, const QStringList& names,
+                             const std::vector<QVariant>& values) {
+    if (names.isEmpty()) return;
+    const auto& d = c.sql();
+    QStringList sets;
+    for (const QString& n : names) sets << d.quote(n) + QStringLiteral(" = ?");
+    db::binds binds(values.begin(), values.end());
+    binds.push_back(company);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(d.quote(table), sets.join(QStringLiteral(", ")), d.quote(QStringLiteral("company"))),
+           binds);
+}
+
+}  // namespace masterdata::base_data

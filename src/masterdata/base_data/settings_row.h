@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/row_set.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+// The one-row-per-company settings tables (`sale_setup`, `kharid_setup`, `center_setup`, ...)
+// read into typed settings objects: each object lists its columns once, with the member that
+// holds each and whether the settings screen's save writes it. Readers never parse columns
+// themselves.
+namespace masterdata::base_data {
+
+template <class S>
+struct settings_column {
+    QString name;
+    qint64 S::*number = nullptr;
+    QString S::*text = nullptr;
+    bool owned = true;  // written by the settings screen's save
+};
+
+template <class S>
+settings_column<S> number(const QString& name, qint64 S::*m, bool owned) {
+    return {name, m, nullptr, owned};
+}
+template <class S>
+settings_column<S> text(const QString& name, QString S::*m, bool owned) {
+    return {name, nullptr, m, owned};
+}
+
+// The company's row of `table`; a company without one is given a row holding only its code
+// (every other column takes its default), in a transaction of its own, and the row is read
+// again. Returns the row with every column the table has.
+db::row_set read_settings_row(db::connection& c, const QString& table, int company);
+
+// Fills a settings object from the row; a column the table lacks (an older database) keeps the
+// object's default.
+template <class S>
+S settings_from_row(const db::row_set& row, const std::vector<settings_column<S>>& columns) {
+    S s;
+    if (row.empty()) return s;
+    for (const settings_column<S>& col : columns) {
+        const int i = row.column_index(col.name);
+        if (i < 0) continue;
+        const QVariant v = row.value_at(0, i);
+        if (col.number) s.*col.number = v.isNull() ? 0 : v.toLongLong();
+        else if (col.text) s.*col.text = v.toString().trimmed();
+    }
+    return s;
+}
+
+// Updates the owned columns of the company's row that the table has, every value bound. Runs
+// inside the caller's transaction.
+template <class S>
+void update_settings_row(db::connection& c, const QString& table, int company, const QStringList& present, const S& s,
+                         const std::vector<settings_column<S>>& columns);
+
+// The column list and values of such an update (shared by the template above).
+void update_settings_columns(db::connection& c, const QString& table, int company, const QStringList& names,
+                             const std::vector<QVariant>& values);
+
+template <class S>
+void update_settings_row(db::connection& c, const QString& table, int company, const QStringList& present, const S& s,
+                         const std::vector<settings_column<S>>& columns) {
+    QStringList names;
+    std::vector<QVariant> values;
+    for (const settings_column<S>& col : columns) {
+        if (!col.owned || !present.contains(col.name, Qt::CaseInsensitive)) continue;
+        names << col.name;
+        values.push_back(col.number ? QVariant(s.*col.number) : QVariant(s.*col.text));
+    }
+    update_settings_columns(c, table, company, names, values);
+}
+
+}  // namespace masterdata::base_data

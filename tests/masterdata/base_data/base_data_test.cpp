@@ -1,0 +1,244 @@
+#include "../masterdata_fixture.h"
+#include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/cost_store.h"
+#include "masterdata/base_data/cost_usage.h"
+#include "masterdata/base_data/kharid_settings.h"
+#include "masterdata/base_data/sale_settings.h"
+#include "masterdata/master_refusal.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using namespace masterdata::base_data;
+using masterdata::master_refusal;
+using masterdata_test::count;
+
+namespace {
+
+class base_data_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("sale_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_carbar_control"),
+                     QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar_control"), QStringLiteral("tables_status"),
+                     QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("sale_request_radif"),
+                     QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
+                     QStringLiteral("bojeh_stock"), QStringLiteral("nagad_sanad"), QStringLiteral("tolid_cloth_dokht"),
+                     QStringLiteral("center_collection"), QStringLiteral("projeh_collection"), QStringLiteral("sale_request")});
+        for (const char* t : {"center", "projeh"})
+            if (!conn().column_exists(QString::fromLatin1(t), QStringLiteral("active")))
+                conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
+        ctx_ = masterdata_test::context(conn());
+    }
+    QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
+    void add_center(const QString& code, const QString& name, int company = 1) {
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, 777)")
+                        .arg(q("center"), q("center_code"), q("center_name"), q("company"), q("center_sale")),
+                    {code, name, company});
+    }
+    void use_in(const char* table, const char* column, const QString& code, std::vector<std::pair<const char*, QVariant>> more = {},
+                int company = 1) {
+        QStringList cols{q(column), q("company")};
+        db::binds values{code, company};
+        for (const auto& [c, v] : more) {
+            cols << q(c);
+            values.push_back(v);
+        }
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(q(table), cols.join(", "), QStringList(cols.size(), "?").join(", ")),
+                    values);
+    }
+    QString text_of(const char* table, const char* column, const QString& where, const db::binds& b) {
+        return conn().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(column), q(table), where), b).toString();
+    }
+    masterdata::master_context ctx_;
+};
+
+}  // namespace
+
+TEST_P(base_data_test, settings_rows_are_created_with_their_defaults) {
+    const sale_settings s = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(count(conn(), "sale_setup"), 1);
+    EXPECT_EQ(s.form_factor, 1);
+    EXPECT_EQ(s.control_inventory, 1);
+    EXPECT_EQ(s.control_no_inventory, 1);
+    EXPECT_EQ(s.auto_final, 0);
+    EXPECT_EQ(s.pish_number, 1);
+    EXPECT_EQ(s.title_red, QStringLiteral("کوروند"));
+    EXPECT_EQ(s.title_green, QStringLiteral("مدير مالي"));
+    // Read again: the same row, no second one.
+    sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(count(conn(), "sale_setup"), 1);
+
+    const kharid_settings k = kharid_settings_store::load(conn(), 2);
+    EXPECT_EQ(count(conn(), "kharid_setup", "company = 2"), 1);
+    EXPECT_EQ(k.control_date, 1);
+    EXPECT_EQ(k.control_kharid, 1);
+    EXPECT_EQ(k.control_factor, 1);
+    EXPECT_EQ(k.date_report, 1);
+    EXPECT_EQ(k.auto_final, 0);
+    EXPECT_EQ(k.title_red, QStringLiteral("کوروند"));
+}
+
+TEST_P(base_data_test, settings_save_applies_the_rules_and_leaves_foreign_columns) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 5, ?)").arg(q("sale_setup"), q("company"), q("control_red"), q("moein4")),
+                {QStringLiteral("4444")});
+    sale_settings s = sale_settings_store::load(conn(), 1);
+    s.auto_final = 0;
+    s.auto_rasead = 1;  // not allowed without automatic finalising
+    s.form_factor = 3;
+    s.moein4 = QStringLiteral("changed");
+    fill_default_captions(s);
+    sale_settings_store::save(ctx_, s);
+
+    const sale_settings back = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(back.form_factor, 3);
+    EXPECT_EQ(back.auto_rasead, 0);
+    EXPECT_EQ(back.factor_repead, 1);
+    EXPECT_EQ(back.auto_in_out, QStringLiteral("فروش"));
+    EXPECT_EQ(back.takmil1, QStringLiteral("شماره بارنامه"));
+    EXPECT_EQ(back.control_red, 5);
+    EXPECT_EQ(back.moein4, QStringLiteral("4444"));
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("بروزآوري")}), 1);
+
+    kharid_settings k = kharid_settings_store::load(conn(), 1);
+    k.auto_final = 1;
+    k.control_factor = 0;  // not the screen's: stays 1
+    kharid_settings_store::save(ctx_, k);
+    const kharid_settings kb = kharid_settings_store::load(conn(), 1);
+    EXPECT_EQ(kb.auto_final, 1);
+    EXPECT_EQ(kb.control_factor, 1);
+    EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
+}
+
+TEST_P(base_data_test, usage_check_names_the_first_use_in_probe_order) {
+    struct use_case {
+        const char* table;
+        std::vector<std::pair<const char*, QVariant>> more;
+        QString message_start;  // empty: no use
+        QString appended;
+    };
+    const std::vector<use_case> cases{
+        {"sale_request_radif", {{"serial", 12}}, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم فروش"), QStringLiteral("12")},
+        {"nagad_sanad", {{"serial", 7}, {"no_sanad", 3}}, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت چک"), QStringLiteral("7")},
+        {"nagad_sanad", {{"serial", 8}, {"no_sanad", 6}}, QStringLiteral("كد مركز در اسناد اين بخش"), QStringLiteral("8")},
+        {"bojeh_stock", {{"no_sanad", 4}}, QString(), QString()},  // forecasts of other kinds are no use
+        {"bojeh_stock", {{"no_sanad", 2}}, QStringLiteral("كد مركز در اسناد پيش بيني خريد"), QString()},
+        {"sale_book", {{"factor", "F-9"}}, QStringLiteral("كد مركز در اسناد فروش"), QStringLiteral("F-9")},
+    };
+    for (const use_case& u : cases) {
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(q(u.table)));
+        use_in(u.table, "center", QStringLiteral("101"), u.more);
+        const auto hit = find_cost_use(conn(), center_side(), QStringLiteral(" 101 "), 1);
+        if (u.message_start.isEmpty()) {
+            EXPECT_FALSE(hit.has_value()) << u.table;
+        } else {
+            ASSERT_TRUE(hit.has_value()) << u.table;
+            EXPECT_TRUE(hit->message.startsWith(u.message_start)) << hit->message.toStdString();
+            EXPECT_TRUE(hit->message.endsWith(u.appended)) << hit->message.toStdString();
+        }
+        conn().exec(QStringLiteral("DELETE FROM %1").arg(q(u.table)));
+    }
+    // Another company's use does not count; a voucher line comes before an invoice line.
+    use_in("hasab_sanad_radif", "center", QStringLiteral("101"), {{"serial", 5}}, 2);
+    EXPECT_FALSE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1).has_value());
+    use_in("sale_book", "center", QStringLiteral("101"), {{"serial", 1}, {"no_sanad", 1}, {"factor", "55"}});
+    use_in("sale_book_radif", "center", QStringLiteral("101"), {{"serial", 1}, {"no_sanad", 1}});
+    use_in("hasab_sanad_radif", "center", QStringLiteral("101"), {{"serial", 5}});
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)->message.startsWith(QStringLiteral("كد مركز در حسابداري مالي")));
+    conn().exec(QStringLiteral("DELETE FROM %1").arg(q("hasab_sanad_radif")));
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)->message.endsWith(QStringLiteral("فاكتور فروش شماره55")));
+
+    // Projects: their own words, their own extra probes.
+    use_in("tolid_cloth_dokht", "projeh", QStringLiteral("201"), {{"serial", 3}});
+    const auto p = find_cost_use(conn(), projeh_side(), QStringLiteral("201"), 1);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->message, QStringLiteral("كد پروژه در اطلاعات دوخت داراي گردش ميباشد ... سند شماره3"));
+}
+
+TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_used) {
+    add_center(QStringLiteral("001"), QStringLiteral("اداري"));
+    cost_store store(ctx_, center_side());
+    EXPECT_EQ(store.code_width(), 3);
+    cost_record r = *store.load(QStringLiteral("001"));
+    r.name = QStringLiteral("اداري و مالي");
+    r.attach = QStringLiteral("ملاحظه");
+    EXPECT_EQ(store.save(r, false, QStringLiteral("001"), QStringLiteral("اداري")), QStringLiteral("001"));
+    // The column this program does not show keeps its value.
+    EXPECT_EQ(text_of("center", "center_sale", "center_code = '001'", {}), QStringLiteral("777"));
+    EXPECT_EQ(store.load(QStringLiteral("001"))->attach, QStringLiteral("ملاحظه"));
+
+    cost_record n;
+    n.code = QStringLiteral("2");
+    n.name = QStringLiteral("اداري و مالي");
+    try {
+        store.save(n, true);
+        ADD_FAILURE() << "duplicate name accepted";
+    } catch (const master_refusal& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("قبلا ثبت شده است")));
+    }
+    n.name = QStringLiteral("فروش");
+    EXPECT_EQ(store.save(n, true), QStringLiteral("002"));
+    EXPECT_EQ(count(conn(), "carbar_control"), 2);
+    EXPECT_GE(count(conn(), "tables_status"), 1);  // the centre list's stamp
+
+    use_in("sale_request_radif", "center", QStringLiteral("002"), {{"serial", 4}});
+    EXPECT_THROW(store.remove(QStringLiteral("002")), master_refusal);
+    EXPECT_TRUE(store.load(QStringLiteral("002")).has_value());
+    store.remove(QStringLiteral("001"));
+    EXPECT_FALSE(store.load(QStringLiteral("001")).has_value());
+    EXPECT_EQ(store.list(code_match::greater, QStringLiteral("001"), list_end::first).front().code, QStringLiteral("002"));
+}
+
+TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
+    add_center(QStringLiteral("101"), QStringLiteral("الف"));
+    add_center(QStringLiteral("12"), QStringLiteral("ب"));
+    add_center(QStringLiteral("103"), QStringLiteral("ج"), 2);
+    use_in("sale_book_radif", "center", QStringLiteral("101"), {{"serial", 1}});
+    use_in("sale_book_radif", "center", QStringLiteral("103"), {{"serial", 2}}, 2);
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 1)").arg(q("sale_setup"), q("company"), q("center")));
+
+    // A table where the widened code collides with a stored one makes the widening fail as a whole.
+    conn().exec(QStringLiteral("CREATE TABLE %1 (%2 varchar(5), %3 int)").arg(q("odd_table"), q("center"), q("company")));
+    conn().exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(q("odd_unique"), q("odd_table"), q("center")));
+    use_in("odd_table", "center", QStringLiteral("101"));
+    use_in("odd_table", "center", QStringLiteral("00101"));
+    EXPECT_THROW(widen_codes(ctx_, center_side()), db::db_error);
+    EXPECT_EQ(count(conn(), "center", "center_code = '101'"), 1);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '101'"), 1);
+    EXPECT_EQ(conn().transaction_depth(), 0);
+
+    conn().exec(QStringLiteral("DROP TABLE %1").arg(q("odd_table")));
+    EXPECT_EQ(widen_codes(ctx_, center_side()), 1);
+    EXPECT_EQ(count(conn(), "center", "center_code = '00101' AND company = 1"), 1);
+    EXPECT_EQ(count(conn(), "center", "center_code = '12'"), 1);       // not three characters
+    EXPECT_EQ(count(conn(), "center", "center_code = '103'"), 1);      // another company
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '00101'"), 1);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '103'"), 1);
+    EXPECT_EQ(text_of("sale_setup", "center", "company = 1", {}).toInt(), 1);  // numeric flag untouched
+    // A second run finds nothing more to widen.
+    EXPECT_EQ(widen_codes(ctx_, center_side()), 0);
+}
+
+TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_first) {
+    add_center(QStringLiteral("001"), QStringLiteral("قديم"));
+    add_center(QStringLiteral("002"), QStringLiteral("جديد"));
+    use_in("sale_book_radif", "center", QStringLiteral("001"), {{"serial", 1}});
+    use_in("sale_request", "center_sale", QStringLiteral("001"));
+    use_in("sale_book_radif", "center", QStringLiteral("001"), {{"serial", 9}}, 2);
+
+    EXPECT_THROW(change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("009")), master_refusal);
+    change_code(ctx_, center_side(), QStringLiteral("001"), normalised_new_code(QStringLiteral(" 2")));
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '002' AND company = 1"), 1);
+    EXPECT_EQ(count(conn(), "sale_request", "center_sale = '002'"), 1);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '001' AND company = 2"), 1);
+    EXPECT_FALSE(find_cost_use(conn(), center_side(), QStringLiteral("001"), 1).has_value());
+    EXPECT_EQ(count(conn(), "carbar_control", "attach = ?", {QStringLiteral("تغيير كد مركز از 001 به 002")}), 1);
+
+    EXPECT_THROW(change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("جديد")), master_refusal);
+    change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("تازه"));
+    EXPECT_EQ(text_of("center", "center_name", "center_code = '001'", {}), QStringLiteral("تازه"));
+}
+
+ZAVLIN_BOTH_BACKENDS(base_data_test);
