@@ -3,6 +3,7 @@
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace masterdata::persons {
@@ -143,6 +144,21 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     return c.query(QStringLiteral("SELECT p.*, %1 FROM \"file_person\" p WHERE %2 ORDER BY p.\"serial\"")
                        .arg(extra.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
                    all);
+}
+
+std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only) {
+    db::row_set r = c.query(QStringLiteral("SELECT \"serial\", \"family\", \"name\", \"laghab\", \"no_person\" FROM \"file_person\" "
+                                           "WHERE \"company\" = ?%1")
+                                .arg(active_only ? QStringLiteral(" AND \"active\" = 1") : QString()),
+                            {company});
+    std::vector<person_pick> out;
+    out.reserve(size_t(r.record_count()));
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toString().trimmed(),
+                       display_name(r.value_at(i, 1).toString(), r.value_at(i, 2).toString(), r.value_at(i, 3).toString()),
+                       r.value_at(i, 4).toInt()});
+    std::sort(out.begin(), out.end(), [](const person_pick& a, const person_pick& b) { return a.name < b.name; });
+    return out;
 }
 
 QStringList codes_of_rows(const db::row_set& rows) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace db {
 class connection;
@@ -45,6 +46,15 @@ const QStringList& contains_columns();
 // `shakhes1`... (the person's value of each indicator caption given, up to 30).
 db::row_set file_person_list(db::connection& c, person_kind kind, int company, const person_filter& f,
                              const QStringList& indicator_captions = {});
+
+// One entry of the shared person pick list.
+struct person_pick {
+    QString serial;
+    QString name;  // family name, first name and title
+    int no_person = 0;
+};
+// The persons of the company ordered by display name; only active ones when `active_only`.
+std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only);
 
 // The codes of a result, in its order.
 QStringList codes_of_rows(const db::row_set& rows);

@@ -1,0 +1,54 @@
+#include "masterdata/persons/file_base.h"
+
+#include "library/show_form.h"
+#include "masterdata/persons/person_base_rights.h"
+#include "masterdata/screen_prompts.h"
+#include "shell/screen_registry.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace masterdata::persons {
+
+file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), session_(s) {
+    setObjectName(QStringLiteral("file_base"));
+    setWindowTitle(QStringLiteral("اطلاعات پايه اشخاص تجاري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(this);
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setHeaderHidden(true);
+    auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("اطلاعات پايه")});
+    for (const base_entry& e : base_entries()) new QTreeWidgetItem(root, {e.caption});
+    tree_->expandAll();
+    layout->addWidget(tree_);
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item->childCount() > 0) return;
+        QFont bold = item->font(0);
+        bold.setBold(true);
+        item->setFont(0, bold);
+        if (QTreeWidgetItem* parent = item->parent()) {
+            parent->setFont(0, bold);
+            parent->setForeground(0, Qt::blue);
+        }
+        if (QWidget* w = open_entry(item->text(0))) show_form(w);
+    });
+}
+
+QWidget* file_base::open_entry(const QString& caption) {
+    try {
+        for (const base_entry& e : base_entries()) {
+            if (e.caption != caption.trimmed()) continue;
+            if (!may_open_base_entry(*session_.conn, session_.user_serial, session_.company, caption)) {
+                prompts().notice(this, base_no_access);
+                return nullptr;
+            }
+            return screen_registry::create(e.screen, parentWidget());
+        }
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("TreeView1"));
+    }
+    return nullptr;
+}
+
+}  // namespace masterdata::persons

@@ -1,0 +1,194 @@
+#include "masterdata/persons/file_person_exchange_screens.h"
+
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace masterdata::persons {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The wait cursor for the length of a long step.
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+file_person_export::file_person_export(session_state& s, QWidget* parent)
+    : QDialog(parent), session_(s), exchange_(master_context::from(s)) {
+    setObjectName(QStringLiteral("file_person_export"));
+    setWindowTitle(QStringLiteral("انتقال اطلاعات اشخاص تجاري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    mserial1_ = new QLineEdit(this);
+    mserial1_->setObjectName(QStringLiteral("mserial1"));
+    mserial2_ = new QLineEdit(this);
+    mserial2_->setObjectName(QStringLiteral("mserial2"));
+    for (QLineEdit* e : {mserial1_, mserial2_})
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    auto* range = new QHBoxLayout;
+    range->addWidget(mserial1_);
+    QPushButton* to = button(this, "SSCommand1", QStringLiteral("تا"));
+    range->addWidget(to);
+    range->addWidget(mserial2_);
+    form->addRow(QStringLiteral("از سريال"), range);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_read_only(true);
+    form->addRow(grid_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = button(this, "update", QStringLiteral("ذخيره بصورت XML"));
+    buttons->addWidget(calc);
+    buttons->addWidget(update);
+    form->addRow(buttons);
+    choose_folder = [this] {
+        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), session_.last_browse_folder);
+        if (!f.isEmpty()) session_.last_browse_folder = f;
+        return f;
+    };
+    connect(to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
+    connect(calc, &QPushButton::clicked, this, [this] { select(); });
+    connect(update, &QPushButton::clicked, this, [this] {
+        if (selection_.persons().empty()) {
+            prompts().notice(this, QStringLiteral(" اطلاعاتي مشخص نشده است ... "));
+            return;
+        }
+        const QString folder = choose_folder();
+        if (!folder.isEmpty()) write_to(folder);
+    });
+    try {
+        const auto [lo, hi] = exchange_.default_range();
+        mserial1_->setText(lo);
+        mserial2_->setText(hi);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("file_person_export"));
+    }
+}
+
+void file_person_export::select() {
+    try {
+        busy b;
+        selection_ = exchange_.select(mserial1_->text(), mserial2_->text());
+        grid_->fill(selection_.persons());
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
+    }
+}
+
+void file_person_export::write_to(const QString& folder) {
+    try {
+        if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه "))) return;
+        busy b;
+        exchange_.write(selection_, folder);
+        prompts().notice(this, person_exchange::written_notice(folder));
+    } catch (const exchange_error& e) {
+        prompts().notice(this, e.message);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("update"));
+    }
+}
+
+file_person_import::file_person_import(session_state& s, QWidget* parent)
+    : QDialog(parent), session_(s), exchange_(master_context::from(s)) {
+    setObjectName(QStringLiteral("file_person_import"));
+    setWindowTitle(QStringLiteral("دريافت اطلاعات اشخاص تجاري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    file_path_ = new QLineEdit(this);
+    file_path_->setObjectName(QStringLiteral("file_path"));
+    auto* path = new QHBoxLayout;
+    path->addWidget(file_path_);
+    QPushButton* find = button(this, "mfind12", QStringLiteral("انتخاب"));
+    path->addWidget(find);
+    form->addRow(path);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_read_only(true);
+    form->addRow(grid_);
+    option1_ = new QRadioButton(QStringLiteral("فقط اشخاص جديد منتقل گردند"), this);
+    option1_->setObjectName(QStringLiteral("SSOption1"));
+    option2_ = new QRadioButton(QStringLiteral("كليه اشخاص منتقل گردند"), this);
+    option2_->setObjectName(QStringLiteral("SSOption2"));
+    form->addRow(option1_);
+    form->addRow(option2_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = button(this, "update", QStringLiteral("ذخيره بصورت سند"));
+    buttons->addWidget(calc);
+    buttons->addWidget(update);
+    form->addRow(buttons);
+    connect(find, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), session_.last_browse_folder);
+        if (f.isEmpty()) return;
+        file_path_->setText(f);
+        session_.last_browse_folder = f;
+    });
+    connect(calc, &QPushButton::clicked, this, [this] { preview(); });
+    connect(update, &QPushButton::clicked, this, [this] { import(); });
+}
+
+void file_person_import::preview() {
+    try {
+        busy b;
+        preview_ = {};
+        grid_->clear_rows();
+        preview_ = exchange_.read(file_path_->text());
+        grid_->fill(preview_.persons());
+    } catch (const exchange_error& e) {
+        prompts().message(this, e.message);
+        file_path_->setFocus();
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
+    }
+}
+
+void file_person_import::import() {
+    try {
+        if (!option1_->isChecked() && !option2_->isChecked()) {
+            prompts().message(this, QStringLiteral(" بايد يكي از مشخصه ها انتخاب گردد ....  "));
+            option1_->setFocus();
+            return;
+        }
+        if (preview_.persons().empty()) {
+            prompts().message(this, QStringLiteral(" اطلاعاتي مشخص نشده است ....  "));
+            return;
+        }
+        const import_mode mode = option2_->isChecked() ? import_mode::replace_all : import_mode::new_only;
+        if (!prompts().yes_no(this, mode == import_mode::replace_all
+                                        ? QStringLiteral("توجه داشته باشيد اطلاعات اشخاص موجود حذف شده و اطلاعات جديد جايگزين ميگردد ..... ادامه ")
+                                        : QStringLiteral("توجه داشته باشيد فقط اطلاعات اشخاص جديد به اطلاعات اشخاص موجود اضافه ميگردد ..... ادامه ")))
+            return;
+        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد اسناد به اطلاعات شركت فعال اضافه ميگردد ..... ادامه "))) return;
+        busy b;
+        const import_report r = exchange_.import_set(preview_, file_path_->text(), mode);
+        QString notice = QStringLiteral(" انتقال انجام گرديد ");
+        if (!r.ignored_columns.isEmpty())
+            notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") + r.ignored_columns.join(QStringLiteral(" , "));
+        if (!r.missing_columns.isEmpty())
+            notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") + r.missing_columns.join(QStringLiteral(" , "));
+        prompts().notice(this, notice);
+    } catch (const exchange_error& e) {
+        prompts().message(this, e.message);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("update"));
+    }
+}
+
+}  // namespace masterdata::persons

@@ -1,0 +1,141 @@
+#include "masterdata/persons/file_unreal_rename_code.h"
+
+#include "masterdata/persons/person_settings_store.h"
+#include "masterdata/screen_prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace masterdata::persons {
+
+file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* parent)
+    : QDialog(parent), session_(s), store_(master_context::from(s)) {
+    setObjectName(QStringLiteral("file_unreal_rename_code"));
+    setWindowTitle(QStringLiteral("تغيير كد و نام اشخاص & اشخاص تجاري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    auto* warn = new QLabel(QStringLiteral("تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه "
+                                           "نماييد"),
+                            this);
+    warn->setObjectName(QStringLiteral("Label6"));
+    warn->setStyleSheet(QStringLiteral("background: rgb(255,255,192)"));
+    warn->setWordWrap(true);
+    auto* mess = new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
+    mess->setObjectName(QStringLiteral("label_mess"));
+    mess->setStyleSheet(QStringLiteral("background: rgb(255,224,192)"));
+    file_list_ = new QComboBox(this);
+    file_list_->setObjectName(QStringLiteral("file_list"));
+    file_list_->setEditable(true);
+    file_old_ = new QLineEdit(this);
+    file_old_->setObjectName(QStringLiteral("file_old"));
+    file_old_->setReadOnly(true);
+    code_file_ = new QCheckBox(QStringLiteral("كد شخص"), this);
+    code_file_->setObjectName(QStringLiteral("code_file"));
+    name_file_ = new QCheckBox(QStringLiteral("نام شخص"), this);
+    name_file_->setObjectName(QStringLiteral("name_file"));
+    mfile_ = new QLineEdit(this);
+    mfile_->setObjectName(QStringLiteral("mfile"));
+    mfile_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), mfile_));
+    mname_ = new QLineEdit(this);
+    mname_->setObjectName(QStringLiteral("mname"));
+    mfamily_ = new QLineEdit(this);
+    mfamily_->setObjectName(QStringLiteral("mfamily"));
+    mfamily_->setMaxLength(40);
+    family_label_ = new QLabel(QStringLiteral("فاميلي جديد"), this);
+    family_label_->setObjectName(QStringLiteral("Label5"));
+    form->addRow(warn);
+    form->addRow(mess);
+    form->addRow(QStringLiteral("نام شخص قديمي"), file_list_);
+    form->addRow(QStringLiteral("كد قديمي"), file_old_);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(code_file_);
+    modes->addWidget(name_file_);
+    form->addRow(modes);
+    form->addRow(QStringLiteral("كد جديد"), mfile_);
+    form->addRow(QStringLiteral("نام جديد"), mname_);
+    form->addRow(family_label_, mfamily_);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+
+    connect(code_file_, &QCheckBox::clicked, this, [this](bool on) { name_file_->setChecked(!on); });
+    connect(name_file_, &QCheckBox::clicked, this, [this](bool on) { code_file_->setChecked(!on); });
+    connect(file_list_, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
+    connect(mfile_, &QLineEdit::editingFinished, this,
+            [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
+    connect(ok, &QPushButton::clicked, this, [this] { change(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    code_file_->setChecked(true);
+    try {
+        const person_settings p = person_settings_store(master_context::from(s)).read();
+        width_ = p.serial_width;
+        mfile_->setMaxLength(std::max(1, width_));
+        refresh_persons();
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("file_unreal_rename_code"));
+    }
+}
+
+void file_unreal_rename_code::refresh_persons() {
+    const person_settings p = person_settings_store(master_context::from(session_)).read();
+    persons_ = list_file_person(*session_.conn, session_.company, p.active_only);
+    file_list_->clear();
+    for (const person_pick& e : persons_) file_list_->addItem(e.name);
+    file_list_->setCurrentIndex(-1);
+}
+
+void file_unreal_rename_code::choose(int index) {
+    if (index < 0 || index >= int(persons_.size())) return;
+    mfile_->clear();
+    mname_->clear();
+    mfamily_->clear();
+    file_old_->setText(persons_[size_t(index)].serial);
+    const bool legal = persons_[size_t(index)].no_person != 1;
+    mfamily_->setVisible(!legal);
+    family_label_->setVisible(!legal);
+    mname_->setMaxLength(legal ? 40 : 20);
+}
+
+void file_unreal_rename_code::change() {
+    try {
+        const int index = file_list_->currentIndex();
+        rename_request r;
+        if (!file_list_->currentText().trimmed().isEmpty() && index >= 0 && index < int(persons_.size())) {
+            r.old_code = file_old_->text();
+            r.kind = persons_[size_t(index)].no_person == 1 ? person_kind::natural : person_kind::legal;
+            r.old_display_name = persons_[size_t(index)].name;
+        }
+        r.code_mode = code_file_->isChecked();
+        r.new_code = mfile_->text();
+        r.new_name = mname_->text();
+        r.new_family = mfamily_->text();
+        if (const auto refusal = store_.check(r)) {
+            prompts().message(this, refusal->message);
+            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
+            return;
+        }
+        if (const auto hit = store_.chk_exist(r.old_code)) {
+            if (!hit->message.isEmpty()) prompts().message(this, hit->message);
+            return;
+        }
+        if (!prompts().yes_no(this, rename_question)) return;
+        store_.apply(r);
+        refresh_persons();
+        prompts().notice(this, rename_done);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
+    }
+}
+
+}  // namespace masterdata::persons

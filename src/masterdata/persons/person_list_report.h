@@ -1,0 +1,44 @@
+#pragma once
+
+#include "library/session_state.h"
+#include "masterdata/persons/person_record.h"
+#include "platform/db/row_set.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_page.h"
+
+#include <QStringList>
+
+// The printed person lists: the numbered column layouts (`file_real1_REP` to `file_real16_REP`
+// for natural persons, `file_unreal1_REP` to `file_unreal16_REP` for legal ones), the phone,
+// address, remarks and label lists. Built-in layouts of the report engine; a user's edited copy
+// in the print-layout folder replaces one.
+namespace masterdata::persons {
+
+// The eight print choices of the person screens' list tab.
+struct print_choices {
+    bool tabag = true;   // classification columns
+    bool city = false;   // province columns
+    bool post = false;   // postal code and address
+    bool memail = false; // e-mail and web site
+    bool label = false, tel = false, desc = false, address = false;
+};
+
+// The layouts one print opens, in order.
+QStringList layouts_to_print(person_kind kind, const print_choices& c);
+
+// The built-in design of a layout of the family (throws std::invalid_argument for another name).
+report::layout person_list_layout(const QString& name);
+void register_person_layouts();
+
+struct printed_person_list {
+    QString layout;
+    report::report_document document;
+    QString message;  // notice when the user's edited copy could not be read
+};
+
+// Renders one layout over a copy of the result rows (their order and filter) with the
+// company's report lines, the print time, the fiscal year, the logo and the comment line.
+printed_person_list print_person_list(const QString& layout, const db::row_set& rows, const session_state& s,
+                                      const QString& comment);
+
+}  // namespace masterdata::persons

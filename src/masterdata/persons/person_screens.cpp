@@ -1,0 +1,29 @@
+#include "library/session_state.h"
+#include "masterdata/persons/file_base.h"
+#include "masterdata/persons/file_person_exchange_screens.h"
+#include "masterdata/persons/file_setup.h"
+#include "masterdata/persons/file_unreal_rename_code.h"
+#include "masterdata/persons/person_list_report.h"
+#include "masterdata/persons/person_screen.h"
+#include "shell/screen_registry.h"
+
+namespace masterdata::persons {
+
+// The person screens open by name from the menus, the launchers and other screens.
+void register_person_screens() {
+    register_person_layouts();
+    screen_registry::add(QStringLiteral("FILE_real"), [](QWidget* p) { return new file_real(current_session(), p); });
+    screen_registry::add(QStringLiteral("FILE_unreal"), [](QWidget* p) { return new file_unreal(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_setup"), [](QWidget* p) { return new file_setup(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_unreal_rename_code"),
+                         [](QWidget* p) { return new file_unreal_rename_code(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_person_export"), [](QWidget* p) { return new file_person_export(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_person_import"), [](QWidget* p) { return new file_person_import(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_base"), [](QWidget* p) { return new file_base(current_session(), p); });
+}
+
+namespace {
+const bool registered = (register_person_screens(), true);
+}
+
+}  // namespace masterdata::persons

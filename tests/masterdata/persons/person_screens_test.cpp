@@ -1,0 +1,213 @@
+// The person screens offscreen: entry, save, in-use save, search, batch agent, messaging
+// hand-over and the printed lists.
+
+#include "../masterdata_fixture.h"
+#include "../scripted_prompts.h"
+#include "masterdata/persons/file_person_exchange_screens.h"
+#include "masterdata/persons/file_setup.h"
+#include "masterdata/persons/person_list_report.h"
+#include "masterdata/persons/person_screen.h"
+#include "persons_fixture.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/recording_target.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace masterdata;
+using namespace masterdata::persons;
+using masterdata_test::count;
+
+namespace {
+
+class person_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        persons_test::create_person_tables(conn());
+        masterdata_test::create_tables(conn(), {"sale_book"});
+        masterdata_test::add_list_entry(conn(), 9, "1", QStringLiteral("تهران"));
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 3;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"),
+                          QStringLiteral("MENU_AMKAN_SMS")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+
+    session_state session;
+    masterdata_test::scripted_prompts said;
+};
+
+TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_when_in_use) {
+    file_real screen(session);
+    EXPECT_EQ(screen.objectName(), "FILE_real");
+    click(screen, "m_append");
+    EXPECT_EQ(field(screen, "mserial")->text(), "00001");
+    EXPECT_TRUE(field<QCheckBox>(screen, "mactive")->isChecked());
+    click(screen, "m_update");
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages.last(), text::name_missing(person_kind::natural));
+
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    field<QComboBox>(screen, "mcity")->setEditText(QStringLiteral("تهران"));
+    field(screen, "MMOBILE")->setText("0912");
+    field(screen, "matabar")->setText("1,500,000");
+    auto* phones = field<widgets::data_grid>(screen, "ssdbgrid2");
+    phones->add_row({"021-1", QStringLiteral("دفتر")});
+    click(screen, "m_update");
+    EXPECT_TRUE(said.notices.contains(text::saved));
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    EXPECT_EQ(count(conn(), "file_person", "\"atabar\" = 1500000 AND \"city\" = ?", {QStringLiteral("تهران")}), 1);
+    EXPECT_EQ(count(conn(), "file_person_tel"), 1);
+
+    // A second person with the same mobile is refused with the owner's code.
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("حسن"));
+    field(screen, "mfamily")->setText(QStringLiteral("کريمي"));
+    field(screen, "MMOBILE")->setText("0912");
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), text::mobile_taken(person_kind::natural, "00001"));
+    field(screen, "MMOBILE")->clear();
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person"), 2);
+
+    // In use: the save asks, then keeps code and names and saves the rest.
+    conn().exec("INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00002', 5, 1)");
+    field(screen, "mfamily")->setText(QStringLiteral("ديگر"));
+    field(screen, "mattach")->setText(QStringLiteral("توضيح"));
+    said.answers = {true};
+    click(screen, "m_update");
+    EXPECT_EQ(said.questions.last(), text::used_question(person_kind::natural));
+    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"attach\" = ?", {QStringLiteral("کريمي"), QStringLiteral("توضيح")}), 1);
+    // And it cannot be deleted: the use is named.
+    click(screen, "m_delete");
+    EXPECT_TRUE(said.messages.last().contains(QStringLiteral("سريال فروش شماره 5")));
+    EXPECT_EQ(count(conn(), "file_person"), 2);
+
+    // Search by city, then walk the result and give it an agent.
+    field<QComboBox>(screen, "m_city")->setEditText(QStringLiteral("تهران"));
+    click(screen, "m_calc");
+    EXPECT_EQ(screen.result().record_count(), 1);
+    field(screen, "person_sale_list2")->setText("00009");
+    said.answers = {true, true};
+    click(screen, "m_update1");
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 1);
+
+    // Messaging: without the right nothing is prepared; with it the recipients wait.
+    click(screen, "winfax");
+    EXPECT_EQ(said.notices.last(), no_access);
+    click(screen, "sms");
+    EXPECT_EQ(recipient_handover::instance().take(channel::sms).size(), 1u);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
+    file_unreal screen(session);
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("شرکت البرز"));
+    field(screen, "msabat")->setText("123");
+    field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({QStringLiteral("آقاي"), "", QStringLiteral("ناصر"), QStringLiteral("نوري"), "", "", ""});
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"no_person\" = 2 AND \"sabat\" = '123'"), 1);
+    EXPECT_EQ(count(conn(), "file_person_member"), 1);
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "file_person"), 0);
+    EXPECT_EQ(count(conn(), "file_person_member"), 0);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, settings_and_exchange_screens) {
+    file_setup setup(session);
+    EXPECT_EQ(field(setup, "mserial_width")->text(), "5");
+    field(setup, "mserial_width")->setText("6");
+    click(setup, "ok");
+    EXPECT_EQ(count(conn(), "file_setup", "\"serial_width\" = 6"), 1);
+
+    person_store(persons_test::context(conn()), person_kind::natural).save(persons_test::person("1", "a", "b"), std::nullopt);
+    file_person_export out(session);
+    EXPECT_EQ(field(out, "mserial1")->text(), "000001");
+    click(out, "m_calc");
+    const QString folder = database().folder() + "/x";
+    out.choose_folder = [folder] { return folder; };
+    click(out, "update");
+    EXPECT_TRUE(said.notices.last().contains(QStringLiteral(" ذخيره شدند ")));
+
+    session.company = 2;
+    file_person_import in(session);
+    click(in, "update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" بايد يكي از مشخصه ها انتخاب گردد ....  "));
+    field(in, "file_path")->setText("  " + folder + " ");
+    click(in, "m_calc");
+    field<QRadioButton>(in, "SSOption1")->setChecked(true);
+    click(in, "update");
+    EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders) {
+    struct {
+        print_choices c;
+        person_kind kind;
+        QStringList expect;
+    } cases[] = {
+        {{}, person_kind::natural, {"file_real6_REP"}},
+        {{false, false, false, false}, person_kind::natural, {"file_real1_REP"}},
+        {{true, true, true, true}, person_kind::legal, {"file_unreal2_REP"}},
+        {{true, false, true, false}, person_kind::legal, {"file_unreal15_REP"}},
+        {{false, false, true, true, false, false, false, true}, person_kind::natural, {"file_real7_REP", "file_real_address_REP"}},
+        {{true, false, false, false, true, true, false, false}, person_kind::natural, {"file_real_label_REP", "file_real_tel_REP"}},
+        {{true, false, false, false, true, true, false, false}, person_kind::legal, {"file_unreal_label_REP"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(layouts_to_print(c.kind, c.c), c.expect);
+
+    std::vector<QVector<QVariant>> rows{{"00001", QStringLiteral("مهندس"), QStringLiteral("علي"), QStringLiteral("رضايي"),
+                                         QStringLiteral("تهران"), QStringLiteral(" 111 دفتر \r\r\r\r")},
+                                        {"00002", "", QStringLiteral("حسن"), QStringLiteral("کريمي"), "", "\r\r\r\r"}};
+    const db::row_set data({"serial", "laghab", "name", "family", "city", "tel"}, rows);
+    session_state s;
+    s.report_line1 = QStringLiteral("شرکت نمونه");
+    s.fiscal_year = 1403;
+    register_person_layouts();
+    QStringList names;
+    for (int n = 1; n <= 16; ++n) names << QStringLiteral("file_real%1_REP").arg(n);
+    for (int n = 1; n <= 16; ++n)
+        if (n != 11) names << QStringLiteral("file_unreal%1_REP").arg(n);
+    names << "file_real_tel_REP" << "file_real_address_REP" << "file_real_desc_REP" << "file_real_label_REP"
+          << "file_unreal_tel_REP" << "file_unreal_desc_REP" << "file_unreal_label_REP";
+    for (const QString& name : names) {
+        const printed_person_list p = print_person_list(name, data, s, QStringLiteral("توضيح"));
+        const std::vector<report::recorded_item> items = report::record(p.document);
+        QStringList texts;
+        for (const auto& i : items) texts << i.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("کريمي")) || !name.contains("_label") || texts.contains(QStringLiteral("کريمي")))
+            << name.toStdString();
+        EXPECT_TRUE(texts.contains("00002") || name.endsWith("label_REP")) << name.toStdString();
+        if (!name.endsWith("label_REP")) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("شرکت نمونه"))) << name.toStdString();
+            EXPECT_TRUE(texts.contains("2")) << name.toStdString();  // the row counter
+        }
+    }
+    EXPECT_THROW(person_list_layout("file_unreal11_REP"), std::invalid_argument);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(person_screens_test);
