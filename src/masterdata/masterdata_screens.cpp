@@ -6,6 +6,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
+#include "shell/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata {
@@ -14,6 +15,8 @@ namespace masterdata {
 // stock screens read the item to open from the session's shared field.
 void register_item_screens() {
     register_item_layouts();
+    print_layouts::add(QStringLiteral("STOCK_PART1_REP"),
+                       [](QWidget* screen) { open_item_layout(QStringLiteral("STOCK_PART1_REP"), screen); });
     screen_registry::add(QStringLiteral("stock_part"),
                          [](QWidget* p) { return new stock_part(current_session(), open_part_number(), p); });
     screen_registry::add(QStringLiteral("stock_stock"),

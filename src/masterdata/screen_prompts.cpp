@@ -1,10 +1,8 @@
 #include "masterdata/screen_prompts.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
-#include "library/error_report.h"
-#include "library/session_state.h"
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
 
 namespace masterdata {
 
@@ -13,30 +11,18 @@ screen_prompts default_prompts;
 screen_prompts* current = nullptr;
 }  // namespace
 
-void screen_prompts::message(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+// The library's message dialog, confirmation dialog, notice and standard error handler.
+void screen_prompts::message(QWidget*, const QString& text) {
+    show_msg(text);
 }
-
-bool screen_prompts::yes_no(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    return box.exec() == QMessageBox::Ok;
+bool screen_prompts::yes_no(QWidget*, const QString& text) {
+    return ask_yesno(text);
 }
-
-void screen_prompts::notice(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+void screen_prompts::notice(QWidget*, const QString& text) {
+    show_message(text);
 }
-
-void screen_prompts::error(QWidget* owner, const std::exception_ptr& e, const QString& source) {
-    const error_info info = error_from_exception(e, source);
-    write_error_file(current_session().program_folder, info);
-    QMessageBox box(QMessageBox::Critical, QString(), error_message_text(info), QMessageBox::Ok, owner);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+void screen_prompts::error(QWidget*, const std::exception_ptr& e, const QString& source) {
+    report_error(e, source);
 }
 
 screen_prompts& prompts() {

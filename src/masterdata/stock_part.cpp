@@ -20,6 +20,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
@@ -601,7 +602,7 @@ void stock_part::open_list_editor(const QString& right_text, const QString& scre
         }
         if (QWidget* w = screen_registry::create(screen, nullptr)) {
             w->setAttribute(Qt::WA_DeleteOnClose);
-            w->show();
+            show_form(w);
         }
     });
 }
@@ -981,7 +982,7 @@ void stock_part::print_list() {
         if (!p.message.isEmpty()) prompts().notice(this, p.message);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
-        preview->show();
+        show_form(preview);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "library/show_form.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
@@ -88,9 +89,9 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(help, &QPushButton::clicked, this, [this] {
         session_.help_caption = QStringLiteral("تغيير كد و نام كالا & انبارداري");
         session_.help_name = QStringLiteral("stock_rename_code");
-        if (QWidget* w = screen_registry::create(QStringLiteral("help_system"), this)) {
+        if (QWidget* w = screen_registry::create(QStringLiteral("help_system"), nullptr)) {
             w->setAttribute(Qt::WA_DeleteOnClose);
-            w->show();
+            show_form(w);
         }
     });
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
