@@ -26,6 +26,9 @@
 #include "library/error_handler.h"
 #include "library/show_form.h"
 #endif
+#ifdef ZAVLIN_HAVE_SESSION_CORE
+#include "session/rights_catalogue.h"
+#endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
 #include "shell/report/load_report.h"
 #include "shell/report/printer_driver.h"
@@ -64,13 +67,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-session_state& session() {
+session_state& the_session() {
     return current_session();
 }
 
 // The session connection when it is open.
 db::connection* open_connection() {
-    db::connection* c = session().conn;
+    db::connection* c = the_session().conn;
     return c && c->handle().isOpen() ? c : nullptr;
 }
 
@@ -142,7 +145,7 @@ public:
     std::optional<int> setting(main_window_store::setting which) override {
         db::connection* c = open_connection();
         if (!c) return std::nullopt;
-        const auto v = main_window_store::read_setting(*c, which, session().company);
+        const auto v = main_window_store::read_setting(*c, which, the_session().company);
         if (!v) return std::nullopt;
         return v->toInt();
     }
@@ -278,11 +281,11 @@ void main_zavlin::connect_report_side() {
     };
     report_exporter = [this, prompts](const QString& entry, QWidget* window, const QString& destination) {
         report_side::context c;
-        c.export_folder = session().export_folder;
+        c.export_folder = the_session().export_folder;
         c.program_folder = program_folder_;
         c.conn = open_connection();
-        c.company = session().company;
-        c.user_name = session().user_name;
+        c.company = the_session().company;
+        c.user_name = the_session().user_name;
         c.prompts = prompts();
         if (entry == u"Save Report"_s) return report_side::save_entry(window, c);
         if (entry == u"Send To Auto"_s) return report_side::send_entry(window, c);
@@ -292,11 +295,11 @@ void main_zavlin::connect_report_side() {
     screen_registry::add(u"printer_driver"_s, [this, prompts](QWidget* parent) -> QWidget* {
         db::connection* c = open_connection();
         if (!c) return nullptr;
-        return new printer_driver(*c, session(), active_screen_name(), prompts(), parent);
+        return new printer_driver(*c, the_session(), active_screen_name(), prompts(), parent);
     });
     // The saved reports of the export folder, each opened in the saved-report viewer.
     screen_registry::add(u"load_report"_s, [this, prompts](QWidget* parent) -> QWidget* {
-        auto* list = new load_report(session().export_folder, parent);
+        auto* list = new load_report(the_session().export_folder, parent);
         connect(list, &load_report::open_requested, this, [this, prompts](const QString& path) {
             auto* v = qobject_cast<viewer*>(open_screen(u"viewer"_s, menu_kind::child));
             if (v) v->set_document_file(path);
@@ -306,6 +309,32 @@ void main_zavlin::connect_report_side() {
     screen_registry::add(u"viewer"_s, [prompts](QWidget* parent) { return new viewer(prompts(), parent); });
 }
 #endif
+
+std::vector<std::pair<QString, QString>> main_zavlin::toolbar_rights() {
+    std::vector<std::pair<QString, QString>> out;
+#ifdef ZAVLIN_HAVE_SESSION_CORE
+    for (const session::right_effect& e : session::right_effects())
+        if (e.kind == session::effect_kind::toolbar_control)
+            out.emplace_back(QString::fromLatin1(e.target), QString::fromLatin1(e.right));
+#endif
+    if (out.empty()) {
+        out.emplace_back(u"filter"_s, u"MENU_AMKAN_FILTER"_s);
+        out.emplace_back(u"MESSAGE_CARBAR"_s, u"MENU_AMKAN_MESSAGE_CARBAR"_s);
+    }
+    return out;
+}
+
+bool main_zavlin::toolbar_allowed(const QString& control) {
+    // Before a login (no session connection) nothing has been granted or refused yet.
+    if (!open_connection()) return true;
+    for (const auto& [name, right] : toolbar_rights()) {
+        if (name == control && !the_session().has_right(right)) {
+            prompts_->notice(u" امکان دسترسي نداريد "_s);
+            return false;
+        }
+    }
+    return true;
+}
 
 QAction* main_zavlin::menu_action(const QString& name) const {
     const_cast<main_zavlin*>(this)->ensure_ui();
@@ -331,7 +360,7 @@ void main_zavlin::ensure_ui() {
         {u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s, u"Send To Auto"_s});
     export_list_->setCurrentIndex(-1);
     auto* year = qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s));
-    year->setText(session().fiscal_year > 0 ? QString::number(session().fiscal_year) : u"80"_s);
+    year->setText(the_session().fiscal_year > 0 ? QString::number(the_session().fiscal_year) : u"80"_s);
     for (const QString& n : password_hidden_)
         if (QAction* a = actions_.value(n)) a->setVisible(false);
 }
@@ -435,12 +464,16 @@ void main_zavlin::build_toolbar() {
         auto* b = qobject_cast<QToolButton*>(controls_.value(name));
         connect(b, &QToolButton::clicked, this, [this, name, act = std::move(act)] { guarded(name, *prompts_, act); });
     };
-    click(u"MESSAGE_CARBAR"_s, [this] { open_screen(u"messager"_s, menu_kind::child); });
+    click(u"MESSAGE_CARBAR"_s, [this] {
+        if (toolbar_allowed(u"MESSAGE_CARBAR"_s)) open_screen(u"messager"_s, menu_kind::child);
+    });
     click(u"timer"_s, [this] { chart_grid(); });
     click(u"printer"_s, [this] { print_active_screen(); });
     click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::dialog); });
     click(u"menu_dialer"_s, [this] { open_screen(u"help_system_new"_s, menu_kind::child); });
-    click(u"designer"_s, [this] { open_screen(u"designer_report"_s, menu_kind::child); });
+    click(u"designer"_s, [this] {
+        if (toolbar_allowed(u"designer"_s)) open_screen(u"designer_report"_s, menu_kind::child);
+    });
     click(u"font"_s, [this] { choose_grid_font(); });
     click(u"help"_s, [this] { show_help(); });
     click(u"SOUND"_s, [this] { open_screen(u"payam"_s, menu_kind::child); });
@@ -488,40 +521,41 @@ void main_zavlin::prepare(const QString& program_folder) {
     shell.print_time_flag = true;
     shell.password_file = has_password_file(program_folder);
     if (shell.password_file) hide_password_items();
-    session().system_code = u"ZAVLIN"_s;
-    session().program_folder = program_folder;
+    the_session().system_code = u"ZAVLIN"_s;
+    the_session().program_folder = program_folder;
     // A folder that cannot be made (read-only program folder) is gone past; the export and
     // layout actions then report their own failures.
     prepare_program_folder(program_folder);
     const QDir root(program_folder);
-    session().layout_report_folder = root.filePath(u"layout_report"_s);
-    session().layout_print_folder = root.filePath(u"layout_print"_s);
-    session().backup_folder = root.filePath(u"backup_place"_s);
-    session().export_folder = root.filePath(u"export_place"_s);
+    the_session().layout_report_folder = root.filePath(u"layout_report"_s);
+    the_session().layout_print_folder = root.filePath(u"layout_print"_s);
+    the_session().backup_folder = root.filePath(u"backup_place"_s);
+    the_session().export_folder = root.filePath(u"export_place"_s);
     if (ui_built_) qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(u"80"_s);
-    reset_session_defaults(shell, session());
+    reset_session_defaults(shell, the_session());
 }
 
 void main_zavlin::after_login() {
     ensure_ui();
     shell_state& shell = shell_session();
-    setWindowTitle(session().company_name);
-    if (session().fiscal_year > 0)
-        qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))->setText(QString::number(session().fiscal_year));
-    enlarge_toolbar(session().zoom);
+    setWindowTitle(the_session().company_name);
+    if (the_session().fiscal_year > 0)
+        qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
+            ->setText(QString::number(the_session().fiscal_year));
+    enlarge_toolbar(the_session().zoom);
     shell.month_days = month_days_text();
     // About one start in ten reminds a user without zoom to choose one.
-    if (QRandomGenerator::global()->bounded(10) == 1 && session().zoom == 0)
+    if (QRandomGenerator::global()->bounded(10) == 1 && the_session().zoom == 0)
         prompts_->message(
             u" شما از ضريب بزرگنمايي استفاده نکرده ايد بخشي از امکانات سيستم با ضريب بزرگنمايي به نرم افزار اضافه ميگردد حتما به فرم تعريف کاربر رفته ضريب 12 و يا 25 را متناسب با رزولوشن مونيتور خود انتخاب نماييد و در صورت نياز به راهنمايي با شرکت کوروند تماس بگيريد "_s);
     db::connection* c = open_connection();
     if (!c) return;
     try {
         shell.auto_backup_clock = main_window_store::read_backup_clock(*c);
-        const auto seen = main_window_store::read_dashboard_seen(*c, session().user_serial);
+        const auto seen = main_window_store::read_dashboard_seen(*c, the_session().user_serial);
         if (seen && *seen == 0) {
             open_screen(u"hasab_dashbord"_s, menu_kind::child);
-            main_window_store::mark_dashboard_seen(*c, session().user_serial);
+            main_window_store::mark_dashboard_seen(*c, the_session().user_serial);
         }
     } catch (const db::db_error& e) {
         prompts_->message(e.message());
@@ -560,9 +594,8 @@ void main_zavlin::apply_rights(const QSet<QString>& granted) {
             a->setEnabled(allowed);
         if (hide && password_hidden_.contains(e.name)) a->setVisible(false);
     }
-    if (QWidget* f = controls_.value(u"filter"_s)) f->setEnabled(granted.contains(u"MENU_AMKAN_FILTER"_s));
-    if (QWidget* m = controls_.value(u"MESSAGE_CARBAR"_s))
-        m->setEnabled(granted.contains(u"MENU_AMKAN_MESSAGE_CARBAR"_s));
+    for (const auto& [control, right] : toolbar_rights())
+        if (QWidget* w = controls_.value(control)) w->setEnabled(granted.contains(right));
 }
 
 void main_zavlin::hide_password_items() {
@@ -648,14 +681,14 @@ void main_zavlin::run_menu_item(const QString& name) {
                     by_date = main_window_store::read_setting(*c,
                                                               sale ? main_window_store::setting::sale_final_by_date
                                                                    : main_window_store::setting::kharid_final_by_date,
-                                                              session().company);
+                                                              the_session().company);
                 if (!by_date) return;  // no settings row: nothing
                 open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1), menu_kind::child, e->caption);
                 break;
             }
             case menu_kind::marketer_check: {
                 db::connection* c = open_connection();
-                if (c && main_window_store::marketer_control_active(*c, session().company, session().user_name))
+                if (c && main_window_store::marketer_control_active(*c, the_session().company, the_session().user_name))
                     open_screen(e->screen, menu_kind::child, e->caption);
                 else
                     prompts_->notice(
@@ -711,9 +744,10 @@ bool main_zavlin::open_layout(const QString& layout, QWidget* screen) {
 }
 
 void main_zavlin::print_active_screen() {
+    if (!toolbar_allowed(u"printer"_s)) return;
     try {
         db::connection* c = open_connection();
-        if (c && !main_window_store::has_report_titles(*c, session().company)) {
+        if (c && !main_window_store::has_report_titles(*c, the_session().company)) {
             open_screen(u"tittle_report"_s, menu_kind::child, u"عنوان گزارشات & امكانات"_s);
             return;
         }
@@ -731,6 +765,7 @@ void main_zavlin::print_active_screen() {
 }
 
 void main_zavlin::export_entry(const QString& entry) {
+    if (!toolbar_allowed(u"report_export"_s)) return;
     shell_state& shell = shell_session();
     if (entry == u"Load Report"_s) {
         open_screen(u"load_report"_s, menu_kind::child);
@@ -738,7 +773,7 @@ void main_zavlin::export_entry(const QString& entry) {
     }
     QWidget* screen = active_screen();
     if (!screen) return;
-    const QString export_folder = session().export_folder.trimmed();
+    const QString export_folder = the_session().export_folder.trimmed();
     if (export_folder.isEmpty()) {
         prompts_->notice(u" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "_s);
         return;
@@ -838,6 +873,7 @@ void main_zavlin::search_grid() {
 }
 
 void main_zavlin::filter_grid() {
+    if (!toolbar_allowed(u"filter"_s)) return;
     grid_access* g = active_grid();
     if (!g) return;
     const auto col = grid_tools::chosen_column(*g);
@@ -892,7 +928,7 @@ void main_zavlin::save_grid_layout() {
     if (!g || !g->grid()) return;
     const int number = grid_number(g->name());
     if (number < 1 || number > 8) return;
-    const QString file = grid_tools::find_layout_file(session().layout_report_folder,
+    const QString file = grid_tools::find_layout_file(the_session().layout_report_folder,
                                                       grid_tools::layout_file_name(active_screen_name(), number));
     const widgets::layout_result r = g->grid()->save_layout(file);
     if (!r.ok) prompts_->message(u" الگوي گزارش ذخيره نشد "_s + r.message);
@@ -903,7 +939,7 @@ void main_zavlin::clear_grid_layout() {
     if (!g) return;
     const int number = grid_number(g->name());
     if (number < 1 || number > 9) return;
-    const QString file = grid_tools::find_layout_file(session().layout_report_folder,
+    const QString file = grid_tools::find_layout_file(the_session().layout_report_folder,
                                                       grid_tools::layout_file_name(active_screen_name(), number));
     if (!QFile::exists(file)) return;
     if (!QFile::remove(file)) {
@@ -965,7 +1001,7 @@ void main_zavlin::send_to_persons(message_kind kind) {
                                ? kind_info{u"MENU_AMKAN_EMAIL", recipient_kind::mail, u"email_form"}
                            : kind == message_kind::fax ? kind_info{u"MENU_AMKAN_FAX", recipient_kind::fax, u"fax_form"}
                                                        : kind_info{u"MENU_AMKAN_SMS", recipient_kind::sms, u"sms_form"};
-    if (!session().has_right(QString::fromUtf16(info.right))) {
+    if (!the_session().has_right(QString::fromUtf16(info.right))) {
         prompts_->notice(u" امکان دسترسي نداريد "_s);
         return;
     }
@@ -986,8 +1022,8 @@ void main_zavlin::send_to_persons(message_kind kind) {
             req.kind = info.list;
             req.screen_name = active_screen_name();
             req.special_sms = special && special->isChecked();
-            req.company = session().company;
-            req.company_line = session().report_line1;
+            req.company = the_session().company;
+            req.company_line = the_session().report_line1;
             bool failed = false;
             recipient_handover(info.list) = collect_recipients(*c, *g, *col, req, &failed);
             if (failed) {
@@ -1015,7 +1051,7 @@ void main_zavlin::show_help() {
 }
 
 void main_zavlin::open_dashboard() {
-    if (!session().has_right(u"MENU_AMKAN_DASHBORD"_s)) {
+    if (!the_session().has_right(u"MENU_AMKAN_DASHBORD"_s)) {
         prompts_->notice(u" امکان دسترسي نداريد "_s);
         return;
     }
@@ -1024,13 +1060,13 @@ void main_zavlin::open_dashboard() {
 }
 
 void main_zavlin::replication() {
-    if (!session().has_right(u"MENU_AMKAN_REPLICATION"_s)) prompts_->notice(u" امکان دسترسي نداريد "_s);
+    if (!the_session().has_right(u"MENU_AMKAN_REPLICATION"_s)) prompts_->notice(u" امکان دسترسي نداريد "_s);
 }
 
 void main_zavlin::update_databases() {
     // Upgrading every database of the server is an administration action: the right is
     // checked here, not only by the button's state.
-    if (!session().has_right(u"MENU_AMKAN_UPDATEABLE"_s) && !session().has_right(u"MENU_AMKAN_CARBAR"_s)) {
+    if (!the_session().has_right(u"MENU_AMKAN_UPDATEABLE"_s) && !the_session().has_right(u"MENU_AMKAN_CARBAR"_s)) {
         prompts_->notice(u" امکان دسترسي نداريد "_s);
         return;
     }
@@ -1064,7 +1100,8 @@ void main_zavlin::open_taxpayer_system() {
     db::connection* c = open_connection();
     bool allowed = false;
     try {
-        allowed = c && main_window_store::has_taxpayer_report_right(*c, session().company, session().user_serial);
+        allowed =
+            c && main_window_store::has_taxpayer_report_right(*c, the_session().company, the_session().user_serial);
     } catch (const db::db_error&) {
         allowed = false;
     }
@@ -1139,7 +1176,7 @@ void main_zavlin::noon_tick(const QTime& now) {
     db::connection* c = open_connection();
     if (!c || now.hour() != 12 || now.minute() != 0) return;
     try {
-        if (!main_window_store::keyboard_check_mixed(*c, session().company)) return;
+        if (!main_window_store::keyboard_check_mixed(*c, the_session().company)) return;
         const QString br = u"\r\r"_s;
         prompts_->big_message(
             u" اخطار  اخطار  اخطار "_s + br +
@@ -1148,11 +1185,11 @@ void main_zavlin::noon_tick(const QTime& now) {
             br + u" لطفا قبل از هر كاري براي رفع اين مشكل با شركت کوروند تماس بگيريد "_s);
         main_window_store::audit_row row;
         row.datetime = server_now_jalali(*c);
-        row.serial = session().user_serial;
-        row.name = session().user_name;
+        row.serial = the_session().user_serial;
+        row.name = the_session().user_name;
         row.amal = u"اخطار"_s;
         row.attach = u" فروش - نا همگن بودن فارسي ساز كلاينتها "_s;
-        row.company = session().company;
+        row.company = the_session().company;
         main_window_store::write_audit(*c, row);
     } catch (const db::db_error& e) {
         prompts_->message(e.message());
@@ -1175,11 +1212,11 @@ bool main_zavlin::request_exit() {
         try {
             main_window_store::audit_row row;
             row.datetime = server_now_jalali(*c);
-            row.serial = session().user_serial;
-            row.name = session().user_name;
+            row.serial = the_session().user_serial;
+            row.name = the_session().user_name;
             row.amal = u"خروج"_s;
             row.attach = u" خروچ از سيستم خريد و فروش "_s;
-            row.company = session().company;
+            row.company = the_session().company;
             row.computer_name = main_window_store::client_host_name(*c);
             row.computer_ip = main_window_store::client_address(*c);
             main_window_store::write_audit(*c, row);
@@ -1207,7 +1244,7 @@ void main_zavlin::changeEvent(QEvent* e) {
 }
 
 void main_zavlin::on_activated() {
-    setWindowTitle(u" نرم افزار خريد و فروش - "_s + session().company_name + u" - "_s + session().user_name);
+    setWindowTitle(u" نرم افزار خريد و فروش - "_s + the_session().company_name + u" - "_s + the_session().user_name);
     shell_state& shell = shell_session();
     if (shell.main_activated) return;
     shell.main_activated = true;
@@ -1218,7 +1255,7 @@ void main_zavlin::choose_background() {
     std::optional<int> choice;
     if (db::connection* c = open_connection()) {
         try {
-            choice = main_window_store::read_background_choice(*c, session().company, session().user_serial);
+            choice = main_window_store::read_background_choice(*c, the_session().company, the_session().user_serial);
         } catch (const db::db_error&) {
         }
     }

@@ -127,6 +127,9 @@ protected:
 
 private:
     void connect_report_side();
+    // The toolbar controls a right enables (control, right), and the check inside their actions.
+    static std::vector<std::pair<QString, QString>> toolbar_rights();
+    bool toolbar_allowed(const QString& control);
     void build_menus();
     void build_toolbar();
     void build_timers();

@@ -57,6 +57,7 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
         w->setObjectName("SALE_BOJEH");
         return w;
     });
+    current_session().rights = {"MENU_AMKAN_PRINTER"};
     window->open_screen("SALE_BOJEH", menu_kind::child);
     window->print_active_screen();
     EXPECT_TRUE(shown.isEmpty());
@@ -72,6 +73,11 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     window->print_active_screen();
     EXPECT_EQ(shown, QStringList{"SALE_bojeh_rep"});
     EXPECT_EQ(shell_session().print_server_time.size(), 21);  // date, two blanks, time, one blank
+    // The print right is checked inside the action, not only by the button's state.
+    current_session().rights.clear();
+    window->print_active_screen();
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(prompts->notices.last(), QStringLiteral(" امکان دسترسي نداريد "));
     screen_registry::remove("SALE_BOJEH");
 }
 
