@@ -1,0 +1,118 @@
+#include "../masterdata_fixture.h"
+#include "masterdata/base_data/base_queries.h"
+#include "masterdata/base_data/cost_setup_store.h"
+#include "masterdata/base_data/person_list_store.h"
+#include "masterdata/base_data/seller_control_store.h"
+#include "masterdata/master_audit.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using namespace masterdata::base_data;
+using masterdata_test::count;
+
+namespace {
+
+class base_lists_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("sale_visitor"), QStringLiteral("sale_agent"), QStringLiteral("file_person"),
+                     QStringLiteral("sale_carbar_control"), QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar"),
+                     QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"),
+                     QStringLiteral("sale_control_center"), QStringLiteral("tables_status")});
+        if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
+            conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q("center"), q("active")));
+        ctx_ = masterdata_test::context(conn());
+    }
+    QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
+    void add_person(const QString& serial, const QString& family, int kind = 1, int company = 1) {
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                        .arg(q("file_person"), q("serial"), q("family"), q("name"), q("no_person"), q("company")),
+                    {serial, family, QStringLiteral("علي"), kind, company});
+    }
+    masterdata::master_context ctx_;
+};
+
+}  // namespace
+
+TEST_P(base_lists_test, visitor_and_agent_lists_are_saved_whole_per_kind) {
+    add_person("00001", QStringLiteral("احمدي"));
+    add_person("00002", QStringLiteral("شرکت نمونه"), 2);
+    person_list_store visitors(ctx_, sale_visitor_kind());
+    person_list_store agents(ctx_, kharid_agent_kind());
+
+    // The visitor list wants name and code on every row; the agent list skips nameless rows.
+    EXPECT_EQ(visitors.submit({{QStringLiteral("احمدي علي"), QString(), 1}}), QStringLiteral(" اطلاعات صحيح وارد نشده است "));
+    EXPECT_EQ(visitors.submit({{QStringLiteral("الف"), "00001", 1}, {QStringLiteral("ب"), "00001", 1}}),
+              QStringLiteral(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), "sale_visitor"), 0);
+    EXPECT_TRUE(visitors.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QStringLiteral("شرکت نمونه علي"), "00002", 2}}).isEmpty());
+    EXPECT_TRUE(agents.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QString(), "00002", 0}}).isEmpty());
+    EXPECT_EQ(count(conn(), "sale_visitor", "no_sanad = 1"), 2);
+    EXPECT_EQ(count(conn(), "sale_agent", "no_sanad = 2"), 1);
+    // A sales agencies save leaves the purchase agents alone.
+    EXPECT_TRUE(person_list_store(ctx_, sale_agent_kind()).submit({}).isEmpty());
+    EXPECT_EQ(count(conn(), "sale_agent", "no_sanad = 2"), 1);
+
+    const auto back = visitors.load();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "attach = ?", {QStringLiteral(" ليست ويزيتورهاي فروش ")}), 1);
+    EXPECT_EQ(count(conn(), "kharid_carbar_control", "attach = ?", {QStringLiteral(" اطلاعات نماينده هاي خريد ")}), 1);
+}
+
+TEST_P(base_lists_test, activity_log_by_dates_and_user) {
+    auto log = [&](const char* when, int serial) {
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
+                        .arg(q("sale_carbar_control"), q("datetime"), q("serial"), q("name"), q("amal"), q("attach"), q("company")),
+                    {QString::fromLatin1(when), serial, QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("x"), 1});
+    };
+    log("1403/01/31 10:00:00", 1);
+    log("1403/02/01 09:00:00", 2);
+    log("1403/02/01 08:00:00", 1);
+    log("1403/02/02 08:00:00", 1);
+    db::row_set r = activity_log(conn(), log_side::sale, 1, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_TRUE(r.value_at(0, QStringLiteral("datetime")).toString().startsWith(QStringLiteral("1403/02/01 08")));
+    r = activity_log(conn(), log_side::sale, 1, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), 2);
+    EXPECT_EQ(r.record_count(), 1);
+    // A typed text reaches the query as a value only.
+    r = activity_log(conn(), log_side::sale, 1, QStringLiteral("1403/01/01"), QStringLiteral("' OR 1=1 --"));
+    EXPECT_EQ(r.record_count(), 0);
+}
+
+TEST_P(base_lists_test, centre_settings_decide_the_pick_list) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('001', 'ب', 1, 1), ('002', 'الف', 0, 1)")
+                    .arg(q("center"), q("center_code"), q("center_name"), q("active"), q("company")));
+    EXPECT_EQ(cost_pick_list(conn(), false, 1).record_count(), 2);  // no settings row yet
+    cost_setup_store setup(conn(), center_side(), 1);
+    EXPECT_FALSE(setup.only_active());
+    EXPECT_EQ(count(conn(), "center_setup", "company = 1 AND serial_width = 3"), 1);
+    setup.save(true);
+    EXPECT_TRUE(setup.only_active());
+    EXPECT_FALSE(cost_setup_store(conn(), projeh_side(), 1).only_active());
+    const db::row_set list = cost_pick_list(conn(), false, 1);
+    ASSERT_EQ(list.record_count(), 1);
+    EXPECT_EQ(list.value_at(0, QStringLiteral("center_code")).toString(), QStringLiteral("001"));
+}
+
+TEST_P(base_lists_test, seller_control_binds_a_user_to_a_centre) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('005', ?, 1)").arg(q("center"), q("center_code"), q("center_name"), q("company")),
+                {QStringLiteral("شعبه")});
+    seller_control_store s(ctx_);
+    const QString yes = QStringLiteral("دارد");
+    EXPECT_EQ(s.submit({{QStringLiteral("مريم"), QString(), QStringLiteral("005"), yes, yes, yes, yes}}, false),
+              QStringLiteral(" نام مركز وارد نشده است . "));
+    EXPECT_TRUE(s.submit({{QStringLiteral("مريم"), QStringLiteral("شعبه"), QStringLiteral("005"), yes, yes, yes, yes}}, false).isEmpty());
+    EXPECT_EQ(s.centre_of(QStringLiteral(" مريم ")), QStringLiteral("005"));
+    bool off = true;
+    const auto rows = s.load(&off);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].center_name, QStringLiteral("شعبه"));
+    EXPECT_FALSE(off);
+    EXPECT_TRUE(s.submit(rows, true).isEmpty());
+    EXPECT_TRUE(s.centre_of(QStringLiteral("مريم")).isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(base_lists_test);
