@@ -183,7 +183,9 @@ stock_stock_record stock_stock::read_fields() const {
 bool stock_stock::chk_sanad() {
     const stock_stock_record r = read_fields();
     std::optional<check_failure> f = check_warehouse_fields(r);
-    if (!f) f = store_.check_before_save(r, adding(), stored_code(), old_name_->text());
+    if (!f && (adding() || r.name.trimmed() != old_name_->text().trimmed()) && store_.name_exists(r.name))
+        f = check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
+    if (!f) f = store_.check_accounts(r);
     if (!f) return true;
     prompts().message(this, f->message);
     focus_field(f->focus);
@@ -202,6 +204,13 @@ std::optional<QString> stock_stock::save_record() {
         if (!prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
         name_->setText(old_name_->text());
         serial_->setText(stored_code());
+    }
+    // The code check comes after the history question, which may have put the loaded code back.
+    const QString code = pad_warehouse_code(serial_->text().trimmed());
+    if ((adding() || code != stored_code().trimmed()) && store_.code_exists(code)) {
+        prompts().message(this, stock_stock_msg::code_taken);
+        focus_field(QStringLiteral("Mserial"));
+        return std::nullopt;
     }
     const stock_stock_record saved = store_.save(read_fields(), adding(), stored_code(), old_name_->text());
     return saved.serial;

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -344,4 +345,35 @@ TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared
     EXPECT_TRUE(screen.search_result().empty());
     click(screen, "m_next");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("200"));
+}
+
+TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('001', 'مركزي', 'FIFO', 1)")
+                    .arg(d.quote(QStringLiteral("stock_stock")), d.quote(QStringLiteral("serial")),
+                         d.quote(QStringLiteral("name")), d.quote(QStringLiteral("calculate")),
+                         d.quote(QStringLiteral("company"))));
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (5, 1, 1402, '001', 1)")
+                    .arg(d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("serial")),
+                         d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("factor")),
+                         d.quote(QStringLiteral("stock")), d.quote(QStringLiteral("company"))));
+    stock_stock screen(session);
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
+    field(screen, "Mname")->setText(QStringLiteral("اصلي"));
+    field(screen, "Mserial")->setText(QStringLiteral("002"));
+    field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("انبار شماره يك"));
+    click(screen, "m_update");
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(said.messages.last(),
+              QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره 1402"));
+    EXPECT_EQ(said.questions.last(), stock_stock_msg::in_use_question);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_stock"),
+                    d.quote(QStringLiteral("serial")) + " = '001' AND " + d.quote(QStringLiteral("name")) +
+                        " = ? AND " + d.quote(QStringLiteral("attach")) + " = ?",
+                    {QStringLiteral("مركزي"), QStringLiteral("انبار شماره يك")}),
+              1);
+    click(screen, "m_delete");
+    EXPECT_EQ(said.messages.last(), stock_stock_msg::cannot_delete);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
 }
