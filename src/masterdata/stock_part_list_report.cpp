@@ -65,7 +65,11 @@ report::layout stock_part1_rep_layout() {
     header.controls.push_back(text_control("Field328", QStringLiteral("كد كالا"), 7266, 2000, 2400, 300, true));
     header.controls.push_back(text_control("Field327", QStringLiteral("نام كالا"), 1800, 2000, 5466, 300, true));
     header.controls.push_back(text_control("Field81", QStringLiteral("واحد کالا"), 0, 2000, 1800, 300, true));
-    for (report::control& c : header.controls) c.border = c.name.startsWith(QLatin1String("Field"));
+    for (report::control& c : header.controls) {
+        c.border = c.name.startsWith(QLatin1String("Field"));
+        if (c.name.startsWith(QLatin1String("company_name")) || c.name == QLatin1String("Label11"))
+            c.align = report::h_align::center;
+    }
 
     report::section detail;
     detail.kind = report::section_kind::detail;
