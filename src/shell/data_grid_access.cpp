@@ -51,6 +51,7 @@ grid_row_keeper::grid_row_keeper(widgets::data_grid* grid) : QObject(grid), grid
     connect(m, &QAbstractItemModel::modelReset, this, drop);
     connect(m, &QAbstractItemModel::rowsInserted, this, drop);
     connect(m, &QAbstractItemModel::rowsRemoved, this, drop);
+    connect(m, &QAbstractItemModel::dataChanged, this, drop);
 }
 
 db::row_set& grid_row_keeper::rows() {
@@ -155,7 +156,11 @@ void data_grid_access::highlight_row(int row) {
 }
 
 void data_grid_access::set_redraw(bool on) {
-    if (grid_) grid_->set_redraw(on);
+    if (!grid_) return;
+    auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
+    if (keeper) keeper->hold(true);
+    grid_->set_redraw(on);
+    if (keeper) keeper->hold(false);
 }
 
 void data_grid_access::rows_changed() {

@@ -49,6 +49,8 @@ public:
     db::row_set& rows();
     // Shows the row set's current view in the grid without dropping the kept rows.
     void show_view();
+    // While held, the grid's own resets (redraw switched back on) keep the kept rows.
+    void hold(bool on) { refilling_ = on; }
 
 private:
     widgets::data_grid* grid_;

@@ -793,17 +793,27 @@ void main_zavlin::export_entry(const QString& entry) {
     if (entry == u"Excel"_s) {
         grid_access* g = report_window ? nullptr : active_grid();
         if (!g) return;
-        const QString base = grid_export::workbook_base_name(name);
+        // The number behind the name is drawn again while a file of that name exists, in the
+        // destination or in the shared export folder: no file of the user is replaced.
+        QString base = grid_export::workbook_base_name(name);
+        for (int tries = 0; tries < 50 && (QFile::exists(destination + base + u".xlsx"_s) ||
+                                           QFile::exists(QDir(export_folder).filePath(base + u".xlsx"_s)));
+             ++tries)
+            base = grid_export::workbook_base_name(name);
         const QString working = QDir(export_folder).filePath(base + u".xlsx"_s);
         const QString target = destination + base + u".xlsx"_s;
+        if (QFile::exists(working) || QFile::exists(target)) {
+            prompts_->message(grid_tools::msg_sum_problem());
+            return;
+        }
+        bool made = false;
         try {
-            QFile::remove(working);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             QString error;
             const bool written = grid_export::write_workbook(*g, working, &error);
             QApplication::restoreOverrideCursor();
+            made = true;
             if (!written) throw std::runtime_error(error.toStdString());
-            if (QFile::exists(target)) QFile::remove(target);
             if (!QFile::copy(working, target)) throw std::runtime_error("copy");
             QFile::remove(working);
             if (prompts_->confirm(
@@ -814,7 +824,7 @@ void main_zavlin::export_entry(const QString& entry) {
             QApplication::restoreOverrideCursor();
             prompts_->message(grid_tools::msg_sum_problem());
         }
-        if (QFile::exists(working)) QFile::remove(working);
+        if (made && QFile::exists(working)) QFile::remove(working);
         return;
     }
     if (entry == u"XML"_s) {
@@ -831,6 +841,12 @@ void main_zavlin::export_entry(const QString& entry) {
             prompts_->message(grid_tools::msg_problem());
         if (!QFile::exists(working)) return;
         const QString target = destination + name + u".xml"_s;
+        // A file of the user is replaced only when the user says so.
+        if (QFile::exists(target) &&
+            !prompts_->confirm(u" فايل "_s + target + u" وجود دارد . آيا جايگزين گردد ..... ادامه "_s)) {
+            QFile::remove(working);
+            return;
+        }
         if (QFile::exists(target)) QFile::remove(target);
         if (QFile::copy(working, target)) {
             QFile::remove(working);

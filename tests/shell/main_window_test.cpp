@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -232,6 +234,20 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     prompts->searches = {city};
     window->filter_grid();
     EXPECT_EQ(g->row_count(), 3);
+    // A combined search over the filtered rows switches the grid's repainting off and on; the
+    // whole result stays behind the filter.
+    search_answers in_city = combined;
+    in_city.text = QStringLiteral("تهران");
+    prompts->searches = {in_city};
+    window->search_grid();
+    EXPECT_EQ(g->row_count(), 3);
+    EXPECT_EQ(g->text(g->current_row(), "person_name"), QStringLiteral("احمدی علی آقای"));
+    prompts->searches = {search_answers{}};
+    window->filter_grid();
+    EXPECT_EQ(g->row_count(), 5);
+    prompts->searches = {city};
+    window->filter_grid();
+    EXPECT_EQ(g->row_count(), 3);
     emit g->header_clicked(QStringLiteral("mandeh"));
     window->sort_grid(false);
     EXPECT_EQ(column_texts(g, "mandeh"), (QStringList{"300000", "1500", "12"}));
@@ -297,6 +313,15 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     EXPECT_EQ(back->columns(), (QStringList{"person_name", "mandeh", "date", "city"}));  // hidden columns too
     EXPECT_EQ(back->value_at(1, "person_name").toString(), QStringLiteral("رضایی مریم خانم"));
     EXPECT_EQ(back->value_at(1, "mandeh").toLongLong(), -250);
+
+    // An existing file in the destination is replaced only on the user's word.
+    g->setFocus();
+    prompts->confirms = {true, false};
+    const QDateTime before = QFileInfo(xml).lastModified();
+    window->export_entry(QStringLiteral("XML"));
+    EXPECT_TRUE(prompts->questions.last().contains(QStringLiteral("جايگزين")));
+    EXPECT_EQ(QFileInfo(xml).lastModified(), before);
+    EXPECT_TRUE(QDir(home.filePath("export_place")).entryList(QDir::Files).isEmpty());
 
     // Cancelling the confirmation writes nothing; no export folder stops before asking.
     prompts->confirms = {false};
