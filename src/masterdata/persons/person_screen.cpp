@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
+#include <QPixmap>
 #include <QGridLayout>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace masterdata::persons {
 
@@ -43,7 +47,8 @@ QPushButton* new_button(QWidget* parent, const char* name, const QString& captio
 person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent)
     : master_data_screen(s, QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"), parent),
       store_(master_context::from(s), kind),
-      attachments_(master_context::from(s), kind) {
+      attachments_(master_context::from(s), kind),
+      pictures_(master_context::from(s), kind) {
     const bool natural = kind == person_kind::natural;
     setObjectName(natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"));
     setWindowTitle(natural ? S("فرم تعريف اشخاص حقيقي") : S("فرم تعريف اشخاص حقوقي"));
@@ -182,6 +187,69 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     for (QPushButton* b : {seek, save_file, delete_file, copy_file, run_file}) file_buttons->addWidget(b);
     files_layout->addLayout(file_buttons);
     satellites->addTab(files, S("فايلهاي ضميمه"));
+
+    // Signature specimens and pictures.
+    const auto image_label = [](QWidget* parent, const char* name) {
+        auto* l = new QLabel(parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumSize(160, 120);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    const auto read_image = [this]() -> QByteArray {
+        const QString path = QFileDialog::getOpenFileName(this, S("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
+                                                          QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        if (path.isEmpty()) return {};
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto* signs = new QWidget;
+    auto* signs_layout = new QGridLayout(signs);
+    img_edit1_ = image_label(signs, "ImgEdit1");
+    img_edit2_ = image_label(signs, "ImgEdit2");
+    signs_layout->addWidget(img_edit1_, 0, 0, 1, 2);
+    signs_layout->addWidget(img_edit2_, 0, 2, 1, 2);
+    for (int slot = 1; slot <= 2; ++slot) {
+        QPushButton* find = new_button(signs, slot == 1 ? "mfind1" : "mfind2", S("انتخاب"));
+        QPushButton* clear = new_button(signs, slot == 1 ? "mclear1" : "mclear2", S("پاك كن"));
+        signs_layout->addWidget(find, 1, (slot - 1) * 2);
+        signs_layout->addWidget(clear, 1, (slot - 1) * 2 + 1);
+        connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
+            const QByteArray image = read_image();
+            if (!image.isEmpty()) set_signature(slot, image);
+        });
+        connect(clear, &QPushButton::clicked, this, [this, slot] { set_signature(slot, {}); });
+    }
+    satellites->addTab(signs, S("نمونه امضا"));
+    auto* gallery = new QWidget;
+    auto* gallery_layout = new QVBoxLayout(gallery);
+    img_edit3_ = image_label(gallery, "ImgEdit3");
+    picture_situation_ = new QLabel(gallery);
+    picture_situation_->setObjectName(QStringLiteral("picture_situation"));
+    gallery_layout->addWidget(img_edit3_);
+    gallery_layout->addWidget(picture_situation_);
+    auto* gallery_buttons = new QHBoxLayout;
+    QPushButton* pic_add = new_button(gallery, "mfind", S("انتخاب"));
+    QPushButton* pic_delete = new_button(gallery, "picture_delete", S("حذف"));
+    QPushButton* pic_pre = new_button(gallery, "picture_pre", S("قبلي"));
+    QPushButton* pic_next = new_button(gallery, "picture_next", S("بعدي"));
+    for (QPushButton* b : {pic_add, pic_delete, pic_pre, pic_next}) gallery_buttons->addWidget(b);
+    gallery_layout->addLayout(gallery_buttons);
+    connect(pic_add, &QPushButton::clicked, this, [this, read_image] {
+        const QByteArray image = read_image();
+        if (!image.isEmpty()) picture_add(image);
+    });
+    connect(pic_delete, &QPushButton::clicked, this, [this] { picture_delete(); });
+    connect(pic_pre, &QPushButton::clicked, this, [this] { picture_move(-1); });
+    connect(pic_next, &QPushButton::clicked, this, [this] { picture_move(1); });
+    satellites->addTab(gallery, S("تصاوير"));
+    history_ = new widgets::data_grid;
+    history_->setObjectName(QStringLiteral("history"));
+    history_->set_read_only(true);
+    history_->set_columns({grid_col("carbar", S("كاربر"), 140), grid_col("amal", S("عمليات"), 80),
+                           grid_col("datetime", S("تاريخ و ساعت"), 160)});
+    satellites->addTab(history_, S("سابقه ثبت"));
     entry_layout->addWidget(satellites);
     entry_layout->addWidget(record_buttons());
     tabs_->addTab(entry, S("ورود اطلاعات"));
@@ -488,6 +556,69 @@ void person_screen::copy_to_mem() {
     set_stored_code(p.serial);
     fill_attachments();
     attachments_grid_->setEnabled(true);
+    history_->fill(store_.history(p.serial));
+    signatures_[0] = store_.signature(p.serial, 1);
+    signatures_[1] = store_.signature(p.serial, 2);
+    signatures_changed_ = false;
+    show_signatures();
+    picture_number_ = pictures_.count(p.serial) > 0 ? 1 : 0;
+    show_picture();
+}
+
+void person_screen::show_signatures() {
+    QLabel* boxes[] = {img_edit1_, img_edit2_};
+    for (int i = 0; i < 2; ++i) {
+        QPixmap pm;
+        if (!signatures_[i].isEmpty() && pm.loadFromData(signatures_[i]))
+            boxes[i]->setPixmap(pm.scaled(boxes[i]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else boxes[i]->clear();
+    }
+}
+
+void person_screen::show_picture() {
+    img_edit3_->clear();
+    const int total = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+    if (picture_number_ > total) picture_number_ = total;
+    picture_situation_->setText(total ? QStringLiteral("%1 / %2").arg(picture_number_).arg(total) : QString());
+    if (picture_number_ <= 0) return;
+    const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), picture_number_);
+    QPixmap pm;
+    if (bytes && pm.loadFromData(*bytes))
+        img_edit3_->setPixmap(pm.scaled(img_edit3_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void person_screen::set_signature(int slot, const QByteArray& image) {
+    if (slot < 1 || slot > 2) return;
+    signatures_[slot - 1] = image;
+    signatures_changed_ = true;
+    show_signatures();
+}
+
+void person_screen::picture_add(const QByteArray& image) {
+    if (stored_code().isEmpty() || adding()) return;
+    guarded(QStringLiteral("mfind"), [this, &image] {
+        picture_number_ = pictures_.add(stored_code(), image);
+        show_picture();
+    });
+}
+
+void person_screen::picture_delete() {
+    if (stored_code().isEmpty() || picture_number_ <= 0) return;
+    guarded(QStringLiteral("picture_delete"), [this] {
+        if (!prompts().yes_no(this, S(" آيا شما مطمئن هستيد ..... ادامه"))) return;
+        pictures_.remove(stored_code(), picture_number_);
+        if (picture_number_ > 1) --picture_number_;
+        show_picture();
+    });
+}
+
+void person_screen::picture_move(int step) {
+    if (stored_code().isEmpty()) return;
+    guarded(QStringLiteral("picture_move"), [this, step] {
+        const int total = pictures_.count(stored_code());
+        picture_number_ = std::clamp(picture_number_ + step, total ? 1 : 0, total);
+        show_picture();
+    });
 }
 
 void person_screen::fill_attachments() {
@@ -508,8 +639,16 @@ void person_screen::empty_file() {
         if (QComboBox* c = combos_.value(QString::fromLatin1(name))) c->setEditText(QString());
     mdate_->clear_date();
     matabar_date_->clear_date();
-    for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_})
+    for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_, history_})
         if (g) g->clear_rows();
+    signatures_[0].clear();
+    signatures_[1].clear();
+    signatures_changed_ = false;
+    img_edit1_->clear();
+    img_edit2_->clear();
+    img_edit3_->clear();
+    picture_situation_->clear();
+    picture_number_ = 0;
     set_stored_code(QString());
 }
 
@@ -618,7 +757,16 @@ std::optional<QString> person_screen::save_record() {
         edits_.value(QStringLiteral("mfamily"))->setText(shown_.family);
     }
     const std::optional<QString> shown = adding() ? std::nullopt : std::optional<QString>(stored_code());
-    return store_.save(read_fields(), shown);
+    const QString saved = store_.save(read_fields(), shown);
+    // The specimens are written after the person, and only when they were changed on screen.
+    if (signatures_changed_ || adding()) {
+        try {
+            store_.store_signatures(saved, signatures_[0], signatures_[1]);
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("ImgEdit1"));
+        }
+    }
+    return saved;
 }
 
 void person_screen::delete_record() { store_.remove(stored_code()); }

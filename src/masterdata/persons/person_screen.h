@@ -3,6 +3,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/persons/person_attachments_store.h"
 #include "masterdata/persons/person_list_report.h"
+#include "masterdata/persons/person_pictures_store.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_recipients.h"
 #include "masterdata/persons/person_store.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -54,6 +56,13 @@ public:
     void attachment_copy_out(const QString& folder);
     void attachment_open();
 
+    // Pictures of the shown person: add from a file, delete, browse.
+    void picture_add(const QByteArray& image);
+    void picture_delete();
+    void picture_move(int step);
+    // Signature slots (1 or 2): set from a file's bytes or cleared; stored with the next save.
+    void set_signature(int slot, const QByteArray& image);
+
 protected:
     std::optional<QString> first_code() override { return store_.first_code(); }
     std::optional<QString> last_code() override { return store_.last_code(); }
@@ -76,6 +85,10 @@ private:
 
     person_store store_;
     person_attachments_store attachments_;
+    person_pictures_store pictures_;
+    int picture_number_ = 0;
+    QByteArray signatures_[2];
+    bool signatures_changed_ = false;
     person_record shown_;
     db::row_set result_;
     QString last_use_;
@@ -89,6 +102,10 @@ private:
     widgets::data_grid *phones_ = nullptr, *indicators_ = nullptr, *items_ = nullptr, *members_ = nullptr,
                        *attachments_grid_ = nullptr, *list_ = nullptr;
     QLineEdit* comment_ = nullptr;
+    QLabel *img_edit1_ = nullptr, *img_edit2_ = nullptr, *img_edit3_ = nullptr, *picture_situation_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    void show_picture();
+    void show_signatures();
 };
 
 // The natural-person screen.

@@ -399,6 +399,12 @@ QByteArray person_store::signature(const QString& code, int slot) {
         .toByteArray();
 }
 
+db::row_set person_store::history(const QString& code) {
+    return c().query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"file_sanad_save\" WHERE \"company\" = ? AND "
+                                    "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
+                     {ctx_.company, codes_of(kind_).action_log, code_number(code)});
+}
+
 void person_store::remove(const QString& code) {
     const QString key = code.trimmed();
     const person_kind_codes& k = codes_of(kind_);

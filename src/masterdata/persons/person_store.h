@@ -56,6 +56,9 @@ public:
     void store_signatures(const QString& code, const QByteArray& first, const QByteArray& second);
     QByteArray signature(const QString& code, int slot);
 
+    // The action log of the person: rows of `carbar`, `amal` and `datetime` in time order.
+    db::row_set history(const QString& code);
+
     // Deletes the person whole: its row, satellites, signatures and pictures and action log,
     // with the audit row and the stamp, in one transaction. Does not check uses (chk_exist).
     void remove(const QString& code);

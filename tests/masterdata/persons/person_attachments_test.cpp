@@ -3,6 +3,7 @@
 #include "../masterdata_fixture.h"
 #include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/person_attachments_store.h"
+#include "masterdata/persons/person_pictures_store.h"
 #include "masterdata/persons/person_store.h"
 #include "persons_fixture.h"
 #include "test_db.h"
@@ -76,6 +77,22 @@ TEST_P(person_attachments_test, listing_renumbers_gaps) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].radif, 1);
     EXPECT_EQ(*natural.data("5", 1), QByteArray("7"));
+}
+
+TEST_P(person_attachments_test, pictures_are_numbered_from_one_without_gaps) {
+    person_pictures_store natural(persons_test::context(conn()), person_kind::natural);
+    person_pictures_store legal(persons_test::context(conn()), person_kind::legal);
+    EXPECT_EQ(natural.add("00004", "a"), 1);
+    EXPECT_EQ(natural.add("00004", "b"), 2);
+    EXPECT_EQ(natural.add("00004", "c"), 3);
+    EXPECT_EQ(legal.add("00004", "x"), 1);
+    natural.remove("00004", 2);
+    EXPECT_EQ(natural.count("00004"), 2);
+    EXPECT_EQ(*natural.picture("00004", 2), QByteArray("c"));
+    natural.replace("00004", 1, "z");
+    EXPECT_EQ(*natural.picture("00004", 1), QByteArray("z"));
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 70"), 2);
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 71"), 1);
 }
 
 TEST(person_attachment_names, stored_paths_never_lead_out_of_the_folder) {

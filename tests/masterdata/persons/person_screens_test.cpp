@@ -76,6 +76,14 @@ TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_whe
     EXPECT_EQ(count(conn(), "file_person", "\"atabar\" = 1500000 AND \"city\" = ?", {QStringLiteral("تهران")}), 1);
     EXPECT_EQ(count(conn(), "file_person_tel"), 1);
 
+    // Signatures are written with the save that follows their change; pictures at once.
+    screen.set_signature(2, "sig");
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 6 AND \"radif\" = 2 AND \"sanad\" = 1"), 1);
+    screen.picture_add("pic");
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 70"), 1);
+    EXPECT_EQ(field<widgets::data_grid>(screen, "history")->row_count(), 2);
+
     // A second person with the same mobile is refused with the owner's code.
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("حسن"));

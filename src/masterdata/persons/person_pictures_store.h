@@ -1,0 +1,33 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
+
+#include <QByteArray>
+#include <optional>
+
+// The pictures of a person in the shared `pictures` table (kind 70 for natural and 71 for legal
+// persons, keyed by the code's number), numbered by `radif` from 1 without gaps. Every change
+// is one transaction, so a failure never leaves a gap or a half-stored picture.
+namespace masterdata::persons {
+
+class person_pictures_store {
+public:
+    person_pictures_store(master_context ctx, person_kind kind);
+
+    int count(const QString& code);
+    std::optional<QByteArray> picture(const QString& code, int radif);
+    // Stores a new picture after the last one; returns its number.
+    int add(const QString& code, const QByteArray& image);
+    // Stores `image` in place of picture `radif`.
+    void replace(const QString& code, int radif, const QByteArray& image);
+    // Deletes picture `radif` and moves every later picture down by one.
+    void remove(const QString& code, int radif);
+
+private:
+    db::connection& c() { return *ctx_.conn; }
+    master_context ctx_;
+    int kind_;
+};
+
+}  // namespace masterdata::persons
