@@ -1,5 +1,6 @@
 #include "masterdata/base_data/cost_code_tools.h"
 
+#include "masterdata/base_data/cost_final_check.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
@@ -85,12 +86,15 @@ QString check_change(db::connection& c, const cost_side& side, int company, cons
     return {};
 }
 
-void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code) {
+void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code,
+                 bool with_final) {
     db::connection& c = ctx.c();
     const QString from = old_code.trimmed();
     const QString to = new_code.trimmed();
     const QString refusal = check_change(c, side, ctx.company, from, true, to);
     if (!refusal.isEmpty()) throw master_refusal(refusal);
+    if (!with_final)
+        if (const auto used = find_final_use(c, side, from, ctx.company)) throw master_refusal(*used);
     const QSet<QString> present = c.sql().relations(c);
     db::transaction tx(c);
     for (const auto& [table, column] : side.recode_columns) {
@@ -106,12 +110,14 @@ void change_code(const master_context& ctx, const cost_side& side, const QString
 }
 
 void change_name(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& old_name,
-                 const QString& new_name) {
+                 const QString& new_name, bool with_final) {
     db::connection& c = ctx.c();
     const QString code = old_code.trimmed();
     const QString to = new_name.trimmed();
     const QString refusal = check_change(c, side, ctx.company, code, false, to);
     if (!refusal.isEmpty()) throw master_refusal(refusal);
+    if (!with_final)
+        if (const auto used = find_final_use(c, side, code, ctx.company)) throw master_refusal(*used);
     db::transaction tx(c);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
                .arg(q(c, side.table), q(c, side.name_column), q(c, QStringLiteral("company")), q(c, side.code_column)),

@@ -27,10 +27,12 @@ QString check_change(db::connection& c, const cost_side& side, int company, cons
 
 // Moves every reference of `old_code` in the company's data onto `new_code` (a code that must
 // exist), or renames the record, with the lookup stamp and the audit row, in one transaction.
-// Runs check_change first and throws master_refusal with its message.
-void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code);
+// Runs check_change first and, unless `with_final`, the final-documents check; a failed check
+// throws master_refusal with its message.
+void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code,
+                 bool with_final = false);
 void change_name(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& old_name,
-                 const QString& new_name);
+                 const QString& new_name, bool with_final = false);
 
 // The new-code box's rule: blanks removed, zeros on the left up to three characters.
 QString normalised_new_code(const QString& typed);

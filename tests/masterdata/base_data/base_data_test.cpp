@@ -229,14 +229,26 @@ TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_
     use_in("sale_book_radif", "center", QStringLiteral("001"), {{"serial", 9}}, 2);
 
     EXPECT_THROW(change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("009")), master_refusal);
-    change_code(ctx_, center_side(), QStringLiteral("001"), normalised_new_code(QStringLiteral(" 2")));
+    // A final invoice line holds the code: refused unless the user asks to include final documents.
+    use_in("sale_book", "center", QStringLiteral("999"), {{"serial", 1}, {"no_sanad", 1}, {"final", 1}, {"factor", "9"}});
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1").arg(q("sale_book_radif"), q("no_sanad"), q("serial")));
+    try {
+        change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("002"));
+        ADD_FAILURE() << "final document not seen";
+    } catch (const master_refusal& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("كد مركز در اسناد فروش داراي گردش بوده و قطعي شده است"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("1")));
+    }
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '001' AND company = 1"), 1);
+    change_code(ctx_, center_side(), QStringLiteral("001"), normalised_new_code(QStringLiteral(" 2")), true);
     EXPECT_EQ(count(conn(), "sale_book_radif", "center = '002' AND company = 1"), 1);
     EXPECT_EQ(count(conn(), "sale_request", "center_sale = '002'"), 1);
     EXPECT_EQ(count(conn(), "sale_book_radif", "center = '001' AND company = 2"), 1);
     EXPECT_FALSE(find_cost_use(conn(), center_side(), QStringLiteral("001"), 1).has_value());
     EXPECT_EQ(count(conn(), "carbar_control", "attach = ?", {QStringLiteral("تغيير كد مركز از 001 به 002")}), 1);
 
-    EXPECT_THROW(change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("جديد")), master_refusal);
+    EXPECT_THROW(change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("جديد"), true),
+                 master_refusal);
     change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("تازه"));
     EXPECT_EQ(text_of("center", "center_name", "center_code = '001'", {}), QStringLiteral("تازه"));
 }
