@@ -336,6 +336,23 @@ bool main_zavlin::toolbar_allowed(const QString& control) {
     return true;
 }
 
+void main_zavlin::apply_grid_layouts(QWidget* screen) {
+    // Each grid of a screen takes the user's saved layout when there is one; otherwise its
+    // built-in layout is written there, so that clearing a layout resets the grid.
+    const QString folder = the_session().layout_report_folder;
+    for (auto* g : screen->findChildren<widgets::data_grid*>()) {
+        watch_header_clicks(g);
+        const int number = grid_number(g->objectName());
+        if (folder.isEmpty() || number == 0 || g->column_count() == 0) continue;
+        const QString file =
+            grid_tools::find_layout_file(folder, grid_tools::layout_file_name(screen->objectName(), number));
+        if (QFile::exists(file))
+            g->load_layout(file);
+        else
+            g->save_layout(file);
+    }
+}
+
 QAction* main_zavlin::menu_action(const QString& name) const {
     const_cast<main_zavlin*>(this)->ensure_ui();
     return actions_.value(name);
@@ -641,7 +658,7 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
         }
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
-    for (auto* g : w->findChildren<widgets::data_grid*>()) watch_header_clicks(g);
+    apply_grid_layouts(w);
 #ifdef ZAVLIN_HAVE_LIBRARY_UI
     if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
     show_form(w);

@@ -127,6 +127,7 @@ protected:
 
 private:
     void connect_report_side();
+    void apply_grid_layouts(QWidget* screen);
     // The toolbar controls a right enables (control, right), and the check inside their actions.
     static std::vector<std::pair<QString, QString>> toolbar_rights();
     bool toolbar_allowed(const QString& control);

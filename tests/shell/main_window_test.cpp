@@ -263,12 +263,17 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
 }
 
 TEST_F(main_window_test, grid_layout_save_load_and_clear) {
-    widgets::data_grid* g = open_grid(-1);
     current_session().layout_report_folder = home.filePath("layout_report");
+    const QString file = home.filePath("layout_report/sale_hasab_debit.grd");
+    widgets::data_grid* g = open_grid(-1);
+    ASSERT_TRUE(QFile::exists(file));  // the built-in layout, written at the first opening
     g->set_column_width("city", 333);
     window->save_grid_layout();
-    const QString file = home.filePath("layout_report/sale_hasab_debit.grd");
-    ASSERT_TRUE(QFile::exists(file));
+    // Closed and opened again, the screen shows the saved layout.
+    window->mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    g = open_grid(-1);
+    EXPECT_EQ(g->column("city").width, 333);
     g->set_column_width("city", 50);
     ASSERT_TRUE(g->load_layout(file).ok);
     EXPECT_EQ(g->column("city").width, 333);
@@ -276,6 +281,9 @@ TEST_F(main_window_test, grid_layout_save_load_and_clear) {
     EXPECT_FALSE(QFile::exists(file));
     QApplication::processEvents();
     EXPECT_EQ(window->active_screen(), nullptr);  // the screen closed to show its built-in layout next time
+    g = open_grid(-1);
+    EXPECT_NE(g->column("city").width, 333);
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
