@@ -4,6 +4,7 @@
 #include "masterdata/stock_dish_store.h"
 #include "masterdata/stock_inv_stock_queries.h"
 #include "masterdata/stock_part_queries.h"
+#include "masterdata/stock_part_store.h"
 #include "masterdata/stock_stock_rules.h"
 #include "masterdata/stock_stock_store.h"
 #include "masterdata_fixture.h"
@@ -194,6 +195,21 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     s.remove(QStringLiteral("007"), QStringLiteral("مركزي"));
     EXPECT_FALSE(s.load(QStringLiteral("007")));
     EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock"), 1).isEmpty());
+}
+
+TEST_P(stock_satellites_test, item_mix_takes_the_next_number_and_positions) {
+    db::connection& c = conn();
+    stock_part_store s(masterdata_test::context(c));
+    insert("stock_part_mix", {"serial", "part", "company", "radif"}, {4, QStringLiteral("X"), 1, 1});
+    insert("stock_part_mix", {"serial", "part", "company", "radif"},
+           {9, QStringLiteral("X"), 2, 1});  // another company
+    EXPECT_EQ(s.create_mix({QStringLiteral("100"), QStringLiteral(" 120 "), QStringLiteral("121")}), 5);
+    EXPECT_EQ(count(c, QStringLiteral("stock_part_mix"), q("serial") + " = 5 AND " + q("name") + " = ?",
+                    {QStringLiteral("مجموعه کالاي نمونه")}),
+              3);
+    EXPECT_EQ(count(c, QStringLiteral("stock_part_mix"),
+                    q("serial") + " = 5 AND " + q("radif") + " = 2 AND " + q("part") + " = '120'"),
+              1);
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_satellites_test);
