@@ -1,6 +1,7 @@
 #include "masterdata/persons/person_screen.h"
 
 #include "masterdata/coded_list_queries.h"
+#include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/report/report_preview.h"
@@ -270,7 +271,13 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     if (natural) splace(S("نام"), line("m_name"));
     splace(natural ? S("فاميلي") : S("نام"), line("m_family"));
     if (!natural) splace(S("نام كاركنان"), line("m_nafar"));
-    splace(S("لقب"), line("m_laghab", 10));
+    splace(S("لقب"), line("m_laghab"));
+    connect(edits_.value(QStringLiteral("m_laghab")), &QLineEdit::editingFinished, this, [this] {
+        QLineEdit* e = edits_.value(QStringLiteral("m_laghab"));
+        if (e->text().trimmed().size() <= 10) return;
+        prompts().message(this, S(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
+        e->setFocus();
+    });
     splace(S("طبقه بندي"), list_combo("m_tabag", 6));
     if (natural) splace(S("شغل"), list_combo("m_shoghol", 14));
     else {
@@ -372,6 +379,85 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     list_layout->addLayout(actions);
     tabs_->addTab(list_tab, S("ليست اطلاعات "));
 
+    // Support tools of the legal-person screen, shown by the marker file `korvand.txt`.
+    if (!natural) {
+        auto* tools = new QHBoxLayout;
+        QPushButton* win_fax = new_button(entry, "win_fax", S("خروجي winfax"));
+        QPushButton* xml = new_button(entry, "xml", S("خروجي XML"));
+        QPushButton* input_text = new_button(entry, "input_text", S("دريافت از tel.txt"));
+        QPushButton* del = new_button(entry, "del", S("حذف"));
+        QLineEdit* number = line("Text1", 20);
+        number->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{win_fax, xml, input_text, del, number}) tools->addWidget(w);
+        entry_layout->addLayout(tools);
+        const bool visible = legal_person_support(master_context::from(session()), session().program_folder).tools_visible();
+        for (QPushButton* b : {win_fax, xml, input_text, del}) b->setVisible(visible);
+        const auto numbers = [this] {
+            std::vector<number_row> rows;
+            for (int i = 0; i < phones_->row_count(); ++i)
+                rows.push_back({phones_->text(i, QStringLiteral("col1")), phones_->text(i, QStringLiteral("col2"))});
+            return rows;
+        };
+        connect(input_text, &QPushButton::clicked, this, [this] {
+            guarded(QStringLiteral("input_text"), [this] {
+                if (!prompts().yes_no(this, S(" اطلاعات ليست تلفن هاي قبلي حذف ميگردد ..... ادامه"))) return;
+                try {
+                    const std::vector<number_row> rows =
+                        legal_person_support(master_context::from(session()), session().program_folder).read_numbers();
+                    phones_->clear_rows();
+                    for (const number_row& r : rows) phones_->add_row({r.number, r.place});
+                } catch (const support_refusal& e) {
+                    prompts().message(this, e.message);
+                }
+            });
+        });
+        connect(xml, &QPushButton::clicked, this, [this, numbers] {
+            guarded(QStringLiteral("xml"), [this, numbers] {
+                try {
+                    prompts().notice(this, legal_person_support(master_context::from(session()), session().program_folder)
+                                               .export_numbers_xml(numbers(), session().export_folder));
+                } catch (const support_refusal& e) {
+                    prompts().notice(this, e.message);
+                }
+            });
+        });
+        connect(win_fax, &QPushButton::clicked, this, [this, numbers] {
+            guarded(QStringLiteral("win_fax"), [this, numbers] {
+                try {
+                    const std::vector<number_row> kept =
+                        legal_person_support(master_context::from(session()), session().program_folder).export_for_fax_program(numbers());
+                    phones_->clear_rows();
+                    for (const number_row& r : kept) phones_->add_row({r.number, r.place});
+                    prompts().notice(this, S(" فايل ") + QDir(session().program_folder).filePath(QStringLiteral("input_fax.txt")) +
+                                               S(" ايجاد گرديد "));
+                } catch (const support_refusal& e) {
+                    prompts().notice(this, e.message);
+                }
+            });
+        });
+        connect(del, &QPushButton::clicked, this, [number] {
+            number->show();
+            number->setFocus();
+        });
+        connect(number, &QLineEdit::editingFinished, this, [this, number] {
+            const QString typed = number->text().trimmed();
+            number->hide();
+            number->clear();
+            if (typed.isEmpty()) return;
+            guarded(QStringLiteral("del"), [this, typed] {
+                // Deleting a number from every person needs the persons delete right and a yes.
+                if (!session().has_right(file_delete_right)) {
+                    prompts().notice(this, no_access);
+                    return;
+                }
+                if (!prompts().yes_no(this, legal_person_support::delete_question(typed))) return;
+                legal_person_support(master_context::from(session()), session().program_folder)
+                    .delete_number_everywhere(typed, session().rights);
+                prompts().notice(this, S(" حذف شد "));
+            });
+        });
+    }
+
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
     connect(undo, &QPushButton::clicked, this, [this] {
         result_ = {};
@@ -448,6 +534,13 @@ QComboBox* person_screen::list_combo(const char* name, int list_kind) {
     combos_.insert(c->objectName(), c);
     list_kinds_.insert(c, list_kind);
     guarded(QStringLiteral("load"), [this, c, list_kind] { fill_list(c, list_kind); });
+    // A text typed into a list field must be one of the list's entries.
+    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
+        const QString typed = c->currentText().trimmed();
+        if (typed.isEmpty() || c->findText(typed) >= 0 || c->count() == 0) return;
+        prompts().message(this, S(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        c->setFocus();
+    });
     return c;
 }
 

@@ -14,6 +14,7 @@
 #include "test_db.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,24 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"no_person\" = 2 AND \"sabat\" = '123'"), 1);
     EXPECT_EQ(count(conn(), "file_person_member"), 1);
+    // The support tools: shown by the marker file; the delete of a number needs the right.
+    {
+        QFile marker(database().folder() + "/korvand.txt");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    conn().exec("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00077', '555', '', 1, 0)");
+    session.program_folder = database().folder();
+    {
+        file_unreal tools(session);
+        EXPECT_FALSE(field<QPushButton>(tools, "del")->isHidden());
+        click(tools, "del");
+        field(tools, "Text1")->setText("555");
+        said.answers = {true};
+        emit field(tools, "Text1")->editingFinished();
+        EXPECT_EQ(count(conn(), "file_person_tel", "\"tel\" = '555'"), 0);
+    }
+    EXPECT_TRUE(file_real(session).findChild<QPushButton*>("del") == nullptr);
+
     said.answers = {true};
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "file_person"), 0);
