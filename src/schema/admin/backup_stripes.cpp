@@ -161,8 +161,10 @@ stripe_set_info read_stripe_header(const QString& path) {
 
 stripe_set_info read_stripes(const QStringList& paths, const QString& output, const byte_progress& progress) {
     if (paths.isEmpty()) fail(QStringLiteral(" فايل پشتيبان مشخص نشده است "));
+    // Without an output file the pieces are only checked.
     QFile out(output);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const bool keep = !output.isEmpty();
+    if (keep && !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(QStringLiteral(" فايل موقت بازيابي ايجاد نشد "), out.errorString());
 
     QCryptographicHash whole(QCryptographicHash::Sha256);
@@ -192,7 +194,7 @@ stripe_set_info read_stripes(const QStringList& paths, const QString& output, co
             if (data.isEmpty()) fail(QStringLiteral(" فايل %1 ناقص است ").arg(file_label(paths[i])), f.errorString());
             piece.addData(data);
             whole.addData(data);
-            if (out.write(data) != data.size()) fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
+            if (keep && out.write(data) != data.size()) fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
             left -= data.size();
             done += data.size();
             if (progress) progress(done, first.total_size);
@@ -202,7 +204,7 @@ stripe_set_info read_stripes(const QStringList& paths, const QString& output, co
     }
     if (expected_offset != first.total_size || whole.result() != stream_sha)
         fail(QStringLiteral(" فايلهاي پشتيبان کامل نيستند "));
-    if (!out.flush()) fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
+    if (keep && !out.flush()) fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
     return first;
 }
 

@@ -33,7 +33,7 @@ using byte_progress = std::function<void(qint64 done, qint64 total)>;
 stripe_set_info write_stripes(const QString& source, const QStringList& targets, stripe_set_info info, bool overwrite,
                               const byte_progress& progress = {});
 
-// Reads the files of a set back into `output` (a new file), checking that they belong to one set,
+// Reads the files of a set back into `output` (a new file; none when empty), checking that they belong to one set,
 // are given in their order and that every piece and the whole stream match their checksums.
 // Throws db::db_error with a Persian message naming the file at fault.
 stripe_set_info read_stripes(const QStringList& paths, const QString& output, const byte_progress& progress = {});

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <future>
 #include <sqlite3.h>
 #include <zlib.h>
 
@@ -147,16 +148,19 @@ void sqlite_copy(sqlite3* source, const QString& path, const stage_progress& pro
     if (rc != SQLITE_DONE) fail(QStringLiteral(" عمل پشتيباني از اطلاعات انجام نشد "), why);
 }
 
-// SQLite's own integrity check of a database file.
-void sqlite_check(const QString& path) {
+// SQLite's own check of a database file: the full integrity check, or the quick one (pages and
+// records, not the agreement of indexes with their tables).
+void sqlite_check(const QString& path, bool quick = false) {
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(h);
         fail(QStringLiteral(" فايل پشتيبان بانک اطلاعاتي سالم نيست "));
     }
+    // A larger page cache and memory-mapped reads: the check visits the pages of every index.
+    sqlite3_exec(h, "PRAGMA cache_size=-131072; PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     QString result;
-    if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(h, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(h);
@@ -261,6 +265,8 @@ QString joined_stream(const QStringList& files, const QTemporaryDir& dir, stripe
     return expanded;
 }
 
+bool info_compressed(const QStringList& files) { return read_stripe_header(files.value(0)).compressed; }
+
 }  // namespace
 
 QString postgres_tool(const QString& name) {
@@ -293,26 +299,34 @@ backup_outcome backup_database(db::connection& c, const backup_request& request,
         info.database = QFileInfo(c.params().sqlite_path()).completeBaseName();
         const QString copy = dir->filePath(QStringLiteral("copy.db"));
         sqlite_copy(sqlite_of(c), copy, progress);
+        report(progress, stage_check, 0, 100);
         out.database_bytes = QFileInfo(copy).size();
+        // The integrity check of the copy runs beside its compression; both only read it.
+        auto check = std::async(std::launch::async, [copy] { sqlite_check(copy); });
         stream = copy;
         if (request.compress) {
             stream = dir->filePath(QStringLiteral("copy.z"));
             deflate_file(copy, stream);
-            QFile::remove(copy);
             info.compressed = true;
         }
+        check.get();
+        if (request.compress) QFile::remove(copy);
     } else {
         info.backend = QStringLiteral("postgres");
         info.database = c.params().database;
         stream = dir->filePath(QStringLiteral("dump"));
         pg_dump_into(c, stream, request.compress, progress);
+        report(progress, stage_check, 0, 100);
+        pg_check(stream);
         out.database_bytes = QFileInfo(stream).size();
     }
     out.set = write_stripes(stream, request.files, info, request.overwrite,
                             [&](qint64 d, qint64 t) { report(progress, stage_files, d, t); });
     QFile::remove(stream);
+    // The stream was checked before it was cut; reading the files back against their checksums
+    // proves they hold exactly that stream.
     try {
-        verify_backup(request.files, progress);
+        read_stripes(request.files, QString(), [&](qint64 d, qint64 t) { report(progress, stage_check, d, t); });
     } catch (...) {
         // A backup that cannot be read back is no backup: its files go.
         for (const QString& f : request.files) QFile::remove(f);
@@ -343,29 +357,34 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
 
     const auto dir = work_folder();
     stripe_set_info info;
-    const QString stream = joined_stream(files, *dir, info, progress);
     if (to_sqlite) {
         const QString path = target.sqlite_path();
         const QFileInfo fi(path);
         if (fi.exists() && !overwrite) fail(QStringLiteral(" فايل %1 وجود دارد ").arg(fi.fileName()));
-        sqlite_check(stream);
-        report(progress, stage_restore, 50, 100);
         QDir().mkpath(fi.absolutePath());
+        // The database is rebuilt under a temporary name beside its final place and named only
+        // when it is whole and sound.
         QTemporaryFile tmp(fi.absoluteDir().filePath(QStringLiteral(".") + fi.fileName() + QStringLiteral(".XXXXXX")));
         if (!tmp.open()) fail(QStringLiteral(" فايل بازيابي ايجاد نشد "), tmp.errorString());
-        QFile in(stream);
-        if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral(" فايل موقت بازيابي خوانده نشد "), in.errorString());
-        while (!in.atEnd()) {
-            const QByteArray data = in.read(4 << 20);
-            if (tmp.write(data) != data.size()) fail(QStringLiteral(" نوشتن فايل بازيابي انجام نشد "), tmp.errorString());
-        }
         tmp.close();
+        const QString joined = dir->filePath(QStringLiteral("stream"));
+        info = read_stripes(files, info_compressed(files) ? joined : tmp.fileName(),
+                            [&](qint64 d, qint64 t) { report(progress, stage_check, d, t); });
+        if (info.compressed) {
+            inflate_file(joined, tmp.fileName());
+            QFile::remove(joined);
+        }
+        report(progress, stage_restore, 50, 100);
+        // The pieces matched the checksums of a stream that passed the full check when the
+        // backup was made; the quick check confirms the file opens as a sound database.
+        sqlite_check(tmp.fileName(), true);
         if (fi.exists()) {
             for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
         }
         if (!tmp.rename(path)) fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(fi.fileName()), tmp.errorString());
         tmp.setAutoRemove(false);
     } else {
+        const QString stream = joined_stream(files, *dir, info, progress);
         const QString tool = required_tool(QStringLiteral("pg_restore"));
         const pg_login l = login_of(target);
         QStringList args = connection_args(l);
