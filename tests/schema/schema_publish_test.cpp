@@ -1,0 +1,49 @@
+#include "platform/db/connection.h"
+#include "schema/replication_publisher.h"
+#include "schema/reporting_views.h"
+#include "schema/schema_sequence.h"
+#include "test_db.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const std::vector<schema::step> create_steps{schema::step::create_tables_part1, schema::step::create_tables_part2,
+                                             schema::step::create_tables_part3, schema::step::create_tables_part4};
+
+class schema_publish : public test_db::backend_test {};
+
+TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
+    schema::run_sequence(conn(), schema::caller::rebuild);
+    for (int run = 0; run < 2; ++run) {
+        const schema::views_outcome o = schema::publish_reporting_views(conn(), QStringLiteral("s3cret'pw"));
+        EXPECT_TRUE(o.done);
+        EXPECT_EQ(o.message, QStringLiteral(" فايلهاي View ساخته شدند "));
+    }
+    for (const auto& [view, source] : schema::reporting_views())
+        EXPECT_EQ(conn().sql().columns(conn(), view), conn().sql().columns(conn(), source)) << view.toStdString();
+}
+
+TEST_P(schema_publish, new_tables_join_the_publication_at_login) {
+    if (kind() != db::backend::postgres) {
+        // The embedded store has no replication: the step does nothing.
+        EXPECT_FALSE(schema::replication_published(conn()));
+        EXPECT_TRUE(schema::publish_tables_for_replication(conn()).isEmpty());
+        return;
+    }
+    schema::run_steps(conn(), create_steps);
+    conn().exec(QStringLiteral("CREATE PUBLICATION zv_pub FOR TABLE company"));
+    const schema::report r = schema::run_login_steps(conn());
+    EXPECT_TRUE(r.replication_on);
+    EXPECT_TRUE(r.published_tables.contains(QStringLiteral("person_ahkam_new")));
+    EXPECT_FALSE(r.published_tables.contains(QStringLiteral("company")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT relreplident FROM pg_class WHERE relname = 'person_ahkam_new'")).toString(),
+              QStringLiteral("f"));
+    EXPECT_TRUE(schema::run_login_steps(conn()).published_tables.isEmpty());
+    conn().exec(QStringLiteral("DROP PUBLICATION zv_pub"));
+}
+
+ZAVLIN_BOTH_BACKENDS(schema_publish);
+
+}  // namespace
+
