@@ -3,13 +3,6 @@
 // and (where the test cluster runs) PostgreSQL. Prints the database size and MB/s of the backup
 // (copy, files, verification) and of the restore, the size being that of the database.
 
-#include "bench_support.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "schema/admin/backup_naming_rules.h"
-#include "schema/admin/database_backup.h"
-#include "schema/schema_sequence.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +10,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+
+#include "bench_support.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "schema/admin/backup_naming_rules.h"
+#include "schema/admin/database_backup.h"
+#include "schema/schema_sequence.h"
 
 namespace {
 
@@ -32,14 +32,15 @@ void fill(db::connection& c) {
     QStringList many;
     for (int i = 0; i < rows_per_statement; ++i) many << row;
     db::transaction tx(c);
-    db::statement insert(c, QStringLiteral("INSERT INTO \"sale_book_radif\" ") + columns + QStringLiteral(" VALUES ") +
-                                many.join(u','));
+    db::statement insert(
+        c, QStringLiteral("INSERT INTO \"sale_book_radif\" ") + columns + QStringLiteral(" VALUES ") + many.join(u','));
     db::binds values;
     values.reserve(10 * rows_per_statement);
     for (int x = 1; x <= lines; ++x) {
         const int fee = 1000 + x % 991;
-        values.insert(values.end(), {1, 1, x / 10, x % 10, QStringLiteral("1403/05/12"), QStringLiteral("P%1").arg(x % 5000),
-                                     x % 7, fee, (x % 7) * fee, QStringLiteral("شرح رديف %1").arg(x)});
+        values.insert(values.end(),
+                      {1, 1, x / 10, x % 10, QStringLiteral("1403/05/12"), QStringLiteral("P%1").arg(x % 5000), x % 7,
+                       fee, (x % 7) * fee, QStringLiteral("شرح رديف %1").arg(x)});
         if (x % rows_per_statement == 0) {
             insert.exec(values);
             values.clear();

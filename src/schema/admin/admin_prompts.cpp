@@ -1,11 +1,11 @@
 #include "schema/admin/admin_prompts.h"
 
+#include <QDialog>
+
 #include "library/error_handler.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
 #include "library/show_form.h"
-
-#include <QDialog>
 
 namespace schema::admin {
 
@@ -27,9 +27,15 @@ admin_prompts* current = nullptr;
 
 }  // namespace
 
-admin_prompts& prompts() { return current ? *current : standard; }
-void set_prompts(admin_prompts* p) { current = p; }
+admin_prompts& prompts() {
+    return current ? *current : standard;
+}
+void set_prompts(admin_prompts* p) {
+    current = p;
+}
 
-QString no_right_text() { return QStringLiteral(" امکان دسترسي نداريد "); }
+QString no_right_text() {
+    return QStringLiteral(" امکان دسترسي نداريد ");
+}
 
 }  // namespace schema::admin

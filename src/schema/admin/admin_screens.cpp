@@ -13,8 +13,10 @@ void register_admin_screens() {
     static bool done = false;
     if (done) return;
     done = true;
-    register_screen(QStringLiteral("update_database"), [](QWidget* p) { return new update_database(current_session(), p); });
-    register_screen(QStringLiteral("BACKUP_system"), [](QWidget* p) { return new backup_system(current_session(), p); });
+    register_screen(QStringLiteral("update_database"),
+                    [](QWidget* p) { return new update_database(current_session(), p); });
+    register_screen(QStringLiteral("BACKUP_system"),
+                    [](QWidget* p) { return new backup_system(current_session(), p); });
     register_screen(QStringLiteral("information"), [](QWidget* p) { return new information(current_session(), p); });
     register_screen(QStringLiteral("information_database"),
                     [](QWidget* p) { return new information_database(current_session(), p); });

@@ -44,7 +44,11 @@ QString default_backup_name(int fiscal_year, const QString& jalali_today, const 
     QString date = jalali_today.left(10);
     date.remove(QLatin1Char('/'));
     date.remove(QLatin1Char(' '));
-    return QStringLiteral("Default_Backup_Velmor%1_%2_%3_%4").arg(fiscal_year).arg(date).arg(now.hour()).arg(now.minute());
+    return QStringLiteral("Default_Backup_Velmor%1_%2_%3_%4")
+        .arg(fiscal_year)
+        .arg(date)
+        .arg(now.hour())
+        .arg(now.minute());
 }
 
 QString default_backup_folder(const QString& user_backup_folder, const QString& program_folder) {

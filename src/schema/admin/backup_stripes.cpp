@@ -1,7 +1,5 @@
 #include "schema/admin/backup_stripes.h"
 
-#include "platform/db/db_error.h"
-
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -11,6 +9,8 @@
 #include <QTemporaryFile>
 #include <memory>
 #include <vector>
+
+#include "platform/db/db_error.h"
 
 namespace schema::admin {
 
@@ -29,9 +29,13 @@ struct stripe_header {
     QByteArray stream_sha;
 };
 
-[[noreturn]] void fail(const QString& message, const QString& native = {}) { throw db::db_error(message, native); }
+[[noreturn]] void fail(const QString& message, const QString& native = {}) {
+    throw db::db_error(message, native);
+}
 
-QString file_label(const QString& path) { return QFileInfo(path).fileName(); }
+QString file_label(const QString& path) {
+    return QFileInfo(path).fileName();
+}
 
 QByteArray header_bytes(const stripe_header& h) {
     QByteArray out;
@@ -75,8 +79,7 @@ stripe_set_info write_stripes(const QString& source, const QStringList& targets,
 
     if (!overwrite)
         for (const QString& t : targets)
-            if (QFileInfo::exists(t))
-                fail(QStringLiteral(" فايل %1 در مسير مشخص شده وجود دارد ").arg(file_label(t)));
+            if (QFileInfo::exists(t)) fail(QStringLiteral(" فايل %1 در مسير مشخص شده وجود دارد ").arg(file_label(t)));
 
     info.total_size = total;
     info.count = int(targets.size());
@@ -115,8 +118,8 @@ stripe_set_info write_stripes(const QString& source, const QStringList& targets,
         h.stream_sha = whole.result();
 
         const QFileInfo target(targets[i]);
-        auto tmp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                                                  QStringLiteral(".XXXXXX")));
+        auto tmp = std::make_unique<QTemporaryFile>(
+            target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
         if (!tmp->open())
             fail(QStringLiteral(" فايل پشتيبان در مسير %1 ايجاد نشد ").arg(target.absolutePath()), tmp->errorString());
         const QByteArray head = header_bytes(h);
@@ -155,7 +158,8 @@ stripe_set_info write_stripes(const QString& source, const QStringList& targets,
 
 stripe_set_info read_stripe_header(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral(" فايل %1 وجود ندارد يا خوانده نمي شود ").arg(file_label(path)), f.errorString());
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral(" فايل %1 وجود ندارد يا خوانده نمي شود ").arg(file_label(path)), f.errorString());
     return read_header(f).set;
 }
 
@@ -180,21 +184,23 @@ stripe_set_info read_stripes(const QStringList& paths, const QString& output, co
             first = h.set;
             stream_sha = h.stream_sha;
             if (h.set.count != paths.size())
-                fail(QStringLiteral(" اين پشتيبان %1 قطعه دارد و %2 فايل داده شده است ").arg(h.set.count).arg(paths.size()));
+                fail(QStringLiteral(" اين پشتيبان %1 قطعه دارد و %2 فايل داده شده است ")
+                         .arg(h.set.count)
+                         .arg(paths.size()));
         } else if (h.set.set_id != first.set_id) {
             fail(QStringLiteral(" فايل %1 از اين پشتيبان نيست ").arg(file_label(paths[i])));
         }
         if (h.index != i + 1 || h.offset != expected_offset)
             fail(QStringLiteral(" ترتيب فايل %1 در اين پشتيبان درست نيست ").arg(file_label(paths[i])));
-        if (f.size() - f.pos() != h.length)
-            fail(QStringLiteral(" فايل %1 ناقص است ").arg(file_label(paths[i])));
+        if (f.size() - f.pos() != h.length) fail(QStringLiteral(" فايل %1 ناقص است ").arg(file_label(paths[i])));
         QCryptographicHash piece(QCryptographicHash::Sha256);
         for (qint64 left = h.length; left > 0;) {
             const QByteArray data = f.read(std::min(left, chunk));
             if (data.isEmpty()) fail(QStringLiteral(" فايل %1 ناقص است ").arg(file_label(paths[i])), f.errorString());
             piece.addData(data);
             whole.addData(data);
-            if (keep && out.write(data) != data.size()) fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
+            if (keep && out.write(data) != data.size())
+                fail(QStringLiteral(" نوشتن فايل موقت بازيابي انجام نشد "), out.errorString());
             left -= data.size();
             done += data.size();
             if (progress) progress(done, first.total_size);

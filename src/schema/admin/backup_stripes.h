@@ -13,13 +13,13 @@
 namespace schema::admin {
 
 struct stripe_set_info {
-    QString backend;       // "sqlite" or "postgres"
+    QString backend;          // "sqlite" or "postgres"
     bool compressed = false;  // the stream is zlib-compressed (SQLite backups)
-    QString database;      // the database the backup was taken from
-    QString created;       // when, as the server's Solar Hijri date-time text
-    qint64 total_size = 0;  // bytes of the stream (set by write_stripes)
-    int count = 0;          // number of files (set by write_stripes)
-    QByteArray set_id;      // random, shared by the files of one set (set by write_stripes)
+    QString database;         // the database the backup was taken from
+    QString created;          // when, as the server's Solar Hijri date-time text
+    qint64 total_size = 0;    // bytes of the stream (set by write_stripes)
+    int count = 0;            // number of files (set by write_stripes)
+    QByteArray set_id;        // random, shared by the files of one set (set by write_stripes)
 };
 
 // Bytes done of total, for the progress bar.

@@ -1,19 +1,5 @@
 #include "schema/admin/backup_system.h"
 
-#include "library/error_report.h"
-#include "library/help_system.h"
-#include "library/jalali_calendar.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "platform/db/connection.h"
-#include "schema/admin/admin_prompts.h"
-#include "schema/admin/backup_naming_rules.h"
-#include "schema/admin/database_backup.h"
-#include "schema/admin/maintenance_store.h"
-#include "schema/admin/service_code.h"
-#include "session/audit_log.h"
-#include "shell/shell_state.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,6 +13,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "library/error_report.h"
+#include "library/help_system.h"
+#include "library/jalali_calendar.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/backup_naming_rules.h"
+#include "schema/admin/database_backup.h"
+#include "schema/admin/maintenance_store.h"
+#include "schema/admin/service_code.h"
+#include "session/audit_log.h"
+#include "shell/shell_state.h"
 
 namespace schema::admin {
 
@@ -75,12 +75,14 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
 
     label5_ = make_label(QStringLiteral("Label5"), QStringLiteral("حتما Backup بگيريد"), this);
     label5_->hide();
-    label4_ = make_label(QStringLiteral("Label4"),
-                         QStringLiteral("در صورتي كه مايليد اين فرم راس ساعت مشخصي روي صفحه ظاهر گردد  ساعت آن را مشخص نماييد "), this);
-    label7_ = make_label(QStringLiteral("Label7"),
-                         QStringLiteral("قطعه بندي فايل پشتيبان براي سهولت در ارسال از طريق ميل استفاده ميگردد در صورت نياز ، "
-                                        "تعداد قطعه را مشخص نماييد تا فايل پشتيبان بصورت خودکار قطعه بندي گردد  "),
-                         this);
+    label4_ = make_label(
+        QStringLiteral("Label4"),
+        QStringLiteral("در صورتي كه مايليد اين فرم راس ساعت مشخصي روي صفحه ظاهر گردد  ساعت آن را مشخص نماييد "), this);
+    label7_ = make_label(
+        QStringLiteral("Label7"),
+        QStringLiteral("قطعه بندي فايل پشتيبان براي سهولت در ارسال از طريق ميل استفاده ميگردد در صورت نياز ، "
+                       "تعداد قطعه را مشخص نماييد تا فايل پشتيبان بصورت خودکار قطعه بندي گردد  "),
+        this);
     label1_ = make_label(QStringLiteral("Label1"), QString(), this);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
@@ -102,7 +104,8 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     root->addWidget(label1_);
     root->addWidget(progress_);
     root->addLayout(buttons);
-    setStyleSheet(QStringLiteral("QDialog { background-color: white; } QLabel#Label1 { background-color: rgb(199, 223, 165); }"));
+    setStyleSheet(
+        QStringLiteral("QDialog { background-color: white; } QLabel#Label1 { background-color: rgb(199, 223, 165); }"));
 
     connect(command1_, &QPushButton::clicked, this, [this] { make_backup(); });
     connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
@@ -157,7 +160,8 @@ void backup_system::make_backup() {
     if (!prompts().confirm(QStringLiteral(" مسير انتخاب شده بايد بر روي سرور مركزي وجود داشته باشد امكان چک نمودن مسير "
                                           "با نرم افزار وجود ندارد ..... ادامه ")))
         return;
-    if (!prompts().confirm(QStringLiteral(" انجام عمل پپشتيباني ممكن است وقت گير باشد آيا شما مطمئن هستيد ..... ادامه ")))
+    if (!prompts().confirm(
+            QStringLiteral(" انجام عمل پپشتيباني ممكن است وقت گير باشد آيا شما مطمئن هستيد ..... ادامه ")))
         return;
 
     backup_request request;
@@ -166,8 +170,8 @@ void backup_system::make_backup() {
     for (const QString& f : request.files) {
         if (QFileInfo::exists(f)) {
             // An earlier backup of the same name is replaced only when the user says so.
-            if (!prompts().confirm(QStringLiteral(" فايل پشتيبان با اين نام در مسير مشخص شده وجود دارد ") + QStringLiteral("\r\r") +
-                                   QStringLiteral(" فايل قبلي جايگزين گردد ؟ ")))
+            if (!prompts().confirm(QStringLiteral(" فايل پشتيبان با اين نام در مسير مشخص شده وجود دارد ") +
+                                   QStringLiteral("\r\r") + QStringLiteral(" فايل قبلي جايگزين گردد ؟ ")))
                 return;
             request.overwrite = true;
             break;
@@ -188,16 +192,17 @@ void backup_system::make_backup() {
             progress_->setValue(percent);
             QCoreApplication::processEvents();
         });
-        session::write_audit(*s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company},
-                             QStringLiteral("پشتيباني"),
-                             QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
+        session::write_audit(
+            *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company}, QStringLiteral("پشتيباني"),
+            QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
     } catch (...) {
         progress_->hide();
         end_busy();
         const error_info e = error_from_exception(std::current_exception(), QStringLiteral("BACKUP_system"));
-        prompts().message_big(QStringLiteral(" اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ") +
-                              QStringLiteral("\r") + error_number_text(e.number) + QStringLiteral("  ") + e.source +
-                              QStringLiteral("    ") + e.description);
+        prompts().message_big(
+            QStringLiteral(" اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ") +
+            QStringLiteral("\r") + error_number_text(e.number) + QStringLiteral("  ") + e.source +
+            QStringLiteral("    ") + e.description);
         return;
     }
     progress_->hide();
@@ -224,10 +229,11 @@ void backup_system::purge_action_logs() {
         }
         if (!s_.conn) return;
         const QString br = QStringLiteral("\r\r");
-        if (!prompts().confirm(QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در کليه سيستمها حسابداري مالي ، انبارداري و "
-                                              "فروش ..... و در کليه شرکتهاي موجود در سال مالي جاري حذف ميگردند ") +
-                               br + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ") + br +
-                               QStringLiteral("آيا شما مطمئن هستيد ")))
+        if (!prompts().confirm(
+                QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در کليه سيستمها حسابداري مالي ، انبارداري و "
+                               "فروش ..... و در کليه شرکتهاي موجود در سال مالي جاري حذف ميگردند ") +
+                br + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ") + br +
+                QStringLiteral("آيا شما مطمئن هستيد ")))
             return;
         begin_busy();
         try {

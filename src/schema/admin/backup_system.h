@@ -20,10 +20,10 @@ public:
     // `now` is the clock time the screen opens at (the reminder and the default name use it).
     explicit backup_system(session_state& s, QWidget* parent = nullptr, QTime now = QTime::currentTime());
 
-    void make_backup();         // Command1
-    void save_backup_hour();    // mclock losing the focus
-    void purge_action_logs();   // MDELETE
-    void open_help();           // help
+    void make_backup();        // Command1
+    void save_backup_hour();   // mclock losing the focus
+    void purge_action_logs();  // MDELETE
+    void open_help();          // help
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

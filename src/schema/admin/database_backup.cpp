@@ -1,6 +1,7 @@
 #include "schema/admin/database_backup.h"
 
-#include "platform/db/db_error.h"
+#include <sqlite3.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,14 +15,16 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <future>
-#include <sqlite3.h>
-#include <zlib.h>
+
+#include "platform/db/db_error.h"
 
 namespace schema::admin {
 
 namespace {
 
-[[noreturn]] void fail(const QString& message, const QString& native = {}) { throw db::db_error(message, native); }
+[[noreturn]] void fail(const QString& message, const QString& native = {}) {
+    throw db::db_error(message, native);
+}
 
 const QString stage_copy = QStringLiteral("پشتيباني");
 const QString stage_files = QStringLiteral("ايجاد فايلهاي پشتيبان");
@@ -109,7 +112,8 @@ sqlite3* sqlite_of(db::connection& c) {
 // be shown and other clients' writes are not held up for the whole copy.
 void sqlite_copy(sqlite3* source, const QString& path, const stage_progress& progress) {
     sqlite3* dest = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const QString why = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
         sqlite3_close(dest);
         fail(QStringLiteral(" فايل موقت پشتيبان ايجاد نشد "), why);
@@ -123,7 +127,8 @@ void sqlite_copy(sqlite3* source, const QString& path, const stage_progress& pro
     int rc = SQLITE_OK;
     while (true) {
         rc = sqlite3_backup_step(b, 2048);
-        report(progress, stage_copy, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b), sqlite3_backup_pagecount(b));
+        report(progress, stage_copy, sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b),
+               sqlite3_backup_pagecount(b));
         if (rc == SQLITE_DONE) break;
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             QThread::msleep(20);
@@ -160,7 +165,8 @@ void sqlite_check(const QString& path, bool quick = false) {
     sqlite3_exec(h, "PRAGMA cache_size=-131072; PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     QString result;
-    if (sqlite3_prepare_v2(h, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(h, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(h);
@@ -192,7 +198,8 @@ QStringList connection_args(const pg_login& l) {
 
 // Runs a PostgreSQL client tool with the password in its environment. `tick` is called while it
 // runs. Returns the tool's error output when it failed, an empty text when it succeeded.
-QString run_tool(const QString& tool, const QStringList& args, const QString& password, const std::function<void()>& tick) {
+QString run_tool(const QString& tool, const QStringList& args, const QString& password,
+                 const std::function<void()>& tick) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PGPASSFILE"));
@@ -211,10 +218,12 @@ QString run_tool(const QString& tool, const QStringList& args, const QString& pa
 }
 
 bool is_login_failure(const QString& err) {
-    return err.contains(QStringLiteral("password authentication failed")) || err.contains(QStringLiteral("no password supplied"));
+    return err.contains(QStringLiteral("password authentication failed")) ||
+           err.contains(QStringLiteral("no password supplied"));
 }
 
-QString run_with_login(const QString& tool, const QStringList& args, const pg_login& l, const std::function<void()>& tick) {
+QString run_with_login(const QString& tool, const QStringList& args, const pg_login& l,
+                       const std::function<void()>& tick) {
     QString err;
     for (const QString& pw : l.passwords) {
         err = run_tool(tool, args, pw, tick);
@@ -265,7 +274,9 @@ QString joined_stream(const QStringList& files, const QTemporaryDir& dir, stripe
     return expanded;
 }
 
-bool info_compressed(const QStringList& files) { return read_stripe_header(files.value(0)).compressed; }
+bool info_compressed(const QStringList& files) {
+    return read_stripe_header(files.value(0)).compressed;
+}
 
 }  // namespace
 
@@ -285,7 +296,8 @@ backup_outcome backup_database(db::connection& c, const backup_request& request,
     if (request.files.isEmpty() || request.files.size() > 10) fail(QStringLiteral(" تعداد قطعه بايد بين 1 و 10 باشد "));
     if (!request.overwrite)
         for (const QString& f : request.files)
-            if (QFileInfo::exists(f)) fail(QStringLiteral(" فايل %1 در مسير مشخص شده وجود دارد ").arg(QFileInfo(f).fileName()));
+            if (QFileInfo::exists(f))
+                fail(QStringLiteral(" فايل %1 در مسير مشخص شده وجود دارد ").arg(QFileInfo(f).fileName()));
     const QDir folder = QFileInfo(request.files.first()).absoluteDir();
     if (!folder.exists()) fail(QStringLiteral(" مسير %1 وجود ندارد ").arg(QDir::toNativeSeparators(folder.path())));
 
@@ -379,7 +391,8 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         // backup was made; the quick check confirms the file opens as a sound database.
         sqlite_check(tmp.fileName(), true);
         if (fi.exists()) {
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
         }
         if (!tmp.rename(path)) fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(fi.fileName()), tmp.errorString());
         tmp.setAutoRemove(false);
@@ -391,7 +404,8 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
              << QStringLiteral("--single-transaction") << QStringLiteral("--dbname=") + l.database << stream;
         int tick = 0;
-        const QString err = run_with_login(tool, args, l, [&] { report(progress, stage_restore, std::min(95, ++tick), 100); });
+        const QString err =
+            run_with_login(tool, args, l, [&] { report(progress, stage_restore, std::min(95, ++tick), 100); });
         if (!err.isEmpty()) fail(QStringLiteral(" بازيابي پشتيبان انجام نشد "), err);
     }
     report(progress, stage_restore, 100, 100);

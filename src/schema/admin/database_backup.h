@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/db/connection.h"
-#include "schema/admin/backup_stripes.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "platform/db/connection.h"
+#include "schema/admin/backup_stripes.h"
 
 // Backup, verification and restore of a fiscal-year database into the files of one backup set.
 //
@@ -20,10 +20,10 @@ namespace schema::admin {
 using stage_progress = std::function<void(const QString& stage, int percent)>;
 
 struct backup_request {
-    QStringList files;     // the backup's file paths, in the order of their numbers (1 to 10)
-    bool compress = true;  // the "با فشرده سازي" box
+    QStringList files;       // the backup's file paths, in the order of their numbers (1 to 10)
+    bool compress = true;    // the "با فشرده سازي" box
     bool overwrite = false;  // replace files of the same names (the user has agreed to it)
-    QString created;       // time stamp kept in the files (the server's Solar Hijri date-time)
+    QString created;         // time stamp kept in the files (the server's Solar Hijri date-time)
 };
 
 struct backup_outcome {

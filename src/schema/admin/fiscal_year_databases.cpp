@@ -1,11 +1,11 @@
 #include "schema/admin/fiscal_year_databases.h"
 
-#include "schema/admin/backup_naming_rules.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <algorithm>
+
+#include "schema/admin/backup_naming_rules.h"
 
 namespace schema::admin {
 
@@ -38,9 +38,8 @@ QStringList list_fiscal_year_databases(const db::connection_params& server) {
             if (is_fiscal_year_database(n)) names << n;
         }
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) > 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) > 0; });
     return names;
 }
 
@@ -82,7 +81,8 @@ std::vector<database_update> update_all_databases(const db::connection_params& s
 QString failure_text(const std::vector<database_update>& results) {
     QStringList lines;
     for (const database_update& r : results)
-        if (!r.ok) lines << QStringLiteral(" بروز آوري بانک اطلاعاتي %1 انجام نشد : %2").arg(r.name, r.message.trimmed());
+        if (!r.ok)
+            lines << QStringLiteral(" بروز آوري بانک اطلاعاتي %1 انجام نشد : %2").arg(r.name, r.message.trimmed());
     return lines.join(QLatin1Char('\r'));
 }
 

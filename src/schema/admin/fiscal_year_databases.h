@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/db/connection.h"
-#include "schema/schema_sequence.h"
-
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
+
+#include "platform/db/connection.h"
+#include "schema/schema_sequence.h"
 
 // The fiscal-year databases of one server and the update of all of them to the current schema.
 namespace schema::admin {
@@ -43,8 +43,8 @@ struct update_progress {
 // be opened or upgraded is reported and the others go on. `own_database` (the session's) gets
 // the active company's corrections; the others get those of no company.
 std::vector<database_update> update_all_databases(const db::connection_params& server, const QStringList& names,
-                                                  const update_progress& progress = {}, const QString& own_database = {},
-                                                  int active_company = 0);
+                                                  const update_progress& progress = {},
+                                                  const QString& own_database = {}, int active_company = 0);
 
 // The Persian report of the databases that failed, one line each; empty when all succeeded.
 QString failure_text(const std::vector<database_update>& results);

@@ -1,18 +1,5 @@
 #include "schema/admin/information.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "platform/db/connection.h"
-#include "schema/admin/admin_prompts.h"
-#include "schema/admin/information_database.h"
-#include "schema/admin/maintenance_store.h"
-#include "schema/admin/service_code.h"
-#include "schema/reporting_views.h"
-#include "schema/schema_sequence.h"
-#include "session/audit_log.h"
-#include "shell/screen_registry.h"
-#include "shell/shell_state.h"
-
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +15,19 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <memory>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/information_database.h"
+#include "schema/admin/maintenance_store.h"
+#include "schema/admin/service_code.h"
+#include "schema/reporting_views.h"
+#include "schema/schema_sequence.h"
+#include "session/audit_log.h"
+#include "shell/screen_registry.h"
+#include "shell/shell_state.h"
 
 namespace schema::admin {
 
@@ -45,7 +45,9 @@ QLineEdit* info_box(const QString& name, const QString& text, QWidget* parent) {
     return e;
 }
 
-session::audit_actor actor_of(const session_state& s) { return {s.user_serial, s.user_name, s.company}; }
+session::audit_actor actor_of(const session_state& s) {
+    return {s.user_serial, s.user_name, s.company};
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ information::information(session_state& s, QWidget* parent) : QDialog(parent), s
 
     auto* ansaraf = button(QStringLiteral("ansaraf"), QStringLiteral("خروج"), this);
     connect(ansaraf, &QPushButton::clicked, this, &QDialog::reject);
-    auto* label8 = new QLabel(QStringLiteral(" امشبي را که درآنيم غنيمت شمريم   شايد اي جان نرسيديم به فرداي دگر "), this);
+    auto* label8 =
+        new QLabel(QStringLiteral(" امشبي را که درآنيم غنيمت شمريم   شايد اي جان نرسيديم به فرداي دگر "), this);
     label8->setObjectName(QStringLiteral("Label8"));
     QFont bold = label8->font();
     bold.setBold(true);
@@ -86,10 +89,12 @@ QWidget* information::user_tab() {
     auto* form = new QFormLayout(page);
     const shell_state& shell = shell_session();
     form->addRow(QStringLiteral("شماره نسخه"), info_box(QStringLiteral("mversion"), QStringLiteral("2312"), page));
-    form->addRow(QStringLiteral("نام بانك اطلاعاتي"),
-                 info_box(QStringLiteral("mdatabase"), QStringLiteral(" ACCOUNT") + QString::number(s_.fiscal_year), page));
+    form->addRow(
+        QStringLiteral("نام بانك اطلاعاتي"),
+        info_box(QStringLiteral("mdatabase"), QStringLiteral(" ACCOUNT") + QString::number(s_.fiscal_year), page));
     form->addRow(QStringLiteral("شركت فعال"), info_box(QStringLiteral("mcompany"), s_.company_name, page));
-    form->addRow(QStringLiteral(" كد شركت فعال"), info_box(QStringLiteral("mcompany_code"), QString::number(s_.company), page));
+    form->addRow(QStringLiteral(" كد شركت فعال"),
+                 info_box(QStringLiteral("mcompany_code"), QString::number(s_.company), page));
     form->addRow(QStringLiteral("كاربر فعال"), info_box(QStringLiteral("mcarbar"), s_.user_name, page));
     form->addRow(QStringLiteral("زمان انتظار اتصال"), info_box(QStringLiteral("mtimeout"), shell.login_timeout, page));
     form->addRow(QStringLiteral("نام سرور"), info_box(QStringLiteral("mserver"), shell.login_server, page));
@@ -183,7 +188,8 @@ QWidget* information::folders_tab() {
     form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize_);
     mlayout_report_ = info_box(QStringLiteral("mlayout_report"), s_.layout_report_folder, page);
     form->addRow(QStringLiteral("Layout Report"), mlayout_report_);
-    form->addRow(QStringLiteral("Layout Print"), info_box(QStringLiteral("mlayout_print"), s_.layout_print_folder, page));
+    form->addRow(QStringLiteral("Layout Print"),
+                 info_box(QStringLiteral("mlayout_print"), s_.layout_print_folder, page));
     form->addRow(QStringLiteral("Backup Place"), info_box(QStringLiteral("mbackup_place"), s_.backup_folder, page));
     form->addRow(QStringLiteral("Export Place"), info_box(QStringLiteral("mexport_place"), s_.export_folder, page));
     auto* del = button(QStringLiteral("SSDBCommand11"),
@@ -222,15 +228,18 @@ void information::check_password() {
         if (typed.trimmed().isEmpty()) return;
         service_code code(s_.program_folder);
         switch (code.check(typed, s_, s_.conn)) {
-        case service_code_result::accepted:
-            unlocked_ = true;
-            for (QWidget* w : service_only_) w->show();
-            break;
-        case service_code_result::no_right: prompts().notice(no_right_text()); break;
-        case service_code_result::locked:
-            prompts().message(QStringLiteral(" تعداد دفعات مجاز ورود رمز به پايان رسيده است "));
-            break;
-        case service_code_result::wrong: break;
+            case service_code_result::accepted:
+                unlocked_ = true;
+                for (QWidget* w : service_only_) w->show();
+                break;
+            case service_code_result::no_right:
+                prompts().notice(no_right_text());
+                break;
+            case service_code_result::locked:
+                prompts().message(QStringLiteral(" تعداد دفعات مجاز ورود رمز به پايان رسيده است "));
+                break;
+            case service_code_result::wrong:
+                break;
         }
     });
 }
@@ -244,8 +253,8 @@ void information::open_database_info() {
 
 void information::open_remote_support() {
     guarded(source_name, [this] {
-        const QString address =
-            maintenance_setting(s_.program_folder, QStringLiteral("remote_support_url"), QStringLiteral("https://anydesk.com/download"));
+        const QString address = maintenance_setting(s_.program_folder, QStringLiteral("remote_support_url"),
+                                                    QStringLiteral("https://anydesk.com/download"));
         const QUrl url(address);
         if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
             !QDesktopServices::openUrl(url))
@@ -260,8 +269,9 @@ void information::rebuild() {
         if (!prompts().confirm(QStringLiteral("\r") + sure)) return;
         begin_busy();
         try {
-            schema::run_sequence(*s_.conn, schema::caller::rebuild,
-                                 [](const QString&, int, int) { QCoreApplication::processEvents(); }, s_.company);
+            schema::run_sequence(
+                *s_.conn, schema::caller::rebuild, [](const QString&, int, int) { QCoreApplication::processEvents(); },
+                s_.company);
         } catch (...) {
             end_busy();
             throw;
@@ -292,7 +302,8 @@ void information::publish_views() {
 void information::letters(bool to_arabic) {
     guarded(source_name, [&] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
+        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br +
+                               sure2))
             return;
         begin_busy();
         try {
@@ -309,7 +320,8 @@ void information::letters(bool to_arabic) {
 void information::delete_tabs() {
     guarded(source_name, [this] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
+        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br +
+                               sure2))
             return;
         begin_busy();
         try {
@@ -336,14 +348,16 @@ void information::run_typed_command() {
 
 void information::delete_layouts() {
     guarded(source_name, [this] {
-        if (!prompts().confirm_big(QStringLiteral(" توجه داشته باشيد با تاييد اين فرم تمامي الگوهاي گزارشات و الگوهاي فرمهاي "
-                                                  "ورود اطلاعات روي صفحه حذف ميگردند") +
-                                   br + QStringLiteral(" حتما قبل از تاييد با شركت کوروند هماهنگي هاي لازم را انجام دهيد ") +
-                                   QStringLiteral("\r\r\r") + sure2))
+        if (!prompts().confirm_big(
+                QStringLiteral(" توجه داشته باشيد با تاييد اين فرم تمامي الگوهاي گزارشات و الگوهاي فرمهاي "
+                               "ورود اطلاعات روي صفحه حذف ميگردند") +
+                br + QStringLiteral(" حتما قبل از تاييد با شركت کوروند هماهنگي هاي لازم را انجام دهيد ") +
+                QStringLiteral("\r\r\r") + sure2))
             return;
-        if (!prompts().confirm(QStringLiteral(" ممكن است اين مسير ، مسير عمومي بوده و چندين كاربر از آن استفاده نمايند اين "
-                                              "مسئله را بررسي نماييد ") +
-                               br + sure2))
+        if (!prompts().confirm(
+                QStringLiteral(" ممكن است اين مسير ، مسير عمومي بوده و چندين كاربر از آن استفاده نمايند اين "
+                               "مسئله را بررسي نماييد ") +
+                br + sure2))
             return;
         const QString folder = mlayout_report_->text().trimmed();
         const QDir dir(folder);

@@ -1,12 +1,12 @@
 #include "schema/admin/information_database.h"
 
+#include <QVBoxLayout>
+
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/maintenance_store.h"
-
-#include <QVBoxLayout>
 
 namespace schema::admin {
 
@@ -54,7 +54,8 @@ void information_database::fill() {
             if (!t.error.isEmpty()) failed << t.table;
         }
         if (!failed.isEmpty())
-            prompts().message(QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") + failed.join(QStringLiteral(" ، ")));
+            prompts().message(QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") +
+                              failed.join(QStringLiteral(" ، ")));
     });
 }
 

@@ -1,10 +1,10 @@
 #include "schema/admin/maintenance_store.h"
 
+#include <QSqlQuery>
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/audit_log.h"
-
-#include <QSqlQuery>
 
 namespace schema::admin {
 
@@ -13,15 +13,18 @@ namespace {
 const QChar arabic_yeh(0x064A), persian_yeh(0x06CC), arabic_kaf(0x0643), keheh(0x06A9);
 
 // Audit texts must fit `carbar_control`.`attach` (500 characters).
-QString fit_attach(const QString& text) { return text.left(500); }
+QString fit_attach(const QString& text) {
+    return text.left(500);
+}
 
 QStringList base_tables(db::connection& c) {
     QStringList out;
-    QSqlQuery q = c.kind() == db::backend::sqlite
-                      ? c.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                              "'sqlite\\_%' ESCAPE '\\' ORDER BY lower(name)"))
-                      : c.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = "
-                                              "current_schema() AND table_type = 'BASE TABLE' ORDER BY lower(table_name)"));
+    QSqlQuery q =
+        c.kind() == db::backend::sqlite
+            ? c.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                    "'sqlite\\_%' ESCAPE '\\' ORDER BY lower(name)"))
+            : c.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND table_type = 'BASE TABLE' ORDER BY lower(table_name)"));
     while (q.next()) out << q.value(0).toString();
     return out;
 }
@@ -29,8 +32,9 @@ QStringList base_tables(db::connection& c) {
 }  // namespace
 
 QStringList weekday_names() {
-    return {QStringLiteral("شنبه"),     QStringLiteral("يکشنبه"),   QStringLiteral("دو شنبه"), QStringLiteral("سه شنبه"),
-            QStringLiteral("چهار شنبه"), QStringLiteral("پنج شنبه"), QStringLiteral("جمعه")};
+    return {QStringLiteral("شنبه"),    QStringLiteral("يکشنبه"),    QStringLiteral("دو شنبه"),
+            QStringLiteral("سه شنبه"), QStringLiteral("چهار شنبه"), QStringLiteral("پنج شنبه"),
+            QStringLiteral("جمعه")};
 }
 
 int weekday_number(const QString& name) {
@@ -72,9 +76,10 @@ void write_zoom(db::connection& c, int user_serial, int zoom) {
 }
 
 QStringList action_log_tables() {
-    return {QStringLiteral("hasab_sanad_save"), QStringLiteral("nagad_sanad_save"),  QStringLiteral("stock_sanad_save"),
-            QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"), QStringLiteral("zavlin_sanad_save"),
-            QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
+    return {
+        QStringLiteral("hasab_sanad_save"), QStringLiteral("nagad_sanad_save"),  QStringLiteral("stock_sanad_save"),
+        QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"), QStringLiteral("zavlin_sanad_save"),
+        QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
 }
 
 void purge_action_logs(db::connection& c, const session::audit_actor& who) {
@@ -89,7 +94,9 @@ void purge_action_logs(db::connection& c, const session::audit_actor& who) {
     shrink_database(c);
 }
 
-void shrink_database(db::connection& c) { c.exec(QStringLiteral("VACUUM")); }
+void shrink_database(db::connection& c) {
+    c.exec(QStringLiteral("VACUUM"));
+}
 
 std::map<QString, QStringList> text_columns(db::connection& c) {
     std::map<QString, QStringList> out;
@@ -134,10 +141,10 @@ int replace_everywhere(db::connection& c, const std::vector<std::pair<QString, Q
         }
         db::binds all = set_binds;
         all.insert(all.end(), where_binds.begin(), where_binds.end());
-        changed += c.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                    .arg(c.sql().quote(table), sets.join(QStringLiteral(", ")),
-                                         wheres.join(QStringLiteral(" OR "))),
-                                all);
+        changed += c.exec_count(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(c.sql().quote(table), sets.join(QStringLiteral(", ")), wheres.join(QStringLiteral(" OR "))),
+            all);
     }
     return changed;
 }
@@ -153,8 +160,9 @@ int convert_letters(db::connection& c, bool to_arabic, const session::audit_acto
                                                              {QString(arabic_kaf), QString(keheh)}};
     const int changed = replace_everywhere(c, pairs);
     c.exec(QStringLiteral(R"(UPDATE "carbar_control" SET "farsi_saz" = '' WHERE "company" = ?)"), {who.company});
-    session::write_audit(c, who, QStringLiteral("اصلاح"),
-                         to_arabic ? QStringLiteral(" اعمال تاثير فارسي ساز ويندوز ") : QStringLiteral(" حذف تاثير فارسي ساز ويندوز "));
+    session::write_audit(
+        c, who, QStringLiteral("اصلاح"),
+        to_arabic ? QStringLiteral(" اعمال تاثير فارسي ساز ويندوز ") : QStringLiteral(" حذف تاثير فارسي ساز ويندوز "));
     tx.commit();
     return changed;
 }
@@ -193,7 +201,8 @@ std::vector<table_count> table_row_counts(db::connection& c) {
         table_count r;
         r.table = t;
         try {
-            r.rows = c.scalar(QStringLiteral("SELECT count(*) AS rec_count FROM %1").arg(c.sql().quote(t))).toLongLong();
+            r.rows =
+                c.scalar(QStringLiteral("SELECT count(*) AS rec_count FROM %1").arg(c.sql().quote(t))).toLongLong();
         } catch (const db::db_error& e) {
             r.error = e.message();
         }

@@ -1,12 +1,12 @@
 #include "schema/admin/service_code.h"
 
-#include "library/session_state.h"
-#include "session/audit_log.h"
-#include "session/password_protection.h"
-
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+
+#include "library/session_state.h"
+#include "session/audit_log.h"
+#include "session/password_protection.h"
 
 namespace schema::admin {
 
@@ -28,7 +28,9 @@ bool is_administrator(const session_state& s) {
 
 service_code::service_code(QString program_folder) : folder_(std::move(program_folder)) {}
 
-QString service_code::settings_path() const { return QDir(folder_).filePath(QStringLiteral("maintenance.ini")); }
+QString service_code::settings_path() const {
+    return QDir(folder_).filePath(QStringLiteral("maintenance.ini"));
+}
 
 QString service_code::stored() const {
     if (!folder_.isEmpty() && QFile::exists(settings_path())) {
@@ -49,8 +51,12 @@ bool service_code::set_code(const QString& code) {
     return QFile::setPermissions(settings_path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-int service_code::attempts_left() { return std::max(0, max_attempts - wrong_attempts); }
-void service_code::reset_attempts() { wrong_attempts = 0; }
+int service_code::attempts_left() {
+    return std::max(0, max_attempts - wrong_attempts);
+}
+void service_code::reset_attempts() {
+    wrong_attempts = 0;
+}
 
 service_code_result service_code::check(const QString& typed, const session_state& s, db::connection* audit_to) {
     if (typed.trimmed().isEmpty()) return service_code_result::wrong;
@@ -71,12 +77,21 @@ service_code_result service_code::check(const QString& typed, const session_stat
     if (audit_to) {
         QString what;
         switch (r) {
-        case service_code_result::accepted: what = QStringLiteral(" ورود کد خدمات - پذيرفته شد "); break;
-        case service_code_result::wrong: what = QStringLiteral(" ورود کد خدمات - نادرست "); break;
-        case service_code_result::locked: what = QStringLiteral(" ورود کد خدمات - قفل شده "); break;
-        case service_code_result::no_right: what = QStringLiteral(" ورود کد خدمات - بدون مجوز مدير "); break;
+            case service_code_result::accepted:
+                what = QStringLiteral(" ورود کد خدمات - پذيرفته شد ");
+                break;
+            case service_code_result::wrong:
+                what = QStringLiteral(" ورود کد خدمات - نادرست ");
+                break;
+            case service_code_result::locked:
+                what = QStringLiteral(" ورود کد خدمات - قفل شده ");
+                break;
+            case service_code_result::no_right:
+                what = QStringLiteral(" ورود کد خدمات - بدون مجوز مدير ");
+                break;
         }
-        session::write_audit(*audit_to, session::audit_actor{s.user_serial, s.user_name, s.company}, audit_action, what);
+        session::write_audit(*audit_to, session::audit_actor{s.user_serial, s.user_name, s.company}, audit_action,
+                             what);
     }
     return r;
 }

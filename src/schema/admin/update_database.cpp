@@ -1,13 +1,5 @@
 #include "schema/admin/update_database.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "platform/db/connection.h"
-#include "platform/widgets/data_grid.h"
-#include "schema/admin/admin_prompts.h"
-#include "schema/admin/fiscal_year_databases.h"
-#include "schema/admin/service_code.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,6 +8,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "schema/admin/admin_prompts.h"
+#include "schema/admin/fiscal_year_databases.h"
+#include "schema/admin/service_code.h"
 
 namespace schema::admin {
 
@@ -103,8 +103,8 @@ void update_database::run() {
             if (!n.isEmpty()) names << n;
         }
         const db::connection_params server = s_.conn->params();
-        const QString own = server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName()
-                                                               : server.database;
+        const QString own =
+            server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName() : server.database;
         update_progress progress;
         progress.database = [this](const QString& name, int index, int count) {
             text1_->setText(QStringLiteral(" Update ") + name.trimmed());

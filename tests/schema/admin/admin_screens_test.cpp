@@ -1,14 +1,4 @@
-#include "schema/admin/backup_system.h"
-#include "schema/admin/information.h"
-#include "schema/admin/information_database.h"
-#include "schema/admin/service_code.h"
-#include "schema/admin/update_database.h"
-#include "screen_fixture.h"
-#include "test_db.h"
-
-#include "library/session_state.h"
-#include "platform/widgets/data_grid.h"
-#include "shell/shell_state.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -17,14 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "schema/admin/backup_system.h"
+#include "schema/admin/information.h"
+#include "schema/admin/information_database.h"
+#include "schema/admin/service_code.h"
+#include "schema/admin/update_database.h"
+#include "screen_fixture.h"
+#include "shell/shell_state.h"
+#include "test_db.h"
 
 using namespace schema::admin;
 using admin_fixture::recording_prompts;
 
 namespace {
 
-int count(db::connection& c, const QString& sql, const db::binds& b = {}) { return c.scalar(sql, b).toInt(); }
+int count(db::connection& c, const QString& sql, const db::binds& b = {}) {
+    return c.scalar(sql, b).toInt();
+}
 
 class admin_screen_test : public test_db::backend_test {
 protected:
@@ -62,7 +64,8 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     QTemporaryDir out;
     backup_system screen(s, nullptr, QTime(9, 5));
     EXPECT_TRUE(child<QLineEdit>(screen, "Text2")->text().startsWith(QStringLiteral("Default_Backup_Velmor1403_")));
-    EXPECT_EQ(child<QLineEdit>(screen, "Text1")->text(), QDir::toNativeSeparators(QDir(program.path()).filePath(QStringLiteral("back_place"))));
+    EXPECT_EQ(child<QLineEdit>(screen, "Text1")->text(),
+              QDir::toNativeSeparators(QDir(program.path()).filePath(QStringLiteral("back_place"))));
     child<QLineEdit>(screen, "Text1")->setText(out.path());
     child<QLineEdit>(screen, "Text2")->setText(QStringLiteral("b"));
     child<QComboBox>(screen, "mnumber")->setCurrentText(QStringLiteral("3"));
@@ -70,7 +73,8 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     screen.make_backup();
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد ")});
-    for (const char* f : {"b_01.bak", "b_02.bak", "b_03.bak"}) EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QString::fromLatin1(f))));
+    for (const char* f : {"b_01.bak", "b_02.bak", "b_03.bak"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(out.path()).filePath(QString::fromLatin1(f))));
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ? AND attach LIKE ?"),
                     {QStringLiteral("پشتيباني"), QStringLiteral("%با نام b")}),
               1);

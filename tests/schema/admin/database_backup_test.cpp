@@ -1,14 +1,15 @@
-#include "schema/admin/backup_naming_rules.h"
 #include "schema/admin/database_backup.h"
-#include "test_db.h"
 
-#include "platform/db/transaction.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/db/transaction.h"
+#include "schema/admin/backup_naming_rules.h"
+#include "test_db.h"
 
 using namespace schema::admin;
 
@@ -45,21 +46,24 @@ QStringList snapshot(db::connection& c) {
 // A small database with the kinds of values a backup must carry over exactly.
 void fill(db::connection& c) {
     const QString blob = c.sql().blob_type();
-    c.exec_script(QStringLiteral(
-                      "CREATE TABLE sale_book (serial int NOT NULL, company int NOT NULL, name varchar(100), amount "
-                      "numeric(18,4), primary key (company, serial));\n"
-                      "CREATE TABLE sale_book_radif (serial int, radif int, part varchar(40), quantity numeric(18,3), note "
-                      "varchar(200));\n"
-                      "CREATE INDEX sale_book_radif_serial ON sale_book_radif (serial, radif);\n"
-                      "CREATE TABLE picture (id int, data %1);\n")
-                      .arg(blob));
+    c.exec_script(
+        QStringLiteral(
+            "CREATE TABLE sale_book (serial int NOT NULL, company int NOT NULL, name varchar(100), amount "
+            "numeric(18,4), primary key (company, serial));\n"
+            "CREATE TABLE sale_book_radif (serial int, radif int, part varchar(40), quantity numeric(18,3), note "
+            "varchar(200));\n"
+            "CREATE INDEX sale_book_radif_serial ON sale_book_radif (serial, radif);\n"
+            "CREATE TABLE picture (id int, data %1);\n")
+            .arg(blob));
     db::transaction tx(c);
     for (int i = 1; i <= 120; ++i) {
         c.exec(QStringLiteral("INSERT INTO sale_book VALUES (?, ?, ?, ?)"),
-               {i, i % 3, QStringLiteral("فروش کالاي ي و ک %1").arg(i), i % 7 ? QVariant(QStringLiteral("%1.2500").arg(i * 1000)) : QVariant()});
+               {i, i % 3, QStringLiteral("فروش کالاي ي و ک %1").arg(i),
+                i % 7 ? QVariant(QStringLiteral("%1.2500").arg(i * 1000)) : QVariant()});
         for (int r = 1; r <= 5; ++r)
             c.exec(QStringLiteral("INSERT INTO sale_book_radif VALUES (?, ?, ?, ?, ?)"),
-                   {i, r, QStringLiteral("P%1").arg(r), QStringLiteral("%1.125").arg(r), r == 3 ? QVariant() : QVariant(QStringLiteral("\tيادداشت"))});
+                   {i, r, QStringLiteral("P%1").arg(r), QStringLiteral("%1.125").arg(r),
+                    r == 3 ? QVariant() : QVariant(QStringLiteral("\tيادداشت"))});
     }
     QByteArray bytes;
     for (int i = 0; i < 70000; ++i) bytes.append(char(i * 31 % 256));
@@ -70,7 +74,9 @@ void fill(db::connection& c) {
 class database_backup_test : public test_db::backend_test {
 protected:
     QString folder() { return database().folder(); }
-    QStringList files(int pieces) { return backup_file_paths(folder(), QStringLiteral("Default_Backup_Velmor1403"), pieces); }
+    QStringList files(int pieces) {
+        return backup_file_paths(folder(), QStringLiteral("Default_Backup_Velmor1403"), pieces);
+    }
     QStringList take_backup(int pieces, bool compress) {
         backup_request r;
         r.files = files(pieces);
@@ -95,7 +101,8 @@ TEST_P(database_backup_test, restores_equal_tables_and_rows_from_one_three_and_t
         const QStringList written = take_backup(k.pieces, k.compress);
         for (const QString& f : written) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
         // No temporary file is left beside them.
-        EXPECT_EQ(QDir(folder()).entryList(QStringList{QStringLiteral(".*.bak.*")}, QDir::Files | QDir::Hidden).size(), 0);
+        EXPECT_EQ(QDir(folder()).entryList(QStringList{QStringLiteral(".*.bak.*")}, QDir::Files | QDir::Hidden).size(),
+                  0);
 
         test_db::scratch_database target(kind());
         db::connection_params p = target.params();

@@ -1,10 +1,12 @@
 #include "schema/admin/fiscal_year_databases.h"
-#include "test_db.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "test_db.h"
 
 using namespace schema::admin;
 
@@ -13,8 +15,9 @@ TEST(fiscal_year_databases, names_that_qualify) {
         const char* name;
         bool ok;
     };
-    for (const c& k : {c{"Account1403", true}, c{"account1399", true}, c{"ACCOUNT0001", true}, c{"Accountcopy", false},
-                       c{"account1403_old", false}, c{"account0000", false}, c{"accounts", false}, c{"postgres", false}})
+    for (const c& k :
+         {c{"Account1403", true}, c{"account1399", true}, c{"ACCOUNT0001", true}, c{"Accountcopy", false},
+          c{"account1403_old", false}, c{"account0000", false}, c{"accounts", false}, c{"postgres", false}})
         EXPECT_EQ(is_fiscal_year_database(QString::fromLatin1(k.name)), k.ok) << k.name;
 }
 
@@ -23,7 +26,8 @@ namespace {
 class update_all_test : public testing::TestWithParam<db::backend> {
 protected:
     void SetUp() override {
-        if (GetParam() == db::backend::postgres && !test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL test cluster";
+        if (GetParam() == db::backend::postgres && !test_db::postgres_available())
+            GTEST_SKIP() << "no PostgreSQL test cluster";
         if (GetParam() == db::backend::sqlite) {
             server_.kind = db::backend::sqlite;
             server_.folder = dir_.path();
@@ -34,7 +38,8 @@ protected:
     void TearDown() override {
         if (GetParam() == db::backend::postgres && !IsSkipped()) {
             auto admin = db::connection::open(test_db::postgres_server());
-            for (const QString& n : created_) admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+            for (const QString& n : created_)
+                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
         }
     }
     // An empty fiscal-year database of the given name.
@@ -58,7 +63,8 @@ protected:
 }  // namespace
 
 TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failure) {
-    const QStringList mine = {QStringLiteral("account9981"), QStringLiteral("account9983"), QStringLiteral("account9982")};
+    const QStringList mine = {QStringLiteral("account9981"), QStringLiteral("account9983"),
+                              QStringLiteral("account9982")};
     for (const QString& n : mine) create(n);
     if (GetParam() == db::backend::sqlite) {
         // Not fiscal-year databases: a copy with a suffix, and a file of another name.
@@ -69,7 +75,8 @@ TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failu
     QStringList ours;
     for (const QString& n : listed)
         if (mine.contains(n, Qt::CaseInsensitive)) ours << n.toLower();
-    EXPECT_EQ(ours, (QStringList{QStringLiteral("account9983"), QStringLiteral("account9982"), QStringLiteral("account9981")}));
+    EXPECT_EQ(ours, (QStringList{QStringLiteral("account9983"), QStringLiteral("account9982"),
+                                 QStringLiteral("account9981")}));
     EXPECT_FALSE(listed.contains(QStringLiteral("Accountcopy")));
 
     // One database in the middle cannot be opened: the others are still updated.

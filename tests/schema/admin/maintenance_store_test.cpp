@@ -1,15 +1,16 @@
 #include "schema/admin/maintenance_store.h"
-#include "schema/admin/service_code.h"
-#include "test_db.h"
-#include "admin_fixture.h"
 
-#include "library/session_state.h"
-#include "session/audit_log.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "admin_fixture.h"
+#include "library/session_state.h"
+#include "schema/admin/service_code.h"
+#include "session/audit_log.h"
+#include "test_db.h"
 
 using namespace schema::admin;
 
@@ -19,7 +20,9 @@ const session::audit_actor admin{7, QStringLiteral("مدير"), 1};
 
 using admin_fixture::make_tables;
 
-int count(db::connection& c, const QString& sql, const db::binds& b = {}) { return c.scalar(sql, b).toInt(); }
+int count(db::connection& c, const QString& sql, const db::binds& b = {}) {
+    return c.scalar(sql, b).toInt();
+}
 
 class maintenance_store_test : public test_db::backend_test {
 protected:
@@ -71,19 +74,23 @@ TEST_P(maintenance_store_test, purge_empties_every_action_log_of_every_company_a
 }
 
 TEST_P(maintenance_store_test, letter_forms_change_only_text_and_clear_the_keyboard_checks_of_the_company) {
-    const QString arabic = QStringLiteral("علي كاظمي");          // Arabic yeh and kaf
-    const QString persian = QStringLiteral("علی کاظمی");         // Persian yeh and keheh
+    const QString arabic = QStringLiteral("علي كاظمي");   // Arabic yeh and kaf
+    const QString persian = QStringLiteral("علی کاظمی");  // Persian yeh and keheh
     const QString mixed = QStringLiteral("علی كاظمي");
-    conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, amount, company) VALUES ('1', ?, ?, 12.5, 1)"),
-                {arabic, mixed});
-    conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, amount, company) VALUES ('2', 'plain', NULL, 3, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO file_person (code, name, remark, amount, company) VALUES ('1', ?, ?, 12.5, 1)"),
+        {arabic, mixed});
+    conn().exec(QStringLiteral(
+        "INSERT INTO file_person (code, name, remark, amount, company) VALUES ('2', 'plain', NULL, 3, 1)"));
     conn().exec(QStringLiteral("INSERT INTO carbar_control (company, farsi_saz) VALUES (1, 'ک'), (2, 'ك')"));
 
     convert_letters(conn(), false, admin);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person WHERE code = '1'")).toString(), persian);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '1'")).toString(), persian);
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '2'")).isNull());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 1 AND amal IS NULL")).toString(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 1 AND amal IS NULL"))
+                  .toString(),
               QString());
     // Another company's check result is converted like any text, but kept.
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT farsi_saz FROM carbar_control WHERE company = 2")).toString(),
@@ -159,9 +166,14 @@ TEST_P(maintenance_store_test, service_code_needs_an_administrator_and_locks_aft
     for (int i = 0; i < service_code::max_attempts; ++i) code.check(QStringLiteral("0000000"), s, &conn());
     EXPECT_EQ(code.check(QStringLiteral("1234567"), s, &conn()), service_code_result::locked);
     // Every try is audited, never with the typed text.
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ?"), {QStringLiteral("کد خدمات")}),
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ?"),
+                    {QStringLiteral("کد خدمات")}),
               4 + service_code::max_attempts + 1);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE '%1234567%' OR attach LIKE '%5938617%'")), 0);
+    EXPECT_EQ(
+        count(conn(),
+              QStringLiteral(
+                  "SELECT count(*) FROM carbar_control WHERE attach LIKE '%1234567%' OR attach LIKE '%5938617%'")),
+        0);
     service_code::reset_attempts();
 }
 

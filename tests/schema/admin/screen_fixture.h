@@ -1,10 +1,10 @@
 #pragma once
 
-#include "admin_fixture.h"
-#include "schema/admin/admin_prompts.h"
-
 #include <QDialog>
 #include <deque>
+
+#include "admin_fixture.h"
+#include "schema/admin/admin_prompts.h"
 
 namespace admin_fixture {
 
