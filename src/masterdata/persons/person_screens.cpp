@@ -1,5 +1,6 @@
 #include "library/session_state.h"
 #include "masterdata/persons/file_base.h"
+#include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
 #include "masterdata/persons/file_unreal_rename_code.h"
@@ -19,6 +20,7 @@ void register_person_screens() {
                          [](QWidget* p) { return new file_unreal_rename_code(current_session(), p); });
     screen_registry::add(QStringLiteral("file_person_export"), [](QWidget* p) { return new file_person_export(current_session(), p); });
     screen_registry::add(QStringLiteral("file_person_import"), [](QWidget* p) { return new file_person_import(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_collection"), [](QWidget* p) { return new file_collection(current_session(), p); });
     screen_registry::add(QStringLiteral("file_base"), [](QWidget* p) { return new file_base(current_session(), p); });
 }
 

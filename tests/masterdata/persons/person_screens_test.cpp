@@ -4,6 +4,7 @@
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
+#include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/file_setup.h"
 #include "masterdata/persons/person_list_report.h"
 #include "masterdata/persons/person_screen.h"
@@ -186,6 +187,39 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
+    file_collection screen(session);
+    for (const char* name : {"گروه الف", "گروه ب"}) {
+        click(screen, "m_append");
+        field(screen, "mname")->setText(QString::fromUtf8(name));
+        auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+        members->add_row({"00001", "", ""});
+        members->add_row({"00099", "", ""});  // no such person: not stored
+        members->add_row({"00002", "", ""});
+        click(screen, "m_update");
+    }
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2"), 2);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2 AND \"no_person\" = 1 AND \"name\" = ?", {QStringLiteral("گروه ب")}), 2);
+
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("گروه الف"));
+    field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.last().startsWith(QStringLiteral(" نام مجموعه قبلا ثبت شده است ")));
+    click(screen, "m_cancel");
+
+    click(screen, "m_first");
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه الف"));
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ?", {QStringLiteral("گروه ب")}), 2);
+    EXPECT_EQ(count(conn(), "file_collection"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
