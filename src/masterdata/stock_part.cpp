@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,12 +25,12 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "masterdata/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/screen_prompts.h"
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/report/report_preview.h"
-#include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -49,10 +50,9 @@ QLineEdit* line(QWidget* parent, const char* name, int max_length) {
     return e;
 }
 
-widgets::amount_edit* amount(QWidget* parent, const char* name, int decimals = 0) {
-    auto* e = new widgets::amount_edit(parent);
+QLineEdit* amount(QWidget* parent, const char* name, int = 0) {
+    auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->set_decimals(decimals);
     return e;
 }
 
@@ -82,14 +82,14 @@ QString whole_text(qint64 v) {
 QString hundredths_text(qint64 v, const char* pattern) {
     return widgets::format_number(text::hundredths_literal(v), QString::fromLatin1(pattern));
 }
-qint64 whole_of(const widgets::amount_edit* e) {
+qint64 whole_of(const QLineEdit* e) {
     qint64 v = 0;
-    text::parse_whole(e->plain_text(), v);
+    text::parse_whole(plain_number(e->text()), v);
     return v;
 }
-qint64 hundredths_of(const widgets::amount_edit* e) {
+qint64 hundredths_of(const QLineEdit* e) {
     qint64 v = 0;
-    text::parse_hundredths(e->plain_text(), v);
+    text::parse_hundredths(plain_number(e->text()), v);
     return v;
 }
 
@@ -100,6 +100,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
       store_(master_context::from(s)) {
     setObjectName(QStringLiteral("stock_part"));
     setWindowTitle(QStringLiteral("فرم تعريف كالا & انبارداري "));
+    numbers_ = new number_fields(this);
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
@@ -119,6 +120,15 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     results_->set_read_only(true);
     (new QVBoxLayout(list))->addWidget(results_);
     build_picture_tab(picture);
+    for (QLineEdit* e :
+         {mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mprice1_, mprice2_, mstandard1_, mstandard2_,
+          mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
+        numbers_->add(e, number_fields::whole());
+    numbers_->add(mstandard_, number_fields::standard());
+    numbers_->add(mzarib1_, number_fields::factor());
+    numbers_->add(mzarib2_, number_fields::factor());
+    numbers_->add(marzesh_number_, number_fields::percent());
+    mgardesh_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), mgardesh_));
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
     build_drop_downs();
@@ -390,8 +400,8 @@ void stock_part::build_search_tab(QWidget* page) {
         form->addWidget(w, r, col + 1);
     };
     // A range: the two boxes and the button "تا" that copies the first into the second.
-    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy,
-                     widgets::amount_edit*& a, widgets::amount_edit*& b) {
+    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, QLineEdit*& a,
+                     QLineEdit*& b) {
         a = amount(page, from);
         b = amount(page, to);
         QPushButton* c = push(page, copy, QStringLiteral("تا"));
@@ -771,7 +781,7 @@ void stock_part::empty_file() {
     for (QLineEdit* e : {mnumber_, mname_, miran_code_, mnagash_, mbarcode_, mname_latin_, mnumber_latin_, mfanni_})
         e->clear();
     for (QComboBox* p : {mtabag_, mband_, mcountry_, munit_}) p->setEditText(QString());
-    for (widgets::amount_edit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_}) e->clear();
+    for (QLineEdit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_}) e->clear();
     mattach_->clear();
     mdate_->clear_date();
     for (QCheckBox* c : {f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_}) c->setChecked(false);
@@ -791,8 +801,7 @@ void stock_part::begin_new() {
     for (QLineEdit* e : {mbarcode_view_, miran_code_, mnagash_, mname_latin_, mnumber_latin_, mfanni_, mbarcode_})
         e->clear();
     mcountry_->setEditText(QString());
-    for (widgets::amount_edit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mgardesh_})
-        e->clear();
+    for (QLineEdit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_, mgardesh_}) e->clear();
     for (QLineEdit* e : {mquantity_, mf_quantity_}) e->clear();
     mdate_->clear_date();
     mattach_->clear();
@@ -940,9 +949,8 @@ void stock_part::search() {
     s.fanni = mfanni1_->text();
     s.country = mcountry1_->currentText();
     s.barcode = mbarcode1_->text();
-    auto range = [](widgets::amount_edit* a, widgets::amount_edit* b, std::optional<qint64>& from,
-                    std::optional<qint64>& to) {
-        if (a->plain_text().isEmpty() || b->plain_text().isEmpty()) return;
+    auto range = [](QLineEdit* a, QLineEdit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
+        if (a->text().trimmed().isEmpty() || b->text().trimmed().isEmpty()) return;
         from = whole_of(a);
         to = whole_of(b);
     };
@@ -995,8 +1003,8 @@ void stock_part::on_clear_search() {
         e->clear();
     for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_, mshakhes1_})
         p->setEditText(QString());
-    for (widgets::amount_edit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_,
-                                    mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
+    for (QLineEdit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_,
+                         mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
         e->clear();
     mdate1_->clear_date();
     mdate2_->clear_date();

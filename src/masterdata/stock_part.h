@@ -14,9 +14,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 
+namespace masterdata {
+class number_fields;
+}
+
 namespace widgets {
 class grid_drop_down;
-class amount_edit;
 class data_grid;
 class jalali_date_edit;
 }  // namespace widgets
@@ -94,14 +97,15 @@ private:
 
     stock_part_store store_;
     stock_part_record shown_;
+    number_fields* numbers_ = nullptr;
     db::row_set result_;
     QTabWidget* tabs_ = nullptr;
     // entry tab
     QLineEdit *mnumber_, *mname_, *miran_code_, *mnagash_, *mbarcode_, *mname_latin_, *mnumber_latin_, *mfanni_;
     QLineEdit* mbarcode_view_;
     QComboBox *mtabag_, *mband_, *mband1_, *mband2_, *mcountry_, *munit_, *munit1_, *munit2_;
-    widgets::amount_edit *mzarib1_, *mzarib2_, *mstandard_, *mprice_, *marzesh_number_, *mgardesh_;
-    widgets::amount_edit *mmin_inv_, *mmax_inv_, *mlimit_inv_, *morder_inv_;
+    QLineEdit *mzarib1_, *mzarib2_, *mstandard_, *mprice_, *marzesh_number_, *mgardesh_;
+    QLineEdit *mmin_inv_, *mmax_inv_, *mlimit_inv_, *morder_inv_;
     QLineEdit *mquantity_, *mf_quantity_, *mmax_kharid_, *mlast_kharid_, *mmax_sale_, *mlast_sale_;
     widgets::jalali_date_edit* mdate_;
     QPlainTextEdit* mattach_;
@@ -114,9 +118,8 @@ private:
     QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_, *mfanni1_, *mnumber_latin1_, *mname_latin1_,
         *mtarif_;
     QComboBox *mtabag1_, *mband_1_, *mband_2_, *mband_3_, *munit_1_, *mcountry1_, *mshakhes1_;
-    widgets::amount_edit *mprice1_, *mprice2_, *mstandard1_, *mstandard2_, *mmin_inv1_, *mmin_inv2_, *mmax_inv1_,
-        *mmax_inv2_;
-    widgets::amount_edit *mlimit_inv1_, *mlimit_inv2_, *morder_inv1_, *morder_inv2_;
+    QLineEdit *mprice1_, *mprice2_, *mstandard1_, *mstandard2_, *mmin_inv1_, *mmin_inv2_, *mmax_inv1_, *mmax_inv2_;
+    QLineEdit *mlimit_inv1_, *mlimit_inv2_, *morder_inv1_, *morder_inv2_;
     widgets::jalali_date_edit *mdate1_, *mdate2_;
     QCheckBox *mactive1_, *mun_active1_, *mkhadamat1_, *marzesh1_, *with_shenaseh_, *without_shenaseh_;
     QCheckBox *s_mavad_, *s_sale_, *s_kharid_, *s_amval_, *s_stock_, *s_product_;

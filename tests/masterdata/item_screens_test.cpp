@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -376,4 +378,30 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
     click(screen, "m_delete");
     EXPECT_EQ(said.messages.last(), stock_stock_msg::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
+}
+
+TEST_P(item_screens_test, number_boxes_show_an_editing_form_and_a_display_form) {
+    stock_part screen(session);
+    auto leave = [](QLineEdit* box, const QString& typed) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        box->setText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+        return box->text();
+    };
+    auto enter = [](QLineEdit* box) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        return box->text();
+    };
+    QLineEdit* price = field(screen, "mprice");
+    EXPECT_EQ(leave(price, QStringLiteral("1234.5")), QStringLiteral("1,235"));
+    EXPECT_EQ(enter(price), QStringLiteral("1235"));
+    EXPECT_EQ(price->maxLength(), 12);
+    EXPECT_EQ(leave(price, QStringLiteral("0")), QString());
+    QLineEdit* standard = field(screen, "mstandard");
+    EXPECT_EQ(leave(standard, QStringLiteral("1234.567")), QStringLiteral("1,234.57"));
+    EXPECT_EQ(enter(standard), QStringLiteral("1234.57"));
+    EXPECT_EQ(field(screen, "marzesh_number")->maxLength(), 2);
 }
