@@ -56,8 +56,19 @@ QLineEdit* amount(QWidget* parent, const char* name, int = 0) {
     return e;
 }
 
+// A coded-list picker: its list is read again each time the user opens it.
+class list_picker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+};
+
 QComboBox* picker(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
+    auto* c = new list_picker(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
@@ -583,7 +594,23 @@ void stock_part::build_drop_downs() {
         places_->set_text(row, QStringLiteral("stock_code"),
                           stock_list_->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
     });
-    guarded(QStringLiteral("load"), [this] {
+    // The indicator names offered in the first column of the indicator grid (list 69).
+    auto* indicator_list = new widgets::grid_drop_down(this);
+    indicator_list->setObjectName(QStringLiteral("shakhes_DropDown"));
+    indicator_list->set_columns({grid_col(QStringLiteral("explain"), QStringLiteral("شاخص كالا"), 200)});
+    indicator_list->set_value_column(QStringLiteral("explain"));
+    shakhes_->attach_drop_down(QStringLiteral("shakhes"), indicator_list);
+    connect(indicator_list, &widgets::grid_drop_down::chosen, this, [this, indicator_list](int pos) {
+        const int row = shakhes_->current_row();
+        if (row >= 0 && pos >= 0)
+            shakhes_->set_text(row, QStringLiteral("shakhes"),
+                               indicator_list->rows().value_at(pos, QStringLiteral("explain")).toString().trimmed());
+    });
+    guarded(QStringLiteral("load"), [this, indicator_list] {
+        std::vector<QVector<QVariant>> indicators;
+        for (const coded_list_entry& e : file_list_group(*store_.context().conn, 69, store_.context().company))
+            indicators.push_back({e.explain});
+        indicator_list->set_rows(db::row_set({QStringLiteral("explain")}, indicators));
         std::vector<QVector<QVariant>> rows;
         for (const auto& [code, name] : store_.warehouses()) rows.push_back({code, name});
         stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
@@ -687,6 +714,24 @@ void stock_part::fill_picker(QComboBox* box, int kind, bool with_code) {
 }
 
 void stock_part::fill_pickers() {
+    const struct {
+        QComboBox* box;
+        int kind;
+        bool with_code;
+    } lists[] = {{mtabag_, 15, true},     {mband_, 16, true},    {mband1_, 37, true},    {mband2_, 38, true},
+                 {mcountry_, 18, false},  {munit_, 19, false},   {munit1_, 19, false},   {munit2_, 19, false},
+                 {mtabag1_, 15, false},   {mband_1_, 16, false}, {mband_2_, 37, true},   {mband_3_, 38, true},
+                 {mcountry1_, 18, false}, {munit_1_, 19, false}, {mshakhes1_, 69, false}};
+    for (const auto& l : lists) {
+        auto* box = static_cast<list_picker*>(l.box);
+        if (!box->before_popup) {
+            const int kind = l.kind;
+            const bool with_code = l.with_code;
+            box->before_popup = [this, box, kind, with_code] {
+                guarded(box->objectName(), [&] { fill_picker(box, kind, with_code); });
+            };
+        }
+    }
     fill_picker(mtabag_, 15, true);
     fill_picker(mband_, 16, true);
     fill_picker(mband1_, 37, true);
