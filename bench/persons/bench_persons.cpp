@@ -4,16 +4,16 @@
 // test cluster runs (figures prefixed "pg_"); the SQLite figures come last. Optional argument:
 // the number of persons.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <string>
+
 #include "bench_support.h"
 #include "masterdata/persons/person_exchange.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_store.h"
 #include "schema/schema_sequence.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <string>
 
 using namespace masterdata;
 using namespace masterdata::persons;
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::max(10000, std::atoi(argv[1])) : 100000;
     QTemporaryDir dir;
-    if (bench::postgres_available()) print("pg_", run(db::backend::postgres, dir.path() + QStringLiteral("/pg"), persons));
+    if (bench::postgres_available())
+        print("pg_", run(db::backend::postgres, dir.path() + QStringLiteral("/pg"), persons));
     print("", run(db::backend::sqlite, dir.path() + QStringLiteral("/lite"), persons));
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "masterdata/persons/file_base.h"
 
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
 #include "library/show_form.h"
 #include "masterdata/persons/person_base_rights.h"
 #include "masterdata/screen_prompts.h"
 #include "shell/screen_registry.h"
-
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace masterdata::persons {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/session_state.h"
-
 #include <QWidget>
+
+#include "library/session_state.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -1,16 +1,16 @@
 #include "masterdata/persons/file_collection.h"
 
-#include "masterdata/persons/person_queries.h"
-#include "masterdata/persons/person_settings_store.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QFormLayout>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "masterdata/persons/person_queries.h"
+#include "masterdata/persons/person_settings_store.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata::persons {
 
@@ -38,7 +38,8 @@ file_collection::file_collection(session_state& s, QWidget* parent)
     mattach_->setObjectName(QStringLiteral("mattach"));
     members_ = new widgets::data_grid(entry);
     members_->setObjectName(QStringLiteral("SSDBGrid1"));
-    members_->set_columns({grid_col("person", QStringLiteral("كد شخص"), 100), grid_col("name", QStringLiteral("نام شخص"), 220),
+    members_->set_columns({grid_col("person", QStringLiteral("كد شخص"), 100),
+                           grid_col("name", QStringLiteral("نام شخص"), 220),
                            grid_col("no_person", QStringLiteral("نوع"), 50)});
     members_->set_column_locked(QStringLiteral("name"), true);
     members_->set_column_locked(QStringLiteral("no_person"), true);
@@ -53,7 +54,8 @@ file_collection::file_collection(session_state& s, QWidget* parent)
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col("serial", QStringLiteral("كد"), 80), grid_col("name", QStringLiteral("نام مجموع اشخاص"), 240)});
+    list_->set_columns(
+        {grid_col("serial", QStringLiteral("كد"), 80), grid_col("name", QStringLiteral("نام مجموع اشخاص"), 240)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
     for (QWidget* w : std::initializer_list<QWidget*>{mname_, mattach_, members_}) watch(w);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
@@ -62,8 +64,10 @@ file_collection::file_collection(session_state& s, QWidget* parent)
             return;
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
-            if (i == 1) refresh_list();
-            else if (list_->current_row() >= 0) show_or_empty(list_->text(list_->current_row(), QStringLiteral("serial")));
+            if (i == 1)
+                refresh_list();
+            else if (list_->current_row() >= 0)
+                show_or_empty(list_->text(list_->current_row(), QStringLiteral("serial")));
         });
     });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
@@ -75,8 +79,12 @@ std::optional<QString> text_of(std::optional<int> n) {
 }
 }  // namespace
 
-std::optional<QString> file_collection::first_code() { return text_of(store_.first_serial()); }
-std::optional<QString> file_collection::last_code() { return text_of(store_.last_serial()); }
+std::optional<QString> file_collection::first_code() {
+    return text_of(store_.first_serial());
+}
+std::optional<QString> file_collection::last_code() {
+    return text_of(store_.last_serial());
+}
 std::optional<QString> file_collection::next_code(const QString& after) {
     const int n = after.toInt() + 1;
     return store_.load(n) ? std::optional<QString>(QString::number(n)) : std::nullopt;
@@ -163,14 +171,19 @@ std::optional<QString> file_collection::save_record() {
     person_group g = read_fields();
     if (!adding() && !store_.load(g.serial)) {
         // The group was deleted meanwhile by another user.
-        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره "
-                                                   "گردد ..... ادامه ")))
+        if (!prompts().yes_no(
+                this,
+                QStringLiteral(
+                    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره "
+                    "گردد ..... ادامه ")))
             return std::nullopt;
         return QString::number(store_.save(g, true));
     }
     return QString::number(store_.save(g, adding()));
 }
 
-void file_collection::delete_record() { store_.remove(stored_code().toInt()); }
+void file_collection::delete_record() {
+    store_.remove(stored_code().toInt());
+}
 
 }  // namespace masterdata::persons

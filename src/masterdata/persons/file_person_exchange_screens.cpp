@@ -1,8 +1,5 @@
 #include "masterdata/persons/file_person_exchange_screens.h"
 
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -11,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata::persons {
 
@@ -59,7 +59,8 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     buttons->addWidget(update);
     form->addRow(buttons);
     choose_folder = [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), session_.last_browse_folder);
+        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
+                                                            session_.last_browse_folder);
         if (!f.isEmpty()) session_.last_browse_folder = f;
         return f;
     };
@@ -94,7 +95,8 @@ void file_person_export::select() {
 
 void file_person_export::write_to(const QString& folder) {
     try {
-        if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه "))) return;
+        if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+            return;
         busy b;
         exchange_.write(selection_, folder);
         prompts().notice(this, person_exchange::written_notice(folder));
@@ -135,7 +137,8 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     buttons->addWidget(update);
     form->addRow(buttons);
     connect(find, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), session_.last_browse_folder);
+        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
+                                                            session_.last_browse_folder);
         if (f.isEmpty()) return;
         file_path_->setText(f);
         session_.last_browse_folder = f;
@@ -171,18 +174,26 @@ void file_person_import::import() {
             return;
         }
         const import_mode mode = option2_->isChecked() ? import_mode::replace_all : import_mode::new_only;
-        if (!prompts().yes_no(this, mode == import_mode::replace_all
-                                        ? QStringLiteral("توجه داشته باشيد اطلاعات اشخاص موجود حذف شده و اطلاعات جديد جايگزين ميگردد ..... ادامه ")
-                                        : QStringLiteral("توجه داشته باشيد فقط اطلاعات اشخاص جديد به اطلاعات اشخاص موجود اضافه ميگردد ..... ادامه ")))
+        if (!prompts().yes_no(
+                this,
+                mode == import_mode::replace_all
+                    ? QStringLiteral(
+                          "توجه داشته باشيد اطلاعات اشخاص موجود حذف شده و اطلاعات جديد جايگزين ميگردد ..... ادامه ")
+                    : QStringLiteral(
+                          "توجه داشته باشيد فقط اطلاعات اشخاص جديد به اطلاعات اشخاص موجود اضافه ميگردد ..... ادامه ")))
             return;
-        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد اسناد به اطلاعات شركت فعال اضافه ميگردد ..... ادامه "))) return;
+        if (!prompts().yes_no(this,
+                              QStringLiteral("توجه داشته باشيد اسناد به اطلاعات شركت فعال اضافه ميگردد ..... ادامه ")))
+            return;
         busy b;
         const import_report r = exchange_.import_set(preview_, file_path_->text(), mode);
         QString notice = QStringLiteral(" انتقال انجام گرديد ");
         if (!r.ignored_columns.isEmpty())
-            notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") + r.ignored_columns.join(QStringLiteral(" , "));
+            notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") +
+                      r.ignored_columns.join(QStringLiteral(" , "));
         if (!r.missing_columns.isEmpty())
-            notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") + r.missing_columns.join(QStringLiteral(" , "));
+            notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") +
+                      r.missing_columns.join(QStringLiteral(" , "));
         prompts().notice(this, notice);
     } catch (const exchange_error& e) {
         prompts().message(this, e.message);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/session_state.h"
-#include "masterdata/persons/person_exchange.h"
-
 #include <QDialog>
 #include <functional>
+
+#include "library/session_state.h"
+#include "masterdata/persons/person_exchange.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -21,8 +21,8 @@ class file_person_export : public QDialog {
     Q_OBJECT
 public:
     explicit file_person_export(session_state& s, QWidget* parent = nullptr);
-    void select();                            // `m_calc`
-    void write_to(const QString& folder);     // `update` after the folder was chosen
+    void select();                         // `m_calc`
+    void write_to(const QString& folder);  // `update` after the folder was chosen
 
     // The folder dialog; tests replace it.
     std::function<QString()> choose_folder;
@@ -41,8 +41,8 @@ class file_person_import : public QDialog {
     Q_OBJECT
 public:
     explicit file_person_import(session_state& s, QWidget* parent = nullptr);
-    void preview();   // `m_calc`
-    void import();    // `update`
+    void preview();  // `m_calc`
+    void import();   // `update`
 
 private:
     session_state& session_;

@@ -1,9 +1,5 @@
 #include "masterdata/persons/file_setup.h"
 
-#include "library/show_form.h"
-#include "masterdata/screen_prompts.h"
-#include "shell/screen_registry.h"
-
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+
+#include "library/show_form.h"
+#include "masterdata/screen_prompts.h"
+#include "shell/screen_registry.h"
 
 namespace masterdata::persons {
 
@@ -24,10 +24,12 @@ file_setup::file_setup(session_state& s, QWidget* parent)
     mactive_->setObjectName(QStringLiteral("mactive"));
     mserial_width_ = new QLineEdit(this);
     mserial_width_->setObjectName(QStringLiteral("mserial_width"));
-    mserial_width_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), mserial_width_));
-    auto* note = new QLabel(QStringLiteral("در صورتي كه قبلا شخص تجاري تعريف شده باشد تغيير در طول رشته سريال انجام نميگيرد و مقادير قبلي "
-                                           "جايگزين ميگردد"),
-                            this);
+    mserial_width_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), mserial_width_));
+    auto* note = new QLabel(
+        QStringLiteral("در صورتي كه قبلا شخص تجاري تعريف شده باشد تغيير در طول رشته سريال انجام نميگيرد و مقادير قبلي "
+                       "جايگزين ميگردد"),
+        this);
     note->setObjectName(QStringLiteral("Label9"));
     note->setWordWrap(true);
     form->addRow(mactive_);
@@ -40,8 +42,7 @@ file_setup::file_setup(session_state& s, QWidget* parent)
     cancel->setObjectName(QStringLiteral("anseraf"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    for (const auto& [name, caption, screen] :
-         std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+    for (const auto& [name, caption, screen] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
              {"SSCommand1", "تغيير كد و نام اشخاص تجاري", "file_unreal_rename_code"},
              {"SSCommand11", "دريافت اطلاعات اشخاص", "file_person_import"},
              {"SSCommand10", "انتقال اطلاعات اشخاص", "file_person_export"}}) {

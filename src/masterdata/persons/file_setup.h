@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
+
 #include "library/session_state.h"
 #include "masterdata/persons/person_settings_store.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;

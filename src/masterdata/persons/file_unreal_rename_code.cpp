@@ -1,8 +1,5 @@
 #include "masterdata/persons/file_unreal_rename_code.h"
 
-#include "masterdata/persons/person_settings_store.h"
-#include "masterdata/screen_prompts.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,6 +9,9 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "masterdata/persons/person_settings_store.h"
+#include "masterdata/screen_prompts.h"
+
 namespace masterdata::persons {
 
 file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* parent)
@@ -20,13 +20,15 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     setWindowTitle(QStringLiteral("تغيير كد و نام اشخاص & اشخاص تجاري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);
-    auto* warn = new QLabel(QStringLiteral("تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه "
-                                           "نماييد"),
-                            this);
+    auto* warn = new QLabel(
+        QStringLiteral("تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه "
+                       "نماييد"),
+        this);
     warn->setObjectName(QStringLiteral("Label6"));
     warn->setStyleSheet(QStringLiteral("background: rgb(255,255,192)"));
     warn->setWordWrap(true);
-    auto* mess = new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
+    auto* mess =
+        new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
     mess->setObjectName(QStringLiteral("label_mess"));
     mess->setStyleSheet(QStringLiteral("background: rgb(255,224,192)"));
     file_list_ = new QComboBox(this);

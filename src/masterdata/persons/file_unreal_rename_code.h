@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QDialog>
+
 #include "library/session_state.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_rename_store.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;

@@ -1,12 +1,5 @@
 #include "masterdata/persons/legal_person_support.h"
 
-#include "library/jalali_calendar.h"
-#include "masterdata/master_audit.h"
-#include "platform/db/connection.h"
-#include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
-#include "platform/io/xml_rowset.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +7,19 @@
 #include <QTextStream>
 #include <QTime>
 
+#include "library/jalali_calendar.h"
+#include "masterdata/master_audit.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "platform/io/xml_rowset.h"
+
 namespace masterdata::persons {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 }  // namespace
 
 bool legal_person_support::tools_visible() const {
@@ -43,7 +45,8 @@ QString legal_person_support::export_numbers_xml(const std::vector<number_row>& 
         seen << n;
         data.push_back({QStringLiteral(""), QStringLiteral(""), n});
     }
-    const db::row_set set({QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("fax")}, std::move(data));
+    const db::row_set set({QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("fax")},
+                          std::move(data));
     const QString date = server_now_jalali(c()).left(10).remove(QLatin1Char('/'));
     const QString name = date + QTime::currentTime().toString(QStringLiteral("HHmm")) + QStringLiteral(".xml");
     const QString path = QDir(export_folder).filePath(name);
@@ -61,14 +64,16 @@ std::vector<number_row> legal_person_support::export_for_fax_program(const std::
         const QString key = t.number + QChar(0x1f) + t.place;
         if (seen.contains(key)) continue;
         seen.insert(key);
-        const int shared = c().scalar(QStringLiteral("SELECT COUNT(*) FROM \"file_person_tel\" WHERE \"company\" = ? AND "
-                                                     "\"tel\" = ?"),
-                                      {ctx_.company, t.number})
-                               .toInt();
+        const int shared =
+            c().scalar(QStringLiteral("SELECT COUNT(*) FROM \"file_person_tel\" WHERE \"company\" = ? AND "
+                                      "\"tel\" = ?"),
+                       {ctx_.company, t.number})
+                .toInt();
         if (shared < 2) out.push_back(t);
     }
     QSaveFile f(QDir(program_folder_).filePath(QStringLiteral("input_fax.txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
     QTextStream s(&f);
     for (const number_row& r : out) s << r.place << ',' << r.number << '\n';
     s.flush();
@@ -85,8 +90,8 @@ int legal_person_support::delete_number_everywhere(const QString& number, const 
     const QString n = number.trimmed();
     if (n.isEmpty()) return 0;
     db::transaction tx(c());
-    const int deleted = c().exec_count(QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"tel\" = ?"),
-                                       {ctx_.company, n});
+    const int deleted = c().exec_count(
+        QStringLiteral("DELETE FROM \"file_person_tel\" WHERE \"company\" = ? AND \"tel\" = ?"), {ctx_.company, n});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, S(" حذف شماره تلفن از اشخاص ") + n);
     tx.commit();
     return deleted;

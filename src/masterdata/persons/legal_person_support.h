@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 // The maintenance tools of the legal-person screen that the marker file `korvand.txt` in the
 // program folder shows: numbers read from `tel.txt`, numbers written as an XML row set or as

@@ -1,15 +1,15 @@
 #include "masterdata/persons/person_attachments_store.h"
 
-#include "masterdata/persons/person_rules.h"
-#include "platform/db/connection.h"
-#include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+
+#include "masterdata/persons/person_rules.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 
 namespace masterdata::persons {
 
@@ -19,17 +19,20 @@ person_attachments_store::person_attachments_store(master_context ctx, person_ki
 std::vector<attachment_row> person_attachments_store::list(const QString& code) {
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    db::row_set r = c().query(QStringLiteral("SELECT \"path\", \"attach\", \"radif\" FROM \"data_public\" WHERE \"company\" = ? "
-                                             "AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
-                              {ctx_.company, kind_, key});
+    db::row_set r =
+        c().query(QStringLiteral("SELECT \"path\", \"attach\", \"radif\" FROM \"data_public\" WHERE \"company\" = ? "
+                                 "AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
+                  {ctx_.company, kind_, key});
     std::vector<attachment_row> out;
     for (int i = 0; i < r.record_count(); ++i) {
         const int stored = r.value_at(i, QStringLiteral("radif")).toInt();
         if (stored != i)
-            c().exec(QStringLiteral("UPDATE \"data_public\" SET \"radif\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                                    "\"sanad\" = ? AND \"radif\" = ?"),
+            c().exec(QStringLiteral(
+                         "UPDATE \"data_public\" SET \"radif\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
+                         "\"sanad\" = ? AND \"radif\" = ?"),
                      {i, ctx_.company, kind_, key, stored});
-        out.push_back({i, r.value_at(i, QStringLiteral("path")).toString(), r.value_at(i, QStringLiteral("attach")).toString()});
+        out.push_back(
+            {i, r.value_at(i, QStringLiteral("path")).toString(), r.value_at(i, QStringLiteral("attach")).toString()});
     }
     tx.commit();
     return out;
@@ -43,52 +46,60 @@ std::optional<attachment_refusal> person_attachments_store::save(const QString& 
     if (!info.exists()) return attachment_refusal{QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")};
     if (info.isDir()) return attachment_refusal{QStringLiteral("  لطفا فايلي را مشخص نماييد ....  ")};
     QFile f(p);
-    if (!f.open(QIODevice::ReadOnly)) return attachment_refusal{QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")};
+    if (!f.open(QIODevice::ReadOnly))
+        return attachment_refusal{QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")};
     save_bytes(code, radif, p, description, f.readAll());
     return std::nullopt;
 }
 
-void person_attachments_store::save_bytes(const QString& code, int radif, const QString& path, const QString& description,
-                                          const QByteArray& data) {
+void person_attachments_store::save_bytes(const QString& code, int radif, const QString& path,
+                                          const QString& description, const QByteArray& data) {
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                            "\"radif\" = ?"),
-             {ctx_.company, kind_, key, radif});
-    c().exec(QStringLiteral("INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"data\", \"path\", "
-                            "\"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             bound({ctx_.company, key, kind_, radif, data, path.trimmed().left(1000), description.trimmed().left(1000)}));
+    c().exec(
+        QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
+                       "\"radif\" = ?"),
+        {ctx_.company, kind_, key, radif});
+    c().exec(
+        QStringLiteral(
+            "INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"data\", \"path\", "
+            "\"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        bound({ctx_.company, key, kind_, radif, data, path.trimmed().left(1000), description.trimmed().left(1000)}));
     tx.commit();
 }
 
 void person_attachments_store::remove(const QString& code, int radif) {
     const qint64 key = code_number(code);
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                            "\"radif\" = ?"),
-             {ctx_.company, kind_, key, radif});
-    c().exec(QStringLiteral("UPDATE \"data_public\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? "
-                            "AND \"sanad\" = ? AND \"radif\" > ?"),
+    c().exec(
+        QStringLiteral("DELETE FROM \"data_public\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
+                       "\"radif\" = ?"),
+        {ctx_.company, kind_, key, radif});
+    c().exec(QStringLiteral(
+                 "UPDATE \"data_public\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? "
+                 "AND \"sanad\" = ? AND \"radif\" > ?"),
              {ctx_.company, kind_, key, radif});
     tx.commit();
 }
 
 std::optional<attachment_row> person_attachments_store::row(const QString& code, int radif) {
-    db::row_set r = c().query(c().sql().limit(QStringLiteral("SELECT \"path\", \"attach\" FROM \"data_public\" WHERE "
-                                                             "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
-                                                             "\"radif\" = ?"),
-                                              1),
-                              {ctx_.company, kind_, code_number(code), radif});
+    db::row_set r =
+        c().query(c().sql().limit(QStringLiteral("SELECT \"path\", \"attach\" FROM \"data_public\" WHERE "
+                                                 "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND "
+                                                 "\"radif\" = ?"),
+                                  1),
+                  {ctx_.company, kind_, code_number(code), radif});
     if (r.empty()) return std::nullopt;
     r.move_first();
     return attachment_row{radif, r.text(QStringLiteral("path")), r.text(QStringLiteral("attach"))};
 }
 
 std::optional<QByteArray> person_attachments_store::data(const QString& code, int radif) {
-    const QVariant v = c().scalar(c().sql().limit(QStringLiteral("SELECT \"data\" FROM \"data_public\" WHERE \"company\" = ? "
-                                                                 "AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-                                                  1),
-                                  {ctx_.company, kind_, code_number(code), radif});
+    const QVariant v =
+        c().scalar(c().sql().limit(QStringLiteral("SELECT \"data\" FROM \"data_public\" WHERE \"company\" = ? "
+                                                  "AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+                                   1),
+                   {ctx_.company, kind_, code_number(code), radif});
     if (!v.isValid() || v.isNull()) return std::nullopt;
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
@@ -124,13 +135,15 @@ QString attachment_extension(const QString& stored_path) {
 
 bool is_executable_type(const QString& extension) {
     static const QStringList risky{
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("vbs"),
-        QStringLiteral("vbe"), QStringLiteral("js"),  QStringLiteral("jse"), QStringLiteral("wsf"), QStringLiteral("wsh"),
-        QStringLiteral("msi"), QStringLiteral("msp"), QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("cpl"),
-        QStringLiteral("hta"), QStringLiteral("jar"), QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("reg"),
-        QStringLiteral("lnk"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("run"), QStringLiteral("bin"),
-        QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"), QStringLiteral("pl"),
-        QStringLiteral("rb"), QStringLiteral("command"), QStringLiteral("app"), QStringLiteral("deb"), QStringLiteral("rpm")};
+        QStringLiteral("exe"), QStringLiteral("com"),     QStringLiteral("bat"),      QStringLiteral("cmd"),
+        QStringLiteral("vbs"), QStringLiteral("vbe"),     QStringLiteral("js"),       QStringLiteral("jse"),
+        QStringLiteral("wsf"), QStringLiteral("wsh"),     QStringLiteral("msi"),      QStringLiteral("msp"),
+        QStringLiteral("scr"), QStringLiteral("pif"),     QStringLiteral("cpl"),      QStringLiteral("hta"),
+        QStringLiteral("jar"), QStringLiteral("ps1"),     QStringLiteral("psm1"),     QStringLiteral("reg"),
+        QStringLiteral("lnk"), QStringLiteral("sh"),      QStringLiteral("bash"),     QStringLiteral("run"),
+        QStringLiteral("bin"), QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"),
+        QStringLiteral("pl"),  QStringLiteral("rb"),      QStringLiteral("command"),  QStringLiteral("app"),
+        QStringLiteral("deb"), QStringLiteral("rpm")};
     QString e = extension.trimmed().toLower();
     if (e.startsWith(QLatin1Char('.'))) e.remove(0, 1);
     return e.isEmpty() || risky.contains(e);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/persons/person_record.h"
-
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
 
 // Files attached to a person, stored whole in `data_public` (kind 13 for natural and 12 for
 // legal persons, keyed by the code's number), numbered by `radif` from 0.
@@ -31,9 +31,11 @@ public:
     // Stores the file at `path` as attachment `radif` (replacing one of that number); the
     // description is the grid's text. Refuses an empty path, a path that names nothing and a
     // folder. One transaction.
-    std::optional<attachment_refusal> save(const QString& code, int radif, const QString& path, const QString& description);
+    std::optional<attachment_refusal> save(const QString& code, int radif, const QString& path,
+                                           const QString& description);
     // Stores given bytes (for callers that already read the file).
-    void save_bytes(const QString& code, int radif, const QString& path, const QString& description, const QByteArray& data);
+    void save_bytes(const QString& code, int radif, const QString& path, const QString& description,
+                    const QByteArray& data);
     // Deletes attachment `radif` and moves the later ones down by one (one transaction).
     void remove(const QString& code, int radif);
     // The stored bytes (nullopt when there is no row or it holds no data).
@@ -69,7 +71,7 @@ inline const QString attachment_nothing_stored = QStringLiteral(" اطلاعات
 inline const QString attachment_copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 inline const QString attachment_no_export_folder =
     QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ");
-inline const QString attachment_not_run =
-    QStringLiteral(" اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ ميتوانيد آن را روي كامپيوتر كپي نماييد ");
+inline const QString attachment_not_run = QStringLiteral(
+    " اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ ميتوانيد آن را روي كامپيوتر كپي نماييد ");
 
 }  // namespace masterdata::persons

@@ -1,11 +1,5 @@
 #include "masterdata/persons/person_exchange.h"
 
-#include "masterdata/master_audit.h"
-#include "platform/db/connection.h"
-#include "platform/db/statement.h"
-#include "platform/db/transaction.h"
-#include "platform/io/xml_rowset.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +9,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include "masterdata/master_audit.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/io/xml_rowset.h"
 
 namespace masterdata::persons {
 
@@ -29,7 +29,9 @@ const std::array<exchange_file, 5>& exchange_files() {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 const QString nothing_selected = S(" اطلاعاتي مشخص نشده است ... ");
 const QString copy_failed = S(" اشکالي در انتخاب محل کپي وجود دارد ");
@@ -50,25 +52,29 @@ QString file_path(const QString& folder, const char* name) {
 // the empty text for texts, 0 for numbers, null for anything else.
 QVariant empty_value(QMetaType::Type t) {
     switch (t) {
-    case QMetaType::QString: return QStringLiteral("");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Bool: return 0;
-    default: return QVariant();
+        case QMetaType::QString:
+            return QStringLiteral("");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            return 0;
+        default:
+            return QVariant();
     }
 }
 
 }  // namespace
 
 std::pair<QString, QString> person_exchange::default_range() {
-    db::row_set r = c().query(QStringLiteral("SELECT MIN(\"serial\") AS lo, MAX(\"serial\") AS hi FROM \"file_person\" WHERE "
-                                             "\"company\" = ?"),
-                              {ctx_.company});
+    db::row_set r =
+        c().query(QStringLiteral("SELECT MIN(\"serial\") AS lo, MAX(\"serial\") AS hi FROM \"file_person\" WHERE "
+                                 "\"company\" = ?"),
+                  {ctx_.company});
     r.move_first();
     return {r.text(QStringLiteral("lo")).trimmed(), r.text(QStringLiteral("hi")).trimmed()};
 }
@@ -125,8 +131,9 @@ exchange_set person_exchange::read(const QString& folder) {
     if (folder.trimmed().isEmpty()) throw exchange_error{S(" مسير مشخص نشده است ....  ")};
     for (const exchange_file& f : exchange_files())
         if (!QFileInfo(file_path(folder, f.file)).isFile())
-            throw exchange_error{S(" يكي از فايلهاي,   , file_person_shakhes.xml , file_person_tel.xml , file_person.xml , "
-                                   "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  ")};
+            throw exchange_error{
+                S(" يكي از فايلهاي,   , file_person_shakhes.xml , file_person_tel.xml , file_person.xml , "
+                  "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  ")};
     exchange_set s;
     for (size_t i = 0; i < exchange_files().size(); ++i) {
         const exchange_file& f = exchange_files()[i];
@@ -154,7 +161,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         if (part.isEmpty()) continue;
         const bool known =
             c().table_exists(QStringLiteral("stock_part")) &&
-            c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"stock_part\" WHERE \"company\" = ? AND \"number\" = ?"), 1),
+            c().scalar(c().sql().limit(
+                           QStringLiteral("SELECT 1 FROM \"stock_part\" WHERE \"company\" = ? AND \"number\" = ?"), 1),
                        {ctx_.company, part})
                 .isValid();
         if (!known)
@@ -167,7 +175,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
     std::array<db::row_set, 5> rows;
     for (size_t i = 0; i < exchange_files().size(); ++i) {
         QString error;
-        std::optional<db::row_set> r = io::read_xml_rowset(file_path(folder, exchange_files()[i].file), &error, &types[i]);
+        std::optional<db::row_set> r =
+            io::read_xml_rowset(file_path(folder, exchange_files()[i].file), &error, &types[i]);
         if (!r)
             throw exchange_error{S(" فايل ") + QString::fromLatin1(exchange_files()[i].file) +
                                  S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد ")};
@@ -177,8 +186,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
     db::transaction tx(c());
     QSet<QString> existing;
     if (mode == import_mode::new_only) {
-        db::row_set codes = c().query(QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ?"),
-                                      {ctx_.company});
+        db::row_set codes =
+            c().query(QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ?"), {ctx_.company});
         for (int i = 0; i < codes.record_count(); ++i) existing.insert(codes.value_at(i, 0).toString().trimmed());
     }
 
@@ -197,8 +206,9 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
             for (int i = 0; i < preview.persons().record_count(); ++i) {
                 const QString v = preview.persons().value_at(i, col).toString().trimmed();
                 if (v.isEmpty() || known.contains(v)) continue;
-                c().exec(QStringLiteral("INSERT INTO \"list_group\" (\"radif\", \"explain\", \"code\", \"company\", \"number\") "
-                                        "VALUES (?, ?, ?, ?, ?)"),
+                c().exec(QStringLiteral(
+                             "INSERT INTO \"list_group\" (\"radif\", \"explain\", \"code\", \"company\", \"number\") "
+                             "VALUES (?, ?, ?, ?, ?)"),
                          {QStringLiteral("0"), v, kind, ctx_.company, QStringLiteral("0")});
                 known.insert(v);
                 ++report.list_entries;
@@ -207,9 +217,11 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
     }
 
     if (mode == import_mode::replace_all) {
-        for (const char* table : {"file_person", "file_person_member", "file_person_part", "file_person_tel", "file_shakhes"})
+        for (const char* table :
+             {"file_person", "file_person_member", "file_person_part", "file_person_tel", "file_shakhes"})
             if (c().table_exists(QString::fromLatin1(table)))
-                c().exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ?").arg(c().sql().quote(QString::fromLatin1(table))),
+                c().exec(QStringLiteral("DELETE FROM %1 WHERE \"company\" = ?")
+                             .arg(c().sql().quote(QString::fromLatin1(table))),
                          {ctx_.company});
     }
 
@@ -224,7 +236,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         const QStringList target = c().sql().columns(c(), table);
         QHash<QString, QMetaType::Type> target_type;
         {
-            const QSqlRecord rec = c().exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(c().sql().quote(table))).record();
+            const QSqlRecord rec =
+                c().exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(c().sql().quote(table))).record();
             for (int k = 0; k < rec.count(); ++k)
                 target_type.insert(rec.fieldName(k).toLower(), QMetaType::Type(rec.field(k).metaType().id()));
         }
@@ -250,11 +263,13 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                 report.missing_columns << table + QLatin1Char('.') + t.toLower();
         QStringList marks;
         for (int k = 0; k < names.size(); ++k) marks << QStringLiteral("?");
-        db::statement ins(c(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(c().sql().quote(table), c().sql().quote_list(names), marks.join(QStringLiteral(", "))));
+        db::statement ins(
+            c(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(c().sql().quote(table), c().sql().quote_list(names), marks.join(QStringLiteral(", "))));
         const QString code_col = QString::fromLatin1(f.code_column);
         for (int row = 0; row < r.record_count(); ++row) {
-            if (mode == import_mode::new_only && existing.contains(r.value_at(row, code_col).toString().trimmed())) continue;
+            if (mode == import_mode::new_only && existing.contains(r.value_at(row, code_col).toString().trimmed()))
+                continue;
             db::binds values;
             values.reserve(take.size());
             for (size_t k = 0; k < take.size(); ++k) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
+
+#include "masterdata/master_context.h"
+#include "platform/db/row_set.h"
 
 // The person exchange files: five XML row-set files in one folder (persons, contact persons,
 // priced items, phones, indicators) that installations write and read to move persons.
@@ -33,9 +33,9 @@ struct exchange_error {
 // What an import did.
 struct import_report {
     int persons = 0, members = 0, items = 0, phones = 0, indicators = 0;
-    int list_entries = 0;          // coded-list entries added for unknown lookup texts
-    QStringList ignored_columns;   // "file.column" of the set that the database lacks
-    QStringList missing_columns;   // "table.column" of the database that the set lacks (their defaults)
+    int list_entries = 0;         // coded-list entries added for unknown lookup texts
+    QStringList ignored_columns;  // "file.column" of the set that the database lacks
+    QStringList missing_columns;  // "table.column" of the database that the set lacks (their defaults)
 };
 
 enum class import_mode { new_only, replace_all };

@@ -9,8 +9,12 @@
 namespace masterdata::persons {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-QString audit_text(int serial) { return S(" مجموع اشخاص به شماره ") + QString::number(serial); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
+QString audit_text(int serial) {
+    return S(" مجموع اشخاص به شماره ") + QString::number(serial);
+}
 }  // namespace
 
 std::vector<std::pair<int, QString>> person_group_store::groups() {
@@ -24,11 +28,12 @@ std::vector<std::pair<int, QString>> person_group_store::groups() {
 }
 
 std::optional<person_group> person_group_store::load(int serial) {
-    db::row_set r = c().query(QStringLiteral("SELECT g.\"serial\", g.\"name\", g.\"attach\", g.\"person\", g.\"no_person\", "
-                                             "p.\"family\", p.\"name\" AS pname, p.\"laghab\" FROM \"file_collection\" g "
-                                             "LEFT JOIN \"file_person\" p ON p.\"company\" = g.\"company\" AND p.\"serial\" = "
-                                             "g.\"person\" WHERE g.\"company\" = ? AND g.\"serial\" = ? ORDER BY g.\"radif\""),
-                              {ctx_.company, serial});
+    db::row_set r =
+        c().query(QStringLiteral("SELECT g.\"serial\", g.\"name\", g.\"attach\", g.\"person\", g.\"no_person\", "
+                                 "p.\"family\", p.\"name\" AS pname, p.\"laghab\" FROM \"file_collection\" g "
+                                 "LEFT JOIN \"file_person\" p ON p.\"company\" = g.\"company\" AND p.\"serial\" = "
+                                 "g.\"person\" WHERE g.\"company\" = ? AND g.\"serial\" = ? ORDER BY g.\"radif\""),
+                  {ctx_.company, serial});
     if (r.empty()) return std::nullopt;
     person_group g;
     g.serial = serial;
@@ -36,8 +41,8 @@ std::optional<person_group> person_group_store::load(int serial) {
     g.attach = r.value_at(0, QStringLiteral("attach")).toString().trimmed();
     for (int i = 0; i < r.record_count(); ++i) {
         const QString family = r.value_at(i, QStringLiteral("family")).toString();
-        const QString name = (family + QLatin1Char(' ') + r.value_at(i, QStringLiteral("pname")).toString() + QLatin1Char(' ') +
-                              r.value_at(i, QStringLiteral("laghab")).toString())
+        const QString name = (family + QLatin1Char(' ') + r.value_at(i, QStringLiteral("pname")).toString() +
+                              QLatin1Char(' ') + r.value_at(i, QStringLiteral("laghab")).toString())
                                  .simplified();
         g.members.push_back({r.value_at(i, QStringLiteral("person")).toString().trimmed(),
                              r.value_at(i, QStringLiteral("no_person")).toInt(), name});
@@ -46,16 +51,18 @@ std::optional<person_group> person_group_store::load(int serial) {
 }
 
 std::optional<int> person_group_store::first_serial() {
-    const QVariant v = c().scalar(QStringLiteral("SELECT MIN(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"),
-                                  {ctx_.company});
+    const QVariant v = c().scalar(
+        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"), {ctx_.company});
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 std::optional<int> person_group_store::last_serial() {
-    const QVariant v = c().scalar(QStringLiteral("SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"),
-                                  {ctx_.company});
+    const QVariant v = c().scalar(
+        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_collection\" WHERE \"company\" = ?"), {ctx_.company});
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
-int person_group_store::next_serial() { return last_serial().value_or(0) + 1; }
+int person_group_store::next_serial() {
+    return last_serial().value_or(0) + 1;
+}
 
 std::optional<group_refusal> person_group_store::check(const person_group& g, bool is_new, const QString& old_name) {
     if (g.name.trimmed().isEmpty())
@@ -63,8 +70,10 @@ std::optional<group_refusal> person_group_store::check(const person_group& g, bo
     if (g.members.empty()) return group_refusal{S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {}};
     if (is_new || g.name.trimmed() != old_name.trimmed()) {
         const bool taken =
-            c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ?"), 1),
-                       {ctx_.company, g.name.trimmed()})
+            c().scalar(
+                   c().sql().limit(
+                       QStringLiteral("SELECT 1 FROM \"file_collection\" WHERE \"company\" = ? AND \"name\" = ?"), 1),
+                   {ctx_.company, g.name.trimmed()})
                 .isValid();
         if (taken)
             return group_refusal{S(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\r\r") +
@@ -76,19 +85,22 @@ std::optional<group_refusal> person_group_store::check(const person_group& g, bo
 
 int person_group_store::save(person_group g, bool is_new) {
     db::transaction tx(c());
-    if (is_new || g.serial <= 0) g.serial = next_serial();
+    if (is_new || g.serial <= 0)
+        g.serial = next_serial();
     else
         c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
                  {ctx_.company, g.serial});
-    db::statement ins(c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"radif\", \"person\", \"name\", "
-                                          "\"company\", \"no_person\", \"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::statement ins(c(),
+                      QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"radif\", \"person\", \"name\", "
+                                     "\"company\", \"no_person\", \"attach\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (size_t i = 0; i < g.members.size(); ++i) {
         const group_member& m = g.members[i];
         if (m.person.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
         ins.exec(bound({g.serial, qint64(i), m.person.trimmed(), g.name.trimmed(), ctx_.company, m.no_person,
                         g.attach.trimmed()}));
     }
-    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update, audit_text(g.serial));
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
+                    audit_text(g.serial));
     tx.commit();
     return g.serial;
 }
@@ -96,8 +108,10 @@ int person_group_store::save(person_group g, bool is_new) {
 void person_group_store::remove(int serial) {
     if (serial <= 0) return;
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"), {ctx_.company, serial});
-    c().exec(QStringLiteral("UPDATE \"file_collection\" SET \"serial\" = \"serial\" - 1 WHERE \"company\" = ? AND \"serial\" > ?"),
+    c().exec(QStringLiteral("DELETE FROM \"file_collection\" WHERE \"company\" = ? AND \"serial\" = ?"),
+             {ctx_.company, serial});
+    c().exec(QStringLiteral(
+                 "UPDATE \"file_collection\" SET \"serial\" = \"serial\" - 1 WHERE \"company\" = ? AND \"serial\" > ?"),
              {ctx_.company, serial});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
     tx.commit();
@@ -106,11 +120,13 @@ void person_group_store::remove(int serial) {
 int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {
     db::transaction tx(c());
     const int serial = next_serial();
-    db::statement ins(c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"name\", \"person\", \"no_person\", "
-                                          "\"company\", \"attach\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::statement ins(
+        c(), QStringLiteral("INSERT INTO \"file_collection\" (\"serial\", \"name\", \"person\", \"no_person\", "
+                            "\"company\", \"attach\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
     qint64 radif = 0;
     for (const QString& code : codes)
-        ins.exec({serial, S("مجموعه اشخاص نمونه"), code.trimmed(), int(kind), ctx_.company, QStringLiteral(""), ++radif});
+        ins.exec(
+            {serial, S("مجموعه اشخاص نمونه"), code.trimmed(), int(kind), ctx_.company, QStringLiteral(""), ++radif});
     tx.commit();
     return serial;
 }

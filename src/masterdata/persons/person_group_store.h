@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/persons/person_record.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
 
 // Person groups (`file_collection`): numbered, named sets of persons of a company, numbered
 // 1 to N without gaps.

@@ -1,10 +1,10 @@
 #include "masterdata/persons/person_list_report.h"
 
-#include "platform/report/layout_store.h"
-#include "platform/report/report_run.h"
-
 #include <QImage>
 #include <stdexcept>
+
+#include "platform/report/layout_store.h"
+#include "platform/report/report_run.h"
 
 namespace masterdata::persons {
 
@@ -20,17 +20,30 @@ enum group : int { g_class = 1, g_place = 2, g_post = 4, g_mail = 8 };
 
 // Numbered layouts by their column groups (e-mail, postal, province, classification).
 int layout_number(int groups) {
-    static const std::pair<int, int> numbers[] = {
-        {0, 1},  {g_mail | g_post | g_place | g_class, 2}, {g_mail, 3}, {g_post, 4}, {g_place, 5}, {g_class, 6},
-        {g_mail | g_post, 7}, {g_mail | g_place, 8}, {g_post | g_place, 9}, {g_mail | g_class, 10},
-        {g_post | g_class, 11}, {g_place | g_class, 12}, {g_mail | g_post | g_place, 13},
-        {g_mail | g_post | g_class, 14}, {g_post | g_place | g_class, 15}, {g_mail | g_place | g_class, 16}};
+    static const std::pair<int, int> numbers[] = {{0, 1},
+                                                  {g_mail | g_post | g_place | g_class, 2},
+                                                  {g_mail, 3},
+                                                  {g_post, 4},
+                                                  {g_place, 5},
+                                                  {g_class, 6},
+                                                  {g_mail | g_post, 7},
+                                                  {g_mail | g_place, 8},
+                                                  {g_post | g_place, 9},
+                                                  {g_mail | g_class, 10},
+                                                  {g_post | g_class, 11},
+                                                  {g_place | g_class, 12},
+                                                  {g_mail | g_post | g_place, 13},
+                                                  {g_mail | g_post | g_class, 14},
+                                                  {g_post | g_place | g_class, 15},
+                                                  {g_mail | g_place | g_class, 16}};
     for (const auto& [g, n] : numbers)
         if (g == groups) return n;
     return 1;
 }
 
-QString prefix(person_kind k) { return k == person_kind::natural ? QStringLiteral("file_real") : QStringLiteral("file_unreal"); }
+QString prefix(person_kind k) {
+    return k == person_kind::natural ? QStringLiteral("file_real") : QStringLiteral("file_unreal");
+}
 
 report::control label(const QString& name, const QString& text, int left, int top, int width, int height = 300,
                       bool bold = false) {
@@ -59,7 +72,8 @@ QString title_of(person_kind k) {
 
 // A list layout: page header with the company lines and column headings, one detail line per
 // person laid out from the right, and the page number at the foot.
-report::layout list_layout(person_kind kind, const QString& name, const std::vector<column>& cols, int row_height = 350) {
+report::layout list_layout(person_kind kind, const QString& name, const std::vector<column>& cols,
+                           int row_height = 350) {
     int total = 150;
     for (const column& c : cols) total += c.width + 10;
     report::layout l;
@@ -81,9 +95,11 @@ report::layout list_layout(person_kind kind, const QString& name, const std::vec
     header.name = QStringLiteral("PageHeader1");
     header.height = 2450;
     const int mid = width / 4;
-    header.controls = {label("company_name1", {}, mid, 0, width / 2, 300, true), label("company_name2", {}, mid, 300, width / 2),
+    header.controls = {label("company_name1", {}, mid, 0, width / 2, 300, true),
+                       label("company_name2", {}, mid, 300, width / 2),
                        label("company_name3", {}, mid, 600, width / 2),
-                       label("Label11", title_of(kind), mid, 950, width / 2, 360, true), label("date_time", {}, 0, 0, 2400),
+                       label("Label11", title_of(kind), mid, 950, width / 2, 360, true),
+                       label("date_time", {}, 0, 0, 2400),
                        label("daftar", {}, 0, 350, 2400)};
     report::control logo;
     logo.kind = report::control_kind::picture;
@@ -107,9 +123,10 @@ report::layout list_layout(person_kind kind, const QString& name, const std::vec
         report::control h = label(QStringLiteral("Field%1").arg(++k), c.caption, left, 2050, c.width, 350, true);
         h.border = true;
         header.controls.push_back(h);
-        report::control cell = c.field.isEmpty() ? label(k == 1 ? QStringLiteral("radif") : QStringLiteral("cell%1").arg(k), {},
-                                                         left, 0, c.width, row_height)
-                                                 : field(c.field, c.field, left, 0, c.width, row_height);
+        report::control cell = c.field.isEmpty()
+                                   ? label(k == 1 ? QStringLiteral("radif") : QStringLiteral("cell%1").arg(k), {}, left,
+                                           0, c.width, row_height)
+                                   : field(c.field, c.field, left, 0, c.width, row_height);
         cell.border = true;
         cell.multi_line = row_height > 350;
         detail.controls.push_back(cell);
@@ -120,9 +137,9 @@ report::layout list_layout(person_kind kind, const QString& name, const std::vec
     footer.kind = report::section_kind::page_footer;
     footer.name = QStringLiteral("PageFooter1");
     footer.height = 350;
-    footer.controls = {label("Page", QStringLiteral("صفحه"), width / 2, 0, 800), label("PageNum1", {}, width / 2 - 600, 0, 600),
-                       label("from", QStringLiteral("از"), width / 2 - 1000, 0, 400),
-                       label("pagenum2", {}, width / 2 - 1600, 0, 600)};
+    footer.controls = {
+        label("Page", QStringLiteral("صفحه"), width / 2, 0, 800), label("PageNum1", {}, width / 2 - 600, 0, 600),
+        label("from", QStringLiteral("از"), width / 2 - 1000, 0, 400), label("pagenum2", {}, width / 2 - 1600, 0, 600)};
     footer.controls[2].visible = false;
     footer.controls[3].visible = false;
     l.sections = {header, detail, footer};
@@ -130,7 +147,8 @@ report::layout list_layout(person_kind kind, const QString& name, const std::vec
 }
 
 std::vector<column> base_columns(person_kind kind) {
-    std::vector<column> cols{{QStringLiteral("رديف"), {}, 436}, {QStringLiteral("سريال"), QStringLiteral("serial"), 945},
+    std::vector<column> cols{{QStringLiteral("رديف"), {}, 436},
+                             {QStringLiteral("سريال"), QStringLiteral("serial"), 945},
                              {QStringLiteral("عنوان"), QStringLiteral("laghab"), 824}};
     if (kind == person_kind::natural) {
         cols.push_back({QStringLiteral("نام"), QStringLiteral("name"), 1500});
@@ -149,9 +167,12 @@ report::layout numbered(person_kind kind, int number) {
     if (groups & g_class) {
         const int w = number == 6 && kind == person_kind::legal ? 2500 : 1500;
         if (kind == person_kind::natural) {
-            const column tabag{QStringLiteral("طبقه"), QStringLiteral("tabag"), w}, shoghol{QStringLiteral("شغل"), QStringLiteral("shoghol"), w};
-            if (number == 6) cols.insert(cols.end(), {shoghol, tabag});
-            else cols.insert(cols.end(), {tabag, shoghol});
+            const column tabag{QStringLiteral("طبقه"), QStringLiteral("tabag"), w},
+                shoghol{QStringLiteral("شغل"), QStringLiteral("shoghol"), w};
+            if (number == 6)
+                cols.insert(cols.end(), {shoghol, tabag});
+            else
+                cols.insert(cols.end(), {tabag, shoghol});
         } else {
             cols.push_back({QStringLiteral("طبقه"), QStringLiteral("tabag"), w});
             cols.push_back({QStringLiteral("فعاليت"), QStringLiteral("faliat"), w});
@@ -192,8 +213,11 @@ report::layout label_layout(person_kind kind) {
     box.top = 75;
     box.width = 5475;
     box.height = 1020;
-    detail.controls = {box, label("Label1", QStringLiteral("گيرنده"), 4560, 200, 867), field("laghab", "laghab", 3677, 200, 824),
-                       field("family", "family", 150, 200, 3510), label("Label2", QStringLiteral("آدرس"), 4560, 625, 867),
+    detail.controls = {box,
+                       label("Label1", QStringLiteral("گيرنده"), 4560, 200, 867),
+                       field("laghab", "laghab", 3677, 200, 824),
+                       field("family", "family", 150, 200, 3510),
+                       label("Label2", QStringLiteral("آدرس"), 4560, 625, 867),
                        field("address", "address", 150, 625, 4345)};
     if (kind == person_kind::natural) {
         // Natural persons: first name and family name after the caption.
@@ -211,7 +235,8 @@ QStringList layouts_to_print(person_kind kind, const print_choices& c) {
     const QString p = prefix(kind);
     if (kind == person_kind::legal && c.label) return {p + QStringLiteral("_label_REP")};
     if (!c.label && !c.tel && !c.desc) {
-        const int groups = (c.tabag ? g_class : 0) | (c.city ? g_place : 0) | (c.post ? g_post : 0) | (c.memail ? g_mail : 0);
+        const int groups =
+            (c.tabag ? g_class : 0) | (c.city ? g_place : 0) | (c.post ? g_post : 0) | (c.memail ? g_mail : 0);
         int n = layout_number(groups);
         // The legal family has no layout for the postal and classification sets alone: the
         // layout with both and the province set serves.
@@ -255,7 +280,8 @@ report::layout person_list_layout(const QString& name) {
     if (rest.endsWith(QLatin1String("_rep"))) {
         bool ok = false;
         const int number = rest.chopped(4).toInt(&ok);
-        if (ok && number >= 1 && number <= 16 && !(kind == person_kind::legal && number == 11)) return numbered(kind, number);
+        if (ok && number >= 1 && number <= 16 && !(kind == person_kind::legal && number == 11))
+            return numbered(kind, number);
     }
     throw std::invalid_argument("no such person list layout");
 }
@@ -264,12 +290,14 @@ void register_person_layouts() {
     for (person_kind kind : {person_kind::natural, person_kind::legal}) {
         QStringList names;
         for (int n = 1; n <= 16; ++n)
-            if (!(kind == person_kind::legal && n == 11)) names << prefix(kind) + QString::number(n) + QStringLiteral("_REP");
+            if (!(kind == person_kind::legal && n == 11))
+                names << prefix(kind) + QString::number(n) + QStringLiteral("_REP");
         names << prefix(kind) + QStringLiteral("_tel_REP") << prefix(kind) + QStringLiteral("_desc_REP")
               << prefix(kind) + QStringLiteral("_label_REP");
         if (kind == person_kind::natural) names << prefix(kind) + QStringLiteral("_address_REP");
         for (const QString& name : names)
-            if (!report::has_builtin_layout(name)) report::register_builtin_layout(name, [name] { return person_list_layout(name); });
+            if (!report::has_builtin_layout(name))
+                report::register_builtin_layout(name, [name] { return person_list_layout(name); });
     }
 }
 
@@ -283,9 +311,7 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
     copy.move_first();
     run.set_data(copy);
     run.hooks.start = [&s, &comment](report::report_run& r) {
-        const auto set = [&r](const char* name, const QString& text) {
-            r.ctl(QString::fromLatin1(name)).text = text;
-        };
+        const auto set = [&r](const char* name, const QString& text) { r.ctl(QString::fromLatin1(name)).text = text; };
         set("company_name1", s.report_line1);
         set("company_name2", s.report_line2);
         set("company_name3", s.report_line3);
@@ -294,8 +320,10 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
         set("Text1", comment);
         report::control& image = r.ctl(QStringLiteral("Image1"));
         QImage logo;
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo)) image.picture = logo;
-        else image.visible = false;
+        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
+            image.picture = logo;
+        else
+            image.visible = false;
     };
     run.hooks.fetch = [](report::report_run& r) {
         r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QStringList>
+
 #include "library/session_state.h"
 #include "masterdata/persons/person_record.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_page.h"
-
-#include <QStringList>
 
 // The printed person lists: the numbered column layouts (`file_real1_REP` to `file_real16_REP`
 // for natural persons, `file_unreal1_REP` to `file_unreal16_REP` for legal ones), the phone,
@@ -16,10 +16,10 @@ namespace masterdata::persons {
 
 // The eight print choices of the person screens' list tab.
 struct print_choices {
-    bool tabag = true;   // classification columns
-    bool city = false;   // province columns
-    bool post = false;   // postal code and address
-    bool memail = false; // e-mail and web site
+    bool tabag = true;    // classification columns
+    bool city = false;    // province columns
+    bool post = false;    // postal code and address
+    bool memail = false;  // e-mail and web site
     bool label = false, tel = false, desc = false, address = false;
 };
 

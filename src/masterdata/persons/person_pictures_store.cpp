@@ -10,28 +10,33 @@ person_pictures_store::person_pictures_store(master_context ctx, person_kind kin
     : ctx_(std::move(ctx)), kind_(codes_of(kind).pictures) {}
 
 int person_pictures_store::count(const QString& code) {
-    return c().scalar(QStringLiteral("SELECT COUNT(*) FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
-                      {ctx_.company, kind_, code_number(code)})
+    return c()
+        .scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
+                {ctx_.company, kind_, code_number(code)})
         .toInt();
 }
 
 std::optional<QByteArray> person_pictures_store::picture(const QString& code, int radif) {
-    const QVariant v = c().scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                                                 "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-                                                  1),
-                                  {ctx_.company, kind_, code_number(code), radif});
+    const QVariant v =
+        c().scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
+                                                  "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+                                   1),
+                   {ctx_.company, kind_, code_number(code), radif});
     if (!v.isValid() || v.isNull() || v.toByteArray().isEmpty()) return std::nullopt;
     return v.toByteArray();
 }
 
 int person_pictures_store::add(const QString& code, const QByteArray& image) {
     db::transaction tx(c());
-    const int radif = c().scalar(QStringLiteral("SELECT COALESCE(MAX(\"radif\"), 0) FROM \"pictures\" WHERE \"company\" = ? AND "
-                                                "\"no_sanad\" = ? AND \"sanad\" = ?"),
-                                 {ctx_.company, kind_, code_number(code)})
-                          .toInt() +
-                      1;
-    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (?, ?, ?, ?, ?)"),
+    const int radif =
+        c().scalar(QStringLiteral("SELECT COALESCE(MAX(\"radif\"), 0) FROM \"pictures\" WHERE \"company\" = ? AND "
+                                  "\"no_sanad\" = ? AND \"sanad\" = ?"),
+                   {ctx_.company, kind_, code_number(code)})
+            .toInt() +
+        1;
+    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
+                            "VALUES (?, ?, ?, ?, ?)"),
              {ctx_.company, code_number(code), kind_, radif, image});
     tx.commit();
     return radif;
@@ -39,19 +44,25 @@ int person_pictures_store::add(const QString& code, const QByteArray& image) {
 
 void person_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-             {ctx_.company, kind_, code_number(code), radif});
-    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (?, ?, ?, ?, ?)"),
+    c().exec(
+        QStringLiteral(
+            "DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+        {ctx_.company, kind_, code_number(code), radif});
+    c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
+                            "VALUES (?, ?, ?, ?, ?)"),
              {ctx_.company, code_number(code), kind_, radif, image});
     tx.commit();
 }
 
 void person_pictures_store::remove(const QString& code, int radif) {
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-             {ctx_.company, kind_, code_number(code), radif});
-    c().exec(QStringLiteral("UPDATE \"pictures\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                            "\"sanad\" = ? AND \"radif\" > ?"),
+    c().exec(
+        QStringLiteral(
+            "DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+        {ctx_.company, kind_, code_number(code), radif});
+    c().exec(QStringLiteral(
+                 "UPDATE \"pictures\" SET \"radif\" = \"radif\" - 1 WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
+                 "\"sanad\" = ? AND \"radif\" > ?"),
              {ctx_.company, kind_, code_number(code), radif});
     tx.commit();
 }

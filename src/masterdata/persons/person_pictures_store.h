@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/persons/person_record.h"
-
 #include <QByteArray>
 #include <optional>
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
 
 // The pictures of a person in the shared `pictures` table (kind 70 for natural and 71 for legal
 // persons, keyed by the code's number), numbered by `radif` from 1 without gaps. Every change

@@ -1,21 +1,22 @@
 #include "masterdata/persons/person_queries.h"
 
-#include "masterdata/persons/person_rules.h"
-#include "platform/db/connection.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "masterdata/persons/person_rules.h"
+#include "platform/db/connection.h"
 
 namespace masterdata::persons {
 
 const QStringList& equals_columns() {
     static const QStringList cols{
-        QStringLiteral("laghab"),   QStringLiteral("sex"),       QStringLiteral("tabag"),    QStringLiteral("shoghol"),
-        QStringLiteral("artabat"),  QStringLiteral("economy"),   QStringLiteral("post_code"), QStringLiteral("e_mail"),
-        QStringLiteral("internet"), QStringLiteral("city"),      QStringLiteral("ostan"),    QStringLiteral("mantageh"),
-        QStringLiteral("nahiyeh"),  QStringLiteral("mobile"),    QStringLiteral("fax1"),     QStringLiteral("fax2"),
-        QStringLiteral("shenaseh"), QStringLiteral("bakhsh"),    QStringLiteral("faliat"),   QStringLiteral("sabat"),
-        QStringLiteral("person_sale")};
+        QStringLiteral("laghab"),    QStringLiteral("sex"),      QStringLiteral("tabag"),
+        QStringLiteral("shoghol"),   QStringLiteral("artabat"),  QStringLiteral("economy"),
+        QStringLiteral("post_code"), QStringLiteral("e_mail"),   QStringLiteral("internet"),
+        QStringLiteral("city"),      QStringLiteral("ostan"),    QStringLiteral("mantageh"),
+        QStringLiteral("nahiyeh"),   QStringLiteral("mobile"),   QStringLiteral("fax1"),
+        QStringLiteral("fax2"),      QStringLiteral("shenaseh"), QStringLiteral("bakhsh"),
+        QStringLiteral("faliat"),    QStringLiteral("sabat"),    QStringLiteral("person_sale")};
     return cols;
 }
 
@@ -38,8 +39,9 @@ QString like_escaped(const QString& v) {
 void add_indicator(QStringList& where, db::binds& b, const indicator_range& r) {
     const QString type = r.shakhes.trimmed(), from = r.from.trimmed(), to = r.to.trimmed();
     if (type.isEmpty()) return;
-    const QString exists = QStringLiteral("EXISTS (SELECT 1 FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
-                                          "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? AND s.\"description\" %1 ?)");
+    const QString exists = QStringLiteral(
+        "EXISTS (SELECT 1 FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
+        "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? AND s.\"description\" %1 ?)");
     if (from != to) {
         if (!from.isEmpty()) {
             where << exists.arg(QStringLiteral(">="));
@@ -72,15 +74,17 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     extra << QStringLiteral("p.\"fax1\" || '-' || p.\"fax2\" || '-' || p.\"fax3\" AS \"fax\"");
     QStringList tel_parts;
     for (int radif = 0; radif < 5; ++radif)
-        tel_parts << QStringLiteral("COALESCE((SELECT ' ' || t.\"tel\" || ' ' || t.\"mahal\" || ' ' FROM \"file_person_tel\" t "
-                                    "WHERE t.\"company\" = p.\"company\" AND t.\"serial\" = p.\"serial\" AND t.\"radif\" = %1 "
-                                    "LIMIT 1), '')")
+        tel_parts << QStringLiteral(
+                         "COALESCE((SELECT ' ' || t.\"tel\" || ' ' || t.\"mahal\" || ' ' FROM \"file_person_tel\" t "
+                         "WHERE t.\"company\" = p.\"company\" AND t.\"serial\" = p.\"serial\" AND t.\"radif\" = %1 "
+                         "LIMIT 1), '')")
                          .arg(radif);
     extra << tel_parts.join(QStringLiteral(" || CAST(? AS varchar(1)) || ")) + QStringLiteral(" AS \"tel\"");
     for (int k = 0; k < 4; ++k) select_binds.push_back(QStringLiteral("\r"));
     for (int k = 0; k < indicator_captions.size() && k < 30; ++k) {
-        extra << QStringLiteral("(SELECT s.\"description\" FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
-                                "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? LIMIT 1) AS \"shakhes%1\"")
+        extra << QStringLiteral(
+                     "(SELECT s.\"description\" FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
+                     "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? LIMIT 1) AS \"shakhes%1\"")
                      .arg(k + 1);
         select_binds.push_back(indicator_captions[k].trimmed());
     }
@@ -104,9 +108,10 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         b.push_back(it.value().trimmed());
     }
     if (!f.member_name.trimmed().isEmpty()) {
-        where << QStringLiteral("EXISTS (SELECT 1 FROM \"file_person_member\" m WHERE m.\"company\" = p.\"company\" AND "
-                                "m.\"serial\" = p.\"serial\" AND (m.\"name\" LIKE ? ESCAPE '\\' OR m.\"family\" LIKE ? "
-                                "ESCAPE '\\'))");
+        where << QStringLiteral(
+            "EXISTS (SELECT 1 FROM \"file_person_member\" m WHERE m.\"company\" = p.\"company\" AND "
+            "m.\"serial\" = p.\"serial\" AND (m.\"name\" LIKE ? ESCAPE '\\' OR m.\"family\" LIKE ? "
+            "ESCAPE '\\'))");
         b.push_back(like_escaped(f.member_name.trimmed()));
         b.push_back(like_escaped(f.member_name.trimmed()));
     }
@@ -118,13 +123,15 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     flag(where, f.has_mail, QStringLiteral("e_mail"));
     flag(where, f.has_mobile, QStringLiteral("mobile"));
     if (!f.tel.trimmed().isEmpty()) {
-        where << QStringLiteral("EXISTS (SELECT 1 FROM \"file_person_tel\" t WHERE t.\"company\" = p.\"company\" AND "
-                                "t.\"serial\" = p.\"serial\" AND t.\"tel\" = ?)");
+        where << QStringLiteral(
+            "EXISTS (SELECT 1 FROM \"file_person_tel\" t WHERE t.\"company\" = p.\"company\" AND "
+            "t.\"serial\" = p.\"serial\" AND t.\"tel\" = ?)");
         b.push_back(f.tel.trimmed());
     }
     if (!f.part.trimmed().isEmpty()) {
-        where << QStringLiteral("EXISTS (SELECT 1 FROM \"file_person_part\" i WHERE i.\"company\" = p.\"company\" AND "
-                                "i.\"serial\" = p.\"serial\" AND i.\"part\" = ?)");
+        where << QStringLiteral(
+            "EXISTS (SELECT 1 FROM \"file_person_part\" i WHERE i.\"company\" = p.\"company\" AND "
+            "i.\"serial\" = p.\"serial\" AND i.\"part\" = ?)");
         b.push_back(f.part.trimmed());
     }
     if (!f.date_from.trimmed().isEmpty() && f.date_from != empty_date) {
@@ -136,8 +143,9 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         b.push_back(f.date_to);
     }
     if (!f.group.trimmed().isEmpty()) {
-        where << QStringLiteral("EXISTS (SELECT 1 FROM \"file_collection\" g WHERE g.\"company\" = p.\"company\" AND "
-                                "g.\"serial\" = ? AND g.\"person\" = p.\"serial\")");
+        where << QStringLiteral(
+            "EXISTS (SELECT 1 FROM \"file_collection\" g WHERE g.\"company\" = p.\"company\" AND "
+            "g.\"serial\" = ? AND g.\"person\" = p.\"serial\")");
         b.push_back(code_number(f.group));
     }
     where << QStringLiteral("p.\"company\" = ?");
@@ -153,23 +161,26 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
 }
 
 std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only) {
-    db::row_set r = c.query(QStringLiteral("SELECT \"serial\", \"family\", \"name\", \"laghab\", \"no_person\" FROM \"file_person\" "
-                                           "WHERE \"company\" = ?%1")
-                                .arg(active_only ? QStringLiteral(" AND \"active\" = 1") : QString()),
-                            {company});
+    db::row_set r = c.query(
+        QStringLiteral("SELECT \"serial\", \"family\", \"name\", \"laghab\", \"no_person\" FROM \"file_person\" "
+                       "WHERE \"company\" = ?%1")
+            .arg(active_only ? QStringLiteral(" AND \"active\" = 1") : QString()),
+        {company});
     std::vector<person_pick> out;
     out.reserve(size_t(r.record_count()));
     for (int i = 0; i < r.record_count(); ++i)
-        out.push_back({r.value_at(i, 0).toString().trimmed(),
-                       display_name(r.value_at(i, 1).toString(), r.value_at(i, 2).toString(), r.value_at(i, 3).toString()),
-                       r.value_at(i, 4).toInt()});
+        out.push_back(
+            {r.value_at(i, 0).toString().trimmed(),
+             display_name(r.value_at(i, 1).toString(), r.value_at(i, 2).toString(), r.value_at(i, 3).toString()),
+             r.value_at(i, 4).toInt()});
     std::sort(out.begin(), out.end(), [](const person_pick& a, const person_pick& b) { return a.name < b.name; });
     return out;
 }
 
 QStringList codes_of_rows(const db::row_set& rows) {
     QStringList out;
-    for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, QStringLiteral("serial")).toString().trimmed();
+    for (int i = 0; i < rows.record_count(); ++i)
+        out << rows.value_at(i, QStringLiteral("serial")).toString().trimmed();
     return out;
 }
 

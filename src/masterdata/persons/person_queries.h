@@ -1,12 +1,12 @@
 #pragma once
 
-#include "masterdata/persons/person_record.h"
-#include "platform/db/row_set.h"
-
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "masterdata/persons/person_record.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -26,14 +26,14 @@ struct person_filter {
     QHash<QString, QString> equals;
     // column contains the value, for the columns of contains_columns()
     QHash<QString, QString> contains;
-    QString member_name;   // a contact person whose first or family name contains it (legal persons)
-    int active = -1;       // 1 active only, 0 inactive only, -1 both
-    int has_fax = -1;      // 1 with a fax number, 0 without, -1 either
+    QString member_name;  // a contact person whose first or family name contains it (legal persons)
+    int active = -1;      // 1 active only, 0 inactive only, -1 both
+    int has_fax = -1;     // 1 with a fax number, 0 without, -1 either
     int has_mail = -1;
     int has_mobile = -1;
-    QString tel;           // a phone row with this number
-    QString part;          // a priced-item row with this item code
-    QString group;         // member of this person group (its code)
+    QString tel;                 // a phone row with this number
+    QString part;                // a priced-item row with this item code
+    QString group;               // member of this person group (its code)
     QString date_from, date_to;  // creation dates (Solar Hijri text; the empty mask is no bound)
     indicator_range indicator1, indicator2;
 };

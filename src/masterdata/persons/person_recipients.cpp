@@ -10,18 +10,24 @@ QMutex handover_lock;
 
 QString channel_right(channel ch) {
     switch (ch) {
-    case channel::fax: return QStringLiteral("MENU_AMKAN_FAX");
-    case channel::sms: return QStringLiteral("MENU_AMKAN_SMS");
-    case channel::email: return QStringLiteral("MENU_AMKAN_EMAIL");
+        case channel::fax:
+            return QStringLiteral("MENU_AMKAN_FAX");
+        case channel::sms:
+            return QStringLiteral("MENU_AMKAN_SMS");
+        case channel::email:
+            return QStringLiteral("MENU_AMKAN_EMAIL");
     }
     return {};
 }
 
 QString channel_screen(channel ch) {
     switch (ch) {
-    case channel::fax: return QStringLiteral("fax_form");
-    case channel::sms: return QStringLiteral("sms_form");
-    case channel::email: return QStringLiteral("email_form");
+        case channel::fax:
+            return QStringLiteral("fax_form");
+        case channel::sms:
+            return QStringLiteral("sms_form");
+        case channel::email:
+            return QStringLiteral("email_form");
     }
     return {};
 }
@@ -33,14 +39,17 @@ std::vector<recipient> recipients_of(const db::row_set& rows, channel ch) {
         return rows.has_column(c) ? rows.value_at(row, c).toString() : QString();
     };
     for (int i = 0; i < rows.record_count(); ++i) {
-        const QString key = ch == channel::fax ? text(i, "fax2") : ch == channel::sms ? text(i, "mobile") : text(i, "e_mail");
+        const QString key = ch == channel::fax   ? text(i, "fax2")
+                            : ch == channel::sms ? text(i, "mobile")
+                                                 : text(i, "e_mail");
         if (key.isEmpty()) continue;
         recipient r;
         r.serial = text(i, "serial").trimmed();
         r.name = text(i, "laghab").trimmed() + QLatin1Char(' ') + text(i, "name").trimmed() + QLatin1Char(' ') +
                  text(i, "family").trimmed();
         if (ch == channel::fax)
-            r.address = text(i, "fax1").trimmed() + text(i, "fax2").trimmed() + QLatin1Char(',') + text(i, "fax3").trimmed();
+            r.address =
+                text(i, "fax1").trimmed() + text(i, "fax2").trimmed() + QLatin1Char(',') + text(i, "fax3").trimmed();
         else
             r.address = key.trimmed();
         out.push_back(std::move(r));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "platform/db/row_set.h"
 
 // Handing the listed persons to the fax, SMS and e-mail screens. The list of recipients is
 // kept in the running program for the channel's send screen, which takes it when it opens

@@ -1,14 +1,14 @@
 #include "masterdata/persons/person_rename_store.h"
 
+#include <QRegularExpression>
+#include <map>
+
 #include "library/key_filter_rules.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
-
-#include <QRegularExpression>
-#include <map>
 
 namespace masterdata::persons {
 
@@ -21,33 +21,84 @@ struct code_column {
 };
 const std::vector<code_column>& text_code_columns() {
     static const std::vector<code_column> cols = {
-        {"sale_price", "person"}, {"sale_price", "person_sale"}, {"sale_takhfif", "person"}, {"sale_takhfif", "person_sale"},
-        {"sale_porsant", "person"}, {"sale_porsant2", "person"}, {"sale_book", "person_sale2"}, {"sale_book", "person_sale3"},
-        {"sale_book", "person_sale4"}, {"sale_book", "person_sale5"}, {"sale_book", "person_atabar"},
-        {"sale_book", "person_sale_atabar"}, {"sale_masir", "person_sale"}, {"sale_request", "person"},
-        {"sale_request", "person_sale"}, {"sale_pas_request", "person"}, {"sale_pas_request", "person_ok"},
-        {"sale_pas_doreh", "person"}, {"sale_pas_barg", "person"}, {"sale_control_atabar", "person"},
-        {"sale_control_atabar", "person_sale"}, {"sale_control_bazar", "person"}, {"sale_visitor", "person"},
-        {"sale_agent", "person"}, {"sale_book", "person"}, {"sale_book", "person_sale"}, {"hasab_hasab", "person"},
-        {"hasab_saham", "person"}, {"telephone", "person"}, {"nagad_sanad", "person"}, {"nagad_sanad_radif", "person"},
-        {"nagad_tankhah", "person"}, {"nagad_sanad", "person_trans"}, {"nagad_sorat", "person"}, {"dabir_sanad", "faras"},
-        {"dabir_sanad", "gir"}, {"dabir_person", "person"}, {"monshi_rozaneh", "person"}, {"file_collection", "person"},
-        {"file_person", "serial"}, {"file_person", "person_sale"}, {"file_shakhes", "person"}, {"file_person_tel", "serial"},
-        {"file_person_part", "serial"}, {"file_person_member", "serial"},
+        {"sale_price", "person"},
+        {"sale_price", "person_sale"},
+        {"sale_takhfif", "person"},
+        {"sale_takhfif", "person_sale"},
+        {"sale_porsant", "person"},
+        {"sale_porsant2", "person"},
+        {"sale_book", "person_sale2"},
+        {"sale_book", "person_sale3"},
+        {"sale_book", "person_sale4"},
+        {"sale_book", "person_sale5"},
+        {"sale_book", "person_atabar"},
+        {"sale_book", "person_sale_atabar"},
+        {"sale_masir", "person_sale"},
+        {"sale_request", "person"},
+        {"sale_request", "person_sale"},
+        {"sale_pas_request", "person"},
+        {"sale_pas_request", "person_ok"},
+        {"sale_pas_doreh", "person"},
+        {"sale_pas_barg", "person"},
+        {"sale_control_atabar", "person"},
+        {"sale_control_atabar", "person_sale"},
+        {"sale_control_bazar", "person"},
+        {"sale_visitor", "person"},
+        {"sale_agent", "person"},
+        {"sale_book", "person"},
+        {"sale_book", "person_sale"},
+        {"hasab_hasab", "person"},
+        {"hasab_saham", "person"},
+        {"telephone", "person"},
+        {"nagad_sanad", "person"},
+        {"nagad_sanad_radif", "person"},
+        {"nagad_tankhah", "person"},
+        {"nagad_sanad", "person_trans"},
+        {"nagad_sorat", "person"},
+        {"dabir_sanad", "faras"},
+        {"dabir_sanad", "gir"},
+        {"dabir_person", "person"},
+        {"monshi_rozaneh", "person"},
+        {"file_collection", "person"},
+        {"file_person", "serial"},
+        {"file_person", "person_sale"},
+        {"file_shakhes", "person"},
+        {"file_person_tel", "serial"},
+        {"file_person_part", "serial"},
+        {"file_person_member", "serial"},
         // pictures of the person itself follow here (numeric key), see apply()
-        {"stock_request_person", "person"}, {"stock_request", "person"}, {"stock_request", "person_ok"},
-        {"stock_book", "person"}, {"stock_movagat", "person"}, {"stock_to_stock", "person"}, {"stock_to_stock", "person_d"},
-        {"kharid_request_person", "person"}, {"kharid_request", "person"}, {"kharid_request", "person_ok"},
-        {"gharar_sanad", "person"}, {"pictures", "person"}, {"tolid_program", "person"},
-        {"tolid_cloth_boresh_person", "person"}, {"tolid_cloth_boreshcar", "person"}, {"tolid_cloth_box", "person"},
-        {"tolid_cloth_color", "person"}, {"tolid_cloth_dokht", "person"}, {"tolid_cloth_malzom", "person"},
-        {"tolid_cloth_menus", "person"}, {"tolid_cloth_nakh", "person"}, {"tolid_cloth_oto", "person"},
-        {"tolid_cloth_person", "person"}, {"tolid_cloth_qc", "person"}, {"tolid_cloth_tamir", "person"},
+        {"stock_request_person", "person"},
+        {"stock_request", "person"},
+        {"stock_request", "person_ok"},
+        {"stock_book", "person"},
+        {"stock_movagat", "person"},
+        {"stock_to_stock", "person"},
+        {"stock_to_stock", "person_d"},
+        {"kharid_request_person", "person"},
+        {"kharid_request", "person"},
+        {"kharid_request", "person_ok"},
+        {"gharar_sanad", "person"},
+        {"pictures", "person"},
+        {"tolid_program", "person"},
+        {"tolid_cloth_boresh_person", "person"},
+        {"tolid_cloth_boreshcar", "person"},
+        {"tolid_cloth_box", "person"},
+        {"tolid_cloth_color", "person"},
+        {"tolid_cloth_dokht", "person"},
+        {"tolid_cloth_malzom", "person"},
+        {"tolid_cloth_menus", "person"},
+        {"tolid_cloth_nakh", "person"},
+        {"tolid_cloth_oto", "person"},
+        {"tolid_cloth_person", "person"},
+        {"tolid_cloth_qc", "person"},
+        {"tolid_cloth_tamir", "person"},
         {"tolid_cloth_wash", "person"}};
     return cols;
 }
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 using verdict_fn = std::function<std::optional<QString>(const db::row_set&)>;
 
@@ -76,8 +127,10 @@ std::optional<rename_refusal> person_rename_store::check(const rename_request& r
         return rename_refusal{S(" نام شخص جهت جايگزيني مشخص نشده است ... "), QStringLiteral("mname")};
     const auto exists = [&](const QString& where, db::binds values) {
         values.insert(values.begin(), ctx_.company);
-        return c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND ") + where, 1),
-                          values)
+        return c()
+            .scalar(
+                c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND ") + where, 1),
+                values)
             .isValid();
     };
     if (r.code_mode) {
@@ -103,21 +156,24 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
         QStringLiteral("SELECT \"serial\" FROM \"stock_request\" WHERE \"company\" = ? AND \"tayid\" = ? AND "
                        "(\"person\" = ? OR \"person_ok\" = ?)"),
         QStringLiteral("cfkk"),
-        usage::appended(S(" كد شخص در اسناد درخواست كالا و يا تاييد درخواست كالا در انبارداري داراي گردش ميباشد و تاييد شده "
-                          "است ... شماره درخواست "),
-                        QStringLiteral("serial")));
+        usage::appended(
+            S(" كد شخص در اسناد درخواست كالا و يا تاييد درخواست كالا در انبارداري داراي گردش ميباشد و تاييد شده "
+              "است ... شماره درخواست "),
+            QStringLiteral("serial")));
     one({QStringLiteral("kharid_request")},
         QStringLiteral("SELECT \"serial\" FROM \"kharid_request\" WHERE \"company\" = ? AND \"tayid\" = ? AND "
                        "(\"person\" = ? OR \"person_ok\" = ?)"),
         QStringLiteral("cfkk"),
-        usage::appended(S(" كد شخص در اسناد درخواست خريد كالا و يا تاييد درخواست  خريد كالا داراي گردش ميباشد و تاييد شده "
-                          "است ... شماره درخواست "),
-                        QStringLiteral("serial")));
+        usage::appended(
+            S(" كد شخص در اسناد درخواست خريد كالا و يا تاييد درخواست  خريد كالا داراي گردش ميباشد و تاييد شده "
+              "است ... شماره درخواست "),
+            QStringLiteral("serial")));
     const QString nagad = S(" كد شخص در اسناد نقدينگي .. ");
     const QString final_doc = S(" داراي گردش ميباشد و قطعي شده است ... سند شماره ");
     one({QStringLiteral("nagad_sanad")},
-        QStringLiteral("SELECT \"serial\", \"no_sanad\" FROM \"nagad_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
-                       "\"person\" = ?"),
+        QStringLiteral(
+            "SELECT \"serial\", \"no_sanad\" FROM \"nagad_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
+            "\"person\" = ?"),
         QStringLiteral("cfk"),
         by_kind({{1, nagad + S("دريافت نقدي داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
                  {2, nagad + S("پرداخت نقدي ") + final_doc},
@@ -129,38 +185,44 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
                  {8, nagad + S("پرداخت اسناد بهادار داراي گردش ميباشد ... سند شماره ")}},
                 QStringLiteral("serial")));
     one({QStringLiteral("stock_book"), QStringLiteral("stock_book_radif")},
-        QStringLiteral("SELECT h.\"serial\", h.\"no_sanad\" FROM \"stock_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
-                       "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"stock_book_radif\" r WHERE r.\"company\" = "
-                       "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
+        QStringLiteral(
+            "SELECT h.\"serial\", h.\"no_sanad\" FROM \"stock_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
+            "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"stock_book_radif\" r WHERE r.\"company\" = "
+            "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
         QStringLiteral("cfk"),
-        by_kind({{1, S(" كد شخص در اسناد وارده انبار") + final_doc}, {2, S(" كد شخص در اسناد صادره انبار") + final_doc}},
-                QStringLiteral("serial")));
+        by_kind(
+            {{1, S(" كد شخص در اسناد وارده انبار") + final_doc}, {2, S(" كد شخص در اسناد صادره انبار") + final_doc}},
+            QStringLiteral("serial")));
     one({QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")},
-        QStringLiteral("SELECT h.\"serial\", h.\"no_sanad\" FROM \"sale_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
-                       "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"sale_book_radif\" r WHERE r.\"company\" = "
-                       "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
+        QStringLiteral(
+            "SELECT h.\"serial\", h.\"no_sanad\" FROM \"sale_book\" h WHERE h.\"company\" = ? AND h.\"final\" = ? "
+            "AND h.\"person\" = ? AND EXISTS (SELECT 1 FROM \"sale_book_radif\" r WHERE r.\"company\" = "
+            "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
         QStringLiteral("cfk"),
-        by_kind({{1, S(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره ")},
-                 {2, S(" كد شخص در اسناد خريد داراي گردش ميباشد و قطعي شده است ... سريال خريد شماره ")},
-                 {3, S(" كد شخص در اسناد پيش فاكتور فروش داراي گردش ميباشد و قطعي شده است ... سريال پيش فاكتور شماره ")},
-                 {4, S(" كد شخص در اسناد پيش فاكتور خريد داراي گردش ميباشد و قطعي شده است ... سريال پيش فاكتور شماره ")},
-                 {5, S(" كد شخص در اسناد فاكتورهاي برگشتي سال قبل سيستم فروش داراي گردش ميباشد ... سريال شماره ")},
-                 {6, S(" كد شخص در اسناد  فاكتورهاي برگشتي سال قبل سيستم خريد داراي گردش ميباشد ... سريال شماره ")},
-                 {7, S(" كد شخص در اسناد  فاكتورهاي برگشتي فروش داراي گردش ميباشد ... سريال شماره ")},
-                 {8, S(" كد شخص در اسناد  فاكتورهاي برگشتي خريد داراي گردش ميباشد ... سريال شماره ")}},
-                QStringLiteral("serial")));
+        by_kind(
+            {{1, S(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره ")},
+             {2, S(" كد شخص در اسناد خريد داراي گردش ميباشد و قطعي شده است ... سريال خريد شماره ")},
+             {3, S(" كد شخص در اسناد پيش فاكتور فروش داراي گردش ميباشد و قطعي شده است ... سريال پيش فاكتور شماره ")},
+             {4, S(" كد شخص در اسناد پيش فاكتور خريد داراي گردش ميباشد و قطعي شده است ... سريال پيش فاكتور شماره ")},
+             {5, S(" كد شخص در اسناد فاكتورهاي برگشتي سال قبل سيستم فروش داراي گردش ميباشد ... سريال شماره ")},
+             {6, S(" كد شخص در اسناد  فاكتورهاي برگشتي سال قبل سيستم خريد داراي گردش ميباشد ... سريال شماره ")},
+             {7, S(" كد شخص در اسناد  فاكتورهاي برگشتي فروش داراي گردش ميباشد ... سريال شماره ")},
+             {8, S(" كد شخص در اسناد  فاكتورهاي برگشتي خريد داراي گردش ميباشد ... سريال شماره ")}},
+            QStringLiteral("serial")));
     const QString dabir = S(" كد شخص در اسناد دبيرخانه .. ");
     const QString dabir_tail = S(" و قطعي شده است ... رديف دفتر شماره ");
     one({QStringLiteral("dabir_sanad")},
-        QStringLiteral("SELECT \"daftar_num\", \"no_sanad\" FROM \"dabir_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
-                       "(\"gir\" = ? OR \"faras\" = ?)"),
+        QStringLiteral(
+            "SELECT \"daftar_num\", \"no_sanad\" FROM \"dabir_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
+            "(\"gir\" = ? OR \"faras\" = ?)"),
         QStringLiteral("cfkk"),
         by_kind({{1, dabir + S("نامه هاي وارده داراي گردش ميباشد") + dabir_tail},
                  {2, dabir + S("نامه هاي صادره  داراي گردش ميباشد") + dabir_tail},
                  {3, dabir + S("نامه هاي داخلي داراي گردش ميباشد") + dabir_tail}},
                 QStringLiteral("daftar_num")));
     one({QStringLiteral("gharar_sanad")},
-        QStringLiteral("SELECT \"number\" FROM \"gharar_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND \"person\" = ?"),
+        QStringLiteral(
+            "SELECT \"number\" FROM \"gharar_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND \"person\" = ?"),
         QStringLiteral("cfk"),
         usage::appended(S(" كد شخص در اسناد قراردادها داراي گردش ميباشد و قطعي شده است ... شماره قرارداد "),
                         QStringLiteral("number")));
@@ -177,19 +239,22 @@ void person_rename_store::apply(const rename_request& r) {
         const QSet<QString> columns = d.all_columns(c());
         const qint64 old_n = code_number(old_code), new_n = code_number(new_code);
         if (columns.contains(QStringLiteral("file_sanad_save.sanad")))
-            c().exec(QStringLiteral("UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ?"),
-                     {new_n, ctx_.company, old_n});
+            c().exec(
+                QStringLiteral("UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ?"),
+                {new_n, ctx_.company, old_n});
         for (const code_column& cc : text_code_columns()) {
             const QString t = QString::fromLatin1(cc.table), col = QString::fromLatin1(cc.column);
             if (!columns.contains(t + QLatin1Char('.') + col)) continue;
-            c().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"company\" = ? AND %2 = ?").arg(d.quote(t), d.quote(col)),
-                     {new_code, ctx_.company, old_code});
+            c().exec(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"company\" = ? AND %2 = ?").arg(d.quote(t), d.quote(col)),
+                {new_code, ctx_.company, old_code});
             if (t == QLatin1String("file_person_member")) {
                 // The person's own pictures are keyed by the code's number.
                 const person_kind_codes& k = codes_of(r.kind);
-                c().exec(QStringLiteral("UPDATE \"pictures\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ? AND "
-                                        "\"no_sanad\" IN (?, ?)"),
-                         {new_n, ctx_.company, old_n, k.signatures, k.pictures});
+                c().exec(
+                    QStringLiteral("UPDATE \"pictures\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"sanad\" = ? AND "
+                                   "\"no_sanad\" IN (?, ?)"),
+                    {new_n, ctx_.company, old_n, k.signatures, k.pictures});
                 // Attached files follow too, so that a later person given the freed code does
                 // not find this person's files under it.
                 if (columns.contains(QStringLiteral("data_public.sanad")))
@@ -201,9 +266,10 @@ void person_rename_store::apply(const rename_request& r) {
         attach = S(" تغيير كد شخص از ") + old_code + S(" به ") + new_code;
     } else {
         if (r.kind == person_kind::legal)
-            c().exec(QStringLiteral("UPDATE \"file_person\" SET \"family\" = ?, \"char_name\" = ? WHERE \"company\" = ? AND "
-                                    "\"serial\" = ?"),
-                     bound({r.new_name.trimmed(), char_name_of(r.new_name), ctx_.company, old_code}));
+            c().exec(
+                QStringLiteral("UPDATE \"file_person\" SET \"family\" = ?, \"char_name\" = ? WHERE \"company\" = ? AND "
+                               "\"serial\" = ?"),
+                bound({r.new_name.trimmed(), char_name_of(r.new_name), ctx_.company, old_code}));
         else
             c().exec(QStringLiteral("UPDATE \"file_person\" SET \"family\" = ?, \"name\" = ?, \"char_name\" = ? WHERE "
                                     "\"company\" = ? AND \"serial\" = ?"),

@@ -1,24 +1,24 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 #include "masterdata/master_context.h"
 #include "masterdata/persons/person_record.h"
 #include "masterdata/usage_check.h"
-
-#include <QString>
-#include <optional>
 
 // Change of a person's code in every table of the suite, or of its name, in one transaction.
 // Both are refused while approved requests or final documents name the person.
 namespace masterdata::persons {
 
 struct rename_request {
-    QString old_code;         // the chosen person's code
+    QString old_code;  // the chosen person's code
     person_kind kind = person_kind::natural;
-    QString old_display_name; // for the audit row of a name change
-    bool code_mode = true;    // true: change the code; false: change the name
-    QString new_code;         // code mode: as typed (padded by normalise_code)
-    QString new_name;         // name mode: first name (natural) or whole name (legal)
-    QString new_family;       // name mode, natural persons
+    QString old_display_name;  // for the audit row of a name change
+    bool code_mode = true;     // true: change the code; false: change the name
+    QString new_code;          // code mode: as typed (padded by normalise_code)
+    QString new_name;          // name mode: first name (natural) or whole name (legal)
+    QString new_family;        // name mode, natural persons
 };
 
 struct rename_refusal {
@@ -45,8 +45,9 @@ private:
     master_context ctx_;
 };
 
-inline const QString rename_question =
-    QStringLiteral("\r اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان از اطلاعات تهيه نماييد \r آيا شما مطمئن هستيد ..... ادامه");
+inline const QString rename_question = QStringLiteral(
+    "\r اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان از اطلاعات تهيه نماييد \r آيا شما مطمئن "
+    "هستيد ..... ادامه");
 inline const QString rename_done = QStringLiteral(" تغيير انجام شد ");
 
 }  // namespace masterdata::persons

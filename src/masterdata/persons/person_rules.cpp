@@ -1,9 +1,9 @@
 #include "masterdata/persons/person_rules.h"
 
-#include "library/key_filter_rules.h"
-
 #include <QRegularExpression>
 #include <cmath>
+
+#include "library/key_filter_rules.h"
 
 namespace masterdata::persons {
 
@@ -35,8 +35,7 @@ QString char_name_of(const QString& family) {
 }
 
 QString display_name(const QString& family, const QString& name, const QString& laghab) {
-    return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed())
-        .simplified();
+    return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed()).simplified();
 }
 
 qint64 leading_number(const QString& text) {
@@ -55,20 +54,26 @@ qint64 amount_of(const QString& text) {
 namespace text {
 
 namespace {
-QString pad(person_kind k, const QString& s) { return k == person_kind::natural ? s : s.trimmed(); }
+QString pad(person_kind k, const QString& s) {
+    return k == person_kind::natural ? s : s.trimmed();
+}
 const QString cr2 = QStringLiteral("\r\r");
 QString taken_tail(person_kind k, const QString& owner) {
-    return cr2 + pad(k, QStringLiteral(" شماره سريال ")) + owner + cr2 + pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));
+    return cr2 + pad(k, QStringLiteral(" شماره سريال ")) + owner + cr2 +
+           pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));
 }
 }  // namespace
 
-QString code_missing(person_kind k) { return pad(k, QStringLiteral(" كد شخص وارد نشده است .")); }
+QString code_missing(person_kind k) {
+    return pad(k, QStringLiteral(" كد شخص وارد نشده است ."));
+}
 QString name_missing(person_kind k) {
     return k == person_kind::natural ? QStringLiteral(" نام و  يا فاميلي شخص بايد وارد شود .")
                                      : QStringLiteral("نام شخص وارد نشده است .");
 }
 QString code_taken(person_kind k) {
-    return pad(k, QStringLiteral(" كد شخص قبلا ثبت شده است ")) + cr2 + pad(k, QStringLiteral(" كد شخص يک شماره اضافه ميگردد "));
+    return pad(k, QStringLiteral(" كد شخص قبلا ثبت شده است ")) + cr2 +
+           pad(k, QStringLiteral(" كد شخص يک شماره اضافه ميگردد "));
 }
 QString name_taken(person_kind k) {
     return pad(k, QStringLiteral(" نام شخص قبلا ثبت شده است ")) + cr2 + pad(k, QStringLiteral(" لطفا تصحيح بفرماييد "));

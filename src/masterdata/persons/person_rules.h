@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/persons/person_record.h"
-
 #include <QString>
 #include <optional>
+
+#include "masterdata/persons/person_record.h"
 
 // Rules of person records without SQL: code form, names, the kind codes each kind of person
 // uses in the shared tables, and the texts of the checks.
@@ -11,10 +11,10 @@ namespace masterdata::persons {
 
 // Kind codes of the shared tables for each kind of person.
 struct person_kind_codes {
-    int action_log;   // `file_sanad_save.no_sanad`
-    int signatures;   // `pictures.no_sanad` of the two signature specimens
-    int pictures;     // `pictures.no_sanad` of the person's pictures
-    int attachments;  // `data_public.no_sanad`
+    int action_log;        // `file_sanad_save.no_sanad`
+    int signatures;        // `pictures.no_sanad` of the two signature specimens
+    int pictures;          // `pictures.no_sanad` of the person's pictures
+    int attachments;       // `data_public.no_sanad`
     QString audit_prefix;  // `carbar_control.attach` before the code
 };
 const person_kind_codes& codes_of(person_kind kind);

@@ -1,5 +1,27 @@
 #include "masterdata/persons/person_screen.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/person_group_store.h"
@@ -8,34 +30,13 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QFrame>
-#include <QPixmap>
-#include <QGridLayout>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QUrl>
-#include <QVBoxLayout>
-
-#include <algorithm>
-
 namespace masterdata::persons {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
+QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 QPushButton* new_button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -110,7 +111,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     place(S("منطقه"), list_combo("mmantageh", 104));
     place(S("ناحيه"), list_combo("mnahiyeh", 105));
     place(S("طبقه"), list_combo("mtabag", 6));
-    if (natural) place(S("شغل"), list_combo("mshoghol", 14));
+    if (natural)
+        place(S("شغل"), list_combo("mshoghol", 14));
     else {
         place(S("فعاليت"), list_combo("mfaliat", 7));
         place(S("بخش"), list_combo("mbakhsh", 11));
@@ -141,9 +143,9 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         auto* c = new QCheckBox(entry);
         c->setObjectName(QString::fromLatin1(name));
         checks_.insert(QString::fromLatin1(name), c);
-        place(QLatin1String(name) == QLatin1String("mactive") ? S("فعال")
+        place(QLatin1String(name) == QLatin1String("mactive")   ? S("فعال")
               : QLatin1String(name) == QLatin1String("mkharej") ? S("خارجي")
-                                                                  : S("دولتي"),
+                                                                : S("دولتي"),
               c);
     }
 
@@ -160,19 +162,21 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         watch(g);
         return g;
     };
-    phones_ = grid(natural ? "ssdbgrid2" : "SSDBGrid2", {grid_col("col1", S("شماره"), 140), grid_col("col2", S("محل"), 200)},
-                   S(" شماره هاي تلفن , فاكس "));
-    indicators_ = grid("SSDBGrid_shakhes", {grid_col("shakhes", S("شاخص"), 160), grid_col("description", S("مقدار"), 200)},
-                       S("شاخص"));
-    items_ = grid("SSDBGrid_part", {grid_col("part", S("كد كالا"), 120), grid_col("desc", S("توضيحات"), 200),
-                                    grid_col("fee", S("مبلغ"), 120)},
-                  S("کالاها"));
+    phones_ = grid(natural ? "ssdbgrid2" : "SSDBGrid2",
+                   {grid_col("col1", S("شماره"), 140), grid_col("col2", S("محل"), 200)}, S(" شماره هاي تلفن , فاكس "));
+    indicators_ = grid("SSDBGrid_shakhes",
+                       {grid_col("shakhes", S("شاخص"), 160), grid_col("description", S("مقدار"), 200)}, S("شاخص"));
+    items_ = grid(
+        "SSDBGrid_part",
+        {grid_col("part", S("كد كالا"), 120), grid_col("desc", S("توضيحات"), 200), grid_col("fee", S("مبلغ"), 120)},
+        S("کالاها"));
     if (!natural)
-        members_ = grid("SSDBGrid1",
-                        {grid_col("onvan", S("عنوان"), 60), grid_col("laghab", S("لقب"), 80), grid_col("name", S("نام"), 100),
-                         grid_col("family", S("نام خانوادگي"), 120), grid_col("samat", S("سمت"), 100),
-                         grid_col("inner", S("داخلي"), 60), grid_col("number", S("شماره"), 120)},
-                        S(" مشخصات كاركنان"));
+        members_ =
+            grid("SSDBGrid1",
+                 {grid_col("onvan", S("عنوان"), 60), grid_col("laghab", S("لقب"), 80), grid_col("name", S("نام"), 100),
+                  grid_col("family", S("نام خانوادگي"), 120), grid_col("samat", S("سمت"), 100),
+                  grid_col("inner", S("داخلي"), 60), grid_col("number", S("شماره"), 120)},
+                 S(" مشخصات كاركنان"));
     attachments_grid_ = new widgets::data_grid;
     attachments_grid_->setObjectName(QStringLiteral("SSDBGrid10"));
     attachments_grid_->set_columns({grid_col("path", S("مسير"), 300), grid_col("desc", S("توضيحات"), 200)});
@@ -199,8 +203,9 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         return l;
     };
     const auto read_image = [this]() -> QByteArray {
-        const QString path = QFileDialog::getOpenFileName(this, S("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                                          QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, S("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
+                                         QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
         if (path.isEmpty()) return {};
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -279,7 +284,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         e->setFocus();
     });
     splace(S("طبقه بندي"), list_combo("m_tabag", 6));
-    if (natural) splace(S("شغل"), list_combo("m_shoghol", 14));
+    if (natural)
+        splace(S("شغل"), list_combo("m_shoghol", 14));
     else {
         splace(S("فعاليت"), list_combo("m_faliat", 7));
         splace(S("بخش"), list_combo("m_bakhsh", 11));
@@ -290,11 +296,20 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     splace(S("استان"), list_combo("m_ostan", 10));
     splace(S("منطقه"), list_combo("mmantageh1", 104));
     splace(S("ناحيه"), list_combo("mnahiyeh1", 105));
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"m_economy", "كد اقتصادي"}, {"m_post_code", "كد پستي"}, {"m_e_mail", "ايميل"}, {"m_internet", "سايت"},
-             {"m_address", "آدرس"}, {"m_attach", "توضيحات"}, {"m_mobile", "موبايل م"}, {"m_fax1", "فاكس مستقيم"},
-             {"m_fax2", ""}, {"m_tel", "شماره تلفن"}, {"m_shenaseh", "کد ملي"}, {"mpart_code", "محصول"},
-             {"mperson_code_sale1", "نماينده فروش"}})
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"m_economy", "كد اقتصادي"},
+                                                                    {"m_post_code", "كد پستي"},
+                                                                    {"m_e_mail", "ايميل"},
+                                                                    {"m_internet", "سايت"},
+                                                                    {"m_address", "آدرس"},
+                                                                    {"m_attach", "توضيحات"},
+                                                                    {"m_mobile", "موبايل م"},
+                                                                    {"m_fax1", "فاكس مستقيم"},
+                                                                    {"m_fax2", ""},
+                                                                    {"m_tel", "شماره تلفن"},
+                                                                    {"m_shenaseh", "کد ملي"},
+                                                                    {"mpart_code", "محصول"},
+                                                                    {"mperson_code_sale1", "نماينده فروش"}})
         splace(S(caption), line(name));
     auto* groups = new QComboBox(search_tab);
     groups->setObjectName(QStringLiteral("file_mix_list"));
@@ -325,8 +340,12 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         checks_.insert(a->objectName(), a);
         checks_.insert(b->objectName(), b);
         // The two boxes of a pair exclude each other.
-        connect(a, &QCheckBox::toggled, b, [b](bool on) { if (on) b->setChecked(false); });
-        connect(b, &QCheckBox::toggled, a, [a](bool on) { if (on) a->setChecked(false); });
+        connect(a, &QCheckBox::toggled, b, [b](bool on) {
+            if (on) b->setChecked(false);
+        });
+        connect(b, &QCheckBox::toggled, a, [a](bool on) {
+            if (on) a->setChecked(false);
+        });
         splace(QString(), a);
         splace(QString(), b);
     }
@@ -343,19 +362,26 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     list_ = new widgets::data_grid(list_tab);
     list_->setObjectName(QStringLiteral("SSDBGrid3"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col("serial", S("سريال"), 80), grid_col("laghab", S("عنوان"), 60), grid_col("name", S("نام"), 100, natural),
-                        grid_col("family", natural ? S("نام خانوادگي") : S("نام"), 160), grid_col("tabag", S("طبقه"), 80),
-                        grid_col("artabat", S("ارتباط"), 80), grid_col("hasab", S("حساب تفصيلي"), 80),
-                        grid_col("atabar", S("مبلغ اعتبار"), 90), grid_col("economy", S("کد اقتصادي"), 90),
-                        grid_col("tel", S("تلفن"), 160), grid_col("attach", S("توضيحات"), 120),
-                        grid_col("mobile", S("موبايل"), 100), grid_col("fax", S("فاکس"), 100),
-                        grid_col("shenaseh", S("شناسه ملي"), 100), grid_col("date", S("تاريخ ايجاد"), 80),
-                        grid_col("kharej", natural ? S("خارجي") : S("شرکت خارجي"), 50), grid_col("active", S("فعال"), 50)});
+    list_->set_columns(
+        {grid_col("serial", S("سريال"), 80), grid_col("laghab", S("عنوان"), 60),
+         grid_col("name", S("نام"), 100, natural), grid_col("family", natural ? S("نام خانوادگي") : S("نام"), 160),
+         grid_col("tabag", S("طبقه"), 80), grid_col("artabat", S("ارتباط"), 80),
+         grid_col("hasab", S("حساب تفصيلي"), 80), grid_col("atabar", S("مبلغ اعتبار"), 90),
+         grid_col("economy", S("کد اقتصادي"), 90), grid_col("tel", S("تلفن"), 160),
+         grid_col("attach", S("توضيحات"), 120), grid_col("mobile", S("موبايل"), 100), grid_col("fax", S("فاکس"), 100),
+         grid_col("shenaseh", S("شناسه ملي"), 100), grid_col("date", S("تاريخ ايجاد"), 80),
+         grid_col("kharej", natural ? S("خارجي") : S("شرکت خارجي"), 50), grid_col("active", S("فعال"), 50)});
     list_layout->addWidget(list_);
     auto* choices = new QHBoxLayout;
-    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"tabag", "طبقه بندي"}, {"city", "استان ..."}, {"post", "آدرس / كد پستي"}, {"memail", "ايميل / سايت"},
-             {"label", "ليبل "}, {"tel", "تلفن"}, {"desc", "توضيحات"}, {"address", "آدرس / کد اقتصادي"}}) {
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"tabag", "طبقه بندي"},
+                                                                    {"city", "استان ..."},
+                                                                    {"post", "آدرس / كد پستي"},
+                                                                    {"memail", "ايميل / سايت"},
+                                                                    {"label", "ليبل "},
+                                                                    {"tel", "تلفن"},
+                                                                    {"desc", "توضيحات"},
+                                                                    {"address", "آدرس / کد اقتصادي"}}) {
         auto* c = new QCheckBox(S(caption), list_tab);
         c->setObjectName(QString::fromLatin1(name));
         checks_.insert(QStringLiteral("print_") + QString::fromLatin1(name), c);
@@ -390,7 +416,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         number->hide();
         for (QWidget* w : std::initializer_list<QWidget*>{win_fax, xml, input_text, del, number}) tools->addWidget(w);
         entry_layout->addLayout(tools);
-        const bool visible = legal_person_support(master_context::from(session()), session().program_folder).tools_visible();
+        const bool visible =
+            legal_person_support(master_context::from(session()), session().program_folder).tools_visible();
         for (QPushButton* b : {win_fax, xml, input_text, del}) b->setVisible(visible);
         const auto numbers = [this] {
             std::vector<number_row> rows;
@@ -414,8 +441,9 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         connect(xml, &QPushButton::clicked, this, [this, numbers] {
             guarded(QStringLiteral("xml"), [this, numbers] {
                 try {
-                    prompts().notice(this, legal_person_support(master_context::from(session()), session().program_folder)
-                                               .export_numbers_xml(numbers(), session().export_folder));
+                    prompts().notice(this,
+                                     legal_person_support(master_context::from(session()), session().program_folder)
+                                         .export_numbers_xml(numbers(), session().export_folder));
                 } catch (const support_refusal& e) {
                     prompts().notice(this, e.message);
                 }
@@ -425,11 +453,13 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
             guarded(QStringLiteral("win_fax"), [this, numbers] {
                 try {
                     const std::vector<number_row> kept =
-                        legal_person_support(master_context::from(session()), session().program_folder).export_for_fax_program(numbers());
+                        legal_person_support(master_context::from(session()), session().program_folder)
+                            .export_for_fax_program(numbers());
                     phones_->clear_rows();
                     for (const number_row& r : kept) phones_->add_row({r.number, r.place});
-                    prompts().notice(this, S(" فايل ") + QDir(session().program_folder).filePath(QStringLiteral("input_fax.txt")) +
-                                               S(" ايجاد گرديد "));
+                    prompts().notice(
+                        this, S(" فايل ") + QDir(session().program_folder).filePath(QStringLiteral("input_fax.txt")) +
+                                  S(" ايجاد گرديد "));
                 } catch (const support_refusal& e) {
                     prompts().notice(this, e.message);
                 }
@@ -480,8 +510,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     connect(mail, &QPushButton::clicked, this, [this] { send_to(channel::email); });
     connect(print, &QPushButton::clicked, this, [this] { print_list(); });
     connect(seek, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, S("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                                          QStringLiteral("All files (*.*)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, S("لطفا يک فايل انتخاب کنيد"), session().last_file_folder, QStringLiteral("All files (*.*)"));
         if (path.isEmpty() || attachments_grid_->current_row() < 0) return;
         attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
         session().last_file_folder = QFileInfo(path).absolutePath();
@@ -489,7 +519,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     connect(save_file, &QPushButton::clicked, this, [this] { attachment_save(); });
     connect(delete_file, &QPushButton::clicked, this, [this] { attachment_delete(); });
     connect(copy_file, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, S("لطفا محل را مشخص نماييد"), session().last_browse_folder);
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, S("لطفا محل را مشخص نماييد"), session().last_browse_folder);
         if (folder.isEmpty()) return;
         session().last_browse_folder = folder;
         attachment_copy_out(folder);
@@ -586,8 +617,10 @@ bool person_screen::load_record(const QString& code) {
 void person_screen::copy_to_mem() {
     const person_record& p = shown_;
     const auto set = [this](const char* name, const QString& v) {
-        if (QLineEdit* e = edits_.value(QString::fromLatin1(name))) e->setText(v);
-        else if (QComboBox* c = combos_.value(QString::fromLatin1(name))) c->setCurrentIndex(c->findText(v)), c->setEditText(v);
+        if (QLineEdit* e = edits_.value(QString::fromLatin1(name)))
+            e->setText(v);
+        else if (QComboBox* c = combos_.value(QString::fromLatin1(name)))
+            c->setCurrentIndex(c->findText(v)), c->setEditText(v);
     };
     set("mserial", p.serial);
     mdate_->set_date_text(p.date.isEmpty() ? empty_date : p.date);
@@ -664,7 +697,8 @@ void person_screen::show_signatures() {
         QPixmap pm;
         if (!signatures_[i].isEmpty() && pm.loadFromData(signatures_[i]))
             boxes[i]->setPixmap(pm.scaled(boxes[i]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else boxes[i]->clear();
+        else
+            boxes[i]->clear();
     }
 }
 
@@ -728,7 +762,8 @@ void person_screen::empty_file() {
         if (!e->objectName().startsWith(QLatin1String("m_")) && e->objectName() != QLatin1String("mpart_code") &&
             e->objectName() != QLatin1String("mperson_code_sale1"))
             e->clear();
-    for (const char* name : {"mlaghab", "mostan", "mcity", "mmantageh", "mnahiyeh", "mtabag", "mshoghol", "mfaliat", "mbakhsh", "martabat"})
+    for (const char* name : {"mlaghab", "mostan", "mcity", "mmantageh", "mnahiyeh", "mtabag", "mshoghol", "mfaliat",
+                             "mbakhsh", "martabat"})
         if (QComboBox* c = combos_.value(QString::fromLatin1(name))) c->setEditText(QString());
     mdate_->clear_date();
     matabar_date_->clear_date();
@@ -810,14 +845,16 @@ person_record person_screen::read_fields() const {
     for (int i = 0; i < phones_->row_count(); ++i)
         r.phones.push_back({phones_->text(i, QStringLiteral("col1")), phones_->text(i, QStringLiteral("col2")), i});
     for (int i = 0; i < indicators_->row_count(); ++i)
-        r.indicators.push_back({indicators_->text(i, QStringLiteral("shakhes")), indicators_->text(i, QStringLiteral("description"))});
+        r.indicators.push_back(
+            {indicators_->text(i, QStringLiteral("shakhes")), indicators_->text(i, QStringLiteral("description"))});
     for (int i = 0; i < items_->row_count(); ++i)
         r.items.push_back({items_->text(i, QStringLiteral("part")), items_->text(i, QStringLiteral("desc")),
                            amount_of(items_->text(i, QStringLiteral("fee")))});
     if (members_)
         for (int i = 0; i < members_->row_count() && i < 256; ++i)
-            r.members.push_back({members_->text(i, QStringLiteral("onvan")), members_->text(i, QStringLiteral("laghab")),
-                                 members_->text(i, QStringLiteral("name")), members_->text(i, QStringLiteral("family")),
+            r.members.push_back({members_->text(i, QStringLiteral("onvan")),
+                                 members_->text(i, QStringLiteral("laghab")), members_->text(i, QStringLiteral("name")),
+                                 members_->text(i, QStringLiteral("family")),
                                  members_->text(i, QStringLiteral("samat")), members_->text(i, QStringLiteral("inner")),
                                  members_->text(i, QStringLiteral("number")), i});
     return r;
@@ -862,7 +899,9 @@ std::optional<QString> person_screen::save_record() {
     return saved;
 }
 
-void person_screen::delete_record() { store_.remove(stored_code()); }
+void person_screen::delete_record() {
+    store_.remove(stored_code());
+}
 
 person_filter person_screen::read_filter() const {
     person_filter f;
@@ -872,11 +911,16 @@ person_filter person_screen::read_filter() const {
         return QString();
     };
     const std::pair<const char*, const char*> equals[] = {
-        {"m_laghab", "laghab"}, {"m_tabag", "tabag"},     {"m_shoghol", "shoghol"},   {"m_artabat", "artabat"},
-        {"m_economy", "economy"}, {"m_post_code", "post_code"}, {"m_e_mail", "e_mail"}, {"m_internet", "internet"},
-        {"m_city", "city"},       {"m_ostan", "ostan"},     {"mmantageh1", "mantageh"}, {"mnahiyeh1", "nahiyeh"},
-        {"m_mobile", "mobile"},   {"m_fax1", "fax1"},       {"m_fax2", "fax2"},       {"m_shenaseh", "shenaseh"},
-        {"m_bakhsh", "bakhsh"},   {"m_faliat", "faliat"},   {"m_sabat", "sabat"},     {"mperson_code_sale1", "person_sale"}};
+        {"m_laghab", "laghab"},     {"m_tabag", "tabag"},
+        {"m_shoghol", "shoghol"},   {"m_artabat", "artabat"},
+        {"m_economy", "economy"},   {"m_post_code", "post_code"},
+        {"m_e_mail", "e_mail"},     {"m_internet", "internet"},
+        {"m_city", "city"},         {"m_ostan", "ostan"},
+        {"mmantageh1", "mantageh"}, {"mnahiyeh1", "nahiyeh"},
+        {"m_mobile", "mobile"},     {"m_fax1", "fax1"},
+        {"m_fax2", "fax2"},         {"m_shenaseh", "shenaseh"},
+        {"m_bakhsh", "bakhsh"},     {"m_faliat", "faliat"},
+        {"m_sabat", "sabat"},       {"mperson_code_sale1", "person_sale"}};
     for (const auto& [field, column] : equals)
         if (!text(field).isEmpty()) f.equals.insert(QString::fromLatin1(column), text(field));
     const std::pair<const char*, const char*> contains[] = {
@@ -926,7 +970,8 @@ void person_screen::set_agent_for_list() {
             focus_field(QStringLiteral("person_sale_list2"));
             return;
         }
-        if (!prompts().yes_no(this, S(" نماينده فروش انتخاب شده بر روي کليه اطلاعات اشخاص انتخاب و ليست شده ثبت ميگردد \r\r آيا شما مطمئن هستيد ؟ ")))
+        if (!prompts().yes_no(this, S(" نماينده فروش انتخاب شده بر روي کليه اطلاعات اشخاص انتخاب و ليست شده ثبت ميگردد "
+                                      "\r\r آيا شما مطمئن هستيد ؟ ")))
             return;
         if (!prompts().yes_no(this, S(" مجددا \r\r آيا شما مطمئن هستيد ؟ "))) return;
         store_.set_sales_agent(codes_of_rows(result_), agent);
@@ -958,7 +1003,9 @@ void person_screen::print_list() {
     if (result_.empty()) return;
     guarded(QStringLiteral("print"), [this] {
         print_choices c;
-        const auto on = [this](const char* n) { return checks_.value(QStringLiteral("print_") + QString::fromLatin1(n))->isChecked(); };
+        const auto on = [this](const char* n) {
+            return checks_.value(QStringLiteral("print_") + QString::fromLatin1(n))->isChecked();
+        };
         c.tabag = on("tabag");
         c.city = on("city");
         c.post = on("post");
@@ -983,8 +1030,10 @@ void person_screen::attachment_save() {
     guarded(QStringLiteral("save"), [this, r] {
         const auto refusal = attachments_.save(stored_code(), r, attachments_grid_->text(r, QStringLiteral("path")),
                                                attachments_grid_->text(r, QStringLiteral("desc")));
-        if (refusal) prompts().message(this, refusal->message);
-        else prompts().notice(this, attachment_saved);
+        if (refusal)
+            prompts().message(this, refusal->message);
+        else
+            prompts().notice(this, attachment_saved);
         attachments_grid_->setFocus();
     });
 }
@@ -1008,7 +1057,8 @@ void person_screen::attachment_copy_out(const QString& folder) {
     guarded(QStringLiteral("antaghal"), [this, r, folder] {
         try {
             const std::optional<QString> path = attachments_.copy_out(stored_code(), r, folder);
-            prompts().notice(this, path ? S(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + *path : attachment_nothing_stored);
+            prompts().notice(
+                this, path ? S(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + *path : attachment_nothing_stored);
         } catch (const attachment_refusal& e) {
             prompts().notice(this, e.message);
         }
@@ -1024,7 +1074,8 @@ void person_screen::attachment_open() {
             return;
         }
         const std::optional<attachment_row> stored = attachments_.row(stored_code(), r);
-        const QString extension = attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
+        const QString extension =
+            attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
         // A file that would run a program is never opened; it can be copied out instead.
         if (is_executable_type(extension)) {
             prompts().message(this, attachment_not_run);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "masterdata/master_data_screen.h"
 #include "masterdata/persons/person_attachments_store.h"
 #include "masterdata/persons/person_list_report.h"
@@ -7,8 +9,6 @@
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_recipients.h"
 #include "masterdata/persons/person_store.h"
-
-#include <QHash>
 
 class QCheckBox;
 class QLabel;

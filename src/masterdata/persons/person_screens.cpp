@@ -14,13 +14,17 @@ namespace masterdata::persons {
 void register_person_screens() {
     register_person_layouts();
     screen_registry::add(QStringLiteral("FILE_real"), [](QWidget* p) { return new file_real(current_session(), p); });
-    screen_registry::add(QStringLiteral("FILE_unreal"), [](QWidget* p) { return new file_unreal(current_session(), p); });
+    screen_registry::add(QStringLiteral("FILE_unreal"),
+                         [](QWidget* p) { return new file_unreal(current_session(), p); });
     screen_registry::add(QStringLiteral("file_setup"), [](QWidget* p) { return new file_setup(current_session(), p); });
     screen_registry::add(QStringLiteral("file_unreal_rename_code"),
                          [](QWidget* p) { return new file_unreal_rename_code(current_session(), p); });
-    screen_registry::add(QStringLiteral("file_person_export"), [](QWidget* p) { return new file_person_export(current_session(), p); });
-    screen_registry::add(QStringLiteral("file_person_import"), [](QWidget* p) { return new file_person_import(current_session(), p); });
-    screen_registry::add(QStringLiteral("file_collection"), [](QWidget* p) { return new file_collection(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_person_export"),
+                         [](QWidget* p) { return new file_person_export(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_person_import"),
+                         [](QWidget* p) { return new file_person_import(current_session(), p); });
+    screen_registry::add(QStringLiteral("file_collection"),
+                         [](QWidget* p) { return new file_collection(current_session(), p); });
     screen_registry::add(QStringLiteral("file_base"), [](QWidget* p) { return new file_base(current_session(), p); });
 }
 

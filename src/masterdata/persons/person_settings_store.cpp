@@ -15,7 +15,8 @@ person_settings person_settings_store::read() {
                               {ctx_.company});
     if (r.empty()) return s;
     r.move_first();
-    if (!r.value(QStringLiteral("serial_width")).isNull()) s.serial_width = int(r.integer(QStringLiteral("serial_width")));
+    if (!r.value(QStringLiteral("serial_width")).isNull())
+        s.serial_width = int(r.integer(QStringLiteral("serial_width")));
     s.active_only = r.integer(QStringLiteral("active")) == 1;
     return s;
 }
@@ -23,7 +24,8 @@ person_settings person_settings_store::read() {
 person_settings person_settings_store::open() {
     db::transaction tx(c());
     const bool present =
-        c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_setup\" WHERE \"company\" = ?"), 1), {ctx_.company})
+        c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_setup\" WHERE \"company\" = ?"), 1),
+                   {ctx_.company})
             .isValid();
     if (!present) c().exec(QStringLiteral("INSERT INTO \"file_setup\" (\"company\") VALUES (?)"), {ctx_.company});
     tx.commit();
@@ -34,7 +36,8 @@ QString person_settings_store::width_after_edit(const QString& typed, int loaded
     const QString loaded = QString::number(loaded_width);
     if (typed == loaded) return typed;
     const bool has_persons =
-        c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ?"), 1), {ctx_.company})
+        c().scalar(c().sql().limit(QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ?"), 1),
+                   {ctx_.company})
             .isValid();
     return has_persons ? loaded : typed;
 }

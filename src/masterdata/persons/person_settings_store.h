@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QString>
+
+#include "masterdata/master_context.h"
 
 // The persons settings of a company (`file_setup`): the code width and whether inactive
 // persons are left out of the shared pick list.

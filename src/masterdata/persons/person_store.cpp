@@ -14,9 +14,15 @@ namespace {
 
 const QString blanks20 = QString(20, QLatin1Char(' '));
 
-QString t(const db::row_set& r, const char* col) { return r.text(QString::fromLatin1(col)); }
-int i(const db::row_set& r, const char* col) { return int(r.integer(QString::fromLatin1(col))); }
-qint64 l(const db::row_set& r, const char* col) { return r.integer(QString::fromLatin1(col)); }
+QString t(const db::row_set& r, const char* col) {
+    return r.text(QString::fromLatin1(col));
+}
+int i(const db::row_set& r, const char* col) {
+    return int(r.integer(QString::fromLatin1(col)));
+}
+qint64 l(const db::row_set& r, const char* col) {
+    return r.integer(QString::fromLatin1(col));
+}
 
 }  // namespace
 
@@ -48,12 +54,15 @@ QString person_store::largest_code() {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-QString person_store::next_free_code() { return next_code_after(largest_code(), code_width()); }
+QString person_store::next_free_code() {
+    return next_code_after(largest_code(), code_width());
+}
 
 bool person_store::code_exists(const QString& code) {
-    return c().scalar(c().sql().limit(
-                          QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"), 1),
-                      {ctx_.company, code.trimmed()})
+    return c()
+        .scalar(c().sql().limit(
+                    QStringLiteral("SELECT 1 FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"), 1),
+                {ctx_.company, code.trimmed()})
         .isValid();
 }
 
@@ -64,22 +73,26 @@ std::optional<QString> person_store::any_code(const QString& sql, const db::bind
 }
 
 std::optional<QString> person_store::first_code() {
-    return any_code(QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
-                    {ctx_.company, int(kind_)});
+    return any_code(
+        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
+        {ctx_.company, int(kind_)});
 }
 std::optional<QString> person_store::last_code() {
-    return any_code(QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
-                    {ctx_.company, int(kind_)});
+    return any_code(
+        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ?"),
+        {ctx_.company, int(kind_)});
 }
 std::optional<QString> person_store::next_code(const QString& after) {
-    return any_code(QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
-                                   "AND \"serial\" > ?"),
-                    {ctx_.company, int(kind_), after.trimmed()});
+    return any_code(
+        QStringLiteral("SELECT MIN(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
+                       "AND \"serial\" > ?"),
+        {ctx_.company, int(kind_), after.trimmed()});
 }
 std::optional<QString> person_store::previous_code(const QString& before) {
-    return any_code(QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
-                                   "AND \"serial\" < ?"),
-                    {ctx_.company, int(kind_), before.trimmed()});
+    return any_code(
+        QStringLiteral("SELECT MAX(\"serial\") FROM \"file_person\" WHERE \"company\" = ? AND \"no_person\" = ? "
+                       "AND \"serial\" < ?"),
+        {ctx_.company, int(kind_), before.trimmed()});
 }
 
 std::optional<person_record> person_store::load(const QString& code) {
@@ -176,15 +189,17 @@ std::optional<save_refusal> person_store::chk_sanad(person_record& r, const pers
     const int width = code_width();
     if (is_new || r.serial.trimmed() != shown->serial.trimmed()) {
         r.serial = pad_code(r.serial, width);
-        if (code_exists(r.serial)) return save_refusal{text::code_taken(kind_), QStringLiteral("mserial"), next_free_code()};
+        if (code_exists(r.serial))
+            return save_refusal{text::code_taken(kind_), QStringLiteral("mserial"), next_free_code()};
     }
 
     const auto owner = [&](const QString& where, const db::binds& values) -> std::optional<QString> {
         db::binds b{ctx_.company};
         b.insert(b.end(), values.begin(), values.end());
-        return any_code(c().sql().limit(
-                            QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ? AND ") + where, 1),
-                        b);
+        return any_code(
+            c().sql().limit(QStringLiteral("SELECT \"serial\" FROM \"file_person\" WHERE \"company\" = ? AND ") + where,
+                            1),
+            b);
     };
 
     if (kind_ == person_kind::natural) {
@@ -289,9 +304,10 @@ void person_store::delete_satellites(const QString& code) {
 void person_store::write_satellites(const person_record& r, const QString& code) {
     for (const person_phone& p : r.phones) {
         if (p.tel.trimmed().isEmpty() && p.mahal.trimmed().isEmpty()) continue;
-        c().exec(QStringLiteral("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") "
-                                "VALUES (?, ?, ?, ?, ?)"),
-                 bound({code, p.tel.trimmed(), p.mahal.trimmed(), ctx_.company, p.radif}));
+        c().exec(
+            QStringLiteral("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            bound({code, p.tel.trimmed(), p.mahal.trimmed(), ctx_.company, p.radif}));
     }
     for (const person_indicator& s : r.indicators) {
         if (s.shakhes.trimmed().isEmpty()) continue;
@@ -301,18 +317,20 @@ void person_store::write_satellites(const person_record& r, const QString& code)
     }
     for (const person_item& p : r.items) {
         if (p.part.trimmed().isEmpty()) continue;
-        c().exec(QStringLiteral("INSERT INTO \"file_person_part\" (\"serial\", \"part\", \"attach\", \"company\", \"fee\") "
-                                "VALUES (?, ?, ?, ?, ?)"),
-                 bound({code, p.part.trimmed(), p.attach.trimmed(), ctx_.company, p.fee}));
+        c().exec(
+            QStringLiteral("INSERT INTO \"file_person_part\" (\"serial\", \"part\", \"attach\", \"company\", \"fee\") "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            bound({code, p.part.trimmed(), p.attach.trimmed(), ctx_.company, p.fee}));
     }
     if (kind_ == person_kind::legal) {
         for (const person_member& m : r.members)
-            c().exec(QStringLiteral("INSERT INTO \"file_person_member\" (\"serial\", \"tel\", \"tel_new\", \"inner_tel\", "
-                                    "\"samat\", \"family\", \"name\", \"laghab\", \"sex\", \"company\", \"radif\") "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     bound({code, QString(), m.tel_new.trimmed(), m.inner_tel.trimmed(), m.samat.trimmed(),
-                            m.family.trimmed(), m.name.trimmed(), m.laghab.trimmed(), m.sex.trimmed(), ctx_.company,
-                            m.radif}));
+            c().exec(
+                QStringLiteral("INSERT INTO \"file_person_member\" (\"serial\", \"tel\", \"tel_new\", \"inner_tel\", "
+                               "\"samat\", \"family\", \"name\", \"laghab\", \"sex\", \"company\", \"radif\") "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                bound({code, QString(), m.tel_new.trimmed(), m.inner_tel.trimmed(), m.samat.trimmed(),
+                       m.family.trimmed(), m.name.trimmed(), m.laghab.trimmed(), m.sex.trimmed(), ctx_.company,
+                       m.radif}));
     }
 }
 
@@ -343,10 +361,11 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
         binds.push_back(ctx_.company);
         binds.push_back(old_code);
         binds.push_back(int(kind_));
-        changed = c().exec_count(QStringLiteral("UPDATE \"file_person\" SET %1 WHERE \"company\" = ? AND \"serial\" = ? AND "
-                                                "\"no_person\" = ?")
-                                     .arg(sets.join(QStringLiteral(", "))),
-                                 binds);
+        changed =
+            c().exec_count(QStringLiteral("UPDATE \"file_person\" SET %1 WHERE \"company\" = ? AND \"serial\" = ? AND "
+                                          "\"no_person\" = ?")
+                               .arg(sets.join(QStringLiteral(", "))),
+                           binds);
     }
     if (changed == 0) {
         binds.clear();
@@ -365,8 +384,9 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     log_document_action(c(), ctx_.user_name, ctx_.company, code_number(code), k.action_log,
                         is_new ? QStringLiteral("درج") : QStringLiteral("ثبت"));
     if (!is_new && code != old_code)
-        c().exec(QStringLiteral("UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
-                                "\"sanad\" = ?"),
+        c().exec(QStringLiteral(
+                     "UPDATE \"file_sanad_save\" SET \"sanad\" = ? WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
+                     "\"sanad\" = ?"),
                  {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     k.audit_prefix + code);
@@ -384,38 +404,44 @@ void person_store::store_signatures(const QString& code, const QByteArray& first
     for (const QByteArray* pic : {&first, &second}) {
         ++slot;
         if (pic->isEmpty()) continue;
-        c().exec(QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
-                                "VALUES (?, ?, ?, ?, ?)"),
-                 {ctx_.company, key, kind, slot, *pic});
+        c().exec(
+            QStringLiteral("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {ctx_.company, key, kind, slot, *pic});
     }
     tx.commit();
 }
 
 QByteArray person_store::signature(const QString& code, int slot) {
-    return c().scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
-                                                     "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
-                                      1),
-                      {ctx_.company, codes_of(kind_).signatures, code_number(code), slot})
+    return c()
+        .scalar(c().sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
+                                               "\"no_sanad\" = ? AND \"sanad\" = ? AND \"radif\" = ?"),
+                                1),
+                {ctx_.company, codes_of(kind_).signatures, code_number(code), slot})
         .toByteArray();
 }
 
 db::row_set person_store::history(const QString& code) {
-    return c().query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"file_sanad_save\" WHERE \"company\" = ? AND "
-                                    "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
-                     {ctx_.company, codes_of(kind_).action_log, code_number(code)});
+    return c().query(
+        QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"file_sanad_save\" WHERE \"company\" = ? AND "
+                       "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
+        {ctx_.company, codes_of(kind_).action_log, code_number(code)});
 }
 
 void person_store::remove(const QString& code) {
     const QString key = code.trimmed();
     const person_kind_codes& k = codes_of(kind_);
     db::transaction tx(c());
-    c().exec(QStringLiteral("DELETE FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"), {ctx_.company, key});
+    c().exec(QStringLiteral("DELETE FROM \"file_person\" WHERE \"company\" = ? AND \"serial\" = ?"),
+             {ctx_.company, key});
     delete_satellites(key);
     update_tables_status(c(), QStringLiteral("file_person"), ctx_.company);
-    c().exec(QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"sanad\" = ? AND \"no_sanad\" IN (?, ?)"),
-             {ctx_.company, code_number(key), k.signatures, k.pictures});
-    c().exec(QStringLiteral("DELETE FROM \"file_sanad_save\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
-             {ctx_.company, k.action_log, code_number(key)});
+    c().exec(
+        QStringLiteral("DELETE FROM \"pictures\" WHERE \"company\" = ? AND \"sanad\" = ? AND \"no_sanad\" IN (?, ?)"),
+        {ctx_.company, code_number(key), k.signatures, k.pictures});
+    c().exec(
+        QStringLiteral("DELETE FROM \"file_sanad_save\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ?"),
+        {ctx_.company, k.action_log, code_number(key)});
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, k.audit_prefix + key);
     tx.commit();
 }

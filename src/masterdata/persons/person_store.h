@@ -1,14 +1,14 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-#include "masterdata/persons/person_record.h"
-#include "masterdata/persons/person_rules.h"
-#include "masterdata/usage_check.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
 #include <optional>
+
+#include "masterdata/master_context.h"
+#include "masterdata/persons/person_record.h"
+#include "masterdata/persons/person_rules.h"
+#include "masterdata/usage_check.h"
 
 // Reading, checking, saving and deleting the persons of one kind (natural or legal) of the
 // active company. Natural and legal persons share `file_person` and one code sequence; the

@@ -1,8 +1,7 @@
-#include "masterdata/persons/person_store.h"
-
-#include "platform/db/connection.h"
-
 #include <map>
+
+#include "masterdata/persons/person_store.h"
+#include "platform/db/connection.h"
 
 // Where a person code may be in use, in the order the check asks. The natural-person screen
 // shows its texts with their surrounding blanks and puts the value straight after the label;
@@ -27,12 +26,15 @@ struct format {
         return [f, texts, col](const db::row_set& r) -> std::optional<QString> {
             const auto it = texts.find(int(r.integer(QStringLiteral("no_sanad"))));
             if (it == texts.end()) return QString();
-            return f.msg(it->second.first) + QStringLiteral("\r\r") + f.lbl(it->second.second) + usage::value_text(r, col);
+            return f.msg(it->second.first) + QStringLiteral("\r\r") + f.lbl(it->second.second) +
+                   usage::value_text(r, col);
         };
     }
 };
 
-const QString S(const char* s) { return QString::fromUtf8(s); }
+const QString S(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 }  // namespace
 
@@ -47,8 +49,8 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
         l.push_back(usage::simple(c, table, cols, keys, std::move(v)));
     };
     simple(QStringLiteral("sale_masir"), {serial}, {QStringLiteral("person_sale")},
-           f.labelled(S(" كد شخص در اسناد تعريف مسير بازاريابي فروش محصولات در سيستم فروش داراي گردش ميباشد "), S(" سريال "),
-                      serial));
+           f.labelled(S(" كد شخص در اسناد تعريف مسير بازاريابي فروش محصولات در سيستم فروش داراي گردش ميباشد "),
+                      S(" سريال "), serial));
     simple(QStringLiteral("sale_book"), {serial},
            {QStringLiteral("person_sale2"), QStringLiteral("person_sale3"), QStringLiteral("person_sale4"),
             QStringLiteral("person_sale5")},
@@ -59,8 +61,9 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
     simple(QStringLiteral("sale_takhfif"), {serial}, {person, QStringLiteral("person_sale")},
            f.labelled(S(" كد شخص در اسناد اعلاميه تخفيفات فروش محصولات در سيستم فروش داراي گردش ميباشد "), S(" سريال "),
                       serial));
-    simple(QStringLiteral("sale_price"), {serial}, {person, QStringLiteral("person_sale")},
-           f.labelled(S(" كد شخص در اسناد اعلاميه فروش محصولات در سيستم فروش داراي گردش ميباشد "), S(" سريال "), serial));
+    simple(
+        QStringLiteral("sale_price"), {serial}, {person, QStringLiteral("person_sale")},
+        f.labelled(S(" كد شخص در اسناد اعلاميه فروش محصولات در سيستم فروش داراي گردش ميباشد "), S(" سريال "), serial));
     {
         const auto& d = c.sql();
         const QString sql = d.limit(QStringLiteral("SELECT \"number\" FROM \"hasab_hasab\" WHERE \"company\" = ? AND "
@@ -151,7 +154,8 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
                                      : S(" كد شخص در ليست طرف مکاتبات داخلي در دبيرخانه  داراي گردش ميباشد "))});
     }
     simple(QStringLiteral("gharar_sanad"), {QStringLiteral("number")}, {person},
-           f.labelled(S(" كد شخص در اسناد قراردادها  داراي گردش ميباشد "), S(" شماره قرارداد "), QStringLiteral("number")));
+           f.labelled(S(" كد شخص در اسناد قراردادها  داراي گردش ميباشد "), S(" شماره قرارداد "),
+                      QStringLiteral("number")));
     simple(QStringLiteral("tolid_program"), {serial}, {person},
            f.labelled(S(" كد شخص در اسناد برنامه توليد داراي گردش ميباشد "), S(" شماره برنامه "), serial));
     return l;

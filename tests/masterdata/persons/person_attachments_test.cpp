@@ -1,5 +1,9 @@
 // Attached files of persons and the support tools of the legal-person screen.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "../masterdata_fixture.h"
 #include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/person_attachments_store.h"
@@ -7,10 +11,6 @@
 #include "masterdata/persons/person_store.h"
 #include "persons_fixture.h"
 #include "test_db.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 using namespace masterdata::persons;
 using masterdata_test::count;
@@ -41,8 +41,10 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
     const QString pdf = write_file("قرارداد.pdf", bytes);
 
     EXPECT_EQ(natural.save("00012", 0, "", "")->message, QStringLiteral(" مسير مشخص نشده است ....  "));
-    EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message, QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
-    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message, QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message,
+              QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message,
+              QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
 
     EXPECT_FALSE(natural.save("00012", 0, " " + pdf + " ", " قرارداد "));
     EXPECT_FALSE(natural.save("00012", 1, pdf, "دوم"));
@@ -101,9 +103,11 @@ TEST(person_attachment_names, stored_paths_never_lead_out_of_the_folder) {
         const char* ext;
         bool executable;
     } cases[] = {
-        {"C:\\docs\\a.pdf", ".pdf", false}, {"/home/u/b.docx", ".docx", false}, {"x/../../../etc/passwd", "", true},
-        {"evil.exe", ".exe", true},         {"run.desktop", "", true},          {"a./../x", ".x", false},
-        {"script.sh", ".sh", true},         {"noext", "", true},               {"photo.JPG", ".JPG", false},
+        {"C:\\docs\\a.pdf", ".pdf", false},  {"/home/u/b.docx", ".docx", false},
+        {"x/../../../etc/passwd", "", true}, {"evil.exe", ".exe", true},
+        {"run.desktop", "", true},           {"a./../x", ".x", false},
+        {"script.sh", ".sh", true},          {"noext", "", true},
+        {"photo.JPG", ".JPG", false},
     };
     for (const auto& c : cases) {
         const QString ext = attachment_extension(QString::fromUtf8(c.stored));
@@ -132,7 +136,9 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     EXPECT_EQ(count(conn(), "file_person_tel"), 1);
 
     // The fax program's list leaves out numbers that two phone rows share, and repeats.
-    conn().exec("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00009', '021-2', '', 1, 0)");
+    conn().exec(
+        "INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00009', "
+        "'021-2', '', 1, 0)");
     const std::vector<number_row> kept = tools.export_for_fax_program({{"021-2", "a"}, {"555", "b"}, {" 555 ", "b"}});
     ASSERT_EQ(kept.size(), 1u);
     QFile f(QDir(database().folder()).filePath("input_fax.txt"));

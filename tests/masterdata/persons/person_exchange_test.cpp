@@ -1,13 +1,14 @@
 // Person exchange files: export then import, refusals and the two import modes.
 
-#include "../masterdata_fixture.h"
 #include "masterdata/persons/person_exchange.h"
-#include "masterdata/persons/person_store.h"
-#include "persons_fixture.h"
-#include "test_db.h"
 
 #include <QDir>
 #include <QFile>
+
+#include "../masterdata_fixture.h"
+#include "masterdata/persons/person_store.h"
+#include "persons_fixture.h"
+#include "test_db.h"
 
 using namespace masterdata::persons;
 using masterdata_test::count;
@@ -101,7 +102,8 @@ TEST_P(person_exchange_test, refusals_leave_the_database_unchanged) {
         }
         return QString();
     };
-    EXPECT_EQ(message_of([&] { ex.write(ex.select("9", "1"), folder); }), QStringLiteral(" اطلاعاتي مشخص نشده است ... "));
+    EXPECT_EQ(message_of([&] { ex.write(ex.select("9", "1"), folder); }),
+              QStringLiteral(" اطلاعاتي مشخص نشده است ... "));
     EXPECT_TRUE(message_of([&] { ex.read(folder); }).contains("file_person_shakhes.xml"));
 
     ex.write(ex.select("", ""), folder);

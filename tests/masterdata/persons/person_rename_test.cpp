@@ -25,9 +25,15 @@ protected:
         a.indicators = {{"x", "y"}};
         n.save(a, std::nullopt);
         n.store_signatures("00005", "s", "");
-        conn().exec("INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\", \"final\") VALUES (1, '00005', 7, 1, 0)");
-        conn().exec("INSERT INTO \"file_collection\" (\"company\", \"serial\", \"person\", \"name\") VALUES (1, 1, '00005', 'g')");
-        conn().exec("INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, 5, 13, 0, 'a')");
+        conn().exec(
+            "INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\", \"final\") VALUES (1, "
+            "'00005', 7, 1, 0)");
+        conn().exec(
+            "INSERT INTO \"file_collection\" (\"company\", \"serial\", \"person\", \"name\") VALUES (1, 1, '00005', "
+            "'g')");
+        conn().exec(
+            "INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, 5, 13, "
+            "0, 'a')");
     }
     person_rename_store store() { return person_rename_store(persons_test::context(conn())); }
     rename_request code_change(const QString& to) {
@@ -59,7 +65,8 @@ TEST_P(person_rename_test, a_code_change_rewrites_every_table_in_one_transaction
     EXPECT_EQ(count(conn(), "pictures", "\"sanad\" = 9 AND \"no_sanad\" = 6"), 1);
     EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 9"), 1);
     EXPECT_EQ(count(conn(), "data_public", "\"sanad\" = 9"), 1);
-    EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" تغيير كد شخص از 00005 به 00009")}), 1);
+    EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" تغيير كد شخص از 00005 به 00009")}),
+              1);
 }
 
 TEST_P(person_rename_test, a_failing_table_rolls_the_whole_change_back) {
@@ -79,7 +86,9 @@ TEST_P(person_rename_test, final_documents_block_code_and_name_changes) {
     conn().exec("INSERT INTO \"sale_book_radif\" (\"company\", \"serial\", \"no_sanad\") VALUES (1, 7, 1)");
     EXPECT_EQ(store().chk_exist("00005")->message,
               QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد و قطعي شده است ... سريال فروش شماره 7"));
-    conn().exec("INSERT INTO \"nagad_sanad\" (\"company\", \"person\", \"serial\", \"no_sanad\", \"final\") VALUES (1, '00005', 3, 11, 1)");
+    conn().exec(
+        "INSERT INTO \"nagad_sanad\" (\"company\", \"person\", \"serial\", \"no_sanad\", \"final\") VALUES (1, "
+        "'00005', 3, 11, 1)");
     const auto hit = store().chk_exist("00005");
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->message, QString());  // a treasury kind outside 1 to 8 refuses without a message
@@ -96,7 +105,9 @@ TEST_P(person_rename_test, a_name_change_rewrites_the_person_row_only) {
     r.new_family = "  ظريف ";
     ASSERT_FALSE(store().check(r));
     store().apply(r);
-    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"char_name\" = ?", {QStringLiteral("ظريف"), QStringLiteral("ظ")}), 1);
+    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"char_name\" = ?",
+                    {QStringLiteral("ظريف"), QStringLiteral("ظ")}),
+              1);
 }
 
 TEST_P(person_rename_test, settings_row_is_created_and_the_width_is_kept_once_persons_exist) {

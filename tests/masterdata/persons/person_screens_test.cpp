@@ -1,10 +1,17 @@
 // The person screens offscreen: entry, save, in-use save, search, batch agent, messaging
 // hand-over and the printed lists.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
-#include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_collection.h"
+#include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
 #include "masterdata/persons/person_list_report.h"
 #include "masterdata/persons/person_screen.h"
@@ -13,13 +20,6 @@
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
-
-#include <QCheckBox>
-#include <QFile>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 using namespace masterdata;
 using namespace masterdata::persons;
@@ -98,13 +98,16 @@ TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_whe
     EXPECT_EQ(count(conn(), "file_person"), 2);
 
     // In use: the save asks, then keeps code and names and saves the rest.
-    conn().exec("INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00002', 5, 1)");
+    conn().exec(
+        "INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00002', 5, 1)");
     field(screen, "mfamily")->setText(QStringLiteral("ديگر"));
     field(screen, "mattach")->setText(QStringLiteral("توضيح"));
     said.answers = {true};
     click(screen, "m_update");
     EXPECT_EQ(said.questions.last(), text::used_question(person_kind::natural));
-    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"attach\" = ?", {QStringLiteral("کريمي"), QStringLiteral("توضيح")}), 1);
+    EXPECT_EQ(count(conn(), "file_person", "\"family\" = ? AND \"attach\" = ?",
+                    {QStringLiteral("کريمي"), QStringLiteral("توضيح")}),
+              1);
     // And it cannot be deleted: the use is named.
     click(screen, "m_delete");
     EXPECT_TRUE(said.messages.last().contains(QStringLiteral("سريال فروش شماره 5")));
@@ -132,7 +135,8 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
     click(screen, "m_append");
     field(screen, "mfamily")->setText(QStringLiteral("شرکت البرز"));
     field(screen, "msabat")->setText("123");
-    field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({QStringLiteral("آقاي"), "", QStringLiteral("ناصر"), QStringLiteral("نوري"), "", "", ""});
+    field<widgets::data_grid>(screen, "SSDBGrid1")
+        ->add_row({QStringLiteral("آقاي"), "", QStringLiteral("ناصر"), QStringLiteral("نوري"), "", "", ""});
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"no_person\" = 2 AND \"sabat\" = '123'"), 1);
     EXPECT_EQ(count(conn(), "file_person_member"), 1);
@@ -141,7 +145,9 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
         QFile marker(database().folder() + "/korvand.txt");
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
-    conn().exec("INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00077', '555', '', 1, 0)");
+    conn().exec(
+        "INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00077', "
+        "'555', '', 1, 0)");
     session.program_folder = database().folder();
     {
         file_unreal tools(session);
@@ -169,7 +175,8 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(setup, "ok");
     EXPECT_EQ(count(conn(), "file_setup", "\"serial_width\" = 6"), 1);
 
-    person_store(persons_test::context(conn()), person_kind::natural).save(persons_test::person("1", "a", "b"), std::nullopt);
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", "a", "b"), std::nullopt);
     file_person_export out(session);
     EXPECT_EQ(field(out, "mserial1")->text(), "000001");
     click(out, "m_calc");
@@ -205,7 +212,9 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
         click(screen, "m_update");
     }
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2"), 2);
-    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2 AND \"no_person\" = 1 AND \"name\" = ?", {QStringLiteral("گروه ب")}), 2);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2 AND \"no_person\" = 1 AND \"name\" = ?",
+                    {QStringLiteral("گروه ب")}),
+              2);
 
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("گروه الف"));
@@ -233,15 +242,20 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
         {{false, false, false, false}, person_kind::natural, {"file_real1_REP"}},
         {{true, true, true, true}, person_kind::legal, {"file_unreal2_REP"}},
         {{true, false, true, false}, person_kind::legal, {"file_unreal15_REP"}},
-        {{false, false, true, true, false, false, false, true}, person_kind::natural, {"file_real7_REP", "file_real_address_REP"}},
-        {{true, false, false, false, true, true, false, false}, person_kind::natural, {"file_real_label_REP", "file_real_tel_REP"}},
+        {{false, false, true, true, false, false, false, true},
+         person_kind::natural,
+         {"file_real7_REP", "file_real_address_REP"}},
+        {{true, false, false, false, true, true, false, false},
+         person_kind::natural,
+         {"file_real_label_REP", "file_real_tel_REP"}},
         {{true, false, false, false, true, true, false, false}, person_kind::legal, {"file_unreal_label_REP"}},
     };
     for (const auto& c : cases) EXPECT_EQ(layouts_to_print(c.kind, c.c), c.expect);
 
-    std::vector<QVector<QVariant>> rows{{"00001", QStringLiteral("مهندس"), QStringLiteral("علي"), QStringLiteral("رضايي"),
-                                         QStringLiteral("تهران"), QStringLiteral(" 111 دفتر \r\r\r\r")},
-                                        {"00002", "", QStringLiteral("حسن"), QStringLiteral("کريمي"), "", "\r\r\r\r"}};
+    std::vector<QVector<QVariant>> rows{
+        {"00001", QStringLiteral("مهندس"), QStringLiteral("علي"), QStringLiteral("رضايي"), QStringLiteral("تهران"),
+         QStringLiteral(" 111 دفتر \r\r\r\r")},
+        {"00002", "", QStringLiteral("حسن"), QStringLiteral("کريمي"), "", "\r\r\r\r"}};
     const db::row_set data({"serial", "laghab", "name", "family", "city", "tel"}, rows);
     session_state s;
     s.report_line1 = QStringLiteral("شرکت نمونه");
@@ -251,14 +265,20 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
     for (int n = 1; n <= 16; ++n) names << QStringLiteral("file_real%1_REP").arg(n);
     for (int n = 1; n <= 16; ++n)
         if (n != 11) names << QStringLiteral("file_unreal%1_REP").arg(n);
-    names << "file_real_tel_REP" << "file_real_address_REP" << "file_real_desc_REP" << "file_real_label_REP"
-          << "file_unreal_tel_REP" << "file_unreal_desc_REP" << "file_unreal_label_REP";
+    names << "file_real_tel_REP"
+          << "file_real_address_REP"
+          << "file_real_desc_REP"
+          << "file_real_label_REP"
+          << "file_unreal_tel_REP"
+          << "file_unreal_desc_REP"
+          << "file_unreal_label_REP";
     for (const QString& name : names) {
         const printed_person_list p = print_person_list(name, data, s, QStringLiteral("توضيح"));
         const std::vector<report::recorded_item> items = report::record(p.document);
         QStringList texts;
         for (const auto& i : items) texts << i.text;
-        EXPECT_TRUE(texts.contains(QStringLiteral("کريمي")) || !name.contains("_label") || texts.contains(QStringLiteral("کريمي")))
+        EXPECT_TRUE(texts.contains(QStringLiteral("کريمي")) || !name.contains("_label") ||
+                    texts.contains(QStringLiteral("کريمي")))
             << name.toStdString();
         EXPECT_TRUE(texts.contains("00002") || name.endsWith("label_REP")) << name.toStdString();
         if (!name.endsWith("label_REP")) {

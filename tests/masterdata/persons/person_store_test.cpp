@@ -1,9 +1,10 @@
 // Saving, checking, loading and deleting natural and legal persons.
 
+#include "masterdata/persons/person_store.h"
+
 #include "../masterdata_fixture.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
-#include "masterdata/persons/person_store.h"
 #include "persons_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -56,7 +57,9 @@ TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
     EXPECT_EQ(back->items[0].fee, 1500);
     EXPECT_EQ(count(conn(), "file_person", "\"char_name\" = ?", {QStringLiteral("ر")}), 1);
     EXPECT_EQ(count(conn(), "file_person", "\"faliat\" = ?", {QString(20, ' ')}), 1);
-    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 7 AND \"no_sanad\" = 13 AND \"amal\" = ?", {QStringLiteral("درج")}), 1);
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 7 AND \"no_sanad\" = 13 AND \"amal\" = ?",
+                    {QStringLiteral("درج")}),
+              1);
     EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" اشخاص حقيقي به شماره 00007")}), 1);
     EXPECT_EQ(count(conn(), "tables_status", "\"table_name\" = 'file_person'"), 1);
 
@@ -98,14 +101,33 @@ TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
         QString focus;
     } cases[] = {
         {"empty code", [](person_record& r) { r.serial = "  "; }, text::code_missing(person_kind::natural), "mserial"},
-        {"no name", [](person_record& r) { r.name.clear(); r.family.clear(); }, text::name_missing(person_kind::natural), "mfamily"},
-        {"code taken by a legal person", [](person_record& r) { r.serial = "2"; }, text::code_taken(person_kind::natural), "mserial"},
-        {"same joined name", [](person_record& r) { r.name = "علي"; r.family = "رضايي"; }, text::name_taken(person_kind::natural), "mfamily"},
-        {"joined name of a legal person", [](person_record& r) { r.name = ""; r.family = "شرکت البرز"; }, text::name_taken(person_kind::natural), "mfamily"},
-        {"mobile of a legal person", [](person_record& r) { r.mobile = " 0935 "; }, text::mobile_taken(person_kind::natural, "00002"), "MMOBILE"},
-        {"national code", [](person_record& r) { r.shenaseh = "111"; }, text::national_code_taken("00001"), "mshenaseh"},
+        {"no name",
+         [](person_record& r) {
+             r.name.clear();
+             r.family.clear();
+         },
+         text::name_missing(person_kind::natural), "mfamily"},
+        {"code taken by a legal person", [](person_record& r) { r.serial = "2"; },
+         text::code_taken(person_kind::natural), "mserial"},
+        {"same joined name",
+         [](person_record& r) {
+             r.name = "علي";
+             r.family = "رضايي";
+         },
+         text::name_taken(person_kind::natural), "mfamily"},
+        {"joined name of a legal person",
+         [](person_record& r) {
+             r.name = "";
+             r.family = "شرکت البرز";
+         },
+         text::name_taken(person_kind::natural), "mfamily"},
+        {"mobile of a legal person", [](person_record& r) { r.mobile = " 0935 "; },
+         text::mobile_taken(person_kind::natural, "00002"), "MMOBILE"},
+        {"national code", [](person_record& r) { r.shenaseh = "111"; }, text::national_code_taken("00001"),
+         "mshenaseh"},
         {"economic code", [](person_record& r) { r.economy = "E1"; }, text::economy_taken("00001"), "meconomy"},
-        {"code longer than the width", [](person_record& r) { r.serial = "123456"; }, text::width_mismatch(person_kind::natural), "mserial"},
+        {"code longer than the width", [](person_record& r) { r.serial = "123456"; },
+         text::width_mismatch(person_kind::natural), "mserial"},
     };
     for (const auto& c : cases) {
         person_record r = persons_test::person("9", "حسن", "کريمي");
@@ -190,8 +212,10 @@ TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the
     r.items = {{"P", "", 1}};
     add(n, r);
     n.store_signatures("00003", "sig1", "sig2");
-    conn().exec("INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (1, 3, 70, 1, ?)",
-                {QByteArray("pic")});
+    conn().exec(
+        "INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (1, 3, 70, 1, "
+        "?)",
+        {QByteArray("pic")});
     EXPECT_FALSE(n.chk_exist("00003"));
 
     struct {
@@ -199,14 +223,17 @@ TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the
         QString natural_text;
         QString legal_text;
     } uses[] = {
-        {"INSERT INTO \"monshi_rozaneh\" (\"company\", \"person\", \"date\", \"time\") VALUES (1, '00003', '1403/01/02', '10:30')",
+        {"INSERT INTO \"monshi_rozaneh\" (\"company\", \"person\", \"date\", \"time\") VALUES (1, '00003', "
+         "'1403/01/02', '10:30')",
          QStringLiteral(" كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد \r\r تاريخ و ساعت 1403/01/02 - 10:30"),
          QStringLiteral("كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد\r\rتاريخ و ساعت 1403/01/02 - 10:30")},
         {"INSERT INTO \"sale_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00003', 44, 1)",
          QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد \r\r سريال فروش شماره 44"),
          QStringLiteral("كد شخص در اسناد فروش داراي گردش ميباشد\r\rسريال فروش شماره 44")},
-        {"INSERT INTO \"stock_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00003', 12, 9)", "", ""},
-        {"INSERT INTO \"sale_book\" (\"company\", \"person_sale3\", \"serial\", \"no_sanad\") VALUES (1, '00003', 45, 1)",
+        {"INSERT INTO \"stock_book\" (\"company\", \"person\", \"serial\", \"no_sanad\") VALUES (1, '00003', 12, 9)",
+         "", ""},
+        {"INSERT INTO \"sale_book\" (\"company\", \"person_sale3\", \"serial\", \"no_sanad\") VALUES (1, '00003', 45, "
+         "1)",
          QStringLiteral(" كد شخص در اسناد فروش داراي گردش ميباشد \r\r سريال 45"),
          QStringLiteral("كد شخص در اسناد فروش داراي گردش ميباشد\r\rسريال 45")},
     };
@@ -221,10 +248,13 @@ TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the
     conn().exec("DELETE FROM \"sale_book\"");
     conn().exec("DELETE FROM \"stock_book\"");
     conn().exec("DELETE FROM \"monshi_rozaneh\"");
-    conn().exec("INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, 3, 13, 0, 'x')");
+    conn().exec(
+        "INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, 3, 13, 0, "
+        "'x')");
     const QString stamp = masterdata::get_table_status_time(conn(), "file_person", 1);
     n.remove("00003");
-    for (const char* t : {"file_person", "file_person_tel", "file_shakhes", "file_person_part", "pictures", "file_sanad_save"})
+    for (const char* t :
+         {"file_person", "file_person_tel", "file_shakhes", "file_person_part", "pictures", "file_sanad_save"})
         EXPECT_EQ(count(conn(), t), 0) << t;
     EXPECT_EQ(count(conn(), "data_public"), 1);  // attached files stay
     EXPECT_EQ(count(conn(), "carbar_control", "\"amal\" = ?", {QStringLiteral("حذف")}), 1);

@@ -19,11 +19,14 @@ void create_person_tables(db::connection& c) {
                                 QStringLiteral("tob varchar(20) not null default ''"),
                                 QStringLiteral("nagsh varchar(50) not null default ''")}) {
         const schema::column_decl col = schema::parse_column(line, QStringLiteral("test"));
-        if (!c.column_exists(QStringLiteral("file_person"), col.name)) c.exec(b.add_column(QStringLiteral("file_person"), col));
+        if (!c.column_exists(QStringLiteral("file_person"), col.name))
+            c.exec(b.add_column(QStringLiteral("file_person"), col));
     }
 }
 
-masterdata::master_context context(db::connection& c, int company) { return masterdata_test::context(c, company); }
+masterdata::master_context context(db::connection& c, int company) {
+    return masterdata_test::context(c, company);
+}
 
 masterdata::persons::person_record person(const QString& code, const QString& name, const QString& family,
                                           masterdata::persons::person_kind kind) {

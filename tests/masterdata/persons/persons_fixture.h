@@ -15,8 +15,9 @@ void create_person_tables(db::connection& c);
 masterdata::master_context context(db::connection& c, int company = 1);
 
 // A natural (or legal) person with the given code and names, ready to save.
-masterdata::persons::person_record person(const QString& code, const QString& name, const QString& family,
-                                          masterdata::persons::person_kind kind = masterdata::persons::person_kind::natural);
+masterdata::persons::person_record person(
+    const QString& code, const QString& name, const QString& family,
+    masterdata::persons::person_kind kind = masterdata::persons::person_kind::natural);
 
 // Sets the company's code width.
 void set_width(db::connection& c, int width, int company = 1);
