@@ -3,16 +3,16 @@
 // and as the floor executes the same generated DDL directly on another fresh database (no
 // probes, no builder, one transaction). SQLite and, where the test cluster runs, PostgreSQL.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
 #include "bench_support.h"
 #include "platform/db/transaction.h"
 #include "schema/ddl_builder.h"
 #include "schema/schema_sequence.h"
 #include "schema/table_declaration.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 

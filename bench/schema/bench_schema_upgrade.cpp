@@ -2,13 +2,13 @@
 // on a fresh database, then the sequence again on the built database. SQLite and, where the
 // test cluster runs, PostgreSQL. Best of a few rounds.
 
-#include "bench_support.h"
-#include "schema/schema_sequence.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+
+#include "bench_support.h"
+#include "schema/schema_sequence.h"
 
 namespace {
 

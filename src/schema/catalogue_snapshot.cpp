@@ -1,9 +1,9 @@
 #include "schema/catalogue_snapshot.h"
 
-#include "platform/db/connection.h"
-
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include "platform/db/connection.h"
 
 namespace schema {
 
@@ -18,15 +18,20 @@ int precision_of(const QString& base) {
 
 // SQLite keeps the type as written in the DDL (the builder's spelling, or an older release's).
 column_type_info type_info_of_sqlite(const QString& written) {
-    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z_ ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?\\s*$"));
     const auto m = re.match(written);
     column_type_info t;
     const QString name = m.hasMatch() ? m.captured(1).toUpper() : written.toUpper();
     const int n = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : -1;
-    if (name == QLatin1String("TINYINT") || name == QLatin1String("SMALLINT")) t.base = QStringLiteral("tinyint");
-    else if (name == QLatin1String("INTEGER") || name == QLatin1String("INT")) t.base = QStringLiteral("int");
-    else if (name == QLatin1String("BIGINT")) t.base = QStringLiteral("bigint");
-    else if (name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL_TEXT") || name == QLatin1String("DECIMAL") || name == QLatin1String("NUM")) {
+    if (name == QLatin1String("TINYINT") || name == QLatin1String("SMALLINT"))
+        t.base = QStringLiteral("tinyint");
+    else if (name == QLatin1String("INTEGER") || name == QLatin1String("INT"))
+        t.base = QStringLiteral("int");
+    else if (name == QLatin1String("BIGINT"))
+        t.base = QStringLiteral("bigint");
+    else if (name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL_TEXT") ||
+             name == QLatin1String("DECIMAL") || name == QLatin1String("NUM")) {
         t.base = QStringLiteral("numeric");
         t.precision = n < 0 ? 18 : n;
         // The builder writes money as 19 digits with 4 decimals; no declared numeric has that shape.
@@ -40,10 +45,14 @@ column_type_info type_info_of_sqlite(const QString& written) {
         t.base = QStringLiteral("char");
         t.length = n;
         return t;
-    } else if (name == QLatin1String("TEXT")) t.base = QStringLiteral("varchar");
-    else if (name == QLatin1String("BLOB")) t.base = QStringLiteral("image");
-    else if (name == QLatin1String("DATETIME")) t.base = QStringLiteral("datetime");
-    else t.base = name.toLower();
+    } else if (name == QLatin1String("TEXT"))
+        t.base = QStringLiteral("varchar");
+    else if (name == QLatin1String("BLOB"))
+        t.base = QStringLiteral("image");
+    else if (name == QLatin1String("DATETIME"))
+        t.base = QStringLiteral("datetime");
+    else
+        t.base = name.toLower();
     t.precision = precision_of(t.base);
     return t;
 }
@@ -140,30 +149,39 @@ void catalogue_snapshot::drop_table(const QString& table) {
 void catalogue_snapshot::load_types(const QString& t) {
     if (all_types_ || types_read_.contains(t) || !c_) return;
     if (c_->kind() == db::backend::postgres) {
-        QSqlQuery q = c_->exec(QStringLiteral(
-            "SELECT lower(table_name), lower(column_name), data_type, character_maximum_length, numeric_precision, numeric_scale "
-            "FROM information_schema.columns WHERE table_schema = current_schema()"));
+        QSqlQuery q =
+            c_->exec(QStringLiteral("SELECT lower(table_name), lower(column_name), data_type, "
+                                    "character_maximum_length, numeric_precision, numeric_scale "
+                                    "FROM information_schema.columns WHERE table_schema = current_schema()"));
         while (q.next()) {
             const QString key = q.value(0).toString() + QLatin1Char('.') + q.value(1).toString();
             if (types_.contains(key)) continue;  // changed by this pass already
             const QString dt = q.value(2).toString();
             column_type_info info;
-            if (dt == QLatin1String("smallint")) info.base = QStringLiteral("tinyint");
-            else if (dt == QLatin1String("integer")) info.base = QStringLiteral("int");
-            else if (dt == QLatin1String("bigint")) info.base = QStringLiteral("bigint");
-            else if (dt == QLatin1String("numeric")) info.base = QStringLiteral("numeric");
-            else if (dt == QLatin1String("character varying") || dt == QLatin1String("text")) info.base = QStringLiteral("varchar");
-            else if (dt == QLatin1String("character")) info.base = QStringLiteral("char");
-            else if (dt == QLatin1String("bytea")) info.base = QStringLiteral("image");
-            else if (dt.startsWith(QLatin1String("timestamp"))) info.base = QStringLiteral("datetime");
-            else info.base = dt;
+            if (dt == QLatin1String("smallint"))
+                info.base = QStringLiteral("tinyint");
+            else if (dt == QLatin1String("integer"))
+                info.base = QStringLiteral("int");
+            else if (dt == QLatin1String("bigint"))
+                info.base = QStringLiteral("bigint");
+            else if (dt == QLatin1String("numeric"))
+                info.base = QStringLiteral("numeric");
+            else if (dt == QLatin1String("character varying") || dt == QLatin1String("text"))
+                info.base = QStringLiteral("varchar");
+            else if (dt == QLatin1String("character"))
+                info.base = QStringLiteral("char");
+            else if (dt == QLatin1String("bytea"))
+                info.base = QStringLiteral("image");
+            else if (dt.startsWith(QLatin1String("timestamp")))
+                info.base = QStringLiteral("datetime");
+            else
+                info.base = dt;
             if (info.base == QLatin1String("varchar") || info.base == QLatin1String("char"))
                 info.length = q.value(3).isNull() ? -1 : q.value(3).toInt();
             else if (info.base == QLatin1String("numeric")) {
                 info.precision = q.value(4).isNull() ? 18 : q.value(4).toInt();
                 if (info.precision == 19 && q.value(5).toInt() == 4) info.base = QStringLiteral("money");
-            }
-            else
+            } else
                 info.precision = precision_of(info.base);
             types_.insert(key, info);
         }

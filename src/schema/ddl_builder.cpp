@@ -1,8 +1,8 @@
 #include "schema/ddl_builder.h"
 
-#include "platform/db/dialect.h"
-
 #include <QRegularExpression>
+
+#include "platform/db/dialect.h"
 
 namespace schema {
 
@@ -123,7 +123,9 @@ QString ddl_builder::column_definition(const column_decl& c) const {
     return s;
 }
 
-QString ddl_builder::create_table(const table_decl& t) const { return create_table(t, t.name); }
+QString ddl_builder::create_table(const table_decl& t) const {
+    return create_table(t, t.name);
+}
 
 QString ddl_builder::create_table(const table_decl& t, const QString& as_name) const {
     QStringList cols;

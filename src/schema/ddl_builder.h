@@ -4,10 +4,10 @@
 // dialect::quote (lower case, quoted), so columns such as `date`, `user` and `order` work and a
 // table written with a capital letter somewhere is still one table.
 
-#include "schema/table_declaration.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "schema/table_declaration.h"
 
 namespace db {
 class dialect;

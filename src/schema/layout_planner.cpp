@@ -31,8 +31,6 @@ void layout_planner::plan(const QSet<QString>& absent) {
         }
 }
 
-
-
 const table_decl* layout_planner::planned(const QString& table) const {
     auto it = tables_.constFind(table.toLower());
     return it == tables_.constEnd() ? nullptr : &it.value();
@@ -43,16 +41,17 @@ bool layout_planner::applies(const upgrade_group& g) const {
     if (!g.fix_name.isEmpty() || !tables_.contains(g.table)) return false;
     for (const upgrade_op& op : g.ops) {
         switch (op.k) {
-        case upgrade_op::kind::create:
-        case upgrade_op::kind::copy:
-        case upgrade_op::kind::replace: return false;
-        case upgrade_op::kind::sql:
-            if (!op.text.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
-                !op.text.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+            case upgrade_op::kind::create:
+            case upgrade_op::kind::copy:
+            case upgrade_op::kind::replace:
                 return false;
-            break;
-        default:
-            if (!tables_.contains(op.table)) return false;
+            case upgrade_op::kind::sql:
+                if (!op.text.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
+                    !op.text.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+                    return false;
+                break;
+            default:
+                if (!tables_.contains(op.table)) return false;
         }
     }
     return true;
@@ -63,32 +62,43 @@ bool layout_planner::guard_holds(const upgrade_group& g) const {
     const upgrade_guard& gd = g.guard;
     using k = upgrade_guard::kind;
     switch (gd.k) {
-    case k::always: return true;
-    case k::table_missing: return false;
-    case k::first_missing: {
-        const upgrade_op& first = g.ops.front();
-        return !tables_[first.table].column(first.column.name);
-    }
-    case k::missing: return !t.column(gd.column);
-    case k::present: return t.column(gd.column) != nullptr;
-    default: break;
+        case k::always:
+            return true;
+        case k::table_missing:
+            return false;
+        case k::first_missing: {
+            const upgrade_op& first = g.ops.front();
+            return !tables_[first.table].column(first.column.name);
+        }
+        case k::missing:
+            return !t.column(gd.column);
+        case k::present:
+            return t.column(gd.column) != nullptr;
+        default:
+            break;
     }
     const column_decl* c = t.column(gd.column);
     if (!c) return false;
     const column_type_info info = type_info_of_declared(c->type);
     const bool text = info.base == QLatin1String("varchar") || info.base == QLatin1String("char");
     switch (gd.k) {
-    case k::type: return gd.value.split(QLatin1Char(',')).contains(info.base);
-    case k::type_not: return info.base != gd.value;
-    case k::numeric_precision: {
-        const QStringList r = gd.value.split(QLatin1Char('-'));
-        return info.base == QLatin1String("numeric") && r.size() == 2 && info.precision >= r[0].toInt() &&
-               info.precision <= r[1].toInt();
-    }
-    case k::length: return text && info.length == gd.value.toInt();
-    case k::length_not: return text && info.length != gd.value.toInt();
-    case k::precision: return info.precision == gd.value.toInt();
-    default: return false;
+        case k::type:
+            return gd.value.split(QLatin1Char(',')).contains(info.base);
+        case k::type_not:
+            return info.base != gd.value;
+        case k::numeric_precision: {
+            const QStringList r = gd.value.split(QLatin1Char('-'));
+            return info.base == QLatin1String("numeric") && r.size() == 2 && info.precision >= r[0].toInt() &&
+                   info.precision <= r[1].toInt();
+        }
+        case k::length:
+            return text && info.length == gd.value.toInt();
+        case k::length_not:
+            return text && info.length != gd.value.toInt();
+        case k::precision:
+            return info.precision == gd.value.toInt();
+        default:
+            return false;
     }
 }
 
@@ -102,38 +112,39 @@ void layout_planner::apply(const upgrade_group& g) {
             return t.columns.end();
         };
         switch (op.k) {
-        case upgrade_op::kind::add:
-            if (find(op.column.name) == t.columns.end()) t.columns.push_back(op.column);
-            break;
-        case upgrade_op::kind::alter:
-            if (auto it = find(op.column.name); it != t.columns.end()) {
-                it->type = op.column.type;
-                it->not_null = op.column.not_null;
-                it->value = op.column.value;
+            case upgrade_op::kind::add:
+                if (find(op.column.name) == t.columns.end()) t.columns.push_back(op.column);
+                break;
+            case upgrade_op::kind::alter:
+                if (auto it = find(op.column.name); it != t.columns.end()) {
+                    it->type = op.column.type;
+                    it->not_null = op.column.not_null;
+                    it->value = op.column.value;
+                }
+                break;
+            case upgrade_op::kind::drop:
+                if (auto it = find(op.name); it != t.columns.end()) t.columns.erase(it);
+                for (auto ix = t.indexes.begin(); ix != t.indexes.end();)
+                    ix = ix->columns.contains(op.name) ? t.indexes.erase(ix) : ix + 1;
+                break;
+            case upgrade_op::kind::rename:
+                if (auto it = find(op.name); it != t.columns.end()) it->name = op.new_name;
+                for (index_decl& ix : t.indexes)
+                    for (QString& c : ix.columns)
+                        if (c == op.name) c = op.new_name;
+                break;
+            case upgrade_op::kind::drop_index:
+                for (auto ix = t.indexes.begin(); ix != t.indexes.end();)
+                    ix = ix->name == op.name ? t.indexes.erase(ix) : ix + 1;
+                break;
+            case upgrade_op::kind::create_index: {
+                bool have = false;
+                for (const index_decl& ix : t.indexes) have = have || ix.name == op.name;
+                if (!have) t.indexes.push_back(index_decl{op.name, op.columns});
+                break;
             }
-            break;
-        case upgrade_op::kind::drop:
-            if (auto it = find(op.name); it != t.columns.end()) t.columns.erase(it);
-            for (auto ix = t.indexes.begin(); ix != t.indexes.end();)
-                ix = ix->columns.contains(op.name) ? t.indexes.erase(ix) : ix + 1;
-            break;
-        case upgrade_op::kind::rename:
-            if (auto it = find(op.name); it != t.columns.end()) it->name = op.new_name;
-            for (index_decl& ix : t.indexes)
-                for (QString& c : ix.columns)
-                    if (c == op.name) c = op.new_name;
-            break;
-        case upgrade_op::kind::drop_index:
-            for (auto ix = t.indexes.begin(); ix != t.indexes.end();)
-                ix = ix->name == op.name ? t.indexes.erase(ix) : ix + 1;
-            break;
-        case upgrade_op::kind::create_index: {
-            bool have = false;
-            for (const index_decl& ix : t.indexes) have = have || ix.name == op.name;
-            if (!have) t.indexes.push_back(index_decl{op.name, op.columns});
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
 }

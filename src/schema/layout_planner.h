@@ -9,12 +9,12 @@
 // skipped when the upgrade steps run. Groups that touch an existing table, copy a table, insert
 // rows or make a data correction are left to run as usual.
 
-#include "schema/table_declaration.h"
-#include "schema/upgrade_declaration.h"
-
 #include <QHash>
 #include <QSet>
 #include <QString>
+
+#include "schema/table_declaration.h"
+#include "schema/upgrade_declaration.h"
 
 namespace schema {
 
@@ -36,7 +36,6 @@ private:
 
     QHash<QString, table_decl> tables_;
     QSet<const upgrade_group*> folded_;
-
 };
 
 }  // namespace schema

@@ -1,9 +1,9 @@
 #include "schema/replication_publisher.h"
 
+#include <QSqlQuery>
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-
-#include <QSqlQuery>
 
 namespace schema {
 
@@ -23,14 +23,14 @@ QStringList publish_tables_for_replication(db::connection& c) {
 
     QStringList candidates;
     {
-        QSqlQuery q = c.exec(QStringLiteral(
-                                 "SELECT c.relname, c.relreplident, "
-                                 "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary) "
-                                 "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                 "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND NOT EXISTS ("
-                                 "SELECT 1 FROM pg_publication_tables t WHERE t.pubname = ? AND t.schemaname = n.nspname "
-                                 "AND t.tablename = c.relname) ORDER BY c.relname"),
-                             {publication});
+        QSqlQuery q = c.exec(
+            QStringLiteral("SELECT c.relname, c.relreplident, "
+                           "EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND i.indisprimary) "
+                           "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') AND NOT EXISTS ("
+                           "SELECT 1 FROM pg_publication_tables t WHERE t.pubname = ? AND t.schemaname = n.nspname "
+                           "AND t.tablename = c.relname) ORDER BY c.relname"),
+            {publication});
         while (q.next()) {
             const QString table = q.value(0).toString();
             const bool needs_identity = !q.value(2).toBool() && q.value(1).toString() == QLatin1String("d");

@@ -32,13 +32,16 @@ const std::vector<std::pair<QString, QString>>& reporting_views() {
     return views;
 }
 
-QString reporting_login() { return QStringLiteral("user_view"); }
+QString reporting_login() {
+    return QStringLiteral("user_view");
+}
 
 views_outcome publish_reporting_views(db::connection& c, const QString& login_password) {
     views_outcome out;
     const db::dialect& d = c.sql();
     const bool pg = c.kind() == db::backend::postgres;
-    if (pg && c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = ?"), {reporting_login()}).toInt() > 0) {
+    if (pg && c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = ?"), {reporting_login()})
+                      .toInt() > 0) {
         out.message = QStringLiteral(" کاربر") + reporting_login() + QStringLiteral(" در حال استفاده ميباشد ") +
                       QStringLiteral("\r\r") + QStringLiteral("براي ادامه بايد کاربر") + reporting_login() +
                       QStringLiteral(" خارج گردد");
@@ -52,17 +55,20 @@ views_outcome publish_reporting_views(db::connection& c, const QString& login_pa
     }
     if (pg) {
         const bool have_login =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {reporting_login()}).toInt() > 0;
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {reporting_login()}).toInt() >
+            0;
         if (!have_login) {
             if (login_password.isEmpty())
                 throw db::db_error(QStringLiteral("رمز کاربر گزارش گيري (user_view) در تنظيمات برنامه مشخص نشده است."));
             // The server quotes the password itself (format %L); it never enters the text here.
-            const QString create = c.scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)"),
-                                            {reporting_login(), login_password})
-                                       .toString();
+            const QString create =
+                c.scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)"),
+                         {reporting_login(), login_password})
+                    .toString();
             c.exec(create);
         }
-        c.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(d.quote(c.params().database), d.quote(reporting_login())));
+        c.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                   .arg(d.quote(c.params().database), d.quote(reporting_login())));
         c.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(d.quote(reporting_login())));
         for (const auto& [view, source] : reporting_views())
             c.exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(d.quote(view), d.quote(reporting_login())));

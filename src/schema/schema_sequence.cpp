@@ -7,14 +7,22 @@ namespace schema {
 
 QString step_name(step s) {
     switch (s) {
-    case step::create_tables_part1: return QStringLiteral("create_tables_part1");
-    case step::create_tables_part2: return QStringLiteral("create_tables_part2");
-    case step::create_tables_part3: return QStringLiteral("create_tables_part3");
-    case step::create_tables_part4: return QStringLiteral("create_tables_part4");
-    case step::upgrade_schema_part1: return QStringLiteral("upgrade_schema_part1");
-    case step::upgrade_schema_part2: return QStringLiteral("upgrade_schema_part2");
-    case step::upgrade_schema_part3: return QStringLiteral("upgrade_schema_part3");
-    case step::upgrade_schema_always: return QStringLiteral("upgrade_schema_always");
+        case step::create_tables_part1:
+            return QStringLiteral("create_tables_part1");
+        case step::create_tables_part2:
+            return QStringLiteral("create_tables_part2");
+        case step::create_tables_part3:
+            return QStringLiteral("create_tables_part3");
+        case step::create_tables_part4:
+            return QStringLiteral("create_tables_part4");
+        case step::upgrade_schema_part1:
+            return QStringLiteral("upgrade_schema_part1");
+        case step::upgrade_schema_part2:
+            return QStringLiteral("upgrade_schema_part2");
+        case step::upgrade_schema_part3:
+            return QStringLiteral("upgrade_schema_part3");
+        case step::upgrade_schema_always:
+            return QStringLiteral("upgrade_schema_always");
     }
     return {};
 }
@@ -43,6 +51,8 @@ report run_steps(db::connection& c, const std::vector<step>& steps, const progre
     return sequence_runner(c, progress, active_company).run(steps);
 }
 
-bool needs_full_build(db::connection& c) { return !c.sql().relations(c).contains(QStringLiteral("company")); }
+bool needs_full_build(db::connection& c) {
+    return !c.sql().relations(c).contains(QStringLiteral("company"));
+}
 
 }  // namespace schema

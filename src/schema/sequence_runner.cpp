@@ -1,13 +1,13 @@
 #include "schema/sequence_runner.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "schema/replication_publisher.h"
 #include "schema/upgrade_lock.h"
-
-#include <QDateTime>
-#include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace schema {
 
@@ -21,8 +21,8 @@ report sequence_runner::run(caller who) {
     // The login builds only a database without `company`; every other caller runs all eight.
     const bool full = who != caller::login || !cat_.has_table(QStringLiteral("company"));
     if (full)
-        steps = {step::create_tables_part1, step::create_tables_part2, step::create_tables_part3,
-                 step::create_tables_part4, step::upgrade_schema_part1, step::upgrade_schema_part2,
+        steps = {step::create_tables_part1,  step::create_tables_part2,  step::create_tables_part3,
+                 step::create_tables_part4,  step::upgrade_schema_part1, step::upgrade_schema_part2,
                  step::upgrade_schema_part3, step::upgrade_schema_always};
     else
         steps = {step::upgrade_schema_always};
@@ -122,8 +122,8 @@ void sequence_runner::ensure_table(const table_decl& t) {
         } catch (const db::db_error&) {
             fail(t.name, e);
         }
-        const bool done = now.has_table(t.name) && (t.rebuild_when_missing.isEmpty() ||
-                                                    now.has_column(t.name, t.rebuild_when_missing)) &&
+        const bool done = now.has_table(t.name) &&
+                          (t.rebuild_when_missing.isEmpty() || now.has_column(t.name, t.rebuild_when_missing)) &&
                           (t.drop_when_column.isEmpty() || !now.has_column(t.name, t.drop_when_column)) &&
                           (!t.add_when_missing || now.has_column(t.name, t.add_when_missing->name));
         if (!done) fail(t.name, e);
@@ -218,7 +218,9 @@ void sequence_runner::add_column_unit(const table_decl& t, const column_decl& c)
 namespace schema {
 
 namespace {
-bool is_text_base(const QString& b) { return b == QLatin1String("varchar") || b == QLatin1String("char"); }
+bool is_text_base(const QString& b) {
+    return b == QLatin1String("varchar") || b == QLatin1String("char");
+}
 }  // namespace
 
 // The data corrections are made once per database (or per company) and remembered here, so that
@@ -261,37 +263,49 @@ bool sequence_runner::guard_holds(const upgrade_group& g) {
         }
     }
     switch (gd.k) {
-    case k::always: return true;
-    case k::table_missing: return !cat_.has_table(g.table);
-    case k::first_missing: {
-        const upgrade_op& first = g.ops.front();
-        return !cat_.has_column(first.table, first.column.name);
-    }
-    case k::missing: return !cat_.has_column(g.table, gd.column);
-    case k::present: return cat_.has_column(g.table, gd.column);
-    default: break;
+        case k::always:
+            return true;
+        case k::table_missing:
+            return !cat_.has_table(g.table);
+        case k::first_missing: {
+            const upgrade_op& first = g.ops.front();
+            return !cat_.has_column(first.table, first.column.name);
+        }
+        case k::missing:
+            return !cat_.has_column(g.table, gd.column);
+        case k::present:
+            return cat_.has_column(g.table, gd.column);
+        default:
+            break;
     }
     if (!cat_.has_column(g.table, gd.column)) return false;
     const column_type_info t = cat_.column_type(g.table, gd.column);
     switch (gd.k) {
-    case k::type: return gd.value.split(QLatin1Char(',')).contains(t.base);
-    case k::type_not: return t.base != gd.value;
-    case k::numeric_precision: {
-        const QStringList r = gd.value.split(QLatin1Char('-'));
-        return t.base == QLatin1String("numeric") && r.size() == 2 && t.precision >= r[0].toInt() &&
-               t.precision <= r[1].toInt();
-    }
-    case k::length: return is_text_base(t.base) && t.length == gd.value.toInt();
-    case k::length_not: return is_text_base(t.base) && t.length != gd.value.toInt();
-    case k::precision: return t.precision == gd.value.toInt();
-    default: return false;
+        case k::type:
+            return gd.value.split(QLatin1Char(',')).contains(t.base);
+        case k::type_not:
+            return t.base != gd.value;
+        case k::numeric_precision: {
+            const QStringList r = gd.value.split(QLatin1Char('-'));
+            return t.base == QLatin1String("numeric") && r.size() == 2 && t.precision >= r[0].toInt() &&
+                   t.precision <= r[1].toInt();
+        }
+        case k::length:
+            return is_text_base(t.base) && t.length == gd.value.toInt();
+        case k::length_not:
+            return is_text_base(t.base) && t.length != gd.value.toInt();
+        case k::precision:
+            return t.precision == gd.value.toInt();
+        default:
+            return false;
     }
 }
 
 QString sequence_runner::expand(const QString& sql) const {
     QString s = sql;
     s.replace(QStringLiteral("{company}"), QString::number(company_));
-    s.replace(QStringLiteral("{rowid}"), c_.kind() == db::backend::sqlite ? QStringLiteral("rowid") : QStringLiteral("ctid"));
+    s.replace(QStringLiteral("{rowid}"),
+              c_.kind() == db::backend::sqlite ? QStringLiteral("rowid") : QStringLiteral("ctid"));
     // {leading_number:"col"}: the number a text begins with (blanks skipped, an optional sign,
     // digits with a point), 0 when it begins with none. SQLite's numeric cast does exactly this.
     static const QRegularExpression leading(QStringLiteral("\\{leading_number:(\"[a-z0-9_]+\")\\}"));
@@ -300,7 +314,9 @@ QString sequence_runner::expand(const QString& sql) const {
         const QString expr =
             c_.kind() == db::backend::sqlite
                 ? QStringLiteral("CAST(TRIM(%1) AS NUMERIC)").arg(col)
-                : QStringLiteral("COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)").arg(col);
+                : QStringLiteral(
+                      "COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)")
+                      .arg(col);
         s.replace(m.capturedStart(), m.capturedLength(), expr);
     }
     return s;
@@ -337,9 +353,10 @@ void sequence_runner::run_group(const upgrade_group& g) {
         } catch (const db::db_error&) {
         }
         if (history_key.isEmpty() && !guard_holds(g)) return;
-        throw db::db_error(
-            QStringLiteral("بروز آوری ساختار پایگاه داده در جدول %1 (%2، سطر %3) انجام نشد.").arg(label, g.source).arg(g.line),
-            e.native(), e.sql());
+        throw db::db_error(QStringLiteral("بروز آوری ساختار پایگاه داده در جدول %1 (%2، سطر %3) انجام نشد.")
+                               .arg(label, g.source)
+                               .arg(g.line),
+                           e.native(), e.sql());
     }
 }
 
@@ -347,95 +364,97 @@ void sequence_runner::apply(const upgrade_op& op) {
     const db::dialect& d = c_.sql();
     using k = upgrade_op::kind;
     switch (op.k) {
-    case k::add:
-        if (cat_.has_column(op.table, op.column.name)) return;  // a second table that has it already
-        c_.exec(ddl_.add_column(op.table, op.column));
-        cat_.add_column(op.table, op.column.name);
-        cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
-        report_.added_columns << op.table + QLatin1Char('.') + op.column.name;
-        return;
-    case k::alter:
-        if (!cat_.has_column(op.table, op.column.name)) return;
-        alter_column(op.table, op.column);
-        cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
-        report_.statements << QStringLiteral("alter %1.%2").arg(op.table, op.column.name);
-        return;
-    case k::drop:
-        if (!cat_.has_column(op.table, op.name)) return;
-        c_.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.quote(op.table), d.quote(op.name)));
-        cat_.drop_column(op.table, op.name);
-        report_.statements << QStringLiteral("drop %1.%2").arg(op.table, op.name);
-        return;
-    case k::rename: {
-        const column_type_info t = cat_.column_type(op.table, op.name);
-        c_.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(d.quote(op.table), d.quote(op.name), d.quote(op.new_name)));
-        cat_.drop_column(op.table, op.name);
-        cat_.add_column(op.table, op.new_name);
-        cat_.set_column_type(op.table, op.new_name, t);
-        report_.statements << QStringLiteral("rename %1.%2").arg(op.table, op.name);
-        return;
-    }
-    case k::create: {
-        if (cat_.has_table(op.table)) return;
-        const table_decl* t = find_declared_table(op.table);
-        if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
-        create_table_now(*t);
-        return;
-    }
-    case k::copy:
-        if (cat_.has_table(op.table)) return;
-        if (const table_decl* t = planner_.planned(op.table)) {
-            // The source was built in its final layout in this pass: the copy takes the columns
-            // the source had at this point of the sequence, and the later groups of the copy.
-            c_.exec(ddl_.create_table(*t));
-            QStringList names;
-            for (const column_decl& c : t->columns) {
-                names << c.name;
-                cat_.set_column_type(t->name, c.name, type_info_of_declared(c.type));
-            }
-            cat_.add_table(t->name, names);
-        } else if (c_.kind() == db::backend::postgres) {
-            // Columns with their types and null rules, without defaults, indexes or rows.
-            c_.exec(QStringLiteral("CREATE TABLE %1 (LIKE %2)").arg(d.quote(op.table), d.quote(op.name)));
-            cat_.forget(op.table);
-        } else {
-            QStringList defs;
-            QSqlQuery q = c_.exec(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"),
-                                  {op.name});
-            while (q.next())
-                defs << d.quote(q.value(0).toString()) + QLatin1Char(' ') + q.value(1).toString() +
-                            (q.value(2).toInt() ? QStringLiteral(" NOT NULL") : QString());
-            c_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quote(op.table), defs.join(QStringLiteral(", "))));
-            cat_.forget(op.table);
+        case k::add:
+            if (cat_.has_column(op.table, op.column.name)) return;  // a second table that has it already
+            c_.exec(ddl_.add_column(op.table, op.column));
+            cat_.add_column(op.table, op.column.name);
+            cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
+            report_.added_columns << op.table + QLatin1Char('.') + op.column.name;
+            return;
+        case k::alter:
+            if (!cat_.has_column(op.table, op.column.name)) return;
+            alter_column(op.table, op.column);
+            cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
+            report_.statements << QStringLiteral("alter %1.%2").arg(op.table, op.column.name);
+            return;
+        case k::drop:
+            if (!cat_.has_column(op.table, op.name)) return;
+            c_.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(d.quote(op.table), d.quote(op.name)));
+            cat_.drop_column(op.table, op.name);
+            report_.statements << QStringLiteral("drop %1.%2").arg(op.table, op.name);
+            return;
+        case k::rename: {
+            const column_type_info t = cat_.column_type(op.table, op.name);
+            c_.exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                        .arg(d.quote(op.table), d.quote(op.name), d.quote(op.new_name)));
+            cat_.drop_column(op.table, op.name);
+            cat_.add_column(op.table, op.new_name);
+            cat_.set_column_type(op.table, op.new_name, t);
+            report_.statements << QStringLiteral("rename %1.%2").arg(op.table, op.name);
+            return;
         }
-        report_.created_tables << op.table;
-        return;
-    case k::replace: {
-        const table_decl* t = find_declared_table(op.table);
-        if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
-        rebuild_table(*t);
-        return;
-    }
-    case k::drop_index: {
-        const QString name = ddl_builder::index_name(op.table, op.name);
-        if (!cat_.has_index(name)) return;
-        c_.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(name)));
-        cat_.drop_index(name);
-        return;
-    }
-    case k::create_index: {
-        const QString name = ddl_builder::index_name(op.table, op.name);
-        if (cat_.has_index(name)) return;
-        c_.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(d.quote(name), d.quote(op.table), d.quote_list(op.columns)));
-        cat_.add_index(name);
-        report_.created_indexes << op.table + QLatin1Char('.') + op.name;
-        return;
-    }
-    case k::sql: {
-        const int n = c_.exec_count(expand(op.text));
-        if (n > 0) report_.statements << op.text.left(80);
-        return;
-    }
+        case k::create: {
+            if (cat_.has_table(op.table)) return;
+            const table_decl* t = find_declared_table(op.table);
+            if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
+            create_table_now(*t);
+            return;
+        }
+        case k::copy:
+            if (cat_.has_table(op.table)) return;
+            if (const table_decl* t = planner_.planned(op.table)) {
+                // The source was built in its final layout in this pass: the copy takes the columns
+                // the source had at this point of the sequence, and the later groups of the copy.
+                c_.exec(ddl_.create_table(*t));
+                QStringList names;
+                for (const column_decl& c : t->columns) {
+                    names << c.name;
+                    cat_.set_column_type(t->name, c.name, type_info_of_declared(c.type));
+                }
+                cat_.add_table(t->name, names);
+            } else if (c_.kind() == db::backend::postgres) {
+                // Columns with their types and null rules, without defaults, indexes or rows.
+                c_.exec(QStringLiteral("CREATE TABLE %1 (LIKE %2)").arg(d.quote(op.table), d.quote(op.name)));
+                cat_.forget(op.table);
+            } else {
+                QStringList defs;
+                QSqlQuery q = c_.exec(
+                    QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {op.name});
+                while (q.next())
+                    defs << d.quote(q.value(0).toString()) + QLatin1Char(' ') + q.value(1).toString() +
+                                (q.value(2).toInt() ? QStringLiteral(" NOT NULL") : QString());
+                c_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quote(op.table), defs.join(QStringLiteral(", "))));
+                cat_.forget(op.table);
+            }
+            report_.created_tables << op.table;
+            return;
+        case k::replace: {
+            const table_decl* t = find_declared_table(op.table);
+            if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
+            rebuild_table(*t);
+            return;
+        }
+        case k::drop_index: {
+            const QString name = ddl_builder::index_name(op.table, op.name);
+            if (!cat_.has_index(name)) return;
+            c_.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(d.quote(name)));
+            cat_.drop_index(name);
+            return;
+        }
+        case k::create_index: {
+            const QString name = ddl_builder::index_name(op.table, op.name);
+            if (cat_.has_index(name)) return;
+            c_.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                        .arg(d.quote(name), d.quote(op.table), d.quote_list(op.columns)));
+            cat_.add_index(name);
+            report_.created_indexes << op.table + QLatin1Char('.') + op.name;
+            return;
+        }
+        case k::sql: {
+            const int n = c_.exec_count(expand(op.text));
+            if (n > 0) report_.statements << op.text.left(80);
+            return;
+        }
     }
 }
 
@@ -445,8 +464,7 @@ QString sequence_runner::zero_of(const column_decl& to) const {
     const QString def = ddl_.default_sql(to);
     if (!def.isEmpty()) return def;
     if (to.type == QLatin1String("image")) return ddl_.default_sql(to.type, QStringLiteral("''"));
-    return ddl_builder::is_number_type(to.type) ? ddl_.default_sql(to.type, QStringLiteral("0"))
-                                                : QStringLiteral("''");
+    return ddl_builder::is_number_type(to.type) ? ddl_.default_sql(to.type, QStringLiteral("0")) : QStringLiteral("''");
 }
 
 // A column takes a new type and null rule and loses its default. Text that becomes a number
@@ -468,7 +486,8 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     else if (to.not_null)
         expr = QStringLiteral("COALESCE(%1, %2)").arg(expr, zero_of(to));
     const QString def = ddl_.default_sql(to);
-    c_.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
+    c_.exec(QStringLiteral(
+                "ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
                 .arg(d.quote(table), col, type, expr,
                      to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
                      def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def)));
@@ -483,8 +502,9 @@ void sequence_runner::sqlite_retype(const QString& table, const column_decl& to)
     QStringList defs, cols, select;
     const bool to_number = ddl_builder::is_number_type(to.type);
     {
-        QSqlQuery q = c_.exec(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
-                              {table});
+        QSqlQuery q =
+            c_.exec(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?) ORDER BY cid"),
+                    {table});
         while (q.next()) {
             const QString name = q.value(0).toString();
             const QString quoted = d.quote(name);
@@ -513,15 +533,17 @@ void sequence_runner::sqlite_retype(const QString& table, const column_decl& to)
     }
     QStringList index_sql;
     {
-        QSqlQuery q = c_.exec(QStringLiteral(
-                                  "SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ? AND sql IS NOT NULL"),
-                              {table.toLower()});
+        QSqlQuery q = c_.exec(
+            QStringLiteral(
+                "SELECT sql FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = ? AND sql IS NOT NULL"),
+            {table.toLower()});
         while (q.next()) index_sql << q.value(0).toString();
     }
     c_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(d.quote(temp)));
     c_.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(d.quote(temp), defs.join(QStringLiteral(", "))));
-    c_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                .arg(d.quote(temp), cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), d.quote(table)));
+    c_.exec(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(d.quote(temp), cols.join(QStringLiteral(", ")), select.join(QStringLiteral(", ")), d.quote(table)));
     c_.exec(QStringLiteral("DROP TABLE %1").arg(d.quote(table)));
     c_.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(d.quote(temp), d.quote(table)));
     for (const QString& sql : index_sql) c_.exec(sql);

@@ -5,14 +5,14 @@
 // it is created whole or not at all, so a failed pass leaves nothing half-built and simply runs
 // again.
 
+#include <QSet>
+
 #include "platform/db/db_error.h"
 #include "schema/catalogue_snapshot.h"
-#include "schema/layout_planner.h"
 #include "schema/ddl_builder.h"
+#include "schema/layout_planner.h"
 #include "schema/schema_sequence.h"
 #include "schema/upgrade_declaration.h"
-
-#include <QSet>
 
 namespace schema {
 

@@ -6,7 +6,9 @@
 #include <mutex>
 
 // The declaration files live in this library's resources; a static library must register them.
-static void init_schema_resources() { Q_INIT_RESOURCE(schema_tables); }
+static void init_schema_resources() {
+    Q_INIT_RESOURCE(schema_tables);
+}
 
 namespace schema {
 
@@ -29,8 +31,9 @@ bool valid_name(const QString& s) {
 }
 
 bool valid_type(const QString& t) {
-    static const QRegularExpression re(QStringLiteral(
-        "^(tinyint|int|bigint|money|image|datetime|numeric\\(\\d+(,\\d+)?\\)|char\\(\\d+\\)|n?varchar\\((\\d+|max)\\))$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(tinyint|int|bigint|money|image|datetime|numeric\\(\\d+(,\\d+)?\\)|char\\(\\d+\\)|n?varchar\\("
+                       "(\\d+|max)\\))$"));
     return re.match(t).hasMatch();
 }
 
@@ -42,8 +45,7 @@ bool valid_literal(const QString& v) {
 }  // namespace
 
 column_decl parse_column(const QString& raw, const QString& where) {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\S+)\\s+(\\S+)\\s+(null|not null)(?:\\s+default\\s+(.+))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+(null|not null)(?:\\s+default\\s+(.+))?$"));
     const auto m = re.match(raw.trimmed());
     if (!m.hasMatch()) fail(where, QStringLiteral("bad column line"));
     column_decl c;
@@ -129,8 +131,7 @@ std::vector<table_decl> load_declarations(const QString& file_name) {
     static std::once_flag once;
     std::call_once(once, init_schema_resources);
     QFile f(QStringLiteral(":/schema/tables/") + file_name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw declaration_error(("missing schema resource " + file_name).toStdString());
+    if (!f.open(QIODevice::ReadOnly)) throw declaration_error(("missing schema resource " + file_name).toStdString());
     return parse_tables(QString::fromUtf8(f.readAll()), file_name);
 }
 

@@ -14,8 +14,8 @@
 namespace schema {
 
 struct column_decl {
-    QString name;                  // lower case
-    QString type;                  // as declared: int, varchar(50), numeric(15,2), money ...
+    QString name;  // lower case
+    QString type;  // as declared: int, varchar(50), numeric(15,2), money ...
     bool not_null = false;
     std::optional<QString> value;  // the default literal as written: '', 0, 'text', space(4)
 };

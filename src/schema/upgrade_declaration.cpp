@@ -34,15 +34,24 @@ upgrade_guard parse_guard(const QString& text, const QString& where) {
         return g;
     }
     g.column = w[0].toLower();
-    if (w.size() == 2 && w[1] == QLatin1String("missing")) g.k = upgrade_guard::kind::missing;
-    else if (w.size() == 2 && w[1] == QLatin1String("present")) g.k = upgrade_guard::kind::present;
-    else if (w.size() == 3 && w[1] == QLatin1String("type")) g.k = upgrade_guard::kind::type;
-    else if (w.size() == 3 && w[1] == QLatin1String("type_not")) g.k = upgrade_guard::kind::type_not;
-    else if (w.size() == 3 && w[1] == QLatin1String("numeric_precision")) g.k = upgrade_guard::kind::numeric_precision;
-    else if (w.size() == 3 && w[1] == QLatin1String("length")) g.k = upgrade_guard::kind::length;
-    else if (w.size() == 3 && w[1] == QLatin1String("length_not")) g.k = upgrade_guard::kind::length_not;
-    else if (w.size() == 3 && w[1] == QLatin1String("precision")) g.k = upgrade_guard::kind::precision;
-    else fail(where, QStringLiteral("bad guard: ") + text);
+    if (w.size() == 2 && w[1] == QLatin1String("missing"))
+        g.k = upgrade_guard::kind::missing;
+    else if (w.size() == 2 && w[1] == QLatin1String("present"))
+        g.k = upgrade_guard::kind::present;
+    else if (w.size() == 3 && w[1] == QLatin1String("type"))
+        g.k = upgrade_guard::kind::type;
+    else if (w.size() == 3 && w[1] == QLatin1String("type_not"))
+        g.k = upgrade_guard::kind::type_not;
+    else if (w.size() == 3 && w[1] == QLatin1String("numeric_precision"))
+        g.k = upgrade_guard::kind::numeric_precision;
+    else if (w.size() == 3 && w[1] == QLatin1String("length"))
+        g.k = upgrade_guard::kind::length;
+    else if (w.size() == 3 && w[1] == QLatin1String("length_not"))
+        g.k = upgrade_guard::kind::length_not;
+    else if (w.size() == 3 && w[1] == QLatin1String("precision"))
+        g.k = upgrade_guard::kind::precision;
+    else
+        fail(where, QStringLiteral("bad guard: ") + text);
     if (w.size() == 3) g.value = w[2].toLower();
     return g;
 }
@@ -128,7 +137,8 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
             const auto m = index_re.match(line);
             if (!m.hasMatch()) fail(where, QStringLiteral("bad index"));
             std::tie(op.table, op.name) = split_target(m.captured(1), g.table);
-            for (const QString& c : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts)) op.columns << c.trimmed().toLower();
+            for (const QString& c : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                op.columns << c.trimmed().toLower();
         } else if (verb == QLatin1String("sql")) {
             op.k = upgrade_op::kind::sql;
             op.text = rest;
@@ -155,8 +165,8 @@ const std::vector<upgrade_group>& upgrade_groups(int step) {
     std::lock_guard<std::mutex> lock(m);
     auto it = cache.find(step);
     if (it != cache.end()) return it->second;
-    const QString file = step == 8 ? QStringLiteral("upgrade_login.upgrades")
-                                   : QStringLiteral("upgrade%1.upgrades").arg(step - 4);
+    const QString file =
+        step == 8 ? QStringLiteral("upgrade_login.upgrades") : QStringLiteral("upgrade%1.upgrades").arg(step - 4);
     load_declarations(QStringLiteral("step1.tables"));  // registers the resources
     QFile f(QStringLiteral(":/schema/tables/") + file);
     if (!f.open(QIODevice::ReadOnly)) throw declaration_error(("missing schema resource " + file).toStdString());

@@ -25,16 +25,28 @@
 //     sql STATEMENT                             ({company}: the active company; {rowid}: the
 //                                                dialect's row identity)
 
-#include "schema/table_declaration.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+#include "schema/table_declaration.h"
+
 namespace schema {
 
 struct upgrade_guard {
-    enum class kind { first_missing, missing, present, type, type_not, length, length_not, precision, numeric_precision, table_missing, always };
+    enum class kind {
+        first_missing,
+        missing,
+        present,
+        type,
+        type_not,
+        length,
+        length_not,
+        precision,
+        numeric_precision,
+        table_missing,
+        always
+    };
     kind k = kind::first_missing;
     QString column;
     QString value;
@@ -43,19 +55,19 @@ struct upgrade_guard {
 struct upgrade_op {
     enum class kind { add, alter, drop, rename, create, copy, replace, drop_index, create_index, sql };
     kind k = kind::sql;
-    QString table;       // lower case
-    column_decl column;  // add, alter
-    QString name;        // drop, rename (old), index name, copy source
-    QString new_name;    // rename
-    QStringList columns; // create_index
-    QString text;        // sql
+    QString table;        // lower case
+    column_decl column;   // add, alter
+    QString name;         // drop, rename (old), index name, copy source
+    QString new_name;     // rename
+    QStringList columns;  // create_index
+    QString text;         // sql
 };
 
 struct upgrade_group {
     QString table;
     upgrade_guard guard;
     std::vector<upgrade_op> ops;
-    QString fix_name;         // a data correction when not empty
+    QString fix_name;  // a data correction when not empty
     bool per_company = false;
     QString source;
     int line = 0;

@@ -10,9 +10,9 @@
 // A second client waits (up to the command time-out) and then reads a catalogue that already
 // holds what the first one created.
 
-#include "platform/db/transaction.h"
-
 #include <memory>
+
+#include "platform/db/transaction.h"
 
 namespace db {
 class connection;

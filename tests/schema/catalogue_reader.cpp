@@ -1,9 +1,9 @@
 #include "catalogue_reader.h"
 
-#include "platform/db/connection.h"
-
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include "platform/db/connection.h"
 
 namespace schema_test {
 
@@ -31,8 +31,8 @@ catalogue read_catalogue(db::connection& c) {
             "pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid"));
         while (q.next())
             out.tables[q.value(0).toString()].push_back({q.value(1).toString(), normal_type(q.value(2).toString()),
-                                                        q.value(3).toInt() != 0,
-                                                        normal_default(q.value(4).toString())});
+                                                         q.value(3).toInt() != 0,
+                                                         normal_default(q.value(4).toString())});
         QSqlQuery ix = c.exec(QStringLiteral(
             "SELECT lower(il.name), lower(m.name), lower(ii.name) FROM sqlite_master m, pragma_index_list(m.name) il, "
             "pragma_index_info(il.name) ii WHERE m.type = 'table' ORDER BY il.name, ii.seqno"));
@@ -54,26 +54,33 @@ catalogue read_catalogue(db::connection& c) {
         while (q.next()) {
             const QString dt = q.value(2).toString();
             QString type;
-            if (dt == QLatin1String("smallint")) type = QStringLiteral("SMALLINT");
-            else if (dt == QLatin1String("integer")) type = QStringLiteral("INTEGER");
-            else if (dt == QLatin1String("bigint")) type = QStringLiteral("BIGINT");
+            if (dt == QLatin1String("smallint"))
+                type = QStringLiteral("SMALLINT");
+            else if (dt == QLatin1String("integer"))
+                type = QStringLiteral("INTEGER");
+            else if (dt == QLatin1String("bigint"))
+                type = QStringLiteral("BIGINT");
             else if (dt == QLatin1String("numeric"))
                 type = QStringLiteral("NUMERIC(%1,%2)").arg(q.value(4).toInt()).arg(q.value(5).toInt());
-            else if (dt == QLatin1String("character varying")) type = QStringLiteral("VARCHAR(%1)").arg(q.value(3).toInt());
-            else if (dt == QLatin1String("character")) type = QStringLiteral("CHAR(%1)").arg(q.value(3).toInt());
-            else if (dt.startsWith(QLatin1String("timestamp"))) type = QStringLiteral("TIMESTAMP");
-            else type = dt.toUpper();
+            else if (dt == QLatin1String("character varying"))
+                type = QStringLiteral("VARCHAR(%1)").arg(q.value(3).toInt());
+            else if (dt == QLatin1String("character"))
+                type = QStringLiteral("CHAR(%1)").arg(q.value(3).toInt());
+            else if (dt.startsWith(QLatin1String("timestamp")))
+                type = QStringLiteral("TIMESTAMP");
+            else
+                type = dt.toUpper();
             out.tables[q.value(0).toString()].push_back({q.value(1).toString(), normal_type(type),
-                                                        q.value(6).toString() == QLatin1String("NO"),
-                                                        normal_default(q.value(7).toString())});
+                                                         q.value(6).toString() == QLatin1String("NO"),
+                                                         normal_default(q.value(7).toString())});
         }
-        QSqlQuery ix = c.exec(QStringLiteral(
-            "SELECT lower(i.relname), lower(t.relname), lower(a.attname) FROM pg_index x "
-            "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
-            "JOIN pg_namespace n ON n.oid = t.relnamespace "
-            "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) "
-            "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
-            "WHERE n.nspname = current_schema() ORDER BY i.relname, k.ord"));
+        QSqlQuery ix =
+            c.exec(QStringLiteral("SELECT lower(i.relname), lower(t.relname), lower(a.attname) FROM pg_index x "
+                                  "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+                                  "JOIN pg_namespace n ON n.oid = t.relnamespace "
+                                  "CROSS JOIN LATERAL unnest(x.indkey) WITH ORDINALITY k(attnum, ord) "
+                                  "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                                  "WHERE n.nspname = current_schema() ORDER BY i.relname, k.ord"));
         QMap<QString, QPair<QString, QStringList>> acc;
         while (ix.next()) {
             auto& e = acc[ix.value(0).toString()];

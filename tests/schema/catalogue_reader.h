@@ -16,9 +16,9 @@ namespace schema_test {
 
 struct column_info {
     QString name;
-    QString type;     // normalised: upper case, no blanks, NUMERIC(p) as NUMERIC(p,0)
+    QString type;  // normalised: upper case, no blanks, NUMERIC(p) as NUMERIC(p,0)
     bool not_null = false;
-    QString value;    // default, normalised (casts stripped); empty for none
+    QString value;  // default, normalised (casts stripped); empty for none
 };
 
 struct catalogue {

@@ -1,13 +1,13 @@
+#include <QSqlQuery>
+#include <atomic>
+#include <thread>
+
 #include "catalogue_reader.h"
 #include "platform/db/connection.h"
 #include "schema/ddl_builder.h"
 #include "schema/schema_sequence.h"
 #include "schema/table_declaration.h"
 #include "test_db.h"
-
-#include <QSqlQuery>
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -113,7 +113,8 @@ TEST_P(schema_build, login_runs_creation_only_without_company) {
     };
     for (const row& r : {row{caller::login, false}, row{caller::company_change, true}, row{caller::year_change, true},
                          row{caller::rebuild, true}, row{caller::update_all, true}}) {
-        for (const QString& t : missing) conn().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(conn().sql().quote(t)));
+        for (const QString& t : missing)
+            conn().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(conn().sql().quote(t)));
         const schema::report rep = schema::run_sequence(conn(), r.who);
         for (const QString& t : missing) {
             EXPECT_EQ(conn().table_exists(t), r.creates) << int(r.who) << " " << t.toStdString();
@@ -157,11 +158,11 @@ TEST_P(schema_build, wide_amounts_round_trip_exactly) {
         conn().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
                         .arg(conn().sql().quote(QLatin1String(r.table)), conn().sql().quote(QLatin1String(r.column))),
                     {QString::fromLatin1(r.value)});
-        const QString back =
-            conn()
-                .scalar(QStringLiteral("SELECT CAST(%1 AS VARCHAR(60)) FROM %2")
-                            .arg(conn().sql().quote(QLatin1String(r.column)), conn().sql().quote(QLatin1String(r.table))))
-                .toString();
+        const QString back = conn()
+                                 .scalar(QStringLiteral("SELECT CAST(%1 AS VARCHAR(60)) FROM %2")
+                                             .arg(conn().sql().quote(QLatin1String(r.column)),
+                                                  conn().sql().quote(QLatin1String(r.table))))
+                                 .toString();
         EXPECT_EQ(back, QString::fromLatin1(r.value)) << r.table << "." << r.column;
     }
 }
@@ -169,11 +170,13 @@ TEST_P(schema_build, wide_amounts_round_trip_exactly) {
 TEST_P(schema_build, outdated_layouts_are_brought_up_to_date_with_their_rows) {
     // An old mail_setup with its single attachment column, an automation user table without
     // `active` and a list table without `number`, each with a row.
-    conn().exec(QStringLiteral("CREATE TABLE mail_setup (display_name VARCHAR(100), file_attach VARCHAR(200), company SMALLINT)"));
+    conn().exec(QStringLiteral(
+        "CREATE TABLE mail_setup (display_name VARCHAR(100), file_attach VARCHAR(200), company SMALLINT)"));
     conn().exec(QStringLiteral("INSERT INTO mail_setup VALUES ('acc', 'a.pdf', 2)"));
     conn().exec(QStringLiteral("CREATE TABLE dabir_adari (serial INTEGER, name VARCHAR(50), company SMALLINT)"));
     conn().exec(QStringLiteral("INSERT INTO dabir_adari VALUES (7, 'old user', 1)"));
-    conn().exec(QStringLiteral("CREATE TABLE list_group (radif VARCHAR(5), explain VARCHAR(100), code INTEGER, company SMALLINT)"));
+    conn().exec(QStringLiteral(
+        "CREATE TABLE list_group (radif VARCHAR(5), explain VARCHAR(100), code INTEGER, company SMALLINT)"));
     conn().exec(QStringLiteral("INSERT INTO list_group VALUES ('1', 'x', 3, 1)"));
 
     const schema::report r = schema::run_steps(conn(), create_steps());
@@ -200,10 +203,10 @@ TEST_P(schema_build, failed_pass_leaves_no_half_built_table_and_runs_again) {
     conn().exec(QStringLiteral("CREATE INDEX \"company__serial\" ON blocker (x)"));
     EXPECT_THROW(schema::run_sequence(conn(), caller::rebuild), db::db_error);
     EXPECT_FALSE(conn().table_exists(QStringLiteral("company")));
-    EXPECT_TRUE(conn().table_exists(QStringLiteral("person_hogog")));     // step 1
-    EXPECT_TRUE(conn().table_exists(QStringLiteral("nagad_sorat")));      // step 2
-    EXPECT_TRUE(conn().table_exists(QStringLiteral("anbar_setup")));      // step 3, before company
-    EXPECT_FALSE(conn().table_exists(QStringLiteral("carbar")));          // step 3, after company
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("person_hogog")));  // step 1
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("nagad_sorat")));   // step 2
+    EXPECT_TRUE(conn().table_exists(QStringLiteral("anbar_setup")));   // step 3, before company
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("carbar")));       // step 3, after company
 
     conn().exec(QStringLiteral("DROP TABLE blocker"));
     const schema::report r = schema::run_sequence(conn(), caller::rebuild);

@@ -1,10 +1,10 @@
+#include <QSqlQuery>
+
 #include "platform/db/connection.h"
 #include "schema/replication_publisher.h"
 #include "schema/reporting_views.h"
 #include "schema/schema_sequence.h"
 #include "test_db.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -37,7 +37,9 @@ TEST_P(schema_publish, new_tables_join_the_publication_at_login) {
     EXPECT_TRUE(r.replication_on);
     EXPECT_TRUE(r.published_tables.contains(QStringLiteral("person_ahkam_new")));
     EXPECT_FALSE(r.published_tables.contains(QStringLiteral("company")));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT relreplident FROM pg_class WHERE relname = 'person_ahkam_new'")).toString(),
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT relreplident FROM pg_class WHERE relname = 'person_ahkam_new'"))
+                  .toString(),
               QStringLiteral("f"));
     EXPECT_TRUE(schema::run_login_steps(conn()).published_tables.isEmpty());
     conn().exec(QStringLiteral("DROP PUBLICATION zv_pub"));
@@ -46,4 +48,3 @@ TEST_P(schema_publish, new_tables_join_the_publication_at_login) {
 ZAVLIN_BOTH_BACKENDS(schema_publish);
 
 }  // namespace
-

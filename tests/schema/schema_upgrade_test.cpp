@@ -1,10 +1,10 @@
+#include <QSqlQuery>
+
 #include "catalogue_reader.h"
 #include "platform/db/connection.h"
 #include "schema/schema_sequence.h"
 #include "schema/upgrade_declaration.h"
 #include "test_db.h"
-
-#include <QSqlQuery>
 
 namespace {
 
@@ -12,15 +12,16 @@ using schema::step;
 
 const std::vector<step> create_steps{step::create_tables_part1, step::create_tables_part2, step::create_tables_part3,
                                      step::create_tables_part4};
-const std::vector<step> upgrade_steps{step::upgrade_schema_part1, step::upgrade_schema_part2, step::upgrade_schema_part3,
-                                      step::upgrade_schema_always};
+const std::vector<step> upgrade_steps{step::upgrade_schema_part1, step::upgrade_schema_part2,
+                                      step::upgrade_schema_part3, step::upgrade_schema_always};
 
 class schema_upgrade : public test_db::backend_test {};
 
 QString describe(const schema_test::catalogue& c, const QString& table) {
     QStringList out;
     for (const auto& col : c.tables.value(table))
-        out << QStringLiteral("%1 %2%3 %4").arg(col.name, col.type, col.not_null ? QStringLiteral(" NN") : QString(), col.value);
+        out << QStringLiteral("%1 %2%3 %4")
+                   .arg(col.name, col.type, col.not_null ? QStringLiteral(" NN") : QString(), col.value);
     return out.join(QStringLiteral("; "));
 }
 
@@ -50,7 +51,8 @@ TEST_P(schema_upgrade, full_sequence_equals_step_by_step_upgrade) {
     for (int s = 5; s <= 8; ++s)
         for (const auto& g : schema::upgrade_groups(s))
             for (const auto& op : g.ops) {
-                if (op.k != schema::upgrade_op::kind::add || gone.contains(op.table + QLatin1Char('.') + op.column.name))
+                if (op.k != schema::upgrade_op::kind::add ||
+                    gone.contains(op.table + QLatin1Char('.') + op.column.name))
                     continue;
                 bool found = false;
                 for (const auto& col : a.tables.value(op.table)) found = found || col.name == op.column.name;
@@ -69,13 +71,15 @@ TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     schema::run_steps(conn(), create_steps);
     db::connection& c = conn();
     for (const char* meter : {"12.5", " -3.25 m", "abc", ""})
-        c.exec(QStringLiteral("INSERT INTO tolid_cloth_boresh_cloth (meter, company) VALUES (?, 1)"), {QString::fromUtf8(meter)});
+        c.exec(QStringLiteral("INSERT INTO tolid_cloth_boresh_cloth (meter, company) VALUES (?, 1)"),
+               {QString::fromUtf8(meter)});
     c.exec(QStringLiteral("INSERT INTO stock_part (number, company) VALUES ('p1', 1)"));
     c.exec(QStringLiteral("INSERT INTO hasab_setup (company, title_red, title_green) VALUES (1, '', '')"));
 
     const schema::report r = schema::run_steps(c, upgrade_steps, {}, 1);
     EXPECT_TRUE(r.changed());
-    QSqlQuery q = c.exec(QStringLiteral("SELECT CAST(meter AS VARCHAR(30)), meter10 FROM tolid_cloth_boresh_cloth ORDER BY meter10"));
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT CAST(meter AS VARCHAR(30)), meter10 FROM tolid_cloth_boresh_cloth ORDER BY meter10"));
     QStringList got;
     while (q.next()) got << QString::number(q.value(0).toDouble()) + QLatin1Char('|') + q.value(1).toString().trimmed();
     EXPECT_EQ(got, (QStringList{QStringLiteral("0|"), QStringLiteral("-3.25|-3.25 m"), QStringLiteral("12.5|12.5"),
@@ -103,14 +107,18 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
         c.exec(QStringLiteral("INSERT INTO hasab_sanad_radif (company, serial, radif) VALUES (?, ?, ?)"),
                {l.company, l.serial, l.radif});
     // A sales invoice with lines 0, 1, 2 → 1, 2, 3; one without a line 0 kept; another company's kept.
-    for (const line& l : {line{1, 10, 0}, line{1, 10, 1}, line{1, 10, 2}, line{1, 11, 1}, line{1, 11, 2}, line{2, 10, 0}})
-        c.exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, radif, no_sanad, expire_date) VALUES (?, ?, ?, 1, ?)"),
-               {l.company, l.serial, l.radif, l.radif == 0 ? QStringLiteral("0000/00/00") : QStringLiteral("1403/01/01")});
+    for (const line& l :
+         {line{1, 10, 0}, line{1, 10, 1}, line{1, 10, 2}, line{1, 11, 1}, line{1, 11, 2}, line{2, 10, 0}})
+        c.exec(
+            QStringLiteral(
+                "INSERT INTO sale_book_radif (company, serial, radif, no_sanad, expire_date) VALUES (?, ?, ?, 1, ?)"),
+            {l.company, l.serial, l.radif, l.radif == 0 ? QStringLiteral("0000/00/00") : QStringLiteral("1403/01/01")});
 
     schema::run_steps(c, upgrade_steps, {}, 1);
     auto numbers = [&](const char* table, int company, int serial) {
         QStringList out;
-        QSqlQuery q = c.exec(QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND serial = ? ORDER BY radif").arg(QLatin1String(table)),
+        QSqlQuery q = c.exec(QStringLiteral("SELECT radif FROM %1 WHERE company = ? AND serial = ? ORDER BY radif")
+                                 .arg(QLatin1String(table)),
                              {company, serial});
         while (q.next()) out << q.value(0).toString();
         return out.join(QLatin1Char(','));
@@ -122,12 +130,14 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
     EXPECT_EQ(numbers("sale_book_radif", 1, 10), QStringLiteral("1,2,3"));
     EXPECT_EQ(numbers("sale_book_radif", 1, 11), QStringLiteral("1,2"));
     EXPECT_EQ(numbers("sale_book_radif", 2, 10), QStringLiteral("0"));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(),
+              0);
 
     // Once made, a correction is not made again; the other company's turn comes with its login.
     c.exec(QStringLiteral("UPDATE sale_book_radif SET expire_date = '0000/00/00' WHERE serial = 11"));
     schema::run_steps(c, upgrade_steps, {}, 1);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(), 2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(),
+              2);
     EXPECT_EQ(numbers("hasab_sanad_radif", 2, 4), QStringLiteral("0,0"));
     schema::run_steps(c, upgrade_steps, {}, 2);
     EXPECT_EQ(numbers("hasab_sanad_radif", 2, 4), QStringLiteral("1,2"));

@@ -1,8 +1,9 @@
-#include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
-#include "platform/db/dialect.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/db/dialect.h"
+#include "schema/ddl_builder.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ TEST(table_declaration, reads_columns_indexes_and_options) {
 
 TEST(table_declaration, rejects_faulty_files_with_their_line) {
     const char* bad[] = {
-        "    x int null\n",                                     // column outside a table
-        "table a\n    x integer null\n",                        // unknown type spelling
-        "table a\n    x int maybe\n",                           // bad null rule
-        "table a\n    x int null default now()\n",              // default that is no literal
+        "    x int null\n",                                    // column outside a table
+        "table a\n    x integer null\n",                       // unknown type spelling
+        "table a\n    x int maybe\n",                          // bad null rule
+        "table a\n    x int null default now()\n",             // default that is no literal
         "table a\n    x int null\n    index i (y)\n",          // index on an undeclared column
         "table a\n    x int null\n    x int null\n",           // column twice
         "table a\n    x int null\ntable A\n    x int null\n",  // table twice, whatever the case
-        "table a\n",                                            // no columns
+        "table a\n",                                           // no columns
     };
     for (const char* text : bad) {
         EXPECT_THROW(schema::parse_tables(QString::fromUtf8(text), QStringLiteral("bad.tables")),
