@@ -156,11 +156,13 @@ QWidget* information::company_tab() {
     connect(tabs, &QPushButton::clicked, this, [this] { delete_tabs(); });
     auto* views = button(QStringLiteral("SSDBCommand9"), QStringLiteral("Create View"), page);
     connect(views, &QPushButton::clicked, this, [this] { publish_views(); });
+    auto* move = button(QStringLiteral("sale_move"), QStringLiteral("انتقال اطلاعات فروش"), page);
+    connect(move, &QPushButton::clicked, this, [this] { move_sales_returns(); });
     text_sql_ = new QLineEdit(page);
     text_sql_->setObjectName(QStringLiteral("text_sql"));
     auto* send = button(QStringLiteral("SSCommand1"), QStringLiteral("ارسال"), page);
     connect(send, &QPushButton::clicked, this, [this] { run_typed_command(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{to_persian, to_arabic, tabs, views, text_sql_, send}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{to_persian, to_arabic, tabs, views, move, text_sql_, send}) {
         place(w);
         w->hide();
         service_only_ << w;
@@ -343,6 +345,30 @@ void information::run_typed_command() {
         if (!prompts().confirm(QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2)) return;
         const int changed = schema::admin::run_typed_command(*s_.conn, sql, actor_of(s_));
         prompts().message(QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
+    });
+}
+
+void information::move_sales_returns() {
+    guarded(source_name, [this] {
+        if (!unlocked_ || !require_administrator()) return;
+        if (!prompts().confirm(QStringLiteral(" انتقال بدون بازگشت ميباشد ") + br + sure2)) return;
+        // The whole move is one transaction: the invoice being moved is shown on the window's
+        // caption instead of a message that would hold the transaction open.
+        const QString caption = windowTitle();
+        begin_busy();
+        try {
+            move_returned_lines(*s_.conn, s_.company, [this, &caption](qint64 invoice) {
+                setWindowTitle(caption + QStringLiteral(" - ") + QString::number(invoice));
+                QCoreApplication::processEvents();
+            });
+        } catch (...) {
+            setWindowTitle(caption);
+            end_busy();
+            throw;
+        }
+        setWindowTitle(caption);
+        end_busy();
+        prompts().notice(QStringLiteral(" انجام شد "));
     });
 }
 

@@ -30,6 +30,7 @@ public:
     void letters(bool to_arabic);  // SSDBCommand6 (false) and SSDBCommand7 (true)
     void delete_tabs();            // SSDBCommand13
     void run_typed_command();      // SSCommand1
+    void move_sales_returns();     // sale_move
     void delete_layouts();         // SSDBCommand11
     void save_first_day();         // mweek losing the focus
     void save_zoom();              // closing

@@ -195,6 +195,96 @@ int run_typed_command(db::connection& c, const QString& sql, const session::audi
     }
 }
 
+std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, int company,
+                                                           const std::function<void(qint64 invoice)>& moving) {
+    const db::dialect& d = c.sql();
+    std::vector<std::pair<qint64, qint64>> moved;
+    db::transaction tx(c);
+    // Returns of both kinds share one sequence here: hold the numbering locks of both.
+    d.lock_numbering(c, QStringLiteral("sale_book/no_sanad=5"), company);
+    d.lock_numbering(c, QStringLiteral("sale_book/no_sanad=7"), company);
+    qint64 last = c.scalar(QStringLiteral(R"(SELECT COALESCE(MAX("serial"), 0) FROM "sale_book"
+                                             WHERE "company" = ? AND "no_sanad" IN (5, 7))"),
+                           {company})
+                      .toLongLong();
+    std::vector<qint64> invoices;
+    {
+        QSqlQuery q =
+            c.exec(QStringLiteral(R"(SELECT DISTINCT "serial" FROM "sale_book" WHERE "company" = ? AND "no_sanad" = 1
+                                               AND "batel" = 0 AND "by_pass_amount" <> 0 ORDER BY "serial")"),
+                   {company});
+        while (q.next()) invoices.push_back(q.value(0).toLongLong());
+    }
+    const QStringList header_columns = d.columns(c, QStringLiteral("sale_book"));
+    const QStringList add_columns = d.columns(c, QStringLiteral("sale_sanad_add_menus"));
+    const QString back = QStringLiteral("برگشت از فروش");
+    for (const qint64 invoice : invoices) {
+        if (moving) moving(invoice);
+        const qint64 ret = ++last;
+        c.exec(QStringLiteral(R"(UPDATE "sale_book" SET "by_pass" = 0, "by_pass_amount" = 0, "by_pass_amount_f" = 0,
+                                 "by_pass_takhfif" = 0 WHERE "company" = ? AND "no_sanad" = 1 AND "serial" = ?)"),
+               {company, invoice});
+
+        // The return's header: the invoice's row with the return's own values.
+        QStringList select;
+        db::binds values;
+        for (const QString& col : header_columns) {
+            if (col == QStringLiteral("no_sanad")) {
+                select << QStringLiteral("7");
+            } else if (col == QStringLiteral("serial")) {
+                select << QStringLiteral("?");
+                values.push_back(ret);
+            } else if (col == QStringLiteral("hasab")) {
+                select << d.quote(QStringLiteral("hasab_return"));
+            } else if (col == QStringLiteral("sum_amount") || col == QStringLiteral("sum_amount_f") ||
+                       col == QStringLiteral("sum_takhfif") || col == QStringLiteral("final")) {
+                select << QStringLiteral("0");
+            } else if (col == QStringLiteral("in_out")) {
+                select << QStringLiteral("?");
+                values.push_back(back);
+            } else {
+                select << d.quote(col);
+            }
+        }
+        values.push_back(company);
+        values.push_back(invoice);
+        c.exec(QStringLiteral(R"(INSERT INTO "sale_book" (%1) SELECT %2 FROM "sale_book"
+                                 WHERE "company" = ? AND "no_sanad" = 1 AND "serial" = ?)")
+                   .arg(d.quote_list(header_columns), select.join(QStringLiteral(", "))),
+               values);
+
+        c.exec(QStringLiteral(R"(UPDATE "sale_book_radif" SET "no_sanad" = 7, "serial" = ?
+                                 WHERE "no_sanad" = 1 AND "company" = ? AND "serial" = ? AND "quantity" < 0)"),
+               {ret, company, invoice});
+        c.exec(
+            QStringLiteral(
+                R"(UPDATE "sale_book" SET "by_pass_date" = ? WHERE "company" = ? AND "no_sanad" = 1 AND "serial" = ?)"),
+            {QStringLiteral("    /  /  "), company, invoice});
+
+        QStringList add_select;
+        db::binds add_values;
+        for (const QString& col : add_columns) {
+            if (col == QStringLiteral("no_sanad")) {
+                add_select << QStringLiteral("7");
+            } else if (col == QStringLiteral("factor")) {
+                add_select << QStringLiteral("?");
+                add_values.push_back(ret);
+            } else {
+                add_select << d.quote(col);
+            }
+        }
+        add_values.push_back(company);
+        add_values.push_back(invoice);
+        c.exec(QStringLiteral(R"(INSERT INTO "sale_sanad_add_menus" (%1) SELECT %2 FROM "sale_sanad_add_menus"
+                                 WHERE "company" = ? AND "no_sanad" = 1 AND "factor" = ?)")
+                   .arg(d.quote_list(add_columns), add_select.join(QStringLiteral(", "))),
+               add_values);
+        moved.emplace_back(invoice, ret);
+    }
+    tx.commit();
+    return moved;
+}
+
 std::vector<table_count> table_row_counts(db::connection& c) {
     std::vector<table_count> out;
     for (const QString& t : base_tables(c)) {

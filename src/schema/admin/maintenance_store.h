@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -55,6 +56,17 @@ int remove_tabs(db::connection& c, const session::audit_actor& who);
 // Runs the administrator's typed command in one transaction with an audit row holding the
 // statement; returns the rows it changed. A failure rolls back and is audited too, then thrown.
 int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who);
+
+// Moves the returned lines out of the active company's sales invoices into new sales returns:
+// every invoice (`no_sanad` 1, not cancelled) with a returned amount gets a return (`no_sanad` 7)
+// numbered after the highest return of kinds 5 and 7, in invoice serial order; the return takes
+// the invoice's header (its account the invoice's return account, its totals 0, not final), its
+// lines of negative quantity and a copy of its additions and deductions; the invoice's returned
+// amounts become 0 and its return date empty. All of it in one transaction, the return serials
+// taken under the numbering lock. `moving` is told each invoice serial before it is moved.
+// Returns the pairs (invoice serial, return serial).
+std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, int company,
+                                                           const std::function<void(qint64 invoice)>& moving = {});
 
 // Row count of every user table, in table-name order; a table that cannot be counted carries
 // the reason and -1.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "admin_fixture.h"
 #include "library/session_state.h"
@@ -178,3 +179,92 @@ TEST_P(maintenance_store_test, service_code_needs_an_administrator_and_locks_aft
 }
 
 ZAVLIN_BOTH_BACKENDS(maintenance_store_test);
+
+TEST_P(maintenance_store_test, returned_lines_move_into_new_returns_numbered_after_the_last) {
+    db::connection& c = conn();
+    c.exec_script(QStringLiteral(
+        "CREATE TABLE sale_book (serial bigint, person varchar(10), in_out char(20) DEFAULT '', no_sanad numeric(1), "
+        "hasab bigint DEFAULT 0, final numeric(1) DEFAULT 0, hasab_return bigint NOT NULL DEFAULT 0, batel int DEFAULT "
+        "0, "
+        "by_pass int DEFAULT 0, company int, sum_amount numeric(15,2) NOT NULL DEFAULT 0, by_pass_amount numeric(15,2) "
+        "NOT "
+        "NULL DEFAULT 0, by_pass_amount_f numeric(15,2) NOT NULL DEFAULT 0, sum_amount_f numeric(15,2) NOT NULL "
+        "DEFAULT 0, "
+        "by_pass_date char(10) DEFAULT '    /  /  ', sum_takhfif bigint NOT NULL DEFAULT 0, by_pass_takhfif bigint NOT "
+        "NULL DEFAULT 0);\n"
+        "CREATE TABLE sale_book_radif (serial bigint, part char(20), quantity numeric(15,2), radif bigint, no_sanad "
+        "numeric(1), company int);\n"
+        "CREATE TABLE sale_sanad_add_menus (factor bigint, serial varchar(5), no_sanad int, amount numeric(15,2), "
+        "company "
+        "int);\n"));
+    const QString insert_header = QStringLiteral(
+        "INSERT INTO sale_book (serial, person, no_sanad, hasab, hasab_return, batel, by_pass, company, sum_amount, "
+        "by_pass_amount, by_pass_amount_f, sum_amount_f, by_pass_date, final) VALUES (?, 'P1', ?, 100, 200, ?, 1, ?, "
+        "900, ?, ?, "
+        "900, '1403/02/01', 1)");
+    c.exec(insert_header, {4, 7, 0, 1, 0, 0});  // earlier returns of both kinds
+    c.exec(insert_header, {5, 5, 0, 1, 0, 0});
+    c.exec(insert_header, {10, 1, 0, 1, 100, 100});  // to move
+    c.exec(insert_header, {11, 1, 1, 1, 100, 100});  // cancelled
+    c.exec(insert_header, {12, 1, 0, 1, 0, 0});      // nothing returned
+    c.exec(insert_header, {13, 1, 0, 1, 50, 50});    // every line positive
+    c.exec(insert_header, {10, 1, 0, 2, 100, 100});  // another company
+    for (const auto& [serial, radif, quantity, company] : std::vector<std::tuple<int, int, int, int>>{
+             {10, 1, 2, 1}, {10, 2, -1, 1}, {10, 3, -3, 1}, {13, 1, 4, 1}, {10, 1, -5, 2}})
+        c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, part, quantity, radif, no_sanad, company) VALUES "
+                              "(?, 'A', ?, ?, 1, ?)"),
+               {serial, quantity, radif, company});
+    c.exec(QStringLiteral(
+        "INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (10, '01', 1, 7, 1)"));
+
+    QList<qint64> seen;
+    const auto moved = move_returned_lines(c, 1, [&](qint64 invoice) { seen << invoice; });
+    EXPECT_EQ(seen, (QList<qint64>{10, 13}));
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0], std::make_pair(qint64(10), qint64(6)));
+    EXPECT_EQ(moved[1], std::make_pair(qint64(13), qint64(7)));
+
+    QSqlQuery r =
+        c.exec(QStringLiteral("SELECT hasab, sum_amount, sum_amount_f, final, in_out, person, by_pass_amount FROM "
+                              "sale_book WHERE company = 1 AND "
+                              "no_sanad = 7 AND serial = 6"));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.value(0).toInt(), 200);
+    EXPECT_EQ(r.value(1).toDouble(), 0.0);
+    EXPECT_EQ(r.value(2).toDouble(), 0.0);
+    EXPECT_EQ(r.value(3).toInt(), 0);
+    EXPECT_EQ(r.value(4).toString().trimmed(), QStringLiteral("برگشت از فروش"));
+    EXPECT_EQ(r.value(5).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(r.value(6).toDouble(), 0.0);
+    r.finish();
+    EXPECT_EQ(count(c, QStringLiteral(
+                           "SELECT count(*) FROM sale_book_radif WHERE no_sanad = 7 AND serial = 6 AND company = 1")),
+              2);
+    EXPECT_EQ(count(c, QStringLiteral(
+                           "SELECT count(*) FROM sale_book_radif WHERE no_sanad = 1 AND serial = 10 AND company = 1")),
+              1);
+    EXPECT_EQ(
+        count(c, QStringLiteral("SELECT count(*) FROM sale_book WHERE no_sanad = 7 AND serial = 7 AND company = 1")),
+        1);
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM sale_book_radif WHERE no_sanad = 7 AND serial = 7")), 0);
+    EXPECT_EQ(
+        count(c, QStringLiteral(
+                     "SELECT count(*) FROM sale_sanad_add_menus WHERE no_sanad = 7 AND factor = 6 AND amount = 7")),
+        1);
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM sale_sanad_add_menus WHERE no_sanad = 1 AND factor = 10")),
+              1);
+    EXPECT_EQ(c.scalar(QStringLiteral(
+                           "SELECT by_pass_date FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = 10"))
+                  .toString(),
+              QStringLiteral("    /  /  "));
+    EXPECT_EQ(
+        count(c, QStringLiteral(
+                     "SELECT count(*) FROM sale_book WHERE company = 1 AND no_sanad = 1 AND by_pass_amount <> 0")),
+        1);
+    // The other company is untouched.
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM sale_book_radif WHERE company = 2 AND no_sanad = 1")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM sale_book WHERE company = 2 AND no_sanad = 7")), 0);
+
+    // A second run finds nothing left to move.
+    EXPECT_TRUE(move_returned_lines(c, 1).empty());
+}
