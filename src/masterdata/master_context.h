@@ -34,6 +34,12 @@ struct master_context {
     }
 };
 
+// A code column compared and ordered by its characters alone, the same on both back-ends (a
+// PostgreSQL database's language collation would otherwise pass over "-" and "_" in codes).
+inline QString code_collation(bool postgres) {
+    return postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+}
+
 // Values for binding with every null text turned into the empty text: the text columns of the
 // suite are NOT NULL with '' as their default, and an empty field means ''.
 inline std::vector<QVariant> bound(std::vector<QVariant> values) {

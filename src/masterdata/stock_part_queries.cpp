@@ -1,5 +1,6 @@
 #include "masterdata/stock_part_queries.h"
 
+#include "masterdata/master_context.h"
 #include "platform/db/connection.h"
 
 namespace masterdata {
@@ -79,9 +80,10 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     if (s.with_iran_code) where << QStringLiteral("COALESCE(%1, '') <> ''").arg(d.quote(QStringLiteral("iran_code")));
     if (s.without_iran_code) where << QStringLiteral("COALESCE(%1, '') = ''").arg(d.quote(QStringLiteral("iran_code")));
     if (!s.iran_code.isEmpty()) add("iran_code", "=", s.iran_code);
-    return c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+    return c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5")
                        .arg(d.quote_list(stock_part_search_columns()), d.quote(QStringLiteral("stock_part")),
-                            where.join(QStringLiteral(" AND ")), d.quote(QStringLiteral("number"))),
+                            where.join(QStringLiteral(" AND ")), d.quote(QStringLiteral("number")),
+                            code_collation(c.kind() == db::backend::postgres)),
                    values);
 }
 

@@ -171,10 +171,11 @@ std::optional<QString> stock_part_store::code_where(const QString& condition, co
     db::binds all{ctx_.company};
     all.insert(all.end(), values.begin(), values.end());
     const QVariant v =
-        cn.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
+        cn.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1%6 %5")
                               .arg(q(cn, "number"), d.quote(t_part), q(cn, "company"),
                                    condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-                                   descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                   descending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                                   code_collation(cn.kind() == db::backend::postgres)),
                           1),
                   all);
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -188,10 +189,12 @@ std::optional<QString> stock_part_store::last_code() {
     return code_where({}, {}, true);
 }
 std::optional<QString> stock_part_store::next_code(const QString& after) {
-    return code_where(q(c(), "number") + QStringLiteral(" > ?"), {after.trimmed()}, false);
+    return code_where(q(c(), "number") + code_collation(c().kind() == db::backend::postgres) + QStringLiteral(" > ?"),
+                      {after.trimmed()}, false);
 }
 std::optional<QString> stock_part_store::previous_code(const QString& before) {
-    return code_where(q(c(), "number") + QStringLiteral(" < ?"), {before.trimmed()}, true);
+    return code_where(q(c(), "number") + code_collation(c().kind() == db::backend::postgres) + QStringLiteral(" < ?"),
+                      {before.trimmed()}, true);
 }
 
 std::optional<QString> stock_part_store::find_code_by(const QString& key_column, const QString& value) {

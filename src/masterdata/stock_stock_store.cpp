@@ -55,10 +55,11 @@ std::optional<QString> stock_stock_store::code_where(const QString& condition, c
     db::binds b{ctx_.company};
     if (!condition.isEmpty()) b.push_back(value.trimmed());
     const QVariant v =
-        cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1 %5")
+        cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL%4 ORDER BY %1%6 %5")
                                      .arg(q(cn, "serial"), cn.sql().quote(t_stock), q(cn, "company"),
                                           condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-                                          descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                          descending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                                          code_collation(cn.kind() == db::backend::postgres)),
                                  1),
                   b);
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -72,10 +73,12 @@ std::optional<QString> stock_stock_store::last_code() {
     return code_where({}, {}, true);
 }
 std::optional<QString> stock_stock_store::next_code(const QString& after) {
-    return code_where(q(c(), "serial") + QStringLiteral(" > ?"), after, false);
+    return code_where(q(c(), "serial") + code_collation(c().kind() == db::backend::postgres) + QStringLiteral(" > ?"),
+                      after, false);
 }
 std::optional<QString> stock_stock_store::previous_code(const QString& before) {
-    return code_where(q(c(), "serial") + QStringLiteral(" < ?"), before, true);
+    return code_where(q(c(), "serial") + code_collation(c().kind() == db::backend::postgres) + QStringLiteral(" < ?"),
+                      before, true);
 }
 
 bool stock_stock_store::name_exists(const QString& name) {

@@ -166,6 +166,10 @@ TEST_P(stock_part_store_test, navigation_walks_codes_and_stops_at_the_ends) {
     EXPECT_FALSE(s.previous_code(QStringLiteral("100")));
     EXPECT_EQ(s.find_code_by(QStringLiteral("number"), QStringLiteral(" 200 ")).value(), QStringLiteral("200"));
     EXPECT_FALSE(s.find_code_by(QStringLiteral("name; drop table x"), QStringLiteral("1")));
+    // Codes order by their characters on both back-ends: "-" sorts before the digits.
+    masterdata_test::add_item(c, QStringLiteral("10-5"), QStringLiteral("y"));
+    EXPECT_EQ(s.next_code(QStringLiteral("100")).value(), QStringLiteral("200"));
+    EXPECT_EQ(s.first_code().value(), QStringLiteral("10-5"));
 }
 
 TEST_P(stock_part_store_test, proposed_codes_follow_the_settings) {
