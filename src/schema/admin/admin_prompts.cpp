@@ -1,6 +1,9 @@
 #include "schema/admin/admin_prompts.h"
 
 #include <QDialog>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
 
 #include "library/error_handler.h"
 #include "library/msg_box.h"
@@ -32,6 +35,20 @@ admin_prompts& prompts() {
 }
 void set_prompts(admin_prompts* p) {
     current = p;
+}
+
+void place_on_desktop(QWidget* screen, int (*left)(int, int, int), int (*top)(int, int, int), int zoom) {
+    if (!screen || !screen->isWindow() || !screen->screen()) return;
+    const QRect desk = screen->screen()->availableGeometry();
+    screen->move(desk.left() + std::max(0, left(desk.width(), screen->width(), zoom)),
+                 desk.top() + std::max(0, top(desk.height(), screen->height(), zoom)));
+}
+
+bool typed_character(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
+    return !k->text().isEmpty() && k->text().at(0).isPrint();
 }
 
 QString no_right_text() {

@@ -4,6 +4,7 @@
 #include <exception>
 
 class QDialog;
+class QEvent;
 class QWidget;
 
 namespace schema::admin {
@@ -27,6 +28,15 @@ public:
 admin_prompts& prompts();
 // Replaces the prompts (tests); nullptr restores the dialogs.
 void set_prompts(admin_prompts* p);
+
+// Moves a top-level screen so that its top-left corner is at (left, top) of the desktop it is
+// shown on, as computed by `place` from the desktop's and the screen's sizes. A screen shown
+// inside the main window's work area keeps its place.
+void place_on_desktop(QWidget* screen, int (*left)(int desktop, int width, int zoom),
+                      int (*top)(int desktop, int height, int zoom), int zoom);
+
+// A key press that types a character (not Esc, Tab or a movement key).
+bool typed_character(const QEvent* e);
 
 // The refusal shown when an action needs a right the user does not hold.
 QString no_right_text();

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "library/error_report.h"
@@ -61,6 +63,7 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     for (int i = 1; i <= 23; ++i) mclock_->addItem(QString::number(i));
     mclock_->addItem(QStringLiteral("0"));
     mclock_->installEventFilter(this);
+    mnumber_->installEventFilter(this);
     with_compress_ = new QCheckBox(QStringLiteral("با فشرده سازي"), this);
     with_compress_->setObjectName(QStringLiteral("with_compress"));
 
@@ -136,6 +139,8 @@ void backup_system::load(const QTime& now) {
 
 bool backup_system::eventFilter(QObject* watched, QEvent* e) {
     if (watched == mclock_ && e->type() == QEvent::FocusOut) save_backup_hour();
+    // Typed characters do not reach the two lists: a value is chosen from the list.
+    if ((watched == mclock_ || watched == mnumber_) && e->type() == QEvent::KeyPress && typed_character(e)) return true;
     return QDialog::eventFilter(watched, e);
 }
 
@@ -254,6 +259,14 @@ void backup_system::open_help() {
         help_system h(this, s_.conn);
         prompts().open_modal(&h);
     });
+}
+
+void backup_system::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        place_on_desktop(
+            this, [](int desk, int w, int z) { return (desk - w) / 2 - w * z / 100 / 2; },
+            [](int desk, int h, int z) { return (desk - h) / 2 - h * z / 100 / 2; }, s_.zoom);
 }
 
 }  // namespace schema::admin

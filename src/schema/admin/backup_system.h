@@ -26,6 +26,7 @@ public:
     void open_help();          // help
 
 protected:
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

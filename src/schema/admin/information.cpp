@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -177,6 +179,7 @@ QWidget* information::folders_tab() {
     form->addRow(QStringLiteral("تاريخ سرور/روز"), info_box(QStringLiteral("mtoday"), s_.today, page));
     mzarib_resize_ = new QComboBox(page);
     mzarib_resize_->setObjectName(QStringLiteral("mzarib_resize"));
+    mzarib_resize_->installEventFilter(this);
     mzarib_resize_->setToolTip(QStringLiteral("ضريب بزرگنمايي"));
     mzarib_resize_->addItems({QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
     const int at = mzarib_resize_->findText(QString::number(s_.zoom));
@@ -202,6 +205,9 @@ QWidget* information::folders_tab() {
 }
 
 bool information::eventFilter(QObject* watched, QEvent* e) {
+    // Typed characters do not reach the two lists: a value is chosen from the list.
+    if ((watched == mweek_ || watched == mzarib_resize_) && e->type() == QEvent::KeyPress && typed_character(e))
+        return true;
     if (e->type() == QEvent::FocusOut) {
         if (watched == mpassword_) check_password();
         if (watched == mweek_) save_first_day();
@@ -429,6 +435,14 @@ void information::done(int r) {
 void information::closeEvent(QCloseEvent* e) {
     save_zoom();
     QDialog::closeEvent(e);
+}
+
+void information::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        place_on_desktop(
+            this, [](int desk, int w, int z) { return centred_left(desk, w, z); },
+            [](int desk, int h, int z) { return (void(z), (desk - h) / 7); }, s_.zoom);
 }
 
 }  // namespace schema::admin

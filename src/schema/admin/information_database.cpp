@@ -1,5 +1,6 @@
 #include "schema/admin/information_database.h"
 
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
@@ -57,6 +58,14 @@ void information_database::fill() {
             prompts().message(QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") +
                               failed.join(QStringLiteral(" ، ")));
     });
+}
+
+void information_database::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        place_on_desktop(
+            this, [](int desk, int w, int z) { return (void(z), (desk - w) / 5); },
+            [](int desk, int h, int z) { return (void(z), (desk - h) / 5); }, 0);
 }
 
 }  // namespace schema::admin

@@ -18,6 +18,9 @@ public:
     void fill();
     widgets::data_grid* grid() const { return grid_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     session_state& s_;
     widgets::data_grid* grid_;

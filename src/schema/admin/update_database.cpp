@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
@@ -135,6 +136,14 @@ void update_database::run() {
         else
             prompts().message_big(failures);
     });
+}
+
+void update_database::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        place_on_desktop(
+            this, [](int desk, int w, int z) { return centred_left(desk, w, z); },
+            [](int desk, int h, int z) { return (void(z), (desk - h) / 4); }, s_.zoom);
 }
 
 }  // namespace schema::admin

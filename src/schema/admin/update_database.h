@@ -29,6 +29,9 @@ public:
 
     widgets::data_grid* grid() const { return grid_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     session_state& s_;
     QLabel* label_;

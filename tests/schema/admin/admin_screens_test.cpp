@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +116,14 @@ TEST_P(admin_screen_test, backup_screen_checks_before_it_asks_and_reports_a_fail
 
 TEST_P(admin_screen_test, backup_hour_and_purge) {
     backup_system screen(s);
+    // Typing into the lists changes nothing; a value is chosen from the list.
+    for (const char* name : {"mnumber", "mclock"}) {
+        QComboBox* list = child<QComboBox>(screen, name);
+        const int before = list->currentIndex();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+        QCoreApplication::sendEvent(list, &key);
+        EXPECT_EQ(list->currentIndex(), before) << name;
+    }
     child<QComboBox>(screen, "mclock")->setCurrentIndex(0);
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("0"));
