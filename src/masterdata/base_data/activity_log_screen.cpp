@@ -1,0 +1,97 @@
+#include "masterdata/base_data/activity_log_screen.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masterdata::base_data {
+
+activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidget* parent) : QWidget(parent), s_(s), side_(side) {
+    const bool sale = side == log_side::sale;
+    setObjectName(sale ? QStringLiteral("sale_carbar_control") : QStringLiteral("kharid_carbar_control"));
+    setWindowTitle(sale ? QStringLiteral("كنترل كاربران & فروش") : QStringLiteral("كنترل كاربران & خريد"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    from_ = new widgets::jalali_date_edit(this);
+    from_->setObjectName(QStringLiteral("mdate1"));
+    to_ = new widgets::jalali_date_edit(this);
+    to_->setObjectName(QStringLiteral("mdate2"));
+    auto* copy = new QPushButton(QStringLiteral("تا"), this);
+    copy->setObjectName(QStringLiteral("SSCommand1"));
+    users_ = new QComboBox(this);
+    users_->setObjectName(QStringLiteral("list_carbar"));
+    users_->setEditable(true);
+    auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
+    calc_button->setObjectName(QStringLiteral("m_calc"));
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_read_only(true);
+    grid_->set_columns({grid_col(QStringLiteral("attach"), QStringLiteral("توضيح"), 260), grid_col(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
+                        grid_col(QStringLiteral("serial"), QString(), 40, false), grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
+                        grid_col(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
+    top->addWidget(from_);
+    top->addWidget(copy);
+    top->addWidget(to_);
+    top->addWidget(new QLabel(QStringLiteral("نام كاربر"), this));
+    top->addWidget(users_, 1);
+    top->addWidget(calc_button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    resize(720, 480);
+    connect(copy, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
+    connect(calc_button, &QPushButton::clicked, this, [this] { calc(); });
+    // A user name must be one of the list.
+    connect(users_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = users_->currentText().trimmed();
+        if (t.isEmpty() || users_->findText(t) >= 0) return;
+        prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        users_->setFocus();
+    });
+    set_dates(s.today, s.today);
+    try {
+        const db::row_set users = company_users(*s.conn, s.company);
+        for (int i = 0; i < users.record_count(); ++i)
+            if (users_->findText(users.value_at(i, 1).toString().trimmed()) < 0)
+                users_->addItem(users.value_at(i, 1).toString().trimmed(), users.value_at(i, 0));
+        users_->setCurrentIndex(-1);
+        users_->setEditText(QString());
+    } catch (...) {
+        prompts().error(this, std::current_exception(), objectName());
+    }
+}
+
+void activity_log_screen::set_dates(const QString& from, const QString& to) {
+    from_->set_date_text(from);
+    to_->set_date_text(to);
+}
+
+void activity_log_screen::choose_user(const QString& name) {
+    users_->setCurrentIndex(users_->findText(name));
+    if (name.isEmpty()) users_->setEditText(QString());
+}
+
+void activity_log_screen::calc() {
+    begin_busy();
+    try {
+        std::optional<int> user;
+        if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0) user = users_->currentData().toInt();
+        grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
+    }
+    end_busy();
+}
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,35 @@
+#include "masterdata/base_data/base_data_screens.h"
+
+#include "library/session_state.h"
+#include "masterdata/base_data/activity_log_screen.h"
+#include "masterdata/base_data/cost_master.h"
+#include "masterdata/base_data/cost_setup.h"
+#include "masterdata/base_data/person_list_screen.h"
+#include "masterdata/base_data/seller_control_screen.h"
+#include "shell/screen_registry.h"
+
+namespace masterdata::base_data {
+
+void register_base_data_screens() {
+    register_screen(QStringLiteral("center"), [](QWidget* p) { return new cost_master(current_session(), center_side(), p); });
+    register_screen(QStringLiteral("projeh"), [](QWidget* p) { return new cost_master(current_session(), projeh_side(), p); });
+    register_screen(QStringLiteral("center_setup"), [](QWidget* p) { return new cost_setup(current_session(), center_side(), p); });
+    register_screen(QStringLiteral("projeh_setup"), [](QWidget* p) { return new cost_setup(current_session(), projeh_side(), p); });
+    register_screen(QStringLiteral("center_rename_code"),
+                    [](QWidget* p) { return new cost_rename_code(current_session(), center_side(), p); });
+    register_screen(QStringLiteral("projeh_rename_code"),
+                    [](QWidget* p) { return new cost_rename_code(current_session(), projeh_side(), p); });
+    register_screen(QStringLiteral("sale_visitor"),
+                    [](QWidget* p) { return new person_list_screen(current_session(), sale_visitor_kind(), p); });
+    register_screen(QStringLiteral("kharid_agent"),
+                    [](QWidget* p) { return new person_list_screen(current_session(), kharid_agent_kind(), p); });
+    register_screen(QStringLiteral("sale_agent"),
+                    [](QWidget* p) { return new person_list_screen(current_session(), sale_agent_kind(), p); });
+    register_screen(QStringLiteral("sale_control_center"), [](QWidget* p) { return new seller_control_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_carbar_control"),
+                    [](QWidget* p) { return new activity_log_screen(current_session(), log_side::sale, p); });
+    register_screen(QStringLiteral("kharid_carbar_control"),
+                    [](QWidget* p) { return new activity_log_screen(current_session(), log_side::kharid, p); });
+}
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,309 @@
+#include "masterdata/base_data/cost_master.h"
+
+#include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/cost_usage.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace masterdata::base_data {
+
+namespace {
+
+QString widening_text(const cost_side& side) {
+    const QString w = side.kind == cost_kind::center ? QStringLiteral("کد مرکز") : QStringLiteral("کد پروژه");
+    return QStringLiteral("در صورتي که نياز به 5 رقم %1 داريد و سه رقم %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم %1 را به 5 رقم کد تبديل نماييد"
+                          "\r\rدو رقم 00 به سمت چپ %1 اضافه ميگردد"
+                          "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل حفظ ميگردد"
+                          "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي جداگانه اين تغيير را انجام دهيد"
+                          "\rتغييرات غير قابل برگشت است ، دقت کنيد")
+        .arg(w);
+}
+
+}  // namespace
+
+cost_master::cost_master(session_state& s, const cost_side& side, QWidget* parent)
+    : master_data_screen(s, QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), parent),
+      side_(side),
+      ctx_(master_context::from(s)),
+      store_(ctx_, side) {
+    const bool center = side.kind == cost_kind::center;
+    const QString p = center ? QStringLiteral("center") : QStringLiteral("projeh");
+    setObjectName(side.table);
+    setWindowTitle(center ? QStringLiteral("تعريف مركز هزينه") : QStringLiteral("تعريف پروژه"));
+
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+    auto* entry = new QWidget;
+    auto* form = new QFormLayout(entry);
+    code_ = new QLineEdit(entry);
+    code_->setObjectName(QStringLiteral("M%1_code").arg(p));
+    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
+    name_ = new QLineEdit(entry);
+    name_->setObjectName(QStringLiteral("M%1_name").arg(p));
+    name_->setMaxLength(30);
+    tabag_ = new QComboBox(entry);
+    tabag_->setObjectName(QStringLiteral("m%1_tabag").arg(p));
+    tabag_->setEditable(true);
+    group_ = new QComboBox(entry);
+    group_->setObjectName(QStringLiteral("m%1_group").arg(p));
+    group_->setEditable(true);
+    attach_ = new QPlainTextEdit(entry);
+    attach_->setObjectName(QStringLiteral("m%1_attach").arg(p.toUpper()));
+    active_ = new QCheckBox(QStringLiteral("فعال"), entry);
+    active_->setObjectName(QStringLiteral("mactive"));
+    auto* tabag_list = new QPushButton(QStringLiteral("..."), entry);
+    tabag_list->setObjectName(QStringLiteral("SSCommand1"));
+    auto* group_list = new QPushButton(QStringLiteral("..."), entry);
+    group_list->setObjectName(QStringLiteral("SSCommand2"));
+    widen_ = new QPushButton(center ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry);
+    widen_->setObjectName(QStringLiteral("SSCommand3"));
+
+    form->addRow(side.code_words, code_);
+    form->addRow(QStringLiteral("نام %1").arg(side.word), name_);
+    auto row = [&](QComboBox* box, QPushButton* b) {
+        auto* w = new QWidget(entry);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(box, 1);
+        h->addWidget(b);
+        return w;
+    };
+    form->addRow(QStringLiteral("طبقه"), row(tabag_, tabag_list));
+    form->addRow(QStringLiteral("گروه"), row(group_, group_list));
+    if (center) {
+        auto account = [&](const char* name) {
+            auto* box = new QComboBox(entry);
+            box->setObjectName(QString::fromLatin1(name));
+            box->setEditable(true);
+            watch(box);
+            return box;
+        };
+        moein1_ = account("moein_list1");
+        taf1_ = account("taf_list1");
+        moein2_ = account("moein_list2");
+        taf2_ = account("taf_list2");
+        form->addRow(QStringLiteral("حساب معين فروش"), moein1_);
+        form->addRow(QStringLiteral("تفصيلي فروش"), taf1_);
+        form->addRow(QStringLiteral("حساب معين برگشت از فروش"), moein2_);
+        form->addRow(QStringLiteral("تفصيلي برگشت از فروش"), taf2_);
+    }
+    form->addRow(QStringLiteral("ملاحظات"), attach_);
+    form->addRow(QString(), active_);
+    form->addRow(record_buttons());
+    form->addRow(widen_);
+    tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
+
+    list_ = new widgets::data_grid;
+    list_->setObjectName(QStringLiteral("SSDBGrid1"));
+    list_->set_read_only(true);
+    list_->set_columns({grid_col(QStringLiteral("code"), side.code_words), grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
+                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه")), grid_col(QStringLiteral("group"), QStringLiteral("گروه"))});
+    tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
+    use_saved_layout(list_, side.table + QStringLiteral(".grd"));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{code_, name_, tabag_, group_, attach_, active_}) watch(w);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (adding() && i != 0) {
+            tabs_->setCurrentIndex(0);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, i] {
+            if (i == 1) refresh_list();
+            else if (list_->current_row() >= 0) show_or_empty(list_->text(list_->current_row(), QStringLiteral("code")));
+        });
+    });
+    const int tabag_kind = center ? 1 : 3;
+    const int group_kind = center ? 2 : 4;
+    connect(tabag_list, &QPushButton::clicked, this, [center] {
+        lists::open_list_editor(center ? QStringLiteral("list_tabag_center") : QStringLiteral("list_tabag_projeh"),
+                                QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    });
+    connect(group_list, &QPushButton::clicked, this, [center] {
+        lists::open_list_editor(center ? QStringLiteral("list_group_center") : QStringLiteral("list_group_projeh"),
+                                QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    });
+    connect(widen_, &QPushButton::clicked, this, [this] { widen(); });
+    // A class or group is taken from its list only; the list is read afresh before each choice.
+    for (auto [box, kind] : {std::pair{tabag_, tabag_kind}, std::pair{group_, group_kind}}) {
+        QComboBox* b = box;
+        const int k = kind;
+        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [this, b, k] {
+            const QString t = b->currentText().trimmed();
+            if (t.isEmpty()) return;
+            fill_list_box(b, k);
+            if (b->findText(t) >= 0) return;
+            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            b->setFocus();
+        });
+    }
+    widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
+    guarded(QStringLiteral("load"), [this, tabag_kind, group_kind] {
+        fill_list_box(tabag_, tabag_kind);
+        fill_list_box(group_, group_kind);
+        show_or_empty(last_code());
+    });
+}
+
+void cost_master::fill_list_box(QComboBox* box, int kind) {
+    const QString typed = box->currentText();
+    box->clear();
+    for (const coded_list_entry& e : file_list_group(ctx_.c(), kind, ctx_.company)) box->addItem(e.explain);
+    box->setEditText(typed);
+}
+
+std::optional<QString> cost_master::one(code_match m, const QString& code, list_end e) {
+    const auto rows = store_.list(m, code, e);
+    if (rows.empty()) return std::nullopt;
+    return rows.front().code;
+}
+std::optional<QString> cost_master::first_code() { return one(code_match::all, {}, list_end::first); }
+std::optional<QString> cost_master::last_code() { return one(code_match::all, {}, list_end::last); }
+std::optional<QString> cost_master::next_code(const QString& after) { return one(code_match::greater, after, list_end::first); }
+std::optional<QString> cost_master::previous_code(const QString& before) { return one(code_match::less, before, list_end::last); }
+
+void cost_master::refresh_list() {
+    list_->clear_rows();
+    int current = -1;
+    for (const cost_record& r : store_.list()) {
+        if (r.code == stored_code()) current = list_->row_count();
+        list_->add_row({r.code, r.name, r.tabag, r.group});
+    }
+    if (current >= 0) list_->set_current(current, QStringLiteral("code"));
+}
+
+bool cost_master::load_record(const QString& code) {
+    auto r = store_.load(code);
+    if (!r) return false;
+    shown_ = *r;
+    copy_to_mem();
+    set_fields_enabled(true);
+    return true;
+}
+
+void cost_master::copy_to_mem() {
+    code_->setText(shown_.code);
+    name_->setText(shown_.name);
+    shown_name_ = shown_.name;
+    tabag_->setEditText(shown_.tabag);
+    group_->setEditText(shown_.group);
+    attach_->setPlainText(shown_.attach);
+    active_->setChecked(shown_.active == 1);
+    if (taf1_) {
+        moein1_->setEditText(shown_.moein1);
+        taf1_->setEditText(shown_.taf1);
+        moein2_->setEditText(shown_.moein2);
+        taf2_->setEditText(shown_.taf2);
+    }
+    set_stored_code(shown_.code);
+}
+
+void cost_master::empty_file() {
+    shown_ = {};
+    shown_name_.clear();
+    code_->clear();
+    name_->clear();
+    attach_->clear();
+    for (QComboBox* b : {tabag_, group_, taf1_, moein1_, taf2_, moein2_})
+        if (b) b->setEditText(QString());
+    set_stored_code(QString());
+    set_fields_enabled(false);
+}
+
+void cost_master::begin_new() {
+    empty_file();
+    set_fields_enabled(true);
+    active_->setChecked(true);
+    int width = 3;
+    guarded(QStringLiteral("m_append"), [&] { width = store_.code_width(); });
+    code_->setMaxLength(width);
+    tabs_->setCurrentIndex(0);
+    code_->setFocus();
+}
+
+cost_record cost_master::read_fields() const {
+    cost_record r;
+    r.code = code_->text();
+    r.name = name_->text();
+    r.attach = attach_->toPlainText();
+    r.tabag = tabag_->currentText();
+    r.group = group_->currentText();
+    r.active = active_->isChecked() ? 1 : 0;
+    if (taf1_) {
+        r.moein1 = moein1_->currentText();
+        r.taf1 = taf1_->currentText();
+        r.moein2 = moein2_->currentText();
+        r.taf2 = taf2_->currentText();
+    }
+    return r;
+}
+
+bool cost_master::chk_sanad() {
+    const QString code = code_->text().trimmed();
+    if (code.isEmpty() || code == QStringLiteral("000")) {
+        prompts().message(this, QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words));
+        focus_field(code_->objectName());
+        return false;
+    }
+    if (name_->text().trimmed().isEmpty()) {
+        prompts().message(this, QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word));
+        focus_field(name_->objectName());
+        return false;
+    }
+    return true;
+}
+
+// The frame shows cannot_delete_text() after a use was found, so the check keeps the message of
+// the first use for it instead of showing it twice.
+bool cost_master::chk_exist() {
+    const auto hit = find_cost_use(ctx_.c(), side_, stored_code(), ctx_.company);
+    last_use_ = hit ? hit->message : QString();
+    return hit.has_value();
+}
+
+std::optional<QString> cost_master::save_record() {
+    if (!adding() && chk_exist()) {
+        prompts().message(this, last_use_);
+        // A record in use keeps its code and name; only its other fields are saved.
+        if (!prompts().yes_no(this, QStringLiteral(" %1 داراي سابقه  ثبت ميباشد امكان تغيير نام %2 وجود ندارد \r\r در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")
+                                        .arg(side_.code_words, side_.word)))
+            return std::nullopt;
+        name_->setText(shown_name_);
+        code_->setText(stored_code());
+    }
+    const QString saved = store_.save(read_fields(), adding(), stored_code(), shown_name_);
+    code_->setText(saved);
+    return saved;
+}
+
+void cost_master::delete_record() { store_.remove(stored_code()); }
+
+QString cost_master::cannot_delete_text() const { return last_use_; }
+
+QString cost_master::delete_question_text() const { return QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه"); }
+
+void cost_master::widen() {
+    if (!session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
+    if (!prompts().yes_no(this, widening_text(side_))) return;
+    if (!prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
+    const bool done = guarded(QStringLiteral("SSCommand3"), [this] { widen_codes(ctx_, side_); });
+    if (!done) return;
+    prompts().notice(this, side_.kind == cost_kind::center ? QStringLiteral("تبديل سه رقم کد مرکز به پنج رقم انجام شد")
+                                                           : QStringLiteral("تبديل سه رقم کد پروژه به پنج رقم انجام شد"));
+    close();
+}
+
+}  // namespace masterdata::base_data

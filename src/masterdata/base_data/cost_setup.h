@@ -1,0 +1,48 @@
+#pragma once
+
+#include "masterdata/base_data/cost_side.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+struct session_state;
+
+namespace masterdata::base_data {
+
+// The centre settings `center_setup` and the project settings `projeh_setup`: whether the
+// shared pick list leaves out inactive records, and the way to the code and name change.
+class cost_setup : public QWidget {
+    Q_OBJECT
+public:
+    cost_setup(session_state& s, const cost_side& side, QWidget* parent = nullptr);
+    bool save();  // the `ok` button
+
+private:
+    session_state& s_;
+    const cost_side& side_;
+    QCheckBox* mactive_;
+};
+
+// The change of a centre's (project's) code or name: `center_rename_code` / `projeh_rename_code`.
+class cost_rename_code : public QDialog {
+    Q_OBJECT
+public:
+    cost_rename_code(session_state& s, const cost_side& side, QWidget* parent = nullptr);
+    // The `Command1` button; true when the change was made.
+    bool run();
+    QComboBox* record_list() const { return list_; }
+
+private:
+    void fill_list();
+
+    session_state& s_;
+    const cost_side& side_;
+    QComboBox* list_;
+    QLineEdit *old_, *new_code_, *new_name_;
+    QCheckBox *code_mode_, *name_mode_, *with_final_;
+};
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "masterdata/base_data/person_list_store.h"
+
+#include <QWidget>
+
+class QPushButton;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+}  // namespace widgets
+
+namespace masterdata::base_data {
+
+// The visitors screen `sale_visitor`, the purchase agents `kharid_agent` and the sales agencies
+// `sale_agent`: one grid of persons picked from the persons list, saved as a whole.
+class person_list_screen : public QWidget {
+    Q_OBJECT
+public:
+    person_list_screen(session_state& s, const person_list_kind& kind, QWidget* parent = nullptr);
+
+    std::vector<person_list_row> grid_rows() const;
+    widgets::data_grid* grid() const { return grid_; }
+    bool save();  // the `ok` button
+
+private:
+    void load();
+    // Leaving the name cell: the name must be one of the persons list.
+    void validate_name(int row);
+
+    session_state& s_;
+    const person_list_kind& kind_;
+    master_context ctx_;
+    widgets::data_grid* grid_;
+    widgets::grid_drop_down* persons_;
+    QPushButton* ok_;
+};
+
+}  // namespace masterdata::base_data

@@ -1,0 +1,136 @@
+#include "masterdata/base_data/seller_control_screen.h"
+
+#include "library/session_state.h"
+#include "masterdata/base_data/base_queries.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masterdata::base_data {
+
+namespace {
+const QStringList flag_columns{QStringLiteral("sale"), QStringLiteral("pish"), QStringLiteral("request"), QStringLiteral("bazar")};
+}
+
+seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
+    : QWidget(parent), s_(s), ctx_(master_context::from(s)) {
+    setObjectName(QStringLiteral("sale_control_center"));
+    setWindowTitle(QStringLiteral("كنترل فروشنده & فروش"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({grid_col(QStringLiteral("carbar"), QStringLiteral("نام كاربر"), 140),
+                        grid_col(QStringLiteral("center_name"), QStringLiteral("نام مرکز"), 160),
+                        grid_col(QStringLiteral("center"), QString(), 40, false),
+                        grid_col(QStringLiteral("sale"), QStringLiteral("كنترل فاكتور فروش")),
+                        grid_col(QStringLiteral("pish"), QStringLiteral("كنترل پيش فاكتور")),
+                        grid_col(QStringLiteral("request"), QStringLiteral("کنترل درخواست")),
+                        grid_col(QStringLiteral("bazar"), QStringLiteral("كنترل بازاريابي"))});
+    grid_->set_allow_add_new(true);
+    users_ = new widgets::grid_drop_down(this);
+    users_->set_columns({grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 140)});
+    users_->set_value_column(QStringLiteral("name"));
+    centres_ = new widgets::grid_drop_down(this);
+    centres_->set_columns({grid_col(QStringLiteral("center_name"), QStringLiteral("نام مركز"), 160),
+                           grid_col(QStringLiteral("center_code"), QStringLiteral("کد مرکز"), 60)});
+    centres_->set_value_column(QStringLiteral("center_name"));
+    yes_no_ = new widgets::grid_drop_down(this);
+    yes_no_->set_columns({grid_col(QStringLiteral("v"), QString(), 80)});
+    yes_no_->set_value_column(QStringLiteral("v"));
+    yes_no_->set_rows(db::row_set(QStringList{QStringLiteral("v")}, {{QStringLiteral("دارد")}, {QStringLiteral("ندارد")}}));
+    grid_->attach_drop_down(QStringLiteral("carbar"), users_);
+    grid_->attach_drop_down(QStringLiteral("center_name"), centres_);
+    for (const QString& c : flag_columns) grid_->attach_drop_down(c, yes_no_);
+    connect(centres_, &widgets::grid_drop_down::chosen, this, [this](int position) {
+        const int row = grid_->current_row();
+        if (row < 0) return;
+        grid_->set_text(row, QStringLiteral("center_name"), centres_->rows().value_at(position, 0).toString().trimmed());
+        grid_->set_text(row, QStringLiteral("center"), centres_->rows().value_at(position, 1).toString().trimmed());
+    });
+    mactive_ = new QCheckBox(QStringLiteral(" غير فعال گردد"), this);
+    mactive_->setObjectName(QStringLiteral("mactive"));
+    auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
+    del_row->setObjectName(QStringLiteral("del_row"));
+    auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
+    command2->setObjectName(QStringLiteral("Command2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(command1);
+    buttons->addWidget(command2);
+    buttons->addWidget(del_row);
+    buttons->addWidget(mactive_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+    resize(760, 420);
+    connect(command1, &QPushButton::clicked, this, [this] { save(); });
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(del_row, &QPushButton::clicked, this, [this] {
+        const int row = grid_->current_row();
+        if (row < 0) return;
+        if (prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) grid_->remove_row(row);
+    });
+    load();
+}
+
+void seller_control_screen::load() {
+    try {
+        const db::row_set users = company_users(ctx_.c(), ctx_.company);
+        std::vector<QVector<QVariant>> names;
+        QStringList seen;
+        for (int i = 0; i < users.record_count(); ++i) {
+            const QString n = users.value_at(i, 1).toString().trimmed();
+            if (!seen.contains(n)) names.push_back({n});
+            seen << n;
+        }
+        users_->set_rows(db::row_set(QStringList{QStringLiteral("name")}, names));
+        centres_->set_rows(cost_pick_list(ctx_.c(), false, ctx_.company));
+        bool off = false;
+        grid_->clear_rows();
+        for (const seller_control_row& r : seller_control_store(ctx_).load(&off))
+            grid_->add_row({r.carbar, r.center_name, r.center, r.sale, r.pish, r.request, r.bazar});
+        mactive_->setChecked(off);
+        grid_->add_row(QStringList(7, QString()));
+    } catch (...) {
+        prompts().error(this, std::current_exception(), objectName());
+    }
+}
+
+std::vector<seller_control_row> seller_control_screen::grid_rows() const {
+    std::vector<seller_control_row> out;
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        auto t = [&](const char* c) { return grid_->text(r, QString::fromLatin1(c)); };
+        seller_control_row row{t("carbar"), t("center_name"), t("center"), t("sale"), t("pish"), t("request"), t("bazar")};
+        const bool blank = row.carbar.trimmed().isEmpty() && row.center_name.trimmed().isEmpty() && row.sale.isEmpty() &&
+                           row.pish.isEmpty() && row.request.isEmpty() && row.bazar.isEmpty();
+        if (blank && r == grid_->row_count() - 1) continue;  // the empty line kept for new entries
+        out.push_back(row);
+    }
+    return out;
+}
+
+bool seller_control_screen::save() {
+    QString refusal;
+    try {
+        refusal = seller_control_store(ctx_).submit(grid_rows(), mactive_->isChecked());
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
+        return false;
+    }
+    if (!refusal.isEmpty()) {
+        prompts().message(this, refusal);
+        return false;
+    }
+    prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return true;
+}
+
+}  // namespace masterdata::base_data

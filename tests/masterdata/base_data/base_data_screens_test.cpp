@@ -1,0 +1,126 @@
+#include "../masterdata_fixture.h"
+#include "../scripted_prompts.h"
+#include "library/session_state.h"
+#include "masterdata/base_data/activity_log_screen.h"
+#include "masterdata/base_data/cost_master.h"
+#include "masterdata/base_data/cost_setup.h"
+#include "masterdata/base_data/person_list_screen.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace masterdata::base_data;
+using masterdata_test::count;
+
+namespace {
+
+class base_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("list_group"), QStringLiteral("carbar_control"),
+                     QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"), QStringLiteral("sale_book"),
+                     QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
+                     QStringLiteral("sale_carbar_control"), QStringLiteral("carbar")});
+        if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
+            conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
+        s_.conn = &conn();
+        s_.company = 1;
+        s_.user_serial = 3;
+        s_.user_name = QStringLiteral("آزمون");
+        s_.today = QStringLiteral("1403/05/20");
+        s_.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE")};
+    }
+    template <class T>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    session_state s_;
+    masterdata_test::scripted_prompts prompts_;
+};
+
+}  // namespace
+
+TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_centre) {
+    cost_master screen(s_, center_side());
+    EXPECT_EQ(screen.objectName(), QStringLiteral("center"));
+    click(screen, "m_append");
+    click(screen, "m_update");  // nothing typed
+    ASSERT_FALSE(prompts_.messages.isEmpty());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" كد مركز وارد نشده است . "));
+    field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 1);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("007"));
+
+    conn().exec(QStringLiteral("INSERT INTO sale_request_radif (center, company, serial) VALUES ('007', 1, 31)"));
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_TRUE(prompts_.messages.back().endsWith(QStringLiteral("سند شماره31")));
+    EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 1);
+
+    // Editing a centre in use keeps its code and name after the question.
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("نام ديگر"));
+    prompts_.answers = {true};
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("فروشگاه")}), 1);
+}
+
+TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('101', 'x', 1)"));
+    {
+        cost_master screen(s_, center_side());
+        prompts_.answers = {true, false};
+        screen.widen();
+        EXPECT_EQ(prompts_.questions.size(), 2);
+        EXPECT_EQ(count(conn(), "center", "center_code = '101'"), 1);
+        prompts_.answers = {true, true};
+        screen.widen();
+        EXPECT_EQ(count(conn(), "center", "center_code = '00101'"), 1);
+    }
+    s_.rights.clear();
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('102', 'y', 1)"));
+    cost_master screen(s_, center_side());
+    EXPECT_FALSE(field<QPushButton>(screen, "SSCommand3")->isEnabled());
+    prompts_.answers = {true, true};
+    screen.widen();
+    EXPECT_EQ(count(conn(), "center", "center_code = '102'"), 1);
+}
+
+TEST_P(base_screens_test, centre_settings_screen_saves_its_box) {
+    cost_setup screen(s_, center_side());
+    EXPECT_FALSE(field<QCheckBox>(screen, "mactive")->isChecked());
+    field<QCheckBox>(screen, "mactive")->setChecked(true);
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(count(conn(), "center_setup", "company = 1 AND active = 1"), 1);
+    EXPECT_EQ(prompts_.notices.back(), QStringLiteral(" ذخيره شد "));
+}
+
+TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, ?, 1, 1)"),
+                {QStringLiteral("احمدي"), QStringLiteral("علي")});
+    person_list_screen screen(s_, sale_visitor_kind());
+    widgets::data_grid* g = screen.grid();
+    ASSERT_EQ(g->row_count(), 1);  // the empty line for new entries
+    g->set_text(0, QStringLiteral("person_name"), QStringLiteral("احمدي علي"));
+    emit g->after_column_update(0, QStringLiteral("person_name"));
+    EXPECT_EQ(g->text(0, QStringLiteral("person")), QStringLiteral("00001"));
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(count(conn(), "sale_visitor", "person = '00001' AND no_sanad = 1"), 1);
+    // A name that is no person is emptied.
+    g->add_row({QStringLiteral("ناشناس"), QString(), QString()});
+    emit g->after_column_update(1, QStringLiteral("person_name"));
+    EXPECT_TRUE(g->text(1, QStringLiteral("person_name")).isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(base_screens_test);
