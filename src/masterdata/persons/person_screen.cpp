@@ -24,6 +24,7 @@
 
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/legal_person_support.h"
+#include "masterdata/persons/open_person_code.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/report/report_preview.h"
@@ -546,7 +547,10 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         for (const auto& [code, name] : person_group_store(master_context::from(session())).groups())
             combos_.value(QStringLiteral("file_mix_list"))->addItem(name, code);
         combos_.value(QStringLiteral("file_mix_list"))->setCurrentIndex(-1);
-        show_or_empty(store_.last_code());
+        // A person handed over by another screen, else the person with the highest code.
+        const QString handed = open_person_code().trimmed();
+        show_or_empty(handed.isEmpty() ? store_.last_code() : std::optional<QString>(handed));
+        if (mode() != screen_mode::shown) show_or_empty(store_.last_code());
     });
 }
 

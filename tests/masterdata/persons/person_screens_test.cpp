@@ -13,6 +13,7 @@
 #include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
+#include "masterdata/persons/open_person_code.h"
 #include "masterdata/persons/person_list_report.h"
 #include "masterdata/persons/person_screen.h"
 #include "persons_fixture.h"
@@ -195,6 +196,24 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
+    person_store(persons_test::context(conn()), person_kind::legal)
+        .save(persons_test::person("3", "", QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    const struct {
+        const char* handed;
+        const char* shown;
+    } cases[] = {{"", "00002"}, {" 00001 ", "00001"}, {"00003", "00002"}, {"00077", "00002"}};
+    for (const auto& c : cases) {
+        open_person_code() = QString::fromLatin1(c.handed);
+        file_real screen(session);
+        EXPECT_EQ(field(screen, "mserial")->text(), c.shown) << c.handed;
+    }
+    open_person_code().clear();
 }
 
 TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
