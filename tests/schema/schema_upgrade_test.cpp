@@ -65,6 +65,27 @@ TEST_P(schema_upgrade, full_sequence_equals_step_by_step_upgrade) {
     EXPECT_FALSE(schema::run_sequence(conn(), schema::caller::rebuild, {}, 1).changed());
 }
 
+// Tables missing from an otherwise built database are created by a full pass with the same
+// columns as on a new database, whether their upgrades fold into the CREATE or run afterwards (a
+// column that a group adds to such a table together with an existing one comes last).
+TEST_P(schema_upgrade, missing_tables_come_back_in_their_final_layout) {
+    schema::run_sequence(conn(), schema::caller::rebuild);
+    const schema_test::catalogue whole = schema_test::read_catalogue(conn());
+    for (const char* t :
+         {"telephone", "person_hogog", "person_hogog_payman", "sale_setup", "dabir_adari", "main_setup"})
+        conn().exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    schema::run_sequence(conn(), schema::caller::company_change);
+    const schema_test::catalogue again = schema_test::read_catalogue(conn());
+    auto sorted = [](const schema_test::catalogue& c, const QString& t) {
+        QStringList cols = describe(c, t).split(QStringLiteral("; "));
+        cols.sort();
+        return cols.join(QLatin1Char('\n')).toStdString();
+    };
+    for (const QString& t : whole.tables.keys()) EXPECT_EQ(sorted(again, t), sorted(whole, t)) << t.toStdString();
+    EXPECT_EQ(again.indexes, whole.indexes);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM main_setup")).toInt(), 1);
+}
+
 // A database made by an older release (the create steps alone), with rows in it, is upgraded
 // with its rows kept and the new columns filled.
 TEST_P(schema_upgrade, older_database_keeps_its_rows) {
