@@ -1,0 +1,81 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The miscellaneous-documents archive of the sales side (`sale_nameh`) and of the purchase side
+// (`kharid_nameh`): documents numbered 1, 2, 3 ... without gaps per side and company in
+// `hasab_nameh`, with their pictures in `pictures`.
+namespace masterdata::base_data {
+
+enum class archive_side { sale, kharid };
+
+struct archive_record {
+    int serial = 0;
+    QString date = QStringLiteral("    /  /  ");
+    QString mozoh, tabag, band, baygan_place;
+    QString baygan_date = QStringLiteral("    /  /  ");
+    QString attach, nameh;
+};
+
+// The search of the archive: only the filled fields take part; texts compare whole values.
+struct archive_filter {
+    int serial_from = 0, serial_to = 0;
+    QString date_from, date_to;  // "    /  /  " or empty: not used
+    QString mozoh, tabag, band;
+    QString baygan_date_from, baygan_date_to;
+    QString baygan_place, attach;
+};
+
+class archive_store {
+public:
+    archive_store(const master_context& ctx, archive_side side) : ctx_(ctx), side_(side) {}
+
+    int kind() const;          // `no_sanad` in `hasab_nameh`: 4 sales, 3 purchase
+    int picture_kind() const;  // `no_sanad` in `pictures`: 74 sales, 73 purchase
+
+    std::optional<archive_record> load(int serial);
+    int last_serial();   // 0 when the side has no document
+    int first_serial();  // 0 when none
+
+    // Saves the record. A new one takes the next serial; an edited one is written in place.
+    // Returns the serial saved. The audit row goes with it in one transaction.
+    int save(archive_record r, bool adding);
+
+    // True when the shown (edited) record lies beyond the side's last serial: another user
+    // deleted it meanwhile.
+    bool vanished(int serial);
+
+    // Deletes the document and its pictures and closes the gap in both numberings, with the
+    // audit row, in one transaction.
+    void remove(int serial);
+
+    std::vector<archive_record> search(const archive_filter& f);
+
+private:
+    const master_context& ctx_;
+    archive_side side_;
+};
+
+// Pictures of one archived document, numbered from 1 without gaps. Every change is one
+// transaction.
+class archive_pictures {
+public:
+    archive_pictures(const master_context& ctx, archive_side side) : ctx_(ctx), side_(side) {}
+
+    std::optional<QByteArray> picture(int serial, int radif);
+    int last_radif(int serial);
+    int add(int serial, const QByteArray& image);
+    void replace(int serial, int radif, const QByteArray& image);
+    void remove(int serial, int radif);
+
+private:
+    const master_context& ctx_;
+    archive_side side_;
+};
+
+}  // namespace masterdata::base_data

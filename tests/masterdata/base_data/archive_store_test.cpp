@@ -1,0 +1,90 @@
+#include "../masterdata_fixture.h"
+#include "masterdata/base_data/archive_store.h"
+#include "test_db.h"
+
+using namespace masterdata::base_data;
+using masterdata_test::count;
+
+namespace {
+
+class archive_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_carbar_control"),
+                                                QStringLiteral("kharid_carbar_control")});
+        ctx_ = masterdata_test::context(conn());
+    }
+    archive_record doc(const char* subject) {
+        archive_record r;
+        r.mozoh = QString::fromUtf8(subject);
+        r.date = QStringLiteral("1403/05/01");
+        return r;
+    }
+    masterdata::master_context ctx_;
+};
+
+}  // namespace
+
+TEST_P(archive_test, documents_are_numbered_per_side_and_deleting_closes_both_gaps) {
+    archive_store sale(ctx_, archive_side::sale);
+    archive_store buy(ctx_, archive_side::kharid);
+    EXPECT_EQ(sale.last_serial(), 0);
+    EXPECT_EQ(sale.save(doc("الف"), true), 1);
+    EXPECT_EQ(sale.save(doc("ب"), true), 2);
+    EXPECT_EQ(sale.save(doc("ج"), true), 3);
+    EXPECT_EQ(buy.save(doc("خريد"), true), 1);
+
+    archive_pictures pics(ctx_, archive_side::sale);
+    pics.add(2, QByteArray("BM-two-1"));
+    pics.add(3, QByteArray("BM-three-1"));
+    pics.add(3, QByteArray("BM-three-2"));
+    EXPECT_EQ(pics.last_radif(3), 2);
+
+    // An edit is written in place under its serial.
+    archive_record edited = *sale.load(2);
+    edited.mozoh = QStringLiteral(" ب2 ");
+    EXPECT_EQ(sale.save(edited, false), 2);
+    EXPECT_EQ(sale.load(2)->mozoh, QStringLiteral("ب2"));
+    EXPECT_EQ(count(conn(), "hasab_nameh", "no_sanad = 4"), 3);
+
+    sale.remove(2);
+    EXPECT_EQ(sale.last_serial(), 2);
+    EXPECT_EQ(sale.load(2)->mozoh, QStringLiteral("ج"));
+    EXPECT_EQ(*pics.picture(2, 2), QByteArray("BM-three-2"));  // the pictures moved with their document
+    EXPECT_FALSE(pics.picture(3, 1).has_value());
+    EXPECT_EQ(buy.last_serial(), 1);
+    EXPECT_TRUE(sale.vanished(3));
+    EXPECT_FALSE(sale.vanished(2));
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
+
+    pics.remove(2, 1);
+    EXPECT_EQ(pics.last_radif(2), 1);
+    EXPECT_EQ(*pics.picture(2, 1), QByteArray("BM-three-2"));
+    pics.replace(2, 1, QByteArray("BM-new"));
+    EXPECT_EQ(*pics.picture(2, 1), QByteArray("BM-new"));
+}
+
+TEST_P(archive_test, search_uses_only_filled_fields_with_bound_values) {
+    archive_store sale(ctx_, archive_side::sale);
+    sale.save(doc("قرارداد"), true);
+    archive_record b = doc("نامه");
+    b.date = QStringLiteral("1403/06/10");
+    sale.save(b, true);
+    archive_filter f;
+    EXPECT_EQ(sale.search(f).size(), 2u);
+    f.date_from = QStringLiteral("1403/06/01");
+    EXPECT_EQ(sale.search(f).size(), 1u);
+    f = {};
+    f.mozoh = QStringLiteral(" قرارداد ");
+    ASSERT_EQ(sale.search(f).size(), 1u);
+    f.mozoh = QStringLiteral("' OR '1'='1");
+    EXPECT_TRUE(sale.search(f).empty());
+    f = {};
+    f.serial_from = 2;
+    f.date_to = QStringLiteral("    /  /  ");  // the empty mask takes no part
+    EXPECT_EQ(sale.search(f).size(), 1u);
+}
+
+ZAVLIN_BOTH_BACKENDS(archive_test);
