@@ -1,5 +1,6 @@
 #include "shell/chart_data.h"
 
+#include "platform/io/xlsx_writer.h"
 #include "shell/grid_tools.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,21 @@ chart_data collect(grid_access& grid, int label_column, int value_column, int li
 
 QString msg_same_row_and_column() {
     return u" لطفا سطر و ستون را صحيح انتخاب نماييد ... "_s;
+}
+
+bool write_workbook(const chart_data& data, const QString& title, const QString& path, QString* error) {
+    io::xlsx_writer book(path);
+    book.write_text(1, 0, data.value_caption);
+    for (int j = 0; j < data.labels.size(); ++j) {
+        book.write_text(0, j + 1, data.labels.at(j));
+        book.write_number(1, j + 1, data.values.at(size_t(j)));
+    }
+    book.add_column_chart(title, 0, 1, 1, std::max(1, int(data.labels.size())), 0);
+    if (!book.save()) {
+        if (error) *error = book.error();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace chart_rules

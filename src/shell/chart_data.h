@@ -23,6 +23,12 @@ std::vector<QString> column_captions(const grid_access& grid);
 // no rows. The grid ends on its first row.
 chart_data collect(grid_access& grid, int label_column, int value_column, int limit, const QString& value_caption);
 
-QString msg_same_row_and_column();  // " لطفا سطر و ستون را صحيح انتخاب نماييد ... "
+QString msg_same_row_and_column();
+
+// The chart's workbook: A2 the value caption, row 1 from column B the labels, row 2 the values,
+// and a chart sheet with a column chart of them under the title. Returns false with `error` set
+// when the file cannot be written.
+bool write_workbook(const chart_data& data, const QString& title, const QString& path,
+                    QString* error = nullptr);  // " لطفا سطر و ستون را صحيح انتخاب نماييد ... "
 
 }  // namespace chart_rules

@@ -5,12 +5,15 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 using namespace Qt::Literals::StringLiterals;
 
-chart_window::chart_window(const chart_data& data, const QString& title, QWidget* parent) : QWidget(parent) {
+chart_window::chart_window(const chart_data& data, const QString& title, std::function<void()> to_workbook,
+                           QWidget* parent)
+    : QWidget(parent) {
     setObjectName(u"namodar_chart"_s);
     setWindowTitle(title);
     auto* set = new QBarSet(data.value_caption);
@@ -34,5 +37,11 @@ chart_window::chart_window(const chart_data& data, const QString& title, QWidget
     view->setRenderHint(QPainter::Antialiasing);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(view);
+    if (to_workbook) {
+        auto* excel = new QPushButton(u"Excel"_s, this);
+        excel->setObjectName(u"excel"_s);
+        connect(excel, &QPushButton::clicked, this, [to_workbook] { to_workbook(); });
+        lay->addWidget(excel);
+    }
     resize(640, 420);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "shell/chart_data.h"
 
@@ -8,5 +9,7 @@
 class chart_window : public QWidget {
     Q_OBJECT
 public:
-    chart_window(const chart_data& data, const QString& title, QWidget* parent = nullptr);
+    // `to_workbook` writes the chart's workbook and opens it (the Excel button); none hides it.
+    chart_window(const chart_data& data, const QString& title, std::function<void()> to_workbook = {},
+                 QWidget* parent = nullptr);
 };

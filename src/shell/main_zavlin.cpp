@@ -1017,7 +1017,23 @@ void main_zavlin::chart_grid() {
     }
     const chart_data data =
         chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
-    auto* window = new chart_window(data, req->title);
+    const QString title = req->title;
+    auto* window = new chart_window(data, title, [this, data, title] {
+        guarded(u"timer"_s, *prompts_, [&] {
+            // The workbook goes to the export folder under a name not yet taken, and opens.
+            const QDir folder(the_session().export_folder);
+            QString path;
+            do {
+                path = folder.filePath(grid_export::workbook_base_name(u"namodar"_s) + u".xlsx"_s);
+            } while (QFile::exists(path));
+            QString error;
+            if (!chart_rules::write_workbook(data, title, path, &error)) {
+                prompts_->message(grid_tools::msg_problem());
+                return;
+            }
+            open_file(path);
+        });
+    });
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
+#include "shell/chart_data.h"
 
 using grid_tools::outcome;
 
@@ -179,4 +183,25 @@ TEST(grid_sort_and_sum, sort_orders_numbers_and_sum_walks_the_filter) {
     fake_grid g8(QStringLiteral("SSDBGrid8"), persian_rows());
     EXPECT_EQ(grid_tools::sort(g8, 1, true), outcome::nothing);
     EXPECT_DOUBLE_EQ(grid_tools::column_sum(g8, 1), 0);
+}
+
+TEST(chart_rules, labels_values_and_workbook) {
+    fake_grid g(QStringLiteral("SSDBGrid2"), persian_rows());
+    g.set_current_row(3);
+    chart_data d = chart_rules::collect(g, 0, 2, 3, QStringLiteral("تاريخ"));
+    EXPECT_EQ(d.labels, (QStringList{"'احمدی علی آقای'", "'رضایی مریم خانم'", "'کریمی حسن آقای'"}));
+    EXPECT_EQ(d.values, (std::vector<double>{1402, 1401, 1403}));
+    EXPECT_EQ(g.current_row(), 0);
+    EXPECT_EQ(chart_rules::collect(g, 0, 1, 0, QString()).labels.size(), 5);  // 0: every row
+    fake_grid g7(QStringLiteral("SSDBGrid7"), persian_rows());
+    EXPECT_TRUE(chart_rules::collect(g7, 0, 1, 10, QString()).labels.isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.xlsx"));
+    ASSERT_TRUE(chart_rules::write_workbook(d, QStringLiteral("نمودار فروش"), path));
+    const auto cells = test_xlsx::cells(path);
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("A2")), QStringLiteral("تاريخ"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("B1")), QStringLiteral("'احمدی علی آقای'"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("D2")), QStringLiteral("1403"));
+    EXPECT_TRUE(test_xlsx::part(path, QStringLiteral("xl/charts/chart1.xml")).contains(QStringLiteral("نمودار فروش")));
 }
