@@ -158,13 +158,18 @@ QWidget* information::company_tab() {
     connect(tabs, &QPushButton::clicked, this, [this] { delete_tabs(); });
     auto* views = button(QStringLiteral("SSDBCommand9"), QStringLiteral("Create View"), page);
     connect(views, &QPushButton::clicked, this, [this] { publish_views(); });
+    auto* build_ids = button(QStringLiteral("build_rowguid"), QStringLiteral("Build Row Guid"), page);
+    connect(build_ids, &QPushButton::clicked, this, [this] { row_identifiers(true); });
+    auto* delete_ids = button(QStringLiteral("delete_rowguid"), QStringLiteral("Delete Row Guid"), page);
+    connect(delete_ids, &QPushButton::clicked, this, [this] { row_identifiers(false); });
     auto* move = button(QStringLiteral("sale_move"), QStringLiteral("انتقال اطلاعات فروش"), page);
     connect(move, &QPushButton::clicked, this, [this] { move_sales_returns(); });
     text_sql_ = new QLineEdit(page);
     text_sql_->setObjectName(QStringLiteral("text_sql"));
     auto* send = button(QStringLiteral("SSCommand1"), QStringLiteral("ارسال"), page);
     connect(send, &QPushButton::clicked, this, [this] { run_typed_command(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{to_persian, to_arabic, tabs, views, move, text_sql_, send}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{to_persian, to_arabic, tabs, build_ids, delete_ids, views, move,
+                                                      text_sql_, send}) {
         place(w);
         w->hide();
         service_only_ << w;
@@ -351,6 +356,33 @@ void information::run_typed_command() {
         if (!prompts().confirm(QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2)) return;
         const int changed = schema::admin::run_typed_command(*s_.conn, sql, actor_of(s_));
         prompts().message(QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
+    });
+}
+
+void information::row_identifiers(bool build) {
+    guarded(source_name, [&] {
+        if (!unlocked_ || !require_administrator()) return;
+        const QString question =
+            build ? QStringLiteral(
+                        " فقط براي آنهايي که ستون روگايد را ندارند و پريمري کي هم ندارند رو گايد با پريمري کي "
+                        "ايجاد ميگردد ") +
+                        br + sure
+                  : QStringLiteral("\r") + sure;
+        if (!prompts().confirm(question)) return;
+        begin_busy();
+        int changed = 0;
+        try {
+            changed = build ? build_row_identifiers(*s_.conn) : remove_row_identifiers(*s_.conn);
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
+        if (changed < 0)
+            prompts().message(
+                QStringLiteral(" بانک اطلاعاتي محلي در تکثير اطلاعات شرکت ندارد و به اين ستون نيازي ندارد "));
+        else
+            prompts().message(build ? QStringLiteral(" ايجاد گرديد ") : QStringLiteral(" حذف گرديد "));
     });
 }
 

@@ -21,19 +21,20 @@ public:
     explicit information(session_state& s, QWidget* parent = nullptr);
 
     // The actions of the buttons and boxes, callable without a mouse (tests).
-    void show_password_box();      // SSDBCommand2
-    void check_password();         // mpassword losing the focus
-    void open_database_info();     // SSDBCommand3
-    void open_remote_support();    // SSDBCommand10
-    void rebuild();                // SSDBCommand12
-    void publish_views();          // SSDBCommand9
-    void letters(bool to_arabic);  // SSDBCommand6 (false) and SSDBCommand7 (true)
-    void delete_tabs();            // SSDBCommand13
-    void run_typed_command();      // SSCommand1
-    void move_sales_returns();     // sale_move
-    void delete_layouts();         // SSDBCommand11
-    void save_first_day();         // mweek losing the focus
-    void save_zoom();              // closing
+    void show_password_box();          // SSDBCommand2
+    void check_password();             // mpassword losing the focus
+    void open_database_info();         // SSDBCommand3
+    void open_remote_support();        // SSDBCommand10
+    void rebuild();                    // SSDBCommand12
+    void publish_views();              // SSDBCommand9
+    void letters(bool to_arabic);      // SSDBCommand6 (false) and SSDBCommand7 (true)
+    void delete_tabs();                // SSDBCommand13
+    void run_typed_command();          // SSCommand1
+    void move_sales_returns();         // sale_move
+    void row_identifiers(bool build);  // build_rowguid (true) and delete_rowguid (false)
+    void delete_layouts();             // SSDBCommand11
+    void save_first_day();             // mweek losing the focus
+    void save_zoom();                  // closing
 
     bool maintenance_unlocked() const { return unlocked_; }
 

@@ -285,6 +285,60 @@ std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, in
     return moved;
 }
 
+namespace {
+
+// A catalogue name as an identifier, kept exactly as the catalogue spells it.
+QString catalogue_identifier(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+int build_row_identifiers(db::connection& c) {
+    if (c.kind() != db::backend::postgres) return -1;
+    db::transaction tx(c);
+    QStringList tables;
+    {
+        QSqlQuery q =
+            c.exec(QStringLiteral(R"(SELECT t.relname FROM pg_class t JOIN pg_namespace n ON n.oid = t.relnamespace
+            WHERE n.nspname = current_schema() AND t.relkind = 'r'
+              AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attname = 'rowguid' AND NOT a.attisdropped)
+              AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = t.oid AND k.contype = 'p')
+            ORDER BY t.relname)"));
+        while (q.next()) tables << q.value(0).toString();
+    }
+    for (const QString& t : tables)
+        c.exec(
+            QStringLiteral(
+                R"(ALTER TABLE %1 ADD COLUMN "rowguid" uuid NOT NULL DEFAULT gen_random_uuid(), ADD PRIMARY KEY ("rowguid"))")
+                .arg(catalogue_identifier(t)));
+    tx.commit();
+    return int(tables.size());
+}
+
+int remove_row_identifiers(db::connection& c) {
+    if (c.kind() != db::backend::postgres) return -1;
+    db::transaction tx(c);
+    std::vector<std::pair<QString, QString>> tables;  // table, its primary-key constraint (or empty)
+    {
+        QSqlQuery q = c.exec(QStringLiteral(R"(SELECT t.relname,
+                   COALESCE((SELECT k.conname FROM pg_constraint k WHERE k.conrelid = t.oid AND k.contype = 'p'), '')
+            FROM pg_class t JOIN pg_namespace n ON n.oid = t.relnamespace
+            WHERE n.nspname = current_schema() AND t.relkind = 'r'
+              AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = t.oid AND a.attname = 'rowguid' AND NOT a.attisdropped)
+            ORDER BY t.relname)"));
+        while (q.next()) tables.emplace_back(q.value(0).toString(), q.value(1).toString());
+    }
+    for (const auto& [table, key] : tables) {
+        if (!key.isEmpty())
+            c.exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                       .arg(catalogue_identifier(table), catalogue_identifier(key)));
+        c.exec(QStringLiteral(R"(ALTER TABLE %1 DROP COLUMN "rowguid")").arg(catalogue_identifier(table)));
+    }
+    tx.commit();
+    return int(tables.size());
+}
+
 std::vector<table_count> table_row_counts(db::connection& c) {
     std::vector<table_count> out;
     for (const QString& t : base_tables(c)) {

@@ -68,6 +68,14 @@ int run_typed_command(db::connection& c, const QString& sql, const session::audi
 std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, int company,
                                                            const std::function<void(qint64 invoice)>& moving = {});
 
+// Row identifiers for replication (PostgreSQL; the embedded store does not replicate and keeps
+// its tables as they are: both return -1 there). build: every table of the schema that has
+// neither a `rowguid` column nor a primary key gets `rowguid` (uuid, not null, a new identifier
+// by default) as its primary key. remove: every table with a `rowguid` column loses its primary
+// key and that column. One transaction; returns the number of tables changed.
+int build_row_identifiers(db::connection& c);
+int remove_row_identifiers(db::connection& c);
+
 // Row count of every user table, in table-name order; a table that cannot be counted carries
 // the reason and -1.
 struct table_count {

@@ -268,3 +268,29 @@ TEST_P(maintenance_store_test, returned_lines_move_into_new_returns_numbered_aft
     // A second run finds nothing left to move.
     EXPECT_TRUE(move_returned_lines(c, 1).empty());
 }
+
+TEST_P(maintenance_store_test, row_identifiers_become_primary_keys_only_where_a_table_has_none) {
+    db::connection& c = conn();
+    c.exec_script(QStringLiteral("CREATE TABLE keyed (id int PRIMARY KEY, a int);\nCREATE TABLE plain (a int);\n"));
+    c.exec(QStringLiteral("INSERT INTO plain (a) VALUES (1), (2), (3)"));
+    if (kind() == db::backend::sqlite) {
+        // The embedded store takes part in no replication: nothing changes.
+        EXPECT_EQ(build_row_identifiers(c), -1);
+        EXPECT_FALSE(c.column_exists(QStringLiteral("plain"), QStringLiteral("rowguid")));
+        return;
+    }
+    const int built = build_row_identifiers(c);
+    EXPECT_GT(built, 1);
+    EXPECT_TRUE(c.column_exists(QStringLiteral("plain"), QStringLiteral("rowguid")));
+    EXPECT_FALSE(c.column_exists(QStringLiteral("keyed"), QStringLiteral("rowguid")));
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(DISTINCT rowguid) FROM plain")), 3);
+    c.exec(QStringLiteral("INSERT INTO plain (a) VALUES (4)"));
+    EXPECT_EQ(build_row_identifiers(c), 0);
+
+    EXPECT_EQ(remove_row_identifiers(c), built);
+    EXPECT_FALSE(c.column_exists(QStringLiteral("plain"), QStringLiteral("rowguid")));
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM pg_constraint k JOIN pg_class t ON t.oid = k.conrelid "
+                                      "WHERE t.relname = 'plain' AND k.contype = 'p'")),
+              0);
+    EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM plain")), 4);
+}
