@@ -2,6 +2,7 @@
 #include "../scripted_prompts.h"
 #include "library/session_state.h"
 #include "masterdata/base_data/activity_log_screen.h"
+#include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,7 +29,8 @@ protected:
             conn(), {QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("list_group"), QStringLiteral("carbar_control"),
                      QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"), QStringLiteral("sale_book"),
                      QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
-                     QStringLiteral("sale_carbar_control"), QStringLiteral("carbar")});
+                     QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
+                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -35,7 +38,8 @@ protected:
         s_.user_serial = 3;
         s_.user_name = QStringLiteral("آزمون");
         s_.today = QStringLiteral("1403/05/20");
-        s_.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE")};
+        s_.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE"),
+                     QStringLiteral("MENU_SALE_DELETEABLE")};
     }
     template <class T>
     T* field(QWidget& w, const char* name) {
@@ -121,6 +125,33 @@ TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
     g->add_row({QStringLiteral("ناشناس"), QString(), QString()});
     emit g->after_column_update(1, QStringLiteral("person_name"));
     EXPECT_TRUE(g->text(1, QStringLiteral("person_name")).isEmpty());
+}
+
+TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictures) {
+    archive_screen screen(s_, archive_side::sale);
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("نامه"));
+    click(screen, "m_update");
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), "hasab_nameh", "no_sanad = 4 AND serial = 1"), 1);
+
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    screen.set_view(image);
+    prompts_.answers = {true};  // as a new picture
+    screen.store_picture();
+    EXPECT_EQ(screen.picture_radif(), 1);
+    const QByteArray stored = conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 74 AND sanad = 1 AND radif = 1")).toByteArray();
+    ASSERT_TRUE(stored.startsWith("BM"));
+    EXPECT_EQ(QImage::fromData(stored).format(), QImage::Format_Indexed8);
+
+    prompts_.answers = {true};
+    screen.delete_picture();
+    EXPECT_EQ(count(conn(), "pictures"), 0);
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "hasab_nameh"), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);

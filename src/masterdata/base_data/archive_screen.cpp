@@ -1,0 +1,397 @@
+#include "masterdata/base_data/archive_screen.h"
+
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace masterdata::base_data {
+
+QByteArray archive_bitmap(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
+    return bytes;
+}
+
+namespace {
+
+QLineEdit* line(QWidget* parent, const char* name, int max) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(max);
+    return e;
+}
+
+widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    return d;
+}
+
+QPushButton* new_button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+archive_screen::archive_screen(session_state& s, archive_side side, QWidget* parent)
+    : master_data_screen(s, side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE"),
+                         side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE") : QStringLiteral("MENU_KHARID_DELETEABLE"), parent),
+      side_(side),
+      ctx_(master_context::from(s)),
+      store_(ctx_, side),
+      pictures_(ctx_, side) {
+    const bool sale = side == archive_side::sale;
+    setObjectName(sale ? QStringLiteral("sale_nameh") : QStringLiteral("kharid_nameh"));
+    setWindowTitle(sale ? QStringLiteral("مدارك متفرقه & فروش") : QStringLiteral("مدارك متفرقه & خريد"));
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+
+    auto* entry = new QWidget;
+    auto* form = new QFormLayout(entry);
+    serial_ = line(entry, "mserial", 20);
+    serial_->setReadOnly(true);
+    date_ = date_box(entry, "mdate");
+    mozoh_ = line(entry, "mmozoh", 100);
+    tabag_ = line(entry, "mtabag", 100);
+    band_ = line(entry, "mband", 100);
+    place_ = line(entry, "mbaygan_place", 100);
+    baygan_date_ = date_box(entry, "mbaygan_date");
+    attach_ = new QPlainTextEdit(entry);
+    attach_->setObjectName(QStringLiteral("mattach"));
+    form->addRow(QStringLiteral("شماره"), serial_);
+    form->addRow(QStringLiteral("تاريخ ثبت"), date_);
+    form->addRow(QStringLiteral("موضوع"), mozoh_);
+    form->addRow(QStringLiteral("طبقه بندي"), tabag_);
+    form->addRow(QStringLiteral("گروه بندي"), band_);
+    form->addRow(QStringLiteral("محل بايگاني"), place_);
+    form->addRow(QStringLiteral("تاريخ بايگاني"), baygan_date_);
+    form->addRow(QStringLiteral("ملاحظات"), attach_);
+    form->addRow(record_buttons());
+    tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
+
+    auto* find = new QWidget;
+    auto* ff = new QFormLayout(find);
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), find);
+    serial1_ = line(find, "mserial1", 5);
+    serial2_ = line(find, "mserial2", 5);
+    serial1_->setValidator(digits);
+    serial2_->setValidator(digits);
+    date1_ = date_box(find, "mdate1");
+    date2_ = date_box(find, "mdate2");
+    mozoh1_ = line(find, "mmozoh1", 30);
+    tabag1_ = line(find, "mtabag1", 30);
+    band1_ = line(find, "mband1", 30);
+    baygan1_ = date_box(find, "mbaygan_date1");
+    baygan2_ = date_box(find, "mbaygan_date2");
+    place1_ = line(find, "mbaygan_place1", 30);
+    attach1_ = line(find, "mattach1", 500);
+    auto pair = [&](QWidget* a, QWidget* b, const char* copy_name) {
+        auto* w = new QWidget(find);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        QPushButton* copy = new_button(w, copy_name, QStringLiteral("تا"));
+        h->addWidget(copy);
+        h->addWidget(b);
+        return std::pair{w, copy};
+    };
+    auto [serials, copy_serial] = pair(serial1_, serial2_, "SSCommand15");
+    auto [dates, copy_date] = pair(date1_, date2_, "SSCommand2");
+    auto [baygans, unused] = pair(baygan1_, baygan2_, "SSCommand1");
+    Q_UNUSED(unused);
+    ff->addRow(QStringLiteral("شماره"), serials);
+    ff->addRow(QStringLiteral("تاريخ ثبت"), dates);
+    ff->addRow(QStringLiteral("موضوع"), mozoh1_);
+    ff->addRow(QStringLiteral("طبقه بندي"), tabag1_);
+    ff->addRow(QStringLiteral("گروه بندي"), band1_);
+    ff->addRow(QStringLiteral("تاريخ بايگاني"), baygans);
+    ff->addRow(QStringLiteral("محل بايگاني"), place1_);
+    ff->addRow(QStringLiteral("ملاحظات"), attach1_);
+    auto* calc = new_button(find, "m_calc", QStringLiteral("محاسبه"));
+    auto* undo = new_button(find, "m_undo", QString());
+    ff->addRow(calc, undo);
+    tabs_->addTab(find, QStringLiteral(" جستجو "));
+    connect(copy_serial, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
+    connect(copy_date, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
+    connect(calc, &QPushButton::clicked, this, [this] { search(); });
+    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+
+    list_ = new widgets::data_grid;
+    list_->setObjectName(QStringLiteral("SSDBGrid2"));
+    list_->set_read_only(true);
+    list_->set_columns({grid_col(QStringLiteral("daftar_num"), QStringLiteral("رديف دفتر"), 70), grid_col(QStringLiteral("nameh_date"), QStringLiteral("تاريخ")),
+                        grid_col(QStringLiteral("mozoh"), QStringLiteral("موضوع"), 160), grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه بندي")),
+                        grid_col(QStringLiteral("olaviat"), QStringLiteral("گروه بندي")), grid_col(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"))});
+    tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
+    use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
+
+    auto* picture = new QWidget;
+    auto* pv = new QVBoxLayout(picture);
+    view_ = new QLabel(picture);
+    view_->setObjectName(QStringLiteral("ImgEdit1"));
+    view_->setAlignment(Qt::AlignCenter);
+    view_->setMinimumSize(320, 240);
+    pv->addWidget(view_, 1);
+    auto* pb = new QHBoxLayout;
+    QPushButton* pre = new_button(picture, "picture_pre", QStringLiteral("تصوير قبلي"));
+    QPushButton* next = new_button(picture, "picture_next", QStringLiteral("تصوير بعدي"));
+    QPushButton* choose = new_button(picture, "mfind", QStringLiteral("انتخاب"));
+    QPushButton* scan = new_button(picture, "mscanner", QStringLiteral("اسكنر"));
+    QPushButton* save = new_button(picture, "picture_save", QStringLiteral("ذخيره تصوير"));
+    QPushButton* del = new_button(picture, "picture_delete", QStringLiteral("حذف تصوير"));
+    QPushButton* clear = new_button(picture, "mclear", QStringLiteral("پاك كن"));
+    for (QPushButton* b : {pre, next, choose, scan, save, del, clear}) pb->addWidget(b);
+    pv->addLayout(pb);
+    tabs_->addTab(picture, QStringLiteral("تصوير  "));
+    connect(pre, &QPushButton::clicked, this, [this] { previous_picture(); });
+    connect(next, &QPushButton::clicked, this, [this] { next_picture(); });
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
+        if (path.isEmpty()) return;
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        if (!image.isNull()) set_view(image);  // a file that cannot be read ends the step silently
+    });
+    connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    connect(save, &QPushButton::clicked, this, [this] { store_picture(); });
+    connect(del, &QPushButton::clicked, this, [this] { delete_picture(); });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        view_->clear();
+        view_bytes_.clear();
+    });
+    save->setEnabled(can_update());
+
+    nameh_ = new QPlainTextEdit;
+    nameh_->setObjectName(QStringLiteral("MNAMEH"));
+    tabs_->addTab(nameh_, QStringLiteral("متن "));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, mozoh_, tabag_, band_, place_, baygan_date_, attach_, nameh_}) watch(w);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (adding() && i != 0) {
+            tabs_->setCurrentIndex(0);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, i] {
+            if (i == 0 && list_->current_row() >= 0) {
+                const QString picked = list_->text(list_->current_row(), QStringLiteral("daftar_num"));
+                if (picked != serial_->text()) show_or_empty(picked);
+            }
+            if (i == 3) enter_picture_tab();
+        });
+    });
+    guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
+}
+
+int archive_screen::shown_serial() const { return serial_->text().toInt(); }
+
+std::optional<QString> archive_screen::first_code() {
+    const int n = store_.first_serial();
+    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
+}
+std::optional<QString> archive_screen::last_code() {
+    const int n = store_.last_serial();
+    return n > 0 ? std::optional<QString>(QString::number(n)) : std::nullopt;
+}
+std::optional<QString> archive_screen::next_code(const QString& after) {
+    const int want = after.toInt() + 1;
+    if (store_.load(want)) return QString::number(want);
+    return last_code();
+}
+std::optional<QString> archive_screen::previous_code(const QString& before) {
+    const int want = before.toInt() - 1;
+    if (want > 0 && store_.load(want)) return QString::number(want);
+    return first_code();
+}
+
+bool archive_screen::load_record(const QString& code) {
+    const auto r = store_.load(code.toInt());
+    if (!r) return false;
+    shown_ = *r;
+    copy_to_mem();
+    set_fields_enabled(true);
+    return true;
+}
+
+void archive_screen::copy_to_mem() {
+    serial_->setText(QString::number(shown_.serial));
+    date_->set_date_text(shown_.date);
+    mozoh_->setText(shown_.mozoh);
+    tabag_->setText(shown_.tabag);
+    band_->setText(shown_.band);
+    place_->setText(shown_.baygan_place);
+    baygan_date_->set_date_text(shown_.baygan_date);
+    attach_->setPlainText(shown_.attach);
+    nameh_->setPlainText(shown_.nameh);
+    set_stored_code(QString::number(shown_.serial));
+}
+
+void archive_screen::empty_file() {
+    shown_ = {};
+    serial_->setText(QStringLiteral("0"));
+    date_->clear_date();
+    baygan_date_->clear_date();
+    for (QLineEdit* e : {mozoh_, tabag_, band_, place_}) e->clear();
+    attach_->clear();
+    nameh_->clear();
+    set_stored_code(QString());
+    set_fields_enabled(false);
+}
+
+void archive_screen::begin_new() {
+    empty_file();
+    serial_->clear();
+    set_fields_enabled(true);
+    tabs_->setCurrentIndex(0);
+    date_->setFocus();
+}
+
+archive_record archive_screen::read_fields() const {
+    archive_record r;
+    r.serial = shown_serial();
+    r.date = date_->date_text();
+    r.mozoh = mozoh_->text();
+    r.tabag = tabag_->text();
+    r.band = band_->text();
+    r.baygan_place = place_->text();
+    r.baygan_date = baygan_date_->date_text();
+    r.attach = attach_->toPlainText();
+    r.nameh = nameh_->toPlainText();
+    return r;
+}
+
+std::optional<QString> archive_screen::save_record() {
+    bool as_new = adding();
+    if (!as_new && store_.vanished(shown_serial())) {
+        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+            return std::nullopt;
+        as_new = true;
+    }
+    const int serial = store_.save(read_fields(), as_new);
+    return QString::number(serial);
+}
+
+void archive_screen::delete_record() { store_.remove(shown_serial()); }
+
+void archive_screen::search() {
+    guarded(QStringLiteral("m_calc"), [this] {
+        archive_filter f;
+        f.serial_from = serial1_->text().toInt();
+        f.serial_to = serial2_->text().toInt();
+        f.date_from = date1_->date_text();
+        f.date_to = date2_->date_text();
+        f.mozoh = mozoh1_->text();
+        f.tabag = tabag1_->text();
+        f.band = band1_->text();
+        f.baygan_date_from = baygan1_->date_text();
+        f.baygan_date_to = baygan2_->date_text();
+        f.baygan_place = place1_->text();
+        f.attach = attach1_->text();
+        list_->clear_rows();
+        for (const archive_record& r : store_.search(f))
+            list_->add_row({QString::number(r.serial), r.date, r.mozoh.trimmed(), r.tabag.trimmed(), r.band.trimmed(), r.baygan_place.trimmed()});
+    });
+}
+
+void archive_screen::clear_search() {
+    list_->clear_rows();
+    for (QLineEdit* e : {serial1_, serial2_, mozoh1_, tabag1_, band1_, place1_, attach1_}) e->clear();
+    for (widgets::jalali_date_edit* d : {date1_, date2_, baygan1_, baygan2_}) d->clear_date();
+}
+
+void archive_screen::show_picture(int radif) {
+    guarded(QStringLiteral("ImgEdit1"), [this, radif] {
+        const auto bytes = pictures_.picture(shown_serial(), radif);
+        if (!bytes) return;
+        QImage image;
+        image.loadFromData(*bytes);
+        view_->setPixmap(QPixmap::fromImage(image));
+        view_bytes_ = *bytes;
+        picture_radif_ = radif;
+    });
+}
+
+void archive_screen::enter_picture_tab() {
+    if (shown_serial() == pictures_serial_ && pictures_serial_ != 0) return;
+    pictures_serial_ = pictures_.picture(shown_serial(), 1) ? shown_serial() : 0;
+    view_->clear();
+    view_bytes_.clear();
+    picture_radif_ = 0;
+    if (pictures_serial_ != 0) show_picture(1);
+}
+
+void archive_screen::next_picture() {
+    guarded(QStringLiteral("picture_next"), [this] {
+        int want = picture_radif_ + 1;
+        if (!pictures_.picture(shown_serial(), want)) want = pictures_.last_radif(shown_serial());
+        if (want > 0) show_picture(want);
+    });
+}
+
+void archive_screen::previous_picture() {
+    if (picture_radif_ > 1) show_picture(picture_radif_ - 1);
+}
+
+void archive_screen::set_view(const QImage& image) {
+    view_->setPixmap(QPixmap::fromImage(image));
+    view_bytes_ = archive_bitmap(image);
+}
+
+void archive_screen::store_picture() {
+    if (shown_serial() == 0 || !can_update()) return;
+    const bool as_new =
+        prompts().yes_no(this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
+    const bool ok = guarded(QStringLiteral("picture_save"), [&] {
+        if (as_new) {
+            if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(shown_serial(), view_bytes_);
+        } else if (view_bytes_.isEmpty()) {
+            // An empty view stored in place removes the picture last shown.
+            if (picture_radif_ > 0) pictures_.remove(shown_serial(), picture_radif_);
+            picture_radif_ = std::max(0, picture_radif_ - 1);
+        } else if (picture_radif_ > 0) {
+            pictures_.replace(shown_serial(), picture_radif_, view_bytes_);
+        } else {
+            picture_radif_ = pictures_.add(shown_serial(), view_bytes_);
+        }
+    });
+    if (ok) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+void archive_screen::delete_picture() {
+    if (shown_serial() == 0 || view_bytes_.isEmpty() || picture_radif_ == 0) return;
+    if (!prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
+    const bool ok = guarded(QStringLiteral("picture_delete"), [this] {
+        pictures_.remove(shown_serial(), picture_radif_);
+        const int left = pictures_.last_radif(shown_serial());
+        view_->clear();
+        view_bytes_.clear();
+        if (left == 0) {
+            picture_radif_ = 0;
+            return;
+        }
+        show_picture(std::min(picture_radif_, left));
+    });
+    if (ok) prompts().notice(this, QStringLiteral(" حذف شد "));
+}
+
+}  // namespace masterdata::base_data
