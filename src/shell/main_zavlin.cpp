@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -580,21 +581,34 @@ void main_zavlin::after_login() {
 }
 
 void main_zavlin::enlarge_toolbar(int zoom) {
+    // Zoom 50 and 75: the toolbar 1.3 times taller, every control 1.3 times larger (the record
+    // boxes 1.5 times wider), 100 twips between controls, the year box moved 100 or 300 twips,
+    // and the fonts of the combos and boxes one or two points larger.
     if (zoom != 50 && zoom != 75) return;
+    ensure_ui();
     const int font_step = zoom == 50 ? 1 : 2;
-    toolbar_->setIconSize(toolbar_->iconSize() * 1.3);
+    const double twip = logicalDpiX() / 1440.0;
+    // The designed sizes, before the fonts change.
+    QHash<QString, QSize> designed;
+    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) designed.insert(it.key(), it.value()->sizeHint());
     auto grow_font = [](QWidget* w, int step) {
         QFont f = w->font();
-        f.setPointSize(std::max(1, f.pointSize()) + step);
+        f.setPointSizeF(std::max(1.0, f.pointSizeF()) + step);
         w->setFont(f);
     };
     grow_font(controls_.value(u"active_year"_s), 1);
     for (const QString& n : {u"report_export"_s, u"list_form"_s, u"rec_count"_s, u"rec_no"_s})
         grow_font(controls_.value(n), font_step);
-    for (const QString& n : {u"rec_count"_s, u"rec_no"_s}) {
-        QWidget* w = controls_.value(n);
-        w->setMaximumWidth(int(w->maximumWidth() * 1.5));
+    toolbar_->setIconSize(toolbar_->iconSize() * 1.3);
+    toolbar_->layout()->setSpacing(std::max(1, int(100 * twip)));
+    toolbar_->setContentsMargins(int((zoom == 50 ? 100 : 300) * twip), 0, 0, 0);
+    for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+        QWidget* w = it.value();
+        const QSize base = designed.value(it.key());
+        const bool box = it.key() == u"rec_count"_s || it.key() == u"rec_no"_s;
+        w->setFixedSize(int(base.width() * (box ? 1.5 : 1.3)), int(base.height() * 1.3));
     }
+    toolbar_->setFixedHeight(int(toolbar_->sizeHint().height() * 1.3));
 }
 
 void main_zavlin::apply_rights(const QSet<QString>& granted) {

@@ -195,3 +195,18 @@ TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {
     EXPECT_TRUE(prompts->notices.isEmpty());
     screen_registry::remove("sale_bojeh");
 }
+
+TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
+    QWidget* box = window->toolbar_control("rec_count");
+    QWidget* button = window->toolbar_control("search");
+    const QSize box_before = box->sizeHint(), button_before = button->sizeHint();
+    const qreal font_before = window->toolbar_control("report_export")->font().pointSizeF();
+    current_session().zoom = 25;
+    window->after_login();
+    EXPECT_EQ(box->sizeHint(), box_before);
+    current_session().zoom = 75;
+    window->after_login();
+    EXPECT_EQ(box->width(), int(box_before.width() * 1.5));
+    EXPECT_EQ(button->height(), int(button_before.height() * 1.3));
+    EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
+}
