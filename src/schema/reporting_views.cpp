@@ -36,6 +36,25 @@ QString reporting_login() {
     return QStringLiteral("user_view");
 }
 
+QStringList reporting_views_on(const QString& table) {
+    QStringList out;
+    for (const auto& [view, source] : reporting_views())
+        if (source == table.toLower()) out << view;
+    return out;
+}
+
+void recreate_reporting_view(db::connection& c, const QString& view) {
+    const db::dialect& d = c.sql();
+    for (const auto& [name, source] : reporting_views()) {
+        if (name != view) continue;
+        c.exec(QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(d.quote(name), d.quote(source)));
+        if (c.kind() == db::backend::postgres &&
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {reporting_login()}).toInt() >
+                0)
+            c.exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(d.quote(name), d.quote(reporting_login())));
+    }
+}
+
 views_outcome publish_reporting_views(db::connection& c, const QString& login_password) {
     views_outcome out;
     const db::dialect& d = c.sql();

@@ -33,4 +33,11 @@ struct views_outcome {
 // Throws db::db_error when a statement fails (nothing is left half-done).
 views_outcome publish_reporting_views(db::connection& c, const QString& login_password);
 
+// The reporting views that read `table` (lower case), in the order of creation.
+QStringList reporting_views_on(const QString& table);
+
+// Creates one reporting view again after its source changed shape (inside the caller's unit of
+// work), with the reporting login's right to read it where that login exists.
+void recreate_reporting_view(db::connection& c, const QString& view);
+
 }  // namespace schema

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "schema/replication_publisher.h"
+#include "schema/reporting_views.h"
 #include "schema/upgrade_lock.h"
 
 namespace schema {
@@ -361,6 +362,29 @@ void sequence_runner::run_group(const upgrade_group& g) {
 }
 
 void sequence_runner::apply(const upgrade_op& op) {
+    using k = upgrade_op::kind;
+    if (op.k != k::alter && op.k != k::drop && op.k != k::rename) {
+        apply_op(op);
+        return;
+    }
+    // A column that a reporting view reads cannot change type, name or existence on PostgreSQL,
+    // and SQLite refuses to rename a table while a view names it: the views that read the table
+    // are set aside for the change and built again right after, in the same unit of work.
+    QStringList views;
+    for (const QString& v : reporting_views_on(op.table))
+        if (cat_.has_table(v)) views << v;
+    for (const QString& v : views) {
+        c_.exec(QStringLiteral("DROP VIEW %1").arg(c_.sql().quote(v)));
+        cat_.drop_table(v);
+    }
+    apply_op(op);
+    for (const QString& v : views) {
+        recreate_reporting_view(c_, v);
+        cat_.forget(v);
+    }
+}
+
+void sequence_runner::apply_op(const upgrade_op& op) {
     const db::dialect& d = c_.sql();
     using k = upgrade_op::kind;
     switch (op.k) {

@@ -38,6 +38,7 @@ private:
     bool guard_holds(const upgrade_group& g);
     void run_group(const upgrade_group& g);
     void apply(const upgrade_op& op);
+    void apply_op(const upgrade_op& op);
     void alter_column(const QString& table, const column_decl& to);
     void sqlite_retype(const QString& table, const column_decl& to);
     QString expand(const QString& sql) const;

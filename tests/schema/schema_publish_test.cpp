@@ -24,6 +24,22 @@ TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
         EXPECT_EQ(conn().sql().columns(conn(), view), conn().sql().columns(conn(), source)) << view.toStdString();
 }
 
+// An older database whose reporting views read tables that the upgrade then changes: the views
+// are set aside for the change and come back reading the new layout.
+TEST_P(schema_publish, upgrades_go_through_reporting_views) {
+    schema::run_steps(conn(), create_steps);
+    schema::run_steps(conn(), {schema::step::upgrade_schema_always});  // the tables some views read
+    ASSERT_TRUE(schema::publish_reporting_views(conn(), QStringLiteral("pw")).done);
+    // An older layout: a text metre column that the upgrade turns into a number, read by no view,
+    // and a stock item picture column, read by part_view, that the upgrade drops.
+    ASSERT_TRUE(conn().column_exists(QStringLiteral("stock_part"), QStringLiteral("photo")));
+    schema::run_steps(conn(), {schema::step::upgrade_schema_part1, schema::step::upgrade_schema_part2,
+                               schema::step::upgrade_schema_part3, schema::step::upgrade_schema_always});
+    EXPECT_FALSE(conn().column_exists(QStringLiteral("stock_part"), QStringLiteral("photo")));
+    EXPECT_EQ(conn().sql().columns(conn(), QStringLiteral("part_view")),
+              conn().sql().columns(conn(), QStringLiteral("stock_part")));
+}
+
 TEST_P(schema_publish, new_tables_join_the_publication_at_login) {
     if (kind() != db::backend::postgres) {
         // The embedded store has no replication: the step does nothing.
