@@ -22,4 +22,9 @@ void register_admin_screens() {
                     [](QWidget* p) { return new information_database(current_session(), p); });
 }
 
+namespace {
+// Registered when the program starts, once this file is part of the program.
+const bool registered = (register_admin_screens(), true);
+}  // namespace
+
 }  // namespace schema::admin

@@ -1,3 +1,5 @@
+#include "schema/admin/admin_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include "schema/admin/service_code.h"
 #include "schema/admin/update_database.h"
 #include "screen_fixture.h"
+#include "shell/screen_registry.h"
 #include "shell/shell_state.h"
 #include "test_db.h"
 
@@ -260,4 +263,10 @@ TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_fo
     EXPECT_TRUE(session_conn->table_exists(QStringLiteral("company")));
     server.database = QStringLiteral("Account1403.sqlite");
     EXPECT_TRUE(db::connection::open(server)->table_exists(QStringLiteral("company")));
+}
+
+TEST(admin_screens, registered_by_their_names) {
+    register_admin_screens();
+    for (const char* name : {"update_database", "BACKUP_system", "information", "information_database"})
+        EXPECT_TRUE(screen_registry::has(QString::fromLatin1(name))) << name;
 }
