@@ -380,7 +380,7 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         if (!tmp.open()) fail(QStringLiteral(" فايل بازيابي ايجاد نشد "), tmp.errorString());
         tmp.close();
         const QString joined = dir->filePath(QStringLiteral("stream"));
-        info = read_stripes(files, info_compressed(files) ? joined : tmp.fileName(),
+        info = read_stripes(files, head.compressed ? joined : tmp.fileName(),
                             [&](qint64 d, qint64 t) { report(progress, stage_check, d, t); });
         if (info.compressed) {
             inflate_file(joined, tmp.fileName());
