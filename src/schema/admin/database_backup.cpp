@@ -274,10 +274,6 @@ QString joined_stream(const QStringList& files, const QTemporaryDir& dir, stripe
     return expanded;
 }
 
-bool info_compressed(const QStringList& files) {
-    return read_stripe_header(files.value(0)).compressed;
-}
-
 }  // namespace
 
 QString postgres_tool(const QString& name) {
