@@ -12,9 +12,10 @@ namespace {
 
 const QChar arabic_yeh(0x064A), persian_yeh(0x06CC), arabic_kaf(0x0643), keheh(0x06A9);
 
-// Audit texts must fit `carbar_control`.`attach` (500 characters).
+// Audit texts must fit `carbar_control`.`attach` (500 characters); a password literal in a
+// typed statement is masked first.
 QString fit_attach(const QString& text) {
-    return text.left(500);
+    return db::mask_passwords(text).left(500);
 }
 
 QStringList base_tables(db::connection& c) {
