@@ -2,6 +2,7 @@
 
 #include "library/session_state.h"
 #include "masterdata/master_data_screen.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -97,6 +98,7 @@ void person_list_screen::load() {
         for (const person_list_row& r : person_list_store(ctx_, kind_).load())
             grid_->add_row({r.person_name, r.person, QString::number(r.no_person)});
         grid_->add_row({QString(), QString(), QString()});
+        seen_ = person_list_store(ctx_, kind_).fingerprint();
     } catch (...) {
         ok_->setEnabled(false);  // an unread list is never saved back as an empty one
         prompts().error(this, std::current_exception(), objectName());
@@ -138,7 +140,12 @@ std::vector<person_list_row> person_list_screen::grid_rows() const {
 bool person_list_screen::save() {
     QString refusal;
     try {
-        refusal = person_list_store(ctx_, kind_).submit(grid_rows());
+        refusal = person_list_store(ctx_, kind_).submit(grid_rows(), seen_);
+        if (refusal == changed_meanwhile_refusal()) {
+            refusal.clear();
+            if (!prompts().yes_no(this, changed_meanwhile_refusal())) return false;
+            refusal = person_list_store(ctx_, kind_).submit(grid_rows());
+        }
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("ok"));
         return false;
@@ -147,6 +154,11 @@ bool person_list_screen::save() {
         if (kind_.check_complete && refusal.contains(QStringLiteral("اطلاعات صحيح"))) prompts().notice(this, refusal);
         else prompts().message(this, refusal);
         return false;
+    }
+    try {
+        seen_ = person_list_store(ctx_, kind_).fingerprint();
+    } catch (...) {
+        seen_.clear();
     }
     prompts().notice(this, kind_.saved_notice);
     return true;

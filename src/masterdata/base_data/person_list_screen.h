@@ -31,6 +31,7 @@ private:
     void validate_name(int row);
 
     session_state& s_;
+    QString seen_;  // digest of the stored list when it was read
     const person_list_kind& kind_;
     master_context ctx_;
     widgets::data_grid* grid_;

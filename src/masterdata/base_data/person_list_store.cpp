@@ -1,5 +1,6 @@
 #include "masterdata/base_data/person_list_store.h"
 
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -79,12 +80,23 @@ QString person_list_store::check(const std::vector<person_list_row>& rows) const
     return {};
 }
 
-QString person_list_store::submit(const std::vector<person_list_row>& rows) {
+QString person_list_store::fingerprint() {
+    db::connection& c = ctx_.c();
+    const auto& d = c.sql();
+    return rows_fingerprint(c,
+                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                .arg(d.quote(QStringLiteral("person")), d.quote(kind_.table), d.quote(QStringLiteral("no_sanad")),
+                                     d.quote(QStringLiteral("company"))),
+                            {kind_.no_sanad, ctx_.company});
+}
+
+QString person_list_store::submit(const std::vector<person_list_row>& rows, const QString& seen) {
     const QString refusal = check(rows);
     if (!refusal.isEmpty()) return refusal;
     db::connection& c = ctx_.c();
     const auto& d = c.sql();
     db::transaction tx(c);
+    if (!seen.isEmpty() && fingerprint() != seen) return changed_meanwhile_refusal();
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                .arg(d.quote(kind_.table), d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("company"))),
            {kind_.no_sanad, ctx_.company});

@@ -44,8 +44,12 @@ public:
     QString check(const std::vector<person_list_row>& rows) const;
 
     // Replaces the company's list of this kind by the rows with a name, with the audit row, in
-    // one transaction. Returns the refusal of check() instead when there is one.
-    QString submit(const std::vector<person_list_row>& rows);
+    // one transaction. Returns the refusal of check() instead when there is one, or
+    // changed_meanwhile_refusal() when `seen` is given and the stored list no longer matches it.
+    QString submit(const std::vector<person_list_row>& rows, const QString& seen = {});
+
+    // The digest of the stored list (see list_fingerprint.h).
+    QString fingerprint();
 
 private:
     const master_context& ctx_;

@@ -3,6 +3,7 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/master_data_screen.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -99,6 +100,7 @@ void seller_control_screen::load() {
             grid_->add_row({r.carbar, r.center_name, r.center, r.sale, r.pish, r.request, r.bazar});
         mactive_->setChecked(off);
         grid_->add_row(QStringList(7, QString()));
+        seen_ = seller_control_store(ctx_).fingerprint();
     } catch (...) {
         prompts().error(this, std::current_exception(), objectName());
     }
@@ -120,7 +122,12 @@ std::vector<seller_control_row> seller_control_screen::grid_rows() const {
 bool seller_control_screen::save() {
     QString refusal;
     try {
-        refusal = seller_control_store(ctx_).submit(grid_rows(), mactive_->isChecked());
+        refusal = seller_control_store(ctx_).submit(grid_rows(), mactive_->isChecked(), seen_);
+        if (refusal == changed_meanwhile_refusal()) {
+            refusal.clear();
+            if (!prompts().yes_no(this, changed_meanwhile_refusal())) return false;
+            refusal = seller_control_store(ctx_).submit(grid_rows(), mactive_->isChecked());
+        }
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
         return false;
@@ -128,6 +135,11 @@ bool seller_control_screen::save() {
     if (!refusal.isEmpty()) {
         prompts().message(this, refusal);
         return false;
+    }
+    try {
+        seen_ = seller_control_store(ctx_).fingerprint();
+    } catch (...) {
+        seen_.clear();
     }
     prompts().notice(this, QStringLiteral(" ذخيره شد "));
     return true;

@@ -1,5 +1,6 @@
 #include "masterdata/base_data/seller_control_store.h"
 
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -29,13 +30,23 @@ std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
     return out;
 }
 
-QString seller_control_store::submit(const std::vector<seller_control_row>& rows, bool turned_off) {
+QString seller_control_store::fingerprint() {
+    db::connection& c = ctx_.c();
+    return rows_fingerprint(c,
+                            QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ?")
+                                .arg(q(c, "carbar"), q(c, "center"), q(c, "active"), q(c, "sale"), q(c, "pish"), q(c, "bazar"),
+                                     q(c, "request"), q(c, "sale_control_center"), q(c, "company")),
+                            {ctx_.company});
+}
+
+QString seller_control_store::submit(const std::vector<seller_control_row>& rows, bool turned_off, const QString& seen) {
     for (const seller_control_row& r : rows) {
         if (r.center_name.trimmed().isEmpty()) return QStringLiteral(" نام مركز وارد نشده است . ");
         if (r.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");
     }
     db::connection& c = ctx_.c();
     db::transaction tx(c);
+    if (!seen.isEmpty() && fingerprint() != seen) return changed_meanwhile_refusal();
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "sale_control_center"), q(c, "company")), {ctx_.company});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(q(c, "sale_control_center"), q(c, "carbar"), q(c, "center"), q(c, "company"), q(c, "active"),

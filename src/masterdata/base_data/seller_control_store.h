@@ -24,7 +24,12 @@ public:
 
     // Checks every row (centre name, then user) and replaces the company's rows, all with the
     // one `turned_off` flag, with the audit row, in one transaction. Returns the refusal.
-    QString submit(const std::vector<seller_control_row>& rows, bool turned_off);
+    // With `seen` given, a list another user saved meanwhile is not replaced: the result is then
+    // changed_meanwhile_refusal().
+    QString submit(const std::vector<seller_control_row>& rows, bool turned_off, const QString& seen = {});
+
+    // The digest of the company's stored rows (see list_fingerprint.h).
+    QString fingerprint();
 
     // The centre a sales screen of `user` takes when the control applies to its sales invoices
     // and is not turned off; empty otherwise.

@@ -1,6 +1,7 @@
 #include "../masterdata_fixture.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_setup_store.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/base_data/person_list_store.h"
 #include "masterdata/base_data/seller_control_store.h"
 #include "masterdata/master_audit.h"
@@ -60,6 +61,23 @@ TEST_P(base_lists_test, visitor_and_agent_lists_are_saved_whole_per_kind) {
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(count(conn(), "sale_carbar_control", "attach = ?", {QStringLiteral(" ليست ويزيتورهاي فروش ")}), 1);
     EXPECT_EQ(count(conn(), "kharid_carbar_control", "attach = ?", {QStringLiteral(" اطلاعات نماينده هاي خريد ")}), 1);
+}
+
+TEST_P(base_lists_test, a_list_saved_meanwhile_by_another_user_is_not_replaced_unasked) {
+    add_person("00001", QStringLiteral("احمدي"));
+    add_person("00002", QStringLiteral("رضايي"));
+    person_list_store mine(ctx_, sale_visitor_kind());
+    const QString seen = mine.fingerprint();
+    auto other = database().open();
+    masterdata::master_context theirs = masterdata_test::context(*other);
+    EXPECT_TRUE(person_list_store(theirs, sale_visitor_kind()).submit({{QStringLiteral("رضايي علي"), "00002", 1}}).isEmpty());
+    EXPECT_EQ(mine.submit({{QStringLiteral("احمدي علي"), "00001", 1}}, seen), changed_meanwhile_refusal());
+    EXPECT_EQ(count(conn(), "sale_visitor", "person = '00002'"), 1);
+    EXPECT_EQ(conn().transaction_depth(), 0);
+
+    seller_control_store s(ctx_);
+    const QString seen_control = s.fingerprint();
+    EXPECT_TRUE(s.submit({}, false, seen_control).isEmpty());  // unchanged: saved
 }
 
 TEST_P(base_lists_test, activity_log_by_dates_and_user) {
