@@ -10,6 +10,7 @@
 #include "shell/data_grid_access.h"
 #include "shell/grid_export.h"
 #include "shell/grid_tools.h"
+#include "shell/inbox_alarm.h"
 #include "shell/main_window_store.h"
 #include "shell/print_layouts.h"
 #include "shell/print_rules.h"
@@ -1224,7 +1225,7 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
 
 void main_zavlin::inbox_tick() {
     if (!open_connection()) return;
-    if (inbox_poller) inbox_poller();
+    inbox_alarm::tick();
 }
 
 void main_zavlin::backup_tick(const QTime& now) {

@@ -106,10 +106,9 @@ public:
     // Opens a written file with the program the desktop associates with it.
     void open_file(const QString& path);
 
-    // Hooks filled by the areas that own them: the printed-report exports (entry, the report's
-    // window, the destination folder; true when handled) and the inbox alarm's poll.
+    // The printed-report exports (entry, the report's window, the destination folder; true when
+    // handled), filled by the printed-report side.
     std::function<bool(const QString& entry, QWidget* report_window, const QString& destination)> report_exporter;
-    std::function<void()> inbox_poller;
 
     // The exit item: confirmation, screens with unsaved edits, audit row, end. Returns true when
     // the program ends.

@@ -6,6 +6,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
+#include "shell/inbox_alarm.h"
 #include "shell/main_zavlin.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
@@ -92,6 +93,13 @@ TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
     window->apply_rights({"MENU_AMKAN"});
     window->backup_tick(QTime(14, 0));
     EXPECT_EQ(window->active_screen(), nullptr);
+
+    // The inbox alarm runs the office automation's poll once a session is open.
+    int polls = 0;
+    inbox_alarm::set_poll([&] { ++polls; });
+    window->inbox_tick();
+    EXPECT_EQ(polls, 1);
+    inbox_alarm::set_poll({});
 
     conn().exec("INSERT INTO carbar_control (company, farsi_saz, amal) VALUES (1, 'دارد', 'ورود')");
     window->noon_tick(QTime(12, 0));
