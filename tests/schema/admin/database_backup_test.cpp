@@ -9,6 +9,7 @@
 
 #include "platform/db/transaction.h"
 #include "schema/admin/backup_naming_rules.h"
+#include "schema/schema_sequence.h"
 #include "test_db.h"
 
 using namespace schema::admin;
@@ -114,6 +115,26 @@ TEST_P(database_backup_test, restores_equal_tables_and_rows_from_one_three_and_t
         EXPECT_EQ(snapshot(*restored), before);
         for (const QString& f : written) QFile::remove(f);
     }
+}
+
+TEST_P(database_backup_test, a_whole_fiscal_year_database_comes_back_equal) {
+    schema::run_sequence(conn(), schema::caller::rebuild);
+    conn().exec(
+        QStringLiteral(
+            R"(INSERT INTO "sale_book_radif" ("company", "no_sanad", "serial", "radif", "part", "quantity", "fee",
+                                  "amount", "dollar", "description") VALUES (1, 1, 1, 1, 'P1', 2.5, 1000.25, 2500.63, 12.3456, ?))"),
+        {QStringLiteral("شرح رديف")});
+    const QStringList before = snapshot(conn());
+    const QStringList written = take_backup(3, true);
+    test_db::scratch_database target(kind());
+    db::connection_params p = target.params();
+    if (kind() == db::backend::sqlite) {
+        p.database = QDir(target.folder()).filePath(QStringLiteral("restored.sqlite"));
+    }
+    restore_backup(written, p);
+    auto restored = db::connection::open(p);
+    EXPECT_EQ(snapshot(*restored), before);
+    EXPECT_EQ(restored->sql().indexes(*restored), conn().sql().indexes(conn()));
 }
 
 TEST_P(database_backup_test, damaged_missing_or_reordered_files_are_found_before_restoring) {

@@ -123,7 +123,8 @@ TEST_P(maintenance_store_test, typed_command_runs_in_a_transaction_with_its_audi
                     {QStringLiteral("ناموفق%no_such_table%")}),
               1);
     // A password in a typed statement never reaches the audit table.
-    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("ALTER ROLE nobody_here PASSWORD 'secret1'"), admin), db::db_error);
+    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("ALTER ROLE nobody_here PASSWORD 'secret1'"), admin),
+                 db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE '%secret1%'")), 0);
     // The connection is usable afterwards.
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 2);
