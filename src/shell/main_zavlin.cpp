@@ -1316,20 +1316,28 @@ void main_zavlin::on_activated() {
 }
 
 void main_zavlin::choose_background() {
+    db::connection* c = open_connection();
     std::optional<int> choice;
-    if (db::connection* c = open_connection()) {
+    QPixmap picture = CMdiBackground::built_in_picture();
+    if (c) {
         try {
             choice = main_window_store::read_background_choice(*c, the_session().company, the_session().user_serial);
+            if (choice && *choice == 1) {
+                // The company's own picture file; without it the window keeps its plain background.
+                const QString file = QDir(program_folder_).filePath(u"velmor.bmp"_s);
+                if (!QFileInfo::exists(file) || !picture.load(file)) return;
+            } else if (choice && *choice != 2) {
+                // The rotating series: the next picture at each start, loaded from its bytes.
+                const auto pick =
+                    main_window_store::next_background(*c, the_session().company, the_session().user_serial);
+                if (pick.what == main_window_store::background_pick::result::none) return;
+                if (pick.what == main_window_store::background_pick::result::picture &&
+                    !picture.loadFromData(pick.picture))
+                    return;
+            }
         } catch (const db::db_error&) {
+            // The background is decoration: a failed read keeps the built-in picture.
         }
-    }
-    QPixmap picture;
-    if (choice && *choice == 1) {
-        const QString file = QDir(program_folder_).filePath(u"velmor.bmp"_s);
-        if (!QFileInfo::exists(file) || !picture.load(file)) return;  // no painter at all
-    } else {
-        // The built-in picture; the rotating series of a help database has no store here.
-        picture = CMdiBackground::built_in_picture();
     }
     background_ = std::make_unique<CMdiBackground>();
     background_->set_Client(mdi_);

@@ -98,3 +98,28 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
 }
 
 ZAVLIN_BOTH_BACKENDS(main_window_store_test);
+
+TEST_P(main_window_store_test, background_series_turns_one_picture_on_at_each_start) {
+    EXPECT_EQ(next_background(conn(), 1, 5).what, background_pick::result::no_store);
+    conn().exec_script(QStringLiteral("CREATE TABLE background (radif int, picture %1);\n"
+                                      "ALTER TABLE carbar_control ADD COLUMN background int;\n")
+                           .arg(conn().sql().blob_type()));
+    EXPECT_EQ(next_background(conn(), 1, 5).what, background_pick::result::none);
+    for (int i = 1; i <= 3; ++i)
+        conn().exec(QStringLiteral("INSERT INTO background (radif, picture) VALUES (?, ?)"),
+                    {i, QByteArray(i, char('a' + i))});
+    audit_row login;
+    login.company = 1;
+    login.serial = 5;
+    login.amal = QStringLiteral("ورود");
+    write_audit(conn(), login);
+    QList<int> shown;
+    for (int start = 0; start < 4; ++start) {
+        const background_pick p = next_background(conn(), 1, 5);
+        ASSERT_EQ(p.what, background_pick::result::picture);
+        EXPECT_EQ(p.picture.size(), p.number);
+        shown << p.number;
+    }
+    EXPECT_EQ(shown, (QList<int>{1, 2, 3, 1}));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT background FROM carbar_control WHERE serial = 5")).toInt(), 1);
+}
