@@ -19,6 +19,7 @@
 #include "shell/print_layouts.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
+#include "shell/toolbar_screen.h"
 
 namespace {
 
@@ -209,4 +210,44 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     EXPECT_EQ(box->width(), int(box_before.width() * 1.5));
     EXPECT_EQ(button->height(), int(button_before.height() * 1.3));
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
+}
+
+namespace {
+
+// A document screen with unsaved edits, whose user answers the exit's question.
+class editing_screen : public QWidget, public toolbar_screen {
+public:
+    explicit editing_screen(bool* asked, bool answer) : asked_(asked), answer_(answer) { setObjectName("sale_sanad"); }
+    bool has_unsaved_edits() const override { return true; }
+    bool may_close_at_exit() override {
+        *asked_ = true;
+        return answer_;
+    }
+
+private:
+    bool* asked_;
+    bool answer_;
+};
+
+}  // namespace
+
+TEST_F(toolbar_buttons_test, exit_asks_screens_that_hold_unsaved_edits) {
+    bool ended = false, asked = false, answer = false;
+    window->set_program_end([&] { ended = true; });
+    screen_registry::add("sale_sanad", [&](QWidget*) { return new editing_screen(&asked, answer); });
+    window->open_screen("sale_sanad", menu_kind::child);
+    prompts->confirms = {true};
+    EXPECT_FALSE(window->request_exit());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(ended);
+    window->mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    answer = true;
+    asked = false;
+    window->open_screen("sale_sanad", menu_kind::child);
+    prompts->confirms = {true};
+    EXPECT_TRUE(window->request_exit());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(ended);
+    screen_registry::remove("sale_sanad");
 }
