@@ -194,6 +194,21 @@ void apply_sale_settings_rules(sale_settings& s) {
     s.takhfif_edit_sale = 1;
 }
 
+QVariant sale_setting(const sale_settings& s, const QString& column) {
+    for (const settings_column<sale_settings>& c : columns())
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+    return {};
+}
+
+void set_sale_setting(sale_settings& s, const QString& column, const QVariant& value) {
+    for (const settings_column<sale_settings>& c : columns()) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        if (c.number) s.*c.number = value.toLongLong();
+        else s.*c.text = value.toString();
+        return;
+    }
+}
+
 sale_settings sale_settings_store::load(db::connection& c, int company) {
     sale_settings s = settings_from_row(read_settings_row(c, QStringLiteral("sale_setup"), company), columns());
     default_titles(c, QStringLiteral("sale_setup"), company, s);

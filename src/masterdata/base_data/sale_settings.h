@@ -3,6 +3,7 @@
 #include "masterdata/master_context.h"
 
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace db {
@@ -142,6 +143,11 @@ void fill_default_captions(sale_settings& s);
 // and the voucher are issued automatically only with automatic finalising; the columns the
 // screen always stores with one value get it.
 void apply_sale_settings_rules(sale_settings& s);
+
+// A setting by its column name (lower case): a number or a text; an invalid QVariant for a
+// column the object does not hold. The settings screen binds its controls through these.
+QVariant sale_setting(const sale_settings& s, const QString& column);
+void set_sale_setting(sale_settings& s, const QString& column, const QVariant& value);
 
 class sale_settings_store {
 public:

@@ -6,6 +6,7 @@
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
+#include "masterdata/base_data/sale_setup_screen.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
 
@@ -14,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 using namespace masterdata::base_data;
 using masterdata_test::count;
@@ -30,7 +32,7 @@ protected:
                      QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"), QStringLiteral("sale_book"),
                      QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
                      QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
-                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures")});
+                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -152,6 +154,30 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     prompts_.answers = {true};
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "hasab_nameh"), 0);
+}
+
+TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_rules) {
+    sale_setup_screen screen(s_);
+    EXPECT_EQ(count(conn(), "sale_setup", "company = 1"), 1);  // made with its defaults
+    EXPECT_TRUE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isEnabled());
+    field<QCheckBox>(screen, "auto_final")->setChecked(true);
+    field<QCheckBox>(screen, "auto_rasead")->setChecked(true);
+    field<QCheckBox>(screen, "control_inventory3")->setChecked(true);
+    EXPECT_FALSE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
+    field<QSpinBox>(screen, "mform_factor")->setValue(4);
+    field<QLineEdit>(screen, "mtakmil1")->setText(QStringLiteral(" بارنامه "));
+    EXPECT_TRUE(screen.save());
+    const sale_settings st = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(st.auto_rasead, 1);
+    EXPECT_EQ(st.control_inventory, 3);
+    EXPECT_EQ(st.form_factor, 4);
+    EXPECT_EQ(st.takmil1, QStringLiteral("بارنامه"));
+    EXPECT_EQ(st.factor_repead, 1);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "attach = ?", {QStringLiteral(" تنظيمات سيستم فروش ")}), 1);
+
+    field<QCheckBox>(screen, "auto_final")->setChecked(false);
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
