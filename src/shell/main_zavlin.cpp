@@ -16,6 +16,7 @@
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"
+#include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
@@ -252,6 +253,7 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     prompts_ = std::make_unique<dialog_prompts>(this);
     end_program_ = [] { QCoreApplication::exit(0); };
     layout_opener_ = [](const QString& layout, QWidget* screen) { return print_layouts::show(layout, screen); };
+    rights_listener::set([this](const QSet<QString>& granted) { apply_rights(granted); });
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
@@ -385,6 +387,7 @@ void main_zavlin::ensure_ui() {
 }
 
 main_zavlin::~main_zavlin() {
+    rights_listener::set({});
 #ifdef ZAVLIN_HAVE_LIBRARY_UI
     if (::mdi_area() == mdi_) set_mdi_area(nullptr);
 #endif

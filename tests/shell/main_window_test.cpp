@@ -24,6 +24,7 @@
 #include "scripted_prompts.h"
 #include "shell/main_zavlin.h"
 #include "shell/menu_catalogue.h"
+#include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
@@ -146,6 +147,12 @@ TEST_F(main_window_test, rights_enable_items_show_top_menus_and_password_file_hi
     EXPECT_TRUE(window->menu_action("menu_kharid_request")->isEnabled());  // the second right enables it
     EXPECT_FALSE(window->menu_action("menu_kharid_pish")->isEnabled());
     EXPECT_FALSE(window->toolbar_control("filter")->isEnabled());
+
+    // A change of company loads the rights again; the menus follow.
+    rights_listener::rights_reloaded({"MENU_KHARID", "MENU_KHARID_SANAD"});
+    EXPECT_TRUE(window->menu_action("MENU_KHARID")->isVisible());
+    EXPECT_FALSE(window->menu_action("MENU_SALE")->isVisible());
+    EXPECT_TRUE(window->menu_action("menu_kharid_sanad")->isEnabled());
 
     shell_session().password_file = true;
     window->hide_password_items();
