@@ -1,6 +1,8 @@
 #include "../masterdata_fixture.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_setup_store.h"
+#include "masterdata/base_data/kharid_setup_tools.h"
+#include "masterdata/master_refusal.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/base_data/person_list_store.h"
 #include "masterdata/base_data/seller_control_store.h"
@@ -131,6 +133,53 @@ TEST_P(base_lists_test, seller_control_binds_a_user_to_a_centre) {
     EXPECT_FALSE(off);
     EXPECT_TRUE(s.submit(rows, true).isEmpty());
     EXPECT_TRUE(s.centre_of(QStringLiteral("مريم")).isEmpty());
+}
+
+TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("kharid_setup"), QStringLiteral("stock_part"),
+                                            QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kharid_sanad_save")});
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('1101', 4, 1, 1), ('1102', 4, 0, 1), "
+                               "('5001', 5, 0, 1)"));
+    kharid_settings k = kharid_settings_store::load(conn(), 1);
+    struct account_case {
+        const char* moein;
+        const char* taf;
+        QString message;  // empty: accepted
+    };
+    const std::vector<account_case> cases{
+        {"9999", "", QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد ")},
+        {"1101", "", QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد ")},
+        {"1102", "5001", QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد ")},
+        {"1101", "7777", QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد ")},
+        {"1101", "5001", QString()},
+        {"", "", QString()},
+    };
+    for (const account_case& a : cases) {
+        k.moein1 = QString::fromLatin1(a.moein);
+        k.taf1 = QString::fromLatin1(a.taf);
+        const auto r = check_kharid_settings(conn(), 1, k);
+        EXPECT_EQ(r ? r->message : QString(), a.message) << a.moein << "/" << a.taf;
+    }
+    k.auto_rasead = 1;
+    EXPECT_EQ(check_kharid_settings(conn(), 1, k)->focus, QStringLiteral("auto_final"));
+
+    // Highest and last fee of final purchase invoices only.
+    masterdata_test::add_item(conn(), QStringLiteral("P1"), QStringLiteral("کالا"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company, final, center) VALUES (1, 2, 1, 1, ''), (2, 2, 1, 1, ''), (3, 2, 1, 0, '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
+                               "(1, 2, 1, 'P1', 900, 1), (2, 2, 1, 'P1', 400, 1), (3, 2, 1, 'P1', 5000, 1)"));
+    recalculate_purchase_prices(conn(), 1);
+    EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 900 AND last_kharid = 400"), 1);
+
+    // The purge needs the right and touches the active company only.
+    conn().exec(QStringLiteral("INSERT INTO kharid_sanad_save (sanad, company) VALUES (1, 1), (2, 2)"));
+    session_state s;
+    EXPECT_THROW(purge_purchase_action_log(ctx_, s), masterdata::master_refusal);
+    s.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
+    purge_purchase_action_log(ctx_, s);
+    EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 2"), 1);
+    EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 1 AND sanad = 1"), 0);
+    EXPECT_EQ(count(conn(), "kharid_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_lists_test);

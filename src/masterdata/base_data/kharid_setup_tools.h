@@ -1,0 +1,28 @@
+#pragma once
+
+#include "masterdata/base_data/kharid_settings.h"
+#include "masterdata/master_context.h"
+
+#include <QString>
+
+// The checks and batch tools of the purchase settings screen.
+namespace masterdata::base_data {
+
+// The save checks of the purchase settings (the posting accounts and the automatic steps) in
+// their order; the message of the first that fails and the control that takes the focus.
+struct kharid_setup_refusal {
+    QString message;
+    QString focus;
+};
+std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s);
+
+// Sets every item's highest and last purchase fee from the company's final purchase invoices,
+// in one statement inside one transaction.
+void recalculate_purchase_prices(db::connection& c, int company);
+
+// Purges the purchase action log of the active company (only of it, and only for a user who may
+// change the purchase settings), with the marker row and an audit row, in one transaction.
+// Throws master_refusal without the right.
+void purge_purchase_action_log(const master_context& ctx, const session_state& s);
+
+}  // namespace masterdata::base_data
