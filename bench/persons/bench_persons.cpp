@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "masterdata/persons/person_exchange.h"
@@ -61,10 +63,16 @@ figures run(db::backend kind, const QString& folder, int persons) {
 
         person_filter by_name;
         by_name.contains.insert(QStringLiteral("family"), QStringLiteral("خانواده 4242"));
-        t.restart();
-        const db::row_set found = file_person_list(c, person_kind::natural, 1, by_name);
-        f.search_ms = t.nsecsElapsed() / 1e6;
-        f.found = found.record_count();
+        // The median of five runs of the search.
+        std::vector<double> times;
+        for (int run = 0; run < 5; ++run) {
+            t.restart();
+            const db::row_set found = file_person_list(c, person_kind::natural, 1, by_name);
+            times.push_back(t.nsecsElapsed() / 1e6);
+            f.found = found.record_count();
+        }
+        std::sort(times.begin(), times.end());
+        f.search_ms = times[2];
 
         const QString set = folder + QStringLiteral("/set");
         person_exchange ex(context(c, 1));

@@ -1,6 +1,8 @@
 #include "masterdata/persons/person_queries.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "masterdata/persons/person_rules.h"
@@ -69,26 +71,6 @@ void flag(QStringList& where, int state, const QString& column) {
 
 db::row_set file_person_list(db::connection& c, person_kind kind, int company, const person_filter& f,
                              const QStringList& indicator_captions) {
-    db::binds select_binds;
-    QStringList extra;
-    extra << QStringLiteral("p.\"fax1\" || '-' || p.\"fax2\" || '-' || p.\"fax3\" AS \"fax\"");
-    QStringList tel_parts;
-    for (int radif = 0; radif < 5; ++radif)
-        tel_parts << QStringLiteral(
-                         "COALESCE((SELECT ' ' || t.\"tel\" || ' ' || t.\"mahal\" || ' ' FROM \"file_person_tel\" t "
-                         "WHERE t.\"company\" = p.\"company\" AND t.\"serial\" = p.\"serial\" AND t.\"radif\" = %1 "
-                         "LIMIT 1), '')")
-                         .arg(radif);
-    extra << tel_parts.join(QStringLiteral(" || CAST(? AS varchar(1)) || ")) + QStringLiteral(" AS \"tel\"");
-    for (int k = 0; k < 4; ++k) select_binds.push_back(QStringLiteral("\r"));
-    for (int k = 0; k < indicator_captions.size() && k < 30; ++k) {
-        extra << QStringLiteral(
-                     "(SELECT s.\"description\" FROM \"file_shakhes\" s WHERE s.\"company\" = p.\"company\" AND "
-                     "s.\"person\" = p.\"serial\" AND s.\"shakhes\" = ? LIMIT 1) AS \"shakhes%1\"")
-                     .arg(k + 1);
-        select_binds.push_back(indicator_captions[k].trimmed());
-    }
-
     QStringList where{QStringLiteral("p.\"no_person\" = ?")};
     db::binds b{int(kind)};
     for (auto it = f.equals.begin(); it != f.equals.end(); ++it) {
@@ -97,15 +79,27 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         where << QStringLiteral("p.%1 = ?").arg(c.sql().quote(it.key()));
         b.push_back(it.value().trimmed());
     }
-    // "Contains" as a position test: no pattern letters to escape, and on SQLite twice as fast
-    // as LIKE over a large table. Latin letters compare without regard to case, as LIKE did.
-    const QString position = c.kind() == db::backend::postgres ? QStringLiteral("strpos(lower(p.%1), lower(?)) > 0")
-                                                               : QStringLiteral("instr(lower(p.%1), lower(?)) > 0");
+    // "Contains": a text without Latin letters is looked for by position, which SQLite does
+    // about twice as fast as LIKE over a large table and which means the same for such text;
+    // a text with Latin letters keeps the case-blind pattern match.
+    const bool pg = c.kind() == db::backend::postgres;
+    const auto contains = [&](const QString& column, const QString& value) {
+        const bool latin =
+            std::any_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
+        if (latin) {
+            where << QStringLiteral("%1 %2 ? ESCAPE '\\'")
+                         .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"));
+            b.push_back(like_escaped(value));
+        } else {
+            where
+                << QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column);
+            b.push_back(value);
+        }
+    };
     for (auto it = f.contains.begin(); it != f.contains.end(); ++it) {
         if (!contains_columns().contains(it.key())) throw std::invalid_argument("person filter: unknown column");
         if (it.value().trimmed().isEmpty()) continue;
-        where << position.arg(c.sql().quote(it.key()));
-        b.push_back(it.value().trimmed());
+        contains(QStringLiteral("p.") + c.sql().quote(it.key()), it.value().trimmed());
     }
     if (!f.member_name.trimmed().isEmpty()) {
         where << QStringLiteral(
@@ -151,13 +145,80 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     where << QStringLiteral("p.\"company\" = ?");
     b.push_back(company);
 
-    db::binds all = select_binds;
-    all.insert(all.end(), b.begin(), b.end());
+    const QString condition = where.join(QStringLiteral(" AND "));
     // Ordered by an expression of the code, so that SQLite filters the table and sorts the
     // matches instead of walking the whole code index and fetching every row through it.
-    return c.query(QStringLiteral("SELECT p.*, %1 FROM \"file_person\" p WHERE %2 ORDER BY p.\"serial\" || ''")
-                       .arg(extra.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-                   all);
+    const db::row_set persons = c.query(
+        QStringLiteral(
+            "SELECT p.*, p.\"fax1\" || '-' || p.\"fax2\" || '-' || p.\"fax3\" AS \"fax\" FROM \"file_person\" p "
+            "WHERE %1 ORDER BY p.\"serial\" || ''")
+            .arg(condition),
+        b);
+
+    // The phones of rows 0 to 4 and the indicator values of the listed persons, read in one
+    // query each for the whole list (per-row sub-queries make PostgreSQL plan, and compile, the
+    // search as if every person of the company matched).
+    const QString listed = QStringLiteral("SELECT p.\"serial\" FROM \"file_person\" p WHERE ") + condition;
+    QHash<QString, std::array<QString, 5>> phones;
+    {
+        db::binds pb{company};
+        pb.insert(pb.end(), b.begin(), b.end());
+        const db::row_set t = c.query(
+            QStringLiteral("SELECT t.\"serial\", t.\"radif\", t.\"tel\", t.\"mahal\" FROM \"file_person_tel\" t "
+                           "WHERE t.\"company\" = ? AND t.\"radif\" >= 0 AND t.\"radif\" <= 4 AND "
+                           "t.\"serial\" IN (%1)")
+                .arg(listed),
+            pb);
+        for (int i = 0; i < t.record_count(); ++i) {
+            std::array<QString, 5>& parts = phones[t.value_at(i, 0).toString()];
+            QString& part = parts[size_t(t.value_at(i, 1).toInt())];
+            if (part.isEmpty())
+                part = QLatin1Char(' ') + t.value_at(i, 2).toString() + QLatin1Char(' ') + t.value_at(i, 3).toString() +
+                       QLatin1Char(' ');
+        }
+    }
+    QStringList captions;
+    for (int k = 0; k < indicator_captions.size() && k < 30; ++k) captions << indicator_captions[k].trimmed();
+    QHash<QString, QHash<QString, QString>> values;  // person -> indicator -> value
+    if (!captions.isEmpty()) {
+        db::binds sb{company};
+        QStringList marks;
+        for (const QString& cap : captions) {
+            sb.push_back(cap);
+            marks << QStringLiteral("?");
+        }
+        sb.insert(sb.end(), b.begin(), b.end());
+        const db::row_set s =
+            c.query(QStringLiteral("SELECT s.\"person\", s.\"shakhes\", s.\"description\" FROM \"file_shakhes\" s "
+                                   "WHERE s.\"company\" = ? AND s.\"shakhes\" IN (%1) AND s.\"person\" IN (%2)")
+                        .arg(marks.join(QStringLiteral(", ")), listed),
+                    sb);
+        for (int i = 0; i < s.record_count(); ++i) {
+            QHash<QString, QString>& of = values[s.value_at(i, 0).toString()];
+            const QString key = s.value_at(i, 1).toString();
+            if (!of.contains(key)) of.insert(key, s.value_at(i, 2).toString());
+        }
+    }
+
+    QStringList columns = persons.columns();
+    columns << QStringLiteral("tel");
+    for (int k = 0; k < captions.size(); ++k) columns << QStringLiteral("shakhes%1").arg(k + 1);
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(persons.record_count()));
+    const int serial_col = persons.column_index(QStringLiteral("serial"));
+    for (int i = 0; i < persons.record_count(); ++i) {
+        QVector<QVariant> row = persons.row_at(i);
+        const QString code = persons.value_at(i, serial_col).toString();
+        const auto ph = phones.constFind(code);
+        QStringList parts;
+        for (int r = 0; r < 5; ++r) parts << (ph == phones.constEnd() ? QString() : (*ph)[size_t(r)]);
+        row << parts.join(QLatin1Char('\r'));
+        const auto vals = values.constFind(code);
+        for (const QString& cap : captions)
+            row << (vals != values.constEnd() && vals->contains(cap) ? QVariant(vals->value(cap)) : QVariant());
+        rows.push_back(std::move(row));
+    }
+    return db::row_set(columns, std::move(rows));
 }
 
 std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only) {

@@ -26,6 +26,7 @@ protected:
         a.fax2 = "555";
         a.e_mail = "a@x.ir";
         a.address = "خيابان آزادي 50%";
+        a.attach = "VIP مشتري";
         a.phones = {{"111", "دفتر", 0}, {"333", "کارخانه", 2}, {"666", "", 5}};
         a.indicators = {{"امتياز", "100"}, {"رنگ", "آبي"}};
         a.items = {{"P1", "", 10}};
@@ -85,6 +86,8 @@ TEST_P(person_search_test, each_criterion_family_narrows_the_list) {
         {"contains in the middle", has("name", "علي"), {"00001", "00002"}},
         {"percent is a letter", has("address", "50%"), {"00001"}},
         {"percent alone", has("address", "%"), {"00001"}},
+        {"latin letters without regard to case", has("attach", "vip"), {"00001"}},
+        {"underscore is a letter", has("attach", "V_P"), {}},
         {"active", active, {"00001"}},
         {"inactive", inactive, {"00002"}},
         {"has fax", fax, {"00001"}},
