@@ -6,6 +6,7 @@
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
+#include "masterdata/base_data/kharid_setup_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/seller_control_screen.h"
 #include "shell/screen_registry.h"
@@ -31,6 +32,7 @@ void register_base_data_screens() {
     register_screen(QStringLiteral("sale_carbar_control"),
                     [](QWidget* p) { return new activity_log_screen(current_session(), log_side::sale, p); });
     register_screen(QStringLiteral("sale_setup"), [](QWidget* p) { return new sale_setup_screen(current_session(), p); });
+    register_screen(QStringLiteral("kharid_setup"), [](QWidget* p) { return new kharid_setup_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::sale, p); });
     register_screen(QStringLiteral("kharid_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::kharid, p); });
     register_screen(QStringLiteral("kharid_carbar_control"),

@@ -93,6 +93,21 @@ void default_titles(db::connection& c, const QString& table, int company, S& s) 
 
 }  // namespace
 
+QVariant kharid_setting(const kharid_settings& s, const QString& column) {
+    for (const settings_column<kharid_settings>& c : columns())
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+    return {};
+}
+
+void set_kharid_setting(kharid_settings& s, const QString& column, const QVariant& value) {
+    for (const settings_column<kharid_settings>& c : columns()) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        if (c.number) s.*c.number = value.toLongLong();
+        else s.*c.text = value.toString();
+        return;
+    }
+}
+
 kharid_settings kharid_settings_store::load(db::connection& c, int company) {
     kharid_settings s = settings_from_row(read_settings_row(c, QStringLiteral("kharid_setup"), company), columns());
     default_titles(c, QStringLiteral("kharid_setup"), company, s);

@@ -3,6 +3,7 @@
 #include "masterdata/master_context.h"
 
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace db {
@@ -71,6 +72,11 @@ struct kharid_settings {
     QString takmil6;
     qint64 first_request = 0;
 };
+
+// A setting by its column name (lower case): a number or a text; an invalid QVariant for a
+// column the object does not hold.
+QVariant kharid_setting(const kharid_settings& s, const QString& column);
+void set_kharid_setting(kharid_settings& s, const QString& column, const QVariant& value);
 
 class kharid_settings_store {
 public:

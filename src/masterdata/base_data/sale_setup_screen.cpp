@@ -2,38 +2,23 @@
 
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/settings_form.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
-#include "masterdata/lists/list_editor_screen.h"
 #include "shell/screen_registry.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace masterdata::base_data {
 
 namespace {
-
-// One control of the screen: its page, kind, object name, the column it edits, the value it
-// stands for (exclusive boxes), its caption, and the items of a fixed drop-down ("|" between).
-struct setup_control {
-    enum kind_t { check, locked, excl, text, number, account, combo_fixed };
-    int page;
-    kind_t kind;
-    const char* control;
-    const char* column;
-    int value;
-    QString caption;
-    QString items;
-};
 
 const std::vector<setup_control>& controls() {
     static const std::vector<setup_control> all{
@@ -149,16 +134,37 @@ const std::vector<setup_control>& controls() {
     return all;
 }
 
-// Screens of other areas that the buttons open, by their registered names.
-void open_named(const QString& name) {
-    if (QWidget* existing = find_open_screen(name)) {
-        show_form(existing);
-        return;
+}  // namespace
+
+void open_registered_screen(QWidget* owner, const QString& name) {
+    try {
+        if (name.startsWith(QStringLiteral("list_")) && name != QStringLiteral("list_dollar_change")) {
+            lists::open_list_editor(name);
+            return;
+        }
+        if (QWidget* existing = find_open_screen(name)) {
+            show_form(existing);
+            return;
+        }
+        if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
+    } catch (...) {
+        prompts().error(owner, std::current_exception(), name);
     }
-    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
 }
 
-}  // namespace
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers) {
+    auto* grid = new QGridLayout;
+    int i = 0;
+    for (const auto& [name, caption, screen] : openers) {
+        auto* b = new QPushButton(caption, owner);
+        b->setObjectName(QString::fromLatin1(name));
+        const QString target = screen;
+        QObject::connect(b, &QPushButton::clicked, owner, [owner, target] { open_registered_screen(owner, target); });
+        grid->addWidget(b, i / 4, i % 4);
+        ++i;
+    }
+    return grid;
+}
 
 sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("sale_setup"));
@@ -166,76 +172,14 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    const QStringList pages{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"), QStringLiteral("صفحه چهارم"),
-                            QStringLiteral("صفحه پنجم")};
-    std::vector<QFormLayout*> forms;
-    for (const QString& p : pages) {
-        auto* page = new QWidget;
-        forms.push_back(new QFormLayout(page));
-        tabs->addTab(page, p);
-    }
-    for (const setup_control& c : controls()) {
-        QWidget* w = nullptr;
-        const QString name = QString::fromLatin1(c.control);
-        QFormLayout* form = forms[c.page - 1];
-        switch (c.kind) {
-        case setup_control::check:
-        case setup_control::locked:
-        case setup_control::excl: {
-            auto* box = new QCheckBox(c.caption);
-            if (c.kind == setup_control::locked) {
-                box->setChecked(true);
-                box->setEnabled(false);
-                box->setFocusPolicy(Qt::NoFocus);
-            }
-            form->addRow(box);
-            w = box;
-            break;
-        }
-        case setup_control::text:
-        case setup_control::account: {
-            auto* e = new QLineEdit;
-            e->setMaxLength(QString::fromLatin1(c.column) == QStringLiteral("arzesh") || QString::fromLatin1(c.column) == QStringLiteral("hafez_maliat") ? 10 : 20);
-            form->addRow(c.caption, e);
-            w = e;
-            break;
-        }
-        case setup_control::number: {
-            auto* n = new QSpinBox;
-            n->setRange(0, 999999999);
-            form->addRow(c.caption, n);
-            w = n;
-            break;
-        }
-        case setup_control::combo_fixed: {
-            auto* b = new QComboBox;
-            b->addItems(c.items.split(QLatin1Char('|')));
-            // The nature of the automatic issue slips is always "فروش".
-            if (name == QStringLiteral("mauto_in_out")) b->setEnabled(false);
-            form->addRow(c.caption, b);
-            w = b;
-            break;
-        }
-        }
-        w->setObjectName(name);
-        controls_.insert(name, w);
-    }
-    // Exclusive boxes: ticking one unticks the others of its column.
-    for (const setup_control& c : controls()) {
-        if (c.kind != setup_control::excl) continue;
-        auto* box = static_cast<QCheckBox*>(controls_.value(QString::fromLatin1(c.control)));
-        const QString column = QString::fromLatin1(c.column);
-        connect(box, &QCheckBox::toggled, this, [this, box, column](bool on) {
-            if (!on) return;
-            for (const setup_control& o : controls())
-                if (o.kind == setup_control::excl && QString::fromLatin1(o.column) == column && controls_.value(QString::fromLatin1(o.control)) != box)
-                    static_cast<QCheckBox*>(controls_.value(QString::fromLatin1(o.control)))->setChecked(false);
-        });
-    }
-    connect(static_cast<QCheckBox*>(controls_.value(QStringLiteral("auto_final"))), &QCheckBox::toggled, this, [this] { apply_option_rules(); });
+    form_ = std::make_unique<settings_form>(tabs,
+                                            QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
+                                                        QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
+                                            controls());
+    for (const char* ten : {"marzesh", "mhafez_maliat"}) static_cast<QLineEdit*>(form_->control(QString::fromLatin1(ten)))->setMaxLength(10);
+    connect(static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final"))), &QCheckBox::toggled, this, [this] { apply_option_rules(); });
 
-    auto* buttons = new QGridLayout;
-    const std::vector<std::tuple<const char*, QString, QString>> openers{
+    QGridLayout* buttons = opener_buttons(this, {
         {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
         {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
         {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
@@ -244,23 +188,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
         {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
         {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
         {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
-    };
-    int i = 0;
-    for (const auto& [name, caption, screen] : openers) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        const QString target = screen;
-        connect(b, &QPushButton::clicked, this, [this, target] {
-            try {
-                if (target == QStringLiteral("list_dollar")) lists::open_list_editor(target);
-                else open_named(target);
-            } catch (...) {
-                prompts().error(this, std::current_exception(), target);
-            }
-        });
-        buttons->addWidget(b, i / 4, i % 4);
-        ++i;
-    }
+    });
     auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
@@ -286,31 +214,17 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     command1->setEnabled(command1->isEnabled() && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
 
+sale_setup_screen::~sale_setup_screen() = default;
+
 void sale_setup_screen::show_settings(const sale_settings& st) {
-    for (const setup_control& c : controls()) {
-        QWidget* w = controls_.value(QString::fromLatin1(c.control));
-        const QVariant v = sale_setting(st, QString::fromLatin1(c.column));
-        switch (c.kind) {
-        case setup_control::check: static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1); break;
-        case setup_control::locked: break;
-        case setup_control::excl: static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value); break;
-        case setup_control::text:
-        case setup_control::account: static_cast<QLineEdit*>(w)->setText(v.toString().trimmed()); break;
-        case setup_control::number: static_cast<QSpinBox*>(w)->setValue(int(v.toLongLong())); break;
-        case setup_control::combo_fixed: {
-            auto* b = static_cast<QComboBox*>(w);
-            b->setCurrentIndex(std::max(0, b->findText(v.toString().trimmed())));
-            break;
-        }
-        }
-    }
+    form_->show([&](const QString& column) { return sale_setting(st, column); });
     apply_option_rules();
 }
 
 void sale_setup_screen::apply_option_rules() {
-    const bool final_on = static_cast<QCheckBox*>(controls_.value(QStringLiteral("auto_final")))->isChecked();
+    const bool final_on = static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final")))->isChecked();
     for (const char* n : {"auto_rasead", "auto_hasab"}) {
-        auto* box = static_cast<QCheckBox*>(controls_.value(QString::fromLatin1(n)));
+        auto* box = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(n)));
         if (!final_on) box->setChecked(false);
         box->setEnabled(final_on);
     }
@@ -318,26 +232,7 @@ void sale_setup_screen::apply_option_rules() {
 
 sale_settings sale_setup_screen::settings_from_controls() const {
     sale_settings st = loaded_;
-    QHash<QString, int> exclusive;  // column -> value of the ticked box (0 when none)
-    for (const setup_control& c : controls()) {
-        QWidget* w = controls_.value(QString::fromLatin1(c.control));
-        const QString column = QString::fromLatin1(c.column);
-        switch (c.kind) {
-        case setup_control::check: set_sale_setting(st, column, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
-        case setup_control::locked: set_sale_setting(st, column, 1); break;
-        case setup_control::excl:
-            if (!exclusive.contains(column)) exclusive.insert(column, 0);
-            if (static_cast<QCheckBox*>(w)->isChecked()) exclusive[column] = c.value;
-            break;
-        case setup_control::text:
-        case setup_control::account: set_sale_setting(st, column, static_cast<QLineEdit*>(w)->text().trimmed()); break;
-        case setup_control::number: set_sale_setting(st, column, static_cast<QSpinBox*>(w)->value()); break;
-        case setup_control::combo_fixed: set_sale_setting(st, column, static_cast<QComboBox*>(w)->currentText().trimmed()); break;
-        }
-    }
-    for (auto it = exclusive.constBegin(); it != exclusive.constEnd(); ++it) set_sale_setting(st, it.key(), it.value());
-    // The two complementary pairs: the second box stands for every value but the first's.
-    if (exclusive.value(QStringLiteral("add_new_date")) == 0) st.add_new_date = 2;
+    form_->read([&](const QString& column, const QVariant& v) { set_sale_setting(st, column, v); });
     return st;
 }
 

@@ -2,12 +2,22 @@
 
 #include "masterdata/base_data/sale_settings.h"
 
-#include <QHash>
 #include <QWidget>
+#include <memory>
+#include <tuple>
+#include <vector>
 
+class QGridLayout;
 struct session_state;
 
 namespace masterdata::base_data {
+
+class settings_form;
+
+// Opens a screen of the suite by its registered name (the list editors by theirs).
+void open_registered_screen(QWidget* owner, const QString& name);
+// A grid of buttons (object name, caption, screen name) that open those screens.
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers);
 
 // The sales settings screen `sale_setup`: the company's sales settings on five pages, saved as
 // one row with its audit row, and the buttons that open the neighbouring tools.
@@ -15,6 +25,7 @@ class sale_setup_screen : public QWidget {
     Q_OBJECT
 public:
     explicit sale_setup_screen(session_state& s, QWidget* parent = nullptr);
+    ~sale_setup_screen() override;
 
     // The settings as the controls now stand (the loaded row with the screen's values on it).
     sale_settings settings_from_controls() const;
@@ -26,7 +37,7 @@ private:
 
     session_state& s_;
     sale_settings loaded_;
-    QHash<QString, QWidget*> controls_;  // by control name
+    std::unique_ptr<settings_form> form_;
 };
 
 }  // namespace masterdata::base_data

@@ -6,6 +6,7 @@
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
+#include "masterdata/base_data/kharid_setup_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
@@ -32,7 +33,8 @@ protected:
                      QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"), QStringLiteral("sale_book"),
                      QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
                      QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
-                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup")});
+                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
+                     QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -178,6 +180,26 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
 
     field<QCheckBox>(screen, "auto_final")->setChecked(false);
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
+}
+
+TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
+    kharid_setup_screen screen(s_);
+    EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
+    EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
+    field<QLineEdit>(screen, "moein_list")->setText(QStringLiteral("9999"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "));
+    field<QLineEdit>(screen, "moein_list")->clear();
+    screen.default_captions();
+    field<QCheckBox>(screen, "add_new_date2")->setChecked(true);
+    field<QCheckBox>(screen, "auto_rasead")->click();  // refused without automatic finalising
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
+    EXPECT_TRUE(screen.save());
+    const kharid_settings k = kharid_settings_store::load(conn(), 1);
+    EXPECT_EQ(k.takmil1, QStringLiteral("شماره بارنامه"));
+    EXPECT_EQ(k.add_new_date, 2);
+    EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
+    EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
