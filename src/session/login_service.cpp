@@ -90,6 +90,16 @@ login_service::user_result login_service::user_step(const QString& typed_passwor
         return r;
     }
     set_up_session(conn, *user, user->company, true);
+    // The server step ran before the company was known; the corrections of the active company
+    // run now. A failure keeps the login at the user step with the schema's message, and the
+    // next press tries again.
+    try {
+        run_company_corrections(conn, user->company);
+    } catch (const db::db_error& e) {
+        r.what = user_result::outcome::wrong_password;
+        r.message = e.message();
+        return r;
+    }
     ctx_.keyboard_check = keyboard_result;
     ctx_.temp_folder = QDir::tempPath();
     state_.today = server_today_jalali(conn);

@@ -39,7 +39,7 @@ period_change::result period_change::change_company(int company, const QString& 
     write_audit(conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") +
                     company_text.trimmed());
-    run_schema_sequence(conn, schema_caller::company_change);
+    run_schema_sequence(conn, schema_caller::company_change, company);
     ctx_.lookups.bind(conn, company, state_.lookup_stamps);
     r.done = true;
     r.notices << messages::company_changed();
@@ -125,7 +125,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
     }
     // The session moves: the new connection becomes the session's, its schema is brought up to
     // date, and the user's fields, folders, lists and rights are read from the new year.
-    run_schema_sequence(*next, schema_caller::year_change);
+    run_schema_sequence(*next, schema_caller::year_change, company);
     state_.conn = nullptr;
     ctx_.conn = std::move(next);
     state_.conn = ctx_.conn.get();
