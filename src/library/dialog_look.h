@@ -4,10 +4,8 @@
 
 #include <QDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScreen>
 #include <QToolButton>
 
 #include "library/session_state.h"
@@ -25,11 +23,7 @@ inline QFont dialog_font() {
 
 // Places a dialog centred for its width after scaling, its top at a quarter of the free height.
 inline void place(QDialog* d) {
-    const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect a = s->availableGeometry();
-    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom),
-            a.y() + (a.height() - d->height()) / 4);
+    place_centred(d, 4);
 }
 
 inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, const QIcon& picture, int min_height) {

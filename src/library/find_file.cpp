@@ -4,12 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -38,14 +36,6 @@ QStringList drive_roots() {
 QString drive_of(const QString& folder) {
     const QString root = QStorageInfo(folder).rootPath();
     return root.isEmpty() ? QDir::rootPath() : root;
-}
-
-void place(QDialog* d) {
-    const QScreen* s = d->screen() ? d->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect a = s->availableGeometry();
-    d->move(a.x() + centred_left(a.width(), d->width(), current_session().zoom),
-            a.y() + (a.height() - d->height()) / 3);
 }
 
 QComboBox* make_drive_list(QWidget* parent) {
@@ -140,7 +130,7 @@ find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
     v->addLayout(buttons);
     resize(560, 420);
     current_session().dialog_result = 0;
-    place(this);
+    place_centred(this, 3);
 
     // What the last file-choice dialog showed.
     const session_state& s = current_session();
@@ -257,7 +247,7 @@ find_dir::find_dir(QWidget* parent) : QDialog(parent) {
     v->addLayout(buttons);
     resize(420, 380);
     current_session().dialog_result = 0;
-    place(this);
+    place_centred(this, 3);
 
     const session_state& s = current_session();
     // A remembered folder that no longer exists is ignored.

@@ -6,14 +6,12 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -41,14 +39,6 @@ public:
         return QObject::eventFilter(o, e);
     }
 };
-
-void place_centred(QWidget* w, int top_divisor) {
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect a = s->availableGeometry();
-    const int top = top_divisor == 0 ? 0 : (a.height() - w->height()) / top_divisor;
-    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom), a.y() + top);
-}
 
 }  // namespace
 

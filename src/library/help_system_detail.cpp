@@ -3,10 +3,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -15,18 +13,6 @@
 #include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
-
-namespace {
-
-void place_centred(QWidget* w) {
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect a = s->availableGeometry();
-    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom),
-            a.y() + (a.height() - w->height()) / 2);
-}
-
-}  // namespace
 
 help_system_detail::help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent)
     : QDialog(parent), shown_topic_(shown_topic), conn_(c ? c : current_session().conn) {
@@ -70,7 +56,7 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
     buttons->addWidget(key);
     v->addLayout(buttons);
     current_session().dialog_result = 0;
-    place_centred(this);
+    place_centred(this, 2);
 
     connect(ok, &QPushButton::clicked, this, [this] {
         QVector<help_topic> topics;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -10,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -70,14 +68,6 @@ void white_on_green(QWidget* window, QWidget* panel, QLabel* text, bool bold) {
     }
 }
 
-void place(QWidget* w, int top_divisor) {
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect a = s->availableGeometry();
-    const int top = top_divisor == 0 ? 0 : (a.height() - w->height()) / top_divisor;
-    w->move(a.x() + centred_left(a.width(), w->width(), current_session().zoom), a.y() + top);
-}
-
 }  // namespace
 
 wait_notice::wait_notice(QWidget* parent) : QDialog(parent) {
@@ -90,7 +80,7 @@ wait_notice::wait_notice(QWidget* parent) : QDialog(parent) {
     picture1_ = make_panel(this, image_nameh_, label1_, style()->standardIcon(QStyle::SP_MessageBoxInformation));
     v->addWidget(picture1_);
     resize(420, 140);
-    place(this, 4);
+    place_centred(this, 4);
     QApplication::beep();
 }
 
@@ -114,7 +104,7 @@ wait_auto::wait_auto(QWidget* parent) : QWidget(parent) {
     picture1_ = make_panel(this, image_nameh_, label1_, style()->standardIcon(QStyle::SP_DriveHDIcon));
     v->addWidget(picture1_);
     resize(420, 140);
-    place(this, 0);
+    place_centred(this, 0);
     QApplication::beep();
 }
 
@@ -159,7 +149,7 @@ wait_sum::wait_sum(QWidget* parent) : QDialog(parent) {
     v->addWidget(sscommand1_, 0, Qt::AlignHCenter);
     connect(sscommand1_, &QPushButton::clicked, this, &QDialog::close);
     resize(420, 160);
-    place(this, 2);
+    place_centred(this, 2);
     QApplication::beep();
 }
 

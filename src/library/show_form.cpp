@@ -5,12 +5,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 #include "library/path_rules.h"
 #include "library/session_state.h"
@@ -123,6 +125,14 @@ QWidget* dialog_parent() {
 
 int centred_left(int screen_width, int width, int zoom) {
     return (screen_width - width) / 2 - width * zoom / 100 / 2;
+}
+
+void place_centred(QWidget* screen, int top_divisor) {
+    const QScreen* s = screen->screen() ? screen->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    const int top = top_divisor == 0 ? 0 : (a.height() - screen->height()) / top_divisor;
+    screen->move(a.x() + centred_left(a.width(), screen->width(), current_session().zoom), a.y() + top);
 }
 
 void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder) {

@@ -44,3 +44,6 @@ void close_active_form_on_escape(int key);
 
 // Left edge that centres a screen after show_form has widened it by the zoom factor.
 int centred_left(int screen_width, int width, int zoom);
+// Moves a screen to that left edge on its screen's free area, its top 1/`top_divisor` of the
+// free height left below it down (at the top of the free area for 0).
+void place_centred(QWidget* screen, int top_divisor);
