@@ -28,6 +28,10 @@ QString get_table_status_time(db::connection& c, const QString& table, int compa
     return stamp_text(v);
 }
 
+QDateTime table_status_stamp(const QString& stamp_text) {
+    return QDateTime::fromString(stamp_text.trimmed(), Qt::ISODateWithMs);
+}
+
 void update_tables_status(db::connection& c, const QString& table, int company) {
     const auto& d = c.sql();
     const QString dt = d.quote(QStringLiteral("date_time"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include "platform/db/row_set.h"
@@ -14,6 +15,9 @@ class connection;
 // same for every reading of one stamp; the empty text when there is no row. The table name is
 // compared without regard to case.
 QString get_table_status_time(db::connection& c, const QString& table, int company);
+// That stamp text as a time, for callers that keep stamps as times: the server's timestamp and
+// the embedded store's text read alike, with or without milliseconds; invalid for the empty text.
+QDateTime table_status_stamp(const QString& stamp_text);
 
 // Moves the stamp of a master table for a company to a new value (a newer time, and never the
 // one it held), creating the row when missing. Writers call it inside their save transaction.

@@ -1,5 +1,6 @@
 #include "session/shared_lookups.h"
 
+#include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
 
 namespace session {
@@ -117,14 +118,7 @@ const db::row_set& shared_lookups::list(const QString& name) const {
 
 QDateTime shared_lookups::table_status_time(db::connection& conn, const QString& table, int company) {
     if (!conn.table_exists(QStringLiteral("tables_status"))) return {};
-    const QVariant v = conn.scalar(
-        conn.sql().limit(
-            QStringLiteral(R"(SELECT "date_time" FROM "tables_status" WHERE "table_name" = ? AND "company" = ?)"), 1),
-        {table, company});
-    if (!v.isValid() || v.isNull()) return {};
-    QDateTime t = v.toDateTime();
-    if (!t.isValid()) t = QDateTime::fromString(v.toString(), Qt::ISODate);
-    return t;
+    return table_status_stamp(get_table_status_time(conn, table, company));
 }
 
 bool shared_lookups::refresh_if_changed(db::connection& conn, int company, const QString& table,

@@ -36,6 +36,24 @@ TEST_P(lookup_stamp_queries_test, stamps_move_on_every_write_and_are_seen_once) 
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM tables_status")).toInt(), 1);
 }
 
+TEST_P(lookup_stamp_queries_test, stamps_read_as_times_are_valid_and_move_forward) {
+    const QString table = QStringLiteral("stock_part");
+    EXPECT_FALSE(table_status_stamp(get_table_status_time(conn(), table, 1)).isValid());
+    update_tables_status(conn(), table, 1);
+    const QDateTime first = table_status_stamp(get_table_status_time(conn(), table, 1));
+    ASSERT_TRUE(first.isValid());
+    update_tables_status(conn(), table, 1);
+    EXPECT_GT(table_status_stamp(get_table_status_time(conn(), table, 1)), first);
+}
+
+TEST(table_status_stamp, reads_every_form_a_stamp_is_stored_in) {
+    const QDateTime at(QDate(2024, 3, 20), QTime(10, 0, 5, 123));
+    EXPECT_EQ(table_status_stamp(QStringLiteral("2024-03-20 10:00:05.123")), at);
+    EXPECT_EQ(table_status_stamp(QStringLiteral("2024-03-20T10:00:05.123")), at);
+    EXPECT_EQ(table_status_stamp(QStringLiteral("2024-03-20 10:00:05")), at.addMSecs(-123));
+    EXPECT_FALSE(table_status_stamp(QString()).isValid());
+}
+
 TEST_P(lookup_stamp_queries_test, column_lists_leave_out_the_replication_column) {
     conn().exec(QStringLiteral("CREATE TABLE t1 (serial int, company int, rowguid varchar(36), attach varchar(10))"));
     EXPECT_EQ(table_column_list(conn(), QStringLiteral("t1")), QStringLiteral("attach,company,serial"));
