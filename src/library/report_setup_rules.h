@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -20,8 +21,11 @@ struct print_settings {
     friend bool operator==(const print_settings&, const print_settings&) = default;
 };
 
+// The company's `printer_driver` row of that name; names compare without surrounding blanks and
+// without regard to case. Nothing when there is no row.
+std::optional<print_settings> read_print_settings(db::connection& c, int company, const QString& report_name);
 // The settings of the layout for the company: its own `printer_driver` row, else the row
-// "main", else the defaults.
+// "main", else the defaults (names compared as above).
 print_settings load_print_settings(db::connection& c, int company, const QString& layout_name);
 void apply_print_settings(session_state& s, const print_settings& p);
 

@@ -134,6 +134,15 @@ TEST_P(report_settings_test, own_row_then_main_then_defaults) {
     EXPECT_EQ(s.print_rightmargin, 30);
 }
 
+TEST_P(report_settings_test, names_compare_without_case_or_surrounding_blanks) {
+    add_settings(QStringLiteral("MAIN"), 1, 400);
+    EXPECT_EQ(load_print_settings(conn(), 1, QStringLiteral("A_REP")).top_margin, 400);
+    add_settings(QStringLiteral("a_rep"), 1, 700);
+    EXPECT_EQ(load_print_settings(conn(), 1, QStringLiteral(" A_Rep ")).top_margin, 700);
+    EXPECT_EQ(read_print_settings(conn(), 1, QStringLiteral("A_REP"))->top_margin, 700);
+    EXPECT_FALSE(read_print_settings(conn(), 2, QStringLiteral("a_rep")).has_value());
+}
+
 TEST_P(report_settings_test, report_titles_by_code) {
     const QStringList cols{QStringLiteral("company"), QStringLiteral("name1"), QStringLiteral("name2"),
                            QStringLiteral("name3")};
