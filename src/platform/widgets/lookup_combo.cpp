@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <algorithm>
 
 namespace widgets {
@@ -213,26 +212,7 @@ void lookup_combo::hidePopup() {
 }
 
 bool lookup_combo::leave() {
-    if (in_leave_) return true;
-    in_leave_ = true;
-    bool ok = true;
-    if (leave_check_) {
-        try {
-            ok = leave_check_();
-        } catch (...) {
-            ok = true;  // a failing check must not trap the user in the box
-        }
-    }
-    in_leave_ = false;
-    if (!ok) {
-        QTimer::singleShot(0, this, [this] {
-            setFocus(Qt::OtherFocusReason);
-            lineEdit()->selectAll();
-        });
-        return false;
-    }
-    emit left();
-    return true;
+    return leave_.run(this, [this] { lineEdit()->selectAll(); }, [this] { emit left(); });
 }
 
 void lookup_combo::focusOutEvent(QFocusEvent* e) {

@@ -6,6 +6,7 @@
 
 #include "platform/db/row_set.h"
 #include "platform/widgets/grid_column.h"
+#include "platform/widgets/leave_guard.h"
 #include "platform/widgets/row_set_model.h"
 
 class QTableView;
@@ -53,7 +54,7 @@ public:
     int search(const QString& typed);
 
     // The leave check: a handler that returns false keeps the focus in the combo.
-    void set_leave_check(std::function<bool()> check) { leave_check_ = std::move(check); }
+    void set_leave_check(std::function<bool()> check) { leave_.set_check(std::move(check)); }
     // Runs the leave check and emits left(); false when the check refused.
     bool leave();
 
@@ -85,9 +86,8 @@ private:
     search_mode mode_ = search_mode::begins_with;
     int position_ = -1;
     bool narrowed_ = false;
-    bool in_leave_ = false;
     bool popup_open_ = false;
-    std::function<bool()> leave_check_;
+    leave_guard leave_;
 };
 
 }  // namespace widgets

@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 #include "platform/widgets/text_format.h"
 
@@ -36,26 +35,7 @@ void masked_edit::keyPressEvent(QKeyEvent* e) {
 }
 
 bool masked_edit::leave() {
-    if (in_leave_) return true;
-    in_leave_ = true;
-    bool ok = true;
-    if (leave_check_) {
-        try {
-            ok = leave_check_();
-        } catch (...) {
-            ok = true;  // a failing check must not trap the user in the box
-        }
-    }
-    in_leave_ = false;
-    if (!ok) {
-        QTimer::singleShot(0, this, [this] {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        });
-        return false;
-    }
-    emit left();
-    return true;
+    return leave_.run(this, [this] { selectAll(); }, [this] { emit left(); });
 }
 
 void masked_edit::focusOutEvent(QFocusEvent* e) {

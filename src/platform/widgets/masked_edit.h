@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "platform/widgets/leave_guard.h"
+
 namespace widgets {
 
 // A text box with an input mask ("9999/99/99", "99:99"): blanks stand where nothing was typed.
@@ -21,7 +23,7 @@ public:
     // The text without the mask's blanks and separators is empty.
     bool is_blank() const;
 
-    void set_leave_check(std::function<bool()> check) { leave_check_ = std::move(check); }
+    void set_leave_check(std::function<bool()> check) { leave_.set_check(std::move(check)); }
     bool leave();  // runs the check and emits left(); false when refused
 
 signals:
@@ -32,8 +34,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    std::function<bool()> leave_check_;
-    bool in_leave_ = false;
+    leave_guard leave_;
 };
 
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <stdexcept>
 
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
@@ -79,6 +80,23 @@ TEST(widgets_jalali_date_edit, a_refusing_leave_check_keeps_the_box_from_emittin
     d.set_date_text(QStringLiteral("1403/01/01"));
     EXPECT_TRUE(d.leave());
     EXPECT_EQ(left, 1);
+}
+
+TEST(widgets_jalali_date_edit, a_failing_leave_check_lets_the_user_go_and_a_nested_leave_passes) {
+    jalali_date_edit d;
+    int left = 0;
+    QObject::connect(&d, &masked_edit::left, [&] { ++left; });
+    d.set_leave_check([]() -> bool { throw std::runtime_error("check failed"); });
+    EXPECT_TRUE(d.leave());
+    EXPECT_EQ(left, 1);
+    bool nested = false;
+    d.set_leave_check([&] {
+        nested = d.leave();  // the check itself leaves the box again
+        return false;
+    });
+    EXPECT_FALSE(d.leave());
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(left, 1);  // neither the nested leave nor the refused one emitted left
 }
 
 TEST(widgets_style, persian_font_and_zoom_factors) {
