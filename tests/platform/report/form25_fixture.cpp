@@ -2,20 +2,15 @@
 
 #include <QStringList>
 
+#include "sample_layouts.h"
+
 using namespace report;
 
 namespace {
 
 control make(control_kind kind, const QString& name, int left, int top, int width, int height,
              const QString& text = {}) {
-    control c;
-    c.kind = kind;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.text = text;
+    control c = make_control(kind, name, left, top, width, height, text);
     c.font.size = 9;
     return c;
 }
@@ -185,11 +180,7 @@ layout form25_layout() {
     l.sections.push_back(std::move(ph));
     for (auto kind :
          {section_kind::group_header, section_kind::detail, section_kind::group_footer, section_kind::page_footer}) {
-        section s;
-        s.kind = kind;
-        s.name = section_kind_name(kind);
-        s.height = kind == section_kind::detail ? 15 : 0;
-        l.sections.push_back(std::move(s));
+        l.sections.push_back(make_section(kind, section_kind_name(kind), kind == section_kind::detail ? 15 : 0));
     }
     return l;
 }

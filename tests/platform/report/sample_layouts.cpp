@@ -2,10 +2,8 @@
 
 using namespace report;
 
-namespace {
-
-control make(control_kind kind, const QString& name, int left, int top, int width, int height,
-             const QString& text = {}) {
+control make_control(control_kind kind, const QString& name, int left, int top, int width, int height,
+                     const QString& text) {
     control c;
     c.kind = kind;
     c.name = name;
@@ -25,8 +23,6 @@ section make_section(section_kind kind, const QString& name, int height) {
     return s;
 }
 
-}  // namespace
-
 layout list_layout() {
     layout l;
     l.name = QStringLiteral("sample_list_REP");
@@ -37,30 +33,31 @@ layout list_layout() {
 
     section rh = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), report_header_height);
     control title =
-        make(control_kind::label, QStringLiteral("title"), 3000, 0, 4000, 400, QStringLiteral("فاكتور فروش"));
+        make_control(control_kind::label, QStringLiteral("title"), 3000, 0, 4000, 400, QStringLiteral("فاكتور فروش"));
     title.font.face = 2;
     title.font.bold = true;
     title.font.size = 14;
     title.align = h_align::center;
     rh.controls.push_back(title);
-    control logo = make(control_kind::picture, QStringLiteral("Image1"), 9000, 0, 1200, 800);
+    control logo = make_control(control_kind::picture, QStringLiteral("Image1"), 9000, 0, 1200, 800);
     logo.picture = QImage(30, 20, QImage::Format_RGB32);
     logo.picture.fill(Qt::darkBlue);
     rh.controls.push_back(logo);
-    control code = make(control_kind::barcode, QStringLiteral("code"), 0, 0, 2500, 800, QStringLiteral("INV-1403-25"));
+    control code =
+        make_control(control_kind::barcode, QStringLiteral("code"), 0, 0, 2500, 800, QStringLiteral("INV-1403-25"));
     code.symbology = QStringLiteral("code128");
     code.rtl = false;
     rh.controls.push_back(code);
     rh.controls.push_back(
-        make(control_kind::check_box, QStringLiteral("cash"), 7000, 900, 1500, 300, QStringLiteral("نقدي")));
+        make_control(control_kind::check_box, QStringLiteral("cash"), 7000, 900, 1500, 300, QStringLiteral("نقدي")));
     rh.controls.back().checked = true;
-    rh.controls.push_back(make(control_kind::line, QStringLiteral("rule"), 0, 1300, 10466, 0));
-    rh.controls.push_back(make(control_kind::rectangle, QStringLiteral("frame"), 0, 1400, 10466, 550));
-    control notes = make(control_kind::subreport, QStringLiteral("notes"), 100, 1450, 5000, 500);
+    rh.controls.push_back(make_control(control_kind::line, QStringLiteral("rule"), 0, 1300, 10466, 0));
+    rh.controls.push_back(make_control(control_kind::rectangle, QStringLiteral("frame"), 0, 1400, 10466, 550));
+    control notes = make_control(control_kind::subreport, QStringLiteral("notes"), 100, 1450, 5000, 500);
     notes.subreport = QStringLiteral("sample_notes_REP");
     rh.controls.push_back(notes);
-    control english =
-        make(control_kind::label, QStringLiteral("english"), 5200, 1450, 3000, 300, QStringLiteral("Left text"));
+    control english = make_control(control_kind::label, QStringLiteral("english"), 5200, 1450, 3000, 300,
+                                   QStringLiteral("Left text"));
     english.rtl = false;
     english.align = h_align::left;
     rh.controls.push_back(english);
@@ -71,8 +68,8 @@ layout list_layout() {
     const int lefts[] = {9800, 5000, 3000, 0};
     const int widths[] = {666, 4800, 2000, 3000};
     for (int i = 0; i < 4; ++i) {
-        control c = make(control_kind::label, QStringLiteral("caption%1").arg(i + 1), lefts[i], 100, widths[i], 400,
-                         QString::fromUtf8(captions[i]));
+        control c = make_control(control_kind::label, QStringLiteral("caption%1").arg(i + 1), lefts[i], 100, widths[i],
+                                 400, QString::fromUtf8(captions[i]));
         c.border = true;
         c.font.bold = true;
         c.align = h_align::center;
@@ -85,49 +82,49 @@ layout list_layout() {
     l.sections.push_back(gh);
 
     section detail = make_section(section_kind::detail, QStringLiteral("Detail"), detail_height);
-    detail.controls.push_back(make(control_kind::field, QStringLiteral("radif"), 9800, 0, 666, 300));
-    control name = make(control_kind::field, QStringLiteral("field251"), 5000, 0, 4800, 300);
+    detail.controls.push_back(make_control(control_kind::field, QStringLiteral("radif"), 9800, 0, 666, 300));
+    control name = make_control(control_kind::field, QStringLiteral("field251"), 5000, 0, 4800, 300);
     name.data_field = QStringLiteral("part_name");
     name.multi_line = true;
     detail.controls.push_back(name);
-    control qty = make(control_kind::field, QStringLiteral("quantity"), 3000, 0, 2000, 300);
+    control qty = make_control(control_kind::field, QStringLiteral("quantity"), 3000, 0, 2000, 300);
     qty.data_field = QStringLiteral("quantity");
     qty.format = QStringLiteral("###,###.##");
     detail.controls.push_back(qty);
-    control amount = make(control_kind::field, QStringLiteral("description"), 0, 0, 3000, 300);
+    control amount = make_control(control_kind::field, QStringLiteral("description"), 0, 0, 3000, 300);
     amount.data_field = QStringLiteral("amount");
     amount.format = QStringLiteral("###,###");
     detail.controls.push_back(amount);
     l.sections.push_back(detail);
 
     section gf = make_section(section_kind::group_footer, QStringLiteral("GroupFooter1"), 800);
-    control qty_total = make(control_kind::field, QStringLiteral("Field361"), 3000, 0, 2000, 300);
+    control qty_total = make_control(control_kind::field, QStringLiteral("Field361"), 3000, 0, 2000, 300);
     qty_total.data_field = QStringLiteral("quantity");
     qty_total.summary = summary_kind::grand;
     qty_total.format = QStringLiteral("###,###.##");
     gf.controls.push_back(qty_total);
-    control amount_total = make(control_kind::field, QStringLiteral("amount"), 0, 0, 3000, 300);
+    control amount_total = make_control(control_kind::field, QStringLiteral("amount"), 0, 0, 3000, 300);
     amount_total.data_field = QStringLiteral("amount");
     amount_total.summary = summary_kind::grand;
     amount_total.format = QStringLiteral("###,###");
     amount_total.font.bold = true;
     gf.controls.push_back(amount_total);
-    gf.controls.push_back(
-        make(control_kind::label, QStringLiteral("total_caption"), 5000, 0, 2000, 300, QStringLiteral("جمع مبلغ")));
+    gf.controls.push_back(make_control(control_kind::label, QStringLiteral("total_caption"), 5000, 0, 2000, 300,
+                                       QStringLiteral("جمع مبلغ")));
     l.sections.push_back(gf);
 
     section pf = make_section(section_kind::page_footer, QStringLiteral("PageFooter"), page_footer_height);
-    control page_total = make(control_kind::field, QStringLiteral("page_total"), 0, 50, 3000, 300);
+    control page_total = make_control(control_kind::field, QStringLiteral("page_total"), 0, 50, 3000, 300);
     page_total.data_field = QStringLiteral("amount");
     page_total.summary = summary_kind::page;
     page_total.format = QStringLiteral("###,###");
     pf.controls.push_back(page_total);
-    pf.controls.push_back(make(control_kind::field, QStringLiteral("page_no"), 8000, 50, 2000, 300));
+    pf.controls.push_back(make_control(control_kind::field, QStringLiteral("page_no"), 8000, 50, 2000, 300));
     l.sections.push_back(pf);
 
     section rf = make_section(section_kind::report_footer, QStringLiteral("ReportFooter"), 400);
     rf.controls.push_back(
-        make(control_kind::label, QStringLiteral("end"), 5000, 0, 3000, 300, QStringLiteral("پايان")));
+        make_control(control_kind::label, QStringLiteral("end"), 5000, 0, 3000, 300, QStringLiteral("پايان")));
     l.sections.push_back(rf);
     return l;
 }
@@ -136,7 +133,7 @@ layout notes_layout() {
     layout l;
     l.name = QStringLiteral("sample_notes_REP");
     section d = make_section(section_kind::detail, QStringLiteral("Detail"), 250);
-    control c = make(control_kind::field, QStringLiteral("note"), 0, 0, 5000, 250);
+    control c = make_control(control_kind::field, QStringLiteral("note"), 0, 0, 5000, 250);
     c.data_field = QStringLiteral("note");
     c.font.size = 8;
     d.controls.push_back(c);
