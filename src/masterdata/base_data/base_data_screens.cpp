@@ -3,6 +3,7 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
+#include "masterdata/base_data/base_launcher.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
@@ -33,6 +34,8 @@ void register_base_data_screens() {
                     [](QWidget* p) { return new activity_log_screen(current_session(), log_side::sale, p); });
     register_screen(QStringLiteral("sale_setup"), [](QWidget* p) { return new sale_setup_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_setup"), [](QWidget* p) { return new kharid_setup_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_base"), [](QWidget* p) { return new base_launcher(current_session(), launcher_side::sale, p); });
+    register_screen(QStringLiteral("kharid_base"), [](QWidget* p) { return new base_launcher(current_session(), launcher_side::kharid, p); });
     register_screen(QStringLiteral("sale_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::sale, p); });
     register_screen(QStringLiteral("kharid_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::kharid, p); });
     register_screen(QStringLiteral("kharid_carbar_control"),

@@ -1,4 +1,5 @@
 #include "../masterdata_fixture.h"
+#include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_setup_store.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
@@ -180,6 +181,31 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
     EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 2"), 1);
     EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 1 AND sanad = 1"), 0);
     EXPECT_EQ(count(conn(), "kharid_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
+}
+
+TEST_P(base_lists_test, launcher_rights_by_caption_key_prefix_and_stock_right) {
+    auto grant = [&](const QString& caption, const char* key) {
+        conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, name, name_ability, menu_ability, attach) VALUES (7, 1, ?, ?, ?, '')"),
+                    {QStringLiteral("آزمون"), caption, QString::fromLatin1(key)});
+    };
+    // The caption writes the kaf of "سرويسکارها" in its Arabic form.
+    grant(QStringLiteral("اطلاعات پايه - ليست سرويسكارها"), "menu_sale6");
+    grant(QStringLiteral("اطلاعات پايه - كسور و اضافات"), "menu_kharid2");
+    grant(QStringLiteral("اطلاعات پايه - تعريف انبار"), "menu_kharid7");
+    EXPECT_TRUE(holds_leaf_right(conn(), launcher_side::sale, 1, 7, QStringLiteral("ليست سرويسکارها")));
+    EXPECT_FALSE(holds_leaf_right(conn(), launcher_side::sale, 1, 7, QStringLiteral("كسور و اضافات")));
+    EXPECT_TRUE(holds_leaf_right(conn(), launcher_side::kharid, 1, 7, QStringLiteral("كسور و اضافات")));
+    EXPECT_FALSE(holds_leaf_right(conn(), launcher_side::kharid, 1, 8, QStringLiteral("كسور و اضافات")));
+    EXPECT_TRUE(holds_leaf_right(conn(), launcher_side::kharid, 1, 7, QStringLiteral("تعريف انبار")));
+    EXPECT_FALSE(holds_stock_base_right(conn(), 1, QStringLiteral("آزمون")));
+    grant(QStringLiteral("انبار"), "menu_stock_base");
+    EXPECT_TRUE(holds_stock_base_right(conn(), 1, QStringLiteral(" آزمون ")));
+    // Every leaf of both trees names the screen it opens.
+    for (launcher_side side : {launcher_side::sale, launcher_side::kharid}) {
+        int leaves = 0;
+        for (const launcher_node& n : launcher_tree(side)) leaves += n.screen.isEmpty() ? 0 : 1;
+        EXPECT_EQ(leaves, side == launcher_side::sale ? 19 : 6);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(base_lists_test);

@@ -1,0 +1,83 @@
+#include "masterdata/base_data/base_launcher_rules.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace masterdata::base_data {
+
+const std::vector<launcher_node>& launcher_tree(launcher_side side) {
+    static const std::vector<launcher_node> sale{
+        {0, QStringLiteral("اطلاعات پايه"), QStringLiteral(""), false},
+        {1, QStringLiteral("كسور و اضافات"), QStringLiteral("sale_add_menus"), false},
+        {1, QStringLiteral("نماينده/ ويزيتور فروش"), QStringLiteral("sale_visitor"), false},
+        {1, QStringLiteral("ليست نتايج"), QStringLiteral("list_result"), false},
+        {1, QStringLiteral("انواع خدمات"), QStringLiteral("list_sale_pas_khadamat"), false},
+        {1, QStringLiteral("نحوه ارائه خدمات"), QStringLiteral("list_sale_pas_doreh"), false},
+        {1, QStringLiteral("ليست سرويسکارها"), QStringLiteral("sale_pas_person"), false},
+        {1, QStringLiteral("تعريف مسير بازاريابي"), QStringLiteral("sale_masir"), false},
+        {1, QStringLiteral("تعيين نماينده فروش"), QStringLiteral("sale_visitor_set"), false},
+        {1, QStringLiteral("تعريف مشخصه"), QStringLiteral("stock_dish"), true},
+        {1, QStringLiteral("تعريف انواع تسويه"), QStringLiteral("list_sale_tasviyeh"), false},
+        {0, QStringLiteral("اعلاميه فروش"), QStringLiteral(""), false},
+        {1, QStringLiteral("اعلاميه فروش محصولات"), QStringLiteral("sale_price"), false},
+        {1, QStringLiteral("اعلام تغيير قيمت محصولات"), QStringLiteral("sale_price_adding"), false},
+        {1, QStringLiteral("عنوانهاي فروش"), QStringLiteral("list_sale_price"), false},
+        {0, QStringLiteral("تخفيفات"), QStringLiteral(""), false},
+        {1, QStringLiteral("نحوه محاسبه تخفيفات فروش"), QStringLiteral("sale_takhfif"), false},
+        {0, QStringLiteral("پورسانت فروش"), QStringLiteral(""), false},
+        {1, QStringLiteral("نحوه محاسبه پورسانت فروش"), QStringLiteral(""), false},
+        {2, QStringLiteral("محاسبه پورسانت فروش روش اول"), QStringLiteral("sale_porsant"), false},
+        {2, QStringLiteral("محاسبه پورسانت فروش روش دوم"), QStringLiteral("sale_porsant_two"), false},
+        {1, QStringLiteral("جدول محاسبه پورسانت فروش"), QStringLiteral("sale_porsant_matrix"), false},
+        {1, QStringLiteral("محاسبه پورسانت فروش"), QStringLiteral("sale_porsant_calc"), false},
+        {0, QStringLiteral("برنامه ريزي"), QStringLiteral(""), false},
+        {1, QStringLiteral("اهداف فروش"), QStringLiteral("sale_bojeh"), false},
+    };
+    static const std::vector<launcher_node> kharid{
+        {0, QStringLiteral("اطلاعات پايه"), QStringLiteral(""), false},
+        {1, QStringLiteral("كسور و اضافات"), QStringLiteral("sale_add_menus"), false},
+        {1, QStringLiteral("نماينده خريد"), QStringLiteral("kharid_agent"), false},
+        {1, QStringLiteral("درخواست كنندگان خريد كالا"), QStringLiteral("kharid_request_person"), false},
+        {1, QStringLiteral("واحد درخواست کننده"), QStringLiteral("list_stock_request"), false},
+        {1, QStringLiteral("تعريف ماهيت اسناد انبار"), QStringLiteral("list_in_out"), true},
+        {1, QStringLiteral("تعريف انبار"), QStringLiteral("stock_stock"), true},
+    };
+    return side == launcher_side::sale ? sale : kharid;
+}
+
+QString without_kaf(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QChar(0x06A9));  // Persian kaf
+    t.remove(QChar(0x0643));  // Arabic kaf
+    return t;
+}
+
+bool holds_leaf_right(db::connection& c, launcher_side side, int company, int user_serial, const QString& node_text) {
+    const auto& d = c.sql();
+    const QString prefix = side == launcher_side::sale ? QStringLiteral("menu_sale") : QStringLiteral("menu_kharid");
+    const QString wanted = without_kaf(QStringLiteral("اطلاعات پايه - ") + without_kaf(node_text));
+    // The user's grants are few; their captions are compared here, where both kaf forms are
+    // removed the same way on both sides.
+    const db::row_set rows = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                                         .arg(d.quote(QStringLiteral("name_ability")), d.quote(QStringLiteral("menu_ability")),
+                                              d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")),
+                                              d.quote(QStringLiteral("serial"))),
+                                     {company, user_serial});
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const QString key = rows.value_at(i, 1).toString().trimmed();
+        if (key.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0) continue;
+        if (without_kaf(rows.value_at(i, 0).toString()) == wanted) return true;
+    }
+    return false;
+}
+
+bool holds_stock_base_right(db::connection& c, int company, const QString& user_name) {
+    const auto& d = c.sql();
+    return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND LOWER(%3) = ? AND TRIM(%4) = ?")
+                        .arg(d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("menu_ability")),
+                             d.quote(QStringLiteral("name"))),
+                    {company, QStringLiteral("menu_stock_base"), user_name.trimmed()})
+               .toInt() > 0;
+}
+
+}  // namespace masterdata::base_data
