@@ -63,12 +63,16 @@ QString child_folder(const QString& folder, const QString& entry) {
     return entry == parent_entry ? QFileInfo(folder).absolutePath() : QDir(folder).absoluteFilePath(entry);
 }
 
-std::pair<QPushButton*, QPushButton*> make_buttons(QDialog* d) {
-    auto* ok = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), d);
+// The OK and cancel buttons side by side at the bottom of the dialog's column.
+void add_buttons(QDialog* d, QVBoxLayout* column, QPushButton*& ok, QPushButton*& cancel) {
+    ok = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), d);
     ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), d);
+    cancel = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), d);
     cancel->setObjectName(QStringLiteral("ansaraf"));
-    return {ok, cancel};
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
 }
 
 const QString drive_not_ready = QStringLiteral(" درايو قابل دسترس نيست ");
@@ -121,13 +125,7 @@ find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(true);
     v->addWidget(combo1_);
-    auto [ok, cancel] = make_buttons(this);
-    ok_ = ok;
-    ansaraf_ = cancel;
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(ansaraf_);
-    v->addLayout(buttons);
+    add_buttons(this, v, ok_, ansaraf_);
     resize(560, 420);
     current_session().dialog_result = 0;
     place_centred(this, 3);
@@ -238,13 +236,7 @@ find_dir::find_dir(QWidget* parent) : QDialog(parent) {
     v->addWidget(drive1_);
     dir1_ = make_folder_list(this);
     v->addWidget(dir1_, 1);
-    auto [ok, cancel] = make_buttons(this);
-    ok_ = ok;
-    ansaraf_ = cancel;
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok_);
-    buttons->addWidget(ansaraf_);
-    v->addLayout(buttons);
+    add_buttons(this, v, ok_, ansaraf_);
     resize(420, 380);
     current_session().dialog_result = 0;
     place_centred(this, 3);
