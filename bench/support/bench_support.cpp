@@ -4,6 +4,9 @@
 #include <QRandomGenerator>
 #include <sys/resource.h>
 
+// The test cluster's parameters, shared with the test fixtures.
+#include "../../tests/support/test_cluster.h"
+
 namespace bench {
 
 double peak_rss_mb() {
@@ -12,18 +15,7 @@ double peak_rss_mb() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-bool postgres_available() { return !qEnvironmentVariableIsEmpty("ZAVLIN_TEST_PG_PORT"); }
-
-static db::connection_params server() {
-    db::connection_params p;
-    p.kind = db::backend::postgres;
-    p.host = qEnvironmentVariable("ZAVLIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("ZAVLIN_TEST_PG_PORT");
-    p.login = qEnvironmentVariable("ZAVLIN_TEST_PG_USER", QStringLiteral("zavlin"));
-    p.password = qEnvironmentVariable("ZAVLIN_TEST_PG_PASSWORD");
-    p.database = QStringLiteral("postgres");
-    return p;
-}
+bool postgres_available() { return test_cluster::available(); }
 
 db::connection_params fresh_database(db::backend kind, const QString& folder) {
     db::connection_params p;
@@ -35,9 +27,9 @@ db::connection_params fresh_database(db::backend kind, const QString& folder) {
         QFile::remove(p.sqlite_path());
         return p;
     }
-    p = server();
+    p = test_cluster::server();
     const QString name = QStringLiteral("bench_%1").arg(QRandomGenerator::global()->generate());
-    db::connection::open(p)->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    test_cluster::create_database(name);
     p.database = name;
     return p;
 }
@@ -49,7 +41,7 @@ void drop_database(const db::connection_params& p) {
         QFile::remove(p.sqlite_path() + QStringLiteral("-shm"));
         return;
     }
-    db::connection::open(server())->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.database));
+    test_cluster::drop_database(p.database);
 }
 
 }  // namespace bench

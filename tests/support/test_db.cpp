@@ -8,20 +8,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "test_cluster.h"
+
 namespace test_db {
 
-bool postgres_available() { return !qEnvironmentVariableIsEmpty("ZAVLIN_TEST_PG_PORT"); }
+bool postgres_available() { return test_cluster::available(); }
 
-db::connection_params postgres_server() {
-    db::connection_params p;
-    p.kind = db::backend::postgres;
-    p.host = qEnvironmentVariable("ZAVLIN_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    p.port = qEnvironmentVariableIntValue("ZAVLIN_TEST_PG_PORT");
-    p.login = qEnvironmentVariable("ZAVLIN_TEST_PG_USER", QStringLiteral("zavlin"));
-    p.password = qEnvironmentVariable("ZAVLIN_TEST_PG_PASSWORD");
-    p.database = QStringLiteral("postgres");
-    return p;
-}
+db::connection_params postgres_server() { return test_cluster::server(); }
 
 namespace {
 
@@ -31,11 +24,6 @@ QString unique_db_name() {
         .arg(QCoreApplication::applicationPid())
         .arg(counter.fetchAndAddRelaxed(1))
         .arg(QRandomGenerator::global()->generate() % 100000);
-}
-
-void admin_exec(const QString& sql) {
-    auto admin = db::connection::open(postgres_server());
-    admin->exec(sql);
 }
 
 }  // namespace
@@ -49,7 +37,7 @@ scratch_database::scratch_database(db::backend kind) {
     } else {
         params_ = postgres_server();
         const QString name = unique_db_name();
-        admin_exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+        test_cluster::create_database(name);
         params_.database = name;
     }
 }
@@ -57,7 +45,7 @@ scratch_database::scratch_database(db::backend kind) {
 scratch_database::~scratch_database() {
     if (params_.kind == db::backend::postgres) {
         try {
-            admin_exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(params_.database));
+            test_cluster::drop_database(params_.database);
         } catch (...) {
         }
     }
