@@ -9,14 +9,11 @@
 #include <cstdio>
 
 #include "bench_support.h"
+#include "login_bench_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_settings.h"
-#include "platform/db/transaction.h"
-#include "session/company_store.h"
 #include "session/login_service.h"
-#include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
-#include "session/user_store.h"
 
 namespace {
 
@@ -24,41 +21,6 @@ struct figures {
     double server_step_ms = 0;
     double user_step_ms = 0;
 };
-
-void fill(db::connection& c) {
-    session::company_record company;
-    company.serial = 1;
-    company.name = QStringLiteral("شركت نمونه");
-    session::company_store::save(c, company, true, {});
-    // 50 users, each with the rights of two areas.
-    const auto& areas = session::operation_areas();
-    for (int u = 1; u <= 50; ++u) {
-        session::user_input in;
-        in.is_new = true;
-        in.record.serial = u;
-        in.record.name = QStringLiteral("كاربر %1").arg(u);
-        in.record.company = 1;
-        in.company_text = company.name;
-        in.typed_password = QString::number(10000 + u);
-        for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
-            for (const auto& r : a->rights)
-                in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
-        session::user_store::save(c, in, {});
-    }
-    db::transaction tx(c);
-    for (int i = 1; i <= 10000; ++i) {
-        c.exec(QStringLiteral(
-                   R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
-                                 VALUES (1, ?, ?, ?, ?, 1, 1))"),
-               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i),
-                QStringLiteral("عدد"), i * 1000});
-        c.exec(QStringLiteral(
-                   R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
-                                 VALUES (1, ?, ?, ?, '', 1, 1))"),
-               {QString::number(i), QStringLiteral("نام %1").arg(i), QStringLiteral("خانواده %1").arg(i)});
-    }
-    tx.commit();
-}
 
 figures measure(db::backend kind, const QString& folder) {
     // The fiscal-year database as the login names it, on a server of its own.
@@ -89,7 +51,7 @@ figures measure(db::backend kind, const QString& folder) {
     {
         auto c = db::connection::open(year_db);
         session::run_schema_sequence(*c, session::schema_caller::login);
-        fill(*c);
+        bench::fill_login_database(*c);
     }
     figures f;
     session_state state;

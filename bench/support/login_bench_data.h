@@ -1,0 +1,52 @@
+#pragma once
+
+// The database the login benchmarks log into: one company, 50 users each with the rights of two
+// operation areas (the password of user u is 10000 + u), 10,000 items and 10,000 persons. Header
+// only: a benchmark that includes it links session_core.
+
+#include <QString>
+
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "session/company_store.h"
+#include "session/rights_catalogue.h"
+#include "session/user_store.h"
+
+namespace bench {
+
+// Fills a fiscal-year database that the schema sequence has built.
+inline void fill_login_database(db::connection& c) {
+    session::company_record company;
+    company.serial = 1;
+    company.name = QStringLiteral("شركت نمونه");
+    session::company_store::save(c, company, true, {});
+    const auto& areas = session::operation_areas();
+    for (int u = 1; u <= 50; ++u) {
+        session::user_input in;
+        in.is_new = true;
+        in.record.serial = u;
+        in.record.name = QStringLiteral("كاربر %1").arg(u);
+        in.record.company = 1;
+        in.company_text = company.name;
+        in.typed_password = QString::number(10000 + u);
+        for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
+            for (const auto& r : a->rights)
+                in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
+        session::user_store::save(c, in, {});
+    }
+    db::transaction tx(c);
+    for (int i = 1; i <= 10000; ++i) {
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
+                                 VALUES (1, ?, ?, ?, ?, 1, 1))"),
+               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i),
+                QStringLiteral("عدد"), i * 1000});
+        c.exec(QStringLiteral(
+                   R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
+                                 VALUES (1, ?, ?, ?, '', 1, 1))"),
+               {QString::number(i), QStringLiteral("نام %1").arg(i), QStringLiteral("خانواده %1").arg(i)});
+    }
+    tx.commit();
+}
+
+}  // namespace bench
