@@ -4,6 +4,7 @@
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/base_launcher.h"
+#include "masterdata/base_data/item_accounts_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
@@ -36,6 +37,10 @@ void register_base_data_screens() {
     register_screen(QStringLiteral("kharid_setup"), [](QWidget* p) { return new kharid_setup_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_base"), [](QWidget* p) { return new base_launcher(current_session(), launcher_side::sale, p); });
     register_screen(QStringLiteral("kharid_base"), [](QWidget* p) { return new base_launcher(current_session(), launcher_side::kharid, p); });
+    register_screen(QStringLiteral("sale_part_factor"),
+                    [](QWidget* p) { return new item_accounts_screen(current_session(), item_account_side::sale, p); });
+    register_screen(QStringLiteral("kharid_part_factor"),
+                    [](QWidget* p) { return new item_accounts_screen(current_session(), item_account_side::kharid, p); });
     register_screen(QStringLiteral("sale_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::sale, p); });
     register_screen(QStringLiteral("kharid_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::kharid, p); });
     register_screen(QStringLiteral("kharid_carbar_control"),

@@ -2,6 +2,7 @@
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_setup_store.h"
+#include "masterdata/base_data/item_accounts_store.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/base_data/list_fingerprint.h"
@@ -206,6 +207,41 @@ TEST_P(base_lists_test, launcher_rights_by_caption_key_prefix_and_stock_right) {
         for (const launcher_node& n : launcher_tree(side)) leaves += n.screen.isEmpty() ? 0 : 1;
         EXPECT_EQ(leaves, side == launcher_side::sale ? 19 : 6);
     }
+}
+
+TEST_P(base_lists_test, item_accounts_are_filtered_checked_and_saved_per_side) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("stock_part"), QStringLiteral("stock_part_mix")});
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('6101', 4, 1, 1), ('6102', 4, 0, 1), ('9001', 5, 0, 1)"));
+    masterdata_test::add_item(conn(), QStringLiteral("A-1"), QStringLiteral("الف"));
+    masterdata_test::add_item(conn(), QStringLiteral("A-2"), QStringLiteral("ب"));
+    masterdata_test::add_item(conn(), QStringLiteral("B-1"), QStringLiteral("ج"));
+    conn().exec(QStringLiteral("INSERT INTO stock_part_mix (serial, part, name, company) VALUES (5, 'B-1', 'mix', 1)"));
+    item_accounts_store sale(ctx_, item_account_side::sale);
+    item_account_filter f;
+    EXPECT_EQ(sale.load(f).size(), 3u);
+    f.pattern = QStringLiteral("A%");
+    EXPECT_EQ(sale.load(f).size(), 2u);
+    f.pattern = QStringLiteral("%' OR 1=1 --");
+    EXPECT_TRUE(sale.load(f).empty());
+    f = {};
+    f.mix = 5;
+    auto rows = sale.load(f);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].part, QStringLiteral("B-1"));
+
+    rows[0].moein = QStringLiteral("6101");
+    EXPECT_EQ(sale.check(rows)->second, QStringLiteral(" حساب معين تفصيلي پذير ميباشد .... ثبت  امكان پذير نيست "));
+    rows[0].taf = QStringLiteral("9001");
+    EXPECT_FALSE(sale.check(rows).has_value());
+    sale.save(rows);
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'B-1' AND moein3 = '6101' AND taf3 = '9001'"), 1);
+    // The purchase pair is its own.
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'B-1' AND moein6 = ''"), 1);
+    item_accounts_store buy(ctx_, item_account_side::kharid);
+    auto prow = buy.load({});
+    prow[0].moein = QStringLiteral("6102");
+    prow[0].taf = QStringLiteral("9001");
+    EXPECT_EQ(buy.check(prow)->second, QStringLiteral(" حساب معين تفصيلي پذير نميباشد .... ثبت  امكان پذير نيست "));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_lists_test);

@@ -1,0 +1,135 @@
+#include "masterdata/base_data/item_accounts_screen.h"
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace masterdata::base_data {
+
+item_accounts_screen::item_accounts_screen(session_state& s, item_account_side side, QWidget* parent)
+    : QWidget(parent), s_(s), side_(side), ctx_(master_context::from(s)) {
+    const bool sale = side == item_account_side::sale;
+    setObjectName(sale ? QStringLiteral("sale_part_factor") : QStringLiteral("kharid_part_factor"));
+    setWindowTitle(sale ? QStringLiteral("عامل گذاري كالاها & فروش ") : QStringLiteral("عامل گذاري كالاها & خريد "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    tabag_ = new QComboBox(this);
+    tabag_->setObjectName(QStringLiteral("mtabag"));
+    group_ = new QComboBox(this);
+    group_->setObjectName(QStringLiteral("mgroup"));
+    mix_ = new QComboBox(this);
+    mix_->setObjectName(QStringLiteral("part_mix_list"));
+    pattern_ = new QLineEdit(QStringLiteral("%"), this);
+    pattern_->setObjectName(QStringLiteral("mnum_part"));
+    auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
+    calc_button->setObjectName(QStringLiteral("m_calc"));
+    auto* copy = new QPushButton(QStringLiteral("كپي حسابهاي معين و تفصيلي ركورد جاري بر روي كليه اطلاعات"), this);
+    copy->setObjectName(QStringLiteral("SSDBCommand1"));
+    update_ = new QPushButton(QStringLiteral("ذخيره"), this);
+    update_->setObjectName(QStringLiteral("m_update"));
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    const QString group_caption = sale ? QStringLiteral("حساب فروش") : QStringLiteral("حساب خريد");
+    grid_->set_columns({grid_col(QStringLiteral("moein1"), group_caption + QStringLiteral(" - معين")),
+                        grid_col(QStringLiteral("taf1"), group_caption + QStringLiteral(" - تفصيلي")),
+                        grid_col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220), grid_col(QStringLiteral("part"), QStringLiteral("كد كالا"))});
+    grid_->set_column_locked(QStringLiteral("part_name"), true);
+    grid_->set_column_locked(QStringLiteral("part"), true);
+    grid_->set_enter_as_tab(true);
+    auto* filters = new QFormLayout;
+    filters->addRow(QStringLiteral("طبقه كالا"), tabag_);
+    filters->addRow(QStringLiteral("گروه كالا"), group_);
+    filters->addRow(QStringLiteral("كد كالا"), pattern_);
+    filters->addRow(QStringLiteral("مجموع كالا"), mix_);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {calc_button, copy, update_}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+    resize(720, 520);
+    connect(calc_button, &QPushButton::clicked, this, [this] { calc(); });
+    connect(copy, &QPushButton::clicked, this, [this] { copy_to_all(); });
+    connect(update_, &QPushButton::clicked, this, [this] { save(); });
+    update_->setEnabled(s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
+    try {
+        tabag_->addItem(QString());
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), 15, ctx_.company)) tabag_->addItem(e.explain);
+        group_->addItem(QString());
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), 16, ctx_.company)) group_->addItem(e.explain);
+        mix_->addItem(QString());
+        for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mix_->addItem(name, serial);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), objectName());
+    }
+}
+
+void item_accounts_screen::calc() {
+    begin_busy();
+    try {
+        item_account_filter f;
+        f.tabag = tabag_->currentText();
+        f.band = group_->currentText();
+        f.pattern = pattern_->text();
+        if (mix_->currentIndex() > 0) f.mix = mix_->currentData().toLongLong();
+        grid_->clear_rows();
+        for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f)) grid_->add_row({r.moein, r.taf, r.part_name, r.part});
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
+    }
+    end_busy();
+}
+
+void item_accounts_screen::copy_to_all() {
+    const int row = grid_->current_row();
+    if (row < 0) return;
+    if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه "))) return;
+    const QString moein = grid_->text(row, QStringLiteral("moein1"));
+    const QString taf = grid_->text(row, QStringLiteral("taf1"));
+    grid_->set_redraw(false);
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        grid_->set_text(r, QStringLiteral("moein1"), moein);
+        grid_->set_text(r, QStringLiteral("taf1"), taf);
+    }
+    grid_->set_redraw(true);
+    grid_->set_current(0, QStringLiteral("moein1"));
+}
+
+std::vector<item_account_row> item_accounts_screen::grid_rows() const {
+    std::vector<item_account_row> out;
+    for (int r = 0; r < grid_->row_count(); ++r)
+        out.push_back({grid_->text(r, QStringLiteral("moein1")), grid_->text(r, QStringLiteral("taf1")), grid_->text(r, QStringLiteral("part_name")),
+                       grid_->text(r, QStringLiteral("part"))});
+    return out;
+}
+
+bool item_accounts_screen::save() {
+    try {
+        item_accounts_store store(ctx_, side_);
+        const auto rows = grid_rows();
+        if (const auto fault = store.check(rows)) {
+            grid_->set_current(fault->first, QStringLiteral("moein1"));
+            prompts().message(this, fault->second);
+            return false;
+        }
+        store.save(rows);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("m_update"));
+        return false;
+    }
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("moein1"));
+    prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return true;
+}
+
+}  // namespace masterdata::base_data
