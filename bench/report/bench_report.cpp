@@ -22,13 +22,8 @@ constexpr int lines_per_page = 30;
 constexpr int pages = 100;
 
 control field(const QString& name, const QString& data, int left, int width, const QString& format = {}) {
-    control c;
-    c.kind = control_kind::field;
-    c.name = name;
+    control c = make_control(control_kind::field, name, left, 0, width, 300);
     c.data_field = data;
-    c.left = left;
-    c.width = width;
-    c.height = 300;
     c.format = format;
     return c;
 }

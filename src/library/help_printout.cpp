@@ -18,14 +18,7 @@ namespace {
 
 report::control text_control(const QString& name, int left, int top, int width, int height,
                              const QString& text = QString()) {
-    report::control c;
-    c.kind = report::control_kind::label;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.text = text;
+    report::control c = report::make_control(report::control_kind::label, name, left, top, width, height, text);
     c.font.size = 10;
     return c;
 }
@@ -39,10 +32,7 @@ report::layout help_layout() {
     l.page.orientation = 1;
     const int width = 10500;
 
-    report::section header;
-    header.kind = report::section_kind::page_header;
-    header.name = QStringLiteral("PageHeader");
-    header.height = 900;
+    report::section header = report::make_section(report::section_kind::page_header, QStringLiteral("PageHeader"), 900);
     report::control maker =
         text_control(QStringLiteral("label1"), 0, 100, width, 400, QStringLiteral("شركت نرم افزاري کوروند"));
     maker.align = report::h_align::center;
@@ -53,10 +43,7 @@ report::layout help_layout() {
     header.controls.push_back(legal);
     l.sections.push_back(header);
 
-    report::section detail;
-    detail.kind = report::section_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    detail.height = 700;
+    report::section detail = report::make_section(report::section_kind::detail, QStringLiteral("Detail"), 700);
     report::control caption = text_control(QStringLiteral("caption"), 0, 0, width, 300);
     caption.kind = report::control_kind::field;
     caption.data_field = QStringLiteral("caption");
@@ -69,10 +56,7 @@ report::layout help_layout() {
     detail.controls.push_back(attach);
     l.sections.push_back(detail);
 
-    report::section footer;
-    footer.kind = report::section_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter");
-    footer.height = 300;
+    report::section footer = report::make_section(report::section_kind::page_footer, QStringLiteral("PageFooter"), 300);
     l.sections.push_back(footer);
     return l;
 }

@@ -67,6 +67,27 @@ const std::array<std::pair<section_kind, const char*>, 7> section_names{{
 }};
 }  // namespace
 
+control make_control(control_kind kind, const QString& name, int left, int top, int width, int height,
+                     const QString& text) {
+    control c;
+    c.kind = kind;
+    c.name = name;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    c.text = text;
+    return c;
+}
+
+section make_section(section_kind kind, const QString& name, int height) {
+    section s;
+    s.kind = kind;
+    s.name = name;
+    s.height = height;
+    return s;
+}
+
 QString kind_name(control_kind k) {
     for (auto& [v, n] : control_names)
         if (v == k) return QString::fromLatin1(n);

@@ -97,6 +97,13 @@ struct layout {
     const section* first_section(section_kind kind) const;
 };
 
+// A control of that kind, name, box (twips) and text, every other setting at its default; and a
+// section of that kind, name and height with no controls. The building blocks of layouts made in
+// code.
+control make_control(control_kind kind, const QString& name, int left, int top, int width, int height,
+                     const QString& text = {});
+section make_section(section_kind kind, const QString& name, int height);
+
 QString kind_name(control_kind k);
 bool kind_from_name(const QString& s, control_kind& k);
 QString section_kind_name(section_kind k);

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "sample_layouts.h"
-
 using namespace report;
 
 namespace {

@@ -2,27 +2,6 @@
 
 using namespace report;
 
-control make_control(control_kind kind, const QString& name, int left, int top, int width, int height,
-                     const QString& text) {
-    control c;
-    c.kind = kind;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.text = text;
-    return c;
-}
-
-section make_section(section_kind kind, const QString& name, int height) {
-    section s;
-    s.kind = kind;
-    s.name = name;
-    s.height = height;
-    return s;
-}
-
 layout list_layout() {
     layout l;
     l.name = QStringLiteral("sample_list_REP");

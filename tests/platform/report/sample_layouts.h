@@ -3,12 +3,6 @@
 #include "platform/db/row_set.h"
 #include "platform/report/report_layout.h"
 
-// The layouts' building blocks: a control of that kind, place and size (twips) with its text,
-// and a section of that kind and height.
-report::control make_control(report::control_kind kind, const QString& name, int left, int top, int width, int height,
-                             const QString& text = {});
-report::section make_section(report::section_kind kind, const QString& name, int height);
-
 // A list-style layout with every control kind: report header (title, picture, barcode, check
 // box, line, frame, sub-report), page header (column captions), one detail band per record
 // (row number, item name, quantity, amount), page footer (page total and page number), report
