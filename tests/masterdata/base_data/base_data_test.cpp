@@ -1,5 +1,6 @@
 #include "../masterdata_fixture.h"
 #include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/cost_group_store.h"
 #include "masterdata/base_data/cost_store.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/base_data/kharid_settings.h"
@@ -251,6 +252,44 @@ TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_
                  master_refusal);
     change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("تازه"));
     EXPECT_EQ(text_of("center", "center_name", "center_code = '001'", {}), QStringLiteral("تازه"));
+}
+
+TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_delete) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab")});
+    add_center(QStringLiteral("001"), QStringLiteral("الف"));
+    add_center(QStringLiteral("002"), QStringLiteral("ب"));
+    cost_group_store groups(ctx_, center_side());
+    cost_group g;
+    g.name = QStringLiteral("شمال");
+    EXPECT_THROW(groups.save(g, true), master_refusal);  // no members
+    g.members = {{QStringLiteral("001"), QStringLiteral("الف")}, {QString(), QString()}, {QStringLiteral("002"), QStringLiteral("ب")}};
+    EXPECT_EQ(groups.save(g, true), 1);
+    g.name = QStringLiteral("جنوب");
+    EXPECT_EQ(groups.save(g, true), 2);
+    g.name = QStringLiteral("غرب");
+    EXPECT_EQ(groups.save(g, true), 3);
+    g.name = QStringLiteral("شمال");
+    try {
+        groups.save(g, true);
+        ADD_FAILURE() << "duplicate name accepted";
+    } catch (const master_refusal& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(" نام مجموعه قبلا ثبت شده است ")));
+    }
+    const cost_group back = *groups.load(1);
+    ASSERT_EQ(back.members.size(), 2u);
+    EXPECT_EQ(back.members[1].name, QStringLiteral("ب"));
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND radif = 2"), 1);  // the blank line keeps its place
+
+    // An account refers to group 3; deleting group 2 moves it to 2; deleting it then is refused.
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, company, center_collection) VALUES ('4001', 1, 3)"));
+    groups.remove(2);
+    EXPECT_EQ(groups.last_serial(), 2);
+    EXPECT_EQ(groups.load(2)->name, QStringLiteral("غرب"));
+    EXPECT_EQ(count(conn(), "hasab_hasab", "center_collection = 2"), 1);
+    EXPECT_THROW(groups.remove(2), master_refusal);
+    EXPECT_TRUE(groups.vanished(3));
+    // A member of a group is in use for the centre's delete.
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_data_test);

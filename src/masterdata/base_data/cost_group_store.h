@@ -1,0 +1,59 @@
+#pragma once
+
+#include "masterdata/base_data/cost_side.h"
+#include "masterdata/master_context.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// Numbered groups of centres (`center_collection`) and of projects (`projeh_collection`): a
+// number, a name, a remark and the member codes, kept without gaps per company.
+namespace masterdata::base_data {
+
+struct cost_group_member {
+    QString code;
+    QString name;  // shown only
+};
+
+struct cost_group {
+    int serial = 0;
+    QString name;
+    QString attach;
+    std::vector<cost_group_member> members;
+};
+
+class cost_group_store {
+public:
+    cost_group_store(const master_context& ctx, const cost_side& side) : ctx_(ctx), side_(side) {}
+
+    QString table() const { return side_.table + QStringLiteral("_collection"); }
+
+    std::optional<cost_group> load(int serial);
+    int first_serial();  // 0 when none
+    int last_serial();   // 0 when none
+
+    // The save's checks (name, members, duplicate name) in order; the first failing message.
+    QString check(const cost_group& g, bool adding, const QString& old_name);
+
+    // Saves the group (a new one takes the next number inside the transaction) with its audit
+    // row; lines with an empty code or name are skipped but keep their position. Returns the
+    // number saved. Throws master_refusal with the message of a failed check.
+    int save(const cost_group& g, bool adding, const QString& old_name = {});
+
+    // True when the shown group's number lies beyond the last one: another user deleted it.
+    bool vanished(int serial);
+
+    // The message naming the account that uses the group, or nullopt.
+    std::optional<QString> used_by_account(int serial);
+
+    // Deletes the group, moves every later group and every account reference down by one, with
+    // the audit row, in one transaction. Throws master_refusal when an account uses the group.
+    void remove(int serial);
+
+private:
+    const master_context& ctx_;
+    const cost_side& side_;
+};
+
+}  // namespace masterdata::base_data
