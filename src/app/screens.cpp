@@ -1,0 +1,19 @@
+#include "app/screens.h"
+
+#include "masterdata/base_data/base_data_screens.h"
+#include "masterdata/lists/list_screens.h"
+#include "masterdata/persons/person_list_report.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_part_list_report.h"
+#include "schema/admin/admin_screens.h"
+#include "session/login.h"
+
+void register_all_screens() {
+    session::register_session_screens();
+    schema::admin::register_admin_screens();
+    masterdata::register_item_screens();
+    masterdata::register_item_layouts();
+    masterdata::lists::register_list_screens();
+    masterdata::base_data::register_base_data_screens();
+    masterdata::persons::register_person_layouts();
+}
