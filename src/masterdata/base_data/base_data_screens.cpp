@@ -4,6 +4,7 @@
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/base_launcher.h"
+#include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/item_accounts_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
@@ -41,6 +42,8 @@ void register_base_data_screens() {
                     [](QWidget* p) { return new item_accounts_screen(current_session(), item_account_side::sale, p); });
     register_screen(QStringLiteral("kharid_part_factor"),
                     [](QWidget* p) { return new item_accounts_screen(current_session(), item_account_side::kharid, p); });
+    register_screen(QStringLiteral("center_collection"), [](QWidget* p) { return new cost_group_screen(current_session(), center_side(), p); });
+    register_screen(QStringLiteral("projeh_collection"), [](QWidget* p) { return new cost_group_screen(current_session(), projeh_side(), p); });
     register_screen(QStringLiteral("sale_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::sale, p); });
     register_screen(QStringLiteral("kharid_nameh"), [](QWidget* p) { return new archive_screen(current_session(), archive_side::kharid, p); });
     register_screen(QStringLiteral("kharid_carbar_control"),

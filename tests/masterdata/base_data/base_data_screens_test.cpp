@@ -3,6 +3,7 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
+#include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/person_list_screen.h"
@@ -34,7 +35,8 @@ protected:
                      QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
                      QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
                      QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
-                     QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab")});
+                     QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
+                     QStringLiteral("center_collection")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -200,6 +202,21 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(k.add_new_date, 2);
     EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
+}
+
+TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_group) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
+    cost_group_screen screen(s_, center_side());
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
+    click(screen, "m_append");
+    click(screen, "m_update");
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "));
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("همه"));
+    screen.all_members();
+    EXPECT_EQ(screen.members()->row_count(), 2);
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND company = 1"), 2);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
