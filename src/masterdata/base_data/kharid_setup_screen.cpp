@@ -103,7 +103,7 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent) : QW
         {"SSCommand16", QStringLiteral("كنترل درخواست خريد كالا"), QStringLiteral("kharid_control_request")},
         {"SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("kharid_export")},
         {"SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("kharid_import")},
-    });
+    }, QStringLiteral("MENU_KHARID_UPDATEABLE"));
     auto* pish_def = new QPushButton(QStringLiteral("مقادير پيش فرض"), this);
     pish_def->setObjectName(QStringLiteral("pish_def"));
     auto* update_part = new QPushButton(QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت خريد كالاها"), this);

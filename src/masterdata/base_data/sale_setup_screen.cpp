@@ -136,8 +136,12 @@ const std::vector<setup_control>& controls() {
 
 }  // namespace
 
-void open_registered_screen(QWidget* owner, const QString& name) {
+void open_registered_screen(QWidget* owner, const QString& name, const QString& right) {
     try {
+        if (name.startsWith(QStringLiteral("list_")) && !right.isEmpty() && !current_session().has_right(right)) {
+            prompts().message(owner, QStringLiteral("دسترسي نداريد"));
+            return;
+        }
         if (name.startsWith(QStringLiteral("list_")) && name != QStringLiteral("list_dollar_change")) {
             lists::open_list_editor(name);
             return;
@@ -152,14 +156,15 @@ void open_registered_screen(QWidget* owner, const QString& name) {
     }
 }
 
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers) {
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
+                            const QString& right) {
     auto* grid = new QGridLayout;
     int i = 0;
     for (const auto& [name, caption, screen] : openers) {
         auto* b = new QPushButton(caption, owner);
         b->setObjectName(QString::fromLatin1(name));
         const QString target = screen;
-        QObject::connect(b, &QPushButton::clicked, owner, [owner, target] { open_registered_screen(owner, target); });
+        QObject::connect(b, &QPushButton::clicked, owner, [owner, target, right] { open_registered_screen(owner, target, right); });
         grid->addWidget(b, i / 4, i % 4);
         ++i;
     }
@@ -188,7 +193,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
         {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
         {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
         {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
-    });
+    }, QStringLiteral("MENU_SALE_UPDATEABLE"));
     auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);

@@ -14,10 +14,13 @@ namespace masterdata::base_data {
 
 class settings_form;
 
-// Opens a screen of the suite by its registered name (the list editors by theirs).
-void open_registered_screen(QWidget* owner, const QString& name);
-// A grid of buttons (object name, caption, screen name) that open those screens.
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers);
+// Opens a screen of the suite by its registered name (the list editors by theirs, after the
+// check of `right` when one is given).
+void open_registered_screen(QWidget* owner, const QString& name, const QString& right = {});
+// A grid of buttons (object name, caption, screen name) that open those screens; the list
+// editors among them need `right`.
+QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
+                            const QString& right = {});
 
 // The sales settings screen `sale_setup`: the company's sales settings on five pages, saved as
 // one row with its audit row, and the buttons that open the neighbouring tools.
