@@ -3,17 +3,17 @@
 // (one statement per table), then a usage check that finds nothing. SQLite, and PostgreSQL
 // where the test cluster runs (figures with the prefix "pg_"); the SQLite widening comes last.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <string>
+
 #include "bench_support.h"
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "platform/db/transaction.h"
 #include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <string>
 
 using namespace masterdata::base_data;
 
@@ -42,7 +42,8 @@ void run(db::backend kind, const QString& folder, const std::string& prefix) {
                 c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES (?, ?, 1)"),
                        {QStringLiteral("%1").arg(100 + i), QStringLiteral("مرکز %1").arg(i)});
             for (int i = 0; i < 50000; ++i)
-                c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, center, company, no_sanad) VALUES (?, ?, 1, 1)"),
+                c.exec(QStringLiteral(
+                           "INSERT INTO sale_book_radif (serial, center, company, no_sanad) VALUES (?, ?, 1, 1)"),
                        {i, QStringLiteral("%1").arg(100 + i % 300)});
             for (int i = 0; i < 5000; ++i)
                 c.exec(QStringLiteral("INSERT INTO hasab_sanad_radif (serial, center, company) VALUES (?, ?, 1)"),

@@ -3,15 +3,15 @@
 // then the list read back in its opening order. SQLite, and PostgreSQL where the test cluster
 // runs (figures with the prefix "pg_"); the SQLite save figure comes last.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
 #include "bench_support.h"
 #include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_editor_store.h"
 #include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
 using namespace masterdata::lists;
 

@@ -1,12 +1,5 @@
 #include "masterdata/base_data/activity_log_screen.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "masterdata/master_data_screen.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+
 namespace masterdata::base_data {
 
-activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidget* parent) : QWidget(parent), s_(s), side_(side) {
+activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidget* parent)
+    : QWidget(parent), s_(s), side_(side) {
     const bool sale = side == log_side::sale;
     setObjectName(sale ? QStringLiteral("sale_carbar_control") : QStringLiteral("kharid_carbar_control"));
     setWindowTitle(sale ? QStringLiteral("كنترل كاربران & فروش") : QStringLiteral("كنترل كاربران & خريد"));
@@ -35,8 +36,10 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_read_only(true);
-    grid_->set_columns({grid_col(QStringLiteral("attach"), QStringLiteral("توضيح"), 260), grid_col(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
-                        grid_col(QStringLiteral("serial"), QString(), 40, false), grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
+    grid_->set_columns({grid_col(QStringLiteral("attach"), QStringLiteral("توضيح"), 260),
+                        grid_col(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
+                        grid_col(QStringLiteral("serial"), QString(), 40, false),
+                        grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
                         grid_col(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
@@ -86,7 +89,8 @@ void activity_log_screen::calc() {
     begin_busy();
     try {
         std::optional<int> user;
-        if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0) user = users_->currentData().toInt();
+        if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0)
+            user = users_->currentData().toInt();
         grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/base_data/base_queries.h"
-
 #include <QWidget>
+
+#include "masterdata/base_data/base_queries.h"
 
 class QComboBox;
 struct session_state;

@@ -1,9 +1,5 @@
 #include "masterdata/base_data/archive_screen.h"
 
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
-
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -18,6 +14,10 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 
 namespace masterdata::base_data {
 
@@ -53,8 +53,12 @@ QPushButton* new_button(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 archive_screen::archive_screen(session_state& s, archive_side side, QWidget* parent)
-    : master_data_screen(s, side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE"),
-                         side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE") : QStringLiteral("MENU_KHARID_DELETEABLE"), parent),
+    : master_data_screen(s,
+                         side == archive_side::sale ? QStringLiteral("MENU_SALE_UPDATEABLE")
+                                                    : QStringLiteral("MENU_KHARID_UPDATEABLE"),
+                         side == archive_side::sale ? QStringLiteral("MENU_SALE_DELETEABLE")
+                                                    : QStringLiteral("MENU_KHARID_DELETEABLE"),
+                         parent),
       side_(side),
       ctx_(master_context::from(s)),
       store_(ctx_, side),
@@ -140,9 +144,12 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col(QStringLiteral("daftar_num"), QStringLiteral("رديف دفتر"), 70), grid_col(QStringLiteral("nameh_date"), QStringLiteral("تاريخ")),
-                        grid_col(QStringLiteral("mozoh"), QStringLiteral("موضوع"), 160), grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه بندي")),
-                        grid_col(QStringLiteral("olaviat"), QStringLiteral("گروه بندي")), grid_col(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"))});
+    list_->set_columns({grid_col(QStringLiteral("daftar_num"), QStringLiteral("رديف دفتر"), 70),
+                        grid_col(QStringLiteral("nameh_date"), QStringLiteral("تاريخ")),
+                        grid_col(QStringLiteral("mozoh"), QStringLiteral("موضوع"), 160),
+                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه بندي")),
+                        grid_col(QStringLiteral("olaviat"), QStringLiteral("گروه بندي")),
+                        grid_col(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"))});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
 
@@ -167,13 +174,15 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     connect(pre, &QPushButton::clicked, this, [this] { previous_picture(); });
     connect(next, &QPushButton::clicked, this, [this] { next_picture(); });
     connect(choose, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
+        const QString path = QFileDialog::getOpenFileName(
+            this, QString(), QString(), QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
         if (path.isEmpty()) return;
         QImageReader reader(path);
         const QImage image = reader.read();
         if (!image.isNull()) set_view(image);  // a file that cannot be read ends the step silently
     });
-    connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    connect(scan, &QPushButton::clicked, this,
+            [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(save, &QPushButton::clicked, this, [this] { store_picture(); });
     connect(del, &QPushButton::clicked, this, [this] { delete_picture(); });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -186,7 +195,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     nameh_->setObjectName(QStringLiteral("MNAMEH"));
     tabs_->addTab(nameh_, QStringLiteral("متن "));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{date_, mozoh_, tabag_, band_, place_, baygan_date_, attach_, nameh_}) watch(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{date_, mozoh_, tabag_, band_, place_, baygan_date_, attach_, nameh_})
+        watch(w);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -203,7 +214,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
 
-int archive_screen::shown_serial() const { return serial_->text().toInt(); }
+int archive_screen::shown_serial() const {
+    return serial_->text().toInt();
+}
 
 std::optional<QString> archive_screen::first_code() {
     const int n = store_.first_serial();
@@ -283,7 +296,8 @@ archive_record archive_screen::read_fields() const {
 std::optional<QString> archive_screen::save_record() {
     bool as_new = adding();
     if (!as_new && store_.vanished(shown_serial())) {
-        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
+                                                   "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
             return std::nullopt;
         as_new = true;
     }
@@ -291,7 +305,9 @@ std::optional<QString> archive_screen::save_record() {
     return QString::number(serial);
 }
 
-void archive_screen::delete_record() { store_.remove(shown_serial()); }
+void archive_screen::delete_record() {
+    store_.remove(shown_serial());
+}
 
 void archive_screen::search() {
     guarded(QStringLiteral("m_calc"), [this] {
@@ -309,7 +325,8 @@ void archive_screen::search() {
         f.attach = attach1_->text();
         list_->clear_rows();
         for (const archive_record& r : store_.search(f))
-            list_->add_row({QString::number(r.serial), r.date, r.mozoh.trimmed(), r.tabag.trimmed(), r.band.trimmed(), r.baygan_place.trimmed()});
+            list_->add_row({QString::number(r.serial), r.date, r.mozoh.trimmed(), r.tabag.trimmed(), r.band.trimmed(),
+                            r.baygan_place.trimmed()});
     });
 }
 
@@ -359,8 +376,8 @@ void archive_screen::set_view(const QImage& image) {
 
 void archive_screen::store_picture() {
     if (shown_serial() == 0 || !can_update()) return;
-    const bool as_new =
-        prompts().yes_no(this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
+    const bool as_new = prompts().yes_no(
+        this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
     const bool ok = guarded(QStringLiteral("picture_save"), [&] {
         if (as_new) {
             if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(shown_serial(), view_bytes_);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "masterdata/base_data/archive_store.h"
 #include "masterdata/master_data_screen.h"
-
-#include <QByteArray>
 
 class QImage;
 class QLabel;
@@ -33,14 +33,14 @@ public:
     void copy_to_mem() override;
     bool chk_exist() override { return false; }
 
-    void search();            // `m_calc`
-    void clear_search();      // `m_undo`
+    void search();        // `m_calc`
+    void clear_search();  // `m_undo`
     void show_picture(int radif);
-    void next_picture();      // `picture_next`
-    void previous_picture();  // `picture_pre`
+    void next_picture();                 // `picture_next`
+    void previous_picture();             // `picture_pre`
     void set_view(const QImage& image);  // a picture chosen or scanned, not stored yet
-    void store_picture();     // `picture_save`
-    void delete_picture();    // `picture_delete`
+    void store_picture();                // `picture_save`
+    void delete_picture();               // `picture_delete`
     int picture_radif() const { return picture_radif_; }
     widgets::data_grid* list() const { return list_; }
 

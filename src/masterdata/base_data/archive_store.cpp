@@ -5,20 +5,25 @@
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
-
 namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const char* n) { return c.sql().quote(QString::fromLatin1(n)); }
+QString q(const db::connection& c, const char* n) {
+    return c.sql().quote(QString::fromLatin1(n));
+}
 const QString empty_date = QStringLiteral("    /  /  ");
 
-bool date_given(const QString& d) { return !d.isEmpty() && d != empty_date && !d.trimmed().remove(QLatin1Char('/')).isEmpty(); }
+bool date_given(const QString& d) {
+    return !d.isEmpty() && d != empty_date && !d.trimmed().remove(QLatin1Char('/')).isEmpty();
+}
 
 QString audit_table(archive_side s) {
     return s == archive_side::sale ? QStringLiteral("sale_carbar_control") : QStringLiteral("kharid_carbar_control");
 }
-QString side_word(archive_side s) { return s == archive_side::sale ? QStringLiteral("فروش") : QStringLiteral("خريد"); }
+QString side_word(archive_side s) {
+    return s == archive_side::sale ? QStringLiteral("فروش") : QStringLiteral("خريد");
+}
 
 archive_record from_row(const db::row_set& r, int i) {
     archive_record a;
@@ -36,34 +41,45 @@ archive_record from_row(const db::row_set& r, int i) {
 
 }  // namespace
 
-int archive_store::kind() const { return side_ == archive_side::sale ? 4 : 3; }
-int archive_store::picture_kind() const { return side_ == archive_side::sale ? 74 : 73; }
+int archive_store::kind() const {
+    return side_ == archive_side::sale ? 4 : 3;
+}
+int archive_store::picture_kind() const {
+    return side_ == archive_side::sale ? 74 : 73;
+}
 
 std::optional<archive_record> archive_store::load(int serial) {
     db::connection& c = ctx_.c();
-    const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                                                    .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
-                                                1),
-                                  {ctx_.company, kind(), serial});
+    const db::row_set r =
+        c.query(c.sql().limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                                  .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+                              1),
+                {ctx_.company, kind(), serial});
     if (r.empty()) return std::nullopt;
     return from_row(r, 0);
 }
 
 int archive_store::last_serial() {
     db::connection& c = ctx_.c();
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?").arg(q(c, "serial"), q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad")),
-                    {ctx_.company, kind()})
+    return c
+        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
+                    .arg(q(c, "serial"), q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad")),
+                {ctx_.company, kind()})
         .toInt();
 }
 
 int archive_store::first_serial() {
     db::connection& c = ctx_.c();
-    return c.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %4 = ?").arg(q(c, "serial"), q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad")),
-                    {ctx_.company, kind()})
+    return c
+        .scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
+                    .arg(q(c, "serial"), q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad")),
+                {ctx_.company, kind()})
         .toInt();
 }
 
-bool archive_store::vanished(int serial) { return last_serial() + 1 <= serial; }
+bool archive_store::vanished(int serial) {
+    return last_serial() + 1 <= serial;
+}
 
 int archive_store::save(archive_record r, bool adding) {
     db::connection& c = ctx_.c();
@@ -71,22 +87,24 @@ int archive_store::save(archive_record r, bool adding) {
     // The next serial is taken inside the write transaction, so two users saving at once do not
     // store the same number.
     if (adding) r.serial = last_serial() + 1;
-    const db::binds values{r.date, r.mozoh.trimmed(), r.tabag.trimmed(), r.band.trimmed(), r.baygan_date, r.baygan_place.trimmed(),
-                           r.nameh, r.attach.trimmed()};
+    const db::binds values{r.date,        r.mozoh.trimmed(),        r.tabag.trimmed(), r.band.trimmed(),
+                           r.baygan_date, r.baygan_place.trimmed(), r.nameh,           r.attach.trimmed()};
     if (adding) {
         db::binds all = values;
         all.insert(all.end(), {r.serial, ctx_.company, kind()});
-        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"), q(c, "baygan_date"),
-                        q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
+        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) VALUES (?, ?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?)")
+                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"),
+                        q(c, "baygan_date"), q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
                    .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad")),
                all);
     } else {
         db::binds all = values;
         all.insert(all.end(), {ctx_.company, kind(), r.serial});
-        c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? WHERE %10 = ? AND %11 = ? AND %12 = ?")
-                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"), q(c, "baygan_date"),
-                        q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? WHERE %10 "
+                              "= ? AND %11 = ? AND %12 = ?")
+                   .arg(q(c, "hasab_nameh"), q(c, "date"), q(c, "mozoh"), q(c, "tabag"), q(c, "band"),
+                        q(c, "baygan_date"), q(c, "baygan_place"), q(c, "nameh"), q(c, "attach"))
                    .arg(q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
                all);
     }
@@ -99,13 +117,17 @@ int archive_store::save(archive_record r, bool adding) {
 void archive_store::remove(int serial) {
     db::connection& c = ctx_.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?").arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+               .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
            {ctx_.company, kind(), serial});
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %2 > ?").arg(q(c, "hasab_nameh"), q(c, "serial"), q(c, "company"), q(c, "no_sanad")),
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %2 > ?")
+               .arg(q(c, "hasab_nameh"), q(c, "serial"), q(c, "company"), q(c, "no_sanad")),
            {ctx_.company, kind(), serial});
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?").arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+               .arg(q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
            {ctx_.company, picture_kind(), serial});
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %2 > ?").arg(q(c, "pictures"), q(c, "sanad"), q(c, "company"), q(c, "no_sanad")),
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %2 > ?")
+               .arg(q(c, "pictures"), q(c, "sanad"), q(c, "company"), q(c, "no_sanad")),
            {ctx_.company, picture_kind(), serial});
     write_audit_row(c, audit_table(side_), ctx_, amal::remove,
                     QStringLiteral(" %1 مدارك متفرقه به شماره سند %2").arg(side_word(side_)).arg(serial));
@@ -114,7 +136,8 @@ void archive_store::remove(int serial) {
 
 std::vector<archive_record> archive_store::search(const archive_filter& f) {
     db::connection& c = ctx_.c();
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"));
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                      .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"));
     db::binds b{ctx_.company, kind()};
     auto add = [&](const char* column, const char* op, const QVariant& v) {
         sql += QStringLiteral(" AND %1 %2 ?").arg(q(c, column), QString::fromLatin1(op));
@@ -139,17 +162,20 @@ std::vector<archive_record> archive_store::search(const archive_filter& f) {
 
 namespace {
 
-int picture_kind_of(archive_side s) { return s == archive_side::sale ? 74 : 73; }
+int picture_kind_of(archive_side s) {
+    return s == archive_side::sale ? 74 : 73;
+}
 
 }  // namespace
 
 std::optional<QByteArray> archive_pictures::picture(int serial, int radif) {
     db::connection& c = ctx_.c();
-    const QVariant v = c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
-                                                  .arg(q(c, "picture"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad"),
-                                                       q(c, "radif")),
-                                              1),
-                                {ctx_.company, picture_kind_of(side_), serial, radif});
+    const QVariant v =
+        c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ?")
+                                   .arg(q(c, "picture"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"),
+                                        q(c, "sanad"), q(c, "radif")),
+                               1),
+                 {ctx_.company, picture_kind_of(side_), serial, radif});
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
     return bytes;
@@ -157,9 +183,10 @@ std::optional<QByteArray> archive_pictures::picture(int serial, int radif) {
 
 int archive_pictures::last_radif(int serial) {
     db::connection& c = ctx_.c();
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                        .arg(q(c, "radif"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
-                    {ctx_.company, picture_kind_of(side_), serial})
+    return c
+        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                    .arg(q(c, "radif"), q(c, "pictures"), q(c, "company"), q(c, "no_sanad"), q(c, "sanad")),
+                {ctx_.company, picture_kind_of(side_), serial})
         .toInt();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 // The miscellaneous-documents archive of the sales side (`sale_nameh`) and of the purchase side
 // (`kharid_nameh`): documents numbered 1, 2, 3 ... without gaps per side and company in

@@ -1,15 +1,16 @@
 #include "masterdata/base_data/base_launcher.h"
 
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
 #include "library/session_state.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/screen_prompts.h"
 
-#include <QTreeWidget>
-#include <QVBoxLayout>
-
 namespace masterdata::base_data {
 
-base_launcher::base_launcher(session_state& s, launcher_side side, QWidget* parent) : QWidget(parent), s_(s), side_(side) {
+base_launcher::base_launcher(session_state& s, launcher_side side, QWidget* parent)
+    : QWidget(parent), s_(s), side_(side) {
     const bool sale = side == launcher_side::sale;
     setObjectName(sale ? QStringLiteral("sale_base") : QStringLiteral("kharid_base"));
     setWindowTitle(sale ? QStringLiteral("اطلاعات پايه سازمان فروش") : QStringLiteral("اطلاعات پايه خريد و تدارکات"));
@@ -47,7 +48,8 @@ QString base_launcher::click(QTreeWidgetItem* node) {
     for (const launcher_node& n : launcher_tree(side_))
         if (!n.screen.isEmpty() && n.text == text) leaf = &n;
     if (!leaf) return {};
-    const QString refused = QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
+    const QString refused =
+        QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
     try {
         if (!holds_leaf_right(*s_.conn, side_, s_.company, s_.user_serial, text)) {
             prompts().notice(this, refused);
@@ -56,7 +58,8 @@ QString base_launcher::click(QTreeWidgetItem* node) {
         if (leaf->stock_right && !holds_stock_base_right(*s_.conn, s_.company, s_.user_name)) {
             prompts().notice(this, side_ == launcher_side::sale
                                        ? refused
-                                       : QStringLiteral(" براي اجراي اين فرم دسترسي لازم را در انبارداري نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+                                       : QStringLiteral(" براي اجراي اين فرم دسترسي لازم را در انبارداري نداريد ... "
+                                                        "لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return {};
         }
     } catch (...) {

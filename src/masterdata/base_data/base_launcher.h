@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/base_data/base_launcher_rules.h"
-
 #include <QWidget>
+
+#include "masterdata/base_data/base_launcher_rules.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

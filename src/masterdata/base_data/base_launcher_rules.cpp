@@ -58,11 +58,12 @@ bool holds_leaf_right(db::connection& c, launcher_side side, int company, int us
     const QString wanted = without_kaf(QStringLiteral("اطلاعات پايه - ") + without_kaf(node_text));
     // The user's grants are few; their captions are compared here, where both kaf forms are
     // removed the same way on both sides.
-    const db::row_set rows = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                                         .arg(d.quote(QStringLiteral("name_ability")), d.quote(QStringLiteral("menu_ability")),
-                                              d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")),
-                                              d.quote(QStringLiteral("serial"))),
-                                     {company, user_serial});
+    const db::row_set rows =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                    .arg(d.quote(QStringLiteral("name_ability")), d.quote(QStringLiteral("menu_ability")),
+                         d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")),
+                         d.quote(QStringLiteral("serial"))),
+                {company, user_serial});
     for (int i = 0; i < rows.record_count(); ++i) {
         const QString key = rows.value_at(i, 1).toString().trimmed();
         if (key.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0) continue;
@@ -74,8 +75,8 @@ bool holds_leaf_right(db::connection& c, launcher_side side, int company, int us
 bool holds_stock_base_right(db::connection& c, int company, const QString& user_name) {
     const auto& d = c.sql();
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND LOWER(%3) = ? AND TRIM(%4) = ?")
-                        .arg(d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("menu_ability")),
-                             d.quote(QStringLiteral("name"))),
+                        .arg(d.quote(QStringLiteral("carbar")), d.quote(QStringLiteral("company")),
+                             d.quote(QStringLiteral("menu_ability")), d.quote(QStringLiteral("name"))),
                     {company, QStringLiteral("menu_stock_base"), user_name.trimmed()})
                .toInt() > 0;
 }

@@ -14,7 +14,7 @@ namespace masterdata::base_data {
 enum class launcher_side { sale, kharid };
 
 struct launcher_node {
-    int depth;         // 0 root, 1 child, 2 grandchild
+    int depth;  // 0 root, 1 child, 2 grandchild
     QString text;
     QString screen;    // the screen a leaf opens (empty for a parent)
     bool stock_right;  // the leaf also needs the stock base-data right

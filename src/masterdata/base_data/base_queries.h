@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;

@@ -1,18 +1,20 @@
 #include "masterdata/base_data/cost_code_tools.h"
 
+#include <QSqlQuery>
+
 #include "masterdata/base_data/cost_final_check.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlQuery>
-
 namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+QString q(const db::connection& c, const QString& n) {
+    return c.sql().quote(n);
+}
 
 }  // namespace
 
@@ -25,10 +27,11 @@ QStringList tables_with_text_column(db::connection& c, const QString& column) {
                                   "(upper(p.type) LIKE '%CHAR%' OR upper(p.type) LIKE '%TEXT%')"),
                    {column.toLower()});
     } else {
-        r = c.exec(QStringLiteral("SELECT lower(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t "
-                                  "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                                  "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
-                                  "AND lower(c.column_name) = ? AND c.data_type IN ('character varying', 'character', 'text')"),
+        r = c.exec(QStringLiteral(
+                       "SELECT lower(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t "
+                       "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                       "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
+                       "AND lower(c.column_name) = ? AND c.data_type IN ('character varying', 'character', 'text')"),
                    {column.toLower()});
     }
     while (r.next()) out << r.value(0).toString();
@@ -42,7 +45,8 @@ int widen_codes(const master_context& ctx, const cost_side& side) {
     const auto& d = c.sql();
     auto widen = [&](const QString& table, const QString& column) {
         return c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ? AND LENGTH(RTRIM(%2)) = 3")
-                                .arg(q(c, table), q(c, column), d.concat({QStringLiteral("'00'"), QStringLiteral("RTRIM(%1)").arg(q(c, column))}),
+                                .arg(q(c, table), q(c, column),
+                                     d.concat({QStringLiteral("'00'"), QStringLiteral("RTRIM(%1)").arg(q(c, column))}),
                                      q(c, QStringLiteral("company"))),
                             {ctx.company});
     };

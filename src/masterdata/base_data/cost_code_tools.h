@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "masterdata/base_data/cost_side.h"
+#include "masterdata/master_context.h"
 
 // The tools that rewrite a centre or project code wherever the data holds it, each in one
 // transaction: the widening of three-character codes to five, and the change of one code to

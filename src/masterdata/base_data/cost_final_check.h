@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-
 #include <QString>
 #include <optional>
+
+#include "masterdata/base_data/cost_side.h"
 
 namespace db {
 class connection;

@@ -1,16 +1,16 @@
 #include "masterdata/base_data/cost_group_screen.h"
 
-#include "masterdata/base_data/base_queries.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
-
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "masterdata/base_data/base_queries.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 
 namespace masterdata::base_data {
 
@@ -35,11 +35,13 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     attach_->setObjectName(QStringLiteral("mattach"));
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({grid_col(QStringLiteral("code"), side.code_words), grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 220)});
+    grid_->set_columns({grid_col(QStringLiteral("code"), side.code_words),
+                        grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 220)});
     grid_->set_column_locked(QStringLiteral("name"), true);
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
-    list_->set_columns({grid_col(side.code_column, side.code_words), grid_col(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
+    list_->set_columns({grid_col(side.code_column, side.code_words),
+                        grid_col(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
     list_->set_value_column(side.code_column);
     grid_->attach_drop_down(QStringLiteral("code"), list_);
     connect(list_, &widgets::grid_drop_down::chosen, this, [this](int position) {
@@ -58,7 +60,8 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     connect(all, &QPushButton::clicked, this, [this] { all_members(); });
     connect(del_row, &QPushButton::clicked, this, [this] {
         const int row = grid_->current_row();
-        if (row >= 0 && prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) grid_->remove_row(row);
+        if (row >= 0 && prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+            grid_->remove_row(row);
     });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("كد مجموعه"), serial_);
@@ -170,7 +173,9 @@ cost_group cost_group_screen::read_fields() const {
     return g;
 }
 
-bool cost_group_screen::chk_sanad() { return true; }
+bool cost_group_screen::chk_sanad() {
+    return true;
+}
 
 bool cost_group_screen::chk_exist() {
     const auto use = store_.used_by_account(serial_->text().toInt());
@@ -181,13 +186,16 @@ bool cost_group_screen::chk_exist() {
 std::optional<QString> cost_group_screen::save_record() {
     bool as_new = adding();
     if (!as_new && store_.vanished(serial_->text().toInt())) {
-        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+        if (!prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي "
+                                                   "صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
             return std::nullopt;
         as_new = true;
     }
     return QString::number(store_.save(read_fields(), as_new, old_name_->text()));
 }
 
-void cost_group_screen::delete_record() { store_.remove(serial_->text().toInt()); }
+void cost_group_screen::delete_record() {
+    store_.remove(serial_->text().toInt());
+}
 
 }  // namespace masterdata::base_data

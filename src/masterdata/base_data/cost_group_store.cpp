@@ -9,7 +9,9 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+QString q(const db::connection& c, const QString& n) {
+    return c.sql().quote(n);
+}
 }  // namespace
 
 std::optional<cost_group> cost_group_store::load(int serial) {
@@ -17,8 +19,9 @@ std::optional<cost_group> cost_group_store::load(int serial) {
     const db::row_set rows = c.query(
         QStringLiteral("SELECT g.%1, g.%2, g.%3, g.%4, m.%5 FROM %6 g LEFT JOIN %7 m ON m.%8 = g.%4 AND m.%9 = g.%9 "
                        "WHERE g.%9 = ? AND g.%1 = ? ORDER BY g.%10")
-            .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")), q(c, QStringLiteral("attach")), q(c, side_.ref_column),
-                 q(c, side_.name_column), q(c, table()), q(c, side_.table), q(c, side_.code_column), q(c, QStringLiteral("company")))
+            .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")), q(c, QStringLiteral("attach")),
+                 q(c, side_.ref_column), q(c, side_.name_column), q(c, table()), q(c, side_.table),
+                 q(c, side_.code_column), q(c, QStringLiteral("company")))
             .arg(q(c, QStringLiteral("radif"))),
         {ctx_.company, serial});
     if (rows.empty()) return std::nullopt;
@@ -33,19 +36,25 @@ std::optional<cost_group> cost_group_store::load(int serial) {
 
 int cost_group_store::first_serial() {
     db::connection& c = ctx_.c();
-    return c.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?").arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company"))),
-                    {ctx_.company})
+    return c
+        .scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %3 = ?")
+                    .arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company"))),
+                {ctx_.company})
         .toInt();
 }
 
 int cost_group_store::last_serial() {
     db::connection& c = ctx_.c();
-    return c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company"))),
-                    {ctx_.company})
+    return c
+        .scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                    .arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company"))),
+                {ctx_.company})
         .toInt();
 }
 
-bool cost_group_store::vanished(int serial) { return last_serial() + 1 <= serial; }
+bool cost_group_store::vanished(int serial) {
+    return last_serial() + 1 <= serial;
+}
 
 QString cost_group_store::check(const cost_group& g, bool adding, const QString& old_name) {
     if (g.name.trimmed().isEmpty()) return QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ");
@@ -58,7 +67,8 @@ QString cost_group_store::check(const cost_group& g, bool adding, const QString&
                                    .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("name"))),
                                {ctx_.company, g.name.trimmed()})
                           .toInt();
-        if (n > 0) return QStringLiteral(" نام مجموعه قبلا ثبت شده است \r\rامکان ثبت مجموعه با نامهاي تکراري وجود ندارد");
+        if (n > 0)
+            return QStringLiteral(" نام مجموعه قبلا ثبت شده است \r\rامکان ثبت مجموعه با نامهاي تکراري وجود ندارد");
     }
     return {};
 }
@@ -72,19 +82,23 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
     if (adding) {
         serial = last_serial() + 1;
     } else {
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                   .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
                {ctx_.company, serial});
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-                               .arg(q(c, table()), q(c, QStringLiteral("serial")), q(c, QStringLiteral("radif")), q(c, side_.ref_column),
-                                    q(c, QStringLiteral("name")), q(c, QStringLiteral("company")), q(c, QStringLiteral("attach")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(q(c, table()), q(c, QStringLiteral("serial")), q(c, QStringLiteral("radif")), q(c, side_.ref_column),
+                 q(c, QStringLiteral("name")), q(c, QStringLiteral("company")), q(c, QStringLiteral("attach")));
     for (int i = 0; i < int(g.members.size()); ++i) {
         const cost_group_member& m = g.members[i];
         if (m.code.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
         c.exec(insert, {serial, i, m.code.trimmed(), g.name.trimmed(), ctx_.company, g.attach.trimmed()});
     }
-    const QString what = side_.kind == cost_kind::center ? QStringLiteral(" تعريف مجموع مركز به شماره ") : QStringLiteral(" تعريف مجموع پروژه به شماره ");
-    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update, what + QString::number(serial));
+    const QString what = side_.kind == cost_kind::center ? QStringLiteral(" تعريف مجموع مركز به شماره ")
+                                                         : QStringLiteral(" تعريف مجموع پروژه به شماره ");
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,
+                    what + QString::number(serial));
     tx.commit();
     return serial;
 }
@@ -93,29 +107,35 @@ std::optional<QString> cost_group_store::used_by_account(int serial) {
     db::connection& c = ctx_.c();
     const QString column = table();
     if (!c.column_exists(QStringLiteral("hasab_hasab"), column)) return std::nullopt;
-    const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                                    .arg(q(c, QStringLiteral("number")), q(c, QStringLiteral("hasab_hasab")),
-                                                         q(c, QStringLiteral("company")), q(c, column)),
-                                                1),
-                                  {ctx_.company, serial});
+    const db::row_set r =
+        c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                  .arg(q(c, QStringLiteral("number")), q(c, QStringLiteral("hasab_hasab")),
+                                       q(c, QStringLiteral("company")), q(c, column)),
+                              1),
+                {ctx_.company, serial});
     if (r.empty()) return std::nullopt;
-    const QString words = side_.kind == cost_kind::center ? QStringLiteral(" مجموع مراکز در حسابهاي معين با کد ") : QStringLiteral(" مجموع پروژه ها در حسابهاي معين با کد ");
-    return words + r.value_at(0, 0).toString().trimmed() + QStringLiteral(" داراي گردش ميباشد \r\r حذف امكان پذير نيست ");
+    const QString words = side_.kind == cost_kind::center ? QStringLiteral(" مجموع مراکز در حسابهاي معين با کد ")
+                                                          : QStringLiteral(" مجموع پروژه ها در حسابهاي معين با کد ");
+    return words + r.value_at(0, 0).toString().trimmed() +
+           QStringLiteral(" داراي گردش ميباشد \r\r حذف امكان پذير نيست ");
 }
 
 void cost_group_store::remove(int serial) {
     if (const auto use = used_by_account(serial)) throw master_refusal(*use, QStringLiteral("mserial"));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+               .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
            {ctx_.company, serial});
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %2 > ?").arg(q(c, table()), q(c, QStringLiteral("serial")), q(c, QStringLiteral("company"))),
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %2 > ?")
+               .arg(q(c, table()), q(c, QStringLiteral("serial")), q(c, QStringLiteral("company"))),
            {ctx_.company, serial});
     if (c.column_exists(QStringLiteral("hasab_hasab"), table()))
         c.exec(QStringLiteral("UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %2 > ?")
                    .arg(q(c, QStringLiteral("hasab_hasab")), q(c, table()), q(c, QStringLiteral("company"))),
                {ctx_.company, serial});
-    const QString what = side_.kind == cost_kind::center ? QStringLiteral(" تعريف مجموع مركز به شماره ") : QStringLiteral(" تعريف مجموع پروژه به شماره ");
+    const QString what = side_.kind == cost_kind::center ? QStringLiteral(" تعريف مجموع مركز به شماره ")
+                                                         : QStringLiteral(" تعريف مجموع پروژه به شماره ");
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove, what + QString::number(serial));
     tx.commit();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "masterdata/base_data/cost_side.h"
+#include "masterdata/master_context.h"
 
 // Numbered groups of centres (`center_collection`) and of projects (`projeh_collection`): a
 // number, a name, a remark and the member codes, kept without gaps per company.

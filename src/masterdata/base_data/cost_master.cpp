@@ -1,12 +1,5 @@
 #include "masterdata/base_data/cost_master.h"
 
-#include "masterdata/base_data/cost_code_tools.h"
-#include "masterdata/base_data/cost_usage.h"
-#include "masterdata/coded_list_queries.h"
-#include "masterdata/lists/list_editor_screen.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,17 +10,28 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/cost_usage.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+
 namespace masterdata::base_data {
 
 namespace {
 
 QString widening_text(const cost_side& side) {
     const QString w = side.kind == cost_kind::center ? QStringLiteral("کد مرکز") : QStringLiteral("کد پروژه");
-    return QStringLiteral("در صورتي که نياز به 5 رقم %1 داريد و سه رقم %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم %1 را به 5 رقم کد تبديل نماييد"
-                          "\r\rدو رقم 00 به سمت چپ %1 اضافه ميگردد"
-                          "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل حفظ ميگردد"
-                          "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي جداگانه اين تغيير را انجام دهيد"
-                          "\rتغييرات غير قابل برگشت است ، دقت کنيد")
+    return QStringLiteral(
+               "در صورتي که نياز به 5 رقم %1 داريد و سه رقم %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد "
+               "استفاده نموده و سه رقم %1 را به 5 رقم کد تبديل نماييد"
+               "\r\rدو رقم 00 به سمت چپ %1 اضافه ميگردد"
+               "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل "
+               "حفظ ميگردد"
+               "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي "
+               "جداگانه اين تغيير را انجام دهيد"
+               "\rتغييرات غير قابل برگشت است ، دقت کنيد")
         .arg(w);
 }
 
@@ -69,7 +73,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     tabag_list->setObjectName(QStringLiteral("SSCommand1"));
     auto* group_list = new QPushButton(QStringLiteral("..."), entry);
     group_list->setObjectName(QStringLiteral("SSCommand2"));
-    widen_ = new QPushButton(center ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry);
+    widen_ =
+        new QPushButton(center ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry);
     widen_->setObjectName(QStringLiteral("SSCommand3"));
 
     form->addRow(side.code_words, code_);
@@ -110,8 +115,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col(QStringLiteral("code"), side.code_words), grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
-                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه")), grid_col(QStringLiteral("group"), QStringLiteral("گروه"))});
+    list_->set_columns({grid_col(QStringLiteral("code"), side.code_words),
+                        grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
+                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه")),
+                        grid_col(QStringLiteral("group"), QStringLiteral("گروه"))});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, side.table + QStringLiteral(".grd"));
 
@@ -122,8 +129,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
             return;
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
-            if (i == 1) refresh_list();
-            else if (list_->current_row() >= 0) show_or_empty(list_->text(list_->current_row(), QStringLiteral("code")));
+            if (i == 1)
+                refresh_list();
+            else if (list_->current_row() >= 0)
+                show_or_empty(list_->text(list_->current_row(), QStringLiteral("code")));
         });
     });
     const int tabag_kind = center ? 1 : 3;
@@ -170,10 +179,18 @@ std::optional<QString> cost_master::one(code_match m, const QString& code, list_
     if (rows.empty()) return std::nullopt;
     return rows.front().code;
 }
-std::optional<QString> cost_master::first_code() { return one(code_match::all, {}, list_end::first); }
-std::optional<QString> cost_master::last_code() { return one(code_match::all, {}, list_end::last); }
-std::optional<QString> cost_master::next_code(const QString& after) { return one(code_match::greater, after, list_end::first); }
-std::optional<QString> cost_master::previous_code(const QString& before) { return one(code_match::less, before, list_end::last); }
+std::optional<QString> cost_master::first_code() {
+    return one(code_match::all, {}, list_end::first);
+}
+std::optional<QString> cost_master::last_code() {
+    return one(code_match::all, {}, list_end::last);
+}
+std::optional<QString> cost_master::next_code(const QString& after) {
+    return one(code_match::greater, after, list_end::first);
+}
+std::optional<QString> cost_master::previous_code(const QString& before) {
+    return one(code_match::less, before, list_end::last);
+}
 
 void cost_master::refresh_list() {
     list_->clear_rows();
@@ -278,7 +295,8 @@ std::optional<QString> cost_master::save_record() {
     if (!adding() && chk_exist()) {
         prompts().message(this, last_use_);
         // A record in use keeps its code and name; only its other fields are saved.
-        if (!prompts().yes_no(this, QStringLiteral(" %1 داراي سابقه  ثبت ميباشد امكان تغيير نام %2 وجود ندارد \r\r در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")
+        if (!prompts().yes_no(this, QStringLiteral(" %1 داراي سابقه  ثبت ميباشد امكان تغيير نام %2 وجود ندارد \r\r در "
+                                                   "صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")
                                         .arg(side_.code_words, side_.word)))
             return std::nullopt;
         name_->setText(shown_name_);
@@ -289,11 +307,17 @@ std::optional<QString> cost_master::save_record() {
     return saved;
 }
 
-void cost_master::delete_record() { store_.remove(stored_code()); }
+void cost_master::delete_record() {
+    store_.remove(stored_code());
+}
 
-QString cost_master::cannot_delete_text() const { return last_use_; }
+QString cost_master::cannot_delete_text() const {
+    return last_use_;
+}
 
-QString cost_master::delete_question_text() const { return QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه"); }
+QString cost_master::delete_question_text() const {
+    return QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه");
+}
 
 void cost_master::widen() {
     if (!session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
@@ -301,8 +325,9 @@ void cost_master::widen() {
     if (!prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
     const bool done = guarded(QStringLiteral("SSCommand3"), [this] { widen_codes(ctx_, side_); });
     if (!done) return;
-    prompts().notice(this, side_.kind == cost_kind::center ? QStringLiteral("تبديل سه رقم کد مرکز به پنج رقم انجام شد")
-                                                           : QStringLiteral("تبديل سه رقم کد پروژه به پنج رقم انجام شد"));
+    prompts().notice(this, side_.kind == cost_kind::center
+                               ? QStringLiteral("تبديل سه رقم کد مرکز به پنج رقم انجام شد")
+                               : QStringLiteral("تبديل سه رقم کد پروژه به پنج رقم انجام شد"));
     close();
 }
 

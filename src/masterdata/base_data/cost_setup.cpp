@@ -1,15 +1,5 @@
 #include "masterdata/base_data/cost_setup.h"
 
-#include "library/help_system.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "masterdata/base_data/base_queries.h"
-#include "masterdata/base_data/cost_code_tools.h"
-#include "masterdata/base_data/cost_final_check.h"
-#include "masterdata/base_data/cost_setup_store.h"
-#include "masterdata/master_refusal.h"
-#include "masterdata/screen_prompts.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,6 +10,16 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include "library/help_system.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/base_data/base_queries.h"
+#include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/cost_final_check.h"
+#include "masterdata/base_data/cost_setup_store.h"
+#include "masterdata/master_refusal.h"
+#include "masterdata/screen_prompts.h"
 
 namespace masterdata::base_data {
 
@@ -52,7 +52,8 @@ cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent)
     ok->setObjectName(QStringLiteral("ok"));
     auto* anseraf = new QPushButton(QStringLiteral("خروج"), this);
     anseraf->setObjectName(QStringLiteral("anseraf"));
-    auto* rename = new QPushButton(center ? QStringLiteral("تغيير كد و نام مراكز") : QStringLiteral("تغيير كد و نام پروژه ها"), this);
+    auto* rename = new QPushButton(
+        center ? QStringLiteral("تغيير كد و نام مراكز") : QStringLiteral("تغيير كد و نام پروژه ها"), this);
     rename->setObjectName(QStringLiteral("SSCommand1"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
@@ -68,7 +69,8 @@ cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent)
         d->setAttribute(Qt::WA_DeleteOnClose);
         show_form(d);
     });
-    guarded(this, objectName(), [this] { mactive_->setChecked(cost_setup_store(*s_.conn, side_, s_.company).only_active()); });
+    guarded(this, objectName(),
+            [this] { mactive_->setChecked(cost_setup_store(*s_.conn, side_, s_.company).only_active()); });
 }
 
 bool cost_setup::save() {
@@ -83,7 +85,8 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     const bool center = side.kind == cost_kind::center;
     const QString p = side.ref_column;
     setObjectName(p + QStringLiteral("_rename_code"));
-    setWindowTitle(center ? QStringLiteral("تغيير كد و نام مراكز & امكانات") : QStringLiteral("تغيير كد و نام پروژه ها & امكانات"));
+    setWindowTitle(center ? QStringLiteral("تغيير كد و نام مراكز & امكانات")
+                          : QStringLiteral("تغيير كد و نام پروژه ها & امكانات"));
     list_ = new QComboBox(this);
     list_->setObjectName(p + QStringLiteral("_list"));
     list_->setEditable(true);
@@ -101,9 +104,13 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     new_name_->setObjectName(QStringLiteral("mname"));
     with_final_ = new QCheckBox(QStringLiteral("با اسناد قطعي"), this);
     with_final_->setObjectName(QStringLiteral("with_final"));
-    auto* mess = new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
+    auto* mess =
+        new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
     mess->setObjectName(QStringLiteral("label_mess"));
-    auto* label6 = new QLabel(QStringLiteral("تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه نماييد"), this);
+    auto* label6 = new QLabel(
+        QStringLiteral(
+            "تغييرات غير قابل بازگشت (حتي توسط كارشناسان اين شركت) ميباشد قبل از هر كاري فايل پشتيبان تهيه نماييد"),
+        this);
     label6->setObjectName(QStringLiteral("Label6"));
     label6->setWordWrap(true);
     auto* run_button = new QPushButton(QStringLiteral("اجرا"), this);
@@ -148,7 +155,8 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
         new_name_->clear();
         new_code_->setMaxLength(std::max<int>(1, old_->text().trimmed().size()));
     });
-    connect(new_code_, &QLineEdit::editingFinished, this, [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
+    connect(new_code_, &QLineEdit::editingFinished, this,
+            [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
     connect(run_button, &QPushButton::clicked, this, [this] { run(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
@@ -185,11 +193,14 @@ bool cost_rename_code::run() {
             if (const auto used = find_final_use(*s_.conn, side_, old_code, s_.company)) throw master_refusal(*used);
     });
     if (!ok) return false;
-    if (!prompts().yes_no(this, QStringLiteral("اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان از اطلاعات تهيه نماييد\r\rآيا شما مطمئن هستيد ..... ادامه")))
+    if (!prompts().yes_no(this, QStringLiteral("اعمال تغييرات غير قابل برگشت ميباشد حتما قبل از تاييد يك نسخه پشتيبان "
+                                               "از اطلاعات تهيه نماييد\r\rآيا شما مطمئن هستيد ..... ادامه")))
         return false;
     ok = guarded(this, QStringLiteral("Command1"), [&] {
-        if (code_mode) change_code(ctx, side_, old_code, value, with_final_->isChecked());
-        else change_name(ctx, side_, old_code, list_->currentText(), value, with_final_->isChecked());
+        if (code_mode)
+            change_code(ctx, side_, old_code, value, with_final_->isChecked());
+        else
+            change_name(ctx, side_, old_code, list_->currentText(), value, with_final_->isChecked());
     });
     if (ok) prompts().notice(this, QStringLiteral("تغيير انجام شد"));
     return ok;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-
 #include <QDialog>
 #include <QWidget>
+
+#include "masterdata/base_data/cost_side.h"
 
 class QCheckBox;
 class QComboBox;

@@ -26,8 +26,12 @@ struct cost_side {
 };
 
 const cost_side& cost_side_of(cost_kind k);
-inline const cost_side& center_side() { return cost_side_of(cost_kind::center); }
-inline const cost_side& projeh_side() { return cost_side_of(cost_kind::projeh); }
+inline const cost_side& center_side() {
+    return cost_side_of(cost_kind::center);
+}
+inline const cost_side& projeh_side() {
+    return cost_side_of(cost_kind::projeh);
+}
 
 // Tables whose column named like the code is something else and is never widened.
 const QStringList& widening_excluded_tables();

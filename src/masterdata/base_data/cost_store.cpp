@@ -11,9 +11,13 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+QString q(const db::connection& c, const QString& n) {
+    return c.sql().quote(n);
+}
 
-QString prefix_of(const cost_side& s) { return s.table + QLatin1Char('_'); }
+QString prefix_of(const cost_side& s) {
+    return s.table + QLatin1Char('_');
+}
 
 // The record's value of a master column.
 QString field(const cost_record& r, const cost_side& s, const QString& column) {
@@ -36,14 +40,22 @@ std::vector<cost_record> cost_store::list(code_match match, const QString& code,
     db::binds binds{ctx_.company};
     const QString col = q(c, side_.code_column);
     switch (match) {
-    case code_match::all: break;
-    case code_match::equal: where += QStringLiteral(" AND %1 = ?").arg(col); break;
-    case code_match::greater: where += QStringLiteral(" AND %1 > ?").arg(col); break;
-    case code_match::less: where += QStringLiteral(" AND %1 < ?").arg(col); break;
+        case code_match::all:
+            break;
+        case code_match::equal:
+            where += QStringLiteral(" AND %1 = ?").arg(col);
+            break;
+        case code_match::greater:
+            where += QStringLiteral(" AND %1 > ?").arg(col);
+            break;
+        case code_match::less:
+            where += QStringLiteral(" AND %1 < ?").arg(col);
+            break;
     }
     if (match != code_match::all) binds.push_back(code.trimmed());
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 %4")
-                      .arg(q(c, side_.table), where, col, end == list_end::last ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 %4")
+            .arg(q(c, side_.table), where, col, end == list_end::last ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     if (end != list_end::none) sql = c.sql().limit(sql, 1);
     const db::row_set rows = c.query(sql, binds);
     const QString p = prefix_of(side_);
@@ -62,7 +74,8 @@ std::vector<cost_record> cost_store::list(code_match match, const QString& code,
         r.moein1 = text(i, QStringLiteral("moein1"));
         r.taf2 = text(i, QStringLiteral("taf2"));
         r.moein2 = text(i, QStringLiteral("moein2"));
-        r.active = rows.has_column(QStringLiteral("active")) ? rows.value_at(i, QStringLiteral("active")).toLongLong() : 1;
+        r.active =
+            rows.has_column(QStringLiteral("active")) ? rows.value_at(i, QStringLiteral("active")).toLongLong() : 1;
         out.push_back(std::move(r));
     }
     return out;
@@ -87,7 +100,8 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     db::connection& c = ctx_.c();
     const QString code = r.code.trimmed();
     const QString name = r.name.trimmed();
-    if (code.isEmpty() || code == QStringLiteral("000")) return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
+    if (code.isEmpty() || code == QStringLiteral("000"))
+        return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
     if (name.isEmpty()) return QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word);
     auto taken = [&](const QString& column, const QString& value) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
@@ -140,7 +154,8 @@ QString cost_store::save(cost_record r, bool adding, const QString& old_code, co
         values.push_back(ctx_.company);
         values.push_back(old_code.trimmed());
         c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND TRIM(%4) = ?")
-                   .arg(q(c, side_.table), sets.join(QStringLiteral(", ")), q(c, QStringLiteral("company")), q(c, side_.code_column)),
+                   .arg(q(c, side_.table), sets.join(QStringLiteral(", ")), q(c, QStringLiteral("company")),
+                        q(c, side_.code_column)),
                values);
     }
     update_tables_status(c, side_.table, ctx_.company);
@@ -159,7 +174,8 @@ void cost_store::remove(const QString& code) {
                .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, side_.code_column)),
            {ctx_.company, k});
     update_tables_status(c, side_.table, ctx_.company);
-    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove, QStringLiteral("حذف %1 به شماره %2").arg(side_.word, k));
+    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove,
+                    QStringLiteral("حذف %1 به شماره %2").arg(side_.word, k));
     tx.commit();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "masterdata/base_data/cost_side.h"
+#include "masterdata/master_context.h"
 
 namespace masterdata::base_data {
 
@@ -32,7 +32,8 @@ public:
     cost_store(const master_context& ctx, const cost_side& side) : ctx_(ctx), side_(side) {}
 
     // The company's records that meet the condition, in code order.
-    std::vector<cost_record> list(code_match match = code_match::all, const QString& code = {}, list_end end = list_end::none);
+    std::vector<cost_record> list(code_match match = code_match::all, const QString& code = {},
+                                  list_end end = list_end::none);
     std::optional<cost_record> load(const QString& code);
 
     // The width new codes take: the longest stored code of the company, at least 3.

@@ -1,8 +1,8 @@
 #include "masterdata/base_data/cost_usage.h"
 
-#include "platform/db/connection.h"
-
 #include <map>
+
+#include "platform/db/connection.h"
 
 namespace masterdata::base_data {
 
@@ -20,34 +20,132 @@ struct probe {
 
 const std::vector<probe>& center_probes() {
     static const std::vector<probe> all{
-        {QStringLiteral("sale_request_radif"), false, {{0, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 1},
-        {QStringLiteral("kharid_request_radif"), false, {{0, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم خريد داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 2},
-        {QStringLiteral("stock_request_radif"), false, {{0, QStringLiteral("كد مركز در فرم در خواست کالا در سيستم انبارداري داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 3},
-        {QStringLiteral("hasab_sanad_radif"), false, {{0, QStringLiteral("كد مركز در حسابداري مالي داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 4},
-        {QStringLiteral("nagad_sanad"), true, {{1, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت نقدي  داراي گردش ميباشد ... سند شماره")}, {2, QStringLiteral("كد مركز در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد ... سند شماره")}, {3, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد ... سند شماره")}, {4, QStringLiteral("كد مركز در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 5},
-        {QStringLiteral("bojeh_takhsis"), false, {{0, QStringLiteral("كد مركز در تخصيصات بودجه داراي گردش ميباشد")}}, QStringLiteral(""), 6},
-        {QStringLiteral("stock_book_radif"), true, {{1, QStringLiteral("كد مركز در اسناد وارده انبار داراي گردش ميباشد ... سند شماره")}, {2, QStringLiteral("كد مركز در اسناد صادره انبار داراي گردش ميباشد ... سند شماره")}}, QStringLiteral("serial"), 7},
-        {QStringLiteral("dabir_sanad"), true, {{1, QStringLiteral("كد مركز در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره")}, {2, QStringLiteral("كد مركز در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره")}}, QStringLiteral("daftar_num"), 9},
-        {QStringLiteral("center_collection"), false, {{0, QStringLiteral("كد مركز در مجموع مراكز داراي گردش ميباشد ... كد مجموعه")}}, QStringLiteral("serial"), 10},
-        {QStringLiteral("gharar_sanad"), false, {{0, QStringLiteral("كد مركز در اسناد قراردادها داراي گردش ميباشد ... شماره قرارداد")}}, QStringLiteral("number"), 11},
-        {QStringLiteral("amval_sanad"), false, {{0, QStringLiteral("كد مركز در اسناد اموال داراي گردش ميباشد ... شماره اموال")}}, QStringLiteral("label"), 12},
-        {QStringLiteral("amval_situation"), false, {{0, QStringLiteral("كد مركز در اسناد سوابق اموال داراي گردش ميباشد ... شماره اموال")}}, QStringLiteral("label"), 13},
-        {QStringLiteral("bojeh_stock"), true, {{1, QStringLiteral("كد مركز در اسناد پيش بيني مصرف داراي گردش ميباشد ...")}, {2, QStringLiteral("كد مركز در اسناد پيش بيني خريد داراي گردش ميباشد ...")}, {3, QStringLiteral("كد مركز در اسناد پيش بيني فروش داراي گردش ميباشد ...")}}, QString(), 14},
-        {QStringLiteral("bojeh_takhsis_edit"), false, {{0, QStringLiteral("كد مركز در اسناد تصحيح اعتبار حسابها در بودجه داراي گردش ميباشد ...")}}, QStringLiteral(""), 15},
-        {QStringLiteral("stock_movagat_radif"), false, {{0, QStringLiteral("كد مركز در اسناد رسيد موقت در انبارداري داراي گردش ميباشد ...")}}, QStringLiteral(""), 16},
-        {QStringLiteral("tolid_generate"), false, {{0, QStringLiteral("كد مركز در اسناد اعلام توليد در سيستم توليد داراي گردش ميباشد ...")}}, QStringLiteral(""), 17},
-        {QStringLiteral("sale_book"), false, {{0, QStringLiteral("كد مركز در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره")}}, QStringLiteral("factor"), 18},
-        {QStringLiteral("person_person"), false, {{0, QStringLiteral("كد مركز در اطلاعات پرسنلي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}}, QStringLiteral("person"), 19},
-        {QStringLiteral("person_hogog"), false, {{0, QStringLiteral("كد مركز در اطلاعات حقوقي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}}, QStringLiteral("person"), 20},
-        {QStringLiteral("person_work_add_work"), false, {{0, QStringLiteral("كد مركز در اطلاعات اضافه كاري در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}}, QStringLiteral("person"), 21},
-        {QStringLiteral("person_work_carcard"), false, {{0, QStringLiteral("كد مركز در اطلاعات كاركرد در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}}, QStringLiteral("person"), 22},
+        {QStringLiteral("sale_request_radif"),
+         false,
+         {{0, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم فروش داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         1},
+        {QStringLiteral("kharid_request_radif"),
+         false,
+         {{0, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم خريد داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         2},
+        {QStringLiteral("stock_request_radif"),
+         false,
+         {{0, QStringLiteral("كد مركز در فرم در خواست کالا در سيستم انبارداري داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         3},
+        {QStringLiteral("hasab_sanad_radif"),
+         false,
+         {{0, QStringLiteral("كد مركز در حسابداري مالي داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         4},
+        {QStringLiteral("nagad_sanad"),
+         true,
+         {{1, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت نقدي  داراي گردش ميباشد ... سند شماره")},
+          {2, QStringLiteral("كد مركز در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد ... سند شماره")},
+          {3, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد ... سند شماره")},
+          {4, QStringLiteral("كد مركز در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         5},
+        {QStringLiteral("bojeh_takhsis"),
+         false,
+         {{0, QStringLiteral("كد مركز در تخصيصات بودجه داراي گردش ميباشد")}},
+         QStringLiteral(""),
+         6},
+        {QStringLiteral("stock_book_radif"),
+         true,
+         {{1, QStringLiteral("كد مركز در اسناد وارده انبار داراي گردش ميباشد ... سند شماره")},
+          {2, QStringLiteral("كد مركز در اسناد صادره انبار داراي گردش ميباشد ... سند شماره")}},
+         QStringLiteral("serial"),
+         7},
+        {QStringLiteral("dabir_sanad"),
+         true,
+         {{1, QStringLiteral("كد مركز در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد ... رديف دفتر شماره")},
+          {2, QStringLiteral("كد مركز در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد ... رديف دفتر شماره")}},
+         QStringLiteral("daftar_num"),
+         9},
+        {QStringLiteral("center_collection"),
+         false,
+         {{0, QStringLiteral("كد مركز در مجموع مراكز داراي گردش ميباشد ... كد مجموعه")}},
+         QStringLiteral("serial"),
+         10},
+        {QStringLiteral("gharar_sanad"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد قراردادها داراي گردش ميباشد ... شماره قرارداد")}},
+         QStringLiteral("number"),
+         11},
+        {QStringLiteral("amval_sanad"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد اموال داراي گردش ميباشد ... شماره اموال")}},
+         QStringLiteral("label"),
+         12},
+        {QStringLiteral("amval_situation"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد سوابق اموال داراي گردش ميباشد ... شماره اموال")}},
+         QStringLiteral("label"),
+         13},
+        {QStringLiteral("bojeh_stock"),
+         true,
+         {{1, QStringLiteral("كد مركز در اسناد پيش بيني مصرف داراي گردش ميباشد ...")},
+          {2, QStringLiteral("كد مركز در اسناد پيش بيني خريد داراي گردش ميباشد ...")},
+          {3, QStringLiteral("كد مركز در اسناد پيش بيني فروش داراي گردش ميباشد ...")}},
+         QString(),
+         14},
+        {QStringLiteral("bojeh_takhsis_edit"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد تصحيح اعتبار حسابها در بودجه داراي گردش ميباشد ...")}},
+         QStringLiteral(""),
+         15},
+        {QStringLiteral("stock_movagat_radif"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد رسيد موقت در انبارداري داراي گردش ميباشد ...")}},
+         QStringLiteral(""),
+         16},
+        {QStringLiteral("tolid_generate"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد اعلام توليد در سيستم توليد داراي گردش ميباشد ...")}},
+         QStringLiteral(""),
+         17},
+        {QStringLiteral("sale_book"),
+         false,
+         {{0, QStringLiteral("كد مركز در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره")}},
+         QStringLiteral("factor"),
+         18},
+        {QStringLiteral("person_person"),
+         false,
+         {{0, QStringLiteral("كد مركز در اطلاعات پرسنلي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}},
+         QStringLiteral("person"),
+         19},
+        {QStringLiteral("person_hogog"),
+         false,
+         {{0, QStringLiteral("كد مركز در اطلاعات حقوقي در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}},
+         QStringLiteral("person"),
+         20},
+        {QStringLiteral("person_work_add_work"),
+         false,
+         {{0,
+           QStringLiteral("كد مركز در اطلاعات اضافه كاري در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}},
+         QStringLiteral("person"),
+         21},
+        {QStringLiteral("person_work_carcard"),
+         false,
+         {{0, QStringLiteral("كد مركز در اطلاعات كاركرد در سيستم پرسنلي و حقوق داراي گردش ميباشد ... شماره پرسنل")}},
+         QStringLiteral("person"),
+         22},
     };
     return all;
 }
 
 // The sales-book lines, named through their header.
 const std::map<int, QString>& sale_line_messages() {
-    static const std::map<int, QString> m{{1, QStringLiteral("كد مركز در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره")}, {2, QStringLiteral("كد مركز در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره")}, {3, QStringLiteral("كد مركز در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره")}, {4, QStringLiteral("كد مركز در اسناد پيش فاكتور  خريد داراي گردش ميباشد ...  پيش فاكتور شماره")}, {5, QStringLiteral("كد مركز در اسناد برگشت از فروش سال قبل داراي گردش ميباشد ... فاكتور شماره")}, {6, QStringLiteral("كد مركز در اسناد برگشت از خريد سال قبل داراي گردش ميباشد ... فاكتور شماره")}};
+    static const std::map<int, QString> m{
+        {1, QStringLiteral("كد مركز در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره")},
+        {2, QStringLiteral("كد مركز در اسناد خريد داراي گردش ميباشد ... فاكتور خريد شماره")},
+        {3, QStringLiteral("كد مركز در اسناد پيش فاكتور  فروش داراي گردش ميباشد ...  پيش فاكتور شماره")},
+        {4, QStringLiteral("كد مركز در اسناد پيش فاكتور  خريد داراي گردش ميباشد ...  پيش فاكتور شماره")},
+        {5, QStringLiteral("كد مركز در اسناد برگشت از فروش سال قبل داراي گردش ميباشد ... فاكتور شماره")},
+        {6, QStringLiteral("كد مركز در اسناد برگشت از خريد سال قبل داراي گردش ميباشد ... فاكتور شماره")}};
     return m;
 }
 
@@ -97,18 +195,21 @@ usage_lookup sale_line_probe(db::connection& c, const cost_side& side) {
     const auto& d = c.sql();
     usage_lookup l;
     l.tables = {QStringLiteral("sale_book_radif"), QStringLiteral("sale_book")};
-    l.sql = d.limit(QStringLiteral("SELECT l.%1 AS %1, h.%2 AS %2, h.%3 AS %3 FROM %4 l JOIN %5 h ON h.%6 = l.%6 AND h.%3 = l.%3 "
-                                   "AND h.%1 = l.%1 WHERE l.%6 = ? AND l.%7 = ?")
-                        .arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("factor")), d.quote(QStringLiteral("serial")),
-                             d.quote(QStringLiteral("sale_book_radif")), d.quote(QStringLiteral("sale_book")),
-                             d.quote(QStringLiteral("company")), d.quote(side.ref_column)),
-                    1);
+    l.sql = d.limit(
+        QStringLiteral("SELECT l.%1 AS %1, h.%2 AS %2, h.%3 AS %3 FROM %4 l JOIN %5 h ON h.%6 = l.%6 AND h.%3 = l.%3 "
+                       "AND h.%1 = l.%1 WHERE l.%6 = ? AND l.%7 = ?")
+            .arg(d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("factor")),
+                 d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("sale_book_radif")),
+                 d.quote(QStringLiteral("sale_book")), d.quote(QStringLiteral("company")), d.quote(side.ref_column)),
+        1);
     l.binds = QStringLiteral("ck");
     l.verdict = [side](const db::row_set& row) -> std::optional<QString> {
         const int kind = int(row.integer(QStringLiteral("no_sanad")));
         const auto it = sale_line_messages().find(kind);
-        if (it == sale_line_messages().end()) return unnamed_use(side) + usage::value_text(row, QStringLiteral("serial"));
-        const QString value = kind <= 2 ? usage::value_text(row, QStringLiteral("factor")) : usage::value_text(row, QStringLiteral("serial"));
+        if (it == sale_line_messages().end())
+            return unnamed_use(side) + usage::value_text(row, QStringLiteral("serial"));
+        const QString value = kind <= 2 ? usage::value_text(row, QStringLiteral("factor"))
+                                        : usage::value_text(row, QStringLiteral("serial"));
         return for_side(side, it->second) + value;
     };
     return l;
@@ -125,16 +226,22 @@ std::vector<usage_lookup> cost_usage_lookups(db::connection& c, const cost_side&
     const bool project = side.kind == cost_kind::projeh;
     for (const probe& p : center_probes()) {
         if (p.number == 4 && project) {
-            out.push_back(simple_probe(c, side, project_probe(QStringLiteral("tolid_cloth_dokht"),
-                                                              QStringLiteral("كد پروژه در اطلاعات دوخت داراي گردش ميباشد ... سند شماره"))));
-            out.push_back(simple_probe(c, side, project_probe(QStringLiteral("tolid_cloth_boresh"),
-                                                              QStringLiteral("كد پروژه در اطلاعات برشكاري داراي گردش ميباشد ... سند شماره"))));
+            out.push_back(simple_probe(
+                c, side,
+                project_probe(QStringLiteral("tolid_cloth_dokht"),
+                              QStringLiteral("كد پروژه در اطلاعات دوخت داراي گردش ميباشد ... سند شماره"))));
+            out.push_back(simple_probe(
+                c, side,
+                project_probe(QStringLiteral("tolid_cloth_boresh"),
+                              QStringLiteral("كد پروژه در اطلاعات برشكاري داراي گردش ميباشد ... سند شماره"))));
         }
         if (p.number == 9) out.push_back(sale_line_probe(c, side));
         if (project && p.number == 18) continue;
         if (project && p.number == 10) {
-            out.push_back(simple_probe(c, side, project_probe(QStringLiteral("projeh_collection"),
-                                                              QStringLiteral("كد پروژه در مجموع پروژه داراي گردش ميباشد ... كد مجموعه"))));
+            out.push_back(
+                simple_probe(c, side,
+                             project_probe(QStringLiteral("projeh_collection"),
+                                           QStringLiteral("كد پروژه در مجموع پروژه داراي گردش ميباشد ... كد مجموعه"))));
             continue;
         }
         if (project && p.number == 19) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/base_data/cost_side.h"
-#include "masterdata/usage_check.h"
-
 #include <optional>
 #include <vector>
+
+#include "masterdata/base_data/cost_side.h"
+#include "masterdata/usage_check.h"
 
 namespace db {
 class connection;

@@ -1,18 +1,18 @@
 #include "masterdata/base_data/item_accounts_screen.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "masterdata/coded_list_queries.h"
-#include "masterdata/master_data_screen.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata::base_data {
 
@@ -41,7 +41,8 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     const QString group_caption = sale ? QStringLiteral("حساب فروش") : QStringLiteral("حساب خريد");
     grid_->set_columns({grid_col(QStringLiteral("moein1"), group_caption + QStringLiteral(" - معين")),
                         grid_col(QStringLiteral("taf1"), group_caption + QStringLiteral(" - تفصيلي")),
-                        grid_col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220), grid_col(QStringLiteral("part"), QStringLiteral("كد كالا"))});
+                        grid_col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220),
+                        grid_col(QStringLiteral("part"), QStringLiteral("كد كالا"))});
     grid_->set_column_locked(QStringLiteral("part_name"), true);
     grid_->set_column_locked(QStringLiteral("part"), true);
     grid_->set_enter_as_tab(true);
@@ -61,7 +62,8 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     connect(calc_button, &QPushButton::clicked, this, [this] { calc(); });
     connect(copy, &QPushButton::clicked, this, [this] { copy_to_all(); });
     connect(update_, &QPushButton::clicked, this, [this] { save(); });
-    update_->setEnabled(s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
+    update_->setEnabled(
+        s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
     try {
         tabag_->addItem(QString());
         for (const coded_list_entry& e : file_list_group(ctx_.c(), 15, ctx_.company)) tabag_->addItem(e.explain);
@@ -83,7 +85,8 @@ void item_accounts_screen::calc() {
         f.pattern = pattern_->text();
         if (mix_->currentIndex() > 0) f.mix = mix_->currentData().toLongLong();
         grid_->clear_rows();
-        for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f)) grid_->add_row({r.moein, r.taf, r.part_name, r.part});
+        for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f))
+            grid_->add_row({r.moein, r.taf, r.part_name, r.part});
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
     }
@@ -108,8 +111,8 @@ void item_accounts_screen::copy_to_all() {
 std::vector<item_account_row> item_accounts_screen::grid_rows() const {
     std::vector<item_account_row> out;
     for (int r = 0; r < grid_->row_count(); ++r)
-        out.push_back({grid_->text(r, QStringLiteral("moein1")), grid_->text(r, QStringLiteral("taf1")), grid_->text(r, QStringLiteral("part_name")),
-                       grid_->text(r, QStringLiteral("part"))});
+        out.push_back({grid_->text(r, QStringLiteral("moein1")), grid_->text(r, QStringLiteral("taf1")),
+                       grid_->text(r, QStringLiteral("part_name")), grid_->text(r, QStringLiteral("part"))});
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/base_data/item_accounts_store.h"
-
 #include <QWidget>
+
+#include "masterdata/base_data/item_accounts_store.h"
 
 class QComboBox;
 class QLineEdit;

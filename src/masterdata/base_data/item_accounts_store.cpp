@@ -7,19 +7,24 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const QString& n) { return c.sql().quote(n); }
+QString q(const db::connection& c, const QString& n) {
+    return c.sql().quote(n);
+}
 }  // namespace
 
 QString item_accounts_store::moein_column() const {
     return side_ == item_account_side::sale ? QStringLiteral("moein3") : QStringLiteral("moein6");
 }
-QString item_accounts_store::taf_column() const { return side_ == item_account_side::sale ? QStringLiteral("taf3") : QStringLiteral("taf6"); }
+QString item_accounts_store::taf_column() const {
+    return side_ == item_account_side::sale ? QStringLiteral("taf3") : QStringLiteral("taf6");
+}
 
 std::vector<item_account_row> item_accounts_store::load(const item_account_filter& f) {
     db::connection& c = ctx_.c();
-    QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
-                      .arg(q(c, moein_column()), q(c, taf_column()), q(c, QStringLiteral("name")), q(c, QStringLiteral("number")),
-                           q(c, QStringLiteral("stock_part")), q(c, QStringLiteral("company")));
+    QString sql =
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ?")
+            .arg(q(c, moein_column()), q(c, taf_column()), q(c, QStringLiteral("name")), q(c, QStringLiteral("number")),
+                 q(c, QStringLiteral("stock_part")), q(c, QStringLiteral("company")));
     db::binds b{ctx_.company};
     if (!f.tabag.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(q(c, QStringLiteral("tabag")));
@@ -35,8 +40,9 @@ std::vector<item_account_row> item_accounts_store::load(const item_account_filte
     }
     if (f.mix) {
         sql += QStringLiteral(" AND %1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ?)")
-                   .arg(q(c, QStringLiteral("number")), q(c, QStringLiteral("part")), q(c, QStringLiteral("stock_part_mix")),
-                        q(c, QStringLiteral("serial")), q(c, QStringLiteral("company")));
+                   .arg(q(c, QStringLiteral("number")), q(c, QStringLiteral("part")),
+                        q(c, QStringLiteral("stock_part_mix")), q(c, QStringLiteral("serial")),
+                        q(c, QStringLiteral("company")));
         b.push_back(*f.mix);
         b.push_back(ctx_.company);
     }
@@ -52,12 +58,13 @@ std::vector<item_account_row> item_accounts_store::load(const item_account_filte
 std::optional<std::pair<int, QString>> item_accounts_store::check(const std::vector<item_account_row>& rows) {
     db::connection& c = ctx_.c();
     auto account = [&](int level, const QString& code) -> std::optional<int> {
-        const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                                        .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
-                                                             q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
-                                                             q(c, QStringLiteral("number"))),
-                                                    1),
-                                      {ctx_.company, level, code});
+        const db::row_set r =
+            c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                      .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
+                                           q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
+                                           q(c, QStringLiteral("number"))),
+                                  1),
+                    {ctx_.company, level, code});
         if (r.empty()) return std::nullopt;
         return int(r.value_at(0, 0).toLongLong());
     };
@@ -67,10 +74,13 @@ std::optional<std::pair<int, QString>> item_accounts_store::check(const std::vec
         if (!moein.isEmpty()) {
             const auto ok = account(4, moein);
             if (!ok) return std::pair{i, QStringLiteral(" حساب معين تعريف نشده است .... ثبت  امكان پذير نيست ")};
-            if (*ok == 0 && !taf.isEmpty()) return std::pair{i, QStringLiteral(" حساب معين تفصيلي پذير نميباشد .... ثبت  امكان پذير نيست ")};
-            if (*ok == 1 && taf.isEmpty()) return std::pair{i, QStringLiteral(" حساب معين تفصيلي پذير ميباشد .... ثبت  امكان پذير نيست ")};
+            if (*ok == 0 && !taf.isEmpty())
+                return std::pair{i, QStringLiteral(" حساب معين تفصيلي پذير نميباشد .... ثبت  امكان پذير نيست ")};
+            if (*ok == 1 && taf.isEmpty())
+                return std::pair{i, QStringLiteral(" حساب معين تفصيلي پذير ميباشد .... ثبت  امكان پذير نيست ")};
         }
-        if (!taf.isEmpty() && !account(5, taf)) return std::pair{i, QStringLiteral(" حساب تفصيلي تعريف نشده است .... ثبت  امكان پذير نيست ")};
+        if (!taf.isEmpty() && !account(5, taf))
+            return std::pair{i, QStringLiteral(" حساب تفصيلي تعريف نشده است .... ثبت  امكان پذير نيست ")};
     }
     return std::nullopt;
 }
@@ -81,7 +91,8 @@ void item_accounts_store::save(const std::vector<item_account_row>& rows) {
                                .arg(q(c, QStringLiteral("stock_part")), q(c, moein_column()), q(c, taf_column()),
                                     q(c, QStringLiteral("company")), q(c, QStringLiteral("number")));
     db::transaction tx(c);
-    for (const item_account_row& r : rows) c.exec(update, {r.moein.trimmed(), r.taf.trimmed(), ctx_.company, r.part.trimmed()});
+    for (const item_account_row& r : rows)
+        c.exec(update, {r.moein.trimmed(), r.taf.trimmed(), ctx_.company, r.part.trimmed()});
     tx.commit();
 }
 
@@ -89,11 +100,12 @@ std::vector<std::pair<qint64, QString>> item_accounts_store::mixes() {
     db::connection& c = ctx_.c();
     if (!c.table_exists(QStringLiteral("stock_part_mix"))) return {};
     const db::row_set rows = c.query(QStringLiteral("SELECT %1, MAX(%2) FROM %3 WHERE %4 = ? GROUP BY %1 ORDER BY %1")
-                                         .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")), q(c, QStringLiteral("stock_part_mix")),
-                                              q(c, QStringLiteral("company"))),
+                                         .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")),
+                                              q(c, QStringLiteral("stock_part_mix")), q(c, QStringLiteral("company"))),
                                      {ctx_.company});
     std::vector<std::pair<qint64, QString>> out;
-    for (int i = 0; i < rows.record_count(); ++i) out.emplace_back(rows.value_at(i, 0).toLongLong(), rows.value_at(i, 1).toString().trimmed());
+    for (int i = 0; i < rows.record_count(); ++i)
+        out.emplace_back(rows.value_at(i, 0).toLongLong(), rows.value_at(i, 1).toString().trimmed());
     return out;
 }
 

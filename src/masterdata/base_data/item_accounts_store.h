@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <optional>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 // Posting accounts per item: the sales pair (`moein3`, `taf3`) or the purchase pair (`moein6`,
 // `taf6`) of the company's items, loaded by filters and saved row by row in one transaction.
@@ -19,10 +19,10 @@ struct item_account_row {
 
 // The filters of the screen; only the filled ones take part, every value bound.
 struct item_account_filter {
-    QString tabag;                         // the item class text
-    QString band;                          // the item group text
+    QString tabag;                          // the item class text
+    QString band;                           // the item group text
     QString pattern = QStringLiteral("%");  // a LIKE pattern on the item code ("%" or empty: every code)
-    std::optional<qint64> mix;             // the item mix's serial
+    std::optional<qint64> mix;              // the item mix's serial
 };
 
 class item_accounts_store {

@@ -95,15 +95,18 @@ void default_titles(db::connection& c, const QString& table, int company, S& s) 
 
 QVariant kharid_setting(const kharid_settings& s, const QString& column) {
     for (const settings_column<kharid_settings>& c : columns())
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
     return {};
 }
 
 void set_kharid_setting(kharid_settings& s, const QString& column, const QVariant& value) {
     for (const settings_column<kharid_settings>& c : columns()) {
         if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
-        if (c.number) s.*c.number = value.toLongLong();
-        else s.*c.text = value.toString();
+        if (c.number)
+            s.*c.number = value.toLongLong();
+        else
+            s.*c.text = value.toString();
         return;
     }
 }
@@ -119,7 +122,8 @@ void kharid_settings_store::save(const master_context& ctx, const kharid_setting
     const db::row_set row = read_settings_row(c, QStringLiteral("kharid_setup"), ctx.company);
     db::transaction tx(c);
     update_settings_row(c, QStringLiteral("kharid_setup"), ctx.company, row.columns(), s, columns());
-    write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::update, QStringLiteral(" تنظيمات سيستم خريد "));
+    write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::update,
+                    QStringLiteral(" تنظيمات سيستم خريد "));
     tx.commit();
 }
 

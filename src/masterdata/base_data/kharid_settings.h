@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <QVariant>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 namespace db {
 class connection;

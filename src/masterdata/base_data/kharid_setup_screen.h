@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/base_data/kharid_settings.h"
-
 #include <QWidget>
 #include <memory>
+
+#include "masterdata/base_data/kharid_settings.h"
 
 struct session_state;
 

@@ -12,12 +12,15 @@ namespace masterdata::base_data {
 
 namespace {
 
-QString q(const db::connection& c, const char* n) { return c.sql().quote(QString::fromLatin1(n)); }
+QString q(const db::connection& c, const char* n) {
+    return c.sql().quote(QString::fromLatin1(n));
+}
 
 // The account of that level and code: nullopt when missing, else its `taf_ok`.
 std::optional<int> account(db::connection& c, int company, int level, const QString& code) {
     const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                                    .arg(q(c, "taf_ok"), q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab"), q(c, "number")),
+                                                    .arg(q(c, "taf_ok"), q(c, "hasab_hasab"), q(c, "company"),
+                                                         q(c, "level_hasab"), q(c, "number")),
                                                 1),
                                   {company, level, code.trimmed()});
     if (r.empty()) return std::nullopt;
@@ -28,11 +31,14 @@ std::optional<kharid_setup_refusal> pair_check(db::connection& c, int company, c
                                                const QString& moein_focus, const QString& taf_focus) {
     if (!moein.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, moein);
-        if (!ok) return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
+        if (!ok)
+            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
         if (*ok == 1 && taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "), taf_focus};
+            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "),
+                                        taf_focus};
         if (*ok == 0 && !taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "), taf_focus};
+            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "),
+                                        taf_focus};
     }
     if (!taf.trimmed().isEmpty() && !account(c, company, 5, taf))
         return kharid_setup_refusal{QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد "), taf_focus};
@@ -42,30 +48,39 @@ std::optional<kharid_setup_refusal> pair_check(db::connection& c, int company, c
 }  // namespace
 
 std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s) {
-    if (auto r = pair_check(c, company, s.moein1, s.taf1, QStringLiteral("moein_list"), QStringLiteral("TAF_LIST"))) return r;
-    if (auto r = pair_check(c, company, s.moein2, s.taf2, QStringLiteral("moein_list1"), QStringLiteral("TAF_LIST1"))) return r;
+    if (auto r = pair_check(c, company, s.moein1, s.taf1, QStringLiteral("moein_list"), QStringLiteral("TAF_LIST")))
+        return r;
+    if (auto r = pair_check(c, company, s.moein2, s.taf2, QStringLiteral("moein_list1"), QStringLiteral("TAF_LIST1")))
+        return r;
     if (!s.moein3.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, s.moein3);
-        if (!ok) return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), QStringLiteral("moein_list2")};
+        if (!ok)
+            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "),
+                                        QStringLiteral("moein_list2")};
         if (*ok == 0)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "), QStringLiteral("moein_list2")};
+            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "),
+                                        QStringLiteral("moein_list2")};
     }
     if ((s.auto_rasead == 1 || s.auto_hasab == 1) && s.auto_final != 1)
         return kharid_setup_refusal{
-            QStringLiteral(" جهت صدور رسيد انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي گردد ..... ثبت امكان پذير نيست "),
+            QStringLiteral(
+                " جهت صدور رسيد انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي گردد ..... ثبت امكان پذير نيست "),
             QStringLiteral("auto_final")};
     return std::nullopt;
 }
 
 void recalculate_purchase_prices(db::connection& c, int company) {
     // The final purchase-invoice lines of the item, through their headers.
-    const QString lines = QStringLiteral("FROM %1 l JOIN %2 h ON h.%3 = l.%3 AND h.%4 = l.%4 AND h.%5 = l.%5 "
-                                         "WHERE l.%3 = ? AND l.%4 = 2 AND h.%6 = 1 AND TRIM(l.%7) = TRIM(%8.%9)")
-                              .arg(q(c, "sale_book_radif"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"), q(c, "serial"),
-                                   q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"));
+    const QString lines = QStringLiteral(
+                              "FROM %1 l JOIN %2 h ON h.%3 = l.%3 AND h.%4 = l.%4 AND h.%5 = l.%5 "
+                              "WHERE l.%3 = ? AND l.%4 = 2 AND h.%6 = 1 AND TRIM(l.%7) = TRIM(%8.%9)")
+                              .arg(q(c, "sale_book_radif"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
+                                   q(c, "serial"), q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"));
     const QString highest = QStringLiteral("COALESCE((SELECT MAX(l.%1) %2), 0)").arg(q(c, "fee"), lines);
     const QString last = QStringLiteral("COALESCE((%1), 0)")
-                             .arg(c.sql().limit(QStringLiteral("SELECT l.%1 %2 ORDER BY l.%3 DESC, l.%4 DESC").arg(q(c, "fee"), lines, q(c, "serial"), q(c, "radif")), 1));
+                             .arg(c.sql().limit(QStringLiteral("SELECT l.%1 %2 ORDER BY l.%3 DESC, l.%4 DESC")
+                                                    .arg(q(c, "fee"), lines, q(c, "serial"), q(c, "radif")),
+                                                1));
     db::transaction tx(c);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6 = ?")
                .arg(q(c, "stock_part"), q(c, "max_kharid"), highest, q(c, "last_kharid"), last, q(c, "company")),
@@ -77,11 +92,13 @@ void purge_purchase_action_log(const master_context& ctx, const session_state& s
     if (!s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE"))) throw master_refusal(QStringLiteral("دسترسي نداريد"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")), {ctx.company});
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")),
+           {ctx.company});
     c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
                .arg(q(c, "kharid_sanad_save"), q(c, "company"), q(c, "datetime"), q(c, "amal"), q(c, "carbar")),
            {ctx.company, server_now_jalali(c), QStringLiteral("حذف کليه اطلاعات"), ctx.user_name});
-    write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::remove, QStringLiteral(" اطلاعات ثبت سيستم خريد "));
+    write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::remove,
+                    QStringLiteral(" اطلاعات ثبت سيستم خريد "));
     tx.commit();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "masterdata/base_data/kharid_settings.h"
 #include "masterdata/master_context.h"
-
-#include <QString>
 
 // The checks and batch tools of the purchase settings screen.
 namespace masterdata::base_data {

@@ -1,9 +1,9 @@
 #include "masterdata/base_data/list_fingerprint.h"
 
-#include "platform/db/row_set.h"
-
 #include <QCryptographicHash>
 #include <QStringList>
+
+#include "platform/db/row_set.h"
 
 namespace masterdata::base_data {
 
@@ -16,11 +16,14 @@ QString rows_fingerprint(db::connection& c, const QString& sql, const db::binds&
         lines << cells.join(QChar(0x1f));
     }
     lines.sort();
-    return QString::fromLatin1(QCryptographicHash::hash(lines.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 QString changed_meanwhile_refusal() {
-    return QStringLiteral("اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا شما مطمئن هستيد ..... ادامه");
+    return QStringLiteral(
+        "اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا "
+        "شما مطمئن هستيد ..... ادامه");
 }
 
 }  // namespace masterdata::base_data

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/connection.h"
-
 #include <QString>
+
+#include "platform/db/connection.h"
 
 // Whole-list editors replace a company's list at save. To keep one user from silently wiping
 // out what another saved meanwhile, an editor keeps a digest of the stored rows read at

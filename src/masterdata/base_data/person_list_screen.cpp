@@ -1,16 +1,16 @@
 #include "masterdata/base_data/person_list_screen.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "library/session_state.h"
-#include "masterdata/master_data_screen.h"
 #include "masterdata/base_data/list_fingerprint.h"
+#include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace masterdata::base_data {
 
@@ -23,17 +23,19 @@ const QString kind_col = QStringLiteral("no_person");
 // The persons of the company: display name, code and kind, by name.
 db::row_set person_rows(db::connection& c, int company) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
-                                   .arg(d.quote(QStringLiteral("family")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("laghab")),
-                                        d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_person")),
-                                        d.quote(QStringLiteral("file_person")), d.quote(QStringLiteral("company"))),
-                               {company});
+    db::row_set rows = c.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
+            .arg(d.quote(QStringLiteral("family")), d.quote(QStringLiteral("name")), d.quote(QStringLiteral("laghab")),
+                 d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("no_person")),
+                 d.quote(QStringLiteral("file_person")), d.quote(QStringLiteral("company"))),
+        {company});
     std::vector<QVector<QVariant>> out;
     for (int i = 0; i < rows.record_count(); ++i) {
-        const QString name = QStringLiteral("%1 %2 %3")
-                                 .arg(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
-                                      rows.value_at(i, 2).toString().trimmed())
-                                 .simplified();
+        const QString name =
+            QStringLiteral("%1 %2 %3")
+                .arg(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
+                     rows.value_at(i, 2).toString().trimmed())
+                .simplified();
         out.push_back({name, rows.value_at(i, 3).toString().trimmed(), rows.value_at(i, 4)});
     }
     db::row_set list(QStringList{QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")}, out);
@@ -50,15 +52,19 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     setAttribute(Qt::WA_DeleteOnClose);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({grid_col(name_col, QStringLiteral("نام شخص"), 240),
-                        grid_col(code_col, kind.form == QStringLiteral("sale_visitor") ? QStringLiteral("كد شخص") : QStringLiteral("سريال"), 100),
-                        grid_col(kind_col, QString(), 40, false)});
+    grid_->set_columns(
+        {grid_col(name_col, QStringLiteral("نام شخص"), 240),
+         grid_col(code_col,
+                  kind.form == QStringLiteral("sale_visitor") ? QStringLiteral("كد شخص") : QStringLiteral("سريال"),
+                  100),
+         grid_col(kind_col, QString(), 40, false)});
     grid_->set_column_locked(code_col, true);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(kind.form != QStringLiteral("kharid_agent"));
     persons_ = new widgets::grid_drop_down(this);
-    persons_->set_columns({grid_col(QStringLiteral("name"), QStringLiteral("نام شخص"), 240), grid_col(QStringLiteral("serial"), QStringLiteral("كد شخص"), 100),
+    persons_->set_columns({grid_col(QStringLiteral("name"), QStringLiteral("نام شخص"), 240),
+                           grid_col(QStringLiteral("serial"), QStringLiteral("كد شخص"), 100),
                            grid_col(QStringLiteral("no_person"), QString(), 20, false)});
     persons_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(name_col, persons_);
@@ -151,8 +157,10 @@ bool person_list_screen::save() {
         return false;
     }
     if (!refusal.isEmpty()) {
-        if (kind_.check_complete && refusal.contains(QStringLiteral("اطلاعات صحيح"))) prompts().notice(this, refusal);
-        else prompts().message(this, refusal);
+        if (kind_.check_complete && refusal.contains(QStringLiteral("اطلاعات صحيح")))
+            prompts().notice(this, refusal);
+        else
+            prompts().message(this, refusal);
         return false;
     }
     try {

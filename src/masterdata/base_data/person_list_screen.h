@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/base_data/person_list_store.h"
-
 #include <QWidget>
+
+#include "masterdata/base_data/person_list_store.h"
 
 class QPushButton;
 struct session_state;

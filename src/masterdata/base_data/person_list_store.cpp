@@ -12,28 +12,35 @@ namespace {
 
 person_list_kind make(const char* form, const QString& caption, const char* table, int kind, bool complete,
                       const char* audit, const QString& attach, const QString& notice, const char* right) {
-    return person_list_kind{QString::fromLatin1(form), caption, QString::fromLatin1(table), kind, complete,
-                            QString::fromLatin1(audit), attach, notice, QString::fromLatin1(right)};
+    return person_list_kind{QString::fromLatin1(form),
+                            caption,
+                            QString::fromLatin1(table),
+                            kind,
+                            complete,
+                            QString::fromLatin1(audit),
+                            attach,
+                            notice,
+                            QString::fromLatin1(right)};
 }
 
 }  // namespace
 
 const person_list_kind& sale_visitor_kind() {
-    static const person_list_kind k = make("sale_visitor", QStringLiteral("نماينده / ويزيتور & فروش "), "sale_visitor", 1, true,
-                                           "sale_carbar_control", QStringLiteral(" ليست ويزيتورهاي فروش "),
+    static const person_list_kind k = make("sale_visitor", QStringLiteral("نماينده / ويزيتور & فروش "), "sale_visitor",
+                                           1, true, "sale_carbar_control", QStringLiteral(" ليست ويزيتورهاي فروش "),
                                            QStringLiteral(" سند ذخيره شد "), "MENU_SALE_UPDATEABLE");
     return k;
 }
 const person_list_kind& kharid_agent_kind() {
-    static const person_list_kind k = make("kharid_agent", QStringLiteral("نماينده خريد & خريد "), "sale_agent", 2, false,
-                                           "kharid_carbar_control", QStringLiteral(" اطلاعات نماينده هاي خريد "),
-                                           QStringLiteral(" سند ذخيره شد "), "MENU_KHARID_UPDATEABLE");
+    static const person_list_kind k =
+        make("kharid_agent", QStringLiteral("نماينده خريد & خريد "), "sale_agent", 2, false, "kharid_carbar_control",
+             QStringLiteral(" اطلاعات نماينده هاي خريد "), QStringLiteral(" سند ذخيره شد "), "MENU_KHARID_UPDATEABLE");
     return k;
 }
 const person_list_kind& sale_agent_kind() {
-    static const person_list_kind k = make("sale_agent", QStringLiteral("نمايندگي فروش & فروش "), "sale_agent", 1, false,
-                                           "sale_carbar_control", QStringLiteral(" ليست نمايندگيهاي فروش "),
-                                           QStringLiteral(" ذخيره شد "), "");
+    static const person_list_kind k =
+        make("sale_agent", QStringLiteral("نمايندگي فروش & فروش "), "sale_agent", 1, false, "sale_carbar_control",
+             QStringLiteral(" ليست نمايندگيهاي فروش "), QStringLiteral(" ذخيره شد "), "");
     return k;
 }
 
@@ -85,8 +92,8 @@ QString person_list_store::fingerprint() {
     const auto& d = c.sql();
     return rows_fingerprint(c,
                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                .arg(d.quote(QStringLiteral("person")), d.quote(kind_.table), d.quote(QStringLiteral("no_sanad")),
-                                     d.quote(QStringLiteral("company"))),
+                                .arg(d.quote(QStringLiteral("person")), d.quote(kind_.table),
+                                     d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("company"))),
                             {kind_.no_sanad, ctx_.company});
 }
 
@@ -101,8 +108,8 @@ QString person_list_store::submit(const std::vector<person_list_row>& rows, cons
                .arg(d.quote(kind_.table), d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("company"))),
            {kind_.no_sanad, ctx_.company});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                               .arg(d.quote(kind_.table), d.quote(QStringLiteral("person")), d.quote(QStringLiteral("no_sanad")),
-                                    d.quote(QStringLiteral("company")));
+                               .arg(d.quote(kind_.table), d.quote(QStringLiteral("person")),
+                                    d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("company")));
     for (const person_list_row& r : rows)
         if (!r.person_name.trimmed().isEmpty()) c.exec(insert, {r.person.trimmed(), kind_.no_sanad, ctx_.company});
     write_audit_row(c, kind_.audit_table, ctx_, amal::update, kind_.audit_attach);

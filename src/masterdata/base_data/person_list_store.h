@@ -1,24 +1,24 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 // The three plain lists of persons: sales representatives and visitors, purchase agents and
 // sales agencies. Each is one grid of persons saved as a whole.
 namespace masterdata::base_data {
 
 struct person_list_kind {
-    QString form;           // "sale_visitor", "kharid_agent", "sale_agent"
+    QString form;  // "sale_visitor", "kharid_agent", "sale_agent"
     QString caption;
-    QString table;          // "sale_visitor" or "sale_agent"
+    QString table;  // "sale_visitor" or "sale_agent"
     int no_sanad = 1;
     bool check_complete = true;  // a row without name or code refuses the save
     QString audit_table;
     QString audit_attach;
     QString saved_notice;
-    QString save_right;     // the right the save needs (empty: none is tested)
+    QString save_right;  // the right the save needs (empty: none is tested)
 };
 
 const person_list_kind& sale_visitor_kind();

@@ -196,15 +196,18 @@ void apply_sale_settings_rules(sale_settings& s) {
 
 QVariant sale_setting(const sale_settings& s, const QString& column) {
     for (const settings_column<sale_settings>& c : columns())
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
     return {};
 }
 
 void set_sale_setting(sale_settings& s, const QString& column, const QVariant& value) {
     for (const settings_column<sale_settings>& c : columns()) {
         if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
-        if (c.number) s.*c.number = value.toLongLong();
-        else s.*c.text = value.toString();
+        if (c.number)
+            s.*c.number = value.toLongLong();
+        else
+            s.*c.text = value.toString();
         return;
     }
 }
@@ -221,7 +224,8 @@ void sale_settings_store::save(const master_context& ctx, sale_settings s) {
     const db::row_set row = read_settings_row(c, QStringLiteral("sale_setup"), ctx.company);
     db::transaction tx(c);
     update_settings_row(c, QStringLiteral("sale_setup"), ctx.company, row.columns(), s, columns());
-    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::update, QStringLiteral(" تنظيمات سيستم فروش "));
+    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::update,
+                    QStringLiteral(" تنظيمات سيستم فروش "));
     tx.commit();
 }
 

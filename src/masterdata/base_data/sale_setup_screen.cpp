@@ -1,13 +1,5 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "masterdata/base_data/settings_form.h"
-#include "masterdata/lists/list_editor_screen.h"
-#include "masterdata/master_data_screen.h"
-#include "masterdata/screen_prompts.h"
-#include "shell/screen_registry.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,59 +8,106 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/base_data/settings_form.h"
+#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "shell/screen_registry.h"
+
 namespace masterdata::base_data {
 
 namespace {
 
 const std::vector<setup_control>& controls() {
     static const std::vector<setup_control> all{
-        {1, setup_control::check, "auto_final", "auto_final", 0, QStringLiteral("بعد از ثبت بطور خودكار قطعي گردد"), QStringLiteral("")},
-        {1, setup_control::check, "auto_rasead", "auto_rasead", 0, QStringLiteral("بعد از ثبت بطور خودكار حواله انبار آن صادر گردد"), QStringLiteral("")},
-        {1, setup_control::check, "auto_hasab", "auto_hasab", 0, QStringLiteral("بعد از ثبت بطور خودكار سند مالي آن صادر گردد"), QStringLiteral("")},
+        {1, setup_control::check, "auto_final", "auto_final", 0, QStringLiteral("بعد از ثبت بطور خودكار قطعي گردد"),
+         QStringLiteral("")},
+        {1, setup_control::check, "auto_rasead", "auto_rasead", 0,
+         QStringLiteral("بعد از ثبت بطور خودكار حواله انبار آن صادر گردد"), QStringLiteral("")},
+        {1, setup_control::check, "auto_hasab", "auto_hasab", 0,
+         QStringLiteral("بعد از ثبت بطور خودكار سند مالي آن صادر گردد"), QStringLiteral("")},
         {1, setup_control::combo_fixed, "mauto_in_out", "auto_in_out", 0, QStringLiteral(""), QStringLiteral("فروش")},
         {1, setup_control::check, "takhfif_s", "takhfif_s", 0, QStringLiteral("تخفيفات شرکتي"), QStringLiteral("")},
-        {1, setup_control::check, "dish_serial_inv", "dish_serial_inv", 0, QStringLiteral("كنترل موجودي كالا با مشخصه"), QStringLiteral("")},
+        {1, setup_control::check, "dish_serial_inv", "dish_serial_inv", 0, QStringLiteral("كنترل موجودي كالا با مشخصه"),
+         QStringLiteral("")},
         {1, setup_control::check, "dish", "dish", 0, QStringLiteral("مشخصه"), QStringLiteral("")},
         {1, setup_control::check, "gharar", "gharar", 0, QStringLiteral("قرارداد"), QStringLiteral("")},
         {1, setup_control::check, "expire_date", "expire_date", 0, QStringLiteral("تاريخ اعتبار"), QStringLiteral("")},
         {1, setup_control::check, "dollar", "dollar", 0, QStringLiteral("ارزي"), QStringLiteral("")},
         {1, setup_control::check, "center", "center", 0, QStringLiteral("مركز هزينه"), QStringLiteral("")},
         {1, setup_control::check, "projeh", "projeh", 0, QStringLiteral("پروژه"), QStringLiteral("")},
-        {1, setup_control::excl, "control_inventory1", "control_inventory", 1, QStringLiteral("كنترل موجودي منفي با موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::excl, "control_inventory2", "control_inventory", 2, QStringLiteral("كنترل موجودي منفي باجمع موجودي رزرو  و موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::excl, "control_inventory3", "control_inventory", 3, QStringLiteral("كنترل موجودي منفي صورت نگيرد"), QStringLiteral("")},
-        {1, setup_control::excl, "control_no_inventory1", "control_no_inventory", 1, QStringLiteral("كنترل موجودي منفي در سطح موجودي انبار صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::excl, "control_no_inventory2", "control_no_inventory", 2, QStringLiteral("كنترل موجودي منفي در سطح موجودي كل سيستم صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list3", "moein3", 0, QStringLiteral("حساب معين پيش دريافت"), QStringLiteral("")},
-        {1, setup_control::account, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"), QStringLiteral("")},
-        {1, setup_control::account, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"), QStringLiteral("")},
-        {1, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين فاکتور فروش"), QStringLiteral("")},
+        {1, setup_control::excl, "control_inventory1", "control_inventory", 1,
+         QStringLiteral("كنترل موجودي منفي با موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
+        {1, setup_control::excl, "control_inventory2", "control_inventory", 2,
+         QStringLiteral("كنترل موجودي منفي باجمع موجودي رزرو  و موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
+        {1, setup_control::excl, "control_inventory3", "control_inventory", 3,
+         QStringLiteral("كنترل موجودي منفي صورت نگيرد"), QStringLiteral("")},
+        {1, setup_control::excl, "control_no_inventory1", "control_no_inventory", 1,
+         QStringLiteral("كنترل موجودي منفي در سطح موجودي انبار صورت گيرد"), QStringLiteral("")},
+        {1, setup_control::excl, "control_no_inventory2", "control_no_inventory", 2,
+         QStringLiteral("كنترل موجودي منفي در سطح موجودي كل سيستم صورت گيرد"), QStringLiteral("")},
+        {1, setup_control::account, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"),
+         QStringLiteral("")},
+        {1, setup_control::account, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"),
+         QStringLiteral("")},
+        {1, setup_control::account, "moein_list3", "moein3", 0, QStringLiteral("حساب معين پيش دريافت"),
+         QStringLiteral("")},
+        {1, setup_control::account, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"),
+         QStringLiteral("")},
+        {1, setup_control::account, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"),
+         QStringLiteral("")},
+        {1, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين فاکتور فروش"),
+         QStringLiteral("")},
         {1, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral("")},
-        {1, setup_control::combo_fixed, "no_sanad", "no_sanad", 0, QStringLiteral(" نوع سند مالي خودکار"), QStringLiteral("نوع اول|نوع دوم|نوع سوم|نوع چهارم|نوع پنجم|نوع ششم")},
-        {1, setup_control::check, "mrounding", "rounding", 0, QStringLiteral("مبلغ ارزش افزوده در فاکتور فروش روند گردد"), QStringLiteral("")},
-        {2, setup_control::check, "control_repeat_part", "control_repeat_part", 0, QStringLiteral("ثبت كالاهاي تكراري در فاكتور فروش صورت نگيرد"), QStringLiteral("")},
-        {2, setup_control::check, "control_green", "control_green", 0, QStringLiteral("بعد از ثبت كنترل سبز يا قرمز امكان تغيير وجود نداشته باشد"), QStringLiteral("")},
-        {2, setup_control::check, "taf_person", "taf_person", 0, QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي فروشنده به جاي حساب تفصيلي مراكز فروش قرار گيرد"), QStringLiteral("")},
-        {2, setup_control::check, "final_by_date", "final_by_date", 0, QStringLiteral("عمليات قطعي و غير قطعي بر اساس شمار ه سريال "), QStringLiteral("")},
-        {2, setup_control::locked, "factor_repead", "factor_repead", 0, QStringLiteral("شماره فاكتور تكراري وارد نگردد"), QStringLiteral("")},
-        {2, setup_control::check, "control_zavlin", "control_zavlin", 0, QStringLiteral("كنترل حواله انبار و سند مالي از طريق فاكتور فروش آن صورت بگيرد"), QStringLiteral("")},
-        {2, setup_control::check, "factor_edit", "factor_edit", 0, QStringLiteral("شماره فاكتور غير قابل تصحيح باشد"), QStringLiteral("")},
-        {2, setup_control::check, "factor_tolid", "factor_tolid", 0, QStringLiteral("شماره فاكتور سريال صادر گردد"), QStringLiteral("")},
-        {2, setup_control::number, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"), QStringLiteral("")},
-        {2, setup_control::number, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"), QStringLiteral("")},
-        {2, setup_control::number, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"), QStringLiteral("")},
-        {2, setup_control::number, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"), QStringLiteral("")},
-        {2, setup_control::number, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"), QStringLiteral("")},
-        {2, setup_control::number, "PISH_NUMBER", "pish_number", 0, QStringLiteral("اولين شماره پيش فاكتور"), QStringLiteral("")},
-        {2, setup_control::number, "request_NUMBER", "request_number", 0, QStringLiteral("اولين شماره درخواست"), QStringLiteral("")},
-        {2, setup_control::excl, "date_report1", "date_report", 1, QStringLiteral("در گزارشات تاريخ اولين و آخرين سند آورده شود"), QStringLiteral("")},
-        {2, setup_control::excl, "date_report2", "date_report", 0, QStringLiteral("در گزارشات تاريخ  آخرين سند آورده شود"), QStringLiteral("")},
-        {2, setup_control::check, "control_factor", "control_factor", 0, QStringLiteral("كنترل ترتيب شماره فاكتور"), QStringLiteral("")},
-        {2, setup_control::check, "control_date", "control_date", 0, QStringLiteral("كنترل ترتيب تاريخ"), QStringLiteral("")},
-        {2, setup_control::excl, "msale_information1", "sale_information", 1, QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
-        {2, setup_control::excl, "msale_information2", "sale_information", 2, QStringLiteral("اطلاعات قيمت فروش كالا آورده شود"), QStringLiteral("")},
+        {1, setup_control::combo_fixed, "no_sanad", "no_sanad", 0, QStringLiteral(" نوع سند مالي خودکار"),
+         QStringLiteral("نوع اول|نوع دوم|نوع سوم|نوع چهارم|نوع پنجم|نوع ششم")},
+        {1, setup_control::check, "mrounding", "rounding", 0,
+         QStringLiteral("مبلغ ارزش افزوده در فاکتور فروش روند گردد"), QStringLiteral("")},
+        {2, setup_control::check, "control_repeat_part", "control_repeat_part", 0,
+         QStringLiteral("ثبت كالاهاي تكراري در فاكتور فروش صورت نگيرد"), QStringLiteral("")},
+        {2, setup_control::check, "control_green", "control_green", 0,
+         QStringLiteral("بعد از ثبت كنترل سبز يا قرمز امكان تغيير وجود نداشته باشد"), QStringLiteral("")},
+        {2, setup_control::check, "taf_person", "taf_person", 0,
+         QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي فروشنده به جاي حساب تفصيلي مراكز فروش قرار گيرد"),
+         QStringLiteral("")},
+        {2, setup_control::check, "final_by_date", "final_by_date", 0,
+         QStringLiteral("عمليات قطعي و غير قطعي بر اساس شمار ه سريال "), QStringLiteral("")},
+        {2, setup_control::locked, "factor_repead", "factor_repead", 0,
+         QStringLiteral("شماره فاكتور تكراري وارد نگردد"), QStringLiteral("")},
+        {2, setup_control::check, "control_zavlin", "control_zavlin", 0,
+         QStringLiteral("كنترل حواله انبار و سند مالي از طريق فاكتور فروش آن صورت بگيرد"), QStringLiteral("")},
+        {2, setup_control::check, "factor_edit", "factor_edit", 0, QStringLiteral("شماره فاكتور غير قابل تصحيح باشد"),
+         QStringLiteral("")},
+        {2, setup_control::check, "factor_tolid", "factor_tolid", 0, QStringLiteral("شماره فاكتور سريال صادر گردد"),
+         QStringLiteral("")},
+        {2, setup_control::number, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"),
+         QStringLiteral("")},
+        {2, setup_control::number, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"),
+         QStringLiteral("")},
+        {2, setup_control::number, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"),
+         QStringLiteral("")},
+        {2, setup_control::number, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"),
+         QStringLiteral("")},
+        {2, setup_control::number, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"),
+         QStringLiteral("")},
+        {2, setup_control::number, "PISH_NUMBER", "pish_number", 0, QStringLiteral("اولين شماره پيش فاكتور"),
+         QStringLiteral("")},
+        {2, setup_control::number, "request_NUMBER", "request_number", 0, QStringLiteral("اولين شماره درخواست"),
+         QStringLiteral("")},
+        {2, setup_control::excl, "date_report1", "date_report", 1,
+         QStringLiteral("در گزارشات تاريخ اولين و آخرين سند آورده شود"), QStringLiteral("")},
+        {2, setup_control::excl, "date_report2", "date_report", 0,
+         QStringLiteral("در گزارشات تاريخ  آخرين سند آورده شود"), QStringLiteral("")},
+        {2, setup_control::check, "control_factor", "control_factor", 0, QStringLiteral("كنترل ترتيب شماره فاكتور"),
+         QStringLiteral("")},
+        {2, setup_control::check, "control_date", "control_date", 0, QStringLiteral("كنترل ترتيب تاريخ"),
+         QStringLiteral("")},
+        {2, setup_control::excl, "msale_information1", "sale_information", 1,
+         QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
+        {2, setup_control::excl, "msale_information2", "sale_information", 2,
+         QStringLiteral("اطلاعات قيمت فروش كالا آورده شود"), QStringLiteral("")},
         {3, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("takmil1"), QStringLiteral("")},
         {3, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("takmil2"), QStringLiteral("")},
         {3, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("takmil3"), QStringLiteral("")},
@@ -93,43 +132,75 @@ const std::vector<setup_control>& controls() {
         {3, setup_control::text, "mtakmil101", "takmil101", 0, QStringLiteral("takmil101"), QStringLiteral("")},
         {3, setup_control::text, "mtitle_green", "title_green", 0, QStringLiteral("کنترل سبز"), QStringLiteral("")},
         {3, setup_control::text, "mtitle_red", "title_red", 0, QStringLiteral("کنترل قرمز"), QStringLiteral("")},
-        {3, setup_control::check, "mproduct", "product", 0, QStringLiteral("صدور حواله انبار بريز مواد اوليه صورت نگيرد"), QStringLiteral("")},
-        {3, setup_control::check, "tik_refresh", "tik_refresh", 0, QStringLiteral("به هنگام ثبت سند جديد صفحه پاک گردد"), QStringLiteral("")},
-        {3, setup_control::check, "f2f5", "f2f5", 0, QStringLiteral("كليد f2 , f5 روي صفحه سند فعال گردد"), QStringLiteral("")},
-        {3, setup_control::combo_fixed, "mweb", "web", 0, QStringLiteral("Web Service"), QStringLiteral("|شرکت 1|شرکت 2|شرکت 3|شرکت 4|شرکت 5")},
-        {4, setup_control::check, "mfee_edit_request", "fee_edit_request", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::locked, "mtakhfif_edit_request", "takhfif_edit_request", 0, QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::check, "mfee_edit_pish", "fee_edit_pish", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::locked, "mtakhfif_edit_pish", "takhfif_edit_pish", 0, QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::check, "mfee_edit_sale", "fee_edit_sale", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::locked, "mtakhfif_edit_sale", "takhfif_edit_sale", 0, QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
-        {4, setup_control::excl, "control_porsant1", "control_porsant", 1, QStringLiteral("بر اساس فقط قيمت کالاها"), QStringLiteral("")},
-        {4, setup_control::excl, "control_porsant2", "control_porsant", 2, QStringLiteral("بر اساس مبلغ کل فاکتور"), QStringLiteral("")},
-        {4, setup_control::excl, "control_atabar1", "control_atabar", 1, QStringLiteral("اعتبار خريدار"), QStringLiteral("")},
-        {4, setup_control::excl, "control_atabar2", "control_atabar", 2, QStringLiteral("اعتبار نماينده فروش"), QStringLiteral("")},
+        {3, setup_control::check, "mproduct", "product", 0,
+         QStringLiteral("صدور حواله انبار بريز مواد اوليه صورت نگيرد"), QStringLiteral("")},
+        {3, setup_control::check, "tik_refresh", "tik_refresh", 0,
+         QStringLiteral("به هنگام ثبت سند جديد صفحه پاک گردد"), QStringLiteral("")},
+        {3, setup_control::check, "f2f5", "f2f5", 0, QStringLiteral("كليد f2 , f5 روي صفحه سند فعال گردد"),
+         QStringLiteral("")},
+        {3, setup_control::combo_fixed, "mweb", "web", 0, QStringLiteral("Web Service"),
+         QStringLiteral("|شرکت 1|شرکت 2|شرکت 3|شرکت 4|شرکت 5")},
+        {4, setup_control::check, "mfee_edit_request", "fee_edit_request", 0,
+         QStringLiteral("في فروش غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::locked, "mtakhfif_edit_request", "takhfif_edit_request", 0,
+         QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::check, "mfee_edit_pish", "fee_edit_pish", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"),
+         QStringLiteral("")},
+        {4, setup_control::locked, "mtakhfif_edit_pish", "takhfif_edit_pish", 0,
+         QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::check, "mfee_edit_sale", "fee_edit_sale", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"),
+         QStringLiteral("")},
+        {4, setup_control::locked, "mtakhfif_edit_sale", "takhfif_edit_sale", 0,
+         QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::excl, "control_porsant1", "control_porsant", 1, QStringLiteral("بر اساس فقط قيمت کالاها"),
+         QStringLiteral("")},
+        {4, setup_control::excl, "control_porsant2", "control_porsant", 2, QStringLiteral("بر اساس مبلغ کل فاکتور"),
+         QStringLiteral("")},
+        {4, setup_control::excl, "control_atabar1", "control_atabar", 1, QStringLiteral("اعتبار خريدار"),
+         QStringLiteral("")},
+        {4, setup_control::excl, "control_atabar2", "control_atabar", 2, QStringLiteral("اعتبار نماينده فروش"),
+         QStringLiteral("")},
         {4, setup_control::excl, "control_atabar3", "control_atabar", 3, QStringLiteral("هر دو"), QStringLiteral("")},
         {4, setup_control::text, "marzesh", "arzesh", 0, QStringLiteral("کد ارزش افزوده"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor1", "moein_kosor1", 0, QStringLiteral("حسن انجام کار"), QStringLiteral("")},
+        {4, setup_control::account, "moein_kosor1", "moein_kosor1", 0, QStringLiteral("حسن انجام کار"),
+         QStringLiteral("")},
         {4, setup_control::account, "taf_kosor1", "taf_kosor1", 0, QStringLiteral("حسن انجام کار"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"), QStringLiteral("")},
+        {4, setup_control::account, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"),
+         QStringLiteral("")},
         {4, setup_control::account, "taf_kosor2", "taf_kosor2", 0, QStringLiteral("سپرده بيمه"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor3", "moein_kosor3", 0, QStringLiteral("ماليات تکليفي"), QStringLiteral("")},
+        {4, setup_control::account, "moein_kosor3", "moein_kosor3", 0, QStringLiteral("ماليات تکليفي"),
+         QStringLiteral("")},
         {4, setup_control::account, "taf_kosor3", "taf_kosor3", 0, QStringLiteral("ماليات تکليفي"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"), QStringLiteral("")},
+        {4, setup_control::account, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"),
+         QStringLiteral("")},
         {4, setup_control::account, "taf_kosor4", "taf_kosor4", 0, QStringLiteral("پيش دريافت"), QStringLiteral("")},
         {4, setup_control::account, "moein_kosor5", "moein_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
         {4, setup_control::account, "taf_kosor5", "taf_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
-        {4, setup_control::check, "taf_person3", "taf_person3", 0, QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي کسورات قانوني قرار گيرد "), QStringLiteral("")},
-        {4, setup_control::check, "alzam_date", "alzam_date", 0, QStringLiteral("الزام در ثبت تاريخ تسويه در فاکتور فروش"), QStringLiteral("")},
-        {4, setup_control::check, "alzam_projeh", "alzam_projeh", 0, QStringLiteral("الزام در ثبت پروژه در فاکتور فروش"), QStringLiteral("")},
-        {4, setup_control::check, "alzam_center", "alzam_center", 0, QStringLiteral("الزام در ثبت مركز در فاکتور فروش"), QStringLiteral("")},
-        {4, setup_control::check, "alzam_gharar", "alzam_gharar", 0, QStringLiteral("الزام در ثبت قرارداد در فاکتور فروش "), QStringLiteral("")},
-        {4, setup_control::check, "taf_person2", "taf_person2", 0, QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي حسابهاي ارزش افزوده قرار گيرد"), QStringLiteral("")},
-        {5, setup_control::text, "mhafez_maliat", "hafez_maliat", 0, QStringLiteral("شناسه يکتاي مالياتي"), QStringLiteral("")},
-        {5, setup_control::check, "alzam_factor_sale", "alzam_factor_sale", 0, QStringLiteral("الزام ورود مشخصه در فاکتور فروش "), QStringLiteral("")},
-        {5, setup_control::check, "alzam_factor_return", "alzam_factor_return", 0, QStringLiteral("الزام ورود مشخصه در مرجوع فاکتور فروش "), QStringLiteral("")},
-        {5, setup_control::check, "alzam_factor_request", "alzam_factor_request", 0, QStringLiteral("الزام ورود مشخصه در درخواست خريد مشتري"), QStringLiteral("")},
-        {5, setup_control::check, "alzam_factor_pish", "alzam_factor_pish", 0, QStringLiteral("الزام ورود مشخصه در پيش فاکتورهاي فروش "), QStringLiteral("")},
+        {4, setup_control::check, "taf_person3", "taf_person3", 0,
+         QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي کسورات قانوني قرار گيرد "),
+         QStringLiteral("")},
+        {4, setup_control::check, "alzam_date", "alzam_date", 0,
+         QStringLiteral("الزام در ثبت تاريخ تسويه در فاکتور فروش"), QStringLiteral("")},
+        {4, setup_control::check, "alzam_projeh", "alzam_projeh", 0,
+         QStringLiteral("الزام در ثبت پروژه در فاکتور فروش"), QStringLiteral("")},
+        {4, setup_control::check, "alzam_center", "alzam_center", 0, QStringLiteral("الزام در ثبت مركز در فاکتور فروش"),
+         QStringLiteral("")},
+        {4, setup_control::check, "alzam_gharar", "alzam_gharar", 0,
+         QStringLiteral("الزام در ثبت قرارداد در فاکتور فروش "), QStringLiteral("")},
+        {4, setup_control::check, "taf_person2", "taf_person2", 0,
+         QStringLiteral(
+             "به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي حسابهاي ارزش افزوده قرار گيرد"),
+         QStringLiteral("")},
+        {5, setup_control::text, "mhafez_maliat", "hafez_maliat", 0, QStringLiteral("شناسه يکتاي مالياتي"),
+         QStringLiteral("")},
+        {5, setup_control::check, "alzam_factor_sale", "alzam_factor_sale", 0,
+         QStringLiteral("الزام ورود مشخصه در فاکتور فروش "), QStringLiteral("")},
+        {5, setup_control::check, "alzam_factor_return", "alzam_factor_return", 0,
+         QStringLiteral("الزام ورود مشخصه در مرجوع فاکتور فروش "), QStringLiteral("")},
+        {5, setup_control::check, "alzam_factor_request", "alzam_factor_request", 0,
+         QStringLiteral("الزام ورود مشخصه در درخواست خريد مشتري"), QStringLiteral("")},
+        {5, setup_control::check, "alzam_factor_pish", "alzam_factor_pish", 0,
+         QStringLiteral("الزام ورود مشخصه در پيش فاکتورهاي فروش "), QStringLiteral("")},
     };
     return all;
 }
@@ -164,7 +235,8 @@ QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const c
         auto* b = new QPushButton(caption, owner);
         b->setObjectName(QString::fromLatin1(name));
         const QString target = screen;
-        QObject::connect(b, &QPushButton::clicked, owner, [owner, target, right] { open_registered_screen(owner, target, right); });
+        QObject::connect(b, &QPushButton::clicked, owner,
+                         [owner, target, right] { open_registered_screen(owner, target, right); });
         grid->addWidget(b, i / 4, i % 4);
         ++i;
     }
@@ -177,23 +249,29 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    form_ = std::make_unique<settings_form>(tabs,
-                                            QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
-                                                        QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
-                                            controls());
-    for (const char* ten : {"marzesh", "mhafez_maliat"}) static_cast<QLineEdit*>(form_->control(QString::fromLatin1(ten)))->setMaxLength(10);
-    connect(static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final"))), &QCheckBox::toggled, this, [this] { apply_option_rules(); });
+    form_ = std::make_unique<settings_form>(
+        tabs,
+        QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
+                    QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
+        controls());
+    for (const char* ten : {"marzesh", "mhafez_maliat"})
+        static_cast<QLineEdit*>(form_->control(QString::fromLatin1(ten)))->setMaxLength(10);
+    connect(static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final"))), &QCheckBox::toggled, this,
+            [this] { apply_option_rules(); });
 
-    QGridLayout* buttons = opener_buttons(this, {
-        {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
-        {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
-        {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
-        {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
-        {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
-        {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
-        {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
-        {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
-    }, QStringLiteral("MENU_SALE_UPDATEABLE"));
+    QGridLayout* buttons =
+        opener_buttons(this,
+                       {
+                           {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
+                           {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
+                           {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
+                           {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
+                           {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
+                           {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
+                           {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
+                           {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
+                       },
+                       QStringLiteral("MENU_SALE_UPDATEABLE"));
     auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/base_data/sale_settings.h"
-
 #include <QWidget>
 #include <memory>
 #include <tuple>
 #include <vector>
+
+#include "masterdata/base_data/sale_settings.h"
 
 class QGridLayout;
 struct session_state;

@@ -1,22 +1,23 @@
 #include "masterdata/base_data/seller_control_screen.h"
 
-#include "library/session_state.h"
-#include "masterdata/base_data/base_queries.h"
-#include "masterdata/master_data_screen.h"
-#include "masterdata/base_data/list_fingerprint.h"
-#include "masterdata/screen_prompts.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/session_state.h"
+#include "masterdata/base_data/base_queries.h"
+#include "masterdata/base_data/list_fingerprint.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+
 namespace masterdata::base_data {
 
 namespace {
-const QStringList flag_columns{QStringLiteral("sale"), QStringLiteral("pish"), QStringLiteral("request"), QStringLiteral("bazar")};
+const QStringList flag_columns{QStringLiteral("sale"), QStringLiteral("pish"), QStringLiteral("request"),
+                               QStringLiteral("bazar")};
 }
 
 seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
@@ -44,14 +45,16 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     yes_no_ = new widgets::grid_drop_down(this);
     yes_no_->set_columns({grid_col(QStringLiteral("v"), QString(), 80)});
     yes_no_->set_value_column(QStringLiteral("v"));
-    yes_no_->set_rows(db::row_set(QStringList{QStringLiteral("v")}, {{QStringLiteral("دارد")}, {QStringLiteral("ندارد")}}));
+    yes_no_->set_rows(
+        db::row_set(QStringList{QStringLiteral("v")}, {{QStringLiteral("دارد")}, {QStringLiteral("ندارد")}}));
     grid_->attach_drop_down(QStringLiteral("carbar"), users_);
     grid_->attach_drop_down(QStringLiteral("center_name"), centres_);
     for (const QString& c : flag_columns) grid_->attach_drop_down(c, yes_no_);
     connect(centres_, &widgets::grid_drop_down::chosen, this, [this](int position) {
         const int row = grid_->current_row();
         if (row < 0) return;
-        grid_->set_text(row, QStringLiteral("center_name"), centres_->rows().value_at(position, 0).toString().trimmed());
+        grid_->set_text(row, QStringLiteral("center_name"),
+                        centres_->rows().value_at(position, 0).toString().trimmed());
         grid_->set_text(row, QStringLiteral("center"), centres_->rows().value_at(position, 1).toString().trimmed());
     });
     mactive_ = new QCheckBox(QStringLiteral(" غير فعال گردد"), this);
@@ -77,7 +80,8 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     connect(del_row, &QPushButton::clicked, this, [this] {
         const int row = grid_->current_row();
         if (row < 0) return;
-        if (prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) grid_->remove_row(row);
+        if (prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+            grid_->remove_row(row);
     });
     load();
 }
@@ -110,9 +114,10 @@ std::vector<seller_control_row> seller_control_screen::grid_rows() const {
     std::vector<seller_control_row> out;
     for (int r = 0; r < grid_->row_count(); ++r) {
         auto t = [&](const char* c) { return grid_->text(r, QString::fromLatin1(c)); };
-        seller_control_row row{t("carbar"), t("center_name"), t("center"), t("sale"), t("pish"), t("request"), t("bazar")};
-        const bool blank = row.carbar.trimmed().isEmpty() && row.center_name.trimmed().isEmpty() && row.sale.isEmpty() &&
-                           row.pish.isEmpty() && row.request.isEmpty() && row.bazar.isEmpty();
+        seller_control_row row{t("carbar"), t("center_name"), t("center"), t("sale"),
+                               t("pish"),   t("request"),     t("bazar")};
+        const bool blank = row.carbar.trimmed().isEmpty() && row.center_name.trimmed().isEmpty() &&
+                           row.sale.isEmpty() && row.pish.isEmpty() && row.request.isEmpty() && row.bazar.isEmpty();
         if (blank && r == grid_->row_count() - 1) continue;  // the empty line kept for new entries
         out.push_back(row);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/base_data/seller_control_store.h"
-
 #include <QWidget>
+
+#include "masterdata/base_data/seller_control_store.h"
 
 class QCheckBox;
 struct session_state;

@@ -9,18 +9,21 @@
 namespace masterdata::base_data {
 
 namespace {
-QString q(const db::connection& c, const char* n) { return c.sql().quote(QString::fromLatin1(n)); }
+QString q(const db::connection& c, const char* n) {
+    return c.sql().quote(QString::fromLatin1(n));
+}
 }  // namespace
 
 std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
     db::connection& c = ctx_.c();
-    const db::row_set rows = c.query(
-        QStringLiteral("SELECT s.%1, m.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8 FROM %9 s LEFT JOIN %10 m ON m.%11 = s.%3 AND m.%12 = s.%12 "
-                       "WHERE s.%12 = ?")
-            .arg(q(c, "carbar"), q(c, "center_name"), q(c, "center"), q(c, "sale"), q(c, "pish"), q(c, "request"), q(c, "bazar"),
-                 q(c, "active"), q(c, "sale_control_center"))
-            .arg(q(c, "center"), q(c, "center_code"), q(c, "company")),
-        {ctx_.company});
+    const db::row_set rows =
+        c.query(QStringLiteral("SELECT s.%1, m.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8 FROM %9 s LEFT JOIN %10 m ON "
+                               "m.%11 = s.%3 AND m.%12 = s.%12 "
+                               "WHERE s.%12 = ?")
+                    .arg(q(c, "carbar"), q(c, "center_name"), q(c, "center"), q(c, "sale"), q(c, "pish"),
+                         q(c, "request"), q(c, "bazar"), q(c, "active"), q(c, "sale_control_center"))
+                    .arg(q(c, "center"), q(c, "center_code"), q(c, "company")),
+                {ctx_.company});
     std::vector<seller_control_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         auto t = [&](int k) { return rows.value_at(i, k).toString().trimmed(); };
@@ -34,12 +37,13 @@ QString seller_control_store::fingerprint() {
     db::connection& c = ctx_.c();
     return rows_fingerprint(c,
                             QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ?")
-                                .arg(q(c, "carbar"), q(c, "center"), q(c, "active"), q(c, "sale"), q(c, "pish"), q(c, "bazar"),
-                                     q(c, "request"), q(c, "sale_control_center"), q(c, "company")),
+                                .arg(q(c, "carbar"), q(c, "center"), q(c, "active"), q(c, "sale"), q(c, "pish"),
+                                     q(c, "bazar"), q(c, "request"), q(c, "sale_control_center"), q(c, "company")),
                             {ctx_.company});
 }
 
-QString seller_control_store::submit(const std::vector<seller_control_row>& rows, bool turned_off, const QString& seen) {
+QString seller_control_store::submit(const std::vector<seller_control_row>& rows, bool turned_off,
+                                     const QString& seen) {
     for (const seller_control_row& r : rows) {
         if (r.center_name.trimmed().isEmpty()) return QStringLiteral(" نام مركز وارد نشده است . ");
         if (r.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");
@@ -47,25 +51,29 @@ QString seller_control_store::submit(const std::vector<seller_control_row>& rows
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     if (!seen.isEmpty() && fingerprint() != seen) return changed_meanwhile_refusal();
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "sale_control_center"), q(c, "company")), {ctx_.company});
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                               .arg(q(c, "sale_control_center"), q(c, "carbar"), q(c, "center"), q(c, "company"), q(c, "active"),
-                                    q(c, "sale"), q(c, "pish"), q(c, "bazar"), q(c, "request"));
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "sale_control_center"), q(c, "company")),
+           {ctx_.company});
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(q(c, "sale_control_center"), q(c, "carbar"), q(c, "center"), q(c, "company"), q(c, "active"),
+                 q(c, "sale"), q(c, "pish"), q(c, "bazar"), q(c, "request"));
     for (const seller_control_row& r : rows)
         c.exec(insert, {r.carbar.trimmed(), r.center.trimmed(), ctx_.company, turned_off ? 1 : 0, r.sale.trimmed(),
                         r.pish.trimmed(), r.bazar.trimmed(), r.request.trimmed()});
-    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx_, amal::update, QStringLiteral(" كنترل فروشنده ها در تنظيمات فروش"));
+    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx_, amal::update,
+                    QStringLiteral(" كنترل فروشنده ها در تنظيمات فروش"));
     tx.commit();
     return {};
 }
 
 QString seller_control_store::centre_of(const QString& user) {
     db::connection& c = ctx_.c();
-    const db::row_set row = c.query(c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
-                                                      .arg(q(c, "center"), q(c, "active"), q(c, "sale_control_center"), q(c, "carbar"),
-                                                           q(c, "company"), q(c, "sale")),
-                                                  1),
-                                    {user.trimmed(), ctx_.company, QStringLiteral("دارد")});
+    const db::row_set row =
+        c.query(c.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
+                                  .arg(q(c, "center"), q(c, "active"), q(c, "sale_control_center"), q(c, "carbar"),
+                                       q(c, "company"), q(c, "sale")),
+                              1),
+                {user.trimmed(), ctx_.company, QStringLiteral("دارد")});
     if (row.empty() || row.value_at(0, 1).toLongLong() != 0) return {};
     return row.value_at(0, 0).toString().trimmed();
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "masterdata/master_context.h"
-
 #include <QString>
 #include <vector>
+
+#include "masterdata/master_context.h"
 
 // Seller control: users of the sales side bound to one cost centre (`sale_control_center`).
 namespace masterdata::base_data {
 
 struct seller_control_row {
-    QString carbar;       // the user's name
-    QString center_name;  // shown only
-    QString center;       // the centre code
+    QString carbar;                      // the user's name
+    QString center_name;                 // shown only
+    QString center;                      // the centre code
     QString sale, pish, request, bazar;  // "دارد" or "ندارد"
 };
 

@@ -20,7 +20,8 @@ QVariant item_value(const QString& item) {
 
 }  // namespace
 
-settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions, const std::vector<setup_control>& controls)
+settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
+                             const std::vector<setup_control>& controls)
     : table_(controls) {
     std::vector<QFormLayout*> forms;
     for (const QString& p : page_captions) {
@@ -32,42 +33,42 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
         QWidget* w = nullptr;
         QFormLayout* form = forms[c.page - 1];
         switch (c.kind) {
-        case setup_control::check:
-        case setup_control::locked:
-        case setup_control::excl: {
-            auto* box = new QCheckBox(c.caption);
-            if (c.kind == setup_control::locked) {
-                box->setChecked(true);
-                box->setEnabled(false);
-                box->setFocusPolicy(Qt::NoFocus);
+            case setup_control::check:
+            case setup_control::locked:
+            case setup_control::excl: {
+                auto* box = new QCheckBox(c.caption);
+                if (c.kind == setup_control::locked) {
+                    box->setChecked(true);
+                    box->setEnabled(false);
+                    box->setFocusPolicy(Qt::NoFocus);
+                }
+                form->addRow(box);
+                w = box;
+                break;
             }
-            form->addRow(box);
-            w = box;
-            break;
-        }
-        case setup_control::text:
-        case setup_control::account: {
-            auto* e = new QLineEdit;
-            e->setMaxLength(20);
-            form->addRow(c.caption, e);
-            w = e;
-            break;
-        }
-        case setup_control::number: {
-            auto* n = new QSpinBox;
-            n->setRange(0, 999999999);
-            form->addRow(c.caption, n);
-            w = n;
-            break;
-        }
-        case setup_control::combo_fixed: {
-            auto* b = new QComboBox;
-            b->addItems(c.items.split(QLatin1Char('|')));
-            b->setEnabled(b->count() > 1);  // a single fixed item is shown, not chosen
-            form->addRow(c.caption, b);
-            w = b;
-            break;
-        }
+            case setup_control::text:
+            case setup_control::account: {
+                auto* e = new QLineEdit;
+                e->setMaxLength(20);
+                form->addRow(c.caption, e);
+                w = e;
+                break;
+            }
+            case setup_control::number: {
+                auto* n = new QSpinBox;
+                n->setRange(0, 999999999);
+                form->addRow(c.caption, n);
+                w = n;
+                break;
+            }
+            case setup_control::combo_fixed: {
+                auto* b = new QComboBox;
+                b->addItems(c.items.split(QLatin1Char('|')));
+                b->setEnabled(b->count() > 1);  // a single fixed item is shown, not chosen
+                form->addRow(c.caption, b);
+                w = b;
+                break;
+            }
         }
         w->setObjectName(QString::fromLatin1(c.control));
         controls_.insert(w->objectName(), w);
@@ -92,20 +93,29 @@ void settings_form::show(const getter& get) {
         QWidget* w = controls_.value(QString::fromLatin1(c.control));
         const QVariant v = get(QString::fromLatin1(c.column));
         switch (c.kind) {
-        case setup_control::check: static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1); break;
-        case setup_control::locked: break;
-        case setup_control::excl: static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value); break;
-        case setup_control::text:
-        case setup_control::account: static_cast<QLineEdit*>(w)->setText(v.toString().trimmed()); break;
-        case setup_control::number: static_cast<QSpinBox*>(w)->setValue(int(v.toLongLong())); break;
-        case setup_control::combo_fixed: {
-            auto* b = static_cast<QComboBox*>(w);
-            int at = 0;
-            for (int i = 0; i < b->count(); ++i)
-                if (item_value(b->itemText(i)).toString() == v.toString().trimmed()) at = i;
-            b->setCurrentIndex(at);
-            break;
-        }
+            case setup_control::check:
+                static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1);
+                break;
+            case setup_control::locked:
+                break;
+            case setup_control::excl:
+                static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value);
+                break;
+            case setup_control::text:
+            case setup_control::account:
+                static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());
+                break;
+            case setup_control::number:
+                static_cast<QSpinBox*>(w)->setValue(int(v.toLongLong()));
+                break;
+            case setup_control::combo_fixed: {
+                auto* b = static_cast<QComboBox*>(w);
+                int at = 0;
+                for (int i = 0; i < b->count(); ++i)
+                    if (item_value(b->itemText(i)).toString() == v.toString().trimmed()) at = i;
+                b->setCurrentIndex(at);
+                break;
+            }
         }
     }
 }
@@ -116,16 +126,26 @@ void settings_form::read(const setter& set) const {
         QWidget* w = controls_.value(QString::fromLatin1(c.control));
         const QString column = QString::fromLatin1(c.column);
         switch (c.kind) {
-        case setup_control::check: set(column, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
-        case setup_control::locked: set(column, 1); break;
-        case setup_control::excl:
-            if (!exclusive.contains(column)) exclusive.insert(column, 0);
-            if (static_cast<QCheckBox*>(w)->isChecked()) exclusive[column] = c.value;
-            break;
-        case setup_control::text:
-        case setup_control::account: set(column, static_cast<QLineEdit*>(w)->text().trimmed()); break;
-        case setup_control::number: set(column, static_cast<QSpinBox*>(w)->value()); break;
-        case setup_control::combo_fixed: set(column, item_value(static_cast<QComboBox*>(w)->currentText())); break;
+            case setup_control::check:
+                set(column, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
+                break;
+            case setup_control::locked:
+                set(column, 1);
+                break;
+            case setup_control::excl:
+                if (!exclusive.contains(column)) exclusive.insert(column, 0);
+                if (static_cast<QCheckBox*>(w)->isChecked()) exclusive[column] = c.value;
+                break;
+            case setup_control::text:
+            case setup_control::account:
+                set(column, static_cast<QLineEdit*>(w)->text().trimmed());
+                break;
+            case setup_control::number:
+                set(column, static_cast<QSpinBox*>(w)->value());
+                break;
+            case setup_control::combo_fixed:
+                set(column, item_value(static_cast<QComboBox*>(w)->currentText()));
+                break;
         }
     }
     for (auto it = exclusive.constBegin(); it != exclusive.constEnd(); ++it) set(it.key(), it.value());

@@ -23,7 +23,7 @@ struct setup_control {
     const char* column;   // settings column
     int value;            // exclusive boxes: the value the box stands for
     QString caption;
-    QString items;        // fixed drop-down items, "|" between; a "شماره N" item stands for N
+    QString items;  // fixed drop-down items, "|" between; a "شماره N" item stands for N
 };
 
 class settings_form {

@@ -9,8 +9,10 @@ namespace {
 
 db::row_set select_row(db::connection& c, const QString& table, int company) {
     const auto& d = c.sql();
-    return c.query(d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))), 1),
-                   {company});
+    return c.query(
+        d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))),
+                1),
+        {company});
 }
 
 }  // namespace
@@ -22,10 +24,13 @@ db::row_set read_settings_row(db::connection& c, const QString& table, int compa
         db::transaction tx(c);
         // Another session may have made the row in between: insert only when it is still missing.
         const auto& d = c.sql();
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))),
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                         .arg(d.quote(table), d.quote(QStringLiteral("company"))),
                      {company})
                 .toInt() == 0)
-            c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(d.quote(table), d.quote(QStringLiteral("company"))), {company});
+            c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                       .arg(d.quote(table), d.quote(QStringLiteral("company"))),
+                   {company});
         tx.commit();
     }
     return select_row(c, table, company);
@@ -39,7 +44,8 @@ void update_settings_columns(db::connection& c, const QString& table, int compan
     for (const QString& n : names) sets << d.quote(n) + QStringLiteral(" = ?");
     db::binds binds(values.begin(), values.end());
     binds.push_back(company);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(d.quote(table), sets.join(QStringLiteral(", ")), d.quote(QStringLiteral("company"))),
+    c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+               .arg(d.quote(table), sets.join(QStringLiteral(", ")), d.quote(QStringLiteral("company"))),
            binds);
 }
 

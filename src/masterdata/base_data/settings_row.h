@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/db/row_set.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -48,8 +48,10 @@ S settings_from_row(const db::row_set& row, const std::vector<settings_column<S>
         const int i = row.column_index(col.name);
         if (i < 0) continue;
         const QVariant v = row.value_at(0, i);
-        if (col.number) s.*col.number = v.isNull() ? 0 : v.toLongLong();
-        else if (col.text) s.*col.text = v.toString().trimmed();
+        if (col.number)
+            s.*col.number = v.isNull() ? 0 : v.toLongLong();
+        else if (col.text)
+            s.*col.text = v.toString().trimmed();
     }
     return s;
 }

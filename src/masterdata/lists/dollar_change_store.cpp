@@ -1,10 +1,10 @@
 #include "masterdata/lists/dollar_change_store.h"
 
+#include <cmath>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
-
-#include <cmath>
 
 namespace masterdata::lists {
 
@@ -16,8 +16,9 @@ double parse_factor(const QString& typed) {
     const double v = typed.trimmed().toDouble(&ok);
     const double rounded = std::round(v * 100.0) / 100.0;
     if (!ok || !std::isfinite(v) || std::fabs(rounded) >= 1000.0)
-        throw db::db_error(QStringLiteral("ضريب «%1» معتبر نيست: حداکثر سه رقم صحيح و دو رقم اعشار ..... ذخيره امكان پذير نيست")
-                               .arg(typed.trimmed()));
+        throw db::db_error(
+            QStringLiteral("ضريب «%1» معتبر نيست: حداکثر سه رقم صحيح و دو رقم اعشار ..... ذخيره امكان پذير نيست")
+                .arg(typed.trimmed()));
     return rounded;
 }
 
@@ -30,11 +31,12 @@ void require_currency(const QString& text) {
 
 std::vector<dollar_change_row> dollar_change_store::load() {
     const auto& d = c_.sql();
-    const db::row_set rows = c_.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
-                                          .arg(d.quote(QStringLiteral("dollar1")), d.quote(QStringLiteral("zarib")),
-                                               d.quote(QStringLiteral("dollar2")), d.quote(QStringLiteral("dollar_change")),
-                                               d.quote(QStringLiteral("company"))),
-                                      {company_});
+    const db::row_set rows =
+        c_.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                     .arg(d.quote(QStringLiteral("dollar1")), d.quote(QStringLiteral("zarib")),
+                          d.quote(QStringLiteral("dollar2")), d.quote(QStringLiteral("dollar_change")),
+                          d.quote(QStringLiteral("company"))),
+                 {company_});
     std::vector<dollar_change_row> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         const QVariant z = rows.value_at(i, 1);
@@ -61,7 +63,8 @@ void dollar_change_store::save(const std::vector<dollar_change_row>& rows) {
     }
     const auto& d = c_.sql();
     db::transaction tx(c_);
-    c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d.quote(QStringLiteral("dollar_change")), d.quote(QStringLiteral("company"))),
+    c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                .arg(d.quote(QStringLiteral("dollar_change")), d.quote(QStringLiteral("company"))),
             {company_});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
                                .arg(d.quote(QStringLiteral("dollar_change")), d.quote(QStringLiteral("dollar1")),

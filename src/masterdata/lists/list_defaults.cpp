@@ -83,8 +83,24 @@ const QStringList& default_currencies() {
 }
 
 const QStringList& default_natures(int list) {
-    static const QStringList receipts{QStringLiteral("خريدهاي داخلي"), QStringLiteral("خريدهاي خارجي"), QStringLiteral("مرجوعي از توليد"), QStringLiteral("مرجوعي از ضايعات"), QStringLiteral("مرجوعي از قسمتها"), QStringLiteral("مرجوعي تعميرات"), QStringLiteral("وارده از توليد"), QStringLiteral("وارده از انبار"), QStringLiteral("وارده اماني"), QStringLiteral("برگشت از فروش"), QStringLiteral("نمونه به جنس"), QStringLiteral("استرداد اماني ما"), QStringLiteral("موجودي اوليه"), QStringLiteral("موجودي پايان دوره"), QStringLiteral("انبار گرداني")};
-    static const QStringList issues{QStringLiteral("فروش"), QStringLiteral("صادره به توليد"), QStringLiteral("صادره به قسمتها"), QStringLiteral("صادره به تعميرات"), QStringLiteral("صادره به انبار"), QStringLiteral("صادره اماني"), QStringLiteral("برگشت از خريد"), QStringLiteral("برگشت خريد خارجي"), QStringLiteral("مرجوعي به توليد"), QStringLiteral("جنس به نمونه"), QStringLiteral("ضايعات"), QStringLiteral("استرداد اماني")};
+    static const QStringList receipts{
+        QStringLiteral("خريدهاي داخلي"),    QStringLiteral("خريدهاي خارجي"),     QStringLiteral("مرجوعي از توليد"),
+        QStringLiteral("مرجوعي از ضايعات"), QStringLiteral("مرجوعي از قسمتها"),  QStringLiteral("مرجوعي تعميرات"),
+        QStringLiteral("وارده از توليد"),   QStringLiteral("وارده از انبار"),    QStringLiteral("وارده اماني"),
+        QStringLiteral("برگشت از فروش"),    QStringLiteral("نمونه به جنس"),      QStringLiteral("استرداد اماني ما"),
+        QStringLiteral("موجودي اوليه"),     QStringLiteral("موجودي پايان دوره"), QStringLiteral("انبار گرداني")};
+    static const QStringList issues{QStringLiteral("فروش"),
+                                    QStringLiteral("صادره به توليد"),
+                                    QStringLiteral("صادره به قسمتها"),
+                                    QStringLiteral("صادره به تعميرات"),
+                                    QStringLiteral("صادره به انبار"),
+                                    QStringLiteral("صادره اماني"),
+                                    QStringLiteral("برگشت از خريد"),
+                                    QStringLiteral("برگشت خريد خارجي"),
+                                    QStringLiteral("مرجوعي به توليد"),
+                                    QStringLiteral("جنس به نمونه"),
+                                    QStringLiteral("ضايعات"),
+                                    QStringLiteral("استرداد اماني")};
     return list == 1 ? receipts : issues;
 }
 

@@ -1,18 +1,18 @@
 #include "masterdata/lists/list_dollar_change.h"
 
-#include "library/error_handler.h"
-#include "library/session_state.h"
-#include "masterdata/lists/list_queries.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/grid_drop_down.h"
-#include "library/help_system.h"
-#include "library/show_form.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/lists/list_queries.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 
 namespace masterdata::lists {
 
@@ -42,7 +42,8 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns({column(col1, QStringLiteral("نام ارز"), 120), column(zarib, QStringLiteral("ضريب"), 80),
-                        column(equal, QStringLiteral("مساوي"), 50, true), column(dollar, QStringLiteral("نام ارز"), 120)});
+                        column(equal, QStringLiteral("مساوي"), 50, true),
+                        column(dollar, QStringLiteral("نام ارز"), 120)});
     grid_->set_enter_as_tab(false);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/lists/dollar_change_store.h"
-
 #include <QWidget>
+
+#include "masterdata/lists/dollar_change_store.h"
 
 class QPushButton;
 struct session_state;

@@ -79,61 +79,94 @@ tweak desc_table() {
 std::vector<list_editor_config> build() {
     std::vector<list_editor_config> out;
     // Person and address lists, and the countries of manufacture.
-    add_editor(out, QStringLiteral("list_city_file"), QStringLiteral("تعريف شهر ها"), 9, QStringLiteral("شهر"), 20, {outside(QStringLiteral("کد شهر"), 7), order(open_order::by_code_then_text)});
-    add_editor(out, QStringLiteral("list_ostan_file"), QStringLiteral("تعريف استانها"), 10, QStringLiteral("استان"), 20, {outside(QStringLiteral("کد استان"), 2), order(open_order::by_code_then_text)});
-    add_editor(out, QStringLiteral("list_artabat_file"), QStringLiteral("تعريف نوع ارتباط"), 8, QStringLiteral("ارتباط"), 20, {});
-    add_editor(out, QStringLiteral("list_bakhsh_file"), QStringLiteral("تعريف نوع بخش بندي"), 11, QStringLiteral("بخش"), 20, {});
-    add_editor(out, QStringLiteral("list_faliat_file"), QStringLiteral("تعريف نوع فعاليت"), 7, QStringLiteral("فعاليت"), 20, {});
-    add_editor(out, QStringLiteral("list_mahal_file"), QStringLiteral("تعريف مكانهاي مختلف در سازمان"), 12, QStringLiteral("مكان"), 20, {});
-    add_editor(out, QStringLiteral("list_mantageh_file"), QStringLiteral("تعريف مناطق شهري"), 104, QStringLiteral("منطقه"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_nahiyeh_file"), QStringLiteral("تعريف ناحيه هاي شهري"), 105, QStringLiteral("ناحيه"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_onvan_file"), QStringLiteral("تعريف عنوانهاي شغلي"), 5, QStringLiteral("عنوان"), 20, {});
-    add_editor(out, QStringLiteral("list_samat_file"), QStringLiteral("تعريف سمت كاركنان"), 13, QStringLiteral("سمت"), 20, {});
-    add_editor(out, QStringLiteral("list_shakhes_file"), QStringLiteral("تعريف انواع شاخص اشخاص"), 72, QStringLiteral("شاخص"), 25, {fixed(0)});
-    add_editor(out, QStringLiteral("list_shogl_file"), QStringLiteral("تعريف انواع شغل"), 14, QStringLiteral("شغل"), 20, {});
-    add_editor(out, QStringLiteral("list_tabag_file"), QStringLiteral("تعريف طبقات"), 6, QStringLiteral("طبقه"), 20, {fixed(1)});
-    add_editor(out, QStringLiteral("list_country"), QStringLiteral("تعريف كشورهاي سازنده"), 18, QStringLiteral("كشور"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_city_file"), QStringLiteral("تعريف شهر ها"), 9, QStringLiteral("شهر"), 20,
+               {outside(QStringLiteral("کد شهر"), 7), order(open_order::by_code_then_text)});
+    add_editor(out, QStringLiteral("list_ostan_file"), QStringLiteral("تعريف استانها"), 10, QStringLiteral("استان"), 20,
+               {outside(QStringLiteral("کد استان"), 2), order(open_order::by_code_then_text)});
+    add_editor(out, QStringLiteral("list_artabat_file"), QStringLiteral("تعريف نوع ارتباط"), 8,
+               QStringLiteral("ارتباط"), 20, {});
+    add_editor(out, QStringLiteral("list_bakhsh_file"), QStringLiteral("تعريف نوع بخش بندي"), 11, QStringLiteral("بخش"),
+               20, {});
+    add_editor(out, QStringLiteral("list_faliat_file"), QStringLiteral("تعريف نوع فعاليت"), 7, QStringLiteral("فعاليت"),
+               20, {});
+    add_editor(out, QStringLiteral("list_mahal_file"), QStringLiteral("تعريف مكانهاي مختلف در سازمان"), 12,
+               QStringLiteral("مكان"), 20, {});
+    add_editor(out, QStringLiteral("list_mantageh_file"), QStringLiteral("تعريف مناطق شهري"), 104,
+               QStringLiteral("منطقه"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_nahiyeh_file"), QStringLiteral("تعريف ناحيه هاي شهري"), 105,
+               QStringLiteral("ناحيه"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_onvan_file"), QStringLiteral("تعريف عنوانهاي شغلي"), 5,
+               QStringLiteral("عنوان"), 20, {});
+    add_editor(out, QStringLiteral("list_samat_file"), QStringLiteral("تعريف سمت كاركنان"), 13, QStringLiteral("سمت"),
+               20, {});
+    add_editor(out, QStringLiteral("list_shakhes_file"), QStringLiteral("تعريف انواع شاخص اشخاص"), 72,
+               QStringLiteral("شاخص"), 25, {fixed(0)});
+    add_editor(out, QStringLiteral("list_shogl_file"), QStringLiteral("تعريف انواع شغل"), 14, QStringLiteral("شغل"), 20,
+               {});
+    add_editor(out, QStringLiteral("list_tabag_file"), QStringLiteral("تعريف طبقات"), 6, QStringLiteral("طبقه"), 20,
+               {fixed(1)});
+    add_editor(out, QStringLiteral("list_country"), QStringLiteral("تعريف كشورهاي سازنده"), 18, QStringLiteral("كشور"),
+               20, {fixed(0)});
     // Centre, project, accounting, sales, service, stock and secretary lists.
-    add_editor(out, QStringLiteral("list_tabag_center"), QStringLiteral("تعريف طبقات مراكز"), 1, QStringLiteral("نام"), 20, {});
-    add_editor(out, QStringLiteral("list_group_center"), QStringLiteral("تعريف گروه مراكز"), 2, QStringLiteral("گروه"), 20, {});
-    add_editor(out, QStringLiteral("list_tabag_projeh"), QStringLiteral("تعريف طبقات پروژه ها"), 3, QStringLiteral("نام"), 20, {from(1)});
-    add_editor(out, QStringLiteral("list_group_projeh"), QStringLiteral("تعريف گروه هاي پروژه ها"), 4, QStringLiteral("گروه"), 20, {});
-    add_editor(out, QStringLiteral("list_station_sale"), QStringLiteral("تعريف ايستگاه كاري"), 17, QStringLiteral("ايستگاه"), 20, {});
-    add_editor(out, QStringLiteral("list_hasab_collection"), QStringLiteral("تعريف گروه بندي مجموع حساب"), 21, QStringLiteral("گروه"), 20, {fixed(0), dialog(2)});
-    add_editor(out, QStringLiteral("list_stock_request"), QStringLiteral("تعريف واحد درخواست كننده كالا"), 22, QStringLiteral("نام واحد"), 20, {fixed(0), notice()});
-    add_editor(out, QStringLiteral("list_tabag_taf"), QStringLiteral("تعريف طبقات حسابهاي تفصيلي"), 39, QStringLiteral("نام"), 20, {order(open_order::as_returned), fixed(0)});
-    add_editor(out, QStringLiteral("list_group_taf"), QStringLiteral("تعريف گروه حسابهاي تفصيلي"), 40, QStringLiteral("گروه"), 20, {order(open_order::as_returned), fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_price"), QStringLiteral("تعريف عنوانهاي فروش"), 56, QStringLiteral("نام عنوان"), 20, {order(open_order::by_radif), fixed(0)});
-    add_editor(out, QStringLiteral("list_result"), QStringLiteral("تعريف نتايج بازاريابي"), 70, QStringLiteral("نام"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"), 71, QStringLiteral("نام"), 20, {fixed(0), dialog(3)});
-    add_editor(out, QStringLiteral("list_sale_pas_khadamat"), QStringLiteral("انواع خدمات"), 80, QStringLiteral("انواع خدمات"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_pas_doreh"), QStringLiteral("نحوه ارائه خدمات دوره اي"), 81, QStringLiteral("نوع خدمات"), 20, {fixed(0)});
-    add_editor(out, QStringLiteral("list_sale_tasviyeh"), QStringLiteral("تعريف انواع تسويه"), 110, QStringLiteral("نوع تسويه"), 20, {order(open_order::by_radif), fixed(0)});
-    add_editor(out, QStringLiteral("list_no_tankhah"), QStringLiteral("تعريف نوع تنخواه"), 111, QStringLiteral("نوع"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_tabag_center"), QStringLiteral("تعريف طبقات مراكز"), 1, QStringLiteral("نام"),
+               20, {});
+    add_editor(out, QStringLiteral("list_group_center"), QStringLiteral("تعريف گروه مراكز"), 2, QStringLiteral("گروه"),
+               20, {});
+    add_editor(out, QStringLiteral("list_tabag_projeh"), QStringLiteral("تعريف طبقات پروژه ها"), 3,
+               QStringLiteral("نام"), 20, {from(1)});
+    add_editor(out, QStringLiteral("list_group_projeh"), QStringLiteral("تعريف گروه هاي پروژه ها"), 4,
+               QStringLiteral("گروه"), 20, {});
+    add_editor(out, QStringLiteral("list_station_sale"), QStringLiteral("تعريف ايستگاه كاري"), 17,
+               QStringLiteral("ايستگاه"), 20, {});
+    add_editor(out, QStringLiteral("list_hasab_collection"), QStringLiteral("تعريف گروه بندي مجموع حساب"), 21,
+               QStringLiteral("گروه"), 20, {fixed(0), dialog(2)});
+    add_editor(out, QStringLiteral("list_stock_request"), QStringLiteral("تعريف واحد درخواست كننده كالا"), 22,
+               QStringLiteral("نام واحد"), 20, {fixed(0), notice()});
+    add_editor(out, QStringLiteral("list_tabag_taf"), QStringLiteral("تعريف طبقات حسابهاي تفصيلي"), 39,
+               QStringLiteral("نام"), 20, {order(open_order::as_returned), fixed(0)});
+    add_editor(out, QStringLiteral("list_group_taf"), QStringLiteral("تعريف گروه حسابهاي تفصيلي"), 40,
+               QStringLiteral("گروه"), 20, {order(open_order::as_returned), fixed(0)});
+    add_editor(out, QStringLiteral("list_sale_price"), QStringLiteral("تعريف عنوانهاي فروش"), 56,
+               QStringLiteral("نام عنوان"), 20, {order(open_order::by_radif), fixed(0)});
+    add_editor(out, QStringLiteral("list_result"), QStringLiteral("تعريف نتايج بازاريابي"), 70, QStringLiteral("نام"),
+               20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"), 71,
+               QStringLiteral("نام"), 20, {fixed(0), dialog(3)});
+    add_editor(out, QStringLiteral("list_sale_pas_khadamat"), QStringLiteral("انواع خدمات"), 80,
+               QStringLiteral("انواع خدمات"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_sale_pas_doreh"), QStringLiteral("نحوه ارائه خدمات دوره اي"), 81,
+               QStringLiteral("نوع خدمات"), 20, {fixed(0)});
+    add_editor(out, QStringLiteral("list_sale_tasviyeh"), QStringLiteral("تعريف انواع تسويه"), 110,
+               QStringLiteral("نوع تسويه"), 20, {order(open_order::by_radif), fixed(0)});
+    add_editor(out, QStringLiteral("list_no_tankhah"), QStringLiteral("تعريف نوع تنخواه"), 111, QStringLiteral("نوع"),
+               20, {fixed(0)});
     // Item classes, groups and sub-groups: the code is typed and kept in `radif`.
-    add_editor(out, QStringLiteral("list_tabag_part"), QStringLiteral("تعريف طبقات كالاها"), 15, QStringLiteral("نام طبقه"), 20,
-               {own_code(QStringLiteral("tabag"), true)});
-    add_editor(out, QStringLiteral("list_group_part"), QStringLiteral("تعريف گروه كالاها"), 16, QStringLiteral("نام گروه"), 20,
-               {own_code(QStringLiteral("band"), true)});
-    add_editor(out, QStringLiteral("list_group1_part"), QStringLiteral("تعريف گروه  فرعي 1 كالاها"), 37, QStringLiteral("نام گروه"), 20,
-               {own_code(QStringLiteral("band1"), false)});
-    add_editor(out, QStringLiteral("list_group2_part"), QStringLiteral("تعريف گروه  فرعي 2 كالاها"), 38, QStringLiteral("نام گروه"), 20,
-               {own_code(QStringLiteral("band2"), false)});
+    add_editor(out, QStringLiteral("list_tabag_part"), QStringLiteral("تعريف طبقات كالاها"), 15,
+               QStringLiteral("نام طبقه"), 20, {own_code(QStringLiteral("tabag"), true)});
+    add_editor(out, QStringLiteral("list_group_part"), QStringLiteral("تعريف گروه كالاها"), 16,
+               QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band"), true)});
+    add_editor(out, QStringLiteral("list_group1_part"), QStringLiteral("تعريف گروه  فرعي 1 كالاها"), 37,
+               QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band1"), false)});
+    add_editor(out, QStringLiteral("list_group2_part"), QStringLiteral("تعريف گروه  فرعي 2 كالاها"), 38,
+               QStringLiteral("نام گروه"), 20, {own_code(QStringLiteral("band2"), false)});
     // Units with their numbers in the taxpayer and the trade systems.
-    add_editor(out, QStringLiteral("list_unit_part"), QStringLiteral("تعريف واحد كالا / سامانه موديان"), 19, QStringLiteral("نام واحد"), 20,
+    add_editor(out, QStringLiteral("list_unit_part"), QStringLiteral("تعريف واحد كالا / سامانه موديان"), 19,
+               QStringLiteral("نام واحد"), 20,
                {units(default_list::taxpayer_units, QStringLiteral("کد واحد کالا / سامانه موديان"))});
-    add_editor(out, QStringLiteral("list_unit_part2"), QStringLiteral("تعريف واحد كالا / سامانه تجارت"), 114, QStringLiteral("نام واحد"), 20,
+    add_editor(out, QStringLiteral("list_unit_part2"), QStringLiteral("تعريف واحد كالا / سامانه تجارت"), 114,
+               QStringLiteral("نام واحد"), 20,
                {units(default_list::trade_units, QStringLiteral("کد واحد کالا / سامانه تجارت"))});
     // Foreign currencies.
     add_editor(out, QStringLiteral("list_dollar"), QStringLiteral("انواع ارز خارجي"), 20, QStringLiteral("نام ارز"), 20,
                {fixed(0), [](list_editor_config& c) {
                     c.defaults = default_list::currencies;
                     c.defaults_caption = QStringLiteral("ليست انواع ارزهاي خارجي");
-                    c.note = QStringLiteral("براي تعريف نوع ارز از کد ايزوي 4217 استفاده کنيد و فقط از کدهاي سه رقمي استفاده کنيد");
+                    c.note = QStringLiteral(
+                        "براي تعريف نوع ارز از کد ايزوي 4217 استفاده کنيد و فقط از کدهاي سه رقمي استفاده کنيد");
                 }});
     // Standard description texts: letter subjects and remarks on serial numbers.
-    add_editor(out, QStringLiteral("list_mozoh_nameh"), QStringLiteral("ليست موضوع نامه"), 2, QStringLiteral("موضوع نامه"), 40,
-               {desc_table(), notice()});
+    add_editor(out, QStringLiteral("list_mozoh_nameh"), QStringLiteral("ليست موضوع نامه"), 2,
+               QStringLiteral("موضوع نامه"), 40, {desc_table(), notice()});
     add_editor(out, QStringLiteral("list_sale_film"), QStringLiteral("ليست ملاحظات"), 8, QStringLiteral("توضيح"), 50,
                {desc_table(), dialog(2)});
     return out;

@@ -71,16 +71,16 @@ struct list_editor_config {
     int radif_fixed = 0;
 
     duplicate_style duplicates = duplicate_style::generic;
-    bool trim_codes = false;       // item class and group lists trim the codes before the test
-    QString stock_width_column;    // `stock_setup` column giving the own code's width (item lists)
+    bool trim_codes = false;     // item class and group lists trim the codes before the test
+    QString stock_width_column;  // `stock_setup` column giving the own code's width (item lists)
 
     default_list defaults = default_list::none;
-    QString defaults_caption;      // caption of the default-list button `calc_amount`
-    QString note;                  // the note `Text1` under the grid (currencies)
+    QString defaults_caption;  // caption of the default-list button `calc_amount`
+    QString note;              // the note `Text1` under the grid (currencies)
 
-    bool dialog = false;           // a modal dialog rather than a child window
-    int dialog_top_divisor = 0;    // dialogs: top edge = (screen height - height) / divisor
-    bool enter_as_tab = false;     // Enter moves to the next cell (else it is swallowed)
+    bool dialog = false;             // a modal dialog rather than a child window
+    int dialog_top_divisor = 0;      // dialogs: top edge = (screen height - height) / divisor
+    bool enter_as_tab = false;       // Enter moves to the next cell (else it is swallowed)
     bool notice_after_save = false;  // "ذخيره شد" after a successful save
 };
 

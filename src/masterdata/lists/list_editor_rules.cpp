@@ -1,14 +1,20 @@
 #include "masterdata/lists/list_editor_rules.h"
 
-#include "masterdata/lists/list_defaults.h"
-
 #include <algorithm>
+
+#include "masterdata/lists/list_defaults.h"
 
 namespace masterdata::lists {
 
-QString duplicate_text_message() { return QStringLiteral("نام تکراري وارد شده است ..... ذخيره امكان پذير نيست"); }
-QString duplicate_name_message() { return QStringLiteral("نام تکراري ميباشد ..... ذخيره امكان پذير نيست"); }
-QString duplicate_code_message() { return QStringLiteral("کد تکراري ميباشد ..... ذخيره امكان پذير نيست"); }
+QString duplicate_text_message() {
+    return QStringLiteral("نام تکراري وارد شده است ..... ذخيره امكان پذير نيست");
+}
+QString duplicate_name_message() {
+    return QStringLiteral("نام تکراري ميباشد ..... ذخيره امكان پذير نيست");
+}
+QString duplicate_code_message() {
+    return QStringLiteral("کد تکراري ميباشد ..... ذخيره امكان پذير نيست");
+}
 
 QString unit_duplicate_name_message(const QString& name) {
     return QStringLiteral("نام تکراري وارد شده است\r\rذخيره امكان پذير نيست\r\r") + name;
@@ -67,27 +73,27 @@ repeat_hit name_then_number(const std::vector<list_row>& rows) {
 
 QString check_duplicates(const list_editor_config& c, std::vector<list_row>& rows) {
     switch (c.duplicates) {
-    case duplicate_style::generic: {
-        const bool two = c.second != code_column::none;
-        const repeat_hit h = interleaved(rows, two, true);
-        if (h.what == repeat::text) return two ? duplicate_name_message() : duplicate_text_message();
-        if (h.what == repeat::code) return duplicate_code_message();
-        return {};
-    }
-    case duplicate_style::unit: {
-        const repeat_hit h = name_then_number(rows);
-        if (h.what == repeat::text) return unit_duplicate_name_message(rows[h.row].text);
-        if (h.what == repeat::code) return unit_duplicate_code_message(rows[h.row].code);
-        return {};
-    }
-    case duplicate_style::item_code: {
-        if (c.trim_codes)
-            for (list_row& r : rows) r.code = r.code.trimmed();
-        const repeat_hit h = interleaved(rows, true, false);
-        if (h.what == repeat::text) return duplicate_name_message();
-        if (h.what == repeat::code) return duplicate_code_message();
-        return {};
-    }
+        case duplicate_style::generic: {
+            const bool two = c.second != code_column::none;
+            const repeat_hit h = interleaved(rows, two, true);
+            if (h.what == repeat::text) return two ? duplicate_name_message() : duplicate_text_message();
+            if (h.what == repeat::code) return duplicate_code_message();
+            return {};
+        }
+        case duplicate_style::unit: {
+            const repeat_hit h = name_then_number(rows);
+            if (h.what == repeat::text) return unit_duplicate_name_message(rows[h.row].text);
+            if (h.what == repeat::code) return unit_duplicate_code_message(rows[h.row].code);
+            return {};
+        }
+        case duplicate_style::item_code: {
+            if (c.trim_codes)
+                for (list_row& r : rows) r.code = r.code.trimmed();
+            const repeat_hit h = interleaved(rows, true, false);
+            if (h.what == repeat::text) return duplicate_name_message();
+            if (h.what == repeat::code) return duplicate_code_message();
+            return {};
+        }
     }
     return {};
 }
@@ -102,9 +108,15 @@ std::vector<list_entry> entries_to_save(const list_editor_config& c, const std::
         list_entry e;
         e.explain = text;
         switch (c.radif) {
-        case radif_rule::position: e.radif = QString::number(here); break;
-        case radif_rule::fixed: e.radif = QString::number(c.radif_fixed); break;
-        case radif_rule::own_code: e.radif = r.code.trimmed(); break;
+            case radif_rule::position:
+                e.radif = QString::number(here);
+                break;
+            case radif_rule::fixed:
+                e.radif = QString::number(c.radif_fixed);
+                break;
+            case radif_rule::own_code:
+                e.radif = r.code.trimmed();
+                break;
         }
         if (c.second == code_column::outside) e.number = r.code.trimmed();
         out.push_back(std::move(e));
@@ -114,21 +126,22 @@ std::vector<list_entry> entries_to_save(const list_editor_config& c, const std::
 
 void sort_for_opening(const list_editor_config& c, std::vector<list_entry>& entries) {
     switch (c.order) {
-    case open_order::by_text:
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const list_entry& a, const list_entry& b) { return a.explain < b.explain; });
-        break;
-    case open_order::by_code_then_text:
-        std::stable_sort(entries.begin(), entries.end(), [](const list_entry& a, const list_entry& b) {
-            if (a.number != b.number) return a.number < b.number;
-            return a.explain < b.explain;
-        });
-        break;
-    case open_order::by_radif:
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const list_entry& a, const list_entry& b) { return a.radif < b.radif; });
-        break;
-    case open_order::as_returned: break;
+        case open_order::by_text:
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const list_entry& a, const list_entry& b) { return a.explain < b.explain; });
+            break;
+        case open_order::by_code_then_text:
+            std::stable_sort(entries.begin(), entries.end(), [](const list_entry& a, const list_entry& b) {
+                if (a.number != b.number) return a.number < b.number;
+                return a.explain < b.explain;
+            });
+            break;
+        case open_order::by_radif:
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const list_entry& a, const list_entry& b) { return a.radif < b.radif; });
+            break;
+        case open_order::as_returned:
+            break;
     }
 }
 
@@ -148,16 +161,17 @@ std::vector<list_row> rows_for_grid(const list_editor_config& c, const std::vect
 std::vector<list_row> default_rows(const list_editor_config& c) {
     std::vector<list_row> out;
     switch (c.defaults) {
-    case default_list::none: break;
-    case default_list::taxpayer_units:
-        for (const unit_row& u : taxpayer_units()) out.push_back({u.name, u.number});
-        break;
-    case default_list::trade_units:
-        for (const unit_row& u : trade_units()) out.push_back({u.name, u.number});
-        break;
-    case default_list::currencies:
-        for (const QString& s : default_currencies()) out.push_back({s, {}});
-        break;
+        case default_list::none:
+            break;
+        case default_list::taxpayer_units:
+            for (const unit_row& u : taxpayer_units()) out.push_back({u.name, u.number});
+            break;
+        case default_list::trade_units:
+            for (const unit_row& u : trade_units()) out.push_back({u.name, u.number});
+            break;
+        case default_list::currencies:
+            for (const QString& s : default_currencies()) out.push_back({s, {}});
+            break;
     }
     return out;
 }
@@ -170,8 +184,12 @@ void zero_fill(std::vector<list_row>& rows, int width) {
     }
 }
 
-QString code_pattern(int width) { return width > 0 ? QString(width, QLatin1Char('#')) : QString(); }
+QString code_pattern(int width) {
+    return width > 0 ? QString(width, QLatin1Char('#')) : QString();
+}
 
-QString clip(const QString& value, int limit) { return limit > 0 && value.size() > limit ? value.left(limit) : value; }
+QString clip(const QString& value, int limit) {
+    return limit > 0 && value.size() > limit ? value.left(limit) : value;
+}
 
 }  // namespace masterdata::lists

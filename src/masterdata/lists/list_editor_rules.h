@@ -1,9 +1,9 @@
 #pragma once
 
-#include "masterdata/lists/list_editor_config.h"
-
 #include <QString>
 #include <vector>
+
+#include "masterdata/lists/list_editor_config.h"
 
 // The rules of the generic list editor, without widgets or SQL: the duplicate test before a
 // save, the rows a save writes, the opening order and the zero-filling of own codes.
@@ -24,9 +24,9 @@ struct list_entry {
 };
 
 // The duplicate messages.
-QString duplicate_text_message();      // one-column lists
-QString duplicate_name_message();      // two-column lists
-QString duplicate_code_message();      // two-column lists
+QString duplicate_text_message();  // one-column lists
+QString duplicate_name_message();  // two-column lists
+QString duplicate_code_message();  // two-column lists
 QString unit_duplicate_name_message(const QString& name);
 QString unit_duplicate_code_message(const QString& number);
 

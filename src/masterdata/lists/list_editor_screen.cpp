@@ -1,13 +1,5 @@
 #include "masterdata/lists/list_editor_screen.h"
 
-#include "library/error_handler.h"
-#include "library/msg_box.h"
-#include "library/notices.h"
-#include "library/session_state.h"
-#include "library/show_form.h"
-#include "masterdata/lists/list_editor_store.h"
-#include "platform/widgets/data_grid.h"
-
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +8,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/lists/list_editor_store.h"
+#include "platform/widgets/data_grid.h"
 
 namespace masterdata::lists {
 
@@ -55,8 +55,10 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
         code.caption = cfg_.code_caption;
         code.width = cfg_.second == code_column::own ? 90 : 160;
         // The item lists show the code first, the others the text first.
-        if (cfg_.second == code_column::own) columns = {code, text};
-        else columns = {text, code};
+        if (cfg_.second == code_column::own)
+            columns = {code, text};
+        else
+            columns = {text, code};
     } else {
         columns = {text};
     }
@@ -84,7 +86,8 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
     if (!cfg_.defaults_caption.isEmpty()) {
         calc_amount_ = new QPushButton(cfg_.defaults_caption, this);
         calc_amount_->setObjectName(QStringLiteral("calc_amount"));
-        connect(calc_amount_, &QPushButton::clicked, this, [this] { run_guarded(cfg_.form, [this] { fill_defaults(); }); });
+        connect(calc_amount_, &QPushButton::clicked, this,
+                [this] { run_guarded(cfg_.form, [this] { fill_defaults(); }); });
         buttons->addWidget(calc_amount_);
     }
     buttons->addStretch();
@@ -108,7 +111,9 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
 }
 
 QString changed_meanwhile_question() {
-    return QStringLiteral("اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا شما مطمئن هستيد ..... ادامه");
+    return QStringLiteral(
+        "اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا "
+        "شما مطمئن هستيد ..... ادامه");
 }
 
 void list_editor_screen::load() {
@@ -131,9 +136,12 @@ void list_editor_screen::show_rows(const std::vector<list_row>& rows) {
     grid_->set_redraw(false);
     grid_->clear_rows();
     for (const list_row& r : rows) {
-        if (cfg_.second == code_column::none) grid_->add_row({r.text});
-        else if (cfg_.second == code_column::own) grid_->add_row({r.code, r.text});
-        else grid_->add_row({r.text, r.code});
+        if (cfg_.second == code_column::none)
+            grid_->add_row({r.text});
+        else if (cfg_.second == code_column::own)
+            grid_->add_row({r.code, r.text});
+        else
+            grid_->add_row({r.text, r.code});
     }
     grid_->add_row(cfg_.second == code_column::none ? QStringList{QString()} : QStringList{QString(), QString()});
     grid_->set_redraw(true);
@@ -141,7 +149,8 @@ void list_editor_screen::show_rows(const std::vector<list_row>& rows) {
 }
 
 void list_editor_screen::clip_cell(int row, const QString& column) {
-    const int limit = column == text_col ? cfg_.text_limit : (cfg_.second == code_column::own ? code_width_ : cfg_.code_limit);
+    const int limit =
+        column == text_col ? cfg_.text_limit : (cfg_.second == code_column::own ? code_width_ : cfg_.code_limit);
     const QString now = grid_->text(row, column);
     const QString cut = clip(now, limit);
     if (cut != now) grid_->set_text(row, column, cut);
@@ -150,7 +159,8 @@ void list_editor_screen::clip_cell(int row, const QString& column) {
 std::vector<list_row> list_editor_screen::grid_rows() const {
     std::vector<list_row> out;
     for (int r = 0; r < grid_->row_count(); ++r)
-        out.push_back({grid_->text(r, text_col), cfg_.second == code_column::none ? QString() : grid_->text(r, code_col)});
+        out.push_back(
+            {grid_->text(r, text_col), cfg_.second == code_column::none ? QString() : grid_->text(r, code_col)});
     return out;
 }
 
@@ -178,7 +188,8 @@ void list_editor_screen::fill_defaults() {
         std::vector<list_row> rows = grid_rows();
         zero_fill(rows, code_width_);
         for (int r = 0; r < int(rows.size()); ++r)
-            if (!rows[r].text.isEmpty() || !grid_->text(r, code_col).isEmpty()) grid_->set_text(r, code_col, rows[r].code);
+            if (!rows[r].text.isEmpty() || !grid_->text(r, code_col).isEmpty())
+                grid_->set_text(r, code_col, rows[r].code);
     } else {
         show_rows(default_rows(cfg_));
     }
@@ -195,7 +206,8 @@ bool list_editor_screen::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
-list_editor_dialog::list_editor_dialog(const list_editor_config& cfg, session_state& s, QWidget* parent) : QDialog(parent) {
+list_editor_dialog::list_editor_dialog(const list_editor_config& cfg, session_state& s, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(cfg.form);
     setWindowTitle(cfg.caption);
     editor_ = new list_editor_screen(cfg, s, this);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/lists/list_editor_config.h"
-#include "masterdata/lists/list_editor_rules.h"
-
 #include <QDialog>
 #include <QWidget>
+
+#include "masterdata/lists/list_editor_config.h"
+#include "masterdata/lists/list_editor_rules.h"
 
 class QLabel;
 class QPushButton;

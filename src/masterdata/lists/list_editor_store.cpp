@@ -1,18 +1,20 @@
 #include "masterdata/lists/list_editor_store.h"
 
+#include <QCryptographicHash>
+
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
-#include <QCryptographicHash>
-
 namespace masterdata::lists {
 
 namespace {
 
-QString q(const db::connection& c, const QString& name) { return c.sql().quote(name); }
+QString q(const db::connection& c, const QString& name) {
+    return c.sql().quote(name);
+}
 
 // SQLite keeps any length in a varchar column; the server refuses a longer value. Both refuse it
 // here, before anything is written, so that a save behaves the same on both.
@@ -56,9 +58,10 @@ void list_editor_store::save(const list_editor_config& cfg, const std::vector<li
                      .arg(q(c_, table), q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("code")),
                           q(c_, QStringLiteral("radif")), q(c_, QStringLiteral("company")));
     } else {
-        insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
-                     .arg(q(c_, table), q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("code")),
-                          q(c_, QStringLiteral("radif")), q(c_, QStringLiteral("company")), q(c_, QStringLiteral("number")));
+        insert =
+            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+                .arg(q(c_, table), q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("code")),
+                     q(c_, QStringLiteral("radif")), q(c_, QStringLiteral("company")), q(c_, QStringLiteral("number")));
     }
     for (const list_entry& e : entries) {
         db::binds values{e.explain, cfg.kind, desc ? QVariant(e.radif.toInt()) : QVariant(e.radif), company_};
@@ -89,12 +92,15 @@ list_editor_store::result list_editor_store::submit(const list_editor_config& cf
 QString list_editor_store::fingerprint(const list_editor_config& cfg) {
     const bool desc = cfg.table == list_table::list_desc;
     const QString table = desc ? QStringLiteral("list_desc") : QStringLiteral("list_group");
-    const QString cols = desc ? QStringLiteral("%1, %2").arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")))
-                              : QStringLiteral("%1, %2, %3").arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")),
-                                                                 q(c_, QStringLiteral("number")));
-    const db::row_set rows = c_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                          .arg(cols, q(c_, table), q(c_, QStringLiteral("code")), q(c_, QStringLiteral("company"))),
-                                      {cfg.kind, company_});
+    const QString cols =
+        desc ? QStringLiteral("%1, %2").arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")))
+             : QStringLiteral("%1, %2, %3")
+                   .arg(q(c_, QStringLiteral("explain")), q(c_, QStringLiteral("radif")),
+                        q(c_, QStringLiteral("number")));
+    const db::row_set rows =
+        c_.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                     .arg(cols, q(c_, table), q(c_, QStringLiteral("code")), q(c_, QStringLiteral("company"))),
+                 {cfg.kind, company_});
     QStringList lines;
     for (int i = 0; i < rows.record_count(); ++i) {
         QStringList cells;
@@ -102,7 +108,8 @@ QString list_editor_store::fingerprint(const list_editor_config& cfg) {
         lines << cells.join(QChar(0x1f));
     }
     lines.sort();
-    return QString::fromLatin1(QCryptographicHash::hash(lines.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 void list_editor_store::ensure_stock_setup() {
@@ -111,7 +118,8 @@ void list_editor_store::ensure_stock_setup() {
                                  {company_});
     if (n.toInt() > 0) return;
     db::transaction tx(c_);
-    c_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(c_, QStringLiteral("stock_setup")), q(c_, QStringLiteral("company"))),
+    c_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                .arg(q(c_, QStringLiteral("stock_setup")), q(c_, QStringLiteral("company"))),
             {company_});
     tx.commit();
 }
@@ -120,12 +128,12 @@ stock_code_setting list_editor_store::stock_setting(const list_editor_config& cf
     ensure_stock_setup();
     stock_code_setting s;
     if (cfg.stock_width_column.isEmpty()) return s;
-    const db::row_set row = c_.query(
-        c_.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                           .arg(q(c_, cfg.stock_width_column), q(c_, QStringLiteral("part_adam")),
-                                q(c_, QStringLiteral("stock_setup")), q(c_, QStringLiteral("company"))),
-                       1),
-        {company_});
+    const db::row_set row =
+        c_.query(c_.sql().limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                    .arg(q(c_, cfg.stock_width_column), q(c_, QStringLiteral("part_adam")),
+                                         q(c_, QStringLiteral("stock_setup")), q(c_, QStringLiteral("company"))),
+                                1),
+                 {company_});
     if (row.empty()) return s;
     s.width = int(row.value_at(0, 0).toLongLong());
     s.check_duplicates = row.value_at(0, 1).toLongLong() == 0;

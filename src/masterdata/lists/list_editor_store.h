@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_editor_rules.h"
-
-#include <vector>
 
 namespace db {
 class connection;
@@ -13,8 +13,8 @@ namespace masterdata::lists {
 
 // The code settings of the item class and group lists, from the company's `stock_setup` row.
 struct stock_code_setting {
-    int width = 0;                  // characters of the list's own code; 0: no width
-    bool check_duplicates = true;   // `part_adam` is 0
+    int width = 0;                 // characters of the list's own code; 0: no width
+    bool check_duplicates = true;  // `part_adam` is 0
 };
 
 // Reading and saving one list of the generic editor for the active company.

@@ -1,5 +1,13 @@
 #include "masterdata/lists/list_in_out.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
 #include "library/error_handler.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
@@ -8,14 +16,6 @@
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/stock_in_out_store.h"
 #include "platform/widgets/data_grid.h"
-
-#include <QCheckBox>
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace masterdata::lists {
 
@@ -87,14 +87,17 @@ list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s
     load();
 }
 
-int list_in_out::chosen_list() const { return only_input_->isChecked() ? 1 : 2; }
+int list_in_out::chosen_list() const {
+    return only_input_->isChecked() ? 1 : 2;
+}
 
 void list_in_out::choose(int list) {
     if (chosen_list() != list) (list == 1 ? only_input_ : only_output_)->click();
 }
 
 void list_in_out::load() {
-    const bool ok = run_guarded(objectName(), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
+    const bool ok =
+        run_guarded(objectName(), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
     command1_->setEnabled(ok);
 }
 
@@ -113,7 +116,9 @@ QStringList list_in_out::grid_names() const {
     return out;
 }
 
-void list_in_out::fill_defaults() { show_names(default_natures(chosen_list())); }
+void list_in_out::fill_defaults() {
+    show_names(default_natures(chosen_list()));
+}
 
 bool list_in_out::save() {
     bool saved = false;

@@ -23,8 +23,8 @@ public:
     int chosen_list() const;
     void choose(int list);  // as a click on the check box of that list
     QStringList grid_names() const;
-    void fill_defaults();   // the `undo` button
-    bool save();            // the `Command1` button; true when saved
+    void fill_defaults();  // the `undo` button
+    bool save();           // the `Command1` button; true when saved
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -7,13 +7,16 @@
 namespace masterdata::lists {
 
 namespace {
-QString q(const db::connection& c, const char* name) { return c.sql().quote(QString::fromLatin1(name)); }
+QString q(const db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
 }  // namespace
 
 std::vector<list_entry> list_desc_sp(db::connection& c, int code, int company) {
-    const db::row_set rows = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                                         .arg(q(c, "explain"), q(c, "radif"), q(c, "list_desc"), q(c, "code"), q(c, "company")),
-                                     {code, company});
+    const db::row_set rows =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                    .arg(q(c, "explain"), q(c, "radif"), q(c, "list_desc"), q(c, "code"), q(c, "company")),
+                {code, company});
     std::vector<list_entry> out;
     for (int i = 0; i < rows.record_count(); ++i)
         out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(), {}});

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/lists/list_editor_rules.h"
-
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "masterdata/lists/list_editor_rules.h"
 
 namespace db {
 class connection;

@@ -7,18 +7,22 @@
 
 namespace masterdata::lists {
 
-QStringList stock_in_out_store::load(int list) { return stock_list_in_out(c_, list, company_); }
+QStringList stock_in_out_store::load(int list) {
+    return stock_list_in_out(c_, list, company_);
+}
 
 QString stock_in_out_store::submit(int list, const QStringList& names) {
     for (int i = 0; i < names.size(); ++i)
         if (!names[i].isEmpty() && names.indexOf(names[i]) != i) return duplicate_text_message();
     for (const QString& n : names)
         if (n.trimmed().size() > 30)
-            throw db::db_error(QStringLiteral("ماهيت «%1» بيش از 30 کاراکتر است ..... ذخيره امكان پذير نيست").arg(n.trimmed()));
+            throw db::db_error(
+                QStringLiteral("ماهيت «%1» بيش از 30 کاراکتر است ..... ذخيره امكان پذير نيست").arg(n.trimmed()));
     const auto& d = c_.sql();
     db::transaction tx(c_);
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
-                .arg(d.quote(QStringLiteral("stock_in_out")), d.quote(QStringLiteral("code")), d.quote(QStringLiteral("company"))),
+                .arg(d.quote(QStringLiteral("stock_in_out")), d.quote(QStringLiteral("code")),
+                     d.quote(QStringLiteral("company"))),
             {list, company_});
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                                .arg(d.quote(QStringLiteral("stock_in_out")), d.quote(QStringLiteral("name")),

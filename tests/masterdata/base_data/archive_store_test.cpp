@@ -1,5 +1,6 @@
-#include "../masterdata_fixture.h"
 #include "masterdata/base_data/archive_store.h"
+
+#include "../masterdata_fixture.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -12,8 +13,9 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
-        masterdata_test::create_tables(conn(), {QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_carbar_control"),
-                                                QStringLiteral("kharid_carbar_control")});
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_carbar_control"),
+                     QStringLiteral("kharid_carbar_control")});
         ctx_ = masterdata_test::context(conn());
     }
     archive_record doc(const char* subject) {

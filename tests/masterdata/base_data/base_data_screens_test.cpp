@@ -1,3 +1,10 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
 #include "library/session_state.h"
@@ -6,18 +13,11 @@
 #include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
-#include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/kharid_setup_screen.h"
+#include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
 
 using namespace masterdata::base_data;
 using masterdata_test::count;
@@ -30,13 +30,14 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         masterdata_test::create_tables(
-            conn(), {QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("list_group"), QStringLiteral("carbar_control"),
-                     QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"), QStringLiteral("sale_book"),
-                     QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
-                     QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
-                     QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
-                     QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
-                     QStringLiteral("center_collection")});
+            conn(),
+            {QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("list_group"),
+             QStringLiteral("carbar_control"), QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"),
+             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"),
+             QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
+             QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
+             QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
+             QStringLiteral("center_collection")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -117,7 +118,8 @@ TEST_P(base_screens_test, centre_settings_screen_saves_its_box) {
 }
 
 TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
-    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, ?, 1, 1)"),
+    conn().exec(QStringLiteral(
+                    "INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, ?, 1, 1)"),
                 {QStringLiteral("احمدي"), QStringLiteral("علي")});
     person_list_screen screen(s_, sale_visitor_kind());
     widgets::data_grid* g = screen.grid();
@@ -148,7 +150,10 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     prompts_.answers = {true};  // as a new picture
     screen.store_picture();
     EXPECT_EQ(screen.picture_radif(), 1);
-    const QByteArray stored = conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 74 AND sanad = 1 AND radif = 1")).toByteArray();
+    const QByteArray stored =
+        conn()
+            .scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 74 AND sanad = 1 AND radif = 1"))
+            .toByteArray();
     ASSERT_TRUE(stored.startsWith("BM"));
     EXPECT_EQ(QImage::fromData(stored).format(), QImage::Format_Indexed8);
 
@@ -205,7 +210,8 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
 }
 
 TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_group) {
-    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
     cost_group_screen screen(s_, center_side());
     EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
     click(screen, "m_append");

@@ -21,12 +21,13 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         masterdata_test::create_tables(
-            conn(), {QStringLiteral("sale_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_carbar_control"),
-                     QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar_control"), QStringLiteral("tables_status"),
-                     QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("sale_request_radif"),
-                     QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
-                     QStringLiteral("bojeh_stock"), QStringLiteral("nagad_sanad"), QStringLiteral("tolid_cloth_dokht"),
-                     QStringLiteral("center_collection"), QStringLiteral("projeh_collection"), QStringLiteral("sale_request")});
+            conn(),
+            {QStringLiteral("sale_setup"), QStringLiteral("kharid_setup"), QStringLiteral("sale_carbar_control"),
+             QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar_control"), QStringLiteral("tables_status"),
+             QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("sale_request_radif"),
+             QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
+             QStringLiteral("bojeh_stock"), QStringLiteral("nagad_sanad"), QStringLiteral("tolid_cloth_dokht"),
+             QStringLiteral("center_collection"), QStringLiteral("projeh_collection"), QStringLiteral("sale_request")});
         for (const char* t : {"center", "projeh"})
             if (!conn().column_exists(QString::fromLatin1(t), QStringLiteral("active")))
                 conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
@@ -38,8 +39,8 @@ protected:
                         .arg(q("center"), q("center_code"), q("center_name"), q("company"), q("center_sale")),
                     {code, name, company});
     }
-    void use_in(const char* table, const char* column, const QString& code, std::vector<std::pair<const char*, QVariant>> more = {},
-                int company = 1) {
+    void use_in(const char* table, const char* column, const QString& code,
+                std::vector<std::pair<const char*, QVariant>> more = {}, int company = 1) {
         QStringList cols{q(column), q("company")};
         db::binds values{code, company};
         for (const auto& [c, v] : more) {
@@ -51,7 +52,9 @@ protected:
                     values);
     }
     QString text_of(const char* table, const char* column, const QString& where, const db::binds& b) {
-        return conn().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(column), q(table), where), b).toString();
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(q(column), q(table), where), b)
+            .toString();
     }
     masterdata::master_context ctx_;
 };
@@ -83,7 +86,8 @@ TEST_P(base_data_test, settings_rows_are_created_with_their_defaults) {
 }
 
 TEST_P(base_data_test, settings_save_applies_the_rules_and_leaves_foreign_columns) {
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 5, ?)").arg(q("sale_setup"), q("company"), q("control_red"), q("moein4")),
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 5, ?)")
+                    .arg(q("sale_setup"), q("company"), q("control_red"), q("moein4")),
                 {QStringLiteral("4444")});
     sale_settings s = sale_settings_store::load(conn(), 1);
     s.auto_final = 0;
@@ -121,9 +125,18 @@ TEST_P(base_data_test, usage_check_names_the_first_use_in_probe_order) {
         QString appended;
     };
     const std::vector<use_case> cases{
-        {"sale_request_radif", {{"serial", 12}}, QStringLiteral("كد مركز در فرم در خواست خريد در سيستم فروش"), QStringLiteral("12")},
-        {"nagad_sanad", {{"serial", 7}, {"no_sanad", 3}}, QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت چک"), QStringLiteral("7")},
-        {"nagad_sanad", {{"serial", 8}, {"no_sanad", 6}}, QStringLiteral("كد مركز در اسناد اين بخش"), QStringLiteral("8")},
+        {"sale_request_radif",
+         {{"serial", 12}},
+         QStringLiteral("كد مركز در فرم در خواست خريد در سيستم فروش"),
+         QStringLiteral("12")},
+        {"nagad_sanad",
+         {{"serial", 7}, {"no_sanad", 3}},
+         QStringLiteral("كد مركز در اسناد نقدينگي .. دريافت چک"),
+         QStringLiteral("7")},
+        {"nagad_sanad",
+         {{"serial", 8}, {"no_sanad", 6}},
+         QStringLiteral("كد مركز در اسناد اين بخش"),
+         QStringLiteral("8")},
         {"bojeh_stock", {{"no_sanad", 4}}, QString(), QString()},  // forecasts of other kinds are no use
         {"bojeh_stock", {{"no_sanad", 2}}, QStringLiteral("كد مركز در اسناد پيش بيني خريد"), QString()},
         {"sale_book", {{"factor", "F-9"}}, QStringLiteral("كد مركز در اسناد فروش"), QStringLiteral("F-9")},
@@ -147,9 +160,11 @@ TEST_P(base_data_test, usage_check_names_the_first_use_in_probe_order) {
     use_in("sale_book", "center", QStringLiteral("101"), {{"serial", 1}, {"no_sanad", 1}, {"factor", "55"}});
     use_in("sale_book_radif", "center", QStringLiteral("101"), {{"serial", 1}, {"no_sanad", 1}});
     use_in("hasab_sanad_radif", "center", QStringLiteral("101"), {{"serial", 5}});
-    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)->message.startsWith(QStringLiteral("كد مركز در حسابداري مالي")));
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)
+                    ->message.startsWith(QStringLiteral("كد مركز در حسابداري مالي")));
     conn().exec(QStringLiteral("DELETE FROM %1").arg(q("hasab_sanad_radif")));
-    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)->message.endsWith(QStringLiteral("فاكتور فروش شماره55")));
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("101"), 1)
+                    ->message.endsWith(QStringLiteral("فاكتور فروش شماره55")));
 
     // Projects: their own words, their own extra probes.
     use_in("tolid_cloth_dokht", "projeh", QStringLiteral("201"), {{"serial", 3}});
@@ -189,7 +204,8 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     EXPECT_TRUE(store.load(QStringLiteral("002")).has_value());
     store.remove(QStringLiteral("001"));
     EXPECT_FALSE(store.load(QStringLiteral("001")).has_value());
-    EXPECT_EQ(store.list(code_match::greater, QStringLiteral("001"), list_end::first).front().code, QStringLiteral("002"));
+    EXPECT_EQ(store.list(code_match::greater, QStringLiteral("001"), list_end::first).front().code,
+              QStringLiteral("002"));
 }
 
 TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
@@ -198,10 +214,12 @@ TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
     add_center(QStringLiteral("103"), QStringLiteral("ج"), 2);
     use_in("sale_book_radif", "center", QStringLiteral("101"), {{"serial", 1}});
     use_in("sale_book_radif", "center", QStringLiteral("103"), {{"serial", 2}}, 2);
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 1)").arg(q("sale_setup"), q("company"), q("center")));
+    conn().exec(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 1)").arg(q("sale_setup"), q("company"), q("center")));
 
     // A table where the widened code collides with a stored one makes the widening fail as a whole.
-    conn().exec(QStringLiteral("CREATE TABLE %1 (%2 varchar(5), %3 int)").arg(q("odd_table"), q("center"), q("company")));
+    conn().exec(
+        QStringLiteral("CREATE TABLE %1 (%2 varchar(5), %3 int)").arg(q("odd_table"), q("center"), q("company")));
     conn().exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)").arg(q("odd_unique"), q("odd_table"), q("center")));
     use_in("odd_table", "center", QStringLiteral("101"));
     use_in("odd_table", "center", QStringLiteral("00101"));
@@ -213,8 +231,8 @@ TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
     conn().exec(QStringLiteral("DROP TABLE %1").arg(q("odd_table")));
     EXPECT_EQ(widen_codes(ctx_, center_side()), 1);
     EXPECT_EQ(count(conn(), "center", "center_code = '00101' AND company = 1"), 1);
-    EXPECT_EQ(count(conn(), "center", "center_code = '12'"), 1);       // not three characters
-    EXPECT_EQ(count(conn(), "center", "center_code = '103'"), 1);      // another company
+    EXPECT_EQ(count(conn(), "center", "center_code = '12'"), 1);   // not three characters
+    EXPECT_EQ(count(conn(), "center", "center_code = '103'"), 1);  // another company
     EXPECT_EQ(count(conn(), "sale_book_radif", "center = '00101'"), 1);
     EXPECT_EQ(count(conn(), "sale_book_radif", "center = '103'"), 1);
     EXPECT_EQ(text_of("sale_setup", "center", "company = 1", {}).toInt(), 1);  // numeric flag untouched
@@ -231,13 +249,16 @@ TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_
 
     EXPECT_THROW(change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("009")), master_refusal);
     // A final invoice line holds the code: refused unless the user asks to include final documents.
-    use_in("sale_book", "center", QStringLiteral("999"), {{"serial", 1}, {"no_sanad", 1}, {"final", 1}, {"factor", "9"}});
-    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1").arg(q("sale_book_radif"), q("no_sanad"), q("serial")));
+    use_in("sale_book", "center", QStringLiteral("999"),
+           {{"serial", 1}, {"no_sanad", 1}, {"final", 1}, {"factor", "9"}});
+    conn().exec(
+        QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = 1").arg(q("sale_book_radif"), q("no_sanad"), q("serial")));
     try {
         change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("002"));
         ADD_FAILURE() << "final document not seen";
     } catch (const master_refusal& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("كد مركز در اسناد فروش داراي گردش بوده و قطعي شده است"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("كد مركز در اسناد فروش داراي گردش بوده و قطعي شده است")))
+            << e.message().toStdString();
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("1")));
     }
     EXPECT_EQ(count(conn(), "sale_book_radif", "center = '001' AND company = 1"), 1);
@@ -248,8 +269,9 @@ TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_
     EXPECT_FALSE(find_cost_use(conn(), center_side(), QStringLiteral("001"), 1).has_value());
     EXPECT_EQ(count(conn(), "carbar_control", "attach = ?", {QStringLiteral("تغيير كد مركز از 001 به 002")}), 1);
 
-    EXPECT_THROW(change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("جديد"), true),
-                 master_refusal);
+    EXPECT_THROW(
+        change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("جديد"), true),
+        master_refusal);
     change_name(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("تازه"));
     EXPECT_EQ(text_of("center", "center_name", "center_code = '001'", {}), QStringLiteral("تازه"));
 }
@@ -262,7 +284,9 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     cost_group g;
     g.name = QStringLiteral("شمال");
     EXPECT_THROW(groups.save(g, true), master_refusal);  // no members
-    g.members = {{QStringLiteral("001"), QStringLiteral("الف")}, {QString(), QString()}, {QStringLiteral("002"), QStringLiteral("ب")}};
+    g.members = {{QStringLiteral("001"), QStringLiteral("الف")},
+                 {QString(), QString()},
+                 {QStringLiteral("002"), QStringLiteral("ب")}};
     EXPECT_EQ(groups.save(g, true), 1);
     g.name = QStringLiteral("جنوب");
     EXPECT_EQ(groups.save(g, true), 2);
@@ -289,7 +313,8 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     EXPECT_THROW(groups.remove(2), master_refusal);
     EXPECT_TRUE(groups.vanished(3));
     // A member of a group is in use for the centre's delete.
-    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
+    EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)
+                    ->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_data_test);

@@ -4,11 +4,11 @@
 #include "masterdata/base_data/cost_setup_store.h"
 #include "masterdata/base_data/item_accounts_store.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
-#include "masterdata/master_refusal.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/base_data/person_list_store.h"
 #include "masterdata/base_data/seller_control_store.h"
 #include "masterdata/master_audit.h"
+#include "masterdata/master_refusal.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
 
@@ -23,10 +23,11 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         masterdata_test::create_tables(
-            conn(), {QStringLiteral("sale_visitor"), QStringLiteral("sale_agent"), QStringLiteral("file_person"),
-                     QStringLiteral("sale_carbar_control"), QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar"),
-                     QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"),
-                     QStringLiteral("sale_control_center"), QStringLiteral("tables_status")});
+            conn(),
+            {QStringLiteral("sale_visitor"), QStringLiteral("sale_agent"), QStringLiteral("file_person"),
+             QStringLiteral("sale_carbar_control"), QStringLiteral("kharid_carbar_control"), QStringLiteral("carbar"),
+             QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("projeh_setup"),
+             QStringLiteral("sale_control_center"), QStringLiteral("tables_status")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q("center"), q("active")));
         ctx_ = masterdata_test::context(conn());
@@ -49,11 +50,14 @@ TEST_P(base_lists_test, visitor_and_agent_lists_are_saved_whole_per_kind) {
     person_list_store agents(ctx_, kharid_agent_kind());
 
     // The visitor list wants name and code on every row; the agent list skips nameless rows.
-    EXPECT_EQ(visitors.submit({{QStringLiteral("احمدي علي"), QString(), 1}}), QStringLiteral(" اطلاعات صحيح وارد نشده است "));
+    EXPECT_EQ(visitors.submit({{QStringLiteral("احمدي علي"), QString(), 1}}),
+              QStringLiteral(" اطلاعات صحيح وارد نشده است "));
     EXPECT_EQ(visitors.submit({{QStringLiteral("الف"), "00001", 1}, {QStringLiteral("ب"), "00001", 1}}),
               QStringLiteral(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست "));
     EXPECT_EQ(count(conn(), "sale_visitor"), 0);
-    EXPECT_TRUE(visitors.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QStringLiteral("شرکت نمونه علي"), "00002", 2}}).isEmpty());
+    EXPECT_TRUE(
+        visitors.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QStringLiteral("شرکت نمونه علي"), "00002", 2}})
+            .isEmpty());
     EXPECT_TRUE(agents.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QString(), "00002", 0}}).isEmpty());
     EXPECT_EQ(count(conn(), "sale_visitor", "no_sanad = 1"), 2);
     EXPECT_EQ(count(conn(), "sale_agent", "no_sanad = 2"), 1);
@@ -74,7 +78,8 @@ TEST_P(base_lists_test, a_list_saved_meanwhile_by_another_user_is_not_replaced_u
     const QString seen = mine.fingerprint();
     auto other = database().open();
     masterdata::master_context theirs = masterdata_test::context(*other);
-    EXPECT_TRUE(person_list_store(theirs, sale_visitor_kind()).submit({{QStringLiteral("رضايي علي"), "00002", 1}}).isEmpty());
+    EXPECT_TRUE(
+        person_list_store(theirs, sale_visitor_kind()).submit({{QStringLiteral("رضايي علي"), "00002", 1}}).isEmpty());
     EXPECT_EQ(mine.submit({{QStringLiteral("احمدي علي"), "00001", 1}}, seen), changed_meanwhile_refusal());
     EXPECT_EQ(count(conn(), "sale_visitor", "person = '00002'"), 1);
     EXPECT_EQ(conn().transaction_depth(), 0);
@@ -87,8 +92,10 @@ TEST_P(base_lists_test, a_list_saved_meanwhile_by_another_user_is_not_replaced_u
 TEST_P(base_lists_test, activity_log_by_dates_and_user) {
     auto log = [&](const char* when, int serial) {
         conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (?, ?, ?, ?, ?, ?)")
-                        .arg(q("sale_carbar_control"), q("datetime"), q("serial"), q("name"), q("amal"), q("attach"), q("company")),
-                    {QString::fromLatin1(when), serial, QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("x"), 1});
+                        .arg(q("sale_carbar_control"), q("datetime"), q("serial"), q("name"), q("amal"), q("attach"),
+                             q("company")),
+                    {QString::fromLatin1(when), serial, QStringLiteral("کاربر"), QStringLiteral("درج"),
+                     QStringLiteral("x"), 1});
     };
     log("1403/01/31 10:00:00", 1);
     log("1403/02/01 09:00:00", 2);
@@ -120,13 +127,16 @@ TEST_P(base_lists_test, centre_settings_decide_the_pick_list) {
 }
 
 TEST_P(base_lists_test, seller_control_binds_a_user_to_a_centre) {
-    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('005', ?, 1)").arg(q("center"), q("center_code"), q("center_name"), q("company")),
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('005', ?, 1)")
+                    .arg(q("center"), q("center_code"), q("center_name"), q("company")),
                 {QStringLiteral("شعبه")});
     seller_control_store s(ctx_);
     const QString yes = QStringLiteral("دارد");
     EXPECT_EQ(s.submit({{QStringLiteral("مريم"), QString(), QStringLiteral("005"), yes, yes, yes, yes}}, false),
               QStringLiteral(" نام مركز وارد نشده است . "));
-    EXPECT_TRUE(s.submit({{QStringLiteral("مريم"), QStringLiteral("شعبه"), QStringLiteral("005"), yes, yes, yes, yes}}, false).isEmpty());
+    EXPECT_TRUE(
+        s.submit({{QStringLiteral("مريم"), QStringLiteral("شعبه"), QStringLiteral("005"), yes, yes, yes, yes}}, false)
+            .isEmpty());
     EXPECT_EQ(s.centre_of(QStringLiteral(" مريم ")), QStringLiteral("005"));
     bool off = true;
     const auto rows = s.load(&off);
@@ -138,10 +148,12 @@ TEST_P(base_lists_test, seller_control_binds_a_user_to_a_centre) {
 }
 
 TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
-    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("kharid_setup"), QStringLiteral("stock_part"),
-                                            QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kharid_sanad_save")});
-    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('1101', 4, 1, 1), ('1102', 4, 0, 1), "
-                               "('5001', 5, 0, 1)"));
+    masterdata_test::create_tables(
+        conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("kharid_setup"), QStringLiteral("stock_part"),
+                 QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("kharid_sanad_save")});
+    conn().exec(QStringLiteral(
+        "INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('1101', 4, 1, 1), ('1102', 4, 0, 1), "
+        "('5001', 5, 0, 1)"));
     kharid_settings k = kharid_settings_store::load(conn(), 1);
     struct account_case {
         const char* moein;
@@ -167,9 +179,12 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
 
     // Highest and last fee of final purchase invoices only.
     masterdata_test::add_item(conn(), QStringLiteral("P1"), QStringLiteral("کالا"));
-    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company, final, center) VALUES (1, 2, 1, 1, ''), (2, 2, 1, 1, ''), (3, 2, 1, 0, '')"));
-    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
-                               "(1, 2, 1, 'P1', 900, 1), (2, 2, 1, 'P1', 400, 1), (3, 2, 1, 'P1', 5000, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company, final, center) VALUES (1, 2, 1, 1, ''), (2, "
+                       "2, 1, 1, ''), (3, 2, 1, 0, '')"));
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
+                       "(1, 2, 1, 'P1', 900, 1), (2, 2, 1, 'P1', 400, 1), (3, 2, 1, 'P1', 5000, 1)"));
     recalculate_purchase_prices(conn(), 1);
     EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 900 AND last_kharid = 400"), 1);
 
@@ -186,7 +201,8 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
 
 TEST_P(base_lists_test, launcher_rights_by_caption_key_prefix_and_stock_right) {
     auto grant = [&](const QString& caption, const char* key) {
-        conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, name, name_ability, menu_ability, attach) VALUES (7, 1, ?, ?, ?, '')"),
+        conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, name, name_ability, menu_ability, attach) "
+                                   "VALUES (7, 1, ?, ?, ?, '')"),
                     {QStringLiteral("آزمون"), caption, QString::fromLatin1(key)});
     };
     // The caption writes the kaf of "سرويسکارها" in its Arabic form.
@@ -210,8 +226,11 @@ TEST_P(base_lists_test, launcher_rights_by_caption_key_prefix_and_stock_right) {
 }
 
 TEST_P(base_lists_test, item_accounts_are_filtered_checked_and_saved_per_side) {
-    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("stock_part"), QStringLiteral("stock_part_mix")});
-    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('6101', 4, 1, 1), ('6102', 4, 0, 1), ('9001', 5, 0, 1)"));
+    masterdata_test::create_tables(
+        conn(), {QStringLiteral("hasab_hasab"), QStringLiteral("stock_part"), QStringLiteral("stock_part_mix")});
+    conn().exec(
+        QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('6101', 4, 1, 1), "
+                       "('6102', 4, 0, 1), ('9001', 5, 0, 1)"));
     masterdata_test::add_item(conn(), QStringLiteral("A-1"), QStringLiteral("الف"));
     masterdata_test::add_item(conn(), QStringLiteral("A-2"), QStringLiteral("ب"));
     masterdata_test::add_item(conn(), QStringLiteral("B-1"), QStringLiteral("ج"));

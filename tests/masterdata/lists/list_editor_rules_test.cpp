@@ -1,9 +1,11 @@
-#include "masterdata/lists/list_defaults.h"
-#include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_editor_rules.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "masterdata/lists/list_defaults.h"
+#include "masterdata/lists/list_editor_config.h"
 
 using namespace masterdata::lists;
 
@@ -66,8 +68,10 @@ TEST(list_editor_rules, duplicate_test_per_list_kind) {
         {"list_group1_part", rows({{"x", "01"}, {"y", " 01 "}}), {}},
         {"list_group1_part", rows({{"x", "01"}, {"x", "02"}}), name2},
         // Units: the repeated value ends the message; the name is looked at before the number.
-        {"list_unit_part", rows({{"عدد", "1627"}, {"کارتن", "1627"}}), unit_duplicate_code_message(QStringLiteral("1627"))},
-        {"list_unit_part", rows({{"a", "1"}, {"b", "2"}, {"a", "1"}}), unit_duplicate_name_message(QStringLiteral("a"))},
+        {"list_unit_part", rows({{"عدد", "1627"}, {"کارتن", "1627"}}),
+         unit_duplicate_code_message(QStringLiteral("1627"))},
+        {"list_unit_part", rows({{"a", "1"}, {"b", "2"}, {"a", "1"}}),
+         unit_duplicate_name_message(QStringLiteral("a"))},
         {"list_unit_part2", rows({{"a", ""}, {"b", ""}}), {}},
     };
     for (const duplicate_case& t : cases) {
@@ -93,12 +97,12 @@ TEST(list_editor_rules, saved_entries_follow_each_lists_numbering) {
         QStringList number;
     };
     const std::vector<expect> cases{
-        {"list_city_file", {"0", "2"}, {"12", ""}},       // position from 0, blank row leaves a gap
-        {"list_tabag_projeh", {"1", "3"}, {"", ""}},      // position from 1
-        {"list_tabag_file", {"1", "1"}, {"", ""}},        // fixed 1
-        {"list_country", {"0", "0"}, {"", ""}},           // fixed 0
-        {"list_group_part", {"12", ""}, {"", ""}},        // own code, trimmed; no code stays empty
-        {"list_sale_film", {"0", "2"}, {"", ""}},         // description lists: position from 0
+        {"list_city_file", {"0", "2"}, {"12", ""}},   // position from 0, blank row leaves a gap
+        {"list_tabag_projeh", {"1", "3"}, {"", ""}},  // position from 1
+        {"list_tabag_file", {"1", "1"}, {"", ""}},    // fixed 1
+        {"list_country", {"0", "0"}, {"", ""}},       // fixed 0
+        {"list_group_part", {"12", ""}, {"", ""}},    // own code, trimmed; no code stays empty
+        {"list_sale_film", {"0", "2"}, {"", ""}},     // description lists: position from 0
     };
     for (const expect& e : cases) {
         const std::vector<list_entry> out = entries_to_save(editor(e.form), grid);
@@ -117,10 +121,10 @@ TEST(list_editor_rules, opening_order_per_list) {
         QStringList texts;
     };
     const std::vector<expect> cases{
-        {"list_faliat_file", {"a", "b", "c"}},     // by text
-        {"list_city_file", {"a", "c", "b"}},       // by code as text ("10" before "2"), then text
-        {"list_sale_price", {"c", "a", "b"}},      // by radif as text ("10" before "9")
-        {"list_tabag_taf", {"b", "a", "c"}},       // as returned
+        {"list_faliat_file", {"a", "b", "c"}},  // by text
+        {"list_city_file", {"a", "c", "b"}},    // by code as text ("10" before "2"), then text
+        {"list_sale_price", {"c", "a", "b"}},   // by radif as text ("10" before "9")
+        {"list_tabag_taf", {"b", "a", "c"}},    // as returned
     };
     for (const expect& e : cases) {
         std::vector<list_entry> v = stored;

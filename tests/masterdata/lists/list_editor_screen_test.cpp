@@ -1,17 +1,18 @@
-#include "../../library/ui_test_support.h"
-#include "../masterdata_fixture.h"
-#include "library/msg_box.h"
-#include "library/session_state.h"
-#include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/list_editor_screen.h"
-#include "masterdata/lists/list_in_out.h"
-#include "platform/widgets/data_grid.h"
-#include "test_db.h"
 
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include "../../library/ui_test_support.h"
+#include "../masterdata_fixture.h"
+#include "library/msg_box.h"
+#include "library/session_state.h"
+#include "masterdata/lists/list_editor_rules.h"
+#include "masterdata/lists/list_in_out.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
 
 using namespace masterdata::lists;
 using masterdata_test::count;
@@ -23,8 +24,8 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
-        masterdata_test::create_tables(conn(), {QStringLiteral("list_group"), QStringLiteral("stock_setup"),
-                                                QStringLiteral("stock_in_out")});
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("list_group"), QStringLiteral("stock_setup"), QStringLiteral("stock_in_out")});
         s_.conn = &conn();
         s_.company = 1;
     }
@@ -34,10 +35,12 @@ protected:
     // Presses the save button; returns the text of the message it showed, if any.
     QString press_save(QWidget* screen) {
         auto text = std::make_shared<QString>();
-        on_next_modal([text](QWidget* w) {
-            if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) *text = l->text();
-            static_cast<QDialog*>(w)->reject();
-        }, 20);
+        on_next_modal(
+            [text](QWidget* w) {
+                if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) *text = l->text();
+                static_cast<QDialog*>(w)->reject();
+            },
+            20);
         screen->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return *text;
     }

@@ -1,8 +1,9 @@
+#include "masterdata/lists/list_editor_store.h"
+
 #include "../masterdata_fixture.h"
 #include "masterdata/lists/dollar_change_store.h"
 #include "masterdata/lists/list_defaults.h"
 #include "masterdata/lists/list_editor_config.h"
-#include "masterdata/lists/list_editor_store.h"
 #include "masterdata/lists/list_queries.h"
 #include "masterdata/lists/stock_in_out_store.h"
 #include "platform/db/row_set.h"
@@ -18,18 +19,19 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
-        masterdata_test::create_tables(conn(), {QStringLiteral("list_group"), QStringLiteral("list_desc"),
-                                                QStringLiteral("stock_setup"), QStringLiteral("stock_in_out"),
-                                                QStringLiteral("dollar_change")});
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("list_group"), QStringLiteral("list_desc"), QStringLiteral("stock_setup"),
+                     QStringLiteral("stock_in_out"), QStringLiteral("dollar_change")});
     }
     const list_editor_config& editor(const char* form) { return *find_list_editor(QString::fromLatin1(form)); }
     list_editor_store store(int company = 1) { return list_editor_store(conn(), company); }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     // The stored rows of a list as "explain|radif|number", in text order.
     QStringList stored(int kind, int company = 1) {
-        db::row_set r = conn().query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %1")
-                                         .arg(q("explain"), q("radif"), q("number"), q("list_group"), q("code"), q("company")),
-                                     {kind, company});
+        db::row_set r =
+            conn().query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %1")
+                             .arg(q("explain"), q("radif"), q("number"), q("list_group"), q("code"), q("company")),
+                         {kind, company});
         QStringList out;
         for (int i = 0; i < r.record_count(); ++i)
             out << r.value_at(i, 0).toString() + "|" + r.value_at(i, 1).toString() + "|" + r.value_at(i, 2).toString();
@@ -44,7 +46,8 @@ TEST_P(list_store_test, save_replaces_only_its_own_list_and_company) {
     masterdata_test::add_list_entry(conn(), 8, "0", QStringLiteral("ارتباط"));
     masterdata_test::add_list_entry(conn(), 9, "0", QStringLiteral("شهر ديگر"), 2);
 
-    std::vector<list_row> city{{QStringLiteral(" تهران "), QStringLiteral("10")}, {QStringLiteral(""), QStringLiteral("5")},
+    std::vector<list_row> city{{QStringLiteral(" تهران "), QStringLiteral("10")},
+                               {QStringLiteral(""), QStringLiteral("5")},
                                {QStringLiteral("قم's"), QStringLiteral("")}};
     EXPECT_TRUE(store().submit(editor("list_city_file"), city).saved());
     EXPECT_EQ(stored(9), (QStringList{QStringLiteral("تهران|0|10"), QStringLiteral("قم's|2|")}));
@@ -70,7 +73,8 @@ TEST_P(list_store_test, refused_or_failed_save_leaves_the_stored_list) {
     EXPECT_EQ(stored(7), QStringList{QStringLiteral("قديم|0|")});
 
     // An item code wider than `radif` holds fails the whole save on both back-ends.
-    std::vector<list_row> wide{{QStringLiteral("الف"), QStringLiteral("1")}, {QStringLiteral("ب"), QStringLiteral("123456")}};
+    std::vector<list_row> wide{{QStringLiteral("الف"), QStringLiteral("1")},
+                               {QStringLiteral("ب"), QStringLiteral("123456")}};
     masterdata_test::add_list_entry(conn(), 15, "01", QStringLiteral("قديم"));
     EXPECT_THROW(store().submit(editor("list_tabag_part"), wide), db::db_error);
     EXPECT_EQ(stored(15), QStringList{QStringLiteral("قديم|01|")});
@@ -118,7 +122,8 @@ TEST_P(list_store_test, item_lists_take_width_and_duplicate_switch_from_stock_se
     EXPECT_EQ(s.width, 4);
     EXPECT_FALSE(s.check_duplicates);
     // With the switch set, two rows with one code are both stored.
-    std::vector<list_row> twice{{QStringLiteral("الف"), QStringLiteral("0001")}, {QStringLiteral("ب"), QStringLiteral("0001")}};
+    std::vector<list_row> twice{{QStringLiteral("الف"), QStringLiteral("0001")},
+                                {QStringLiteral("ب"), QStringLiteral("0001")}};
     EXPECT_TRUE(store().submit(editor("list_group_part"), twice).saved());
     EXPECT_EQ(stored(16), (QStringList{QStringLiteral("الف|0001|"), QStringLiteral("ب|0001|")}));
     EXPECT_EQ(count(conn(), "stock_setup"), 1);
@@ -130,10 +135,12 @@ TEST_P(list_store_test, seeded_units_and_currencies_save_as_given) {
     EXPECT_EQ(count(conn(), "list_group", "code = 114"), 59);
     EXPECT_EQ(coded_list_number(conn(), 114, 1, QStringLiteral("عدد")), QStringLiteral("1627"));
     EXPECT_EQ(coded_list_number(conn(), 114, 1, QStringLiteral("تن")), QString());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("radif"), q("list_group"), q("explain")),
-                            {QStringLiteral("لنگه")})
-                  .toString(),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q("radif"), q("list_group"), q("explain")),
+                    {QStringLiteral("لنگه")})
+            .toString(),
+        QStringLiteral("0"));
 
     std::vector<list_row> money = default_rows(editor("list_dollar"));
     EXPECT_TRUE(store().submit(editor("list_dollar"), money).saved());
@@ -169,7 +176,8 @@ TEST_P(list_store_test, conversion_factors_round_and_fail_whole) {
     EXPECT_EQ(rows[0].zarib, QStringLiteral("2.50"));
 
     for (const char* bad : {"1000", "abc"}) {
-        EXPECT_THROW(s.save({{QStringLiteral("USD"), QString::fromLatin1(bad), QStringLiteral("EUR")}}), db::db_error) << bad;
+        EXPECT_THROW(s.save({{QStringLiteral("USD"), QString::fromLatin1(bad), QStringLiteral("EUR")}}), db::db_error)
+            << bad;
         EXPECT_EQ(s.load().size(), 2u) << bad;
     }
 }
