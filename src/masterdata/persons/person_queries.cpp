@@ -155,48 +155,57 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
             .arg(condition),
         b);
 
-    // The phones of rows 0 to 4 and the indicator values of the listed persons, read in one
-    // query each for the whole list (per-row sub-queries make PostgreSQL plan, and compile, the
-    // search as if every person of the company matched).
-    const QString listed = QStringLiteral("SELECT p.\"serial\" FROM \"file_person\" p WHERE ") + condition;
-    QHash<QString, std::array<QString, 5>> phones;
-    {
-        db::binds pb{company};
-        pb.insert(pb.end(), b.begin(), b.end());
-        const db::row_set t = c.query(
-            QStringLiteral("SELECT t.\"serial\", t.\"radif\", t.\"tel\", t.\"mahal\" FROM \"file_person_tel\" t "
-                           "WHERE t.\"company\" = ? AND t.\"radif\" >= 0 AND t.\"radif\" <= 4 AND "
-                           "t.\"serial\" IN (%1)")
-                .arg(listed),
-            pb);
-        for (int i = 0; i < t.record_count(); ++i) {
-            std::array<QString, 5>& parts = phones[t.value_at(i, 0).toString()];
-            QString& part = parts[size_t(t.value_at(i, 1).toInt())];
-            if (part.isEmpty())
-                part = QLatin1Char(' ') + t.value_at(i, 2).toString() + QLatin1Char(' ') + t.value_at(i, 3).toString() +
-                       QLatin1Char(' ');
-        }
-    }
+    // The phones of rows 0 to 4 and the indicator values of the listed persons, read for the
+    // listed codes in slices (per-row sub-queries make PostgreSQL plan, and compile, the search
+    // as if every person of the company matched; a second pass of the filter costs a second
+    // scan of the table).
+    const int serial_col = persons.column_index(QStringLiteral("serial"));
+    QStringList codes;
+    codes.reserve(persons.record_count());
+    for (int i = 0; i < persons.record_count(); ++i) codes << persons.value_at(i, serial_col).toString();
     QStringList captions;
     for (int k = 0; k < indicator_captions.size() && k < 30; ++k) captions << indicator_captions[k].trimmed();
+    QHash<QString, std::array<QString, 5>> phones;
     QHash<QString, QHash<QString, QString>> values;  // person -> indicator -> value
-    if (!captions.isEmpty()) {
-        db::binds sb{company};
+    constexpr int slice = 400;
+    for (int from = 0; from < codes.size(); from += slice) {
+        const QStringList part = codes.mid(from, slice);
         QStringList marks;
-        for (const QString& cap : captions) {
-            sb.push_back(cap);
+        db::binds pb{company};
+        for (const QString& code : part) {
             marks << QStringLiteral("?");
+            pb.push_back(code);
         }
-        sb.insert(sb.end(), b.begin(), b.end());
-        const db::row_set s =
+        const db::row_set t =
+            c.query(QStringLiteral("SELECT t.\"serial\", t.\"radif\", t.\"tel\", t.\"mahal\" FROM "
+                                   "\"file_person_tel\" t WHERE t.\"company\" = ? AND t.\"serial\" IN (%1) "
+                                   "AND t.\"radif\" >= 0 AND t.\"radif\" <= 4")
+                        .arg(marks.join(QStringLiteral(", "))),
+                    pb);
+        for (int i = 0; i < t.record_count(); ++i) {
+            std::array<QString, 5>& parts = phones[t.value_at(i, 0).toString()];
+            QString& text = parts[size_t(t.value_at(i, 1).toInt())];
+            if (text.isEmpty())
+                text = QLatin1Char(' ') + t.value_at(i, 2).toString() + QLatin1Char(' ') + t.value_at(i, 3).toString() +
+                       QLatin1Char(' ');
+        }
+        if (captions.isEmpty()) continue;
+        QStringList cap_marks;
+        db::binds sb{company};
+        for (const QString& cap : captions) {
+            cap_marks << QStringLiteral("?");
+            sb.push_back(cap);
+        }
+        sb.insert(sb.end(), pb.begin() + 1, pb.end());
+        const db::row_set v =
             c.query(QStringLiteral("SELECT s.\"person\", s.\"shakhes\", s.\"description\" FROM \"file_shakhes\" s "
                                    "WHERE s.\"company\" = ? AND s.\"shakhes\" IN (%1) AND s.\"person\" IN (%2)")
-                        .arg(marks.join(QStringLiteral(", ")), listed),
+                        .arg(cap_marks.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                     sb);
-        for (int i = 0; i < s.record_count(); ++i) {
-            QHash<QString, QString>& of = values[s.value_at(i, 0).toString()];
-            const QString key = s.value_at(i, 1).toString();
-            if (!of.contains(key)) of.insert(key, s.value_at(i, 2).toString());
+        for (int i = 0; i < v.record_count(); ++i) {
+            QHash<QString, QString>& of = values[v.value_at(i, 0).toString()];
+            const QString key = v.value_at(i, 1).toString();
+            if (!of.contains(key)) of.insert(key, v.value_at(i, 2).toString());
         }
     }
 
@@ -205,7 +214,6 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     for (int k = 0; k < captions.size(); ++k) columns << QStringLiteral("shakhes%1").arg(k + 1);
     std::vector<QVector<QVariant>> rows;
     rows.reserve(size_t(persons.record_count()));
-    const int serial_col = persons.column_index(QStringLiteral("serial"));
     for (int i = 0; i < persons.record_count(); ++i) {
         QVector<QVariant> row = persons.row_at(i);
         const QString code = persons.value_at(i, serial_col).toString();

@@ -21,7 +21,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
+#include "library/input_checks.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/legal_person_support.h"
 #include "masterdata/persons/open_person_code.h"
@@ -350,6 +352,25 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         splace(QString(), a);
         splace(QString(), b);
     }
+    // The "تا" buttons copy a range's lower bound into its upper bound.
+    {
+        const bool nat = natural;
+        const std::tuple<const char*, const char*, const char*> copies[] = {
+            {"SSCommand12", "mdate1", "mdate2"},
+            {nat ? "SSCommand7" : "SSCommand11", "m_shakhes1", "m_shakhes2"},
+            {nat ? "SSCommand8" : "SSCommand10", "m_shakhes3", "m_shakhes4"}};
+        for (const auto& [name, from, to] : copies) {
+            QPushButton* b = new_button(search_tab, name, S("تا"));
+            splace(QString(), b);
+            const QString f = QString::fromLatin1(from), t = QString::fromLatin1(to);
+            connect(b, &QPushButton::clicked, this, [this, f, t] {
+                if (f == QLatin1String("mdate1"))
+                    mdate2_->set_date_text(mdate1_->date_text());
+                else
+                    edits_.value(t)->setText(edits_.value(f)->text());
+            });
+        }
+    }
     QPushButton* calc = new_button(search_tab, "m_calc", S("محاسبه"));
     QPushButton* undo = button("m_undo");
     undo->show();
@@ -489,6 +510,11 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         });
     }
 
+    // Date boxes take a valid Solar Hijri date or the empty date; the check shows its message.
+    for (widgets::jalali_date_edit* d : {mdate_, matabar_date_, mdate1_, mdate2_})
+        connect(d, &QLineEdit::editingFinished, this, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
     connect(undo, &QPushButton::clicked, this, [this] {
         result_ = {};
