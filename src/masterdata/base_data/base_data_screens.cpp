@@ -11,12 +11,14 @@
 #include "masterdata/base_data/kharid_setup_screen.h"
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
+#include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/base_data/seller_control_screen.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
 
 void register_base_data_screens() {
+    register_base_data_layouts();
     register_screen(QStringLiteral("center"),
                     [](QWidget* p) { return new cost_master(current_session(), center_side(), p); });
     register_screen(QStringLiteral("projeh"),

@@ -5,10 +5,13 @@
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "masterdata/base_data/list_fingerprint.h"
+#include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 
@@ -97,12 +100,32 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     load();
 }
 
+void person_list_screen::keep_stored(const std::vector<person_list_row>& rows) {
+    std::vector<QVector<QVariant>> values;
+    for (const person_list_row& r : rows) values.push_back({r.person, r.person_name});
+    stored_ = db::row_set(QStringList{QStringLiteral("person"), QStringLiteral("NAME")}, values);
+}
+
+void person_list_screen::print_list() {
+    if (kind_.form != QStringLiteral("sale_visitor") || grid_->row_count() == 0) return;
+    try {
+        printed_visitors p = print_sale_visitor_list(stored_, s_);
+        if (!p.message.isEmpty()) prompts().notice(this, p.message);
+        auto* preview = new report::report_preview(std::move(p.document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    } catch (...) {
+        prompts().error(this, std::current_exception(), QStringLiteral("SALE_VISITOR_REP"));
+    }
+}
+
 void person_list_screen::load() {
     try {
         persons_->set_rows(person_rows(ctx_.c(), ctx_.company));
         grid_->clear_rows();
-        for (const person_list_row& r : person_list_store(ctx_, kind_).load())
-            grid_->add_row({r.person_name, r.person, QString::number(r.no_person)});
+        const auto stored = person_list_store(ctx_, kind_).load();
+        keep_stored(stored);
+        for (const person_list_row& r : stored) grid_->add_row({r.person_name, r.person, QString::number(r.no_person)});
         grid_->add_row({QString(), QString(), QString()});
         seen_ = person_list_store(ctx_, kind_).fingerprint();
     } catch (...) {
@@ -164,7 +187,9 @@ bool person_list_screen::save() {
         return false;
     }
     try {
-        seen_ = person_list_store(ctx_, kind_).fingerprint();
+        person_list_store store(ctx_, kind_);
+        seen_ = store.fingerprint();
+        keep_stored(store.load());
     } catch (...) {
         seen_.clear();
     }

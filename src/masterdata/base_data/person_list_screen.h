@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "masterdata/base_data/person_list_store.h"
+#include "platform/db/row_set.h"
 
 class QPushButton;
 struct session_state;
@@ -25,10 +26,16 @@ public:
     widgets::data_grid* grid() const { return grid_; }
     bool save();  // the `ok` button
 
+    // The stored list as last loaded or saved (`person`, `NAME`), which the printed list shows.
+    const db::row_set& stored_list() const { return stored_; }
+    // The toolbar's print on the visitors screen: the printed list in its preview window.
+    void print_list();
+
 private:
     void load();
     // Leaving the name cell: the name must be one of the persons list.
     void validate_name(int row);
+    void keep_stored(const std::vector<person_list_row>& rows);
 
     session_state& s_;
     QString seen_;  // digest of the stored list when it was read
@@ -37,6 +44,7 @@ private:
     widgets::data_grid* grid_;
     widgets::grid_drop_down* persons_;
     QPushButton* ok_;
+    db::row_set stored_;
 };
 
 }  // namespace masterdata::base_data

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -16,6 +17,8 @@
 #include "masterdata/base_data/kharid_setup_screen.h"
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
+#include "masterdata/base_data/sale_visitor_report.h"
+#include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
 
@@ -223,6 +226,33 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND company = 1"), 2);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
+}
+
+TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, "
+                               "?, 1, 1), ('00002', ?, ?, 1, 1)"),
+                {QStringLiteral("احمدي"), QStringLiteral("علي"), QStringLiteral("رضايي"), QStringLiteral("حسن")});
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('00001', 1, 1), ('00002', 1, 1)"));
+    QTemporaryDir folder;
+    s_.layout_print_folder = folder.path();
+    s_.fiscal_year = 1403;
+    person_list_screen screen(s_, sale_visitor_kind());
+    // Rows typed but not saved are not printed.
+    screen.grid()->add_row({QStringLiteral("ناشناس"), QStringLiteral("00009"), QStringLiteral("1")});
+    const printed_visitors p = print_sale_visitor_list(screen.stored_list(), s_);
+    QStringList numbers, codes;
+    bool title = false;
+    for (const auto& it : report::record(p.document)) {
+        if (it.kind != report::item_kind::text) continue;  // the cells' borders are drawn apart
+        if (it.name == QLatin1String("radif")) numbers << it.text;
+        if (it.name == QLatin1String("person")) codes << it.text;
+        title = title || it.text == QStringLiteral("ليست نماينده فروش / ويزيتورها");
+    }
+    EXPECT_TRUE(title);
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(codes.size(), 2);
+    EXPECT_FALSE(codes.contains(QStringLiteral("00009")));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
