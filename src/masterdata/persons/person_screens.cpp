@@ -1,3 +1,5 @@
+#include "masterdata/persons/person_screens.h"
+
 #include "library/session_state.h"
 #include "masterdata/persons/file_base.h"
 #include "masterdata/persons/file_collection.h"
