@@ -69,23 +69,31 @@ std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int
     return std::nullopt;
 }
 
-void recalculate_purchase_prices(db::connection& c, int company) {
-    // The final purchase-invoice lines of the item, through their headers.
+void recalculate_item_prices(db::connection& c, int company, int kind, const QString& highest_column,
+                             const QString& last_column, bool only_sold_items) {
+    // The final invoice lines of the item, of the kind, through their headers.
     const QString lines = QStringLiteral(
                               "FROM %1 l JOIN %2 h ON h.%3 = l.%3 AND h.%4 = l.%4 AND h.%5 = l.%5 "
-                              "WHERE l.%3 = ? AND l.%4 = 2 AND h.%6 = 1 AND TRIM(l.%7) = TRIM(%8.%9)")
+                              "WHERE l.%3 = ? AND l.%4 = %10 AND h.%6 = 1 AND TRIM(l.%7) = TRIM(%8.%9)")
                               .arg(q(c, "sale_book_radif"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
-                                   q(c, "serial"), q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"));
+                                   q(c, "serial"), q(c, "final"), q(c, "part"), q(c, "stock_part"), q(c, "number"))
+                              .arg(kind);
     const QString highest = QStringLiteral("COALESCE((SELECT MAX(l.%1) %2), 0)").arg(q(c, "fee"), lines);
     const QString last = QStringLiteral("COALESCE((%1), 0)")
                              .arg(c.sql().limit(QStringLiteral("SELECT l.%1 %2 ORDER BY l.%3 DESC, l.%4 DESC")
                                                     .arg(q(c, "fee"), lines, q(c, "serial"), q(c, "radif")),
                                                 1));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6 = ?")
+                      .arg(q(c, "stock_part"), c.sql().quote(highest_column), highest, c.sql().quote(last_column), last,
+                           q(c, "company"));
+    if (only_sold_items) sql += QStringLiteral(" AND %1 = 1").arg(q(c, "active_sale"));
     db::transaction tx(c);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6 = ?")
-               .arg(q(c, "stock_part"), q(c, "max_kharid"), highest, q(c, "last_kharid"), last, q(c, "company")),
-           {company, company, company});
+    c.exec(sql, {company, company, company});
     tx.commit();
+}
+
+void recalculate_purchase_prices(db::connection& c, int company) {
+    recalculate_item_prices(c, company, 2, QStringLiteral("max_kharid"), QStringLiteral("last_kharid"), false);
 }
 
 void purge_purchase_action_log(const master_context& ctx, const session_state& s) {

@@ -16,6 +16,12 @@ struct kharid_setup_refusal {
 };
 std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s);
 
+// Sets the highest and last fee of every item (of the sold items only, when asked) from the
+// company's final invoices of `kind` (1 sales, 2 purchase), in one statement inside one
+// transaction.
+void recalculate_item_prices(db::connection& c, int company, int kind, const QString& highest_column,
+                             const QString& last_column, bool only_sold_items);
+
 // Sets every item's highest and last purchase fee from the company's final purchase invoices,
 // in one statement inside one transaction.
 void recalculate_purchase_prices(db::connection& c, int company);

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/sale_setup_tools.h"
 #include "masterdata/base_data/settings_form.h"
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/master_data_screen.h"
@@ -281,6 +283,70 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(command1);
     bottom->addWidget(command2);
+    // The batch tools that work on the company's documents.
+    auto tool = [&](const char* name, const QString& caption, std::function<void()> work) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, std::move(work));
+        bottom->addWidget(b);
+        return b;
+    };
+    QPushButton* prices = tool("update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
+        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد اين عمل  يك پردازش وقت گير ميباشد..... ادامه ")))
+            return;
+        begin_busy();
+        try {
+            recalculate_sale_prices(*s_.conn, s_.company);
+            end_busy();
+            prompts().notice(this, QStringLiteral(" پردازش پايان گرفت "));
+        } catch (...) {
+            end_busy();
+            prompts().error(this, std::current_exception(), QStringLiteral("update_part"));
+        }
+    });
+    QPushButton* points = tool("amtiyaz", QStringLiteral("امتياز"), [this] {
+        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
+                                                   "و مجدد از روي اطلاعات كالاها محاسبه و ثبت ميگردد ..... ادامه ")))
+            return;
+        try {
+            recalculate_points(*s_.conn, s_.company);
+            prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("amtiyaz"));
+        }
+    });
+    QPushButton* approvals = tool("SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
+        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
+                                                   "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
+                                                   " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
+                                                   "تامين اعتبار گردند \r\r آيا شما مطمئن هستيد ")))
+            return;
+        try {
+            delete_credit_approvals(master_context::from(s_));
+            prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand15"));
+        }
+    });
+    tool("SSCommand10", QStringLiteral("مقادير پيش فرض"), [this] {
+        sale_settings d = settings_from_controls();
+        fill_default_captions(d);
+        for (const char* n : {"takmil1", "takmil2", "takmil3", "takmil4", "takmil5", "takmil6", "takmil7", "takmil8",
+                              "takmil9", "takmil10", "takmil20", "takmil22"})
+            static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
+                ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
+    });
+    tool("pish_def", QStringLiteral("مقادير پيش فرض"), [this] {
+        sale_settings d = settings_from_controls();
+        fill_default_captions(d);
+        for (const char* n : {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
+                              "takmil81", "takmil91", "takmil101"})
+            static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
+                ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
+    });
+    // The tools that change documents need the right to change the sales settings.
+    for (QPushButton* b : {prices, points, approvals})
+        b->setEnabled(s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
     bottom->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);

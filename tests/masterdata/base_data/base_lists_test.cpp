@@ -6,6 +6,7 @@
 #include "masterdata/base_data/kharid_setup_tools.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/base_data/person_list_store.h"
+#include "masterdata/base_data/sale_setup_tools.h"
 #include "masterdata/base_data/seller_control_store.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
@@ -261,6 +262,34 @@ TEST_P(base_lists_test, item_accounts_are_filtered_checked_and_saved_per_side) {
     prow[0].moein = QStringLiteral("6102");
     prow[0].taf = QStringLiteral("9001");
     EXPECT_EQ(buy.check(prow)->second, QStringLiteral(" حساب معين تفصيلي پذير نميباشد .... ثبت  امكان پذير نيست "));
+}
+
+TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("stock_part_shakhes"),
+                                            QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")});
+    masterdata_test::add_item(conn(), QStringLiteral("S1"), QStringLiteral("فروشي"));
+    masterdata_test::add_item(conn(), QStringLiteral("S2"), QStringLiteral("نفروشي"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active_sale = 1 WHERE number = 'S1'"));
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company, final, center, tayid, person_atabar) VALUES "
+                       "(1, 1, 1, 1, '', 1, 'P'), (2, 1, 1, 1, '', 0, ''), (1, 3, 1, 0, '', 1, 'P')"));
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
+                       "(1, 1, 1, 'S1', 700, 1), (2, 1, 1, 'S1', 300, 1), (2, 1, 1, 'S2', 999, 2)"));
+    recalculate_sale_prices(conn(), 1);
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 700 AND last_sale = 300"), 1);
+    EXPECT_EQ(count(conn(), "stock_part", "number = 'S2' AND max_sale = 0"), 1);  // not a sold item
+
+    conn().exec(QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S1', ?, "
+                               "'5', 1), ('S2', ?, 'x', 1)"),
+                {QStringLiteral("امتياز"), QStringLiteral("امتياز")});
+    recalculate_points(conn(), 1);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 2);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S2' AND amtiyaz = 0"), 1);
+
+    delete_credit_approvals(ctx_);
+    EXPECT_EQ(count(conn(), "sale_book", "tayid = 1 OR person_atabar <> ''"), 0);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_lists_test);

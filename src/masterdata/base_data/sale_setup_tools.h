@@ -1,0 +1,19 @@
+#pragma once
+
+#include "masterdata/master_context.h"
+
+// The batch tools of the sales settings screen that work on the company's documents.
+namespace masterdata::base_data {
+
+// The last and highest sale price of every sold item from the final sales invoices.
+void recalculate_sale_prices(db::connection& c, int company);
+
+// The points of every sales-invoice line: the whole number of its item's attribute "امتياز"
+// (0 without one, or when it is no number), in one transaction.
+void recalculate_points(db::connection& c, int company);
+
+// Removes every credit approval of the company's sales invoices and pro-formas with the audit
+// row, in one transaction.
+void delete_credit_approvals(const master_context& ctx);
+
+}  // namespace masterdata::base_data
