@@ -28,46 +28,13 @@
 #include "session/schema_seam.h"
 #include "session/session_prompts.h"
 #include "session/user_store.h"
+#include "login_bench_data.h"
 #include "shell/main_zavlin.h"
 #include "shell/shell_prompts.h"
 
 namespace {
 
 const char* const password = "10025";
-
-void fill(db::connection& c) {
-    session::company_record company;
-    company.serial = 1;
-    company.name = QStringLiteral("شركت نمونه");
-    session::company_store::save(c, company, true, {});
-    const auto& areas = session::operation_areas();
-    for (int u = 1; u <= 50; ++u) {
-        session::user_input in;
-        in.is_new = true;
-        in.record.serial = u;
-        in.record.name = QStringLiteral("كاربر %1").arg(u);
-        in.record.company = 1;
-        in.company_text = company.name;
-        in.typed_password = QString::number(10000 + u);
-        for (const auto* a : {&areas[u % areas.size()], &areas[(u + 7) % areas.size()]})
-            for (const auto& r : a->rights)
-                in.record.rights.emplace_back(QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
-        session::user_store::save(c, in, {});
-    }
-    db::transaction tx(c);
-    for (int i = 1; i <= 10000; ++i) {
-        c.exec(QStringLiteral(
-                   R"(INSERT INTO "stock_part" ("company", "number", "name", "unit", "price", "active", "active_sale")
-                                 VALUES (1, ?, ?, ?, ?, 1, 1))"),
-               {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("كالاي شماره %1").arg(i),
-                QStringLiteral("عدد"), i * 1000});
-        c.exec(QStringLiteral(
-                   R"(INSERT INTO "file_person" ("company", "serial", "name", "family", "laghab", "active", "no_person")
-                                 VALUES (1, ?, ?, ?, '', 1, 1))"),
-               {QString::number(i), QStringLiteral("نام %1").arg(i), QStringLiteral("خانواده %1").arg(i)});
-    }
-    tx.commit();
-}
 
 // Nothing is asked of a person during the run; a message means the scripted login failed.
 struct quiet_session_prompts : session::session_prompts {
@@ -218,7 +185,7 @@ int main(int argc, char** argv) {
         server.create_if_missing = true;
         auto c = db::connection::open(server.for_year(year));
         session::run_schema_sequence(*c, session::schema_caller::login);
-        fill(*c);
+        bench::fill_login_database(*c);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         return 1;

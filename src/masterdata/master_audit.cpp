@@ -27,9 +27,7 @@ QString get_table_status_time(db::connection& c, const QString& table, int compa
 bool lookup_is_stale(QHash<QString, QDateTime>& seen, db::connection& c, const QString& table, int company) {
     const QString key = table.toLower();
     const QString text = ::get_table_status_time(c, table, company);
-    QDateTime stamp = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!stamp.isValid() && !text.isEmpty())
-        stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime stamp = ::table_status_stamp(text);
     const auto it = seen.constFind(key);
     const bool known = it != seen.constEnd();
     if (known && it.value() == stamp) return false;
