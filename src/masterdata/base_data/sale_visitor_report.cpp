@@ -12,21 +12,15 @@ namespace {
 const QString layout_name = QStringLiteral("sale_visitor_rep");
 
 report::control text_control(const char* name, const QString& text, int left, int top, int width, bool bold = false) {
-    report::control c;
-    c.kind = report::control_kind::label;
-    c.name = QString::fromLatin1(name);
-    c.text = text;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = 300;
+    report::control c =
+        report::make_control(report::control_kind::label, QString::fromLatin1(name), left, top, width, 300, text);
     c.font.bold = bold;
     return c;
 }
 
 report::control field_control(const char* name, const QString& field, int left, int width) {
-    report::control c = text_control(name, {}, left, 0, width);
-    c.kind = report::control_kind::field;
+    report::control c =
+        report::make_control(report::control_kind::field, QString::fromLatin1(name), left, 0, width, 300);
     c.data_field = field;
     c.border = true;
     return c;
@@ -41,10 +35,8 @@ report::layout sale_visitor_rep_layout() {
     l.page.margin_left = l.page.margin_right = 720;
     l.page.margin_top = l.page.margin_bottom = 720;
 
-    report::section header;
-    header.kind = report::section_kind::page_header;
-    header.name = QStringLiteral("PageHeader1");
-    header.height = 2000;
+    report::section header =
+        report::make_section(report::section_kind::page_header, QStringLiteral("PageHeader1"), 2000);
     header.controls = {text_control("company_name1", {}, 2500, 0, 5466, true),
                        text_control("company_name2", {}, 2500, 300, 5466),
                        text_control("company_name3", {}, 2500, 600, 5466),
@@ -54,32 +46,22 @@ report::layout sale_visitor_rep_layout() {
                        text_control("Label1", QStringLiteral("رديف"), 9666, 1600, 800, true),
                        text_control("Label2", QStringLiteral("كد شخص"), 7266, 1600, 2400, true),
                        text_control("Label3", QStringLiteral("نام شخص"), 1800, 1600, 5466, true)};
-    report::control logo;
-    logo.kind = report::control_kind::picture;
-    logo.name = QStringLiteral("Image1");
-    logo.left = 8466;
-    logo.width = 2000;
-    logo.height = 1200;
-    header.controls.push_back(logo);
+    header.controls.push_back(
+        report::make_control(report::control_kind::picture, QStringLiteral("Image1"), 8466, 0, 2000, 1200));
     for (report::control& c : header.controls) {
         if (c.name.startsWith(QLatin1String("Label")) && c.name != QLatin1String("Label11")) c.border = true;
         if (c.name.startsWith(QLatin1String("company_name")) || c.name == QLatin1String("Label11"))
             c.align = report::h_align::center;
     }
 
-    report::section detail;
-    detail.kind = report::section_kind::detail;
-    detail.name = QStringLiteral("Detail");
-    detail.height = 300;
+    report::section detail = report::make_section(report::section_kind::detail, QStringLiteral("Detail"), 300);
     report::control radif = text_control("radif", {}, 9666, 0, 800);
     radif.border = true;
     detail.controls = {radif, field_control("person", QStringLiteral("person"), 7266, 2400),
                        field_control("NAME", QStringLiteral("NAME"), 1800, 5466)};
 
-    report::section footer;
-    footer.kind = report::section_kind::page_footer;
-    footer.name = QStringLiteral("PageFooter1");
-    footer.height = 350;
+    report::section footer =
+        report::make_section(report::section_kind::page_footer, QStringLiteral("PageFooter1"), 350);
     footer.controls = {
         text_control("Page", QStringLiteral("صفحه"), 5433, 0, 800), text_control("PageNum1", {}, 4833, 0, 600),
         text_control("from", QStringLiteral("از"), 4433, 0, 400), text_control("pagenum2", {}, 3833, 0, 600)};
