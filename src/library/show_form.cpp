@@ -118,6 +118,26 @@ QMdiArea* mdi_area() {
     return the_area.data();
 }
 
+void keep_in_area(QMdiSubWindow* sub) {
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) return;
+    // The area places a new child by the size it had when added; a child enlarged afterwards
+    // grows past the right edge in right-to-left mode, so its place is checked once it has its size.
+    const QRect view = area->viewport()->rect();
+    QRect g = sub->geometry();
+    const bool rtl = area->layoutDirection() == Qt::RightToLeft;
+    if (g.right() > view.right()) g.moveRight(view.right());
+    if (g.left() < view.left()) {
+        if (rtl && g.width() > view.width())
+            g.moveRight(view.right());
+        else
+            g.moveLeft(view.left());
+    }
+    if (g.bottom() > view.bottom()) g.moveBottom(view.bottom());
+    if (g.top() < view.top()) g.moveTop(view.top());
+    if (g.topLeft() != sub->pos()) sub->move(g.topLeft());
+}
+
 QWidget* dialog_parent() {
     if (the_area) return the_area->window();
     return QApplication::activeWindow();
@@ -190,6 +210,7 @@ void show_form(QWidget* screen, int) {
         sub->setObjectName(screen->objectName());
         sub->show();
         sub->resize(size + (sub->size() - screen->size()));
+        keep_in_area(sub);
         // A screen that closes itself (its exit button) takes its child window with it.
         QObject::connect(
             screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);

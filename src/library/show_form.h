@@ -4,6 +4,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 // Opening screens: every screen opens through show_form. A dialog (QDialog) is shown modally and
@@ -15,6 +16,9 @@ class QWidget;
 // The main window registers its work area here when it starts (nullptr when it closes).
 void set_mdi_area(QMdiArea* area);
 QMdiArea* mdi_area();
+// Moves a child window that reaches past its area's visible part back inside it (a window wider
+// or taller than the area keeps its top right corner, where a right-to-left reader starts).
+void keep_in_area(QMdiSubWindow* sub);
 // The window dialogs are shown over: the main window when there is one.
 QWidget* dialog_parent();
 

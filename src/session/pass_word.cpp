@@ -207,8 +207,12 @@ void pass_word::user_step() {
         prompts().message(this, r.message);
         password->setFocus();
         ok->setEnabled(true);
-        if (r.show_company_screen || r.show_users_screen)
+        if (r.show_company_screen || r.show_users_screen) {
             run_first_run_screens(r.show_company_screen, r.show_users_screen);
+            // The company made on the first run is offered at once, so that its first user can
+            // log in without the program being started again.
+            fill_companies();
+        }
         return;
     }
     if (r.what == outcome::disabled) {

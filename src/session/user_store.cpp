@@ -170,7 +170,8 @@ std::optional<user_record> load(db::connection& conn, int serial) {
             u.message = q.value(4).toInt();
             u.zarib_resize = q.value(5).toInt();
             u.computer_name = q.value(6).toString().trimmed();
-            u.backup_place = q.value(7).toString().trimmed().toUpper();
+            // Folder names differ by case on this platform: the folder is kept as it was chosen.
+            u.backup_place = q.value(7).toString().trimmed();
             u.attach = q.value(8).toString().trimmed();
             u.background = q.value(9).toInt();
             u.background_set = q.value(10).toInt();

@@ -7,6 +7,10 @@ class QWidget;
 // data folder), creates the main window, runs its start-up and the login, then the event loop.
 int app_start(QApplication& app);
 
+// Installs Qt's own Persian texts (standard buttons, edit menus, file dialogs); false when the
+// installation has no Persian translation of Qt.
+bool install_persian_qt_texts(QApplication& app);
+
 // The login dialog: true when a user has logged in, false when the program is to end. Set by
 // the program's main before app_start when the login is built in.
 using login_function = bool (*)(QWidget* parent);

@@ -77,6 +77,26 @@ TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
     EXPECT_EQ(created, 0);
 }
 
+TEST_F(show_form_test, child_windows_open_inside_a_right_to_left_area) {
+    window_->setLayoutDirection(Qt::RightToLeft);
+    window_->resize(1100, 700);
+    QCoreApplication::processEvents();
+    const QRect view = area_->viewport()->rect();
+    for (const QSize size : {QSize(420, 160), QSize(900, 500), QSize(700, 300)}) {
+        QWidget* w = make_screen(QStringLiteral("screen_%1").arg(size.width()));
+        w->resize(size);
+        show_form(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(view.contains(sub->geometry())) << size.width();
+    }
+    // A child wider than the area keeps its right edge, where reading starts.
+    QWidget* wide = make_screen(QStringLiteral("wide"));
+    wide->resize(1500, 200);
+    show_form(wide);
+    EXPECT_EQ(wide->parentWidget()->geometry().right(), view.right());
+}
+
 TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once) {
     current_session().zoom = 12;
     QPointer<QWidget> s = make_screen(QStringLiteral("sale_book"));

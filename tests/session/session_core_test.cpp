@@ -215,6 +215,19 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
     EXPECT_TRUE(is_protected(stored));
 }
 
+TEST_P(session_login_flow, a_users_backup_folder_keeps_the_case_it_was_chosen_in) {
+    connect();
+    const int company = add_company(QStringLiteral("شركت"));
+    user_input in = new_user(QStringLiteral("مدير"), QStringLiteral("12345"), company,
+                             {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")}});
+    in.record.serial = user_store::next_serial(*ctx.conn);
+    in.record.backup_place = QStringLiteral("/home/Clerk/backup_place");
+    user_store::save(*ctx.conn, in, {});
+    const auto loaded = user_store::load(*ctx.conn, in.record.serial);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->backup_place, QStringLiteral("/home/Clerk/backup_place"));
+}
+
 TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_row) {
     connect();
     const int company = add_company(QStringLiteral("الف"));

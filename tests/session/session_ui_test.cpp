@@ -113,14 +113,11 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     EXPECT_TRUE(prompts_.said.contains(messages::wrong_password()));
     EXPECT_FALSE(dialog->logged_in());
 
-    // The dialog loaded anew offers the company and lets the first user in.
-    auto again = open_dialog();
-    again->press_ok();
-    ASSERT_TRUE(again->in_user_step());
-    EXPECT_EQ(child<QComboBox>(again.get(), "list_company")->currentText(), QStringLiteral("شركت نمونه"));
-    child<QLineEdit>(again.get(), "password")->setText(QStringLiteral("12345"));
-    again->press_ok();
-    EXPECT_TRUE(again->logged_in());
+    // The same dialog now offers the new company and lets the first user in.
+    ASSERT_TRUE(dialog->in_user_step());
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "list_company")->currentText(), QStringLiteral("شركت نمونه"));
+    dialog->press_ok();
+    EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
     EXPECT_TRUE(state.has_right(QStringLiteral("MENU_SALE_SANAD")));
     EXPECT_FALSE(state.has_right(QStringLiteral("MENU_AMKAN_COMPANYS")));

@@ -22,6 +22,7 @@
 #include "platform/io/xml_rowset.h"
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
+#include "shell/app_start.h"
 #include "shell/main_zavlin.h"
 #include "shell/menu_catalogue.h"
 #include "shell/rights_listener.h"
@@ -394,4 +395,12 @@ TEST_F(main_window_test, closing_is_refused_and_exit_asks_first) {
     prompts->confirms = {true};
     EXPECT_TRUE(window->request_exit());
     EXPECT_TRUE(ended);
+}
+
+TEST(app_start_texts, qt_own_buttons_speak_persian) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(install_persian_qt_texts(*app));
+    for (const char* text : {"OK", "Cancel", "&Yes", "&No"})
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", text), QString::fromLatin1(text)) << text;
 }
