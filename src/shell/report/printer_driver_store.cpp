@@ -31,30 +31,7 @@ void delete_out_of_range_rows(db::connection& c) {
 }
 
 std::optional<print_settings> read_row(db::connection& c, int company, const QString& report_name) {
-    const auto& d = c.sql();
-    db::row_set rows =
-        c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND lower(%4) = lower(?)")
-                    .arg(d.quote_list({QStringLiteral("printer_no_form"), QStringLiteral("printer_no_paper"),
-                                       QStringLiteral("printer_topmargin"), QStringLiteral("printer_bottommargin"),
-                                       QStringLiteral("printer_leftmargin"), QStringLiteral("printer_rightmargin"),
-                                       QStringLiteral("printer_height"), QStringLiteral("printer_width"),
-                                       QStringLiteral("print_date_time")}),
-                         d.quote(QStringLiteral("printer_driver")), d.quote(QStringLiteral("company")),
-                         d.quote(QStringLiteral("report_name"))),
-                {company, report_name.trimmed()});
-    if (rows.empty()) return std::nullopt;
-    rows.move_first();
-    print_settings p;
-    p.no_form = int(rows.integer(QStringLiteral("printer_no_form")));
-    p.no_paper = int(rows.integer(QStringLiteral("printer_no_paper")));
-    p.top_margin = int(rows.integer(QStringLiteral("printer_topmargin")));
-    p.bottom_margin = int(rows.integer(QStringLiteral("printer_bottommargin")));
-    p.left_margin = int(rows.integer(QStringLiteral("printer_leftmargin")));
-    p.right_margin = int(rows.integer(QStringLiteral("printer_rightmargin")));
-    p.height = int(rows.integer(QStringLiteral("printer_height")));
-    p.width = int(rows.integer(QStringLiteral("printer_width")));
-    p.hide_date_time = int(rows.integer(QStringLiteral("print_date_time")));
-    return p;
+    return read_print_settings(c, company, report_name);
 }
 
 void save_row(db::connection& c, int company, const QString& report_name, const print_settings& p) {
