@@ -1,6 +1,8 @@
 // The person screens offscreen: entry, save, in-use save, search, batch agent, messaging
 // hand-over and the printed lists.
 
+#include "masterdata/persons/person_screens.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "shell/screen_registry.h"
 #include "test_db.h"
 
 using namespace masterdata;
@@ -196,6 +199,19 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, screens_open_by_name) {
+    register_person_screens();
+    session_state& s = current_session();
+    s = session;
+    for (const char* name : {"FILE_real", "FILE_unreal", "file_setup", "file_unreal_rename_code", "file_person_export",
+                             "file_person_import", "file_collection", "file_base"}) {
+        std::unique_ptr<QWidget> w(screen_registry::create(QString::fromLatin1(name)));
+        ASSERT_NE(w, nullptr) << name;
+    }
+    s = session_state();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
 TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
