@@ -315,6 +315,33 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
             prompts().error(this, std::current_exception(), QStringLiteral("amtiyaz"));
         }
     });
+    QPushButton* recalc = tool("SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
+        try {
+            if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0) {
+                prompts().message(
+                    this,
+                    QStringLiteral(
+                        " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
+                return;
+            }
+            if (!prompts().yes_no(
+                    this,
+                    QStringLiteral(
+                        "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
+                        "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
+                return;
+            begin_busy();
+            const QString refusal = recalculate_credit_approvals(master_context::from(s_));
+            end_busy();
+            if (!refusal.isEmpty())
+                prompts().message(this, refusal);
+            else
+                prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
+        } catch (...) {
+            end_busy();
+            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand12"));
+        }
+    });
     QPushButton* approvals = tool("SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
                                                    "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
@@ -345,7 +372,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
                 ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
     });
     // The tools that change documents need the right to change the sales settings.
-    for (QPushButton* b : {prices, points, approvals})
+    for (QPushButton* b : {prices, points, recalc, approvals})
         b->setEnabled(s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
     bottom->addStretch();
     auto* layout = new QVBoxLayout(this);

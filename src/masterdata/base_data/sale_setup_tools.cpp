@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include "library/credit_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
+#include "masterdata/base_data/sale_settings.h"
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -42,6 +44,75 @@ void recalculate_points(db::connection& c, int company) {
     for (auto it = points.constBegin(); it != points.constEnd(); ++it)
         if (it.value() != 0) c.exec(update, {it.value(), company, it.key()});
     tx.commit();
+}
+
+QString recalculate_credit_approvals(const master_context& ctx) {
+    db::connection& c = ctx.c();
+    const int method = int(sale_settings_store::load(c, ctx.company).control_atabar);
+    if (method < 1 || method > 3)
+        return QStringLiteral(
+            " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست ");
+    const bool agents = method == 2;
+    // Invoices, and pro-formas not yet turned into an invoice.
+    const QString open_documents =
+        QStringLiteral("(%1 = 1 OR (%1 = 3 AND TRIM(COALESCE(%2, '')) = ''))").arg(q(c, "no_sanad"), q(c, "factor"));
+    db::transaction tx(c);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %4")
+               .arg(q(c, "sale_book"), q(c, "tayid"), q(c, "company"), open_documents),
+           {ctx.company});
+    const QString visitor =
+        QStringLiteral("EXISTS (SELECT 1 FROM %1 v WHERE v.%2 = p.%3 AND v.%4 = p.%4 AND v.%5 = 1)")
+            .arg(q(c, "sale_visitor"), q(c, "person"), q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
+    const db::row_set holders = c.query(
+        QStringLiteral("SELECT p.%1, p.%2 FROM %3 p WHERE p.%4 = ? AND COALESCE(p.%5, 0) <> 0 AND %6%7 ORDER BY p.%1")
+            .arg(q(c, "serial"), q(c, "atabar_date"), q(c, "file_person"), q(c, "company"), q(c, "atabar"),
+                 agents ? QString() : QStringLiteral("NOT "), visitor),
+        {ctx.company});
+    const char* holder_column = agents ? "person_sale_atabar" : "person_atabar";
+    const char* person_column = agents ? "person_sale" : "person";
+    for (int h = 0; h < holders.record_count(); ++h) {
+        const QString holder = holders.value_at(h, 0).toString().trimmed();
+        const QString since = holders.value_at(h, 1).toString();
+        const db::row_set docs =
+            c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 AND (TRIM(%10) = ? OR "
+                                   "TRIM(%11) = ?) AND %12 >= ? "
+                                   "ORDER BY %1, %2")
+                        .arg(q(c, "no_sanad"), q(c, "serial"), q(c, "sum_amount_f"), q(c, "by_pass_amount_f"),
+                             q(c, "person_sale_atabar"), q(c, "person_sale"), q(c, "sale_book"), q(c, "company"),
+                             open_documents)
+                        .arg(q(c, holder_column), q(c, person_column), q(c, "date")),
+                    {ctx.company, holder, holder, since});
+        for (int d = 0; d < docs.record_count(); ++d) {
+            const double total = docs.value_at(d, 2).toDouble();
+            const double owed = total - docs.value_at(d, 3).toDouble();
+            bool fits = false;
+            if (method == 1) {
+                fits = customer_credit_remaining(c, ctx.company, holder) >= total;
+            } else if (method == 2) {
+                fits = customer_credit_remaining_by_seller(c, ctx.company, holder) >= owed;
+            } else {
+                QString agent = docs.value_at(d, 4).toString().trimmed();
+                if (agent.isEmpty()) agent = docs.value_at(d, 5).toString().trimmed();
+                fits = customer_credit_remaining(c, ctx.company, holder) >= owed &&
+                       customer_credit_remaining_by_seller(c, ctx.company, agent) >= owed;
+            }
+            if (!fits) break;  // the first document that does not fit ends this holder's walk
+            QString fill = method == 2 ? QStringLiteral("%1 = CASE WHEN TRIM(%1) = '' THEN %2 ELSE %1 END")
+                                             .arg(q(c, "person_sale_atabar"), q(c, "person_sale"))
+                                       : QStringLiteral("%1 = CASE WHEN TRIM(%1) = '' THEN %2 ELSE %1 END")
+                                             .arg(q(c, "person_atabar"), q(c, "person"));
+            if (method == 3)
+                fill += QStringLiteral(", %1 = CASE WHEN TRIM(%1) = '' THEN %2 ELSE %1 END")
+                            .arg(q(c, "person_sale_atabar"), q(c, "person_sale"));
+            c.exec(QStringLiteral("UPDATE %1 SET %2 = 1, %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
+                       .arg(q(c, "sale_book"), q(c, "tayid"), fill, q(c, "company"), q(c, "serial"), q(c, "no_sanad")),
+                   {ctx.company, docs.value_at(d, 1), docs.value_at(d, 0)});
+        }
+    }
+    write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::update,
+                    QStringLiteral(" محاسبه مجدد اعتبارات در تنظيمات فروش "));
+    tx.commit();
+    return {};
 }
 
 void delete_credit_approvals(const master_context& ctx) {

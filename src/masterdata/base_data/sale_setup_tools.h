@@ -12,6 +12,12 @@ void recalculate_sale_prices(db::connection& c, int company);
 // (0 without one, or when it is no number), in one transaction.
 void recalculate_points(db::connection& c, int company);
 
+// Recalculates the credit approvals of the company's sales invoices and not yet converted
+// pro-formas by the settings' credit method, holder by holder, each document approved while
+// the holder's remaining credit covers it; with the audit row, in one transaction. Returns the
+// refusal when the settings name no method (nothing is changed then).
+QString recalculate_credit_approvals(const master_context& ctx);
+
 // Removes every credit approval of the company's sales invoices and pro-formas with the audit
 // row, in one transaction.
 void delete_credit_approvals(const master_context& ctx);

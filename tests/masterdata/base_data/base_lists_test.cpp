@@ -292,4 +292,28 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
     EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("حذف")}), 1);
 }
 
+TEST_P(base_lists_test, credit_approvals_follow_the_buyers_remaining_credit_in_document_order) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_setup"),
+                                            QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
+    // Without a credit method nothing is recalculated.
+    EXPECT_FALSE(recalculate_credit_approvals(ctx_).isEmpty());
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = 1 WHERE company = 1"));
+    add_person("00001", QStringLiteral("خريدار"));
+    conn().exec(
+        QStringLiteral("UPDATE file_person SET atabar = 1000, atabar_date = '1403/01/01' WHERE serial = '00001'"));
+    auto invoice = [&](int serial, int amount) {
+        conn().exec(QStringLiteral(
+                        "INSERT INTO sale_book (serial, no_sanad, company, center, person, date, sum_amount_f, tayid) "
+                        "VALUES (?, 1, 1, '', '00001', '1403/02/01', ?, 1)"),
+                    {serial, amount});
+    };
+    invoice(1, 600);
+    invoice(2, 300);
+    invoice(3, 300);  // does not fit once 900 are used
+    EXPECT_TRUE(recalculate_credit_approvals(ctx_).isEmpty());
+    EXPECT_EQ(count(conn(), "sale_book", "tayid = 1 AND person_atabar = '00001'"), 2);
+    EXPECT_EQ(count(conn(), "sale_book", "serial = 3 AND tayid = 0"), 1);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ?", {QStringLiteral("بروزآوري")}), 1);
+}
+
 ZAVLIN_BOTH_BACKENDS(base_lists_test);
