@@ -286,6 +286,14 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         prompts().message(this, S(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
         e->setFocus();
     });
+    if (natural) {
+        auto* sex = new QComboBox(search_tab);
+        sex->setObjectName(QStringLiteral("m_sex"));
+        sex->setEditable(true);
+        sex->addItems({QString(), S("آقاي"), S("خانم")});
+        combos_.insert(QStringLiteral("m_sex"), sex);
+        splace(QString(), sex);
+    }
     splace(S("طبقه بندي"), list_combo("m_tabag", 6));
     if (natural)
         splace(S("شغل"), list_combo("m_shoghol", 14));
@@ -527,6 +535,15 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
             if (!it.key().startsWith(QLatin1String("print_")) && it.key() != QLatin1String("mactive") &&
                 it.key() != QLatin1String("mkharej") && it.key() != QLatin1String("mdollat"))
                 it.value()->setChecked(false);
+        for (auto it = combos_.begin(); it != combos_.end(); ++it) {
+            const QString& n = it.key();
+            if (n.startsWith(QLatin1String("m_")) || n == QLatin1String("mmantageh1") ||
+                n == QLatin1String("mnahiyeh1") || n == QLatin1String("mshakhes1") || n == QLatin1String("mshakhes2") ||
+                n == QLatin1String("file_mix_list")) {
+                it.value()->setCurrentIndex(-1);
+                it.value()->setEditText(QString());
+            }
+        }
         mdate1_->clear_date();
         mdate2_->clear_date();
     });
@@ -941,16 +958,13 @@ person_filter person_screen::read_filter() const {
         return QString();
     };
     const std::pair<const char*, const char*> equals[] = {
-        {"m_laghab", "laghab"},     {"m_tabag", "tabag"},
-        {"m_shoghol", "shoghol"},   {"m_artabat", "artabat"},
-        {"m_economy", "economy"},   {"m_post_code", "post_code"},
-        {"m_e_mail", "e_mail"},     {"m_internet", "internet"},
-        {"m_city", "city"},         {"m_ostan", "ostan"},
-        {"mmantageh1", "mantageh"}, {"mnahiyeh1", "nahiyeh"},
-        {"m_mobile", "mobile"},     {"m_fax1", "fax1"},
-        {"m_fax2", "fax2"},         {"m_shenaseh", "shenaseh"},
-        {"m_bakhsh", "bakhsh"},     {"m_faliat", "faliat"},
-        {"m_sabat", "sabat"},       {"mperson_code_sale1", "person_sale"}};
+        {"m_laghab", "laghab"},       {"m_sex", "sex"},           {"m_tabag", "tabag"},
+        {"m_shoghol", "shoghol"},     {"m_artabat", "artabat"},   {"m_economy", "economy"},
+        {"m_post_code", "post_code"}, {"m_e_mail", "e_mail"},     {"m_internet", "internet"},
+        {"m_city", "city"},           {"m_ostan", "ostan"},       {"mmantageh1", "mantageh"},
+        {"mnahiyeh1", "nahiyeh"},     {"m_mobile", "mobile"},     {"m_fax1", "fax1"},
+        {"m_fax2", "fax2"},           {"m_shenaseh", "shenaseh"}, {"m_bakhsh", "bakhsh"},
+        {"m_faliat", "faliat"},       {"m_sabat", "sabat"},       {"mperson_code_sale1", "person_sale"}};
     for (const auto& [field, column] : equals)
         if (!text(field).isEmpty()) f.equals.insert(QString::fromLatin1(column), text(field));
     const std::pair<const char*, const char*> contains[] = {
