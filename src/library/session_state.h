@@ -26,6 +26,7 @@ struct session_state {
     // Database
     db::connection* conn = nullptr;  // the session connection, owned by the session
     QString server_name;
+    QString server_timeout_text;  // the connection time-out in seconds, as the server file gives it
     int fiscal_year = 0;
 
     // Company

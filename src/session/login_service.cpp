@@ -53,6 +53,7 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     state_.conn = ctx_.conn.get();
     ctx_.timeout_text = timeout_text;
     state_.server_name = ctx_.server_name;
+    state_.server_timeout_text = timeout_text;
     state_.fiscal_year = year;
     state_.program_folder = program_folder_;
     ctx_.replication_on = false;

@@ -560,6 +560,9 @@ void main_zavlin::prepare(const QString& program_folder) {
 void main_zavlin::after_login() {
     ensure_ui();
     shell_state& shell = shell_session();
+    // The server and time-out of the successful login, as the system-information screen shows them.
+    shell.login_server = the_session().server_name;
+    shell.login_timeout = the_session().server_timeout_text;
     setWindowTitle(the_session().company_name);
     if (the_session().fiscal_year > 0)
         qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
@@ -663,7 +666,9 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
         w = make_not_ready(name, caption);
     }
     if (w->objectName().isEmpty()) w->setObjectName(name);
-    if (kind == menu_kind::dialog) {
+    // A dialog-type screen always runs modally, also when a child entry (the fiscal-year box)
+    // opens it: added to the work area after it had run, it would be deleted under its window.
+    {
         if (auto* d = qobject_cast<QDialog*>(w)) {
             d->setParent(this, d->windowFlags() | Qt::Dialog);
 #ifdef ZAVLIN_HAVE_LIBRARY_UI

@@ -212,6 +212,31 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
 }
 
+TEST_F(toolbar_buttons_test, a_dialog_screen_opened_as_a_child_runs_modally_and_stays_out_of_the_work_area) {
+    bool ran_modally = false;
+    screen_registry::add("information", [&](QWidget*) {
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, [d, &ran_modally] {
+            ran_modally = d->isModal() || QApplication::activeModalWidget() == d;
+            d->reject();
+        });
+        return d;
+    });
+    EXPECT_EQ(window->open_screen("information", menu_kind::child), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ran_modally);
+    EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
+    screen_registry::remove("information");
+}
+
+TEST_F(toolbar_buttons_test, the_login_server_and_time_out_reach_the_information_fields) {
+    current_session().server_name = "/data/zavlin";
+    current_session().server_timeout_text = "30";
+    window->after_login();
+    EXPECT_EQ(shell_session().login_server, "/data/zavlin");
+    EXPECT_EQ(shell_session().login_timeout, "30");
+}
+
 namespace {
 
 // A document screen with unsaved edits, whose user answers the exit's question.
