@@ -1,6 +1,7 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "library/find_file.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/sale_setup_tools.h"
@@ -353,6 +355,17 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
             prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
         } catch (...) {
             prompts().error(this, std::current_exception(), QStringLiteral("SSCommand15"));
+        }
+    });
+    tool("m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {
+        const QString folder = browse_folder(this, s_.export_folder);
+        if (folder.isEmpty()) return;
+        try {
+            const QString path = write_sale_import_workbook(folder);
+            prompts().notice(
+                this, QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(path));
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
         }
     });
     tool("SSCommand10", QStringLiteral("مقادير پيش فرض"), [this] {

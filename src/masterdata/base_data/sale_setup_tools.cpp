@@ -1,6 +1,8 @@
 #include "masterdata/base_data/sale_setup_tools.h"
 
+#include <QDir>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include "library/credit_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
@@ -9,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "platform/io/xlsx_writer.h"
 
 namespace masterdata::base_data {
 
@@ -32,7 +35,13 @@ void recalculate_points(db::connection& c, int company) {
     QHash<QString, qint64> points;
     for (int i = 0; i < attrs.record_count(); ++i) {
         const QString part = attrs.value_at(i, 0).toString().trimmed();
-        if (!points.contains(part)) points.insert(part, attrs.value_at(i, 1).toString().trimmed().toLongLong());
+        const QString text = attrs.value_at(i, 1).toString().trimmed();
+        bool ok = true;
+        const qint64 value = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        if (!ok || points.contains(part))
+            throw db::db_error(
+                QStringLiteral("امتياز کالاي %1 عدد صحيح يکتا نيست ..... محاسبه امکان پذير نيست").arg(part));
+        points.insert(part, value);
     }
     db::transaction tx(c);
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %3 = ? AND %4 = 1")
@@ -125,6 +134,42 @@ void delete_credit_approvals(const master_context& ctx) {
     write_audit_row(c, QStringLiteral("sale_carbar_control"), ctx, amal::remove,
                     QStringLiteral(" حذف کليه اعتبارات تاييد شده در تنظيمات فروش "));
     tx.commit();
+}
+
+QString write_sale_import_workbook(const QString& folder) {
+    // Header and whether the column holds text (the others hold whole numbers).
+    static const std::vector<std::pair<QString, bool>> columns{{QStringLiteral("رديف"), true},
+                                                               {QStringLiteral("ش فاکتور"), true},
+                                                               {QStringLiteral("تاريخ"), true},
+                                                               {QStringLiteral("کد خريدار "), true},
+                                                               {QStringLiteral("نام خريدار"), true},
+                                                               {QStringLiteral("کد ملي/شناسه ملي"), true},
+                                                               {QStringLiteral("کد اقتصادي"), true},
+                                                               {QStringLiteral("کد پستي"), true},
+                                                               {QStringLiteral("نوع خريدار"), true},
+                                                               {QStringLiteral("کد کالا"), true},
+                                                               {QStringLiteral("نام کالا"), true},
+                                                               {QStringLiteral("شناسه کالا"), true},
+                                                               {QStringLiteral("واحد کالا"), true},
+                                                               {QStringLiteral("کد واحد"), true},
+                                                               {QStringLiteral("درصد ارزش افزوده"), false},
+                                                               {QStringLiteral("تعداد"), false},
+                                                               {QStringLiteral("في"), false},
+                                                               {QStringLiteral("مبلغ"), false},
+                                                               {QStringLiteral("تخفيف"), false},
+                                                               {QStringLiteral("مبلغ نهايي"), false},
+                                                               {QStringLiteral("توضيحات کالا"), true},
+                                                               {QStringLiteral("کد بازارياب"), true},
+                                                               {QStringLiteral("صورت وضعيت"), true},
+                                                               {QStringLiteral("تشخيص حساب"), true},
+                                                               {QStringLiteral("موضوع فاکتور"), true}};
+    const QString name = QStringLiteral("Velmor_Zavlin%1.xlsx").arg(QRandomGenerator::global()->bounded(1000));
+    const QString path = QDir(folder).filePath(name);
+    io::xlsx_writer book(path);
+    for (int col = 0; col < int(columns.size()); ++col)
+        book.write_text(0, col, columns[col].first, columns[col].second);
+    if (!book.save()) throw db::db_error(QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "), book.error());
+    return path;
 }
 
 }  // namespace masterdata::base_data

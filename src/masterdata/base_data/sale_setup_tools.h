@@ -9,8 +9,15 @@ namespace masterdata::base_data {
 void recalculate_sale_prices(db::connection& c, int company);
 
 // The points of every sales-invoice line: the whole number of its item's attribute "امتياز"
-// (0 without one, or when it is no number), in one transaction.
+// (0 without one), in one transaction. An attribute that is no whole number, or an item with
+// two such attributes, fails the whole recalculation with a db_error naming the item.
 void recalculate_points(db::connection& c, int company);
+
+// Writes the standard workbook from which sales invoices are imported (the header row of its
+// 25 columns, text columns in text format) into `folder`, under the name "Velmor_Zavlin", a
+// random number from 0 to 999 and ".xlsx". Returns the file's path, or throws db_error with a
+// Persian message when the file cannot be written.
+QString write_sale_import_workbook(const QString& folder);
 
 // Recalculates the credit approvals of the company's sales invoices and not yet converted
 // pro-formas by the settings' credit method, holder by holder, each document approved while

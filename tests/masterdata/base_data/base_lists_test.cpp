@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "../masterdata_fixture.h"
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/base_queries.h"
@@ -280,12 +284,25 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 700 AND last_sale = 300"), 1);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S2' AND max_sale = 0"), 1);  // not a sold item
 
-    conn().exec(QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S1', ?, "
-                               "'5', 1), ('S2', ?, 'x', 1)"),
-                {QStringLiteral("امتياز"), QStringLiteral("امتياز")});
+    conn().exec(
+        QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S1', ?, '5', 1)"),
+        {QStringLiteral("امتياز")});
     recalculate_points(conn(), 1);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 2);
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S2' AND amtiyaz = 0"), 1);
+    // Points that are no whole number fail the whole recalculation; nothing changes.
+    conn().exec(
+        QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES ('S2', ?, 'x', 1)"),
+        {QStringLiteral("امتياز")});
+    EXPECT_THROW(recalculate_points(conn(), 1), db::db_error);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 2);
+
+    QTemporaryDir folder;
+    const QString book = write_sale_import_workbook(folder.path());
+    QFile f(book);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+    EXPECT_TRUE(QFileInfo(book).fileName().startsWith(QStringLiteral("Velmor_Zavlin")));
 
     delete_credit_approvals(ctx_);
     EXPECT_EQ(count(conn(), "sale_book", "tayid = 1 OR person_atabar <> ''"), 0);
