@@ -1,11 +1,13 @@
 #include "masterdata/lists/list_editor_screen.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 
-#include "../../library/ui_test_support.h"
 #include "../masterdata_fixture.h"
 #include "library/msg_box.h"
 #include "library/session_state.h"
@@ -32,17 +34,30 @@ protected:
     std::unique_ptr<list_editor_screen> open(const char* form) {
         return std::make_unique<list_editor_screen>(*find_list_editor(QString::fromLatin1(form)), s_);
     }
+    // Runs `action`; a modal window it opens meanwhile is handed to `answer`. Nothing is left
+    // pending afterwards, so an answer never reaches a later test's window.
+    void with_modal(const std::function<void(QWidget*)>& answer, const std::function<void()>& action) {
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                timer.stop();
+                answer(w);
+            }
+        });
+        timer.start();
+        action();
+    }
     // Presses the save button; returns the text of the message it showed, if any.
     QString press_save(QWidget* screen) {
-        auto text = std::make_shared<QString>();
-        on_next_modal(
-            [text](QWidget* w) {
-                if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) *text = l->text();
+        QString text;
+        with_modal(
+            [&](QWidget* w) {
+                if (auto* l = w->findChild<QLabel*>(QStringLiteral("label"))) text = l->text();
                 static_cast<QDialog*>(w)->reject();
             },
-            20);
-        screen->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        return *text;
+            [&] { screen->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); });
+        return text;
     }
     session_state s_;
 };
@@ -92,11 +107,11 @@ TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_
     auto screen = open("list_group_part");
     widgets::data_grid* grid = screen->grid();
     EXPECT_EQ(grid->column_name(0), QStringLiteral("number"));  // the code stands first
-    on_next_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click(); });
-    screen->fill_defaults();
+    with_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click(); },
+               [&] { screen->fill_defaults(); });
     EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("7"));
-    on_next_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("ok"))->click(); });
-    screen->fill_defaults();
+    with_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("ok"))->click(); },
+               [&] { screen->fill_defaults(); });
     EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("0007"));
     EXPECT_TRUE(screen->save());
     EXPECT_EQ(count(conn(), "list_group", "code = 16 AND radif = '0007'"), 1);
@@ -106,14 +121,16 @@ TEST_P(list_screen_test, natures_screen_keeps_the_other_list) {
     list_in_out screen(s_);
     EXPECT_EQ(screen.chosen_list(), 1);
     screen.fill_defaults();
-    on_next_modal([](QWidget* w) { w->close(); });  // the "saved" notice
-    EXPECT_TRUE(screen.save());
+    bool saved = false;
+    with_modal([](QWidget* w) { w->close(); }, [&] { saved = screen.save(); });  // the "saved" notice
+    EXPECT_TRUE(saved);
     screen.choose(2);
     EXPECT_EQ(screen.chosen_list(), 2);
     EXPECT_EQ(screen.grid_names(), QStringList{QString()});
     screen.fill_defaults();
-    on_next_modal([](QWidget* w) { w->close(); });
-    EXPECT_TRUE(screen.save());
+    saved = false;
+    with_modal([](QWidget* w) { w->close(); }, [&] { saved = screen.save(); });
+    EXPECT_TRUE(saved);
     EXPECT_EQ(count(conn(), "stock_in_out", "code = 1"), 15);
     EXPECT_EQ(count(conn(), "stock_in_out", "code = 2"), 12);
 }
