@@ -3,6 +3,7 @@
 #include "masterdata/base_data/base_data_screens.h"
 #include "masterdata/lists/list_screens.h"
 #include "masterdata/persons/person_list_report.h"
+#include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
 #include "schema/admin/admin_screens.h"
@@ -15,5 +16,6 @@ void register_all_screens() {
     masterdata::register_item_layouts();
     masterdata::lists::register_list_screens();
     masterdata::base_data::register_base_data_screens();
+    masterdata::persons::register_person_screens();
     masterdata::persons::register_person_layouts();
 }

@@ -148,6 +148,9 @@ void connection::prepare_session() {
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } else {
         exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+        // The client runs short interactive queries; compiling them just in time costs more
+        // than it saves (a person search took a second instead of a tenth of one).
+        exec(QStringLiteral("SET jit = off"));
         set_timeout(params_.timeout_seconds);
     }
 }
