@@ -41,7 +41,8 @@ inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, c
     label = new QLabel(panel);
     label->setObjectName(QStringLiteral("label"));
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Right edge also under the dialogs' right-to-left direction, which would mirror a plain AlignRight.
+    label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(label, 1);

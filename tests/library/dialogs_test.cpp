@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "library/error_handler.h"
@@ -50,14 +51,18 @@ TEST(dialogs, confirmation_answers) {
 
 TEST(dialogs, message_dialog_lines_start_on_the_second_line) {
     QString shown, name;
+    Qt::Alignment drawn;
     on_next_modal([&](QWidget* w) {
         shown = label_text(w);
         name = w->objectName();
+        auto* label = w->findChild<QLabel*>(QStringLiteral("label"));
+        drawn = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
         click(w, "ansaraf");
     });
     show_msg(QStringLiteral("a\rb"));
     EXPECT_EQ(shown, QStringLiteral("\na\nb"));
     EXPECT_EQ(name, QStringLiteral("msg_box"));
+    EXPECT_TRUE(drawn & Qt::AlignRight);  // Persian text starts at the right edge
 }
 
 TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
