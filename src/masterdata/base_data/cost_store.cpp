@@ -100,6 +100,22 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     db::connection& c = ctx_.c();
     const QString code = r.code.trimmed();
     const QString name = r.name.trimmed();
+    // The sales and sales-returns pairs of a centre: a ledger account given with a detail account
+    // must take detail accounts.
+    if (side_.kind == cost_kind::center && c.table_exists(QStringLiteral("hasab_hasab"))) {
+        for (const auto& [taf, moein] : {std::pair{r.taf1, r.moein1}, std::pair{r.taf2, r.moein2}}) {
+            if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
+            const QVariant ok =
+                c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
+                                           .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
+                                                q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
+                                                q(c, QStringLiteral("number"))),
+                                       1),
+                         {ctx_.company, moein.trimmed()});
+            if (!ok.isValid() || ok.toInt() == 0)
+                return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
+        }
+    }
     if (code.isEmpty() || code == QStringLiteral("000"))
         return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
     if (name.isEmpty()) return QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word);

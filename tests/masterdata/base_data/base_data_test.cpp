@@ -195,6 +195,15 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
         EXPECT_TRUE(e.message().contains(QStringLiteral("قبلا ثبت شده است")));
     }
     n.name = QStringLiteral("فروش");
+    // A sales ledger account given with a detail account must take detail accounts.
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_hasab")});
+    conn().exec(
+        QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('7001', 4, 0, 1)"));
+    n.moein1 = QStringLiteral("7001");
+    n.taf1 = QStringLiteral("50001");
+    EXPECT_THROW(store.save(n, true), master_refusal);
+    n.moein1.clear();
+    n.taf1.clear();
     EXPECT_EQ(store.save(n, true), QStringLiteral("002"));
     EXPECT_EQ(count(conn(), "carbar_control"), 2);
     EXPECT_GE(count(conn(), "tables_status"), 1);  // the centre list's stamp
