@@ -110,9 +110,12 @@ grid_column data_grid_access::column(int index) const {
     c.format = w.format;
     c.visible = w.visible && !grid_->isColumnHidden(index);
     // A column is chosen by a click on its header (kept by the main window on the grid) or by
-    // selecting the whole column.
-    c.selected = grid_->property("chosen_column").toString().compare(w.name, Qt::CaseInsensitive) == 0 ||
-                 (grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex()));
+    // selecting the whole column. The header click decides when there was one: in a grid of one
+    // row any selected cell fills its whole column and would otherwise take the choice.
+    const QString by_header = grid_->property("chosen_column").toString();
+    c.selected = by_header.isEmpty()
+                     ? grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex())
+                     : by_header.compare(w.name, Qt::CaseInsensitive) == 0;
     return c;
 }
 

@@ -270,6 +270,21 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     EXPECT_TRUE(prompts->messages.last().contains(QStringLiteral("ستون را انتخاب")));
 }
 
+TEST_F(main_window_test, the_column_chosen_by_its_header_wins_over_a_selected_cell_of_a_one_row_grid) {
+    widgets::data_grid* g = open_grid(-1);
+    emit g->header_clicked(QStringLiteral("city"));
+    search_answers city;
+    city.text = QStringLiteral("شیراز");
+    prompts->searches = {city};
+    window->filter_grid();
+    ASSERT_EQ(g->row_count(), 1);
+    g->selectionModel()->select(g->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    emit g->header_clicked(QStringLiteral("mandeh"));
+    window->sum_grid();
+    ASSERT_EQ(prompts->sums.size(), 1);
+    EXPECT_EQ(prompts->sums.first(), QStringLiteral("-250.0"));
+}
+
 TEST_F(main_window_test, grid_layout_save_load_and_clear) {
     current_session().layout_report_folder = home.filePath("layout_report");
     const QString file = home.filePath("layout_report/sale_hasab_debit.grd");
