@@ -13,6 +13,7 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/base_data/seller_control_screen.h"
+#include "shell/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
@@ -33,6 +34,10 @@ void register_base_data_screens() {
                     [](QWidget* p) { return new cost_rename_code(current_session(), projeh_side(), p); });
     register_screen(QStringLiteral("sale_visitor"),
                     [](QWidget* p) { return new person_list_screen(current_session(), sale_visitor_kind(), p); });
+    // The toolbar's print on the visitors screen shows the printed visitors list.
+    print_layouts::add(QStringLiteral("SALE_VISITOR_REP"), [](QWidget* screen) {
+        if (auto* list = dynamic_cast<person_list_screen*>(screen)) list->print_list();
+    });
     register_screen(QStringLiteral("kharid_agent"),
                     [](QWidget* p) { return new person_list_screen(current_session(), kharid_agent_kind(), p); });
     register_screen(QStringLiteral("sale_agent"),
