@@ -857,7 +857,8 @@ void main_zavlin::export_entry(const QString& entry) {
             if (!QFile::copy(working, target)) throw std::runtime_error("copy");
             QFile::remove(working);
             if (prompts_->confirm(
-                    u" فايل "_s + destination + base + u".Xlsx"_s + u" ايجاد گرديد "_s + u"\r\r"_s +
+                    // The file's real name: names differ by case on this platform.
+                    u" فايل "_s + target + u" ايجاد گرديد "_s + u"\r\r"_s +
                     u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
                 open_file(target);
         } catch (const std::exception&) {

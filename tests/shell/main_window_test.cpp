@@ -321,6 +321,8 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     window->export_entry(QStringLiteral("Excel"));
     const QStringList books = QDir(dest.path()).entryList({"sale_hasab_debit*.xlsx"}, QDir::Files);
     ASSERT_EQ(books.size(), 1) << prompts->messages.join(" | ").toStdString();
+    // The question names the file as it lies in the folder.
+    EXPECT_TRUE(prompts->questions.last().contains(dest.filePath(books.first()))) << prompts->questions.last().toStdString();
     const auto cells = test_xlsx::cells(dest.filePath(books.first()));
     // Visible columns from the last down to the first: city, amount, name.
     EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("شهر"));
