@@ -1061,6 +1061,9 @@ void main_zavlin::chart_grid() {
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    keep_in_area(sub);
+#endif
     mdi_->setActiveSubWindow(sub);
 }
 
