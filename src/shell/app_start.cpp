@@ -1,7 +1,11 @@
 #include "shell/app_start.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTranslator>
 
 #include "library/session_state.h"
@@ -10,6 +14,35 @@
 
 namespace {
 login_function the_login = nullptr;
+
+// Qt's plain-text boxes lay every paragraph out from the left, whatever the widget's direction;
+// in a right-to-left screen their text is set from the right edge like every other box's.
+class plain_text_aligner : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Polish || e->type() == QEvent::LayoutDirectionChange)
+            if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) align_plain_text(box);
+        return QObject::eventFilter(watched, e);
+    }
+};
+}  // namespace
+
+void align_plain_text(QPlainTextEdit* box) {
+    if (!box || !box->document()) return;
+    QTextOption option = box->document()->defaultTextOption();
+    const Qt::Alignment wanted = box->layoutDirection() == Qt::RightToLeft
+                                     ? Qt::AlignRight | Qt::AlignAbsolute
+                                     : Qt::AlignLeft | Qt::AlignAbsolute;
+    if (option.alignment() == wanted) return;
+    option.setAlignment(wanted);
+    box->document()->setDefaultTextOption(option);
+}
+
+void align_plain_texts(QApplication& app) {
+    app.installEventFilter(new plain_text_aligner(&app));
 }
 
 void set_login_function(login_function login) {
@@ -30,6 +63,7 @@ bool install_persian_qt_texts(QApplication& app) {
 int app_start(QApplication& app) {
     app.setLayoutDirection(Qt::RightToLeft);
     install_persian_qt_texts(app);
+    align_plain_texts(app);
     const QString home = resolve_program_folder(app.arguments());
     auto* window = new main_zavlin;
     window->setAttribute(Qt::WA_DeleteOnClose);

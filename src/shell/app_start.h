@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QPlainTextEdit;
 class QWidget;
 
 // Starts the program: finds the program folder (--home, else $ZAVLIN_HOME, else the user's
@@ -15,3 +16,8 @@ bool install_persian_qt_texts(QApplication& app);
 // the program's main before app_start when the login is built in.
 using login_function = bool (*)(QWidget* parent);
 void set_login_function(login_function login);
+
+// Plain-text boxes of a right-to-left screen show their text from the right edge: one box, or
+// every box the application polishes from now on.
+void align_plain_text(QPlainTextEdit* box);
+void align_plain_texts(QApplication& app);

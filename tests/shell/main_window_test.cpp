@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -420,4 +424,21 @@ TEST(app_start_texts, qt_own_buttons_speak_persian) {
     ASSERT_TRUE(install_persian_qt_texts(*app));
     for (const char* text : {"OK", "Cancel", "&Yes", "&No"})
         EXPECT_NE(QCoreApplication::translate("QPlatformTheme", text), QString::fromLatin1(text)) << text;
+}
+
+TEST(app_start_texts, plain_text_boxes_of_a_right_to_left_screen_start_at_the_right_edge) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    align_plain_texts(*app);
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    auto* box = new QPlainTextEdit(&screen);
+    box->setPlainText(QStringLiteral("ملاحظات انبار"));
+    screen.resize(600, 120);
+    box->resize(600, 120);
+    screen.show();
+    QCoreApplication::processEvents();
+    const QTextLayout* line = box->document()->firstBlock().layout();
+    ASSERT_GT(line->lineCount(), 0);
+    EXPECT_GT(line->lineAt(0).naturalTextRect().x(), 300.0);  // drawn at the right, not from x = 0
 }
