@@ -1,9 +1,6 @@
 #include "masterdata/base_data/kharid_settings.h"
 
 #include "masterdata/base_data/settings_row.h"
-#include "masterdata/master_audit.h"
-#include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
 
@@ -73,58 +70,21 @@ const std::vector<settings_column<kharid_settings>>& columns() {
 
 }  // namespace
 
-namespace {
-
-// Rows made by an upgrade start with empty titles; the login step gives them their defaults,
-// and a row made here gets them at once.
-template <class S>
-void default_titles(db::connection& c, const QString& table, int company, S& s) {
-    if (!s.title_red.isEmpty() || !s.title_green.isEmpty()) return;
-    s.title_red = QStringLiteral("کوروند");
-    s.title_green = QStringLiteral("مدير مالي");
-    const auto& d = c.sql();
-    db::transaction tx(c);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = '' AND %3 = ''")
-               .arg(d.quote(table), d.quote(QStringLiteral("title_red")), d.quote(QStringLiteral("title_green")),
-                    d.quote(QStringLiteral("company"))),
-           {s.title_red, s.title_green, company});
-    tx.commit();
-}
-
-}  // namespace
-
 QVariant kharid_setting(const kharid_settings& s, const QString& column) {
-    for (const settings_column<kharid_settings>& c : columns())
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
-    return {};
+    return settings_value(s, column, columns());
 }
 
 void set_kharid_setting(kharid_settings& s, const QString& column, const QVariant& value) {
-    for (const settings_column<kharid_settings>& c : columns()) {
-        if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
-        if (c.number)
-            s.*c.number = value.toLongLong();
-        else
-            s.*c.text = value.toString();
-        return;
-    }
+    set_settings_value(s, column, value, columns());
 }
 
 kharid_settings kharid_settings_store::load(db::connection& c, int company) {
-    kharid_settings s = settings_from_row(read_settings_row(c, QStringLiteral("kharid_setup"), company), columns());
-    default_titles(c, QStringLiteral("kharid_setup"), company, s);
-    return s;
+    return load_titled_settings(c, QStringLiteral("kharid_setup"), company, columns());
 }
 
 void kharid_settings_store::save(const master_context& ctx, const kharid_settings& s) {
-    db::connection& c = ctx.c();
-    const db::row_set row = read_settings_row(c, QStringLiteral("kharid_setup"), ctx.company);
-    db::transaction tx(c);
-    update_settings_row(c, QStringLiteral("kharid_setup"), ctx.company, row.columns(), s, columns());
-    write_audit_row(c, QStringLiteral("kharid_carbar_control"), ctx, amal::update,
-                    QStringLiteral(" تنظيمات سيستم خريد "));
-    tx.commit();
+    save_settings(ctx, QStringLiteral("kharid_setup"), s, columns(), QStringLiteral("kharid_carbar_control"),
+                  QStringLiteral(" تنظيمات سيستم خريد "));
 }
 
 }  // namespace masterdata::base_data

@@ -222,18 +222,8 @@ void kharid_setup_screen::default_captions() {
 }
 
 void kharid_setup_screen::recalculate() {
-    if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد اين عمل  يك پردازش وقت گير ميباشد..... ادامه ")))
-        return;
-    begin_busy();
-    try {
-        recalculate_purchase_prices(*s_.conn, s_.company);
-    } catch (...) {
-        end_busy();
-        prompts().error(this, std::current_exception(), QStringLiteral("update_part"));
-        return;
-    }
-    end_busy();
-    prompts().notice(this, QStringLiteral(" پردازش پايان گرفت "));
+    run_price_recalculation(this, QStringLiteral("update_part"),
+                            [this] { recalculate_purchase_prices(*s_.conn, s_.company); });
 }
 
 void kharid_setup_screen::purge_log() {

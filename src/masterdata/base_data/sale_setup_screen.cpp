@@ -294,17 +294,8 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
         return b;
     };
     QPushButton* prices = tool("update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
-        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد اين عمل  يك پردازش وقت گير ميباشد..... ادامه ")))
-            return;
-        begin_busy();
-        try {
-            recalculate_sale_prices(*s_.conn, s_.company);
-            end_busy();
-            prompts().notice(this, QStringLiteral(" پردازش پايان گرفت "));
-        } catch (...) {
-            end_busy();
-            prompts().error(this, std::current_exception(), QStringLiteral("update_part"));
-        }
+        run_price_recalculation(this, QStringLiteral("update_part"),
+                                [this] { recalculate_sale_prices(*s_.conn, s_.company); });
     });
     QPushButton* points = tool("amtiyaz", QStringLiteral("امتياز"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
@@ -368,22 +359,21 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
             prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
         }
     });
-    tool("SSCommand10", QStringLiteral("مقادير پيش فرض"), [this] {
-        sale_settings d = settings_from_controls();
-        fill_default_captions(d);
-        for (const char* n : {"takmil1", "takmil2", "takmil3", "takmil4", "takmil5", "takmil6", "takmil7", "takmil8",
-                              "takmil9", "takmil10", "takmil20", "takmil22"})
-            static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
-                ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
-    });
-    tool("pish_def", QStringLiteral("مقادير پيش فرض"), [this] {
-        sale_settings d = settings_from_controls();
-        fill_default_captions(d);
-        for (const char* n : {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
-                              "takmil81", "takmil91", "takmil101"})
-            static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
-                ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
-    });
+    // The default extra-field captions, offered for the invoice's fields or the pro-forma's.
+    auto captions_tool = [&](const char* name, std::initializer_list<const char*> columns) {
+        const std::vector<const char*> cols(columns);
+        tool(name, QStringLiteral("مقادير پيش فرض"), [this, cols] {
+            sale_settings d = settings_from_controls();
+            fill_default_captions(d);
+            for (const char* n : cols)
+                static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
+                    ->setText(sale_setting(d, QString::fromLatin1(n)).toString());
+        });
+    };
+    captions_tool("SSCommand10", {"takmil1", "takmil2", "takmil3", "takmil4", "takmil5", "takmil6", "takmil7",
+                                  "takmil8", "takmil9", "takmil10", "takmil20", "takmil22"});
+    captions_tool("pish_def", {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
+                               "takmil81", "takmil91", "takmil101"});
     // The tools that change documents need the right to change the sales settings.
     for (QPushButton* b : {prices, points, recalc, approvals})
         b->setEnabled(s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));

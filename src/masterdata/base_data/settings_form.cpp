@@ -7,6 +7,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "library/show_form.h"
+#include "masterdata/screen_prompts.h"
+
 namespace masterdata::base_data {
 
 namespace {
@@ -152,6 +155,21 @@ void settings_form::read(const setter& set) const {
     // The new-document date pair: the second box stands for every value but the first's.
     if (exclusive.contains(QStringLiteral("add_new_date")) && exclusive.value(QStringLiteral("add_new_date")) == 0)
         set(QStringLiteral("add_new_date"), 2);
+}
+
+void run_price_recalculation(QWidget* owner, const QString& control, const std::function<void()>& work) {
+    if (!prompts().yes_no(owner, QStringLiteral("توجه داشته باشيد اين عمل  يك پردازش وقت گير ميباشد..... ادامه ")))
+        return;
+    begin_busy();
+    try {
+        work();
+    } catch (...) {
+        end_busy();
+        prompts().error(owner, std::current_exception(), control);
+        return;
+    }
+    end_busy();
+    prompts().notice(owner, QStringLiteral(" پردازش پايان گرفت "));
 }
 
 }  // namespace masterdata::base_data

@@ -43,4 +43,8 @@ private:
     QHash<QString, QWidget*> controls_;
 };
 
+// The price recalculation of a settings screen: asks before the long run, runs `work` under the
+// busy cursor and reports its end; an error is shown against the `control` button.
+void run_price_recalculation(QWidget* owner, const QString& control, const std::function<void()>& work);
+
 }  // namespace masterdata::base_data

@@ -49,4 +49,18 @@ void update_settings_columns(db::connection& c, const QString& table, int compan
            binds);
 }
 
+void default_settings_titles(db::connection& c, const QString& table, int company, QString& title_red,
+                             QString& title_green) {
+    if (!title_red.isEmpty() || !title_green.isEmpty()) return;
+    title_red = QStringLiteral("کوروند");
+    title_green = QStringLiteral("مدير مالي");
+    const auto& d = c.sql();
+    db::transaction tx(c);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = '' AND %3 = ''")
+               .arg(d.quote(table), d.quote(QStringLiteral("title_red")), d.quote(QStringLiteral("title_green")),
+                    d.quote(QStringLiteral("company"))),
+           {title_red, title_green, company});
+    tx.commit();
+}
+
 }  // namespace masterdata::base_data

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+#include "masterdata/master_audit.h"
+#include "masterdata/master_context.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 
 namespace db {
 class connection;
@@ -77,6 +80,59 @@ void update_settings_row(db::connection& c, const QString& table, int company, c
         values.push_back(col.number ? QVariant(s.*col.number) : QVariant(s.*col.text));
     }
     update_settings_columns(c, table, company, names, values);
+}
+
+// A setting by its column name (any case): a number or a text; an invalid QVariant for a
+// column the object does not hold.
+template <class S>
+QVariant settings_value(const S& s, const QString& column, const std::vector<settings_column<S>>& columns) {
+    for (const settings_column<S>& c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+    return {};
+}
+
+// Sets a setting by its column name (any case); a column the object does not hold is ignored.
+template <class S>
+void set_settings_value(S& s, const QString& column, const QVariant& value,
+                        const std::vector<settings_column<S>>& columns) {
+    for (const settings_column<S>& c : columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
+        if (c.number)
+            s.*c.number = value.toLongLong();
+        else
+            s.*c.text = value.toString();
+        return;
+    }
+}
+
+// Rows made by an upgrade start with empty titles; the login step gives them their defaults,
+// and a row made here gets them at once. When both titles are empty they are set to the
+// defaults and stored in the company's row of `table` (only while it still has them empty).
+void default_settings_titles(db::connection& c, const QString& table, int company, QString& title_red,
+                             QString& title_green);
+
+// The company's settings of a table with the red/green status titles (sales, purchase); a
+// company without a row is given one with the defaults.
+template <class S>
+S load_titled_settings(db::connection& c, const QString& table, int company,
+                       const std::vector<settings_column<S>>& columns) {
+    S s = settings_from_row(read_settings_row(c, table, company), columns);
+    default_settings_titles(c, table, company, s.title_red, s.title_green);
+    return s;
+}
+
+// Writes the owned columns of the company's row with the update audit row, in one transaction.
+template <class S>
+void save_settings(const master_context& ctx, const QString& table, const S& s,
+                   const std::vector<settings_column<S>>& columns, const QString& audit_table,
+                   const QString& audit_text) {
+    db::connection& c = ctx.c();
+    const db::row_set row = read_settings_row(c, table, ctx.company);
+    db::transaction tx(c);
+    update_settings_row(c, table, ctx.company, row.columns(), s, columns);
+    write_audit_row(c, audit_table, ctx, amal::update, audit_text);
+    tx.commit();
 }
 
 }  // namespace masterdata::base_data
