@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6-dev
-  qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev
+  qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev libqt6opengl6-dev
   libsqlite3-dev zlib1g-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   libgtest-dev googletest
   postgresql-15 postgresql-client-15
