@@ -18,6 +18,7 @@
 
 #include "bench_support.h"
 #include "library/session_state.h"
+#include "login_bench_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
@@ -26,9 +27,9 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/session_prompts.h"
 #include "session/user_store.h"
-#include "login_bench_data.h"
 #include "shell/main_zavlin.h"
 #include "shell/shell_prompts.h"
 
@@ -74,8 +75,9 @@ int run_app(QApplication& app, const QString& home) {
     window->set_prompts(std::make_unique<quiet_shell_prompts>());
     window->prepare(home);
     window->show();
+    session::program_session program(session::schema_layer_runner());
     session::register_session_screens();
-    session::pass_word dialog(current_session(), session::current_login(), home, window);
+    session::pass_word dialog(current_session(), program.login(), home, window);
     dialog.short_date = [] { return QStringLiteral("1403/01/01"); };
     if (!dialog.load()) return 2;
     dialog.show();

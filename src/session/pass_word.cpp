@@ -182,6 +182,12 @@ void pass_word::server_step() {
     fill_companies();
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
+    // A database without a company or a user leads straight to the first-run screens.
+    if (const auto first = service_->first_run(); first.any()) {
+        run_first_run_screens(first.company_screen, first.users_screen);
+        fill_companies();
+        password->setFocus();
+    }
 }
 
 void pass_word::fill_companies() {
@@ -203,16 +209,19 @@ void pass_word::user_step() {
     const QString keyboard = keyboard_check_result(farsi_saz1->text());
     const auto r = service_->user_step(password->text(), company, keyboard);
     using outcome = login_service::user_result::outcome;
+    if (r.what == outcome::first_run) {
+        ok->setEnabled(true);
+        run_first_run_screens(r.show_company_screen, r.show_users_screen);
+        // The company made on the first run is offered at once, so that its first user can log
+        // in without the program being started again.
+        fill_companies();
+        password->setFocus();
+        return;
+    }
     if (r.what == outcome::wrong_password) {
         prompts().message(this, r.message);
         password->setFocus();
         ok->setEnabled(true);
-        if (r.show_company_screen || r.show_users_screen) {
-            run_first_run_screens(r.show_company_screen, r.show_users_screen);
-            // The company made on the first run is offered at once, so that its first user can
-            // log in without the program being started again.
-            fill_companies();
-        }
         return;
     }
     if (r.what == outcome::disabled) {

@@ -12,6 +12,7 @@
 #include "session/period_change.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/server_config.h"
 #include "session/session_clock.h"
 #include "session/user_store.h"
@@ -167,15 +168,33 @@ protected:
     std::unique_ptr<login_service> service;
 };
 
+TEST_P(session_login_flow, the_session_takes_the_replication_flag_the_schema_pass_reports) {
+    for (const bool published : {true, false}) {
+        QList<schema_caller> callers;
+        set_schema_runner([&](db::connection& c, schema_caller who, int) {
+            session_test::create_session_tables(c);
+            callers << who;
+            return schema_outcome{published};
+        });
+        ctx.replication_on = !published;
+        connect();
+        EXPECT_EQ(ctx.replication_on, published);
+        EXPECT_EQ(callers, QList<schema_caller>{schema_caller::login});
+    }
+}
+
 TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
-    set_schema_runner(nullptr);  // the schema layer's own build of an empty database
+    set_schema_runner(schema_layer_runner());  // the schema layer's own build of an empty database
     connect();
     EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
     EXPECT_TRUE(service->companies().empty());
 
+    EXPECT_TRUE(service->first_run().company_screen);
     auto r = service->user_step(QStringLiteral("12345"), 0, QString());
-    EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(r.message, messages::wrong_password());
+    // Nobody is refused on a first run: the company and users screens follow at once.
+    EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control")")), 0);
     EXPECT_TRUE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
     EXPECT_EQ(state.zoom, 12);
@@ -188,6 +207,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
               1);
 
     r = service->user_step(QStringLiteral("12345"), company, QString());
+    EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_FALSE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
 

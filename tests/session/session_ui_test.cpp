@@ -11,6 +11,7 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/session_prompts.h"
 #include "session_fixture.h"
 
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         if (GetParam() == db::backend::postgres && !test_db::postgres_available())
             GTEST_SKIP() << "no PostgreSQL cluster";
-        set_schema_runner(nullptr);  // the schema layer builds the empty database
+        set_schema_runner(schema_layer_runner());  // the schema layer builds the empty database
         set_prompts(&prompts_);
         year = std::make_unique<session_test::year_database>(GetParam());
         year->write_config();
@@ -81,10 +82,6 @@ protected:
 
 TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens_then_logs_in) {
     auto dialog = open_dialog();
-    dialog->press_ok();  // server step: the empty database gets its schema
-    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
-
     QStringList screens;
     prompts_.drive = [&](QDialog* screen) {
         screens << screen->objectName();
@@ -108,10 +105,14 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
-    dialog->press_ok();  // user step: nobody yet, so the first-run screens follow the refusal
+    // Server step: the empty database gets its schema, and the first-run screens follow at
+    // once, with no refusal before them.
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
-    EXPECT_TRUE(prompts_.said.contains(messages::wrong_password()));
+    EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));
     EXPECT_FALSE(dialog->logged_in());
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
 
     // The same dialog now offers the new company and lets the first user in.
     ASSERT_TRUE(dialog->in_user_step());
