@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Everything the build, the program and the tests need, from Debian's packages.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git python3
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6-dev
   qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev libqt6opengl6-dev
   libsqlite3-dev zlib1g-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
@@ -35,8 +35,12 @@ build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zavlin-ccache}"
   # Paths relative to the checkout, so that a fresh clone elsewhere still hits the cache.
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configure again whenever the options differ from those of the last configure, so that a
+  # build folder made by another command (tests off, another build type) is never reused as is.
+  local options="-DCMAKE_BUILD_TYPE=$type $*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.zavlin-options" 2>/dev/null)" != "$options" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+    echo "$options" > "$dir/.zavlin-options"
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }
