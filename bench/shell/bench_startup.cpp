@@ -43,6 +43,7 @@ struct quiet_session_prompts : session::session_prompts {
     void notice(QWidget*, const QString&) override {}
     bool confirm(QWidget*, const QString&) override { return false; }
     void run_modal(QDialog*) override {}
+    QString pick_folder(QWidget*, const QString&, const QString&) override { return QString(); }
 };
 
 struct quiet_shell_prompts : shell_prompts {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include "session/company_store.h"
 #include "session/rights_catalogue.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -96,7 +96,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     };
     mserial = line("mserial");
     mserial->setReadOnly(true);
-    mname = new QComboBox(this);
+    // Both lists are read again each time they drop down, so that users and companies saved
+    // meanwhile (here or by others) are offered.
+    mname = new refilling_combo([this] { guarded([this] { fill_users(); }); }, this);
     mname->setObjectName(QStringLiteral("mname"));
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);
@@ -104,7 +106,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     Mpass_word->setEchoMode(QLineEdit::Password);
     Mpass_word->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Mpass_word));
-    list_company = new QComboBox(this);
+    list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
     list_company->setObjectName(QStringLiteral("list_company"));
     mcompany = line("mcompany");
     mcompany->hide();
@@ -124,6 +126,13 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     auto* mfind21 = new QPushButton(QStringLiteral("انتخاب"), this);
     mfind21->setObjectName(QStringLiteral("mfind21"));
     mattach = line("mattach");
+    // Shown as on the paper form; they have no behaviour and are not stored.
+    auto* Check11 = new QCheckBox(QStringLiteral("با تاييد ديجيتال"), this);
+    Check11->setObjectName(QStringLiteral("Check11"));
+    Check11->setEnabled(false);
+    auto* image_nameh = new QPushButton(QStringLiteral("ذخيره صوت"), this);
+    image_nameh->setObjectName(QStringLiteral("image_nameh"));
+    image_nameh->setEnabled(false);
     form->addRow(QStringLiteral("کد كاربر"), mserial);
     form->addRow(QStringLiteral("نام كاربر"), mname);
     form->addRow(QStringLiteral("رمز عبور"), Mpass_word);
@@ -136,12 +145,23 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     backup->addWidget(mbackup_place);
     backup->addWidget(mfind21);
     form->addRow(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), backup);
-    form->addRow(QStringLiteral("ملاحظات"), mattach);
+    form->addRow(QString(), Check11);
+    auto* remarks = new QHBoxLayout;
+    remarks->addWidget(mattach);
+    remarks->addWidget(image_nameh);
+    form->addRow(QStringLiteral("ملاحظات"), remarks);
     auto* v0 = new QVBoxLayout(page0);
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    v0->addWidget(SSCommand1);
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    help->setAutoDefault(false);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(SSCommand1);
+    commands->addWidget(help);
+    v0->addLayout(commands);
     auto* row = new QHBoxLayout;
     const std::pair<const char*, const char*> button_specs[] = {
         {"m_first", "اولين"}, {"m_next", "بعدي"},    {"m_pre", "قبلي"},     {"m_last", "آخرين"},
@@ -221,11 +241,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     connect(mname, &QComboBox::activated, this, [this](int i) {
         if (mode_ == 0 && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
     });
-    connect(mfind21, &QPushButton::clicked, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), mbackup_place->text());
-        if (!dir.isEmpty()) mbackup_place->setText(dir);
-    });
+    connect(mfind21, &QPushButton::clicked, this, &carbar::choose_backup_folder);
+    connect(help, &QPushButton::clicked, this,
+            [this] { open_help(this, state_, QStringLiteral("تعريف كاربر & امكانات"), QStringLiteral("CARBAR")); });
     if (!refused_ && state_.conn) guarded([this] { load(); });
 }
 
@@ -265,6 +283,26 @@ void carbar::fill_users() {
     for (const user_entry& u : user_store::users_list(*state_.conn)) mname->addItem(u.name, u.serial);
     mname->setCurrentIndex(-1);
     mname->setEditText(text);
+}
+
+void carbar::choose_backup_folder() {
+    // The dialog starts where the session's last folder choice ended and remembers this one.
+    const QString dir =
+        prompts().pick_folder(this, QStringLiteral("لطفا محل را مشخص نماييد"), state_.last_browse_folder);
+    if (dir.isEmpty()) return;
+    mbackup_place->setText(dir);
+    state_.last_browse_folder = dir;
+}
+
+void carbar::refill_companies() {
+    const int chosen = mserial_company->text().toInt();
+    const QString text = list_company->currentText();
+    fill_companies();
+    const int i = list_company->findData(chosen);
+    if (i >= 0 && list_company->itemText(i) == text)
+        list_company->setCurrentIndex(i);
+    else if (list_company->isEditable())
+        list_company->setEditText(text);
 }
 
 void carbar::fill_companies() {
@@ -432,7 +470,7 @@ void carbar::m_update() {
                 prompts().message(this, activity);
                 if (!prompts().confirm(
                         this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
-                                  QLatin1Char('\n') +
+                                  QStringLiteral("\n\n") +
                                   QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
                     return;
                 mname->setEditText(current_name_);
@@ -449,7 +487,7 @@ void carbar::m_update() {
             in.record.serial = next;
         } else if (next <= in.record.serial) {
             if (!prompts().confirm(
-                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QLatin1Char('\n') +
+                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
                               QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             in.record.serial = user_store::next_serial(conn);

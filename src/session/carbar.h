@@ -54,6 +54,8 @@ private:
     void load();
     void fill_users();
     void fill_companies();
+    void refill_companies();  // keeps the chosen company
+    void choose_backup_folder();
     void clear_marks();
     void set_fields_enabled(bool on);
     void set_browse_buttons(bool on);

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -30,9 +31,9 @@ const field_spec field_specs[] = {
     {"mserial", "كد شركت", 10, 0},
     {"Mname", "نام شركت", 50, 0},
     {"mattach", "ملاحظات", 500, 0},
-    {"mdescription1", "شرح 1", 50, 0},
-    {"mdescription2", "شرح 2", 50, 0},
-    {"mdescription3", "شرح 3", 50, 0},
+    {"mdescription1", "شرح 1 ", 50, 0},
+    {"mdescription2", "شرح 2 ", 50, 0},
+    {"mdescription3", "شرح 3 ", 50, 0},
     {"marm", "نام و محل فايل آرم شركت", 50, 0},
     {"MECONOMY", "شماره اقتصادي", 50, 2},
     {"mshenaseh", "شناسه ملي", 50, 2},
@@ -87,6 +88,11 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
         row->addWidget(b);
         buttons_.insert(QLatin1String(name), b);
     }
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    help->setAutoDefault(false);
+    row->addWidget(help);
     page0->addLayout(row);
     SSDBGrid1 = new QTableWidget(0, 2, pages[1]);
     SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
@@ -110,6 +116,9 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
     connect(buttons_.value(QStringLiteral("m_cancel")), &QPushButton::clicked, this, &company::m_cancel);
     connect(buttons_.value(QStringLiteral("m_delete")), &QPushButton::clicked, this, &company::m_delete);
     connect(SSTab1, &QTabWidget::currentChanged, this, &company::tab_changed);
+    connect(help, &QPushButton::clicked, this, [this] {
+        open_help(this, state_, QStringLiteral("تعريف موسسه / شركت & امكانات"), QStringLiteral("company"));
+    });
     if (!refused_ && state_.conn) {
         try {
             load();
@@ -318,7 +327,7 @@ void company::m_delete() {
             empty_screen();
             return;
         }
-        prompts().notice(this, QStringLiteral(" حذف شد "));
+        prompts().notice(this, QStringLiteral("حذف شد"));
     } catch (const db::db_error& e) {
         prompts().message(this, e.message());
     }

@@ -1,6 +1,7 @@
 #include "session/session_prompts.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,6 +26,9 @@ public:
         return box.exec() == QMessageBox::Yes;
     }
     void run_modal(QDialog* screen) override { screen->exec(); }
+    QString pick_folder(QWidget* parent, const QString& title, const QString& start) override {
+        return QFileDialog::getExistingDirectory(parent, title, start);
+    }
 };
 
 session_prompts*& installed() {

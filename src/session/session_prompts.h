@@ -18,6 +18,8 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text) = 0;  // yes / no
     // Runs a screen opened modally by another (the first-run company and users screens).
     virtual void run_modal(QDialog* screen) = 0;
+    // The folder-browse dialog: the chosen folder, or empty when it was cancelled.
+    virtual QString pick_folder(QWidget* parent, const QString& title, const QString& start) = 0;
 };
 
 session_prompts& prompts();

@@ -290,11 +290,11 @@ std::optional<user_refusal> check_save(db::connection& conn, const user_input& i
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
     if (in.is_new && typed.size() < 5)
-        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QLatin1Char('\n') +
+        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QStringLiteral("\n\n") +
                                 QStringLiteral("امكان ذخيره آن وجود ندارد"),
                             QStringLiteral("Mpass_word")};
     if (!r.name.trimmed().isEmpty() && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
-        return user_refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QLatin1Char('\n') +
+        return user_refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QStringLiteral("\n\n") +
                                 QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
                             QStringLiteral("mname")};
     if (r.name.trimmed().isEmpty())

@@ -360,7 +360,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
@@ -499,6 +499,35 @@ TEST_P(session_login_flow, activity_rows_are_chosen_by_date_range_and_user_of_an
               0);
 }
 
+TEST_P(session_login_flow, a_company_in_use_is_named_by_the_exact_text_of_the_area_that_uses_it) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const std::pair<const char*, const char*> areas[] = {
+        {"person_carbar_control", "كد شركت در سيستم پرسنلي داراي گردش ميباشد"},
+        {"tolid_carbar_control", "كد شركت در سيستم توليد داراي گردش ميباشد"},
+        {"hasab_carbar_control", "كد شركت در حسابداري مالي داراي گردش ميباشد"},
+        {"nagad_carbar_control", "كد شركت در نقدينگي داراي گردش ميباشد"},
+        {"bojeh_carbar_control", "كد شركت در بودجه و اعتبارات داراي گردش ميباشد"},
+        {"file_person", "كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد"},
+        {"stock_carbar_control", "كد شركت در اسناد انبارداري داراي گردش ميباشد"},
+        {"anbar_carbar_control", "كد شركت در اسناد حسابداري انبار داراي گردش ميباشد"},
+        {"sale_carbar_control", "كد شركت در اسناد فروش  داراي گردش ميباشد"},
+        {"kharid_carbar_control", "كد شركت در اسناد خريد  داراي گردش ميباشد"},
+        {"amval_carbar_control", "كد شركت در اسناد اموال داراي گردش ميباشد"},
+        {"dabir_carbar_control", "كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد"},
+    };
+    for (const auto& [table, text] : areas) {
+        const QString t = QString::fromUtf8(table);
+        if (!ctx.conn->table_exists(t))
+            ctx.conn->exec(QStringLiteral(R"(CREATE TABLE "%1" ("company" SMALLINT))").arg(t));
+        ctx.conn->exec(QStringLiteral(R"(INSERT INTO "%1" ("company") VALUES (?))").arg(t), {a});
+        EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString::fromUtf8(text)) << table;
+        ctx.conn->exec(QStringLiteral(R"(DELETE FROM "%1")").arg(t));
+    }
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
+    EXPECT_EQ(company_store::name_missing_message(), QStringLiteral("نام شركت وارد نشده است ...."));
+}
+
 TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
@@ -523,7 +552,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
-              QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
+              QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
     company_group_store::remove(*ctx.conn, 2, {});
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
