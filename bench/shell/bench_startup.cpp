@@ -18,6 +18,7 @@
 
 #include "bench_support.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "login_bench_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -38,10 +39,16 @@ namespace {
 const char* const password = "10025";
 
 // Nothing is asked of a person during the run; a message means the scripted login failed.
-struct quiet_session_prompts : session::session_prompts {
+struct quiet_user_prompts : user_prompts {
     void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     void notice(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
+    bool yes_no(QWidget*, const QString&) override { return false; }
+    void error(QWidget*, const std::exception_ptr&, const QString& source) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(source));
+    }
+};
+
+struct quiet_session_prompts : session::session_prompts {
     void run_modal(QDialog*) override {}
     QString pick_folder(QWidget*, const QString&, const QString&) override { return QString(); }
 };
@@ -72,6 +79,8 @@ void say(const char* what) {
 int run_app(QApplication& app, const QString& home) {
     static quiet_session_prompts session_quiet;
     session::set_prompts(&session_quiet);
+    static quiet_user_prompts user_quiet;
+    set_active_prompts(&user_quiet);
     auto* window = new main_zavlin;
     window->set_prompts(std::make_unique<quiet_shell_prompts>());
     window->prepare(home);

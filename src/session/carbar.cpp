@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/company_store.h"
@@ -247,20 +249,14 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     if (!refused_ && state_.conn) guarded([this] { load(); });
 }
 
-void carbar::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    } catch (const std::exception&) {
-        prompts().message(this, QStringLiteral("خطاي پيش بيني نشده"));
-    }
+void carbar::guarded(const std::function<void()>& action, const char* source) {
+    ::guarded(this, QString::fromLatin1(source), action);
 }
 
 void carbar::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -467,8 +463,8 @@ void carbar::m_update() {
         if (mode_ == 0) {
             const QString activity = user_store::activity_message(conn, current_serial_);
             if (!activity.isEmpty()) {
-                prompts().message(this, activity);
-                if (!prompts().confirm(
+                active_prompts().message(this, activity);
+                if (!active_prompts().yes_no(
                         this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
                                   QStringLiteral("\n\n") +
                                   QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
@@ -477,16 +473,12 @@ void carbar::m_update() {
             }
         }
         user_input in = collect();
-        if (const auto refusal = user_store::check_save(conn, in)) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
-            return;
-        }
+        if (const auto refused = user_store::check_save(conn, in)) throw *refused;
         const int next = user_store::next_serial(conn);
         if (mode_ == 1) {
             in.record.serial = next;
         } else if (next <= in.record.serial) {
-            if (!prompts().confirm(
+            if (!active_prompts().yes_no(
                     this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
                               QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
@@ -502,7 +494,7 @@ void carbar::m_update() {
         set_browse_buttons(true);
         sstab1->setEnabled(true);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
-        prompts().notice(this, QStringLiteral("ذخيره شد"));
+        active_prompts().notice(this, QStringLiteral("ذخيره شد"));
     });
 }
 
@@ -524,10 +516,10 @@ void carbar::m_delete() {
         db::connection& conn = *state_.conn;
         const QString activity = user_store::activity_message(conn, current_serial_);
         if (!activity.isEmpty()) {
-            prompts().message(this, activity);
+            active_prompts().message(this, activity);
             return;
         }
-        if (!prompts().confirm(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
         const int deleted = current_serial_;
         user_store::remove(conn, deleted, current_name_, actor());
         fill_users();
@@ -539,7 +531,7 @@ void carbar::m_delete() {
             empty_file();
             return;
         }
-        prompts().notice(this, QStringLiteral(" حذف شد "));
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
 }
 

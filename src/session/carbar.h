@@ -62,7 +62,8 @@ private:
     void choose_company(int serial);
     user_input collect() const;
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
-    void guarded(const std::function<void()>& action);
+    // Runs a user action through the library's guarded handler; `source` names the handler.
+    void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
 
     session_state& state_;
     bool refused_ = false;

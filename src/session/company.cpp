@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/session_prompts.h"
@@ -123,7 +124,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
         try {
             load();
         } catch (const db::db_error& e) {
-            prompts().message(this, e.message());
+            active_prompts().message(this, e.message());
         }
     }
 }
@@ -131,7 +132,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
 void company::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -251,7 +252,7 @@ void company::m_cancel() {
             empty_screen();
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -260,15 +261,15 @@ void company::m_update() {
         db::connection& conn = *state_.conn;
         QLineEdit* name = fields_.value(QStringLiteral("Mname"));
         if (name->text().trimmed().isEmpty()) {
-            prompts().message(this, company_store::name_missing_message());
+            active_prompts().message(this, company_store::name_missing_message());
             name->setFocus();
             return;
         }
         if (mode_ == 0) {
             const QString usage = company_store::usage_message(conn, shown_);
             if (!usage.isEmpty()) {
-                prompts().message(this, usage);
-                if (!prompts().confirm(
+                active_prompts().message(this, usage);
+                if (!active_prompts().yes_no(
                         this, QStringLiteral("كد شركت داراي سابقه ثبت ميباشد امكان تغيير نام شركت وجود ندارد") +
                                   QLatin1Char('\n') +
                                   QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
@@ -279,7 +280,7 @@ void company::m_update() {
         }
         if ((mode_ == 1 || name->text().trimmed() != OLD_NAME->text().trimmed()) &&
             company_store::name_taken(conn, name->text())) {
-            prompts().message(this, company_store::name_repeated_message());
+            active_prompts().message(this, company_store::name_repeated_message());
             name->setFocus();
             return;
         }
@@ -287,7 +288,8 @@ void company::m_update() {
         if (mode_ == 1) {
             fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
         } else if (next <= shown_) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+            if (!active_prompts().yes_no(this,
+                                         QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                         "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             next = company_store::next_serial(conn);
@@ -301,9 +303,9 @@ void company::m_update() {
         show_company(saved);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
         SSTab1->setEnabled(true);
-        prompts().notice(this, QStringLiteral("ذخيره شد"));
+        active_prompts().notice(this, QStringLiteral("ذخيره شد"));
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -312,10 +314,10 @@ void company::m_delete() {
         db::connection& conn = *state_.conn;
         const QString usage = company_store::usage_message(conn, shown_);
         if (!usage.isEmpty()) {
-            prompts().message(this, usage);
+            active_prompts().message(this, usage);
             return;
         }
-        if (!prompts().confirm(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
+        if (!active_prompts().yes_no(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
         const int deleted = shown_;
         company_store::remove(conn, deleted, actor());
         fill_grid();
@@ -327,9 +329,9 @@ void company::m_delete() {
             empty_screen();
             return;
         }
-        prompts().notice(this, QStringLiteral("حذف شد"));
+        active_prompts().notice(this, QStringLiteral("حذف شد"));
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -340,7 +342,7 @@ void company::m_first() {
         else
             empty_screen();
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -351,7 +353,7 @@ void company::m_last() {
         else
             empty_screen();
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -362,7 +364,7 @@ void company::m_next() {
         else
             m_last();
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -373,7 +375,7 @@ void company::m_pre() {
         else
             m_first();
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -393,7 +395,7 @@ void company::tab_changed(int index) {
             show_company(SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt());
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 

@@ -4,11 +4,20 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 
 namespace session::company_store {
 
 namespace {
+
+// Company codes run in one sequence over the whole table, taken by the database layer's numbering.
+db::serial_key serials() {
+    db::serial_key k;
+    k.table = QStringLiteral("company");
+    k.company_column.clear();
+    return k;
+}
 
 const char* const setup_tables[] = {"hasab_setup",  "bojeh_setup",  "nagad_setup", "stock_setup",
                                     "anbar_setup",  "kharid_setup", "sale_setup",  "tolid_setup",
@@ -126,8 +135,7 @@ int save(db::connection& conn, const company_record& record, bool is_new, const 
     db::transaction tx(conn);
     company_record c = record;
     if (is_new) {
-        conn.sql().lock_numbering(conn, QStringLiteral("company"), 0);
-        c.serial = next_serial(conn);
+        c.serial = int(db::next_serial(conn, serials()));
     }
     // The company code is kept in one-byte columns everywhere.
     if (c.serial < 1 || c.serial > 255) throw db::db_error(QStringLiteral("كد شركت بيشتر از 255 مجاز نيست"));

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QSet>
+#include <thread>
 
 #include "platform/db/db_settings.h"
 #include "session/activity_queries.h"
@@ -183,6 +184,39 @@ TEST_P(session_login_flow, the_session_takes_the_replication_flag_the_schema_pas
     }
 }
 
+TEST_P(session_login_flow, clients_saving_new_companies_and_users_at_once_get_every_code_once) {
+    connect();
+    constexpr int clients = 4, each = 6;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = year->open();  // a client of its own
+                for (int i = 0; i < each; ++i) {
+                    company_record r;
+                    r.name = QStringLiteral("شركت %1-%2").arg(t).arg(i);
+                    const int code = company_store::save(*c, r, true, {});
+                    user_input u =
+                        new_user(QStringLiteral("كاربر %1-%2").arg(t).arg(i), QStringLiteral("%1%2000").arg(t).arg(i),
+                                 code, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+                    user_store::save(*c, u, {});
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (const char* table : {"company", "carbar"}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(DISTINCT "serial") FROM "%1")").arg(t)), clients * each)
+            << table;
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("serial") FROM "%1")").arg(t)), clients * each) << table;
+    }
+}
+
 TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
     set_schema_runner(schema_layer_runner());  // the schema layer's own build of an empty database
     connect();
@@ -305,7 +339,7 @@ TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const auto refusal = user_store::check_save(*ctx.conn, same);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
+    EXPECT_EQ(refusal->message(),
               QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
     same.record.company = b;
     EXPECT_FALSE(user_store::check_save(*ctx.conn, same).has_value());
@@ -318,12 +352,12 @@ TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
     // The other refusals, in their order.
     user_input shorty =
         new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus, QStringLiteral("Mpass_word"));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus(), QStringLiteral("Mpass_word"));
     user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message, QStringLiteral(" دسترسي انتخاب نشده است .... "));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message(), QStringLiteral(" دسترسي انتخاب نشده است .... "));
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus, QStringLiteral("mname"));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
 }
 
 TEST_P(session_login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
@@ -462,7 +496,7 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         in.new_password_again = QString::fromLatin1(c.new2);
         const auto r = own_data_store::save(*ctx.conn, a, me, in, flag, who);
         ASSERT_TRUE(r.has_value()) << c.new1;
-        EXPECT_EQ(r->focus, QLatin1String(c.focus)) << c.new1;
+        EXPECT_EQ(r->focus(), QLatin1String(c.focus)) << c.new1;
     }
     own_data_input in;
     in.old_password = QStringLiteral("11111");

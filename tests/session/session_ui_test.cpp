@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "library/scripted_prompts.h"
+#include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
 #include "session/carbar_control.h"
@@ -19,14 +21,31 @@ using namespace session;
 
 namespace {
 
-// Records what the screens say and answers their questions.
-class recording_prompts : public session_prompts {
+// Records what the screens say, in one list in the order said, and answers their questions.
+class recording_prompts : public scripted_prompts, public session_prompts {
 public:
-    void message(QWidget*, const QString& text) override { said << text; }
-    void notice(QWidget*, const QString& text) override { said << text; }
-    bool confirm(QWidget*, const QString& text) override {
+    void message(QWidget* w, const QString& text) override {
+        scripted_prompts::message(w, text);
+        said << text;
+    }
+    void notice(QWidget* w, const QString& text) override {
+        scripted_prompts::notice(w, text);
+        said << text;
+    }
+    bool yes_no(QWidget*, const QString& text) override {
+        questions << text;
         said << text;
         return answer;
+    }
+    void error(QWidget* w, const std::exception_ptr& e, const QString& source) override {
+        scripted_prompts::error(w, e, source);
+        try {
+            std::rethrow_exception(e);
+        } catch (const db::db_error& d) {
+            said << d.message();
+        } catch (const std::exception& x) {
+            said << QString::fromStdString(x.what());
+        }
     }
     void run_modal(QDialog* screen) override {
         if (drive) drive(screen);

@@ -41,8 +41,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "screen_checks.h"
@@ -104,7 +104,8 @@ private:
     static std::vector<QWidget*> top_dialogs() {
         std::vector<QWidget*> out;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) && !w->inherits("QComboBoxPrivateContainer"))
+            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) &&
+                !w->inherits("QComboBoxPrivateContainer"))
                 out.push_back(w);
         return out;
     }
@@ -133,7 +134,8 @@ private:
 
     // The base-data launchers: screens whose tree opens the base-data editors.
     static bool is_launcher(const QString& name) {
-        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base");
+        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") ||
+               name == QLatin1String("file_base");
     }
 
     // --- actions: each runs from its own event, so that a modal dialog it opens never blocks the walk
@@ -148,10 +150,12 @@ private:
         QPointer<QWidget> p(w);
         post([p, at] {
             if (!p) return;
-            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(p, &press);
             if (!p) return;
-            QMouseEvent release(QEvent::MouseButtonRelease, at, p->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, p->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QApplication::sendEvent(p, &release);
         });
     }
@@ -176,7 +180,8 @@ private:
             }
             return b->buttons().size() == 1 ? b->buttons().first() : nullptr;
         }
-        if (m->inherits("msg_yesno")) return child<QAbstractButton>(m, yes ? QStringLiteral("ok") : QStringLiteral("anseraf"));
+        if (m->inherits("msg_yesno"))
+            return child<QAbstractButton>(m, yes ? QStringLiteral("ok") : QStringLiteral("anseraf"));
         if (m->inherits("msg_box")) return child<QAbstractButton>(m, QStringLiteral("ansaraf"));
         return nullptr;
     }
@@ -192,7 +197,8 @@ private:
         if (s) s->grabWindow(0).save(QDir(out_).filePath(file));
         return file;
     }
-    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
+    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area,
+                 const QString& where = QString()) {
         for (finding f : check_screen(frame, content, area)) {
             if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
             bool seen = false;
@@ -231,7 +237,8 @@ private:
 
 task walker::ready_to_draw(QWidget* w) {
     QPointer<QWidget> p(w);
-    WALK_AWAIT(until([p] { return !p || (p->window()->windowHandle() && p->window()->windowHandle()->isExposed()); }, open_ms));
+    WALK_AWAIT(until([p] { return !p || (p->window()->windowHandle() && p->window()->windowHandle()->isExposed()); },
+                     open_ms));
     // Two rounds of the event loop let the layouts settle and the window paint.
     int rounds = 0;
     WALK_AWAIT(until([&rounds] { return ++rounds > 2; }, open_ms));
@@ -244,13 +251,17 @@ task walker::answer_messages(QString screen, bool expected, bool yes) {
     while (QWidget* m = find_message()) {
         WALK_AWAIT(ready_to_draw(m));
         if (!(m = find_message())) break;
-        const QString box = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
+        const QString box =
+            m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
         screen_record& r = record(box, screen);
         r.shot = shoot(r);
         const QString text = one_line(message_text(m));
         r.notes << QStringLiteral("message: ") + text;
         inspect(r, m, m, screen_area(m));
-        if (!expected) record(screen, QStringLiteral("walk")).findings.push_back({QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
+        if (!expected)
+            record(screen, QStringLiteral("walk"))
+                .findings.push_back(
+                    {QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
         QPointer<QWidget> p(m);
         if (QAbstractButton* b = answer_button(m, yes))
             click(b);
@@ -279,21 +290,25 @@ task walker::first_run() {
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
     auto* password = child<QLineEdit>(login, QStringLiteral("password"));
     QPointer<QLineEdit> pw(password);
-    WALK_AWAIT(until([pw] { return find_message() || (pw && pw->isEnabled()); }, open_ms));
+    // On an empty store the server step leads straight on to the company screen.
+    WALK_AWAIT(until(
+        [pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
     if (!pw || !pw->isEnabled()) {
-        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
+        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"),
+              QStringLiteral("the server step does not open the password box"));
         throw std::runtime_error("server step");
     }
     WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
 
     // An empty store: the login leads to the company screen and the user screen.
-    click(child<QAbstractButton>(login, QStringLiteral("ok")));
+    if (!find_dialog(QStringLiteral("company"))) click(child<QAbstractButton>(login, QStringLiteral("ok")));
     for (;;) {
         WALK_AWAIT(until([] { return find_message() || find_dialog(QStringLiteral("company")); }, open_ms));
         if (find_dialog(QStringLiteral("company"))) break;
         if (!find_message()) {
-            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the company screen"));
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"),
+                  QStringLiteral("the first run does not open the company screen"));
             throw std::runtime_error("no company screen");
         }
         WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
@@ -302,7 +317,12 @@ task walker::first_run() {
     WALK_AWAIT(visit(company, company, QStringLiteral("company"), QStringLiteral("first run"), screen_area(company)));
     if (auto* append = child<QAbstractButton>(company, QStringLiteral("m_append")); append && append->isEnabled()) {
         click(append);
-        WALK_AWAIT(until([company] { auto* e = child<QLineEdit>(company, QStringLiteral("Mname")); return e && e->isEnabled(); }, open_ms));
+        WALK_AWAIT(until(
+            [company] {
+                auto* e = child<QLineEdit>(company, QStringLiteral("Mname"));
+                return e && e->isEnabled();
+            },
+            open_ms));
     }
     if (auto* name = child<QLineEdit>(company, QStringLiteral("Mname"))) name->setText(company_name);
     click(child<QAbstractButton>(company, QStringLiteral("m_update")));
@@ -315,13 +335,19 @@ task walker::first_run() {
     WALK_AWAIT(until([] { return find_dialog(QStringLiteral("carbar")) != nullptr; }, open_ms));
     QWidget* users = find_dialog(QStringLiteral("carbar"));
     if (!users) {
-        fault(QStringLiteral("company"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the user screen"));
+        fault(QStringLiteral("company"), QStringLiteral("stuck"),
+              QStringLiteral("the first run does not open the user screen"));
         throw std::runtime_error("no user screen");
     }
     WALK_AWAIT(visit(users, users, QStringLiteral("carbar"), QStringLiteral("first run"), screen_area(users)));
     if (auto* append = child<QAbstractButton>(users, QStringLiteral("m_append")); append && append->isEnabled()) {
         click(append);
-        WALK_AWAIT(until([users] { auto* e = child<QLineEdit>(users, QStringLiteral("Mpass_word")); return e && e->isEnabled(); }, open_ms));
+        WALK_AWAIT(until(
+            [users] {
+                auto* e = child<QLineEdit>(users, QStringLiteral("Mpass_word"));
+                return e && e->isEnabled();
+            },
+            open_ms));
         WALK_AWAIT(answer_messages(QStringLiteral("carbar"), false));
     }
     if (auto* name = child<QComboBox>(users, QStringLiteral("mname"))) name->setEditText(user_name);
@@ -468,7 +494,8 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
         }
         if (QWidget* d = new_dialog()) {
             opened = true;
-            const QString name = d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+            const QString name =
+                d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
             WALK_AWAIT(visit(d, d, name, via, screen_area(d)));
             if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
                 WALK_AWAIT(walk_launcher(d, name));
@@ -483,7 +510,8 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
             if (before_subs.count(s) || !s->isVisible() || !s->widget()) continue;
             opened = true;
             QWidget* w = s->widget();
-            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+            const QString name =
+                w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
             WALK_AWAIT(visit(s, w, name, via, mdi_area_rect(mdi)));
             if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
                 WALK_AWAIT(walk_launcher(w, name));
@@ -530,9 +558,11 @@ task walker::walk_launcher(QWidget* launcher, QString name) {
                 if (!tp) return;
                 QWidget* vp = tp->viewport();
                 const QPoint at = r.center();
-                QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
                 QApplication::sendEvent(vp, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
                 QApplication::sendEvent(vp, &release);
             },
             via, name));
@@ -542,12 +572,15 @@ task walker::walk_launcher(QWidget* launcher, QString name) {
 task walker::run() {
     WALK_AWAIT(first_run());
 
-    WALK_AWAIT(until([] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible() && m->menuBar() && !m->menuBar()->actions().isEmpty())
-                return true;
-        return false;
-    }, open_ms));
+    WALK_AWAIT(until(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMainWindow*>(w);
+                    m && m->isVisible() && m->menuBar() && !m->menuBar()->actions().isEmpty())
+                    return true;
+            return false;
+        },
+        open_ms));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main_ = m;
     if (!main_) {
@@ -642,7 +675,8 @@ void walker::finish_report() {
         for (const QString& n : s.notes) r << "- note: " << n << "\n";
         for (const finding& x : s.findings) {
             r << "- **" << x.check << "**: " << x.detail << "\n";
-            f << s.screen << '\t' << x.check << '\t' << x.detail << '\t' << s.shot.section(QLatin1Char(' '), 0, 0) << '\n';
+            f << s.screen << '\t' << x.check << '\t' << x.detail << '\t' << s.shot.section(QLatin1Char(' '), 0, 0)
+              << '\n';
         }
         r << "\n";
     }
