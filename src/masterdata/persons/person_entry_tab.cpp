@@ -175,6 +175,8 @@ QWidget* person_screen::build_entry_tab() {
         watch(edits_.value(QStringLiteral("mname")));
     } else {
         h.add(QStringLiteral("نام"), line("mfamily", 100), 2);
+        h.grid()->setColumnStretch(1, 1);
+        h.grid()->setColumnStretch(3, 3);
     }
     watch(edits_.value(QStringLiteral("mfamily")));
     QComboBox* laghab = nullptr;
@@ -282,6 +284,7 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     matabar_date_ = new widgets::jalali_date_edit(frame3);
     matabar_date_->setObjectName(QStringLiteral("matabar_date"));
     place(QStringLiteral("تاريخ اعتبار"), matabar_date_);
+    f.finish();
     v->addWidget(frame3, 1);
 
     // Address and phones.
@@ -429,6 +432,7 @@ QWidget* person_screen::build_supplementary() {
             if (on) kharej->setChecked(false);
         });
     }
+    f.finish();
     iv->addWidget(frame, 1);
     indicators_ = new widgets::data_grid(indicators_page);
     indicators_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));

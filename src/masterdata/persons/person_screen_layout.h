@@ -45,6 +45,12 @@ public:
         ++row_;
     }
     int row() const { return row_; }
+    // Ends the grid: the fields share the width and the rows keep their height, the space left
+    // going below them.
+    void finish() {
+        for (int c = 0; c < columns_; ++c) grid_->setColumnStretch(c * 2 + 1, 1);
+        grid_->setRowStretch(col_ > 0 ? row_ + 1 : row_, 1);
+    }
 
 private:
     QWidget* page_;

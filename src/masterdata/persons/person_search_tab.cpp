@@ -149,6 +149,7 @@ QWidget* person_screen::build_search_tab() {
     undo->show();
     f.add(QString(), calc);
     f.add(QString(), undo);
+    f.finish();
 
     for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
         connect(d, &QLineEdit::editingFinished, this, [d] {
