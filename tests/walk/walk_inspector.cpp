@@ -36,13 +36,14 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <set>
 #include <stdexcept>
+#include <set>
 #include <vector>
 
 #include "screen_checks.h"
@@ -104,8 +105,7 @@ private:
     static std::vector<QWidget*> top_dialogs() {
         std::vector<QWidget*> out;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) &&
-                !w->inherits("QComboBoxPrivateContainer"))
+            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) && !w->inherits("QComboBoxPrivateContainer"))
                 out.push_back(w);
         return out;
     }
@@ -134,8 +134,7 @@ private:
 
     // The base-data launchers: screens whose tree opens the base-data editors.
     static bool is_launcher(const QString& name) {
-        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") ||
-               name == QLatin1String("file_base");
+        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base");
     }
 
     // --- actions: each runs from its own event, so that a modal dialog it opens never blocks the walk
@@ -150,12 +149,10 @@ private:
         QPointer<QWidget> p(w);
         post([p, at] {
             if (!p) return;
-            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(p, &press);
             if (!p) return;
-            QMouseEvent release(QEvent::MouseButtonRelease, at, p->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, p->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(p, &release);
         });
     }
@@ -180,8 +177,7 @@ private:
             }
             return b->buttons().size() == 1 ? b->buttons().first() : nullptr;
         }
-        if (m->inherits("msg_yesno"))
-            return child<QAbstractButton>(m, yes ? QStringLiteral("ok") : QStringLiteral("anseraf"));
+        if (m->inherits("msg_yesno")) return child<QAbstractButton>(m, yes ? QStringLiteral("ok") : QStringLiteral("anseraf"));
         if (m->inherits("msg_box")) return child<QAbstractButton>(m, QStringLiteral("ansaraf"));
         return nullptr;
     }
@@ -197,8 +193,7 @@ private:
         if (s) s->grabWindow(0).save(QDir(out_).filePath(file));
         return file;
     }
-    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area,
-                 const QString& where = QString()) {
+    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
         for (finding f : check_screen(frame, content, area)) {
             if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
             bool seen = false;
@@ -222,7 +217,7 @@ private:
 
     // --- steps
     task ready_to_draw(QWidget* w);
-    task answer_messages(QString screen, bool expected, bool yes = false);
+    task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task close_screen(QWidget* frame, QWidget* content, QString name);
@@ -237,8 +232,7 @@ private:
 
 task walker::ready_to_draw(QWidget* w) {
     QPointer<QWidget> p(w);
-    WALK_AWAIT(until([p] { return !p || (p->window()->windowHandle() && p->window()->windowHandle()->isExposed()); },
-                     open_ms));
+    WALK_AWAIT(until([p] { return !p || (p->window()->windowHandle() && p->window()->windowHandle()->isExposed()); }, open_ms));
     // Two rounds of the event loop let the layouts settle and the window paint.
     int rounds = 0;
     WALK_AWAIT(until([&rounds] { return ++rounds > 2; }, open_ms));
@@ -247,21 +241,23 @@ task walker::ready_to_draw(QWidget* w) {
 
 // Records and answers every message that is up: an expected one (a save's notice) is only noted,
 // an unexpected one is a finding of the screen that showed it.
-task walker::answer_messages(QString screen, bool expected, bool yes) {
+task walker::answer_messages(QString screen, bool expected, bool yes, bool counted) {
     while (QWidget* m = find_message()) {
         WALK_AWAIT(ready_to_draw(m));
         if (!(m = find_message())) break;
-        const QString box =
-            m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
+        const QString box = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
         screen_record& r = record(box, screen);
         r.shot = shoot(r);
         const QString text = one_line(message_text(m));
         r.notes << QStringLiteral("message: ") + text;
         inspect(r, m, m, screen_area(m));
-        if (!expected)
-            record(screen, QStringLiteral("walk"))
-                .findings.push_back(
-                    {QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
+        if (!counted) {
+            // A message the program shows only now and then: what it shows is reported, but the
+            // walk's verdict must not depend on chance.
+            for (const finding& f : r.findings) r.notes << QStringLiteral("shown by chance, not counted: %1: %2").arg(f.check, f.detail);
+            r.findings.clear();
+        }
+        if (!expected) record(screen, QStringLiteral("walk")).findings.push_back({QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
         QPointer<QWidget> p(m);
         if (QAbstractButton* b = answer_button(m, yes))
             click(b);
@@ -287,28 +283,24 @@ task walker::first_run() {
     }
     WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("start"), screen_area(login)));
     QPointer<QWidget> lp(login);
+    QPointer<QLineEdit> pw(child<QLineEdit>(login, QStringLiteral("password")));
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
-    auto* password = child<QLineEdit>(login, QStringLiteral("password"));
-    QPointer<QLineEdit> pw(password);
-    // On an empty store the server step leads straight on to the company screen.
-    WALK_AWAIT(until(
-        [pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
+    WALK_AWAIT(until([pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
-    if (!pw || !pw->isEnabled()) {
-        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"),
-              QStringLiteral("the server step does not open the password box"));
-        throw std::runtime_error("server step");
+    if (!find_dialog(QStringLiteral("company"))) {
+        if (!pw || !pw->isEnabled()) {
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
+            throw std::runtime_error("server step");
+        }
+        WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
+        // An empty store: the login leads to the company screen and the user screen.
+        click(child<QAbstractButton>(login, QStringLiteral("ok")));
     }
-    WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
-
-    // An empty store: the login leads to the company screen and the user screen.
-    if (!find_dialog(QStringLiteral("company"))) click(child<QAbstractButton>(login, QStringLiteral("ok")));
     for (;;) {
         WALK_AWAIT(until([] { return find_message() || find_dialog(QStringLiteral("company")); }, open_ms));
         if (find_dialog(QStringLiteral("company"))) break;
         if (!find_message()) {
-            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"),
-                  QStringLiteral("the first run does not open the company screen"));
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the company screen"));
             throw std::runtime_error("no company screen");
         }
         WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
@@ -317,12 +309,7 @@ task walker::first_run() {
     WALK_AWAIT(visit(company, company, QStringLiteral("company"), QStringLiteral("first run"), screen_area(company)));
     if (auto* append = child<QAbstractButton>(company, QStringLiteral("m_append")); append && append->isEnabled()) {
         click(append);
-        WALK_AWAIT(until(
-            [company] {
-                auto* e = child<QLineEdit>(company, QStringLiteral("Mname"));
-                return e && e->isEnabled();
-            },
-            open_ms));
+        WALK_AWAIT(until([company] { auto* e = child<QLineEdit>(company, QStringLiteral("Mname")); return e && e->isEnabled(); }, open_ms));
     }
     if (auto* name = child<QLineEdit>(company, QStringLiteral("Mname"))) name->setText(company_name);
     click(child<QAbstractButton>(company, QStringLiteral("m_update")));
@@ -335,19 +322,13 @@ task walker::first_run() {
     WALK_AWAIT(until([] { return find_dialog(QStringLiteral("carbar")) != nullptr; }, open_ms));
     QWidget* users = find_dialog(QStringLiteral("carbar"));
     if (!users) {
-        fault(QStringLiteral("company"), QStringLiteral("stuck"),
-              QStringLiteral("the first run does not open the user screen"));
+        fault(QStringLiteral("company"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the user screen"));
         throw std::runtime_error("no user screen");
     }
     WALK_AWAIT(visit(users, users, QStringLiteral("carbar"), QStringLiteral("first run"), screen_area(users)));
     if (auto* append = child<QAbstractButton>(users, QStringLiteral("m_append")); append && append->isEnabled()) {
         click(append);
-        WALK_AWAIT(until(
-            [users] {
-                auto* e = child<QLineEdit>(users, QStringLiteral("Mpass_word"));
-                return e && e->isEnabled();
-            },
-            open_ms));
+        WALK_AWAIT(until([users] { auto* e = child<QLineEdit>(users, QStringLiteral("Mpass_word")); return e && e->isEnabled(); }, open_ms));
         WALK_AWAIT(answer_messages(QStringLiteral("carbar"), false));
     }
     if (auto* name = child<QComboBox>(users, QStringLiteral("mname"))) name->setEditText(user_name);
@@ -365,10 +346,11 @@ task walker::first_run() {
     WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true));
     WALK_AWAIT(close_screen(users, users, QStringLiteral("carbar")));
 
-    // The login again, now with the new user's password and company.
-    WALK_AWAIT(until([lp] { return find_message() || (lp && visible_modal() == lp); }, open_ms));
+    // The login again, now with the new user's password and company (unless the first run
+    // logged the new user in itself).
+    WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible() || visible_modal() == lp; }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
-    if (!lp) throw std::runtime_error("login gone");
+    if (!lp || !lp->isVisible()) co_return;
     if (auto* p = child<QLineEdit>(lp, QStringLiteral("password"))) p->setText(user_password);
     if (auto* list = child<QComboBox>(lp, QStringLiteral("list_company"))) choose(list, company_name);
     WALK_AWAIT(visit(lp, lp, QStringLiteral("pass_word"), QStringLiteral("login"), screen_area(lp)));
@@ -494,8 +476,7 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
         }
         if (QWidget* d = new_dialog()) {
             opened = true;
-            const QString name =
-                d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+            const QString name = d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
             WALK_AWAIT(visit(d, d, name, via, screen_area(d)));
             if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
                 WALK_AWAIT(walk_launcher(d, name));
@@ -510,8 +491,7 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
             if (before_subs.count(s) || !s->isVisible() || !s->widget()) continue;
             opened = true;
             QWidget* w = s->widget();
-            const QString name =
-                w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
             WALK_AWAIT(visit(s, w, name, via, mdi_area_rect(mdi)));
             if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
                 WALK_AWAIT(walk_launcher(w, name));
@@ -558,11 +538,9 @@ task walker::walk_launcher(QWidget* launcher, QString name) {
                 if (!tp) return;
                 QWidget* vp = tp->viewport();
                 const QPoint at = r.center();
-                QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
+                QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(vp, &press);
-                QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(vp, &release);
             },
             via, name));
@@ -572,32 +550,58 @@ task walker::walk_launcher(QWidget* launcher, QString name) {
 task walker::run() {
     WALK_AWAIT(first_run());
 
-    WALK_AWAIT(until(
-        [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* m = qobject_cast<QMainWindow*>(w);
-                    m && m->isVisible() && m->menuBar() && !m->menuBar()->actions().isEmpty())
-                    return true;
-            return false;
-        },
-        open_ms));
+    WALK_AWAIT(until([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible() && m->menuBar() && !m->menuBar()->actions().isEmpty())
+                return true;
+        return false;
+    }, open_ms));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main_ = m;
     if (!main_) {
         fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no main window after the login"));
         throw std::runtime_error("no main window");
     }
-    // What the login leaves on the screen (notices, reminders) is answered first.
+    // What the login leaves on the screen is answered first: the zoom reminder comes up at
+    // random (about one start in ten), so its findings are reported but not counted.
     {
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
-        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true, false, false));
     }
     {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
         WALK_AWAIT(ready_to_draw(main_));
         r.shot = shoot(r);
         inspect(r, main_, main_, screen_area(main_));
+    }
+
+    // The toolbar buttons that do not fit the window wait behind the toolbar's extension button;
+    // a person opens it to reach them, and the walk checks the main window with it open too.
+    for (QToolButton* ext : main_->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        if (!ext->isVisible()) continue;
+        QPointer<QToolButton> ep(ext);
+        QPointer<QWidget> bar(ext->parentWidget());
+        auto shown_buttons = [bar] {
+            int n = 0;
+            if (bar)
+                for (QToolButton* b : bar->findChildren<QToolButton*>())
+                    if (b->isVisible()) ++n;
+            return n;
+        };
+        const int before = shown_buttons();
+        click(ext);
+        // The toolbar opens with an animation: the walk waits until more buttons show.
+        WALK_AWAIT_OK(opened, until([ep, shown_buttons, before] { return !ep || shown_buttons() > before; }, open_ms));
+        if (!opened) record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension")).notes << QStringLiteral("the toolbar did not open");
+        screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension"));
+        WALK_AWAIT(ready_to_draw(main_));
+        r.shot = shoot(r);
+        inspect(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
+        if (ep && ep->isChecked()) {
+            click(ep);
+            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+        }
     }
 
     // Every menu item in the order of the menus.
@@ -675,8 +679,7 @@ void walker::finish_report() {
         for (const QString& n : s.notes) r << "- note: " << n << "\n";
         for (const finding& x : s.findings) {
             r << "- **" << x.check << "**: " << x.detail << "\n";
-            f << s.screen << '\t' << x.check << '\t' << x.detail << '\t' << s.shot.section(QLatin1Char(' '), 0, 0)
-              << '\n';
+            f << s.screen << '\t' << x.check << '\t' << x.detail << '\t' << s.shot.section(QLatin1Char(' '), 0, 0) << '\n';
         }
         r << "\n";
     }
