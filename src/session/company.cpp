@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/field_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -54,6 +57,31 @@ const std::pair<const char*, const char*> button_specs[] = {
     {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"},    {"m_last", "آخرين"},
     {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"},
 };
+
+// Which control shows which column of the company row.
+const field_binding<company_record>& company_fields() {
+    static const auto b = field_binding<company_record>()
+                              .integer(QStringLiteral("mserial"), &company_record::serial)
+                              .text(QStringLiteral("Mname"), &company_record::name)
+                              .text(QStringLiteral("mattach"), &company_record::attach)
+                              .text(QStringLiteral("mdescription1"), &company_record::description1)
+                              .text(QStringLiteral("mdescription2"), &company_record::description2)
+                              .text(QStringLiteral("mdescription3"), &company_record::description3)
+                              .text(QStringLiteral("marm"), &company_record::arm)
+                              .text(QStringLiteral("MECONOMY"), &company_record::economy)
+                              .text(QStringLiteral("mshenaseh"), &company_record::shenaseh)
+                              .text(QStringLiteral("MACTIVITY"), &company_record::activity)
+                              .text(QStringLiteral("MADDRESS"), &company_record::address)
+                              .text(QStringLiteral("MSABAT"), &company_record::sabat)
+                              .text(QStringLiteral("MTEL"), &company_record::tel)
+                              .text(QStringLiteral("mfax"), &company_record::fax)
+                              .text(QStringLiteral("mpost"), &company_record::post)
+                              .text(QStringLiteral("mostan"), &company_record::ostan)
+                              .text(QStringLiteral("mcityastan"), &company_record::cityastan)
+                              .text(QStringLiteral("mcity"), &company_record::city)
+                              .text(QStringLiteral("mnagash"), &company_record::nagash);
+    return b;
+}
 
 }  // namespace
 
@@ -121,11 +149,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
         open_help(this, state_, QStringLiteral("تعريف موسسه / شركت & امكانات"), QStringLiteral("company"));
     });
     if (!refused_ && state_.conn) {
-        try {
-            load();
-        } catch (const db::db_error& e) {
-            active_prompts().message(this, e.message());
-        }
+        guarded(this, QStringLiteral("load"), [this] { load(); });
     }
 }
 
@@ -164,33 +188,14 @@ void company::show_company(int serial) {
         return;
     }
     set_fields_enabled(true);
-    const std::pair<const char*, QString> values[] = {{"mserial", QString::number(c->serial)},
-                                                      {"Mname", c->name},
-                                                      {"mattach", c->attach},
-                                                      {"mdescription1", c->description1},
-                                                      {"mdescription2", c->description2},
-                                                      {"mdescription3", c->description3},
-                                                      {"marm", c->arm},
-                                                      {"MECONOMY", c->economy},
-                                                      {"mshenaseh", c->shenaseh},
-                                                      {"MACTIVITY", c->activity},
-                                                      {"MADDRESS", c->address},
-                                                      {"MSABAT", c->sabat},
-                                                      {"MTEL", c->tel},
-                                                      {"mfax", c->fax},
-                                                      {"mpost", c->post},
-                                                      {"mostan", c->ostan},
-                                                      {"mcityastan", c->cityastan},
-                                                      {"mcity", c->city},
-                                                      {"mnagash", c->nagash}};
-    for (const auto& [name, value] : values) fields_.value(QLatin1String(name))->setText(value);
+    company_fields().load(this, *c);
     OLD_NAME->setText(c->name);
     shown_ = c->serial;
     set_browse_buttons(true);
 }
 
 void company::empty_screen() {
-    for (QLineEdit* e : std::as_const(fields_)) e->clear();
+    company_fields().clear(this);
     OLD_NAME->clear();
     set_fields_enabled(false);
     for (QPushButton* b : std::as_const(buttons_)) b->setEnabled(false);
@@ -209,34 +214,15 @@ void company::set_browse_buttons(bool on) {
     buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
 
-company_record company::read_fields() const {
+company_record company::read_fields() {
     company_record c;
-    auto t = [this](const char* n) { return fields_.value(QLatin1String(n))->text().trimmed(); };
-    c.serial = t("mserial").toInt();
-    c.name = t("Mname");
-    c.attach = t("mattach");
-    c.description1 = t("mdescription1");
-    c.description2 = t("mdescription2");
-    c.description3 = t("mdescription3");
-    c.arm = t("marm");
-    c.economy = t("MECONOMY");
-    c.shenaseh = t("mshenaseh");
-    c.activity = t("MACTIVITY");
-    c.address = t("MADDRESS");
-    c.sabat = t("MSABAT");
-    c.tel = t("MTEL");
-    c.fax = t("mfax");
-    c.post = t("mpost");
-    c.ostan = t("mostan");
-    c.cityastan = t("mcityastan");
-    c.city = t("mcity");
-    c.nagash = t("mnagash");
+    company_fields().read(this, c);
     return c;
 }
 
 void company::m_append() {
     mode_ = 1;
-    for (QLineEdit* e : std::as_const(fields_)) e->clear();
+    company_fields().clear(this);
     set_fields_enabled(true);
     set_browse_buttons(false);
     SSTab1->setCurrentIndex(0);
@@ -245,26 +231,19 @@ void company::m_append() {
 
 void company::m_cancel() {
     mode_ = 0;
-    try {
-        if (shown_ && company_store::load(*state_.conn, shown_)) {
+    guarded(this, QStringLiteral("m_cancel"), [&] {
+        if (shown_ && company_store::load(*state_.conn, shown_))
             show_company(shown_);
-        } else {
+        else
             empty_screen();
-        }
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_update() {
-    try {
+    guarded(this, QStringLiteral("m_update"), [&] {
         db::connection& conn = *state_.conn;
         QLineEdit* name = fields_.value(QStringLiteral("Mname"));
-        if (name->text().trimmed().isEmpty()) {
-            active_prompts().message(this, company_store::name_missing_message());
-            name->setFocus();
-            return;
-        }
+        if (name->text().trimmed().isEmpty()) throw refusal(company_store::name_missing_message(), name->objectName());
         if (mode_ == 0) {
             const QString usage = company_store::usage_message(conn, shown_);
             if (!usage.isEmpty()) {
@@ -279,11 +258,8 @@ void company::m_update() {
             }
         }
         if ((mode_ == 1 || name->text().trimmed() != OLD_NAME->text().trimmed()) &&
-            company_store::name_taken(conn, name->text())) {
-            active_prompts().message(this, company_store::name_repeated_message());
-            name->setFocus();
-            return;
-        }
+            company_store::name_taken(conn, name->text()))
+            throw refusal(company_store::name_repeated_message(), name->objectName());
         int next = company_store::next_serial(conn);
         if (mode_ == 1) {
             fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
@@ -304,13 +280,11 @@ void company::m_update() {
         buttons_.value(QStringLiteral("m_append"))->setFocus();
         SSTab1->setEnabled(true);
         active_prompts().notice(this, QStringLiteral("ذخيره شد"));
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_delete() {
-    try {
+    guarded(this, QStringLiteral("m_delete"), [&] {
         db::connection& conn = *state_.conn;
         const QString usage = company_store::usage_message(conn, shown_);
         if (!usage.isEmpty()) {
@@ -330,53 +304,43 @@ void company::m_delete() {
             return;
         }
         active_prompts().notice(this, QStringLiteral("حذف شد"));
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_first() {
-    try {
+    guarded(this, QStringLiteral("m_first"), [&] {
         if (const auto s = company_store::first_serial(*state_.conn))
             show_company(*s);
         else
             empty_screen();
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_last() {
-    try {
+    guarded(this, QStringLiteral("m_last"), [&] {
         if (const auto s = company_store::last_serial(*state_.conn))
             show_company(*s);
         else
             empty_screen();
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_next() {
-    try {
+    guarded(this, QStringLiteral("m_next"), [&] {
         if (const auto s = company_store::serial_after(*state_.conn, shown_))
             show_company(*s);
         else
             m_last();
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_pre() {
-    try {
+    guarded(this, QStringLiteral("m_pre"), [&] {
         if (const auto s = company_store::serial_before(*state_.conn, shown_))
             show_company(*s);
         else
             m_first();
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::tab_changed(int index) {
@@ -386,7 +350,7 @@ void company::tab_changed(int index) {
         SSTab1->setCurrentIndex(0);
         return;
     }
-    try {
+    guarded(this, QStringLiteral("SSTab1"), [&] {
         if (index == 1) {
             fill_grid();
             for (int r = 0; r < SSDBGrid1->rowCount(); ++r)
@@ -394,9 +358,7 @@ void company::tab_changed(int index) {
         } else if (index == 0 && previous == 1 && SSDBGrid1->currentRow() >= 0) {
             show_company(SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt());
         }
-    } catch (const db::db_error& e) {
-        active_prompts().message(this, e.message());
-    }
+    });
 }
 
 }  // namespace session

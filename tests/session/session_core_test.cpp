@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/db/db_settings.h"
+#include "platform/db/row_set.h"
 #include "session/activity_queries.h"
 #include "session/company_group_store.h"
 #include "session/company_store.h"
@@ -215,6 +216,35 @@ TEST_P(session_login_flow, clients_saving_new_companies_and_users_at_once_get_ev
             << table;
         EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("serial") FROM "%1")").arg(t)), clients * each) << table;
     }
+}
+
+TEST_P(session_login_flow, editing_a_company_keeps_the_columns_other_screens_own) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    ctx.conn->exec(
+        QStringLiteral(
+            R"(UPDATE "company" SET "moein" = '1101', "taf" = '22', "file_person" = '7' WHERE "serial" = ?)"),
+        {a});
+    auto c = company_store::load(*ctx.conn, a);
+    ASSERT_TRUE(c.has_value());
+    c->tel = QStringLiteral(" 021-555 ");
+    c->description2 = QStringLiteral("شرح دوم");
+    EXPECT_EQ(company_store::save(*ctx.conn, *c, false, {}), a);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")), 1);
+    const db::row_set row = ctx.conn->query(
+        QStringLiteral(
+            R"(SELECT "moein", "taf", "file_person", "tel", "description2" FROM "company" WHERE "serial" = ?)"),
+        {a});
+    ASSERT_EQ(row.record_count(), 1);
+    EXPECT_EQ(row.value_at(0, 0).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(row.value_at(0, 1).toString(), QStringLiteral("22"));
+    EXPECT_EQ(row.value_at(0, 2).toString(), QStringLiteral("7"));
+    EXPECT_EQ(row.value_at(0, 3).toString(), QStringLiteral("021-555"));
+    EXPECT_EQ(row.value_at(0, 4).toString(), QStringLiteral("شرح دوم"));
+    // Deleted meanwhile by another client: the edit stores the company again.
+    ctx.conn->exec(QStringLiteral(R"(DELETE FROM "company")"));
+    company_store::save(*ctx.conn, *c, false, {});
+    EXPECT_EQ(company_store::load(*ctx.conn, a)->description2, QStringLiteral("شرح دوم"));
 }
 
 TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
