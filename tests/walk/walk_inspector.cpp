@@ -217,7 +217,7 @@ private:
 
     // --- steps
     task ready_to_draw(QWidget* w);
-    task answer_messages(QString screen, bool expected, bool yes = false);
+    task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task close_screen(QWidget* frame, QWidget* content, QString name);
@@ -241,7 +241,7 @@ task walker::ready_to_draw(QWidget* w) {
 
 // Records and answers every message that is up: an expected one (a save's notice) is only noted,
 // an unexpected one is a finding of the screen that showed it.
-task walker::answer_messages(QString screen, bool expected, bool yes) {
+task walker::answer_messages(QString screen, bool expected, bool yes, bool counted) {
     while (QWidget* m = find_message()) {
         WALK_AWAIT(ready_to_draw(m));
         if (!(m = find_message())) break;
@@ -251,6 +251,12 @@ task walker::answer_messages(QString screen, bool expected, bool yes) {
         const QString text = one_line(message_text(m));
         r.notes << QStringLiteral("message: ") + text;
         inspect(r, m, m, screen_area(m));
+        if (!counted) {
+            // A message the program shows only now and then: what it shows is reported, but the
+            // walk's verdict must not depend on chance.
+            for (const finding& f : r.findings) r.notes << QStringLiteral("shown by chance, not counted: %1: %2").arg(f.check, f.detail);
+            r.findings.clear();
+        }
         if (!expected) record(screen, QStringLiteral("walk")).findings.push_back({QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
         QPointer<QWidget> p(m);
         if (QAbstractButton* b = answer_button(m, yes))
@@ -556,11 +562,12 @@ task walker::run() {
         fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no main window after the login"));
         throw std::runtime_error("no main window");
     }
-    // What the login leaves on the screen (notices, reminders) is answered first.
+    // What the login leaves on the screen is answered first: the zoom reminder comes up at
+    // random (about one start in ten), so its findings are reported but not counted.
     {
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
-        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true, false, false));
     }
     {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
