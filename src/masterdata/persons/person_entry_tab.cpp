@@ -695,13 +695,13 @@ person_record person_screen::read_fields() const {
     return r;
 }
 
-std::optional<save_refusal> person_screen::check_typed() const {
+std::optional<refusal> person_screen::check_typed() const {
     const auto text = [this](const char* name) {
         QLineEdit* e = edits_.value(QString::fromLatin1(name));
         return e ? e->text() : QString();
     };
     const auto refuse = [](const QString& message, const QString& focus) {
-        return std::optional<save_refusal>(save_refusal{message, focus, {}});
+        return std::optional<refusal>(refusal(message, focus));
     };
     // Lists: a text that was not chosen from its list.
     for (auto it = combos_.constBegin(); it != combos_.constEnd(); ++it) {

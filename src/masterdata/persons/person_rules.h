@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "library/refusal.h"
 #include "masterdata/persons/person_record.h"
 
 // Rules of person records without SQL: code form, names, the kind codes each kind of person
@@ -48,14 +49,6 @@ bool is_digits(const QString& text);
 bool is_phone_number(const QString& text);
 // The most contact persons a legal person can keep (`file_person_member.radif` is one byte).
 constexpr int max_members = 256;
-
-// A refusal of a check before saving: the message, the field to focus and, for a duplicate
-// code, the next free code to put into the code box.
-struct save_refusal {
-    QString message;
-    QString focus;
-    QString next_code;
-};
 
 // Message texts (with their blanks as the screens show them).
 namespace text {

@@ -184,21 +184,28 @@ std::optional<person_record> person_store::load(const QString& code) {
     return p;
 }
 
-std::optional<save_refusal> person_store::chk_sanad(person_record& r, const person_record* shown) {
+std::optional<refusal> person_store::chk_sanad(person_record& r, const person_record* shown) {
     const bool is_new = shown == nullptr;
     const auto changed = [&](const QString& now, const QString& before) {
         return is_new || now.trimmed() != before.trimmed();
     };
-    if (r.serial.trimmed().isEmpty()) return save_refusal{text::code_missing(kind_), QStringLiteral("mserial"), {}};
+    if (r.serial.trimmed().isEmpty()) return refusal(text::code_missing(kind_), QStringLiteral("mserial"));
     const bool has_name = kind_ == person_kind::natural ? !(r.name.trimmed().isEmpty() && r.family.trimmed().isEmpty())
                                                         : !r.family.trimmed().isEmpty();
-    if (!has_name) return save_refusal{text::name_missing(kind_), QStringLiteral("mfamily"), {}};
+    if (!has_name) return refusal(text::name_missing(kind_), QStringLiteral("mfamily"));
 
     const int width = code_width();
     if (is_new || r.serial.trimmed() != shown->serial.trimmed()) {
         r.serial = pad_code(r.serial, width);
-        if (code_exists(r.serial))
-            return save_refusal{text::code_taken(kind_), QStringLiteral("mserial"), next_free_code()};
+        if (code_exists(r.serial)) {
+            // The code box is given the next free code, so that the next save goes on with it.
+            const QString next = next_free_code();
+            const bool raisable = next.size() <= width;
+            r.serial = next;
+            if (!raisable && kind_ == person_kind::legal)
+                return refusal(QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"), QStringLiteral("mserial"));
+            return refusal(text::code_taken(kind_), QStringLiteral("mserial"));
+        }
     }
 
     const auto owner = [&](const QString& where, const db::binds& values) -> std::optional<QString> {
@@ -214,32 +221,32 @@ std::optional<save_refusal> person_store::chk_sanad(person_record& r, const pers
         if (is_new || changed(r.name, shown->name) || changed(r.family, shown->family)) {
             const QString joined = r.name.trimmed() + r.family.trimmed();
             if (owner(QStringLiteral("\"name\" || \"family\" = ?"), {joined}))
-                return save_refusal{text::name_taken(kind_), QStringLiteral("mfamily"), {}};
+                return refusal(text::name_taken(kind_), QStringLiteral("mfamily"));
         }
     } else if (changed(r.family, is_new ? QString() : shown->family)) {
         if (owner(QStringLiteral("\"family\" = ?"), {r.family.trimmed()}))
-            return save_refusal{text::name_taken(kind_), QStringLiteral("mfamily"), {}};
+            return refusal(text::name_taken(kind_), QStringLiteral("mfamily"));
     }
 
     const QString mobile = r.mobile.trimmed();
     if (!mobile.isEmpty() && changed(mobile, is_new ? QString() : shown->mobile)) {
         if (auto o = owner(QStringLiteral("\"mobile\" = ?"), {mobile}))
-            return save_refusal{text::mobile_taken(kind_, *o), QStringLiteral("MMOBILE"), {}};
+            return refusal(text::mobile_taken(kind_, *o), QStringLiteral("MMOBILE"));
     }
     if (kind_ == person_kind::natural) {
         const QString national = r.shenaseh.trimmed();
         if (!national.isEmpty() && changed(national, is_new ? QString() : shown->shenaseh)) {
             if (auto o = owner(QStringLiteral("\"no_person\" = 1 AND \"shenaseh\" = ?"), {national}))
-                return save_refusal{text::national_code_taken(*o), QStringLiteral("mshenaseh"), {}};
+                return refusal(text::national_code_taken(*o), QStringLiteral("mshenaseh"));
         }
         const QString economy = r.economy.trimmed();
         if (!economy.isEmpty() && changed(economy, is_new ? QString() : shown->economy)) {
             if (auto o = owner(QStringLiteral("\"economy\" = ?"), {economy}))
-                return save_refusal{text::economy_taken(*o), QStringLiteral("meconomy"), {}};
+                return refusal(text::economy_taken(*o), QStringLiteral("meconomy"));
         }
     }
     if (r.serial.trimmed().size() != width)
-        return save_refusal{text::width_mismatch(kind_), QStringLiteral("mserial"), {}};
+        return refusal(text::width_mismatch(kind_), QStringLiteral("mserial"));
     return std::nullopt;
 }
 
@@ -350,12 +357,12 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     const bool no_date = r.date.trimmed().isEmpty() || r.date == empty_date;
     const QString date = no_date ? (is_new ? ctx_.today : empty_date) : r.date;
     const person_kind_codes& k = codes_of(kind_);
-    if (r.members.size() > size_t(max_members)) throw master_refusal(text::too_many_members(), QStringLiteral("SSDBGrid1"));
+    if (r.members.size() > size_t(max_members)) throw refusal(text::too_many_members(), QStringLiteral("SSDBGrid1"));
 
     db::transaction tx(c());
     // Checked again inside the write: another session may have taken the code since the check.
     if ((is_new || code != old_code) && code_exists(code))
-        throw master_refusal(text::code_taken(kind_), QStringLiteral("mserial"));
+        throw refusal(text::code_taken(kind_), QStringLiteral("mserial"));
 
     const QHash<QString, QVariant> values = owned_values(r, code, date);
     QStringList columns = values.keys();
@@ -460,7 +467,7 @@ void person_store::remove(const QString& code) {
 int person_store::set_sales_agent(const QStringList& codes, const QString& agent_code) {
     // Only a person listed as a sales agent can be written as one.
     if (!is_sales_agent(c(), ctx_.company, agent_code))
-        throw master_refusal(text::not_an_agent(), QStringLiteral("person_sale_list2"));
+        throw refusal(text::not_an_agent(), QStringLiteral("person_sale_list2"));
     db::transaction tx(c());
     db::statement upd(c(), QStringLiteral("UPDATE \"file_person\" SET \"person_sale\" = ? WHERE \"company\" = ? AND "
                                           "\"no_person\" = ? AND \"serial\" = ?"));

@@ -41,7 +41,7 @@ public:
 
     // The checks before saving, in their order. `shown` is the stored person being changed
     // (nullptr for a new person). Pads `r.serial` when it checks the code. nullopt: may save.
-    std::optional<save_refusal> chk_sanad(person_record& r, const person_record* shown);
+    std::optional<refusal> chk_sanad(person_record& r, const person_record* shown);
 
     // The first use of the code in the suite (documents, lists, groups); nullopt when free.
     std::optional<usage_hit> chk_exist(const QString& code);
