@@ -35,6 +35,11 @@ QString char_name_of(const QString& family);
 // Family name, first name and title joined by single blanks.
 QString display_name(const QString& family, const QString& name, const QString& laghab);
 
+// A person as its kind stores it: every text trimmed, `char_name` from the family name, the
+// other kind's columns empty (and its three lists as 20 blanks), the empty credit date as the
+// empty date text.
+person_record stored_form(const person_record& r, person_kind kind);
+
 // The number at the start of a text ("12\tنام" gives 12; 0 when the text does not begin with one).
 qint64 leading_number(const QString& text);
 // An amount typed with thousands separators and at most two decimals, as whole rials (0 when empty).

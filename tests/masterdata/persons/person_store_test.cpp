@@ -191,7 +191,7 @@ TEST_P(person_store_test, a_code_change_of_an_unused_person_moves_its_satellites
 TEST_P(person_store_test, legal_persons_keep_their_contact_persons) {
     person_store l = legal();
     person_record f = persons_test::person("1", "", "شرکت نمونه", person_kind::legal);
-    f.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0}, {{}, {}, {}, {}, {}, {}, {}, 1}};
+    f.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0, {}}, {{}, {}, {}, {}, {}, {}, {}, 1, {}}};
     f.sabat = "123";
     f.shoghol = "ignored";
     add(l, f);
@@ -321,7 +321,7 @@ TEST_P(person_store_test, a_typed_creation_date_is_kept_and_contacts_beyond_256_
     EXPECT_EQ(n.load("00002")->date, "1403/05/20");  // today, when none was typed
 
     person_record firm = persons_test::person("3", "", "c", person_kind::legal);
-    for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i});
+    for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i, ""});
     EXPECT_THROW(add(l, firm), masterdata::master_refusal);
     EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00003'"), 0);
     firm.members.pop_back();
