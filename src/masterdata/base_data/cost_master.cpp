@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,12 +13,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "masterdata/base_data/account_field.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
 
@@ -90,21 +96,34 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     form->addRow(QStringLiteral("طبقه"), row(tabag_, tabag_list));
     form->addRow(QStringLiteral("گروه"), row(group_, group_list));
     if (center) {
-        auto account = [&](const char* name) {
-            auto* box = new QComboBox(entry);
-            box->setObjectName(QString::fromLatin1(name));
-            box->setEditable(true);
-            watch(box);
-            return box;
+        // The sales and sales-returns accounts, each a ledger and a detail account taken from the
+        // company's lists, with the names of the chosen accounts beside them.
+        auto pair = [&](const QString& title, const char* moein, const char* taf, int n) {
+            auto* frame = new QGroupBox(title, entry);
+            auto* grid = new QGridLayout(frame);
+            auto* moein_name = new QLabel(frame);
+            moein_name->setObjectName(QStringLiteral("moein_name%1").arg(n));
+            auto* taf_name = new QLabel(frame);
+            taf_name->setObjectName(QStringLiteral("taf_name%1").arg(n));
+            auto* m = make_account_field(frame, QString::fromLatin1(moein), QStringLiteral("mmoein%1").arg(n),
+                                         account_level::ledger, moein_name);
+            auto* t = make_account_field(frame, QString::fromLatin1(taf), QStringLiteral("mtaf%1").arg(n),
+                                         account_level::detail, taf_name);
+            for (QLabel* l : {moein_name, taf_name}) l->setMinimumWidth(200);
+            grid->addWidget(new QLabel(QStringLiteral("معين"), frame), 0, 0);
+            grid->addWidget(m, 0, 1);
+            grid->addWidget(moein_name, 0, 2);
+            grid->addWidget(new QLabel(QStringLiteral("تفصيلي"), frame), 1, 0);
+            grid->addWidget(t, 1, 1);
+            grid->addWidget(taf_name, 1, 2);
+            grid->setColumnStretch(2, 1);
+            watch(m);
+            watch(t);
+            form->addRow(frame);
+            return std::pair{m, t};
         };
-        moein1_ = account("moein_list1");
-        taf1_ = account("taf_list1");
-        moein2_ = account("moein_list2");
-        taf2_ = account("taf_list2");
-        form->addRow(QStringLiteral("حساب معين فروش"), moein1_);
-        form->addRow(QStringLiteral("تفصيلي فروش"), taf1_);
-        form->addRow(QStringLiteral("حساب معين برگشت از فروش"), moein2_);
-        form->addRow(QStringLiteral("تفصيلي برگشت از فروش"), taf2_);
+        std::tie(moein1_, taf1_) = pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);
+        std::tie(moein2_, taf2_) = pair(QStringLiteral(" حساب مرجوعي از فروش مركز"), "moein_list2", "taf_list2", 2);
     }
     form->addRow(QStringLiteral("ملاحظات"), attach_);
     form->addRow(QString(), active_);
@@ -161,6 +180,12 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     }
     widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
     guarded(QStringLiteral("load"), [this, tabag_kind, group_kind] {
+        if (moein1_) {  // private copies of the account lists, taken once
+            const db::row_set ledgers = ledger_account_list(ctx_.c(), ctx_.company);
+            const db::row_set details = detail_account_list(ctx_.c(), ctx_.company);
+            for (widgets::lookup_combo* b : {moein1_, moein2_}) set_account_rows(b, ledgers);
+            for (widgets::lookup_combo* b : {taf1_, taf2_}) set_account_rows(b, details);
+        }
         fill_list_box(tabag_, tabag_kind);
         fill_list_box(group_, group_kind);
         show_or_empty(last_code());
@@ -220,10 +245,10 @@ void cost_master::copy_to_mem() {
     attach_->setPlainText(shown_.attach);
     active_->setChecked(shown_.active == 1);
     if (taf1_) {
-        moein1_->setEditText(shown_.moein1);
-        taf1_->setEditText(shown_.taf1);
-        moein2_->setEditText(shown_.moein2);
-        taf2_->setEditText(shown_.taf2);
+        show_account(moein1_, shown_.moein1);
+        show_account(taf1_, shown_.taf1);
+        show_account(moein2_, shown_.moein2);
+        show_account(taf2_, shown_.taf2);
     }
     set_stored_code(shown_.code);
 }
@@ -234,8 +259,9 @@ void cost_master::empty_file() {
     code_->clear();
     name_->clear();
     attach_->clear();
-    for (QComboBox* b : {tabag_, group_, taf1_, moein1_, taf2_, moein2_})
-        if (b) b->setEditText(QString());
+    for (QComboBox* b : {tabag_, group_}) b->setEditText(QString());
+    for (widgets::lookup_combo* b : {taf1_, moein1_, taf2_, moein2_})
+        if (b) show_account(b, QString());
     set_stored_code(QString());
     set_fields_enabled(false);
 }
@@ -260,10 +286,10 @@ cost_record cost_master::read_fields() const {
     r.group = group_->currentText();
     r.active = active_->isChecked() ? 1 : 0;
     if (taf1_) {
-        r.moein1 = moein1_->currentText();
-        r.taf1 = taf1_->currentText();
-        r.moein2 = moein2_->currentText();
-        r.taf2 = taf2_->currentText();
+        r.moein1 = account_text(moein1_);
+        r.taf1 = account_text(taf1_);
+        r.moein2 = account_text(moein2_);
+        r.taf2 = account_text(taf2_);
     }
     return r;
 }

@@ -10,6 +10,7 @@
 
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/settings_form.h"
@@ -23,23 +24,23 @@ namespace {
 
 const std::vector<setup_control>& controls() {
     static const std::vector<setup_control> all{
-        {1, setup_control::account, "moein_list", "moein1", 0, QStringLiteral("حساب واسطه خريد"), QStringLiteral("")},
-        {1, setup_control::account, "TAF_LIST", "taf1", 0, QStringLiteral("تفصيلي"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list1", "moein2", 0, QStringLiteral("حساب واسطه برگشت خريد"),
+        {1, setup_control::ledger, "moein_list", "moein1", 0, QStringLiteral("حساب واسطه خريد"), QStringLiteral("")},
+        {1, setup_control::detail, "TAF_LIST", "taf1", 0, QStringLiteral("تفصيلي"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list1", "moein2", 0, QStringLiteral("حساب واسطه برگشت خريد"),
          QStringLiteral("")},
-        {1, setup_control::account, "TAF_LIST1", "taf2", 0, QStringLiteral("تفصيلي دوم"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list2", "moein3", 0, QStringLiteral("تشخيص حساب فروشنده"),
+        {1, setup_control::detail, "TAF_LIST1", "taf2", 0, QStringLiteral("تفصيلي دوم"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list2", "moein3", 0, QStringLiteral("تشخيص حساب فروشنده"),
          QStringLiteral("")},
         {1, setup_control::check, "control_date", "control_date", 0, QStringLiteral("كنترل ترتيب تاريخ"),
          QStringLiteral("")},
         {1, setup_control::check, "mkharid_information", "kharid_information", 0,
          QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
-        {1, setup_control::combo_fixed, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور "),
-         QStringLiteral("شماره 0|شماره 1|شماره 2|شماره 3|شماره 4")},
-        {1, setup_control::combo_fixed, "mform_factor_return", "form_factor_return", 0,
-         QStringLiteral("فرم چاپي مرجوعي "), QStringLiteral("شماره 0|شماره 1")},
-        {1, setup_control::combo_fixed, "mform_factor_request", "form_factor_request", 0,
-         QStringLiteral("فرم چاپي درخواست"), QStringLiteral("شماره 0|شماره 1|شماره 2")},
+        {1, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور "),
+         layout_items({0, 1, 2, 3, 4})},
+        {1, setup_control::layout, "mform_factor_return", "form_factor_return", 0,
+         QStringLiteral("فرم چاپي مرجوعي "), layout_items({0, 1})},
+        {1, setup_control::layout, "mform_factor_request", "form_factor_request", 0,
+         QStringLiteral("فرم چاپي درخواست"), layout_items({0, 1, 2})},
         {1, setup_control::number, "first_request", "first_request", 0, QStringLiteral("شماره اولين برگه درخواست خريد"),
          QStringLiteral("")},
         {1, setup_control::check, "factor_repead", "factor_repead", 0, QStringLiteral("شماره فاكتور تكراري وارد نگردد"),
@@ -165,6 +166,7 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent) : QW
     layout->addLayout(bottom);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     try {
+        form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
         loaded_ = kharid_settings_store::load(*s.conn, s.company);
         form_->show([this](const QString& column) { return kharid_setting(loaded_, column); });
     } catch (...) {
@@ -197,10 +199,13 @@ kharid_settings kharid_setup_screen::settings_from_controls() const {
 
 bool kharid_setup_screen::save() {
     try {
+        if (const auto refusal = form_->check_numbers()) {
+            show_refusal(this, *form_, *refusal);
+            return false;
+        }
         const kharid_settings st = settings_from_controls();
         if (const auto refusal = check_kharid_settings(*s_.conn, s_.company, st)) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = form_->control(refusal->focus)) w->setFocus();
+            show_refusal(this, *form_, *refusal);
             return false;
         }
         kharid_settings_store::save(master_context::from(s_), st);

@@ -1,6 +1,8 @@
 #include "masterdata/base_data/sale_settings.h"
 
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/settings_row.h"
+#include "platform/db/connection.h"
 
 namespace masterdata::base_data {
 
@@ -183,10 +185,61 @@ sale_settings sale_settings_store::load(db::connection& c, int company) {
     return load_titled_settings(c, QStringLiteral("sale_setup"), company, columns());
 }
 
-void sale_settings_store::save(const master_context& ctx, sale_settings s) {
+std::optional<settings_refusal> check_sale_settings(const sale_settings& s) {
+    const bool automatic = s.auto_rasead == 1 || s.auto_hasab == 1;
+    if (automatic && s.auto_final != 1)
+        return settings_refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي "
+                                               "گردد ..... ثبت امكان پذير نيست "),
+                                QStringLiteral("auto_final")};
+    if (automatic && s.auto_in_out.trimmed().isEmpty())
+        return settings_refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد ماهيت و نوع سند مشخص "
+                                               "گردد ..... ثبت امكان پذير نيست "),
+                                QStringLiteral("auto_in_out")};
+    if (s.control_inventory < 1 || s.control_inventory > 3)
+        return settings_refusal{
+            QStringLiteral(" بايد يکي از انتخابهاي کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
+            QStringLiteral("control_inventory1")};
+    if (s.control_inventory != 3 && s.control_no_inventory != 1 && s.control_no_inventory != 2)
+        return settings_refusal{
+            QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
+            QStringLiteral("control_no_inventory1")};
+    return std::nullopt;
+}
+
+std::optional<settings_refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s) {
+    const db::row_set ledgers = ledger_account_list(c, company);
+    const db::row_set details = detail_account_list(c, company);
+    auto known = [](const db::row_set& list, const QString& code) {
+        for (int i = 0; i < list.record_count(); ++i)
+            if (list.value_at(i, 0).toString() == code) return true;
+        return false;
+    };
+    const std::vector<std::tuple<const QString*, bool, const char*>> fields{
+        {&s.moein1, true, "moein_list1"},         {&s.moein2, true, "moein_list2"},
+        {&s.moein3, true, "moein_list3"},         {&s.moein_takhfif, true, "moein_takhfif"},
+        {&s.taf_takhfif, false, "taf_takhfif"},   {&s.moein_kosor1, true, "moein_kosor1"},
+        {&s.taf_kosor1, false, "taf_kosor1"},     {&s.moein_kosor2, true, "moein_kosor2"},
+        {&s.taf_kosor2, false, "taf_kosor2"},     {&s.moein_kosor3, true, "moein_kosor3"},
+        {&s.taf_kosor3, false, "taf_kosor3"},     {&s.moein_kosor4, true, "moein_kosor4"},
+        {&s.taf_kosor4, false, "taf_kosor4"},     {&s.moein_kosor5, true, "moein_kosor5"},
+        {&s.taf_kosor5, false, "taf_kosor5"},
+    };
+    for (const auto& [code, ledger, control] : fields) {
+        const QString t = code->trimmed();
+        if (t.isEmpty() || known(ledger ? ledgers : details, t)) continue;
+        return settings_refusal{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
+                                QString::fromLatin1(control)};
+    }
+    return std::nullopt;
+}
+
+void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat) {
     apply_sale_settings_rules(s);
+    std::vector<settings_audit> more;
+    if (s.hafez_maliat.trimmed() != loaded_hafez_maliat.trimmed())
+        more.push_back({QStringLiteral("سامانه"), QStringLiteral("تغيير شناسه يکتاي مالياتي")});
     save_settings(ctx, QStringLiteral("sale_setup"), s, columns(), QStringLiteral("sale_carbar_control"),
-                  QStringLiteral(" تنظيمات سيستم فروش "));
+                  QStringLiteral(" تنظيمات سيستم فروش "), more);
 }
 
 }  // namespace masterdata::base_data

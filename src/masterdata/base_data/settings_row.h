@@ -19,6 +19,12 @@ class connection;
 // themselves.
 namespace masterdata::base_data {
 
+// A refused save of a settings screen: the message shown and the control that takes the focus.
+struct settings_refusal {
+    QString message;
+    QString focus;
+};
+
 template <class S>
 struct settings_column {
     QString name;
@@ -77,7 +83,9 @@ void update_settings_row(db::connection& c, const QString& table, int company, c
     for (const settings_column<S>& col : columns) {
         if (!col.owned || !present.contains(col.name, Qt::CaseInsensitive)) continue;
         names << col.name;
-        values.push_back(col.number ? QVariant(s.*col.number) : QVariant(s.*col.text));
+        // An empty text is stored as the empty text, never as NULL (the text columns take no NULL).
+        values.push_back(col.number ? QVariant(s.*col.number)
+                                    : QVariant((s.*col.text).isNull() ? QStringLiteral("") : s.*col.text));
     }
     update_settings_columns(c, table, company, names, values);
 }
@@ -122,16 +130,24 @@ S load_titled_settings(db::connection& c, const QString& table, int company,
     return s;
 }
 
-// Writes the owned columns of the company's row with the update audit row, in one transaction.
+// An audit row besides the update row of a settings save: its action and its description.
+struct settings_audit {
+    QString amal;
+    QString attach;
+};
+
+// Writes the owned columns of the company's row with the update audit row and any further audit
+// rows, in one transaction.
 template <class S>
 void save_settings(const master_context& ctx, const QString& table, const S& s,
                    const std::vector<settings_column<S>>& columns, const QString& audit_table,
-                   const QString& audit_text) {
+                   const QString& audit_text, const std::vector<settings_audit>& more_audit = {}) {
     db::connection& c = ctx.c();
     const db::row_set row = read_settings_row(c, table, ctx.company);
     db::transaction tx(c);
     update_settings_row(c, table, ctx.company, row.columns(), s, columns);
     write_audit_row(c, audit_table, ctx, amal::update, audit_text);
+    for (const settings_audit& a : more_audit) write_audit_row(c, audit_table, ctx, a.amal, a.attach);
     tx.commit();
 }
 

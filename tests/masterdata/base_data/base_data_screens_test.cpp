@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QCoreApplication>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -20,6 +22,7 @@
 #include "masterdata/base_data/sale_visitor_report.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -40,7 +43,7 @@ protected:
              QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
              QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
              QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
-             QStringLiteral("center_collection")});
+             QStringLiteral("center_collection"), QStringLiteral("sale_add_menus"), QStringLiteral("stock_in_out")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -58,6 +61,16 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    void add_accounts() {
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) VALUES "
+                                   "('4101', ?, 4, 1, 1), ('4102', ?, 4, 0, 1), ('50001', ?, 5, 0, 1)"),
+                    {QStringLiteral("فروش كالا"), QStringLiteral("تخفيفات"), QStringLiteral("شعبه مركزي")});
+    }
+    // Picks the row of that code in an account drop-down as a click on the list does.
+    void pick(widgets::lookup_combo* box, const QString& code) {
+        ASSERT_TRUE(box->select_value(code));
+        emit box->chosen(box->position());
+    }
     session_state s_;
     masterdata_test::scripted_prompts prompts_;
 };
@@ -88,6 +101,34 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     prompts_.answers = {true};
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("فروشگاه")}), 1);
+}
+
+TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
+    add_accounts();
+    cost_master screen(s_, center_side());
+    click(screen, "m_append");
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    const db::row_set& rows = ledger->rows();
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, rows.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("بله"));
+    EXPECT_EQ(rows.value_at(1, rows.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("خير"));
+    pick(ledger, QStringLiteral("4101"));
+    pick(field<widgets::lookup_combo>(screen, "taf_list1"), QStringLiteral("50001"));
+    EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
+    EXPECT_EQ(field<QLabel>(screen, "taf_name1")->text(), QStringLiteral("شعبه مركزي"));
+    // A code typed rather than picked is refused when the drop-down is left.
+    auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
+    returns->setEditText(QStringLiteral("4102"));
+    EXPECT_FALSE(returns->leave());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    returns->setEditText(QString());
+    field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center", "center_code = '007' AND moein1 = '4101' AND taf1 = '50001'"), 1);
+    // Shown again, a stored account brings its name.
+    click(screen, "m_first");
+    EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
 }
 
 TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
@@ -172,18 +213,24 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
     sale_setup_screen screen(s_);
     EXPECT_EQ(count(conn(), "sale_setup", "company = 1"), 1);  // made with its defaults
     EXPECT_TRUE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
-    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isEnabled());
+    field<QCheckBox>(screen, "auto_rasead")->setChecked(true);  // undone without automatic finalising
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
     field<QCheckBox>(screen, "auto_final")->setChecked(true);
     field<QCheckBox>(screen, "auto_rasead")->setChecked(true);
     field<QCheckBox>(screen, "control_inventory3")->setChecked(true);
     EXPECT_FALSE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
-    field<QSpinBox>(screen, "mform_factor")->setValue(4);
+    field<QCheckBox>(screen, "date_report1")->click();  // the pair keeps exactly one ticked
+    EXPECT_NE(field<QCheckBox>(screen, "date_report1")->isChecked(),
+              field<QCheckBox>(screen, "date_report2")->isChecked());
+    auto* layout = field<QComboBox>(screen, "mform_factor");
+    layout->setCurrentText(QStringLiteral("شماره 58"));
+    EXPECT_EQ(field<QLineEdit>(screen, "form_factor")->text(), QStringLiteral("58"));
     field<QLineEdit>(screen, "mtakmil1")->setText(QStringLiteral(" بارنامه "));
     EXPECT_TRUE(screen.save());
     const sale_settings st = sale_settings_store::load(conn(), 1);
     EXPECT_EQ(st.auto_rasead, 1);
     EXPECT_EQ(st.control_inventory, 3);
-    EXPECT_EQ(st.form_factor, 4);
+    EXPECT_EQ(st.form_factor, 58);
     EXPECT_EQ(st.takmil1, QStringLiteral("بارنامه"));
     EXPECT_EQ(st.factor_repead, 1);
     EXPECT_EQ(count(conn(), "sale_carbar_control", "attach = ?", {QStringLiteral(" تنظيمات سيستم فروش ")}), 1);
@@ -192,20 +239,122 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
 }
 
+TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_store) {
+    add_accounts();
+    sale_setup_screen screen(s_);
+    // No negative-stock choice.
+    field<QCheckBox>(screen, "control_inventory1")->setChecked(false);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" بايد يکي از انتخابهاي کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "));
+    field<QCheckBox>(screen, "control_inventory2")->setChecked(true);
+    field<QCheckBox>(screen, "control_no_inventory1")->setChecked(false);
+    field<QCheckBox>(screen, "control_no_inventory2")->setChecked(false);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "));
+    field<QCheckBox>(screen, "control_no_inventory2")->setChecked(true);
+    // A typed account code that is not in the list.
+    field<widgets::lookup_combo>(screen, "moein_list1")->setEditText(QStringLiteral("9999"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // The ledger list shows whether each account takes detail accounts.
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    EXPECT_EQ(ledger->rows().value_at(0, ledger->rows().column_index(QStringLiteral("taf_ok"))).toString(),
+              QStringLiteral("بله"));
+    pick(ledger, QStringLiteral("4101"));
+    EXPECT_EQ(field<QLineEdit>(screen, "mmoein1")->text(), QStringLiteral("4101"));
+    // A number box with letters in it.
+    field<QLineEdit>(screen, "PISH_NUMBER")->setText(QStringLiteral("abc12"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), "sale_carbar_control"), 0);  // nothing written by a refused save
+    EXPECT_EQ(sale_settings_store::load(conn(), 1).pish_number, 1);
+    field<QLineEdit>(screen, "PISH_NUMBER")->setText(QStringLiteral("1,200"));
+    EXPECT_TRUE(screen.save());
+    const sale_settings st = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(st.pish_number, 1200);
+    EXPECT_EQ(st.moein1, QStringLiteral("4101"));
+    EXPECT_EQ(st.control_no_inventory, 2);
+}
+
+TEST_P(base_screens_test, sales_settings_screen_binds_tax_kinds_layouts_and_the_centre) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, company) VALUES ('01', ?, 1, 1), "
+                               "('02', ?, 0, 1)"),
+                {QStringLiteral("ماليات ارزش افزوده"), QStringLiteral("حمل")});
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('005', ?, 1)"),
+                {QStringLiteral("فروشگاه مركزي")});
+    sale_settings_store::load(conn(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET form_factor = 21, auto_center = '005', auto_hasab = 1, "
+                               "auto_final = 0 WHERE company = 1"));
+    sale_setup_screen screen(s_);
+    EXPECT_EQ(field<QLineEdit>(screen, "mcenter")->text(), QStringLiteral("فروشگاه مركزي"));
+    EXPECT_EQ(field<QComboBox>(screen, "mform_factor")->currentText(), QStringLiteral("شماره 21"));
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());  // the rules apply while loading
+    auto* tax = field<QComboBox>(screen, "marzesh");
+    ASSERT_EQ(tax->count(), 2);  // the empty choice and the one tax kind
+    tax->setCurrentIndex(tax->findText(QStringLiteral("ماليات ارزش افزوده")));
+    EXPECT_TRUE(screen.save());
+    const sale_settings st = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(st.arzesh, QStringLiteral("01"));
+    EXPECT_EQ(st.form_factor, 21);
+    EXPECT_EQ(st.auto_hasab, 0);
+}
+
+TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its_window) {
+    sale_setup_screen screen(s_);
+    const std::vector<std::pair<const char*, QString>> openers{
+        {"SSCommand20", QStringLiteral("عامل گذاري کالا")},
+        {"SSCommand3", QStringLiteral("عامل گذاري كالا")},
+        {"SSCommand21", QStringLiteral("اسناد متفرقه")},
+        {"SSCommand13", QStringLiteral("كنترل مراكز فروش")},
+        {"SSCommand1", QStringLiteral("انواع ارز خارجي")},
+        {"SSCommand9", QStringLiteral("نرخ تبديل ارز")},
+        {"SSCommand6", QStringLiteral("قطعي نهايي")},
+        {"SSCommand8", QStringLiteral("كنترل بازارياب")},
+        {"SSCommand14", QStringLiteral("كنترل اعتبارات")},
+        {"SSCommand11", QStringLiteral("انتقال اسناد پيش فاکتور فروش")},
+        {"SSCommand2", QStringLiteral("دريافت اسناد پيش فاکتور فروش")},
+        {"SSCommand4", QStringLiteral("انتقال اسناد فروش")},
+        {"SSCommand5", QStringLiteral("دريافت اسناد فروش")},
+        {"SSCommand19", QStringLiteral("دريافت اسناد فروش از طريق فايل اکسل")},
+        {"SSCommand18", QStringLiteral("تغيير کد و نام کالا")},
+    };
+    for (const auto& [name, caption] : openers) EXPECT_EQ(field<QPushButton>(screen, name)->text(), caption);
+    // A screen that is not built yet says so.
+    click(screen, "SSCommand4");
+    ASSERT_FALSE(prompts_.notices.isEmpty());
+    EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «انتقال اسناد فروش» هنوز در دسترس نيست"));
+
+    // Save and exit stay inside the window at the size it opens with and at a small one.
+    for (const QSize size : {QSize(980, 720), QSize(800, 520)}) {
+        screen.resize(size);
+        screen.show();
+        QCoreApplication::processEvents();
+        for (const char* b : {"Command1", "Command2"}) {
+            QPushButton* button = field<QPushButton>(screen, b);
+            const QRect r(button->mapTo(&screen, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.rect().contains(r)) << b << " " << size.height();
+        }
+    }
+    EXPECT_LE(screen.minimumSizeHint().height(), 520);
+}
+
 TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     kharid_setup_screen screen(s_);
     EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
     EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
-    field<QLineEdit>(screen, "moein_list")->setText(QStringLiteral("9999"));
+    field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QStringLiteral("9999"));
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "));
-    field<QLineEdit>(screen, "moein_list")->clear();
+    field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QString());
     screen.default_captions();
     field<QCheckBox>(screen, "add_new_date2")->setChecked(true);
     field<QCheckBox>(screen, "auto_rasead")->click();  // refused without automatic finalising
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
     EXPECT_TRUE(screen.save());
     const kharid_settings k = kharid_settings_store::load(conn(), 1);
+    EXPECT_EQ(k.no_sanad, QString());  // a new company's empty choice is kept, not the first item
     EXPECT_EQ(k.takmil1, QStringLiteral("شماره بارنامه"));
     EXPECT_EQ(k.add_new_date, 2);
     EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
