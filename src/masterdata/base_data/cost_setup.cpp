@@ -18,26 +18,11 @@
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_final_check.h"
 #include "masterdata/base_data/cost_setup_store.h"
+#include "library/screen_guard.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
 
 namespace masterdata::base_data {
-
-namespace {
-
-bool guarded(QWidget* owner, const QString& source, const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const master_refusal& r) {
-        prompts().message(owner, r.message());
-    } catch (...) {
-        prompts().error(owner, std::current_exception(), source);
-    }
-    return false;
-}
-
-}  // namespace
 
 cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent) : QWidget(parent), s_(s), side_(side) {
     const bool center = side.kind == cost_kind::center;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
@@ -198,24 +199,15 @@ kharid_settings kharid_setup_screen::settings_from_controls() const {
 }
 
 bool kharid_setup_screen::save() {
-    try {
-        if (const auto refusal = form_->check_numbers()) {
-            show_refusal(this, *form_, *refusal);
-            return false;
-        }
+    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
+        if (const auto r = form_->check_numbers()) throw *r;
         const kharid_settings st = settings_from_controls();
-        if (const auto refusal = check_kharid_settings(*s_.conn, s_.company, st)) {
-            show_refusal(this, *form_, *refusal);
-            return false;
-        }
+        if (const auto r = check_kharid_settings(*s_.conn, s_.company, st)) throw *r;
         kharid_settings_store::save(master_context::from(s_), st);
         loaded_ = kharid_settings_store::load(*s_.conn, s_.company);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
-        return false;
-    }
-    prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return true;
+    });
+    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return saved;
 }
 
 void kharid_setup_screen::default_captions() {

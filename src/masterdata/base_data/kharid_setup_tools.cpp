@@ -27,27 +27,27 @@ std::optional<int> account(db::connection& c, int company, int level, const QStr
     return int(r.value_at(0, 0).toLongLong());
 }
 
-std::optional<kharid_setup_refusal> pair_check(db::connection& c, int company, const QString& moein, const QString& taf,
+std::optional<refusal> pair_check(db::connection& c, int company, const QString& moein, const QString& taf,
                                                const QString& moein_focus, const QString& taf_focus) {
     if (!moein.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, moein);
         if (!ok)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
+            return refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
         if (*ok == 1 && taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "),
                                         taf_focus};
         if (*ok == 0 && !taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "),
                                         taf_focus};
     }
     if (!taf.trimmed().isEmpty() && !account(c, company, 5, taf))
-        return kharid_setup_refusal{QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد "), taf_focus};
+        return refusal{QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد "), taf_focus};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s) {
+std::optional<refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s) {
     if (auto r = pair_check(c, company, s.moein1, s.taf1, QStringLiteral("moein_list"), QStringLiteral("TAF_LIST")))
         return r;
     if (auto r = pair_check(c, company, s.moein2, s.taf2, QStringLiteral("moein_list1"), QStringLiteral("TAF_LIST1")))
@@ -55,14 +55,14 @@ std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int
     if (!s.moein3.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, s.moein3);
         if (!ok)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "),
+            return refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "),
                                         QStringLiteral("moein_list2")};
         if (*ok == 0)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "),
                                         QStringLiteral("moein_list2")};
     }
     if ((s.auto_rasead == 1 || s.auto_hasab == 1) && s.auto_final != 1)
-        return kharid_setup_refusal{
+        return refusal{
             QStringLiteral(
                 " جهت صدور رسيد انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي گردد ..... ثبت امكان پذير نيست "),
             QStringLiteral("auto_final")};

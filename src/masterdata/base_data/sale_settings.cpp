@@ -185,28 +185,28 @@ sale_settings sale_settings_store::load(db::connection& c, int company) {
     return load_titled_settings(c, QStringLiteral("sale_setup"), company, columns());
 }
 
-std::optional<settings_refusal> check_sale_settings(const sale_settings& s) {
+std::optional<refusal> check_sale_settings(const sale_settings& s) {
     const bool automatic = s.auto_rasead == 1 || s.auto_hasab == 1;
     if (automatic && s.auto_final != 1)
-        return settings_refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي "
+        return refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي "
                                                "گردد ..... ثبت امكان پذير نيست "),
                                 QStringLiteral("auto_final")};
     if (automatic && s.auto_in_out.trimmed().isEmpty())
-        return settings_refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد ماهيت و نوع سند مشخص "
+        return refusal{QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد ماهيت و نوع سند مشخص "
                                                "گردد ..... ثبت امكان پذير نيست "),
                                 QStringLiteral("auto_in_out")};
     if (s.control_inventory < 1 || s.control_inventory > 3)
-        return settings_refusal{
+        return refusal{
             QStringLiteral(" بايد يکي از انتخابهاي کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
             QStringLiteral("control_inventory1")};
     if (s.control_inventory != 3 && s.control_no_inventory != 1 && s.control_no_inventory != 2)
-        return settings_refusal{
+        return refusal{
             QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
             QStringLiteral("control_no_inventory1")};
     return std::nullopt;
 }
 
-std::optional<settings_refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s) {
+std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s) {
     const db::row_set ledgers = ledger_account_list(c, company);
     const db::row_set details = detail_account_list(c, company);
     auto known = [](const db::row_set& list, const QString& code) {
@@ -227,7 +227,7 @@ std::optional<settings_refusal> check_sale_accounts(db::connection& c, int compa
     for (const auto& [code, ledger, control] : fields) {
         const QString t = code->trimmed();
         if (t.isEmpty() || known(ledger ? ledgers : details, t)) continue;
-        return settings_refusal{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
+        return refusal{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
                                 QString::fromLatin1(control)};
     }
     return std::nullopt;

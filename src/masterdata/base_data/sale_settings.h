@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 
 namespace db {
@@ -149,12 +150,11 @@ void apply_sale_settings_rules(sale_settings& s);
 // stand (an exclusive group with no ticked box reads 0): automatic stock issue or voucher
 // without automatic finalising or without a nature, no negative-stock choice, no level of the
 // negative-stock check. The first that fails, with the control that takes the focus.
-struct settings_refusal;
-std::optional<settings_refusal> check_sale_settings(const sale_settings& s);
+std::optional<refusal> check_sale_settings(const sale_settings& s);
 
 // Every account code of the settings that is not empty names an account of the company at its
 // level (ledger 4, detail 5); else the shared invalid-entry message, with the account field.
-std::optional<settings_refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s);
+std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s);
 
 // A setting by its column name (lower case): a number or a text; an invalid QVariant for a
 // column the object does not hold. The settings screen binds its controls through these.

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "library/find_file.h"
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
@@ -330,7 +331,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     layout->addLayout(bottom);
     resize(980, 720);
 
-    try {
+    const bool loaded = guarded(this, QStringLiteral("load"), [this, &s] {
         form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
         form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company), QStringLiteral("serial"),
                                QStringLiteral("name"));
@@ -345,18 +346,18 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
         nature->setEnabled(false);
         loaded_ = sale_settings_store::load(*s.conn, s.company);
         show_settings(loaded_);
-    } catch (...) {
-        command1->setEnabled(false);  // settings that could not be read are never saved over
-        prompts().error(this, std::current_exception(), objectName());
-    }
-    command1->setEnabled(command1->isEnabled() && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+    });
+    // Settings that could not be read are never saved over.
+    command1->setEnabled(loaded && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
 
 void sale_setup_screen::add_batch_tools() {
+    // Each tool runs guarded: a failure is reported against its button and ends nothing else.
     auto tool = [this](int page, const char* name, const QString& caption, std::function<void()> work) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, std::move(work));
+        connect(b, &QPushButton::clicked, this,
+                [this, source = b->objectName(), work = std::move(work)] { guarded(this, source, work); });
         form_->page(page)->addRow(b);
         return b;
     };
@@ -369,23 +370,15 @@ void sale_setup_screen::add_batch_tools() {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
                                                    "و مجدد از روي اطلاعات كالاها محاسبه و ثبت ميگردد ..... ادامه ")))
             return;
-        try {
-            recalculate_points(*s_.conn, s_.company);
-            prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("amtiyaz"));
-        }
+        recalculate_points(*s_.conn, s_.company);
+        prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
     tool(2, "m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {
         const QString folder = browse_folder(this, s_.export_folder);
         if (folder.isEmpty()) return;
-        try {
-            const QString path = write_sale_import_workbook(folder);
-            prompts().notice(
-                this, QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(path));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
-        }
+        const QString path = write_sale_import_workbook(folder);
+        prompts().notice(this,
+                         QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(path));
     });
     // The default extra-field captions, offered for the invoice's fields or the pro-forma's.
     auto captions_tool = [&](const char* name, std::initializer_list<const char*> columns) {
@@ -403,31 +396,21 @@ void sale_setup_screen::add_batch_tools() {
     captions_tool("pish_def", {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
                                "takmil81", "takmil91", "takmil101"});
     QPushButton* recalc = tool(4, "SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
-        try {
-            if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0) {
-                prompts().message(
-                    this,
-                    QStringLiteral(
-                        " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
-                return;
-            }
-            if (!prompts().yes_no(
-                    this,
-                    QStringLiteral(
-                        "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
-                        "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
-                return;
-            begin_busy();
-            const QString refusal = recalculate_credit_approvals(master_context::from(s_));
-            end_busy();
-            if (!refusal.isEmpty())
-                prompts().message(this, refusal);
-            else
-                prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
-        } catch (...) {
-            end_busy();
-            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand12"));
-        }
+        if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0)
+            throw refusal(QStringLiteral(
+                " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
+        if (!prompts().yes_no(
+                this, QStringLiteral(
+                          "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
+                          "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
+            return;
+        begin_busy();
+        struct busy_end {
+            ~busy_end() { end_busy(); }
+        } busy;
+        const QString refused = recalculate_credit_approvals(master_context::from(s_));
+        if (!refused.isEmpty()) throw refusal(refused);
+        prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
     QPushButton* approvals = tool(4, "SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
@@ -435,12 +418,8 @@ void sale_setup_screen::add_batch_tools() {
                                                    " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
                                                    "تامين اعتبار گردند \r\r آيا شما مطمئن هستيد ")))
             return;
-        try {
-            delete_credit_approvals(master_context::from(s_));
-            prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand15"));
-        }
+        delete_credit_approvals(master_context::from(s_));
+        prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
     });
     // The tools that change documents need the right to change the sales settings.
     for (QPushButton* b : {prices, points, recalc, approvals})
@@ -496,23 +475,16 @@ sale_settings sale_setup_screen::settings_from_controls() const {
 }
 
 bool sale_setup_screen::save() {
-    try {
-        std::optional<settings_refusal> refusal = form_->check_numbers();
+    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
         const sale_settings st = settings_from_controls();
-        if (!refusal) refusal = check_sale_settings(st);
-        if (!refusal) refusal = check_sale_accounts(*s_.conn, s_.company, st);
-        if (refusal) {
-            show_refusal(this, *form_, *refusal);
-            return false;
-        }
+        for (const auto& check : {form_->check_numbers(), check_sale_settings(st),
+                                  check_sale_accounts(*s_.conn, s_.company, st)})
+            if (check) throw *check;
         sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat);
         loaded_ = sale_settings_store::load(*s_.conn, s_.company);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
-        return false;
-    }
-    prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return true;
+    });
+    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return saved;
 }
 
 }  // namespace masterdata::base_data

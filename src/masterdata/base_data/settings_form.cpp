@@ -246,13 +246,13 @@ void settings_form::show(const getter& get) {
     }
 }
 
-std::optional<settings_refusal> settings_form::check_numbers() const {
+std::optional<refusal> settings_form::check_numbers() const {
     for (const setup_control& c : table_) {
         if (c.kind != setup_control::number) continue;
         const QString t = static_cast<QLineEdit*>(controls_.value(QString::fromLatin1(c.control)))->text().trimmed();
         if (t.isEmpty()) continue;
         const auto n = read_whole_number_text(t);
-        if (!n || *n < 0) return settings_refusal{invalid_entry, QString::fromLatin1(c.control)};
+        if (!n || *n < 0) return refusal{invalid_entry, QString::fromLatin1(c.control)};
     }
     return std::nullopt;
 }
@@ -319,20 +319,6 @@ void run_price_recalculation(QWidget* owner, const QString& control, const std::
     }
     end_busy();
     prompts().notice(owner, QStringLiteral(" پردازش پايان گرفت "));
-}
-
-void show_refusal(QWidget* owner, const settings_form& form, const settings_refusal& r) {
-    prompts().message(owner, r.message);
-    QWidget* w = form.control(r.focus);
-    if (!w) return;
-    // Bring the page that holds the control to the front before it takes the focus.
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->widget(i)->isAncestorOf(w)) tabs->setCurrentIndex(i);
-            break;
-        }
-    w->setFocus();
 }
 
 }  // namespace masterdata::base_data

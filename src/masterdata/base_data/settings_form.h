@@ -70,7 +70,7 @@ public:
     void show(const getter& get);
     // The number boxes hold whole numbers (or are empty); otherwise the invalid-value message
     // with the box. Run before read().
-    std::optional<settings_refusal> check_numbers() const;
+    std::optional<refusal> check_numbers() const;
     void read(const setter& set) const;
 
 private:
@@ -82,8 +82,5 @@ private:
 // The price recalculation of a settings screen: asks before the long run, runs `work` under the
 // busy cursor and reports its end; an error is shown against the `control` button.
 void run_price_recalculation(QWidget* owner, const QString& control, const std::function<void()>& work);
-
-// Shows a settings refusal: its message, then the focus on its control (on the page that holds it).
-void show_refusal(QWidget* owner, const settings_form& form, const settings_refusal& r);
 
 }  // namespace masterdata::base_data

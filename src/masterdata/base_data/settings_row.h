@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_context.h"
 #include "platform/db/row_set.h"
@@ -18,12 +19,6 @@ class connection;
 // holds each and whether the settings screen's save writes it. Readers never parse columns
 // themselves.
 namespace masterdata::base_data {
-
-// A refused save of a settings screen: the message shown and the control that takes the focus.
-struct settings_refusal {
-    QString message;
-    QString focus;
-};
 
 template <class S>
 struct settings_column {

@@ -365,8 +365,8 @@ TEST(sale_settings_checks, refuse_in_the_screens_order) {
         c.set(s);
         const auto r = check_sale_settings(s);
         ASSERT_TRUE(r.has_value()) << c.focus.toStdString();
-        EXPECT_EQ(r->message, c.message);
-        EXPECT_EQ(r->focus, c.focus);
+        EXPECT_EQ(r->message(), c.message);
+        EXPECT_EQ(r->focus(), c.focus);
     }
     sale_settings fine;
     fine.control_inventory = 3;  // no level needed without the check
@@ -391,8 +391,8 @@ TEST_P(base_data_test, sales_settings_accounts_must_be_listed_and_the_tax_id_cha
     s.moein_kosor3 = QStringLiteral("50001");  // a detail account is no ledger account
     auto r = check_sale_accounts(conn(), 1, s);
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->message, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-    EXPECT_EQ(r->focus, QStringLiteral("moein_kosor3"));
+    EXPECT_EQ(r->message(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(r->focus(), QStringLiteral("moein_kosor3"));
 
     // Two saves without change write two update rows and no identifier row; a changed identifier
     // writes one more row that does not hold it.
