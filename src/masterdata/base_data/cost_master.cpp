@@ -27,18 +27,25 @@ namespace masterdata::base_data {
 
 namespace {
 
+// The widening question, part by part, each separated from the next by an empty line but the
+// last, which follows on the next line.
 QString widening_text(const cost_side& side) {
-    const QString w = side.kind == cost_kind::center ? QStringLiteral("کد مرکز") : QStringLiteral("کد پروژه");
-    return QStringLiteral(
-               "در صورتي که نياز به 5 رقم %1 داريد و سه رقم %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد "
-               "استفاده نموده و سه رقم %1 را به 5 رقم کد تبديل نماييد"
-               "\r\rدو رقم 00 به سمت چپ %1 اضافه ميگردد"
-               "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل "
-               "حفظ ميگردد"
-               "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي "
-               "جداگانه اين تغيير را انجام دهيد"
-               "\rتغييرات غير قابل برگشت است ، دقت کنيد")
-        .arg(w);
+    const QStringList parts =
+        side.kind == cost_kind::center
+            ? QStringList{QStringLiteral("در صورتي که نياز به 5 رقم کد مرکز داريد و سه رقم کد مرکز نيازهاي شما را "
+                                         "برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم کد مرکز را به 5 "
+                                         "رقم کد تبديل نماييد"),
+                          QStringLiteral("دو رقم 00 به سمت چپ کد مرکز اضافه ميگردد")}
+            : QStringList{QStringLiteral("در صورتي که نياز به 5 رقم کد پروژه داريد و سه رقم کد پروژه نيازهاي شما را "
+                                         "برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم کد پروژه را به 5 "
+                                         "رقم کد تبديل نماييد"),
+                          QStringLiteral("دو رقم 00 به سمت چپ کد پروژه اضافه ميگردد")};
+    return parts.join(QStringLiteral("\r\r")) +
+           QStringLiteral("\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي "
+                          "بطور کامل حفظ ميگردد") +
+           QStringLiteral("\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت "
+                          "و سال مالي جداگانه اين تغيير را انجام دهيد") +
+           QStringLiteral("\rتغييرات غير قابل برگشت است ، دقت کنيد");
 }
 
 }  // namespace
@@ -51,7 +58,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     const bool center = side.kind == cost_kind::center;
     const QString p = center ? QStringLiteral("center") : QStringLiteral("projeh");
     setObjectName(side.table);
-    setWindowTitle(center ? QStringLiteral("تعريف مركز هزينه") : QStringLiteral("تعريف پروژه"));
+    setWindowTitle(center ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات"));
 
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
@@ -297,12 +304,14 @@ cost_record cost_master::read_fields() const {
 bool cost_master::chk_sanad() {
     const QString code = code_->text().trimmed();
     if (code.isEmpty() || code == QStringLiteral("000")) {
-        prompts().message(this, QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words));
+        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" كد مركز وارد نشده است . ")
+                                                                : QStringLiteral(" كد پروژه وارد نشده است . "));
         focus_field(code_->objectName());
         return false;
     }
     if (name_->text().trimmed().isEmpty()) {
-        prompts().message(this, QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word));
+        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" نام مركز وارد نشده است . ")
+                                                                : QStringLiteral(" نام پروژه وارد نشده است . "));
         focus_field(name_->objectName());
         return false;
     }
@@ -321,9 +330,14 @@ std::optional<QString> cost_master::save_record() {
     if (!adding() && chk_exist()) {
         prompts().message(this, last_use_);
         // A record in use keeps its code and name; only its other fields are saved.
-        if (!prompts().yes_no(this, QStringLiteral(" %1 داراي سابقه  ثبت ميباشد امكان تغيير نام %2 وجود ندارد \r\r در "
-                                                   "صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")
-                                        .arg(side_.code_words, side_.word)))
+        const QString question =
+            side_.kind == cost_kind::center
+                ? QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ") +
+                      QStringLiteral("\r\r")
+                : QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ") +
+                      QStringLiteral("\r");
+        if (!prompts().yes_no(this,
+                              question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
             return std::nullopt;
         name_->setText(shown_name_);
         code_->setText(stored_code());
@@ -347,7 +361,7 @@ QString cost_master::delete_question_text() const {
 
 void cost_master::widen() {
     if (!session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
-    if (!prompts().yes_no(this, widening_text(side_))) return;
+    if (!prompts().yes_no_big(this, widening_text(side_))) return;
     if (!prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
     const bool done = guarded(QStringLiteral("SSCommand3"), [this] { widen_codes(ctx_, side_); });
     if (!done) return;

@@ -106,7 +106,8 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     help->setObjectName(QStringLiteral("help"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("نام %1 قديمي").arg(side.word), list_);
+    form->addRow(side.kind == cost_kind::center ? QStringLiteral("نام مركز قديمي") : QStringLiteral("نام پروژه قديمي"),
+                 list_);
     form->addRow(QStringLiteral("كد قديمي"), old_);
     auto* modes = new QHBoxLayout;
     modes->addWidget(code_mode_);

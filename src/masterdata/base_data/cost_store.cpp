@@ -116,9 +116,11 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
                 return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
         }
     }
+    const bool center = side_.kind == cost_kind::center;
     if (code.isEmpty() || code == QStringLiteral("000"))
-        return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
-    if (name.isEmpty()) return QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word);
+        return center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . ");
+    if (name.isEmpty())
+        return center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . ");
     auto taken = [&](const QString& column, const QString& value) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
                             .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, column)),
@@ -126,9 +128,11 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
                    .toInt() > 0;
     };
     if ((adding || code != old_code.trimmed()) && taken(side_.code_column, code))
-        return QStringLiteral(" %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.code_words);
+        return center ? QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                      : QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
     if ((adding || name != old_name.trimmed()) && taken(side_.name_column, name))
-        return QStringLiteral(" نام %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.word);
+        return center ? QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                      : QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
     return {};
 }
 
@@ -176,7 +180,9 @@ QString cost_store::save(cost_record r, bool adding, const QString& old_code, co
     }
     update_tables_status(c, side_.table, ctx_.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,
-                    QStringLiteral(" تعريف %1 به شماره %2").arg(side_.word, code));
+                    (side_.kind == cost_kind::center ? QStringLiteral(" تعريف مركز به شماره ")
+                                                     : QStringLiteral(" تعريف پروژه به شماره ")) +
+                        code);
     tx.commit();
     return code;
 }
@@ -191,7 +197,9 @@ void cost_store::remove(const QString& code) {
            {ctx_.company, k});
     update_tables_status(c, side_.table, ctx_.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove,
-                    QStringLiteral("حذف %1 به شماره %2").arg(side_.word, k));
+                    (side_.kind == cost_kind::center ? QStringLiteral("حذف مركز به شماره")
+                                                     : QStringLiteral("حذف پروژه به شماره")) +
+                        QStringLiteral(" ") + k);
     tx.commit();
 }
 
