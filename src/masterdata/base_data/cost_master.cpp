@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -106,27 +104,30 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         // The sales and sales-returns accounts, each a ledger and a detail account taken from the
         // company's lists, with the names of the chosen accounts beside them.
         auto pair = [&](const QString& title, const char* moein, const char* taf, int n) {
-            auto* frame = new QGroupBox(title, entry);
-            auto* grid = new QGridLayout(frame);
-            auto* moein_name = new QLabel(frame);
-            moein_name->setObjectName(QStringLiteral("moein_name%1").arg(n));
-            auto* taf_name = new QLabel(frame);
-            taf_name->setObjectName(QStringLiteral("taf_name%1").arg(n));
-            auto* m = make_account_field(frame, QString::fromLatin1(moein), QStringLiteral("mmoein%1").arg(n),
-                                         account_level::ledger, moein_name);
-            auto* t = make_account_field(frame, QString::fromLatin1(taf), QStringLiteral("mtaf%1").arg(n),
-                                         account_level::detail, taf_name);
-            for (QLabel* l : {moein_name, taf_name}) l->setMinimumWidth(200);
-            grid->addWidget(new QLabel(QStringLiteral("معين"), frame), 0, 0);
-            grid->addWidget(m, 0, 1);
-            grid->addWidget(moein_name, 0, 2);
-            grid->addWidget(new QLabel(QStringLiteral("تفصيلي"), frame), 1, 0);
-            grid->addWidget(t, 1, 1);
-            grid->addWidget(taf_name, 1, 2);
-            grid->setColumnStretch(2, 1);
-            watch(m);
-            watch(t);
-            form->addRow(frame);
+            auto* heading = new QLabel(title, entry);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            form->addRow(heading);
+            auto account_row = [&](const QString& caption, const char* name, const QString& companion,
+                                   const QString& label_name, account_level level) {
+                auto* w = new QWidget(entry);
+                auto* h = new QHBoxLayout(w);
+                h->setContentsMargins(0, 0, 0, 0);
+                auto* label = new QLabel(w);
+                label->setObjectName(label_name);
+                auto* box = make_account_field(w, QString::fromLatin1(name), companion, level, label);
+                box->setMinimumWidth(140);
+                h->addWidget(box);
+                h->addWidget(label, 1);
+                watch(box);
+                form->addRow(caption, w);
+                return box;
+            };
+            auto* m = account_row(QStringLiteral("معين"), moein, QStringLiteral("mmoein%1").arg(n),
+                                  QStringLiteral("moein_name%1").arg(n), account_level::ledger);
+            auto* t = account_row(QStringLiteral("تفصيلي"), taf, QStringLiteral("mtaf%1").arg(n),
+                                  QStringLiteral("taf_name%1").arg(n), account_level::detail);
             return std::pair{m, t};
         };
         std::tie(moein1_, taf1_) = pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);

@@ -167,6 +167,7 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent) : QW
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
     layout->addLayout(bottom);
+    resize(900, 600);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     try {
         form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));

@@ -329,7 +329,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
     layout->addLayout(bottom);
-    resize(980, 720);
+    resize(960, 600);
 
     const bool loaded = guarded(this, QStringLiteral("load"), [this, &s] {
         form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));

@@ -327,7 +327,7 @@ TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its
     EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «انتقال اسناد فروش» هنوز در دسترس نيست"));
 
     // Save and exit stay inside the window at the size it opens with and at a small one.
-    for (const QSize size : {QSize(980, 720), QSize(800, 520)}) {
+    for (const QSize size : {QSize(960, 600), QSize(800, 520)}) {
         screen.resize(size);
         screen.show();
         QCoreApplication::processEvents();
