@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QDir>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,12 +19,10 @@
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/sale_setup_tools.h"
-#include "masterdata/lists/list_queries.h"
 #include "masterdata/base_data/settings_form.h"
-#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/lists/list_queries.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
-#include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
 
@@ -226,53 +224,6 @@ const std::vector<setup_control>& controls() {
 }
 
 }  // namespace
-
-// The notice of a screen that is not built yet.
-QString not_available_text(const QString& caption) {
-    return QStringLiteral("صفحه «") + caption.trimmed() + QStringLiteral("» هنوز در دسترس نيست");
-}
-
-void open_registered_screen(QWidget* owner, const QString& name, const QString& right, const QString& caption) {
-    try {
-        if (name.startsWith(QStringLiteral("list_")) && !right.isEmpty() && !current_session().has_right(right)) {
-            prompts().message(owner, QStringLiteral("دسترسي نداريد"));
-            return;
-        }
-        if (name.startsWith(QStringLiteral("list_")) && name != QStringLiteral("list_dollar_change") &&
-            !screen_registry::has(name)) {
-            lists::open_list_editor(name);
-            return;
-        }
-        if (QWidget* existing = find_open_screen(name)) {
-            show_form(existing);
-            return;
-        }
-        if (!screen_registry::has(name)) {
-            prompts().notice(owner, not_available_text(caption.isEmpty() ? name : caption));
-            return;
-        }
-        if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
-    } catch (...) {
-        prompts().error(owner, std::current_exception(), name);
-    }
-}
-
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
-                            const QString& right, int per_row) {
-    auto* grid = new QGridLayout;
-    int i = 0;
-    for (const auto& [name, caption, screen] : openers) {
-        auto* b = new QPushButton(caption, owner);
-        b->setObjectName(QString::fromLatin1(name));
-        const QString target = screen;
-        const QString shown = caption;
-        QObject::connect(b, &QPushButton::clicked, owner,
-                         [owner, target, right, shown] { open_registered_screen(owner, target, right, shown); });
-        grid->addWidget(b, i / per_row, i % per_row);
-        ++i;
-    }
-    return grid;
-}
 
 sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("sale_setup"));

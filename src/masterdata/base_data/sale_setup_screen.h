@@ -6,26 +6,14 @@
 #include <vector>
 
 #include "masterdata/base_data/sale_settings.h"
+#include "masterdata/base_data/screen_openers.h"
 
 class QCheckBox;
-class QGridLayout;
 struct session_state;
 
 namespace masterdata::base_data {
 
 class settings_form;
-
-// The notice shown for a screen that is not built yet.
-QString not_available_text(const QString& caption);
-// Opens a screen of the suite by its registered name (the list editors by theirs, after the
-// check of `right` when one is given); a screen that is not built yet shows the notice naming
-// `caption` (the name when no caption is given).
-void open_registered_screen(QWidget* owner, const QString& name, const QString& right = {},
-                            const QString& caption = {});
-// A grid of buttons (object name, caption, screen name), `per_row` a row, that open those
-// screens; the list editors among them need `right`.
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
-                            const QString& right = {}, int per_row = 4);
 
 // The sales settings screen `sale_setup`: the company's sales settings on five pages, saved as
 // one row with its audit row, and the buttons that open the neighbouring tools.

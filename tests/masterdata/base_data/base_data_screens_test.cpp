@@ -13,6 +13,8 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
+#include "masterdata/base_data/base_data_screens.h"
+#include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
@@ -20,7 +22,11 @@
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
+#include "masterdata/lists/list_editor_config.h"
+#include "masterdata/lists/list_screens.h"
+#include "masterdata/stock_part.h"
 #include "platform/report/recording_target.h"
+#include "shell/screen_registry.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
@@ -359,6 +365,32 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(k.add_new_date, 2);
     EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
+}
+
+TEST_P(base_screens_test, every_base_data_leaf_opens_its_built_screen_or_says_it_is_not_built) {
+    register_base_data_screens();
+    masterdata::lists::register_list_screens();
+    masterdata::register_item_screens();
+    // The leaves whose screens are built must be reachable.
+    const QStringList built{QStringLiteral("sale_visitor"),    QStringLiteral("kharid_agent"),
+                            QStringLiteral("stock_dish"),      QStringLiteral("stock_stock"),
+                            QStringLiteral("list_in_out"),     QStringLiteral("list_result"),
+                            QStringLiteral("list_stock_request"), QStringLiteral("list_sale_price"),
+                            QStringLiteral("list_sale_tasviyeh")};
+    for (launcher_side side : {launcher_side::sale, launcher_side::kharid})
+        for (const launcher_node& n : launcher_tree(side)) {
+            if (n.screen.isEmpty()) continue;
+            const bool reachable =
+                screen_registry::has(n.screen) || masterdata::lists::find_list_editor(n.screen) != nullptr;
+            if (built.contains(n.screen)) EXPECT_TRUE(reachable) << n.screen.toStdString();
+            if (reachable) continue;
+            // A leaf whose screen is not built yet says so, naming the leaf.
+            QWidget owner;
+            prompts_.notices.clear();
+            open_registered_screen(&owner, n.screen, {}, n.text);
+            ASSERT_EQ(prompts_.notices.size(), 1) << n.screen.toStdString();
+            EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «") + n.text + QStringLiteral("» هنوز در دسترس نيست"));
+        }
 }
 
 TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_group) {
