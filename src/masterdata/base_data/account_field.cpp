@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "library/lookup_binding.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/lookup_combo.h"
@@ -52,11 +53,12 @@ widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, 
         hidden->setText(code);
         if (QLabel* l = name_label_of(box)) l->setText(box->value(QStringLiteral("name")).toString().trimmed());
     });
-    box->set_leave_check([box, hidden, parent] {
-        const QString t = account_text(box);
-        if (t.isEmpty() || t == hidden->text().trimmed()) return true;
-        prompts().message(parent, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-        return false;
+    // A typed code must be a listed account; once accepted it is the code taken, as a pick is.
+    require_in_list(box, parent);
+    QObject::connect(box, &widgets::lookup_combo::left, box, [box, hidden] {
+        const QString code = account_text(box);
+        hidden->setText(code);
+        if (QLabel* l = name_label_of(box)) l->setText(listed_name(box, code));
     });
     return box;
 }

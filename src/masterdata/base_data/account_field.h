@@ -15,7 +15,7 @@ class lookup_combo;
 // The account drop-downs of the settings and centre screens: a ledger (level 4) or detail
 // (level 5) account list matched on `number`, with a hidden companion box that holds the code
 // last taken from the list and, where the screen shows one, a label with the account's name.
-// Leaving a drop-down whose trimmed text is not empty and differs from its companion shows the
+// Leaving a drop-down whose trimmed text is not empty and names no listed account shows the
 // shared invalid-entry message and keeps the focus there: an account is only taken from its list.
 namespace masterdata::base_data {
 

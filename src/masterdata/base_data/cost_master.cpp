@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
 #include "masterdata/base_data/account_field.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
@@ -173,19 +174,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                                 QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     });
     connect(widen_, &QPushButton::clicked, this, [this] { widen(); });
-    // A class or group is taken from its list only; the list is read afresh before each choice.
-    for (auto [box, kind] : {std::pair{tabag_, tabag_kind}, std::pair{group_, group_kind}}) {
-        QComboBox* b = box;
-        const int k = kind;
-        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [this, b, k] {
-            const QString t = b->currentText().trimmed();
-            if (t.isEmpty()) return;
-            fill_list_box(b, k);
-            if (b->findText(t) >= 0) return;
-            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-            b->setFocus();
-        });
-    }
+    // A class or group is taken from its list only.
+    for (QComboBox* b : {tabag_, group_}) require_in_list(b, this);
     widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
     guarded(QStringLiteral("load"), [this, tabag_kind, group_kind] {
         if (moein1_) {  // private copies of the account lists, taken once

@@ -3,6 +3,7 @@
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -105,14 +106,7 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     if (side_.kind == cost_kind::center && c.table_exists(QStringLiteral("hasab_hasab"))) {
         for (const auto& [taf, moein] : {std::pair{r.taf1, r.moein1}, std::pair{r.taf2, r.moein2}}) {
             if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
-            const QVariant ok =
-                c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                           .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
-                                                q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
-                                                q(c, QStringLiteral("number"))),
-                                       1),
-                         {ctx_.company, moein.trimmed()});
-            if (!ok.isValid() || ok.toInt() == 0)
+            if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
                 return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
         }
     }

@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -16,15 +17,13 @@ QString q(const db::connection& c, const char* n) {
     return c.sql().quote(QString::fromLatin1(n));
 }
 
-// The account of that level and code: nullopt when missing, else its `taf_ok`.
+// The ledger account of that code: nullopt when missing, else whether it takes detail accounts
+// (1) or not (0); a detail account: 0 when it exists.
 std::optional<int> account(db::connection& c, int company, int level, const QString& code) {
-    const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                                    .arg(q(c, "taf_ok"), q(c, "hasab_hasab"), q(c, "company"),
-                                                         q(c, "level_hasab"), q(c, "number")),
-                                                1),
-                                  {company, level, code.trimmed()});
-    if (r.empty()) return std::nullopt;
-    return int(r.value_at(0, 0).toLongLong());
+    if (level == detail_level) return account_exists(c, company, level, code.trimmed()) ? std::optional<int>(0) : std::nullopt;
+    const auto takes = ledger_takes_detail(c, company, code.trimmed());
+    if (!takes) return std::nullopt;
+    return *takes ? 1 : 0;
 }
 
 std::optional<refusal> pair_check(db::connection& c, int company, const QString& moein, const QString& taf,

@@ -2,6 +2,8 @@
 
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/settings_row.h"
+#include "library/account_queries.h"
+#include "library/lookup_catalogue.h"
 #include "platform/db/connection.h"
 
 namespace masterdata::base_data {
@@ -208,13 +210,6 @@ std::optional<refusal> check_sale_settings(const sale_settings& s) {
 }
 
 std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s) {
-    const db::row_set ledgers = ledger_account_list(c, company);
-    const db::row_set details = detail_account_list(c, company);
-    auto known = [](const db::row_set& list, const QString& code) {
-        for (int i = 0; i < list.record_count(); ++i)
-            if (list.value_at(i, 0).toString() == code) return true;
-        return false;
-    };
     const std::vector<std::tuple<const QString*, bool, const char*>> fields{
         {&s.moein1, true, "moein_list1"},         {&s.moein2, true, "moein_list2"},
         {&s.moein3, true, "moein_list3"},         {&s.moein_takhfif, true, "moein_takhfif"},
@@ -227,9 +222,8 @@ std::optional<refusal> check_sale_accounts(db::connection& c, int company, const
     };
     for (const auto& [code, ledger, control] : fields) {
         const QString t = code->trimmed();
-        if (t.isEmpty() || known(ledger ? ledgers : details, t)) continue;
-        return refusal{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
-                                QString::fromLatin1(control)};
+        if (t.isEmpty() || account_exists(c, company, ledger ? ledger_level : detail_level, t)) continue;
+        return refusal{not_in_list_text(), QString::fromLatin1(control)};
     }
     return std::nullopt;
 }

@@ -122,11 +122,16 @@ TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_accoun
     pick(field<widgets::lookup_combo>(screen, "taf_list1"), QStringLiteral("50001"));
     EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
     EXPECT_EQ(field<QLabel>(screen, "taf_name1")->text(), QStringLiteral("شعبه مركزي"));
-    // A code typed rather than picked is refused when the drop-down is left.
+    // A code that names no listed account is refused when the drop-down is left; a listed one is
+    // taken as a pick is.
     auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
-    returns->setEditText(QStringLiteral("4102"));
+    returns->setEditText(QStringLiteral("4199"));
     EXPECT_FALSE(returns->leave());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    returns->setEditText(QStringLiteral("4102"));
+    EXPECT_TRUE(returns->leave());
+    EXPECT_EQ(field<QLabel>(screen, "moein_name2")->text(), QStringLiteral("تخفيفات"));
+    EXPECT_EQ(field<QLineEdit>(screen, "mmoein2")->text(), QStringLiteral("4102"));
     returns->setEditText(QString());
     field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
     field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
