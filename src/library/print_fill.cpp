@@ -27,12 +27,12 @@ void fill_page_number(report::report_run& r, const report::section& s) {
         r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
 }
 
-int fill_slots(report::report_run& r, const QString& prefix, int slots, const QStringList& values) {
-    for (int i = 1; i <= slots; ++i) {
+int fill_slots(report::report_run& r, const QString& prefix, int slot_count, const QStringList& values) {
+    for (int i = 1; i <= slot_count; ++i) {
         const QString name = prefix + QString::number(i);
         if (r.has_control(name)) r.ctl(name).text = i <= values.size() ? values[i - 1] : QString();
     }
-    return std::max(0, int(values.size()) - slots);
+    return std::max(0, int(values.size()) - slot_count);
 }
 
 int fill_slot_pages(report::report_run& r, int count, int per_page, const std::function<void(int entry, int slot)>& fill,

@@ -18,9 +18,9 @@ void fill_company_header(report::report_run& r, const session_state& s);
 // The page number `PageNum1` of the page footer; call from the run's format hook.
 void fill_page_number(report::report_run& r, const report::section& s);
 
-// Numbered slots: controls named `prefix` + 1 .. `prefix` + `slots` take the values in order;
+// Numbered slots: controls named `prefix` + 1 .. `prefix` + `slot_count` take the values in order;
 // the slots beyond the values are emptied. Returns how many values did not fit.
-int fill_slots(report::report_run& r, const QString& prefix, int slots, const QStringList& values);
+int fill_slots(report::report_run& r, const QString& prefix, int slot_count, const QStringList& values);
 
 // Continuation pages, the one way a fill procedure makes them: `count` entries, `per_page` slots
 // a page. `fill(entry, slot)` sets slot `slot` (1-based) from entry `entry` (0-based) and

@@ -254,12 +254,12 @@ TEST_F(report_run_test, header_lines_fit_their_boxes_and_cell_text_keeps_clear_o
                                     QStringLiteral("1405/01/15 10:20")),
                        make_control(control_kind::label, QStringLiteral("daftar"), 0, 400, 2400, 400,
                                     QStringLiteral(" سال مالي 1405"))};
-    section detail = make_section(section_kind::detail, QStringLiteral("Detail"), 400);
+    section footer = make_section(section_kind::report_footer, QStringLiteral("ReportFooter"), 400);
     control cell = make_control(control_kind::label, QStringLiteral("cell"), 0, 0, 3000, 400,
                                 QStringLiteral("كالاي شماره يك"));
     cell.border = true;
-    detail.controls = {cell};
-    l.sections = {header, detail};
+    footer.controls = {cell};
+    l.sections = {header, footer};
     const auto items = record(report_run(l).render());
     SCOPED_TRACE(dump(items).toStdString());
 
