@@ -6,7 +6,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata {

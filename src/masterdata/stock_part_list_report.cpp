@@ -1,6 +1,7 @@
 #include "masterdata/stock_part_list_report.h"
 
 #include "platform/report/layout_store.h"
+#include "library/print_fill.h"
 #include "platform/report/report_run.h"
 
 namespace masterdata {
@@ -48,8 +49,8 @@ report::layout stock_part1_rep_layout() {
                        text_control("company_name2", {}, 2500, 300, 5466),
                        text_control("company_name3", {}, 2500, 600, 5466),
                        text_control("Label11", QStringLiteral("ليست كالاها"), 2500, 950, 5466, 360, true),
-                       text_control("date_time", {}, 0, 0, 2400),
-                       text_control("daftar", {}, 0, 350, 2400)};
+                       text_control("date_time", {}, 0, 0, 2400, 400),
+                       text_control("daftar", {}, 0, 400, 2400, 400)};
     report::control logo;
     logo.kind = report::control_kind::picture;
     logo.name = QStringLiteral("Image1");
@@ -111,17 +112,7 @@ printed_list print_stock_part_list(const db::row_set& rows, const session_state&
     copy.move_first();
     run.set_data(copy);
     run.hooks.start = [&s, &remark](report::report_run& r) {
-        r.ctl(QStringLiteral("company_name1")).text = s.report_line1;
-        r.ctl(QStringLiteral("company_name2")).text = s.report_line2;
-        r.ctl(QStringLiteral("company_name3")).text = s.report_line3;
-        r.ctl(QStringLiteral("date_time")).text = s.print_hide_date_time != 0 ? QString() : s.print_server_time;
-        QImage logo;
-        report::control& image = r.ctl(QStringLiteral("Image1"));
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
-            image.picture = logo;
-        else
-            image.visible = false;
-        r.ctl(QStringLiteral("daftar")).text = QStringLiteral(" سال مالي ") + QString::number(s.fiscal_year);
+        fill_company_header(r, s);
         r.ctl(QStringLiteral("Text1")).text = remark;
     };
     run.hooks.fetch = [](report::report_run& r) {
@@ -129,10 +120,7 @@ printed_list print_stock_part_list(const db::row_set& rows, const session_state&
         if (const db::row_set* rec = r.record())
             r.ctl(QStringLiteral("field329")).text = rec->text(QStringLiteral("name"));
     };
-    run.hooks.format = [](report::report_run& r, report::section& sec) {
-        if (sec.kind == report::section_kind::page_footer)
-            r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
-    };
+    run.hooks.format = fill_page_number;
     return {run.render(), loaded.message};
 }
 

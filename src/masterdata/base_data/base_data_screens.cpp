@@ -13,7 +13,7 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/base_data/seller_control_screen.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::base_data {

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "platform/report/layout_store.h"
+#include "library/print_fill.h"
 #include "platform/report/report_run.h"
 
 namespace masterdata::base_data {
@@ -41,8 +42,8 @@ report::layout sale_visitor_rep_layout() {
                        text_control("company_name2", {}, 2500, 300, 5466),
                        text_control("company_name3", {}, 2500, 600, 5466),
                        text_control("Label11", QStringLiteral("ليست نماينده فروش / ويزيتورها"), 2500, 950, 5466, true),
-                       text_control("date_time", {}, 0, 0, 2400),
-                       text_control("daftar", {}, 0, 350, 2400),
+                       text_control("date_time", {}, 0, 0, 2400, 400),
+                       text_control("daftar", {}, 0, 400, 2400, 400),
                        text_control("Label1", QStringLiteral("رديف"), 9666, 1600, 800, true),
                        text_control("Label2", QStringLiteral("كد شخص"), 7266, 1600, 2400, true),
                        text_control("Label3", QStringLiteral("نام شخص"), 1800, 1600, 5466, true)};
@@ -82,26 +83,11 @@ printed_visitors print_sale_visitor_list(const db::row_set& rows, const session_
     db::row_set copy = rows.clone();
     copy.move_first();
     run.set_data(copy);
-    run.hooks.start = [&s](report::report_run& r) {
-        r.ctl(QStringLiteral("company_name1")).text = s.report_line1;
-        r.ctl(QStringLiteral("company_name2")).text = s.report_line2;
-        r.ctl(QStringLiteral("company_name3")).text = s.report_line3;
-        r.ctl(QStringLiteral("date_time")).text = s.print_hide_date_time != 0 ? QString() : s.print_server_time;
-        QImage logo;
-        report::control& image = r.ctl(QStringLiteral("Image1"));
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
-            image.picture = logo;
-        else
-            image.visible = false;
-        r.ctl(QStringLiteral("daftar")).text = QStringLiteral(" سال مالي ") + QString::number(s.fiscal_year);
-    };
+    run.hooks.start = [&s](report::report_run& r) { fill_company_header(r, s); };
     run.hooks.fetch = [](report::report_run& r) {
         r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
     };
-    run.hooks.format = [](report::report_run& r, report::section& sec) {
-        if (sec.kind == report::section_kind::page_footer)
-            r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
-    };
+    run.hooks.format = fill_page_number;
     return {run.render(), loaded.message};
 }
 
