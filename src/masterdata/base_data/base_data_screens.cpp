@@ -19,7 +19,6 @@
 namespace masterdata::base_data {
 
 void register_base_data_screens() {
-    register_base_data_layouts();
     register_screen(QStringLiteral("center"),
                     [](QWidget* p) { return new cost_master(current_session(), center_side(), p); });
     register_screen(QStringLiteral("projeh"),
