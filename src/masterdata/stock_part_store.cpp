@@ -2,7 +2,7 @@
 
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -276,7 +276,7 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     if (auto dup = check_item_duplicates(
             r, is_new, stored_code, stored_name, [this](const QString& k) { return code_exists(k); },
             [this](const QString& n) { return name_exists(n); }))
-        throw master_refusal(dup->message, dup->focus);
+        throw refusal(dup->message, dup->focus);
 
     const auto values = owned_values(r, ctx_.company);
     QStringList cols;

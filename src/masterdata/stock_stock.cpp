@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "masterdata/screen_prompts.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -121,7 +121,7 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
             const db::row_set& rows = box->rows();
             for (int i = 0; i < rows.record_count(); ++i)
                 if (rows.value_at(i, QStringLiteral("number")).toString() == t) return;
-            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            active_prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
             box->setFocus();
         });
     }
@@ -204,7 +204,7 @@ bool stock_stock::chk_sanad() {
         f = check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
     if (!f) f = store_.check_accounts(r);
     if (!f) return true;
-    prompts().message(this, f->message);
+    active_prompts().message(this, f->message);
     focus_field(f->focus);
     return false;
 }
@@ -212,20 +212,20 @@ bool stock_stock::chk_sanad() {
 bool stock_stock::chk_exist() {
     const auto hit = store_.chk_exist(stored_code());
     if (!hit) return false;
-    if (!hit->message.isEmpty()) prompts().message(this, hit->message);
+    if (!hit->message.isEmpty()) active_prompts().message(this, hit->message);
     return true;
 }
 
 std::optional<QString> stock_stock::save_record() {
     if (!adding() && chk_exist()) {
-        if (!prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
+        if (!active_prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
         name_->setText(old_name_->text());
         serial_->setText(stored_code());
     }
     // The code check comes after the history question, which may have put the loaded code back.
     const QString code = pad_warehouse_code(serial_->text().trimmed());
     if ((adding() || code != stored_code().trimmed()) && store_.code_exists(code)) {
-        prompts().message(this, stock_stock_msg::code_taken);
+        active_prompts().message(this, stock_stock_msg::code_taken);
         focus_field(QStringLiteral("Mserial"));
         return std::nullopt;
     }

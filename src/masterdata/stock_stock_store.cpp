@@ -1,7 +1,7 @@
 #include "masterdata/stock_stock_store.h"
 
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -178,9 +178,9 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
     db::transaction tx(cn);
     d.lock_numbering(cn, t_stock, ctx_.company);
     if ((is_new || r.name != old_name.trimmed()) && name_exists(r.name))
-        throw master_refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
+        throw refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
     if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
-        throw master_refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
+        throw refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
     const db::binds values = bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(),
                                     r.calculate, r.calculate_sec, ctx_.company});
     // An edited warehouse is updated in place, so that the columns this screen does not own

@@ -44,7 +44,7 @@ public:
                                                    const QString& old_name);
 
     // Saves a new warehouse or the one loaded under `loaded_code`; the code is padded. Throws
-    // master_refusal when the name or code was taken meanwhile.
+    // refusal when the name or code was taken meanwhile.
     stock_stock_record save(stock_stock_record r, bool is_new, const QString& loaded_code, const QString& old_name);
     void remove(const QString& loaded_code, const QString& name);
 

@@ -23,6 +23,7 @@
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "platform/report/layout_file.h"
 #include "platform/report/layout_store.h"
@@ -30,7 +31,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
-#include "scripted_prompts.h"
+#include "library/scripted_prompts.h"
 #include "test_db.h"
 
 using namespace masterdata;
@@ -67,7 +68,7 @@ protected:
     }
 
     session_state session;
-    masterdata_test::scripted_prompts said;
+    scripted_prompts said;
 };
 
 }  // namespace
@@ -83,7 +84,7 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
     click(screen, "m_update");  // nothing typed
     ASSERT_EQ(said.messages.size(), 1);
-    EXPECT_EQ(said.messages.last(), stock_part_msg::no_code);
+    EXPECT_EQ(said.messages.last(), item_texts::part::no_code);
 
     type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
     click(screen, "m_update");
@@ -96,7 +97,7 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     click(screen, "m_append");
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
     click(screen, "m_update");
-    EXPECT_EQ(said.messages.last(), stock_part_msg::code_taken);
+    EXPECT_EQ(said.messages.last(), item_texts::part::code_taken);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
     click(screen, "m_cancel");
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
@@ -142,7 +143,7 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     click(screen, "m_delete");
     ASSERT_EQ(said.messages.size(), 2);
     EXPECT_EQ(said.messages[0], QStringLiteral(" كد كالا در اسناد اعلاميه فروش محصولات داراي گردش ميباشد "));
-    EXPECT_EQ(said.messages[1], stock_part_msg::cannot_delete);
+    EXPECT_EQ(said.messages[1], item_texts::part::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
 
     // Saving it with a new code and name keeps the stored ones after the question.
@@ -150,7 +151,7 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     field(screen, "mname")->setText(QStringLiteral("پيچ نو"));
     field(screen, "mfanni")->setText(QStringLiteral("فولادي"));
     click(screen, "m_update");
-    EXPECT_EQ(said.questions.last(), stock_part_msg::in_use_question);
+    EXPECT_EQ(said.questions.last(), item_texts::part::in_use_question);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"),
                     conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
                         conn().sql().quote(QStringLiteral("fanni")) + " = ?",
@@ -309,7 +310,7 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     auto* items = field<QComboBox>(dialog, "part_list");
     ASSERT_EQ(items->count(), 1);
     dialog.apply();  // no item chosen
-    EXPECT_EQ(said.messages.last(), stock_rename_msg::no_item);
+    EXPECT_EQ(said.messages.last(), item_texts::rename::no_item);
     items->setCurrentIndex(0);
     items->setEditText(items->itemText(0));
     field(dialog, "mpart")->setText(QStringLiteral("P-100"));
@@ -318,7 +319,7 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100'"),
               1);
     dialog.apply();
-    EXPECT_EQ(said.notices.last(), stock_rename_msg::done);
+    EXPECT_EQ(said.notices.last(), item_texts::rename::done);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"),
               1);
 
@@ -327,10 +328,10 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     first->add_row({QStringLiteral("قرمز")});
     first->add_row({QStringLiteral("قرمز")});
     lists.save_list(attribute1_kind);
-    EXPECT_EQ(said.messages.last(), stock_dish_msg::duplicate);
+    EXPECT_EQ(said.messages.last(), item_texts::dish::duplicate);
     first->set_text(1, QStringLiteral("name"), QStringLiteral("آبي"));
     lists.save_list(attribute1_kind);
-    EXPECT_EQ(said.notices.last(), stock_part_msg::saved);
+    EXPECT_EQ(said.notices.last(), item_texts::part::saved);
     EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("code")) + " = 94"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
@@ -374,7 +375,7 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
     ASSERT_FALSE(said.messages.isEmpty());
     EXPECT_EQ(said.messages.last(),
               QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره 1402"));
-    EXPECT_EQ(said.questions.last(), stock_stock_msg::in_use_question);
+    EXPECT_EQ(said.questions.last(), item_texts::stock::in_use_question);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock"),
                     d.quote(QStringLiteral("serial")) + " = '001' AND " + d.quote(QStringLiteral("name")) +
@@ -382,7 +383,7 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
                     {QStringLiteral("مركزي"), QStringLiteral("انبار شماره يك")}),
               1);
     click(screen, "m_delete");
-    EXPECT_EQ(said.messages.last(), stock_stock_msg::cannot_delete);
+    EXPECT_EQ(said.messages.last(), item_texts::stock::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
 }
 

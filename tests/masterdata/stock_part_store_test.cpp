@@ -1,8 +1,9 @@
 #include "masterdata/stock_part_store.h"
 
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -100,15 +101,15 @@ TEST_P(stock_part_store_test, duplicate_code_or_name_is_refused_even_inside_the_
     try {
         s.save(item(QStringLiteral(" 100"), QStringLiteral("مهره")), true, {}, {});
         FAIL() << "duplicate code saved";
-    } catch (const master_refusal& e) {
-        EXPECT_EQ(e.message(), stock_part_msg::code_taken);
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), item_texts::part::code_taken);
         EXPECT_EQ(e.focus(), QStringLiteral("mnumber"));
     }
     try {
         s.save(item(QStringLiteral("101"), QStringLiteral("پيچ")), true, {}, {});
         FAIL() << "duplicate name saved";
-    } catch (const master_refusal& e) {
-        EXPECT_EQ(e.message(), stock_part_msg::name_taken);
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), item_texts::part::name_taken);
     }
     EXPECT_EQ(count(c, QStringLiteral("stock_part")), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_part_place")), 1);
