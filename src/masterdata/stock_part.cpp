@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
@@ -59,13 +60,33 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     auto* picture = new QWidget;
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs_->addTab(find, QStringLiteral("جستجو"));
-    tabs_->addTab(list, QStringLiteral("ليست اطلاعات"));
+    tabs_->addTab(list, QStringLiteral("ليست اطلاعات  "));
     tabs_->addTab(picture, QStringLiteral("تصوير"));
     build_entry_tab(entry);
     build_search_tab(find);
     results_ = new widgets::data_grid(list);
     results_->setObjectName(QStringLiteral("SSDBGrid3"));
     results_->set_read_only(true);
+    {
+        std::vector<widgets::grid_column> cols;
+        const std::pair<const char*, QString> captions[] = {
+            {"iran_code", QStringLiteral("شناسه کالا")},  {"number", QStringLiteral("كد كالا")},
+            {"name", QStringLiteral("نام كالا")},         {"unit", QStringLiteral("واحد كالا")},
+            {"tabag", QStringLiteral("طبقه كالا")},       {"band", QStringLiteral("گروه كالا")},
+            {"country", QStringLiteral("كشور سازنده")},   {"barcode", QStringLiteral("باركد")},
+            {"name_latin", QStringLiteral("نام لاتين")},  {"fanni", QStringLiteral("مشخصات فني")},
+            {"standard", QStringLiteral("قيمت استاندارد")}, {"price", QStringLiteral("قيمت فروش")},
+            {"min_inv", QStringLiteral("حداقل موجودي")},  {"max_inv", QStringLiteral("حداكثر موجودي")},
+            {"limit_inv", QStringLiteral("نقطه سفارش")},  {"order_inv", QStringLiteral("ميزان سفارش")}};
+        for (const auto& [name, caption] : captions) {
+            widgets::grid_column c = grid_col(QString::fromLatin1(name), caption, std::string_view(name) == "name" ? 200 : 100);
+            if (std::string_view(name) == "standard") c.format = QStringLiteral("###,##0.0#");
+            for (const char* n : {"price", "min_inv", "max_inv", "limit_inv", "order_inv"})
+                if (std::string_view(name) == n) c.format = QStringLiteral("###,###");
+            cols.push_back(c);
+        }
+        results_->set_columns(cols);
+    }
     (new QVBoxLayout(list))->addWidget(results_);
     build_picture_tab(picture);
     for (QLineEdit* e :

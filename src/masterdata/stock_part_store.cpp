@@ -5,6 +5,7 @@
 #include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
@@ -415,11 +416,7 @@ bool stock_part_store::has_base_data_right(const QString& right_text) {
 qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
     db::connection& cn = c();
     db::transaction tx(cn);
-    cn.sql().lock_numbering(cn, QStringLiteral("stock_part_mix"), ctx_.company);
-    const qint64 serial = cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = ?")
-                                        .arg(q(cn, "serial"), q(cn, "stock_part_mix"), q(cn, "company")),
-                                    {ctx_.company})
-                              .toLongLong();
+    const qint64 serial = db::next_serial(cn, {QStringLiteral("stock_part_mix"), ctx_.company});
     int radif = 0;
     for (const QString& code : codes) {
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -344,6 +345,13 @@ TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared
     field(screen, "mnumber1")->setText(QStringLiteral("12%"));
     click(screen, "m_calc");
     ASSERT_EQ(screen.search_result().record_count(), 2);
+    // The result list shows its sixteen columns under their Persian captions.
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(results->column_count(), 16);
+    EXPECT_EQ(results->column(QStringLiteral("name_latin")).caption, QStringLiteral("نام لاتين"));
+    for (const QString& c : results->column_names())
+        EXPECT_FALSE(results->column(c).caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << c.toStdString();
+    EXPECT_EQ(results->text(0, QStringLiteral("name")), QStringLiteral("كالا 120"));
     click(screen, "m_first");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
     click(screen, "m_next");
