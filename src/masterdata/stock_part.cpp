@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QScrollArea>
 #include <string_view>
 
 #include "library/jalali_calendar.h"
@@ -51,9 +52,15 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     setWindowTitle(QStringLiteral("فرم تعريف كالا & انبارداري "));
     numbers_ = new number_fields(this);
     auto* outer = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The tabs scroll when the work area (at a large zoom step) is smaller than they need.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(tabs_);
+    scroll->setWidget(tabs_);
+    outer->addWidget(scroll);
     auto* entry = new QWidget;
     auto* find = new QWidget;
     auto* list = new QWidget;
@@ -105,6 +112,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     use_saved_layout(similar_, QStringLiteral("stock_part1.grd"));
     use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
     mattach_->installEventFilter(this);
+    fit_to_work_area(this, tabs_->sizeHint() + QSize(24, 24), s.zoom);
     guarded(QStringLiteral("load"), [&] {
         fill_pickers();
         const QString wanted = open_part_number.trimmed();

@@ -7,7 +7,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <functional>
+
+#include "library/show_form.h"
+#include "platform/widgets/widgets_style.h"
 
 #include "masterdata/stock_part_record.h"
 #include "platform/widgets/text_format.h"
@@ -65,6 +71,21 @@ inline QString whole_text(qint64 v) {
 }
 inline QString hundredths_text(qint64 v, const char* pattern) {
     return widgets::format_number(text::hundredths_literal(v), QString::fromLatin1(pattern));
+}
+
+// Gives a screen the size its content needs, but no more than the work area holds once the
+// screen has been enlarged by the zoom factor; what does not fit then scrolls.
+inline void fit_to_work_area(QWidget* screen, QSize wanted, int zoom) {
+    QSize room;
+    if (QMdiArea* area = mdi_area())
+        room = area->viewport()->size() - QSize(16, 40);  // the child window's frame and title
+    else if (QScreen* display = QGuiApplication::primaryScreen())
+        room = display->availableGeometry().size() - QSize(16, 40);
+    if (room.isValid() && room.width() > 0 && room.height() > 0) {
+        const double f = widgets::widgets_style::factor(zoom);
+        wanted = wanted.boundedTo(QSize(int(room.width() / f), int(room.height() / f)));
+    }
+    screen->resize(wanted);
 }
 
 }  // namespace masterdata::stock_part_controls

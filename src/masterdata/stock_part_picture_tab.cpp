@@ -64,7 +64,7 @@ void stock_part::build_picture_tab(QWidget* page) {
                          {"picture_delete", QStringLiteral("حذف تصوير"), &stock_part::picture_delete},
                          {"picture_pre", QStringLiteral("تصوير قبلي"), &stock_part::picture_previous},
                          {"picture_next", QStringLiteral("تصوير بعدي"), &stock_part::picture_next},
-                         {"mprint", QString(), &stock_part::picture_print}};
+                         {"mprint", QStringLiteral("چاپ"), &stock_part::picture_print}};
     for (const b& x : buttons) {
         QPushButton* p = push(page, x.name, x.caption);
         row->addWidget(p);
