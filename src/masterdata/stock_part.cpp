@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <string_view>
 
+#include "library/field_binding.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/show_form.h"
@@ -43,6 +44,56 @@
 namespace masterdata {
 
 using namespace stock_part_controls;
+
+// The item's fields on the data-entry tab, by object name, with their display forms.
+const field_binding<stock_part_record>& stock_part_fields() {
+    using R = stock_part_record;
+    static const auto b = field_binding<R>()
+                              .text(QStringLiteral("mnumber"), &R::number)
+                              .text(QStringLiteral("mname"), &R::name)
+                              .text(QStringLiteral("miran_code"), &R::iran_code)
+                              .text(QStringLiteral("mnagash"), &R::nagash)
+                              .text(QStringLiteral("mtabag"), &R::tabag)
+                              .text(QStringLiteral("mband"), &R::band)
+                              .text(QStringLiteral("mband1"), &R::band1)
+                              .text(QStringLiteral("mband2"), &R::band2)
+                              .text(QStringLiteral("mcountry"), &R::country)
+                              .text(QStringLiteral("munit"), &R::unit)
+                              .text(QStringLiteral("munit1"), &R::unit1)
+                              .text(QStringLiteral("munit2"), &R::unit2)
+                              .quantity(QStringLiteral("mzarib1"), &R::zarib1, QStringLiteral("####.##"))
+                              .quantity(QStringLiteral("mzarib2"), &R::zarib2, QStringLiteral("####.##"))
+                              .quantity(QStringLiteral("mstandard"), &R::standard, QStringLiteral("###,##0.0#"))
+                              .money(QStringLiteral("mprice"), &R::price, QStringLiteral("###,###"))
+                              .rate(QStringLiteral("marzesh_number"), &R::arzesh_number, QString())
+                              .integer(QStringLiteral("mgardesh"), &R::gardesh)
+                              .integer(QStringLiteral("mmin_inv"), &R::min_inv, QStringLiteral("###,###"))
+                              .integer(QStringLiteral("mmax_inv"), &R::max_inv, QStringLiteral("###,###"))
+                              .integer(QStringLiteral("mlimit_inv"), &R::limit_inv, QStringLiteral("###,###"))
+                              .integer(QStringLiteral("morder_inv"), &R::order_inv, QStringLiteral("###,###"))
+                              .quantity(QStringLiteral("mquantity"), &R::quantity, QStringLiteral("###,###.##"))
+                              .quantity(QStringLiteral("mf_quantity"), &R::f_quantity, QStringLiteral("###,###.##"))
+                              .money(QStringLiteral("mmax_kharid"), &R::max_kharid)
+                              .money(QStringLiteral("mlast_kharid"), &R::last_kharid)
+                              .money(QStringLiteral("mmax_sale"), &R::max_sale)
+                              .money(QStringLiteral("mlast_sale"), &R::last_sale)
+                              .date(QStringLiteral("mdate"), &R::date)
+                              .flag(QStringLiteral("mactive"), &R::active)
+                              .flag(QStringLiteral("mkhadamat"), &R::khadamat)
+                              .flag(QStringLiteral("marzesh"), &R::arzesh)
+                              .flag(QStringLiteral("mactive_PRODUCT"), &R::active_product)
+                              .flag(QStringLiteral("mACTIVE_STOCK"), &R::active_stock)
+                              .flag(QStringLiteral("mACTIVE_AMVAL"), &R::active_amval)
+                              .flag(QStringLiteral("mACTIVE_KHARID"), &R::active_kharid)
+                              .flag(QStringLiteral("mACTIVE_SALE"), &R::active_sale)
+                              .flag(QStringLiteral("mACTIVE_MAVAD"), &R::active_mavad)
+                              .text(QStringLiteral("mfanni"), &R::fanni)
+                              .text(QStringLiteral("mbarcode"), &R::barcode)
+                              .text(QStringLiteral("mattach"), &R::attach)
+                              .text(QStringLiteral("mname_latin"), &R::name_latin)
+                              .text(QStringLiteral("mnumber_latin"), &R::number_latin);
+    return b;
+}
 
 
 stock_part::stock_part(session_state& s, const QString& open_part_number, QWidget* parent)
@@ -194,50 +245,11 @@ bool stock_part::load_record(const QString& code) {
 
 void stock_part::copy_to_mem() {
     const stock_part_record& r = shown_;
-    mnumber_->setText(r.number);
-    mname_->setText(r.name);
-    miran_code_->setText(r.iran_code);
-    mnagash_->setText(r.nagash);
-    const std::pair<QComboBox*, QString> pickers[] = {{mtabag_, r.tabag}, {mband_, r.band},       {mband1_, r.band1},
-                                                      {mband2_, r.band2}, {mcountry_, r.country}, {munit_, r.unit},
-                                                      {munit1_, r.unit1}, {munit2_, r.unit2}};
-    for (const auto& [box, value] : pickers) {
-        box->setEditText(value);
-        box->setProperty("mirror", value);  // the value loaded with the item is accepted as it is
-    }
-    mzarib1_->setText(r.zarib1 ? hundredths_text(r.zarib1, "####.##") : QString());
-    mzarib2_->setText(r.zarib2 ? hundredths_text(r.zarib2, "####.##") : QString());
-    mstandard_->setText(hundredths_text(r.standard, "###,##0.0#"));
-    mprice_->setText(whole_text(r.price));
-    marzesh_number_->setText(QString::number(r.arzesh_number / 100));
-    mgardesh_->setText(QString::number(r.gardesh));
-    for (auto [e, v] : {std::pair{mmin_inv_, r.min_inv},
-                        {mmax_inv_, r.max_inv},
-                        {mlimit_inv_, r.limit_inv},
-                        {morder_inv_, r.order_inv}})
-        e->setText(whole_text(v));
-    mquantity_->setText(hundredths_text(r.quantity, "###,###.##"));
-    mf_quantity_->setText(hundredths_text(r.f_quantity, "###,###.##"));
-    mmax_kharid_->setText(whole_text(r.max_kharid));
-    mlast_kharid_->setText(whole_text(r.last_kharid));
-    mmax_sale_->setText(whole_text(r.max_sale));
-    mlast_sale_->setText(whole_text(r.last_sale));
+    stock_part_fields().load(this, r);
+    for (QComboBox* box : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
+        box->setProperty("mirror", box->currentText());  // the value loaded with the item is accepted as it is
     const QString d = r.date.trimmed();
     mdate_->set_date_text(d.isEmpty() || d == QStringLiteral("/  /") ? widgets::jalali_date_edit::empty_date : r.date);
-    mactive_->setChecked(r.active);
-    mkhadamat_->setChecked(r.khadamat);
-    marzesh_->setChecked(r.arzesh);
-    f_product_->setChecked(r.active_product);
-    f_stock_->setChecked(r.active_stock);
-    f_amval_->setChecked(r.active_amval);
-    f_kharid_->setChecked(r.active_kharid);
-    f_sale_->setChecked(r.active_sale);
-    f_mavad_->setChecked(r.active_mavad);
-    mfanni_->setText(r.fanni);
-    mbarcode_->setText(r.barcode);
-    mattach_->setPlainText(r.attach);
-    mname_latin_->setText(r.name_latin);
-    mnumber_latin_->setText(r.number_latin);
     places_->clear_rows();
     for (const stock_part_place_row& p : r.places) {
         auto shown = [](const QString& v) { return v.trimmed() == QStringLiteral("0") ? QString() : v; };
@@ -254,19 +266,10 @@ void stock_part::empty_file() {
     // Every field that an item fills is emptied, so that an empty screen shows nothing of the
     // item shown before (its units, factors, tax and stock figures included).
     shown_ = {};
-    for (QLineEdit* e : {mnumber_, mname_, miran_code_, mnagash_, mbarcode_, mbarcode_view_, mname_latin_,
-                         mnumber_latin_, mfanni_, mzarib1_, mzarib2_, marzesh_number_, mgardesh_, mquantity_,
-                         mf_quantity_, mmax_kharid_, mlast_kharid_, mmax_sale_, mlast_sale_})
-        e->clear();
-    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
-        p->setEditText(QString());
+    stock_part_fields().clear(this);
+    mbarcode_view_->clear();
+    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
         p->setProperty("mirror", QString());
-    }
-    for (QLineEdit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_}) e->clear();
-    mattach_->clear();
-    mdate_->clear_date();
-    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_})
-        c->setChecked(false);
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
     set_stored_code(QString());
     set_fields_enabled(false);
@@ -276,7 +279,7 @@ void stock_part::empty_file() {
 
 void stock_part::begin_new() {
     // The code, name, class, groups, units and factors of the item shown stay as a starting point.
-    shown_.quantity = shown_.f_quantity = 0;
+    shown_.quantity = shown_.f_quantity = record_quantity();
     mactive_->setChecked(true);
     mkhadamat_->setChecked(false);
     marzesh_->setChecked(false);
@@ -295,45 +298,12 @@ void stock_part::begin_new() {
 }
 
 stock_part_record stock_part::read_fields() {
-    stock_part_record r;
-    r.number = mnumber_->text();
-    r.name = mname_->text();
-    r.iran_code = miran_code_->text();
-    r.nagash = mnagash_->text();
-    r.tabag = mtabag_->currentText();
-    r.band = mband_->currentText();
-    r.band1 = mband1_->currentText();
-    r.band2 = mband2_->currentText();
-    r.country = mcountry_->currentText();
-    r.unit = munit_->currentText();
-    r.unit1 = munit1_->currentText();
-    r.unit2 = munit2_->currentText();
-    // Only called with every number box holding a number (chk_sanad refuses the others first).
-    r.zarib1 = hundredths_of(mzarib1_);
-    r.zarib2 = hundredths_of(mzarib2_);
-    r.standard = hundredths_of(mstandard_);
-    r.price = whole_of(mprice_);
-    r.arzesh_number = whole_of(marzesh_number_) * 100;
-    r.gardesh = whole_of(mgardesh_);
-    r.min_inv = whole_of(mmin_inv_);
-    r.max_inv = whole_of(mmax_inv_);
-    r.limit_inv = whole_of(mlimit_inv_);
-    r.order_inv = whole_of(morder_inv_);
-    r.active = mactive_->isChecked();
-    r.khadamat = mkhadamat_->isChecked();
-    r.arzesh = marzesh_->isChecked();
-    r.active_product = f_product_->isChecked();
-    r.active_stock = f_stock_->isChecked();
-    r.active_amval = f_amval_->isChecked();
-    r.active_kharid = f_kharid_->isChecked();
-    r.active_sale = f_sale_->isChecked();
-    r.active_mavad = f_mavad_->isChecked();
-    r.fanni = mfanni_->text();
-    r.barcode = mbarcode_->text();
-    r.date = mdate_->date_text();
-    r.attach = mattach_->toPlainText();
-    r.name_latin = mname_latin_->text();
-    r.number_latin = mnumber_latin_->text();
+    // A box that holds no number is a refusal naming it (chk_sanad has said so before a save).
+    stock_part_record r = shown_;
+    stock_part_fields().read(this, r);
+    r.places.clear();
+    r.similar.clear();
+    r.indicators.clear();
     for (int i = 0; i < places_->row_count(); ++i) {
         r.places.push_back({places_->text(i, QStringLiteral("stock_code")), places_->text(i, QStringLiteral("stock")),
                             places_->text(i, QStringLiteral("vorood")), places_->text(i, QStringLiteral("room")),
@@ -344,13 +314,6 @@ stock_part_record stock_part::read_fields() {
         r.indicators.push_back(
             {shakhes_->text(i, QStringLiteral("shakhes")), shakhes_->text(i, QStringLiteral("description"))});
     return r;
-}
-
-qint64 stock_part::hundredths_of(const QLineEdit* e) const {
-    return numbers_->hundredths(e).value_or(0);
-}
-qint64 stock_part::whole_of(const QLineEdit* e) const {
-    return hundredths_of(e) / 100;
 }
 
 bool stock_part::chk_sanad() {

@@ -240,8 +240,10 @@ void stock_part::build_entry_tab(QWidget* page) {
     grid->addLayout(editor_row, r++, 0, 1, 6);
     connect(build, &QPushButton::clicked, this, [this] { on_build_code(); });
     connect(make_name, &QPushButton::clicked, this, [this] {
-        mname_->setText(build_item_name(read_fields()));
-        mname_->setFocus();
+        guarded(QStringLiteral("SSCommand13"), [this] {
+            mname_->setText(build_item_name(read_fields()));
+            mname_->setFocus();
+        });
     });
     // Leaving the date box checks the date; leaving a free-text box checks its text.
     connect(mdate_, &QLineEdit::editingFinished, this, [this] {

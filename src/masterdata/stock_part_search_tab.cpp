@@ -179,8 +179,9 @@ void stock_part::search() {
     s.barcode = mbarcode1_->text();
     auto range = [this](QLineEdit* a, QLineEdit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
         if (a->text().trimmed().isEmpty() || b->text().trimmed().isEmpty()) return;
-        from = whole_of(a);
-        to = whole_of(b);
+        // Both boxes hold numbers (checked above); whole-number boxes keep whole values.
+        from = numbers_->hundredths(a).value_or(0) / 100;
+        to = numbers_->hundredths(b).value_or(0) / 100;
     };
     range(mstandard1_, mstandard2_, s.standard_from, s.standard_to);
     range(mprice1_, mprice2_, s.price_from, s.price_to);

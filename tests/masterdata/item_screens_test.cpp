@@ -464,8 +464,8 @@ TEST_P(item_screens_test, number_boxes_refuse_what_is_not_a_number_and_read_pers
     EXPECT_EQ(said.notices.last(), QStringLiteral(" ذخيره شد "));
     auto saved = stock_part_store(masterdata_test::context(conn())).load(QStringLiteral("100"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->price, 12500);
-    EXPECT_EQ(saved->standard, 123450);
+    EXPECT_EQ(saved->price, record_money::from_rials(12500));
+    EXPECT_EQ(saved->standard, *record_quantity::parse(u"1234.5"));
 }
 
 TEST(number_fields, reading_a_box_never_changes_the_number) {

@@ -70,9 +70,9 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
         {[](stock_part_record& r) { r.name = QStringLiteral("\t\r "); }, item_texts::part::no_name,
          QStringLiteral("mname")},
         {[](stock_part_record& r) { r.unit.clear(); }, item_texts::part::no_unit, QStringLiteral("munit")},
-        {[](stock_part_record& r) { r.zarib1 = 10000000; }, item_texts::part::factor_too_large,
+        {[](stock_part_record& r) { r.zarib1 = *record_quantity::parse(u"100000"); }, item_texts::part::factor_too_large,
          QStringLiteral("mzarib1")},
-        {[](stock_part_record& r) { r.zarib2 = 10000000; }, item_texts::part::factor_too_large,
+        {[](stock_part_record& r) { r.zarib2 = *record_quantity::parse(u"100000"); }, item_texts::part::factor_too_large,
          QStringLiteral("mzarib2")},
     };
     for (const field_case& c : cases) {
@@ -84,7 +84,7 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
         EXPECT_EQ(f->focus, c.focus);
     }
     stock_part_record max = ok;
-    max.zarib1 = max_zarib_hundredths;  // 99999.99 is accepted
+    max.zarib1 = *record_quantity::parse(u"99999.99");  // 99999.99 is accepted
     EXPECT_FALSE(check_item_fields(max));
 
     // Duplicates are asked only for a new code or name; blanks around the code are no change.

@@ -30,9 +30,9 @@ stock_part_record item(const QString& code, const QString& name) {
     r.name = name;
     r.unit = QStringLiteral("عدد");
     r.active = 1;
-    r.price = 125000;
-    r.standard = 123457;
-    r.zarib1 = 1200;
+    r.price = record_money::from_rials(125000);
+    r.standard = *record_quantity::parse(u"1234.57");
+    r.zarib1 = *record_quantity::parse(u"12");
     r.date = QStringLiteral("1400/01/01");
     r.places.push_back({QString(), {}, QStringLiteral("در 1"), QStringLiteral("0"), {}, {}});
     r.similar = {QStringLiteral("200"), QStringLiteral(" ")};
@@ -52,9 +52,9 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->name, QStringLiteral("پيچشش"));
     EXPECT_EQ(loaded->date, QStringLiteral("1403/05/20"));  // a new item is dated today
-    EXPECT_EQ(loaded->standard, 123457);
-    EXPECT_EQ(loaded->price, 125000);
-    EXPECT_EQ(loaded->zarib1, 1200);
+    EXPECT_EQ(loaded->standard, *record_quantity::parse(u"1234.57"));
+    EXPECT_EQ(loaded->price, record_money::from_rials(125000));
+    EXPECT_EQ(loaded->zarib1, *record_quantity::parse(u"12"));
     ASSERT_EQ(loaded->places.size(), 1u);
     EXPECT_EQ(loaded->places[0].stock, QStringLiteral("0"));                  // no warehouse chosen
     EXPECT_EQ(loaded->similar, std::vector<QString>{QStringLiteral("200")});  // blank codes are not saved
