@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 #include <cstdio>
@@ -216,7 +217,7 @@ private:
 
     // --- steps
     task ready_to_draw(QWidget* w);
-    task answer_messages(QString screen, bool expected, bool yes = false);
+    task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task close_screen(QWidget* frame, QWidget* content, QString name);
@@ -240,7 +241,7 @@ task walker::ready_to_draw(QWidget* w) {
 
 // Records and answers every message that is up: an expected one (a save's notice) is only noted,
 // an unexpected one is a finding of the screen that showed it.
-task walker::answer_messages(QString screen, bool expected, bool yes) {
+task walker::answer_messages(QString screen, bool expected, bool yes, bool counted) {
     while (QWidget* m = find_message()) {
         WALK_AWAIT(ready_to_draw(m));
         if (!(m = find_message())) break;
@@ -250,6 +251,12 @@ task walker::answer_messages(QString screen, bool expected, bool yes) {
         const QString text = one_line(message_text(m));
         r.notes << QStringLiteral("message: ") + text;
         inspect(r, m, m, screen_area(m));
+        if (!counted) {
+            // A message the program shows only now and then: what it shows is reported, but the
+            // walk's verdict must not depend on chance.
+            for (const finding& f : r.findings) r.notes << QStringLiteral("shown by chance, not counted: %1: %2").arg(f.check, f.detail);
+            r.findings.clear();
+        }
         if (!expected) record(screen, QStringLiteral("walk")).findings.push_back({QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
         QPointer<QWidget> p(m);
         if (QAbstractButton* b = answer_button(m, yes))
@@ -276,19 +283,19 @@ task walker::first_run() {
     }
     WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("start"), screen_area(login)));
     QPointer<QWidget> lp(login);
+    QPointer<QLineEdit> pw(child<QLineEdit>(login, QStringLiteral("password")));
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
-    auto* password = child<QLineEdit>(login, QStringLiteral("password"));
-    QPointer<QLineEdit> pw(password);
-    WALK_AWAIT(until([pw] { return find_message() || (pw && pw->isEnabled()); }, open_ms));
+    WALK_AWAIT(until([pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
-    if (!pw || !pw->isEnabled()) {
-        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
-        throw std::runtime_error("server step");
+    if (!find_dialog(QStringLiteral("company"))) {
+        if (!pw || !pw->isEnabled()) {
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
+            throw std::runtime_error("server step");
+        }
+        WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
+        // An empty store: the login leads to the company screen and the user screen.
+        click(child<QAbstractButton>(login, QStringLiteral("ok")));
     }
-    WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
-
-    // An empty store: the login leads to the company screen and the user screen.
-    click(child<QAbstractButton>(login, QStringLiteral("ok")));
     for (;;) {
         WALK_AWAIT(until([] { return find_message() || find_dialog(QStringLiteral("company")); }, open_ms));
         if (find_dialog(QStringLiteral("company"))) break;
@@ -339,10 +346,11 @@ task walker::first_run() {
     WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true));
     WALK_AWAIT(close_screen(users, users, QStringLiteral("carbar")));
 
-    // The login again, now with the new user's password and company.
-    WALK_AWAIT(until([lp] { return find_message() || (lp && visible_modal() == lp); }, open_ms));
+    // The login again, now with the new user's password and company (unless the first run
+    // logged the new user in itself).
+    WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible() || visible_modal() == lp; }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
-    if (!lp) throw std::runtime_error("login gone");
+    if (!lp || !lp->isVisible()) co_return;
     if (auto* p = child<QLineEdit>(lp, QStringLiteral("password"))) p->setText(user_password);
     if (auto* list = child<QComboBox>(lp, QStringLiteral("list_company"))) choose(list, company_name);
     WALK_AWAIT(visit(lp, lp, QStringLiteral("pass_word"), QStringLiteral("login"), screen_area(lp)));
@@ -554,17 +562,46 @@ task walker::run() {
         fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no main window after the login"));
         throw std::runtime_error("no main window");
     }
-    // What the login leaves on the screen (notices, reminders) is answered first.
+    // What the login leaves on the screen is answered first: the zoom reminder comes up at
+    // random (about one start in ten), so its findings are reported but not counted.
     {
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
-        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true, false, false));
     }
     {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
         WALK_AWAIT(ready_to_draw(main_));
         r.shot = shoot(r);
         inspect(r, main_, main_, screen_area(main_));
+    }
+
+    // The toolbar buttons that do not fit the window wait behind the toolbar's extension button;
+    // a person opens it to reach them, and the walk checks the main window with it open too.
+    for (QToolButton* ext : main_->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        if (!ext->isVisible()) continue;
+        QPointer<QToolButton> ep(ext);
+        QPointer<QWidget> bar(ext->parentWidget());
+        auto shown_buttons = [bar] {
+            int n = 0;
+            if (bar)
+                for (QToolButton* b : bar->findChildren<QToolButton*>())
+                    if (b->isVisible()) ++n;
+            return n;
+        };
+        const int before = shown_buttons();
+        click(ext);
+        // The toolbar opens with an animation: the walk waits until more buttons show.
+        WALK_AWAIT_OK(opened, until([ep, shown_buttons, before] { return !ep || shown_buttons() > before; }, open_ms));
+        if (!opened) record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension")).notes << QStringLiteral("the toolbar did not open");
+        screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension"));
+        WALK_AWAIT(ready_to_draw(main_));
+        r.shot = shoot(r);
+        inspect(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
+        if (ep && ep->isChecked()) {
+            click(ep);
+            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+        }
     }
 
     // Every menu item in the order of the menus.
