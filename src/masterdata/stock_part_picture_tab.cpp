@@ -34,6 +34,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
 #include "masterdata/stock_part_controls.h"
@@ -45,10 +46,9 @@ using namespace stock_part_controls;
 
 void stock_part::build_picture_tab(QWidget* page) {
     auto* v = new QVBoxLayout(page);
-    view_ = new QLabel(page);
+    view_ = new widgets::picture_panel(page);
     view_->setObjectName(QStringLiteral("ImgEdit1"));
     view_->setMinimumSize(320, 240);
-    view_->setAlignment(Qt::AlignCenter);
     v->addWidget(view_, 1);
     auto* row = new QHBoxLayout;
     struct b {
@@ -73,9 +73,9 @@ void stock_part::build_picture_tab(QWidget* page) {
             connect(p, &QPushButton::clicked, this,
                     [this, slot, p] { guarded(p->objectName(), [this, slot] { (this->*slot)(); }); });
         } else {
+            // Magnify: the picture shown is fitted to the panel again.
             connect(p, &QPushButton::clicked, this, [this] {
-                if (!image_.isNull())
-                    view_->setPixmap(QPixmap::fromImage(image_).scaled(view_->size(), Qt::KeepAspectRatio));
+                if (view_->is_displayed()) view_->set_fit(true);
             });
         }
     }
@@ -86,22 +86,17 @@ bool stock_part::show_picture(int n) {
     record_pictures_store pics(store_.context(), item_pictures);
     const auto bytes = pics.picture(stored_code(), n);
     if (!bytes) return false;
-    QImage img;
-    if (!img.loadFromData(*bytes)) return false;
-    image_ = img;
-    view_->setPixmap(QPixmap::fromImage(image_).scaled(view_->size(), Qt::KeepAspectRatio));
+    if (!view_->set_bytes(*bytes)) return false;
     picture_no_ = n;
     return true;
 }
 
 void stock_part::clear_view() {
-    image_ = QImage();
     view_->clear();
 }
 
 void stock_part::put_picture(const QImage& image) {
-    image_ = image;
-    view_->setPixmap(QPixmap::fromImage(image_).scaled(view_->size(), Qt::KeepAspectRatio));
+    view_->set_image(image);
 }
 
 void stock_part::picture_next() {
@@ -119,7 +114,7 @@ void stock_part::picture_save() {
     record_pictures_store pics(store_.context(), item_pictures);
     const bool as_new = active_prompts().yes_no(
         this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
-    if (!as_new && image_.isNull()) {
+    if (!as_new && !view_->is_displayed()) {
         // No image in the view: the current picture is deleted and the gap closed.
         if (picture_no_ <= 0) return;
         pics.remove(stored_code(), picture_no_);
@@ -127,12 +122,9 @@ void stock_part::picture_save() {
         picture_next();
         return;
     }
-    if (image_.isNull()) return;  // nothing to store as a new picture
+    if (!view_->is_displayed()) return;  // nothing to store as a new picture
     // Stored as a whole bitmap file with an 8-bit palette.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image_.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
+    const QByteArray bytes = view_->encoded("BMP", true);
     if (as_new)
         picture_no_ = pics.add(stored_code(), bytes);
     else
@@ -141,7 +133,7 @@ void stock_part::picture_save() {
 }
 
 void stock_part::picture_delete() {
-    if (image_.isNull() || picture_no_ <= 0) return;
+    if (!view_->is_displayed() || picture_no_ <= 0) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
     record_pictures_store pics(store_.context(), item_pictures);
     pics.remove(stored_code(), picture_no_);
@@ -159,10 +151,9 @@ void stock_part::picture_delete() {
 
 void stock_part::picture_choose() {
     const QString path = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QStringLiteral("Images (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        this, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
     if (path.isEmpty()) return;
-    QImage img;
-    if (img.load(path)) put_picture(img);
+    view_->load_file(path);
 }
 
 void stock_part::picture_scan() {
@@ -171,21 +162,12 @@ void stock_part::picture_scan() {
 }
 
 void stock_part::picture_print() {
-    if (image_.isNull()) return;
+    if (!view_->is_displayed()) return;
     if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    QPainter p;
-    if (!p.begin(&printer)) {
-        active_prompts().notice(this, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
-        return;
-    }
-    const QRect page = p.viewport();
-    QSize size = image_.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    p.drawImage(QRect(QPoint(0, 0), size), image_);
-    p.end();
+    if (!view_->print(&printer)) active_prompts().notice(this, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
 }
 
 }  // namespace masterdata
