@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
@@ -49,16 +50,26 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     moein_ = new widgets::lookup_combo(entry);
     moein_->setObjectName(QStringLiteral("moein_list"));
     moein_->setEditable(true);
-    moein_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("معين")),
-                         grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200),
-                         grid_col(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80)});
-    moein_->set_display_column(QStringLiteral("number"));
     taf_ = new widgets::lookup_combo(entry);
     taf_->setObjectName(QStringLiteral("taf_list"));
     taf_->setEditable(true);
-    taf_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("تفصيلي")),
-                       grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200)});
-    taf_->set_display_column(QStringLiteral("number"));
+    // The account lists are look-up kinds of their own, read again when the chart's stamp moves.
+    lookup_catalogue& kinds = lookup_catalogue::shared();
+    if (!kinds.find(QStringLiteral("stock_stock_moein")))
+        kinds.add({QStringLiteral("stock_stock_moein"), QStringLiteral("hasab_moein"), QStringLiteral("hasab_hasab"),
+                   warehouse_ledger_accounts,
+                   {{QStringLiteral("number"), QStringLiteral("معين"), 100},
+                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200},
+                    {QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80}},
+                   QStringLiteral("number"),
+                   QStringLiteral("number")});
+    if (!kinds.find(QStringLiteral("stock_stock_taf")))
+        kinds.add({QStringLiteral("stock_stock_taf"), QStringLiteral("hasab_taf"), QStringLiteral("hasab_hasab"),
+                   warehouse_detail_accounts,
+                   {{QStringLiteral("number"), QStringLiteral("تفصيلي"), 100},
+                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200}},
+                   QStringLiteral("number"),
+                   QStringLiteral("number")});
     moein_name_ = new QLabel(entry);
     moein_name_->setObjectName(QStringLiteral("moein_name"));
     taf_name_ = new QLabel(entry);
@@ -91,7 +102,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     connect(serial_, &QLineEdit::editingFinished, this, [this] {
         if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
     });
-    // The chosen or typed account's name shows in the label beside its drop-down.
+    // An account must be one of its list, and its name shows in the label beside it.
+    require_in_list(moein_, this);
+    require_in_list(taf_, this);
     for (auto [box, label, level] : {std::tuple{moein_, moein_name_, 4}, std::tuple{taf_, taf_name_, 5}}) {
         auto show_name = [this, box, label, level] {
             guarded(box->objectName(), [&] { label->setText(store_.account_name(box->currentText(), level)); });
@@ -113,21 +126,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
         });
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
-    // An account must be chosen from its list, not typed.
-    for (widgets::lookup_combo* box : {moein_, taf_}) {
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
-            const QString t = box->currentText().trimmed();
-            if (t.isEmpty()) return;
-            const db::row_set& rows = box->rows();
-            for (int i = 0; i < rows.record_count(); ++i)
-                if (rows.value_at(i, QStringLiteral("number")).toString() == t) return;
-            active_prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-            box->setFocus();
-        });
-    }
     guarded(QStringLiteral("load"), [this] {
-        moein_->set_rows(store_.ledger_accounts());
-        taf_->set_rows(store_.detail_accounts());
+        bind_lookup(moein_, lookups_, session(), QStringLiteral("stock_stock_moein"));
+        bind_lookup(taf_, lookups_, session(), QStringLiteral("stock_stock_taf"));
         show_or_empty(store_.last_code());
     });
 }

@@ -58,4 +58,9 @@ private:
 
 std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c);
 
+// The two account lists of the warehouse screen (see ledger_accounts and detail_accounts), as
+// the look-up kinds of its drop-downs read them.
+db::row_set warehouse_ledger_accounts(db::connection& c, int company);
+db::row_set warehouse_detail_accounts(db::connection& c, int company);
+
 }  // namespace masterdata

@@ -547,4 +547,10 @@ TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_th
     moein->set_position(0);
     emit moein->chosen(0);
     EXPECT_EQ(field<QLabel>(screen, "moein_name")->text(), QStringLiteral("انبار مواد"));
+    // A typed number that is no ledger account of the list is refused on leaving.
+    said.messages.clear();
+    moein->setEditText(QStringLiteral("9999"));
+    EXPECT_FALSE(moein->leave());
+    EXPECT_EQ(said.messages,
+              QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
 }
