@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
@@ -291,27 +292,20 @@ void stock_part::build_drop_downs() {
         similar_->set_text(row, QStringLiteral("name"),
                            similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
     });
-    // A typed name must be an item's exact name.
-    similar_list_->set_validate([this](const QString& typed) {
-        const int row = similar_->current_row();
-        const QString name = typed.trimmed();
-        if (name.isEmpty()) {
+    // A typed name must be an item's exact name; its code goes into the row with it.
+    require_in_list(
+        similar_list_, QStringLiteral("name"), this,
+        [this](int pos) {
+            const int row = similar_->current_row();
+            if (row >= 0)
+                similar_->set_text(
+                    row, QStringLiteral("number"),
+                    similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+        },
+        [this] {
+            const int row = similar_->current_row();
             if (row >= 0) similar_->set_text(row, QStringLiteral("number"), QString());
-            return true;
-        }
-        if (similar_list_->rows().empty() || !similar_list_->find_equal(QStringLiteral("name"), name)) {
-            similar_list_->set_position(similar_list_->rows().empty() ? -1 : 0);
-            active_prompts().message(this, stock_part_msg::invalid_entry);
-            return false;
-        }
-        if (row >= 0)
-            similar_->set_text(row, QStringLiteral("number"),
-                               similar_list_->rows()
-                                   .value_at(similar_list_->position(), QStringLiteral("number"))
-                                   .toString()
-                                   .trimmed());
-        return true;
-    });
+        });
 
     stock_list_ = new widgets::grid_drop_down(this);
     stock_list_->setObjectName(QStringLiteral("stock_DropDown"));

@@ -10,6 +10,7 @@
 #include "library/show_form.h"
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_part_queries.h"
@@ -77,12 +78,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(part_list_, &QComboBox::activated, this,
             [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
     // A typed name that is no item of the list is refused on leaving.
-    connect(part_list_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString t = part_list_->currentText().trimmed();
-        if (t.isEmpty() || part_list_->findText(t) >= 0) return;
-        active_prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-        part_list_->setFocus();
-    });
+    require_in_list(part_list_, this);
     auto* help = new QPushButton(QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("help"));
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));

@@ -554,3 +554,21 @@ TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_th
     EXPECT_EQ(said.messages,
               QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
 }
+
+TEST_P(item_screens_test, a_similar_item_is_taken_only_from_the_item_list) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    stock_part screen(session, QStringLiteral("100"));
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid2");
+    grid->add_row({QString(), QString()});
+    grid->set_current(0, QStringLiteral("name"));
+    widgets::grid_drop_down* list = screen.item_drop_down();
+    said.messages.clear();
+    EXPECT_FALSE(list->validate(QStringLiteral("ميخ")));
+    EXPECT_EQ(said.messages,
+              QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    EXPECT_TRUE(list->validate(QStringLiteral("مهره")));
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("200"));
+    EXPECT_TRUE(list->validate(QString()));
+    EXPECT_TRUE(grid->text(0, QStringLiteral("number")).isEmpty());
+}
