@@ -971,7 +971,7 @@ void main_zavlin::sum_grid() {
     }
     if (g->data_mode() != 0) return;
     bool failed = false;
-    const double total = grid_tools::column_sum(*g, *col, &failed);
+    const core::exact_total total = grid_tools::column_sum(*g, *col, &failed);
     if (failed) prompts_->message(grid_tools::msg_sum_problem());
     const QString shown = grid_tools::format_sum(total);
     prompts_->show_sum(shown);
