@@ -92,7 +92,24 @@ bool dialog_prompts::confirm(const QString& text) {
 }
 
 QString dialog_prompts::pick_folder(const QString& start, const QString& title) {
-    return QFileDialog::getExistingDirectory(owner_, title, start, QFileDialog::ShowDirsOnly);
+    QFileDialog d(owner_, title, start);
+    configure_folder_dialog(d);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().constFirst();
+}
+
+void configure_folder_dialog(QFileDialog& d) {
+    d.setObjectName(u"browse_folder"_s);
+    // The program's own dialog in the list view: the platform's dialog and the detail view show
+    // Gregorian modification dates, which mean nothing to the users of a Solar Hijri system.
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setFileMode(QFileDialog::Directory);
+    d.setViewMode(QFileDialog::List);
+    d.setLayoutDirection(Qt::RightToLeft);
+    // The detail view cannot be chosen inside the dialog either.
+    for (const char* name : {"detailModeButton", "listModeButton"})
+        if (QWidget* b = d.findChild<QWidget*>(QLatin1String(name))) b->hide();
 }
 
 bool dialog_prompts::ask_search(search_answers& answers, bool filter) {

@@ -9,6 +9,7 @@
 #include "shell/shell_state.h"
 
 class QWidget;
+class QFileDialog;
 
 // Chosen font of the grid font button.
 struct font_choice {
@@ -45,6 +46,9 @@ public:
     virtual std::optional<chart_request> ask_chart(const std::vector<QString>& captions, const QString& title) = 0;
     virtual void show_sum(const QString& total) = 0;
 };
+
+// Settings of the folder picker: the program's own dialog, folders only, no date column.
+void configure_folder_dialog(QFileDialog& d);
 
 // The prompts shown with the program's own dialogs.
 class dialog_prompts : public shell_prompts {

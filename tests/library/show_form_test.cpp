@@ -1,5 +1,6 @@
 #include "library/show_form.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
@@ -140,6 +141,80 @@ TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.width(), 600);
     EXPECT_EQ(d.height(), 296);
+}
+
+TEST_F(show_form_test, a_screen_opened_beside_a_maximised_one_keeps_its_frame_and_size) {
+    QWidget* first = make_screen(QStringLiteral("first"));
+    show_form(first);
+    auto* first_sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_NE(first_sub, nullptr);
+    first_sub->showMaximized();
+    QApplication::processEvents();
+    QWidget* second = make_screen(QStringLiteral("second"));
+    second->resize(700, 400);
+    show_form(second);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(second->size(), QSize(700, 400));  // drawn whole, as designed
+    EXPECT_TRUE(area_->viewport()->rect().contains(sub->geometry()));
+}
+
+TEST_F(show_form_test, escape_closes_a_drop_down_first_and_spares_screens_that_keep_open) {
+    QPointer<QWidget> s = make_screen(QStringLiteral("FILE_real"));
+    auto* combo = new QComboBox(s);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    combo->setGeometry(10, 60, 150, 24);
+    show_form(s);
+    QApplication::processEvents();
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(s.isNull());  // only the list closed
+
+    // A screen that Esc must not close stays; once it allows it, Esc closes it.
+    set_closes_on_escape(s, false);
+    EXPECT_FALSE(closes_on_escape(s));
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.isNull());
+    set_closes_on_escape(s, true);
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.isNull());
+}
+
+TEST_F(show_form_test, the_opener_decides_dialog_or_child_window) {
+    // A plain screen shown as a dialog runs modally and returns when it has closed.
+    QWidget plain;
+    plain.setObjectName(QStringLiteral("plain"));
+    plain.resize(300, 200);
+    bool was_modal = false;
+    on_next_modal([&](QWidget* w) {
+        was_modal = w == &plain;
+        w->close();
+    });
+    show_form(&plain, form_kind::dialog);
+    EXPECT_TRUE(was_modal);
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+    // A window without a caption of its own gets a Persian one, never the program's name.
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("نرم افزار خريد و فروش"));
+
+    // A dialog shown as a child window lives in the work area until it is finished.
+    QPointer<QDialog> d = new QDialog;
+    d->setObjectName(QStringLiteral("dlg"));
+    d->resize(300, 200);
+    show_form(d, form_kind::child);
+    ASSERT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_EQ(area_->subWindowList().first()->widget(), d.data());
+    d->accept();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
 }
 
 TEST(show_form_rules, busy_pointer_and_placement) {

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "fake_grid.h"
@@ -105,7 +107,11 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     window->refill_open_screens();
     auto* list = qobject_cast<QComboBox*>(window->toolbar_control("list_form"));
     ASSERT_GE(list->count(), 2);
-    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش\tsale_sanad"));
+    // Each entry shows the screen's caption; its name is the entry's data. A closed window is
+    // no longer listed.
+    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش"));
+    EXPECT_EQ(list->itemData(0).toString(), QStringLiteral("sale_sanad"));
+    for (int i = 0; i < list->count(); ++i) EXPECT_NE(list->itemData(i).toString(), QStringLiteral("help_system"));
     window->open_screen("sale_return_old", menu_kind::child);
     window->choose_open_screen(0);
     EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_sanad"));
@@ -212,21 +218,42 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
 }
 
-TEST_F(toolbar_buttons_test, a_dialog_screen_opened_as_a_child_runs_modally_and_stays_out_of_the_work_area) {
-    bool ran_modally = false;
+TEST_F(toolbar_buttons_test, screens_open_as_their_opener_says_dialog_or_child_window) {
+    // A dialog-type screen that its opener shows as a child window (the fiscal-year box opens the
+    // system information so) lives in the work area; its own close button takes the window away.
+    QPointer<QDialog> info;
     screen_registry::add("information", [&](QWidget*) {
-        auto* d = new QDialog;
-        QTimer::singleShot(0, d, [d, &ran_modally] {
-            ran_modally = d->isModal() || QApplication::activeModalWidget() == d;
-            d->reject();
-        });
-        return d;
+        info = new QDialog;
+        return info.data();
     });
-    EXPECT_EQ(window->open_screen("information", menu_kind::child), nullptr);
+    QWidget* shown = window->open_screen("information", menu_kind::child);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, info.data());
+    ASSERT_EQ(window->mdi_area()->subWindowList().size(), 1);
+    EXPECT_FALSE(info->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    info->reject();
+    QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(ran_modally);
+    QApplication::processEvents();
     EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
     screen_registry::remove("information");
+
+    // A plain screen that its opener shows as a dialog runs modally: the call returns when it
+    // has closed, and it never enters the work area.
+    bool ran_modally = false;
+    screen_registry::add("update_database", [&](QWidget*) {
+        auto* w = new QWidget;
+        QTimer::singleShot(0, w, [w, &ran_modally] {
+            ran_modally = QApplication::activeModalWidget() == w;
+            w->close();
+        });
+        return w;
+    });
+    EXPECT_EQ(window->open_screen("update_database", menu_kind::dialog), nullptr);
+    EXPECT_TRUE(ran_modally);
+    EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
+    screen_registry::remove("update_database");
 }
 
 TEST_F(toolbar_buttons_test, the_login_server_and_time_out_reach_the_information_fields) {
@@ -265,7 +292,8 @@ TEST_F(toolbar_buttons_test, exit_asks_screens_that_hold_unsaved_edits) {
     EXPECT_FALSE(window->request_exit());
     EXPECT_TRUE(asked);
     EXPECT_FALSE(ended);
-    window->mdi_area()->closeAllSubWindows();
+    // The refusing screen would refuse its close as well: its window goes away unasked.
+    for (QMdiSubWindow* sub : window->mdi_area()->subWindowList()) delete sub;
     QApplication::processEvents();
     answer = true;
     asked = false;
@@ -275,4 +303,47 @@ TEST_F(toolbar_buttons_test, exit_asks_screens_that_hold_unsaved_edits) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(ended);
     screen_registry::remove("sale_sanad");
+}
+
+TEST_F(toolbar_buttons_test, closing_a_screen_with_unsaved_edits_asks_first) {
+    bool asked = false;
+    bool answer = false;
+    screen_registry::add("sale_sanad", [&](QWidget*) { return new editing_screen(&asked, answer); });
+    QPointer<QWidget> screen = window->open_screen("sale_sanad", menu_kind::child);
+    ASSERT_NE(screen, nullptr);
+    // The close box (or Esc) of its window: the screen asks, and a "no" keeps it open.
+    window->mdi_area()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(screen.isNull());
+    EXPECT_EQ(window->mdi_area()->subWindowList().size(), 1);
+    screen_registry::remove("sale_sanad");
+}
+
+TEST_F(toolbar_buttons_test, status_bar_shows_date_user_and_company_after_login) {
+    current_session().user_name = QStringLiteral(" مدير ");
+    current_session().company_name = QStringLiteral("شركت نمونه");
+    current_session().today = QStringLiteral("1405/02/11");
+    window->after_login();
+    EXPECT_EQ(window->status_box("status_date")->text(), QStringLiteral("1405/02/11"));
+    EXPECT_EQ(window->status_box("status_user")->text(), QStringLiteral("مدير"));
+    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("شركت نمونه"));
+    // Without a session date the box still shows today's Solar Hijri date.
+    current_session().today.clear();
+    window->after_login();
+    EXPECT_TRUE(window->status_box("status_date")->text().startsWith(QStringLiteral("14")))
+        << window->status_box("status_date")->text().toStdString();
+}
+
+TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
+    // A screen that is not built yet names its menu item's caption, or none, never its name.
+    for (const char* name : {"help_system", "sale_projeh_vigeh"}) {
+        QWidget* w = window->open_screen(QString::fromLatin1(name), menu_kind::child);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->windowTitle().contains(QLatin1String(name))) << name;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QLatin1String(name))) << l->text().toStdString();
+    }
+    window->open_screen("sale_sanad", menu_kind::child);
+    EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("فاكتور فـروش"));
 }
