@@ -5,8 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Everything the build, the program and the tests need, from Debian's packages.
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6svg6-dev
+  build-essential cmake ninja-build ccache pkg-config git python3
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev
   qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev libqt6opengl6-dev
   libsqlite3-dev zlib1g-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   libgtest-dev googletest
@@ -23,8 +23,8 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
   fi
 }
 
@@ -35,8 +35,12 @@ build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zavlin-ccache}"
   # Paths relative to the checkout, so that a fresh clone elsewhere still hits the cache.
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configure again whenever the options differ from those of the last configure, so that a
+  # build folder made by another command (tests off, another build type) is never reused as is.
+  local options="-DCMAKE_BUILD_TYPE=$type $*"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.zavlin-options" 2>/dev/null)" != "$options" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+    echo "$options" > "$dir/.zavlin-options"
   fi
   cmake --build "$dir" --parallel "$(nproc)"
 }

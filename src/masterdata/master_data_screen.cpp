@@ -16,6 +16,7 @@
 
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
+#include "library/screen_guard.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/data_grid.h"
 
@@ -139,32 +140,11 @@ void master_data_screen::set_fields_enabled(bool on) {
 }
 
 void master_data_screen::focus_field(const QString& object_name) {
-    if (object_name.isEmpty()) return;
-    if (QWidget* w = findChild<QWidget*>(object_name)) {
-        // A field on another tab page is brought forward first.
-        for (QWidget* child = w; child && child != this; child = child->parentWidget()) {
-            auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget());
-            if (!pages) continue;
-            if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget()))
-                tabs->setCurrentWidget(child);
-            else
-                pages->setCurrentWidget(child);
-        }
-        w->setFocus();
-    }
+    focus_control(this, object_name);
 }
 
 bool master_data_screen::guarded(const QString& source, const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const master_refusal& r) {
-        prompts().message(this, r.message());
-        focus_field(r.focus());
-    } catch (...) {
-        prompts().error(this, std::current_exception(), objectName() + QLatin1Char('.') + source);
-    }
-    return false;
+    return ::guarded(this, source, work);
 }
 
 void master_data_screen::show_or_empty(const std::optional<QString>& code) {

@@ -1,23 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+// The refusal of the master-data checks and stores is the library's refusal (library/refusal.h):
+// a Persian message and the control to focus; nothing was written.
+
+#include "library/refusal.h"
 
 namespace masterdata {
 
-// A save or delete refused by a check that runs inside the write's transaction (for example a
-// duplicate code saved by another user a moment earlier). Nothing was written. `focus` names
-// the field that should take the focus.
-class master_refusal : public std::runtime_error {
-public:
-    master_refusal(QString message, QString focus = {})
-        : std::runtime_error(message.toStdString()), message_(std::move(message)), focus_(std::move(focus)) {}
-    const QString& message() const { return message_; }
-    const QString& focus() const { return focus_; }
-
-private:
-    QString message_;
-    QString focus_;
-};
+using master_refusal = ::refusal;
 
 }  // namespace masterdata

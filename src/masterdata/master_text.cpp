@@ -12,10 +12,25 @@ QString clean(const QString& s) {
     return t.trimmed();
 }
 
+QString ascii_digits(const QString& s) {
+    QString t = s;
+    for (QChar& ch : t) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            ch = QChar(u'0' + (u - 0x06F0));  // Persian digits
+        else if (u >= 0x0660 && u <= 0x0669)
+            ch = QChar(u'0' + (u - 0x0660));  // Arabic-Indic digits
+        else if (u == 0x066B)
+            ch = QLatin1Char('.');  // Arabic decimal separator
+        else if (u == 0x066C)
+            ch = QLatin1Char(',');  // Arabic thousands separator
+    }
+    return t;
+}
+
 bool parse_hundredths(const QString& s, qint64& out) {
-    QString t = s.trimmed();
+    QString t = ascii_digits(s).trimmed();
     t.remove(QLatin1Char(','));
-    t.remove(QChar(0x066C));  // Arabic thousands separator
     if (t.isEmpty()) {
         out = 0;
         return true;
@@ -30,7 +45,7 @@ bool parse_hundredths(const QString& s, qint64& out) {
     QString frac = dot < 0 ? QString() : t.mid(dot + 1);
     if (whole.isEmpty() && frac.isEmpty()) return false;
     for (const QChar ch : whole + frac)
-        if (!ch.isDigit()) return false;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
     if (whole.size() > 16) return false;
     qint64 w = whole.isEmpty() ? 0 : whole.toLongLong();
     qint64 cents = 0;

@@ -1,22 +1,49 @@
 #include "masterdata/number_fields.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_record.h"
 #include "platform/widgets/text_format.h"
 
 namespace masterdata {
 
 QString plain_number(const QString& text) {
-    QString t = text.trimmed();
+    QString t = text::ascii_digits(text).trimmed();
     t.remove(QLatin1Char(','));
     return t;
 }
 
+QString invalid_number_message() {
+    return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+}
+
+std::optional<qint64> number_fields::read(const QString& text, int decimals) {
+    qint64 v = 0;
+    QString plain = plain_number(text);
+    if (plain.startsWith(QLatin1Char('-'))) return std::nullopt;  // no box takes a sign
+    const int dot = plain.indexOf(QLatin1Char('.'));
+    if (decimals == 0 && dot >= 0) {
+        // A whole-number box rounds a typed fraction on its first decimal, as its display form
+        // shows it; the other decimals must still be digits.
+        const QString rest = plain.mid(dot + 2);
+        for (const QChar ch : rest)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return std::nullopt;
+        plain.truncate(dot + 2);
+    }
+    if (!text::parse_hundredths(plain, v)) return std::nullopt;
+    if (decimals == 0) v = (v + 50) / 100 * 100;
+    return v;
+}
+
 void number_fields::add(QLineEdit* box, const forms& f) {
+    if (!boxes_.contains(box)) order_.push_back(box);
     boxes_.insert(box, f);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*")), box));
     box->setMaxLength(f.display_length);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(this);
@@ -32,20 +59,44 @@ void number_fields::show_value(QLineEdit* box, const QString& plain) {
     box->setText(widgets::format_number(plain_number(plain), it->display_pattern));
 }
 
+std::optional<qint64> number_fields::hundredths(const QLineEdit* box) const {
+    const auto it = boxes_.constFind(const_cast<QLineEdit*>(box));
+    return read(box->text(), it == boxes_.constEnd() ? 2 : it->decimals);
+}
+
+QLineEdit* number_fields::first_invalid(const std::vector<QLineEdit*>& boxes) const {
+    for (QLineEdit* box : boxes.empty() ? order_ : boxes)
+        if (!hundredths(box)) return box;
+    return nullptr;
+}
+
 bool number_fields::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     const auto it = box ? boxes_.constFind(box) : boxes_.constEnd();
     if (it != boxes_.constEnd()) {
+        // A text that is not a number keeps its form, so that the user sees what was typed.
+        const bool number = read(box->text(), it->decimals).has_value();
+        const QString plain = plain_number(box->text());
         if (event->type() == QEvent::FocusIn) {
-            const QString plain = plain_number(box->text());
-            box->setMaxLength(it->edit_length);
-            if (!it->edit_pattern.isEmpty()) box->setText(widgets::format_number(plain, it->edit_pattern));
+            if (number && !it->edit_pattern.isEmpty()) {
+                box->setMaxLength(it->edit_length);
+                box->setText(widgets::format_number(plain, it->edit_pattern));
+            } else {
+                box->setMaxLength(qMax(it->edit_length, int(box->text().size())));
+            }
             box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         } else if (event->type() == QEvent::FocusOut) {
-            const QString plain = plain_number(box->text());
-            box->setMaxLength(it->display_length);
-            box->setText(widgets::format_number(plain, it->display_pattern));
+            box->setMaxLength(qMax(it->display_length, int(box->text().size())));
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (number) {
+                box->setText(widgets::format_number(plain, it->display_pattern));
+            } else if (!warning_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                       static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                // Said once on leaving; the save refuses the box again until it holds a number.
+                warning_ = true;
+                prompts().message(box->window(), invalid_number_message());
+                warning_ = false;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

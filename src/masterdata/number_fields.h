@@ -3,14 +3,18 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QLineEdit;
 
 namespace masterdata {
 
 // The number boxes of the master-data screens: a plain editing form while the box has the
-// focus and a grouped display form after, each with its own length and alignment; only digits,
-// "," and "." can be typed.
+// focus and a grouped display form after, each with its own length and alignment. Digits
+// (Persian ones too), "," and "." can be typed. A text that is not a number the box takes is
+// never reformatted or read as another number: leaving the box says so, and `first_invalid`
+// lets the save refuse it.
 class number_fields : public QObject {
     Q_OBJECT
 public:
@@ -21,28 +25,46 @@ public:
         int edit_length = 12;
         QString display_pattern;
         int display_length = 15;
+        int decimals = 0;  // decimals the value keeps: 0 or 2 (more are rounded half away from zero)
     };
     void add(QLineEdit* box, const forms& f);
     // Puts a value into a box in its display form.
     void show_value(QLineEdit* box, const QString& plain);
 
+    // The value of a box in hundredths (blank: 0); nullopt when its text is not a number the
+    // box takes. A box that was not added reads as a two-decimal number.
+    std::optional<qint64> hundredths(const QLineEdit* box) const;
+    // The first of `boxes` (all added boxes, in the order added, when empty) whose text is not
+    // a number it takes; nullptr when all are numbers.
+    QLineEdit* first_invalid(const std::vector<QLineEdit*>& boxes = {}) const;
+
     // Sale price, limits and the search ranges: "######" / "###,###".
-    static forms whole() { return {QStringLiteral("######"), 12, QStringLiteral("###,###"), 15}; }
+    static forms whole() { return {QStringLiteral("######"), 12, QStringLiteral("###,###"), 15, 0}; }
     // Standard price: "#########0.0#" / "###,##0.0#".
-    static forms standard() { return {QStringLiteral("#########0.0#"), 12, QStringLiteral("###,##0.0#"), 15}; }
+    static forms standard() { return {QStringLiteral("#########0.0#"), 12, QStringLiteral("###,##0.0#"), 15, 2}; }
     // Unit factors: kept on entering, "####.##" after.
-    static forms factor() { return {QString(), 7, QStringLiteral("####.##"), 7}; }
+    static forms factor() { return {QString(), 7, QStringLiteral("####.##"), 7, 2}; }
     // VAT percent: "##" in both forms.
-    static forms percent() { return {QStringLiteral("##"), 2, QStringLiteral("##"), 2}; }
+    static forms percent() { return {QStringLiteral("##"), 2, QStringLiteral("##"), 2, 0}; }
+
+    // The value of a number text in hundredths, for a box of `decimals` decimals: blank is 0;
+    // grouping commas are dropped; Persian digits count; anything else (letters, a sign, two
+    // decimal points) gives nullopt.
+    static std::optional<qint64> read(const QString& text, int decimals);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QHash<QLineEdit*, forms> boxes_;
+    std::vector<QLineEdit*> order_;
+    bool warning_ = false;
 };
 
-// The number in a box, without grouping; a blank box is 0.
+// The number in a box, without grouping and with ASCII digits; a blank box is 0.
 QString plain_number(const QString& text);
+
+// What a number box that does not hold a number says when it is left or saved.
+QString invalid_number_message();
 
 }  // namespace masterdata

@@ -93,16 +93,6 @@ QString whole_text(qint64 v) {
 QString hundredths_text(qint64 v, const char* pattern) {
     return widgets::format_number(text::hundredths_literal(v), QString::fromLatin1(pattern));
 }
-qint64 whole_of(const QLineEdit* e) {
-    qint64 v = 0;
-    text::parse_whole(plain_number(e->text()), v);
-    return v;
-}
-qint64 hundredths_of(const QLineEdit* e) {
-    qint64 v = 0;
-    text::parse_hundredths(plain_number(e->text()), v);
-    return v;
-}
 
 }  // namespace
 
@@ -139,7 +129,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, QWidge
     numbers_->add(mzarib1_, number_fields::factor());
     numbers_->add(mzarib2_, number_fields::factor());
     numbers_->add(marzesh_number_, number_fields::percent());
-    mgardesh_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), mgardesh_));
+    numbers_->add(mgardesh_, {QString(), 2, QString(), 2, 0});
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { on_tab_changed(i); });
 
     build_drop_downs();
@@ -822,14 +812,23 @@ void stock_part::copy_to_mem() {
 }
 
 void stock_part::empty_file() {
+    // Every field that an item fills is emptied, so that an empty screen shows nothing of the
+    // item shown before (its units, factors, tax and stock figures included).
     shown_ = {};
-    for (QLineEdit* e : {mnumber_, mname_, miran_code_, mnagash_, mbarcode_, mname_latin_, mnumber_latin_, mfanni_})
+    for (QLineEdit* e : {mnumber_, mname_, miran_code_, mnagash_, mbarcode_, mbarcode_view_, mname_latin_,
+                         mnumber_latin_, mfanni_, mzarib1_, mzarib2_, marzesh_number_, mgardesh_, mquantity_,
+                         mf_quantity_, mmax_kharid_, mlast_kharid_, mmax_sale_, mlast_sale_})
         e->clear();
-    for (QComboBox* p : {mtabag_, mband_, mcountry_, munit_}) p->setEditText(QString());
+    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
+        p->setEditText(QString());
+        p->setProperty("mirror", QString());
+    }
     for (QLineEdit* e : {mstandard_, mprice_, mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_}) e->clear();
     mattach_->clear();
     mdate_->clear_date();
-    for (QCheckBox* c : {f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_}) c->setChecked(false);
+    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_})
+        c->setChecked(false);
+    for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
     set_stored_code(QString());
     set_fields_enabled(false);
     // The satellite grids stay open.
@@ -870,6 +869,7 @@ stock_part_record stock_part::read_fields() {
     r.unit = munit_->currentText();
     r.unit1 = munit1_->currentText();
     r.unit2 = munit2_->currentText();
+    // Only called with every number box holding a number (chk_sanad refuses the others first).
     r.zarib1 = hundredths_of(mzarib1_);
     r.zarib2 = hundredths_of(mzarib2_);
     r.standard = hundredths_of(mstandard_);
@@ -907,7 +907,21 @@ stock_part_record stock_part::read_fields() {
     return r;
 }
 
+qint64 stock_part::hundredths_of(const QLineEdit* e) const {
+    return numbers_->hundredths(e).value_or(0);
+}
+qint64 stock_part::whole_of(const QLineEdit* e) const {
+    return hundredths_of(e) / 100;
+}
+
 bool stock_part::chk_sanad() {
+    // A number box that holds no number is refused before anything is read from it.
+    if (QLineEdit* bad = numbers_->first_invalid({mzarib1_, mzarib2_, mstandard_, mprice_, marzesh_number_, mgardesh_,
+                                                  mmin_inv_, mmax_inv_, mlimit_inv_, morder_inv_})) {
+        prompts().message(this, invalid_number_message());
+        focus_field(bad->objectName());
+        return false;
+    }
     mname_->setText(text::clean(mname_->text()));
     miran_code_->setText(text::clean(miran_code_->text()));
     const stock_part_record r = read_fields();
@@ -983,6 +997,13 @@ bool stock_part::navigate_own(const QString& which) {
 }
 
 void stock_part::search() {
+    if (QLineEdit* bad = numbers_->first_invalid({mstandard1_, mstandard2_, mprice1_, mprice2_, mmin_inv1_, mmin_inv2_,
+                                                  mmax_inv1_, mmax_inv2_, mlimit_inv1_, mlimit_inv2_, morder_inv1_,
+                                                  morder_inv2_})) {
+        prompts().message(this, invalid_number_message());
+        bad->setFocus();
+        return;
+    }
     stock_part_search s;
     s.number = mnumber1_->text();
     s.name = mname1_->text();
@@ -994,7 +1015,7 @@ void stock_part::search() {
     s.fanni = mfanni1_->text();
     s.country = mcountry1_->currentText();
     s.barcode = mbarcode1_->text();
-    auto range = [](QLineEdit* a, QLineEdit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
+    auto range = [this](QLineEdit* a, QLineEdit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
         if (a->text().trimmed().isEmpty() || b->text().trimmed().isEmpty()) return;
         from = whole_of(a);
         to = whole_of(b);
@@ -1090,8 +1111,12 @@ void stock_part::on_tab_changed(int index) {
         if (index == 0 && !result_.empty() && results_->current_row() >= 0) {
             const QString code =
                 result_.value_at(results_->current_row(), QStringLiteral("number")).toString().trimmed();
-            if (code != mnumber_->text().trimmed() && !load_record(code))
-                show_or_empty(store_.last_code());
+            if (code != mnumber_->text().trimmed() && !load_record(code)) {
+                // The row's item is gone: the result's last row is shown instead.
+                const int last = result_.record_count() - 1;
+                results_->set_current(last, QStringLiteral("number"));
+                show_or_empty(result_.value_at(last, QStringLiteral("number")).toString().trimmed());
+            }
             else if (code != stored_code())
                 set_mode(screen_mode::shown);
         } else if (index == 2 && !result_.empty()) {

@@ -79,6 +79,8 @@ private:
     void fill_picker(QComboBox* box, int kind, bool with_code);
     bool picker_accepts(QComboBox* box);
     stock_part_record read_fields();
+    qint64 hundredths_of(const QLineEdit* e) const;
+    qint64 whole_of(const QLineEdit* e) const;
     void on_tab_changed(int index);
     void on_build_code();
     void on_clear_search();

@@ -64,6 +64,8 @@ struct item_code_settings {
 namespace text {
 // Removes TAB and CR characters (pasted text), then trims.
 QString clean(const QString& s);
+// Persian and Arabic-Indic digits and separators as ASCII digits, "." and ",".
+QString ascii_digits(const QString& s);
 // Decimal text with up to two decimals ("1234.5", "1,234.57") into hundredths; false when not a number.
 bool parse_hundredths(const QString& s, qint64& out);
 // Whole number text (grouping separators allowed, decimals rounded); false when not a number.

@@ -18,7 +18,8 @@ QString q(db::connection& c, const char* name) {
     return c.sql().quote(QString::fromLatin1(name));
 }
 
-// The columns of `stock_part` that the item screen writes, with their values.
+// The columns of `stock_part` that the item screen writes, with their values. The role code
+// `nagash` is shown but kept as stored (a new item takes the column's default).
 std::vector<std::pair<QString, QVariant>> owned_values(const stock_part_record& r, int company) {
     return {
         {QStringLiteral("number"), r.number.trimmed()},
@@ -38,7 +39,6 @@ std::vector<std::pair<QString, QVariant>> owned_values(const stock_part_record& 
         {QStringLiteral("name_latin"), r.name_latin.trimmed()},
         {QStringLiteral("number_latin"), r.number_latin.trimmed()},
         {QStringLiteral("iran_code"), text::clean(r.iran_code)},
-        {QStringLiteral("nagash"), r.nagash.trimmed()},
         {QStringLiteral("date"), r.date},
         {QStringLiteral("standard"), text::hundredths_literal(r.standard)},
         {QStringLiteral("price"), r.price},

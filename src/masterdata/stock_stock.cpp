@@ -13,6 +13,7 @@
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata {
 
@@ -30,7 +31,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     serial_ = new QLineEdit(entry);
     serial_->setObjectName(QStringLiteral("Mserial"));
     serial_->setMaxLength(3);
-    serial_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), serial_));
+    // A code is digits only (Persian digits become ASCII ones when the box is left).
+    serial_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ]*")), serial_));
     name_ = new QLineEdit(entry);
     name_->setObjectName(QStringLiteral("Mname"));
     name_->setMaxLength(30);
@@ -43,12 +46,19 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     calculate_sec_ = new QComboBox(entry);
     calculate_sec_->setObjectName(QStringLiteral("mcalculate_sec"));
     calculate_sec_->addItems(second_costing_methods());
-    moein_ = new QComboBox(entry);
+    moein_ = new widgets::lookup_combo(entry);
     moein_->setObjectName(QStringLiteral("moein_list"));
     moein_->setEditable(true);
-    taf_ = new QComboBox(entry);
+    moein_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("معين")),
+                         grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200),
+                         grid_col(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80)});
+    moein_->set_display_column(QStringLiteral("number"));
+    taf_ = new widgets::lookup_combo(entry);
     taf_->setObjectName(QStringLiteral("taf_list"));
     taf_->setEditable(true);
+    taf_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("تفصيلي")),
+                       grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200)});
+    taf_->set_display_column(QStringLiteral("number"));
     moein_name_ = new QLabel(entry);
     moein_name_->setObjectName(QStringLiteral("moein_name"));
     taf_name_ = new QLabel(entry);
@@ -81,10 +91,14 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     connect(serial_, &QLineEdit::editingFinished, this, [this] {
         if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
     });
-    connect(moein_->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { moein_name_->setText(store_.account_name(moein_->currentText(), 4)); });
-    connect(taf_->lineEdit(), &QLineEdit::editingFinished, this,
-            [this] { taf_name_->setText(store_.account_name(taf_->currentText(), 5)); });
+    // The chosen or typed account's name shows in the label beside its drop-down.
+    for (auto [box, label, level] : {std::tuple{moein_, moein_name_, 4}, std::tuple{taf_, taf_name_, 5}}) {
+        auto show_name = [this, box, label, level] {
+            guarded(box->objectName(), [&] { label->setText(store_.account_name(box->currentText(), level)); });
+        };
+        connect(box->lineEdit(), &QLineEdit::editingFinished, this, show_name);
+        connect(box, &widgets::lookup_combo::chosen, this, show_name);
+    }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -100,17 +114,20 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
     // An account must be chosen from its list, not typed.
-    for (QComboBox* box : {moein_, taf_}) {
+    for (widgets::lookup_combo* box : {moein_, taf_}) {
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
             const QString t = box->currentText().trimmed();
-            if (t.isEmpty() || box->findText(t) >= 0) return;
+            if (t.isEmpty()) return;
+            const db::row_set& rows = box->rows();
+            for (int i = 0; i < rows.record_count(); ++i)
+                if (rows.value_at(i, QStringLiteral("number")).toString() == t) return;
             prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
             box->setFocus();
         });
     }
     guarded(QStringLiteral("load"), [this] {
-        for (const auto& [number, name] : store_.accounts(4)) moein_->addItem(number, name);
-        for (const auto& [number, name] : store_.accounts(5)) taf_->addItem(number, name);
+        moein_->set_rows(store_.ledger_accounts());
+        taf_->set_rows(store_.detail_accounts());
         show_or_empty(store_.last_code());
     });
 }

@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace widgets {
 class data_grid;
+class lookup_combo;
 }
 
 namespace masterdata {
@@ -47,7 +48,8 @@ private:
     stock_stock_record shown_;
     QTabWidget* tabs_;
     QLineEdit *serial_, *name_, *old_name_;
-    QComboBox *calculate_, *calculate_sec_, *moein_, *taf_;
+    QComboBox *calculate_, *calculate_sec_;
+    widgets::lookup_combo *moein_, *taf_;
     QLabel *moein_name_, *taf_name_;
     QPlainTextEdit* attach_;
     widgets::data_grid* list_;

@@ -3,7 +3,7 @@
 namespace masterdata {
 
 QString pad_warehouse_code(const QString& typed) {
-    QString t = typed;
+    QString t = text::ascii_digits(typed);
     t.remove(QLatin1Char(' '));
     return pad_left_zeros(t, 3);
 }

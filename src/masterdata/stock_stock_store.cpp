@@ -129,17 +129,33 @@ QString stock_stock_store::account_name(const QString& number, int level) {
         .trimmed();
 }
 
-std::vector<std::pair<QString, QString>> stock_stock_store::accounts(int level) {
+db::row_set stock_stock_store::ledger_accounts() {
     db::connection& cn = c();
-    std::vector<std::pair<QString, QString>> out;
-    if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return out;
-    db::row_set rows =
-        cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %1")
-                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"), q(cn, "level_hasab")),
-                 {ctx_.company, level});
-    for (int i = 0; i < rows.record_count(); ++i)
-        out.emplace_back(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed());
-    return out;
+    std::vector<QVector<QVariant>> rows;
+    if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
+        db::row_set r = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = 4 ORDER BY %1")
+                                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "taf_ok"), q(cn, "hasab_hasab"),
+                                          q(cn, "company"), q(cn, "level_hasab")),
+                                 {ctx_.company});
+        for (int i = 0; i < r.record_count(); ++i)
+            rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                            r.value_at(i, 2).toInt() == 1 ? QStringLiteral("بله") : QStringLiteral("خير")});
+    }
+    return db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}, rows);
+}
+
+db::row_set stock_stock_store::detail_accounts() {
+    db::connection& cn = c();
+    std::vector<QVector<QVariant>> rows;
+    if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
+        db::row_set r = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 5 ORDER BY %2")
+                                     .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"),
+                                          q(cn, "level_hasab")),
+                                 {ctx_.company});
+        for (int i = 0; i < r.record_count(); ++i)
+            rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed()});
+    }
+    return db::row_set({QStringLiteral("number"), QStringLiteral("name")}, rows);
 }
 
 std::optional<check_failure> stock_stock_store::check_before_save(const stock_stock_record& r, bool is_new,
@@ -165,16 +181,29 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
         throw master_refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
     if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
         throw master_refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
+    const db::binds values = bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(),
+                                    r.calculate, r.calculate_sec, ctx_.company});
+    // An edited warehouse is updated in place, so that the columns this screen does not own
+    // (`debit`, `credit`, kept by other members of the suite) keep what is stored.
+    int updated = 0;
     if (!is_new) {
-        cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
-                    .arg(d.quote(t_stock), q(cn, "company"), q(cn, "serial")),
-                {ctx_.company, loaded_code.trimmed()});
+        db::binds b = values;
+        b.push_back(ctx_.company);
+        b.push_back(loaded_code.trimmed());
+        updated = cn.exec_count(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, "
+                                               "%9 = ? WHERE %9 = ? AND TRIM(%2) = ?")
+                                    .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"),
+                                         q(cn, "taf"), q(cn, "attach"), q(cn, "calculate"), q(cn, "calculate_sec"),
+                                         q(cn, "company")),
+                                b);
     }
-    cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"), q(cn, "taf"), q(cn, "attach"),
-                     q(cn, "calculate"), q(cn, "calculate_sec"), q(cn, "company")),
-            bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(), r.calculate,
-                   r.calculate_sec, ctx_.company}));
+    if (updated == 0) {
+        // New, or deleted by another user meanwhile: stored as a new row.
+        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"), q(cn, "taf"),
+                         q(cn, "attach"), q(cn, "calculate"), q(cn, "calculate_sec"), q(cn, "company")),
+                values);
+    }
     update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
     write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     warehouse_audit_text(r));

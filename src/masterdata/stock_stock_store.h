@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "masterdata/master_context.h"
+#include "platform/db/row_set.h"
 #include "masterdata/stock_part_rules.h"
 #include "masterdata/stock_stock_record.h"
 #include "masterdata/usage_check.h"
@@ -32,8 +33,11 @@ public:
     // Name of an account of `level` (4 ledger, 5 detail); empty when none.
     QString account_name(const QString& number, int level);
 
-    // The accounts of a level (4 ledger, 5 detail) of the company: number and name, by number.
-    std::vector<std::pair<QString, QString>> accounts(int level);
+    // The lists of the account drop-downs: the ledger accounts (level 4) by number with the
+    // columns `number`, `name` and `taf_ok` ("بله" when it takes detail accounts, "خير"
+    // otherwise); the detail accounts (level 5) by name with `number` and `name`.
+    db::row_set ledger_accounts();
+    db::row_set detail_accounts();
 
     // The checks of the save that read the database (name, accounts, code), in their order.
     std::optional<check_failure> check_before_save(const stock_stock_record& r, bool is_new, const QString& loaded_code,

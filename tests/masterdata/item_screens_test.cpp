@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include "masterdata/master_audit.h"
+#include "masterdata/number_fields.h"
+#include "masterdata/stock_part_store.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish.h"
 #include "masterdata/stock_inv_stock.h"
@@ -24,6 +29,7 @@
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
 #include "scripted_prompts.h"
 #include "test_db.h"
 
@@ -404,4 +410,132 @@ TEST_P(item_screens_test, number_boxes_show_an_editing_form_and_a_display_form) 
     EXPECT_EQ(leave(standard, QStringLiteral("1234.567")), QStringLiteral("1,234.57"));
     EXPECT_EQ(enter(standard), QStringLiteral("1234.57"));
     EXPECT_EQ(field(screen, "marzesh_number")->maxLength(), 2);
+}
+
+TEST_P(item_screens_test, number_boxes_refuse_what_is_not_a_number_and_read_persian_digits) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    struct {
+        const char* box;
+        QString typed;
+    } const bad[] = {{"mprice", QStringLiteral("1.2.3")},
+                     {"mstandard", QStringLiteral("12..5")},
+                     {"mzarib1", QStringLiteral("1.,.")},
+                     {"mmin_inv", QStringLiteral("abc12")},
+                     {"marzesh_number", QStringLiteral("9a")},
+                     {"mgardesh", QStringLiteral("x")}};
+    for (const auto& b : bad) {
+        stock_part screen(session);
+        click(screen, "m_append");
+        type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
+        field(screen, b.box)->setText(b.typed);  // pasted or set past the key filter
+        said.messages.clear();
+        click(screen, "m_update");
+        ASSERT_EQ(said.messages.size(), 1) << b.box;
+        EXPECT_EQ(said.messages.last(), invalid) << b.box;
+        EXPECT_EQ(field(screen, b.box)->text(), b.typed) << "the typed text stays as typed";
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 0) << b.box;
+    }
+
+    // Leaving a box with such a text says so once and keeps the text; Persian digits are digits.
+    stock_part screen(session);
+    click(screen, "m_append");
+    type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
+    QLineEdit* price = field(screen, "mprice");
+    price->setText(QStringLiteral("12,5.6.7"));
+    said.messages.clear();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(price, &out);
+    EXPECT_EQ(said.messages, QStringList{invalid});
+    EXPECT_EQ(price->text(), QStringLiteral("12,5.6.7"));
+    price->setText(QStringLiteral("۱۲۵۰۰"));
+    field(screen, "mstandard")->setText(QStringLiteral("۱٬۲۳۴٫۵"));
+    QApplication::sendEvent(price, &out);
+    EXPECT_EQ(price->text(), QStringLiteral("12,500"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" ذخيره شد "));
+    auto saved = stock_part_store(masterdata_test::context(conn())).load(QStringLiteral("100"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->price, 12500);
+    EXPECT_EQ(saved->standard, 123450);
+}
+
+TEST(number_fields, reading_a_box_never_changes_the_number) {
+    struct {
+        QString text;
+        int decimals;
+        std::optional<qint64> hundredths;
+    } const cases[] = {
+        {QString(), 0, 0},
+        {QStringLiteral("1,234"), 0, 123400},
+        {QStringLiteral("1234.5"), 0, 123500},  // a whole box rounds as its display form shows
+        {QStringLiteral("1234.49"), 0, 123400},
+        {QStringLiteral("1234.567"), 2, 123457},
+        {QStringLiteral("۱۲۳"), 0, 12300},
+        {QStringLiteral("abc12"), 0, std::nullopt},
+        {QStringLiteral("12abc"), 0, std::nullopt},
+        {QStringLiteral("1.2.3"), 2, std::nullopt},
+        {QStringLiteral("1.2a"), 0, std::nullopt},
+        {QStringLiteral("-5"), 0, std::nullopt},
+        {QStringLiteral("."), 2, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(number_fields::read(c.text, c.decimals), c.hundredths) << c.text.toStdString();
+}
+
+TEST_P(item_screens_test, emptying_the_screen_leaves_nothing_of_the_item_shown_before) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 'جعبه', %3 = 'بسته', %4 = 12, %5 = 24, %6 = 9, %7 = 3, %8 = 'الف', "
+                               "%9 = 'ب', %10 = 1, %11 = 1, %12 = 5")
+                    .arg(conn().sql().quote(QStringLiteral("stock_part")), conn().sql().quote(QStringLiteral("unit1")),
+                         conn().sql().quote(QStringLiteral("unit2")), conn().sql().quote(QStringLiteral("zarib1")),
+                         conn().sql().quote(QStringLiteral("zarib2")),
+                         conn().sql().quote(QStringLiteral("arzesh_number")),
+                         conn().sql().quote(QStringLiteral("gardesh")), conn().sql().quote(QStringLiteral("band1")),
+                         conn().sql().quote(QStringLiteral("band2")), conn().sql().quote(QStringLiteral("khadamat")),
+                         conn().sql().quote(QStringLiteral("arzesh")), conn().sql().quote(QStringLiteral("quantity"))));
+    stock_part screen(session, QStringLiteral("100"));
+    ASSERT_EQ(field(screen, "mzarib1")->text(), QStringLiteral("12"));
+    screen.empty_file();
+    for (const char* box : {"mnumber", "mname", "mzarib1", "mzarib2", "marzesh_number", "mgardesh", "mquantity"})
+        EXPECT_TRUE(field(screen, box)->text().isEmpty()) << box;
+    for (const char* box : {"munit", "munit1", "munit2", "mband1", "mband2"})
+        EXPECT_TRUE(field<QComboBox>(screen, box)->currentText().isEmpty()) << box;
+    for (const char* box : {"mkhadamat", "marzesh"}) EXPECT_FALSE(field<QCheckBox>(screen, box)->isChecked()) << box;
+}
+
+TEST_P(item_screens_test, a_result_row_whose_item_is_gone_shows_the_result_s_last_item) {
+    for (const char* code : {"120", "121", "122", "900"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("120"));
+    field(screen, "mnumber1")->setText(QStringLiteral("12%"));
+    click(screen, "m_calc");
+    ASSERT_EQ(screen.search_result().record_count(), 3);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(2);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
+    grid->set_current(0, QStringLiteral("number"));
+    conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = '120'")
+                    .arg(conn().sql().quote(QStringLiteral("stock_part")), conn().sql().quote(QStringLiteral("number"))));
+    grid->set_current(0, QStringLiteral("number"));
+    screen.empty_file();
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("122"));  // not the company's greatest code (900)
+}
+
+TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_the_name) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ('1101', 'انبار مواد', 4, 1, 1)")
+                    .arg(conn().sql().quote(QStringLiteral("hasab_hasab")), conn().sql().quote(QStringLiteral("number")),
+                         conn().sql().quote(QStringLiteral("name")), conn().sql().quote(QStringLiteral("level_hasab")),
+                         conn().sql().quote(QStringLiteral("taf_ok")), conn().sql().quote(QStringLiteral("company"))));
+    stock_stock screen(session);
+    auto* moein = field<widgets::lookup_combo>(screen, "moein_list");
+    ASSERT_EQ(moein->rows().record_count(), 1);
+    EXPECT_EQ(moein->rows().value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    QStringList captions;
+    for (int i = 0; i < moein->list().columnCount(); ++i)
+        captions << moein->list().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")}));
+    moein->set_position(0);
+    emit moein->chosen(0);
+    EXPECT_EQ(field<QLabel>(screen, "moein_name")->text(), QStringLiteral("انبار مواد"));
 }

@@ -65,10 +65,11 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_FALSE(first_stamp.isEmpty());
 
     // Columns kept by other parts of the suite survive an edit.
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = 12.5, %3 = 3, %4 = 'M1', %5 = 'T6', %6 = 'N', %7 = 990")
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 12.5, %3 = 3, %4 = 'M1', %5 = 'T6', %6 = 'N', %7 = 990, %8 = 'R7'")
                .arg(q("stock_part"), q("f_quantity"), q("quantity"), q("moein1"), q("taf6"), q("standard_ezo"),
-                    q("last_sale")));
+                    q("last_sale"), q("nagash")));
     stock_part_record edited = *loaded;
+    edited.nagash = QStringLiteral("typed");  // the role code box is shown but never written
     edited.name = QStringLiteral("پيچ شش گوش");
     edited.date = QStringLiteral("1402/02/02");
     edited.places.clear();
@@ -83,6 +84,7 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     EXPECT_EQ(row.text(QStringLiteral("taf6")).trimmed(), QStringLiteral("T6"));
     EXPECT_EQ(row.text(QStringLiteral("standard_ezo")).trimmed(), QStringLiteral("N"));
     EXPECT_EQ(row.integer(QStringLiteral("last_sale")), 990);
+    EXPECT_EQ(row.text(QStringLiteral("nagash")).trimmed(), QStringLiteral("R7"));
     EXPECT_EQ(row.text(QStringLiteral("date")), QStringLiteral("1402/02/02"));  // an edited item keeps the typed date
     EXPECT_EQ(count(c, QStringLiteral("stock_part_place")), 0);
     EXPECT_EQ(count(c, QStringLiteral("stock_part_similar")), 1);

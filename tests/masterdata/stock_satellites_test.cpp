@@ -197,6 +197,53 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock"), 1).isEmpty());
 }
 
+TEST_P(stock_satellites_test, warehouse_edit_keeps_the_columns_it_does_not_own) {
+    db::connection& c = conn();
+    stock_stock_store s(masterdata_test::context(c));
+    stock_stock_record r{QStringLiteral("1"), QStringLiteral("مركزي"), QStringLiteral("FIFO"), {}, {}, {}, {}};
+    s.save(r, true, {}, {});
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 1500, %3 = 700").arg(q("stock_stock"), q("debit"), q("credit")));
+    r.serial = QStringLiteral("001");
+    r.name = QStringLiteral("مركزي 2");
+    r.attach = QStringLiteral("يادداشت");
+    s.save(r, false, QStringLiteral("001"), QStringLiteral("مركزي"));
+    db::row_set row = c.query(QStringLiteral("SELECT * FROM %1").arg(q("stock_stock")));
+    ASSERT_EQ(row.record_count(), 1);
+    row.move_first();
+    EXPECT_EQ(row.integer(QStringLiteral("debit")), 1500);
+    EXPECT_EQ(row.integer(QStringLiteral("credit")), 700);
+    EXPECT_EQ(row.text(QStringLiteral("name")).trimmed(), QStringLiteral("مركزي 2"));
+    EXPECT_EQ(row.text(QStringLiteral("attach")).trimmed(), QStringLiteral("يادداشت"));
+    // A changed code moves the same row.
+    r.serial = QStringLiteral("2");
+    s.save(r, false, QStringLiteral("001"), QStringLiteral("مركزي 2"));
+    EXPECT_EQ(count(c, QStringLiteral("stock_stock")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_stock"), q("serial") + " = ? AND " + q("debit") + " = 1500",
+                    {QStringLiteral("002")}),
+              1);
+}
+
+TEST_P(stock_satellites_test, warehouse_account_lists_show_the_detail_flag_as_yes_or_no) {
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
+           {QStringLiteral("1102"), QStringLiteral("انبار ب"), 4, 1, 1});
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
+           {QStringLiteral("1101"), QStringLiteral("انبار الف"), 4, 0, 1});
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
+           {QStringLiteral("5001"), QStringLiteral("ب تفصيلي"), 5, 0, 1});
+    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
+           {QStringLiteral("5002"), QStringLiteral("الف تفصيلي"), 5, 0, 1});
+    stock_stock_store s(masterdata_test::context(conn()));
+    db::row_set ledger = s.ledger_accounts();
+    ASSERT_EQ(ledger.record_count(), 2);
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("1101"));  // by number
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
+    EXPECT_EQ(ledger.value_at(1, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    db::row_set detail = s.detail_accounts();
+    ASSERT_EQ(detail.record_count(), 2);
+    EXPECT_EQ(detail.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("5002"));  // by name
+    EXPECT_EQ(detail.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("الف تفصيلي"));
+}
+
 TEST_P(stock_satellites_test, item_mix_takes_the_next_number_and_positions) {
     db::connection& c = conn();
     stock_part_store s(masterdata_test::context(c));

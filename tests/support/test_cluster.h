@@ -14,6 +14,10 @@ inline bool available() {
     return !qEnvironmentVariableIsEmpty("ZAVLIN_TEST_PG_PORT");
 }
 
+// True when the run promised a cluster (scripts/test sets ZAVLIN_TEST_PG_REQUIRED): a missing
+// cluster is then a failure, never a silent skip.
+inline bool required() { return !qEnvironmentVariableIsEmpty("ZAVLIN_TEST_PG_REQUIRED"); }
+
 // Connection parameters of the cluster's maintenance database `postgres`.
 inline db::connection_params server() {
     db::connection_params p;

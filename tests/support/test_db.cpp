@@ -52,8 +52,10 @@ scratch_database::~scratch_database() {
 }
 
 void backend_test::SetUp() {
-    if (kind() == db::backend::postgres && !postgres_available())
+    if (kind() == db::backend::postgres && !postgres_available()) {
+        if (test_cluster::required()) GTEST_FAIL() << "the PostgreSQL test cluster is not reachable";
         GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    }
     db_ = std::make_unique<scratch_database>(kind());
     conn_ = db_->open();
 }

@@ -1,0 +1,36 @@
+#include "library/user_prompts.h"
+
+#include "library/error_handler.h"
+#include "library/msg_box.h"
+#include "library/notices.h"
+
+void standard_prompts::message(QWidget*, const QString& text) {
+    show_msg(text);
+}
+bool standard_prompts::yes_no(QWidget*, const QString& text) {
+    return ask_yesno(text);
+}
+void standard_prompts::notice(QWidget*, const QString& text) {
+    show_message(text);
+}
+void standard_prompts::error(QWidget*, const std::exception_ptr& e, const QString& source) {
+    report_error(e, source);
+}
+void standard_prompts::message_big(QWidget*, const QString& text) {
+    show_msg_big(text);
+}
+bool standard_prompts::yes_no_big(QWidget*, const QString& text) {
+    return ask_yesno_big(text);
+}
+
+namespace {
+standard_prompts standard;
+user_prompts* current = nullptr;
+}  // namespace
+
+user_prompts& active_prompts() {
+    return current ? *current : standard;
+}
+void set_active_prompts(user_prompts* p) {
+    current = p;
+}

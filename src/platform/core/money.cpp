@@ -1,0 +1,405 @@
+#include "platform/core/money.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace core {
+namespace detail {
+
+namespace {
+
+constexpr qint64 max64 = std::numeric_limits<qint64>::max();
+constexpr qint64 min64 = std::numeric_limits<qint64>::min();
+
+qint64 pow10(int n) {
+    qint64 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+bool fits(__int128 v) {
+    return v >= __int128(min64) && v <= __int128(max64);
+}
+
+// The digit a character stands for, or -1.
+int digit_of(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= 0x06F0 && u <= 0x06F9) return u - 0x06F0;  // Persian
+    if (u >= 0x0660 && u <= 0x0669) return u - 0x0660;  // Arabic-Indic
+    return -1;
+}
+
+bool is_separator(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u',' || u == 0x066C || u == 0x060C || u == u' ' || u == 0x00A0 || u == 0x202F || u == u'\'';
+}
+
+bool is_point(QChar c) {
+    return c == QLatin1Char('.') || c.unicode() == 0x066B;
+}
+
+bool is_minus(QChar c) {
+    return c == QLatin1Char('-') || c.unicode() == 0x2212;
+}
+
+// Invisible direction marks a right-to-left box may leave in its text.
+bool is_mark(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+}  // namespace
+
+bool divide_rounded(__int128 n, __int128 d, rounding mode, qint64& out) {
+    if (d == 0) return false;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    __int128 q = n / d;  // truncates toward zero
+    __int128 r = n % d;  // same sign as n
+    if (r != 0 && mode != rounding::toward_zero) {
+        const __int128 twice = 2 * (r < 0 ? -r : r);
+        const bool up = twice > d || (twice == d && (mode == rounding::half_away || (q % 2 != 0)));
+        if (up) q += n < 0 ? -1 : 1;
+    }
+    if (!fits(q)) return false;
+    out = qint64(q);
+    return true;
+}
+
+bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool allow_extra_digits) {
+    bool negative = false, seen_point = false, seen_digit = false, seen_minus = false;
+    __int128 whole = 0;   // all digits read so far, kept within scale
+    __int128 extra = 0;   // digits beyond the scale, as a fraction of `extra_unit`
+    __int128 extra_unit = 1;
+    int fraction_digits = 0;
+    bool digits_ended = false;  // a trailing minus ends the number
+    bool seen_sign = false;     // anything but blanks and marks
+    for (QChar c : text) {
+        if (is_mark(c)) continue;
+        if (!c.isSpace()) seen_sign = true;
+        if (c.isSpace() && !seen_digit && !seen_minus) continue;
+        if (digits_ended) {
+            if (c.isSpace()) continue;
+            return false;
+        }
+        const int dg = digit_of(c);
+        if (dg >= 0) {
+            seen_digit = true;
+            if (!seen_point || fraction_digits < scale) {
+                whole = whole * 10 + dg;
+                if (whole > (__int128(1) << 100)) return false;
+                if (seen_point) ++fraction_digits;
+            } else {
+                if (extra_unit < (__int128(1) << 100)) {
+                    extra = extra * 10 + dg;
+                    extra_unit *= 10;
+                } else if (dg != 0 && extra == 0) {
+                    extra = 1;  // a far digit still breaks an exact half
+                }
+                if (dg != 0 && !allow_extra_digits) return false;
+            }
+        } else if (is_separator(c)) {
+            if (seen_point && c != QLatin1Char(' ')) return false;  // grouping lies left of the point
+        } else if (is_point(c)) {
+            if (seen_point) return false;
+            seen_point = true;
+        } else if (is_minus(c)) {
+            if (seen_minus) return false;
+            seen_minus = true;
+            negative = true;
+            if (seen_digit) digits_ended = true;
+        } else if (c == QLatin1Char('+') && !seen_digit && !seen_minus) {
+            continue;
+        } else if (c.isSpace()) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    if (!seen_digit) {
+        if (seen_sign) return false;
+        out = 0;  // blank text
+        return true;
+    }
+    for (int i = fraction_digits; i < scale; ++i) whole *= 10;
+    qint64 v = 0;
+    if (extra != 0) {
+        // whole + extra / extra_unit, rounded to an integer count of units
+        if (!divide_rounded(whole * extra_unit + extra, extra_unit, mode, v)) return false;
+    } else {
+        if (!fits(whole)) return false;
+        v = qint64(whole);
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
+    if (v.isNull() || !v.isValid()) {
+        out = 0;
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar: {
+        const __int128 x = __int128(v.toLongLong()) * pow10(scale);
+        if (!fits(x)) return false;
+        out = qint64(x);
+        return true;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const __int128 x = __int128(v.toULongLong()) * pow10(scale);
+        if (!fits(x)) return false;
+        out = qint64(x);
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // SQLite's NUMERIC hands a fractional value back as a binary number. The shortest text
+        // that reads back as the same number is the decimal that was stored (types of up to 15
+        // digits are kept that way), so it is read as text.
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return false;
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d);
+        if (r.ec != std::errc()) return false;
+        const QString s = QString::fromLatin1(buf, int(r.ptr - buf));
+        if (s.contains(QLatin1Char('e'))) {
+            // Exponent form: only for very large or very small numbers; go through fixed text.
+            const auto r2 = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+            if (r2.ec != std::errc()) return false;
+            return parse_fixed(QString::fromLatin1(buf, int(r2.ptr - buf)), scale, mode, out, true);
+        }
+        return parse_fixed(s, scale, mode, out, true);
+    }
+    default:
+        return parse_fixed(v.toString(), scale, mode, out, true);
+    }
+}
+
+QString format_fixed(qint64 units, int scale, int places, bool grouping) {
+    const bool negative = units < 0;
+    // |units| as unsigned so that the smallest value keeps its digits.
+    quint64 mag = negative ? quint64(0) - quint64(units) : quint64(units);
+    int shown = places < 0 ? scale : places;
+    if (places >= 0 && places < scale) {
+        // rounded half away from zero to `places`
+        const quint64 div = quint64(pow10(scale - places));
+        const quint64 rem = mag % div;
+        mag = mag / div + (rem * 2 >= div ? 1 : 0);
+    }
+    QString digits = QString::number(mag);
+    const int frac = places >= 0 && places < scale ? places : scale;
+    while (digits.size() <= frac) digits.prepend(QLatin1Char('0'));
+    QString int_part = digits.left(digits.size() - frac);
+    QString frac_part = digits.right(frac);
+    if (places < 0) {
+        while (frac_part.endsWith(QLatin1Char('0'))) frac_part.chop(1);
+    } else {
+        while (frac_part.size() < shown) frac_part.append(QLatin1Char('0'));
+    }
+    if (grouping) {
+        for (int i = int_part.size() - 3; i > 0; i -= 3) int_part.insert(i, QLatin1Char(','));
+    }
+    QString out = int_part;
+    if (!frac_part.isEmpty()) out += QLatin1Char('.') + frac_part;
+    const bool all_zero = mag == 0;
+    if (negative && !all_zero) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+}  // namespace detail
+
+using detail::divide_rounded;
+
+namespace {
+
+std::optional<qint64> add64(qint64 a, qint64 b) {
+    qint64 r;
+    if (__builtin_add_overflow(a, b, &r)) return std::nullopt;
+    return r;
+}
+
+std::optional<qint64> sub64(qint64 a, qint64 b) {
+    qint64 r;
+    if (__builtin_sub_overflow(a, b, &r)) return std::nullopt;
+    return r;
+}
+
+std::optional<qint64> neg64(qint64 a) {
+    if (a == std::numeric_limits<qint64>::min()) return std::nullopt;
+    return -a;
+}
+
+qint64 or_throw(std::optional<qint64> v) {
+    if (!v) throw amount_overflow();
+    return *v;
+}
+
+}  // namespace
+
+// ---- money ----
+
+std::optional<money> money::parse(QStringView text) {
+    qint64 v = 0;
+    if (!detail::parse_fixed(text, 0, rounding::half_even, v, false)) return std::nullopt;
+    return money(v);
+}
+
+std::optional<money> money::from_db(const QVariant& value, rounding mode) {
+    qint64 v = 0;
+    if (!detail::fixed_from_db(value, 0, mode, v)) return std::nullopt;
+    return money(v);
+}
+
+QString money::format(bool grouping) const {
+    return detail::format_fixed(v_, 0, 0, grouping);
+}
+
+std::optional<money> money::plus(money o) const {
+    const auto r = add64(v_, o.v_);
+    return r ? std::optional<money>(money(*r)) : std::nullopt;
+}
+
+std::optional<money> money::minus(money o) const {
+    const auto r = sub64(v_, o.v_);
+    return r ? std::optional<money>(money(*r)) : std::nullopt;
+}
+
+std::optional<money> money::times(qint64 factor) const {
+    qint64 r;
+    if (__builtin_mul_overflow(v_, factor, &r)) return std::nullopt;
+    return money(r);
+}
+
+std::optional<money> money::times(quantity q, rounding mode) const {
+    qint64 r = 0;
+    if (!divide_rounded(__int128(v_) * q.units(), quantity::one, mode, r)) return std::nullopt;
+    return money(r);
+}
+
+std::optional<money> money::percent(rate p, rounding mode) const {
+    qint64 r = 0;
+    if (!divide_rounded(__int128(v_) * p.units(), __int128(100) * rate::one, mode, r)) return std::nullopt;
+    return money(r);
+}
+
+std::optional<money> money::divided_by(quantity q, rounding mode) const {
+    qint64 r = 0;
+    if (q.is_zero() || !divide_rounded(__int128(v_) * quantity::one, q.units(), mode, r)) return std::nullopt;
+    return money(r);
+}
+
+std::optional<money> money::divided_by(qint64 count, rounding mode) const {
+    qint64 r = 0;
+    if (count == 0 || !divide_rounded(v_, count, mode, r)) return std::nullopt;
+    return money(r);
+}
+
+money money::operator-() const {
+    return money(or_throw(neg64(v_)));
+}
+
+money& money::operator+=(money o) {
+    v_ = or_throw(add64(v_, o.v_));
+    return *this;
+}
+
+money& money::operator-=(money o) {
+    v_ = or_throw(sub64(v_, o.v_));
+    return *this;
+}
+
+// ---- quantity ----
+
+std::optional<quantity> quantity::from_whole(qint64 n) {
+    qint64 r;
+    if (__builtin_mul_overflow(n, one, &r)) return std::nullopt;
+    return quantity(r);
+}
+
+std::optional<quantity> quantity::parse(QStringView text) {
+    qint64 v = 0;
+    if (!detail::parse_fixed(text, scale, rounding::half_even, v, false)) return std::nullopt;
+    return quantity(v);
+}
+
+std::optional<quantity> quantity::from_db(const QVariant& value, rounding mode) {
+    qint64 v = 0;
+    if (!detail::fixed_from_db(value, scale, mode, v)) return std::nullopt;
+    return quantity(v);
+}
+
+QString quantity::format(int places, bool grouping) const {
+    return detail::format_fixed(v_, scale, places, grouping);
+}
+
+std::optional<quantity> quantity::plus(quantity o) const {
+    const auto r = add64(v_, o.v_);
+    return r ? std::optional<quantity>(quantity(*r)) : std::nullopt;
+}
+
+std::optional<quantity> quantity::minus(quantity o) const {
+    const auto r = sub64(v_, o.v_);
+    return r ? std::optional<quantity>(quantity(*r)) : std::nullopt;
+}
+
+quantity quantity::operator-() const {
+    return quantity(or_throw(neg64(v_)));
+}
+
+quantity& quantity::operator+=(quantity o) {
+    v_ = or_throw(add64(v_, o.v_));
+    return *this;
+}
+
+quantity& quantity::operator-=(quantity o) {
+    v_ = or_throw(sub64(v_, o.v_));
+    return *this;
+}
+
+// ---- rate ----
+
+std::optional<rate> rate::from_percent(qint64 whole_percent) {
+    qint64 r;
+    if (__builtin_mul_overflow(whole_percent, one, &r)) return std::nullopt;
+    return rate(r);
+}
+
+std::optional<rate> rate::parse(QStringView text) {
+    qint64 v = 0;
+    if (!detail::parse_fixed(text, scale, rounding::half_even, v, false)) return std::nullopt;
+    return rate(v);
+}
+
+std::optional<rate> rate::from_db(const QVariant& value, rounding mode) {
+    qint64 v = 0;
+    if (!detail::fixed_from_db(value, scale, mode, v)) return std::nullopt;
+    return rate(v);
+}
+
+QString rate::format(int places, bool grouping) const {
+    return detail::format_fixed(v_, scale, places, grouping);
+}
+
+std::optional<rate> rate::plus(rate o) const {
+    const auto r = add64(v_, o.v_);
+    return r ? std::optional<rate>(rate(*r)) : std::nullopt;
+}
+
+std::optional<rate> rate::minus(rate o) const {
+    const auto r = sub64(v_, o.v_);
+    return r ? std::optional<rate>(rate(*r)) : std::nullopt;
+}
+
+}  // namespace core
