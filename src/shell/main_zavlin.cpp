@@ -27,11 +27,15 @@
 #include "shell/widget_print_screen.h"
 
 #include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/help_system_new.h"
 #include "library/show_form.h"
 #ifdef ZAVLIN_HAVE_SESSION_CORE
 #include "session/rights_catalogue.h"
 #endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
+#include "shell/report/designer_report.h"
+#include "shell/report/layout_file_rules.h"
 #include "shell/report/load_report.h"
 #include "shell/report/printer_driver.h"
 #include "shell/report/report_side.h"
@@ -211,7 +215,7 @@ const std::vector<button_text> button_texts = {
     {u"printer", u"گزارش چاپي", QStyle::SP_DialogSaveButton},
     {u"print_driver", u"تنظيمات چاپگر", QStyle::SP_DriveFDIcon},
     {u"menu_dialer", u"امكانات جديد", QStyle::SP_FileDialogNewFolder},
-    {u"designer", u"طراحي گزارش", QStyle::SP_FileDialogDetailedView},
+    {u"designer", u"طراحي فرم چاپي", QStyle::SP_FileDialogDetailedView},
     {u"font", u"تغيير فونت", QStyle::SP_FileDialogListView},
     {u"help", u"راهنماي سيستم", QStyle::SP_DialogHelpButton},
     {u"SOUND", u"پيامها و فايلهاي رسيده", QStyle::SP_MediaVolume},
@@ -288,6 +292,9 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     rights_listener::set([this](const QSet<QString>& granted) { apply_rights(granted); });
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
+    // The library's help screens, opened by the help and new-features buttons.
+    screen_registry::add(u"help_system"_s, [](QWidget* parent) { return new help_system(parent, open_connection()); });
+    screen_registry::add(u"help_system_new"_s, [](QWidget* parent) { return new help_system_new(parent); });
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
     connect_report_side();
 #endif
@@ -356,6 +363,13 @@ void main_zavlin::connect_report_side() {
         return list;
     });
     screen_registry::add(u"viewer"_s, [prompts](QWidget* parent) { return new viewer(prompts(), parent); });
+    // The designer on the layout file the designer button found for the active window.
+    screen_registry::add(u"designer_report"_s, [this, prompts](QWidget* parent) -> QWidget* {
+        if (designer_file_.isEmpty()) return nullptr;
+        auto* d = new designer_report(designer_file_, prompts(), parent);
+        d->setObjectName(u"designer_report"_s);
+        return d;
+    });
 }
 #endif
 
@@ -536,9 +550,7 @@ void main_zavlin::build_toolbar() {
     click(u"printer"_s, [this] { print_active_screen(); });
     click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::dialog); });
     click(u"menu_dialer"_s, [this] { open_screen(u"help_system_new"_s, menu_kind::child); });
-    click(u"designer"_s, [this] {
-        if (toolbar_allowed(u"designer"_s)) open_screen(u"designer_report"_s, menu_kind::child);
-    });
+    click(u"designer"_s, [this] { run_designer_button(); });
     click(u"font"_s, [this] { choose_grid_font(); });
     click(u"help"_s, [this] { show_help(); });
     click(u"SOUND"_s, [this] { open_screen(u"payam"_s, menu_kind::child); });
@@ -891,6 +903,41 @@ void main_zavlin::send_to_persons(message_kind kind) {
                                                                 : grid_commands::message_kind::sms);
 }
 
+void main_zavlin::run_designer_button() {
+    if (!toolbar_allowed(u"designer"_s)) return;
+#ifdef ZAVLIN_HAVE_SHELL_REPORT
+    QWidget* screen = active_screen();
+    if (!screen) return;
+    const QString folder = the_session().layout_print_folder;
+    const layout_file_rules::designer_decision d =
+        layout_file_rules::designer_button(screen->objectName(), folder);
+    switch (d.action) {
+        case layout_file_rules::designer_action::nothing:
+            return;
+        case layout_file_rules::designer_action::ask_delete:
+            // A screen's own edited layout is removed, so that its built-in design comes back.
+            if (!prompts_->confirm(layout_file_rules::delete_question())) return;
+            if (QFile::remove(d.file))
+                prompts_->notice(layout_file_rules::deleted_notice());
+            else
+                prompts_->message(grid_tools::msg_problem());
+            return;
+        case layout_file_rules::designer_action::no_file:
+            prompts_->message(layout_file_rules::no_file_message());
+            return;
+        case layout_file_rules::designer_action::open_designer:
+            // One designer at a time: an open one is closed before the next file is loaded.
+            if (QMdiSubWindow* open = find_subwindow(u"designer_report"_s)) open->close();
+            designer_file_ = d.file;
+            open_screen(u"designer_report"_s, menu_kind::child, QFileInfo(d.file).fileName());
+            designer_file_.clear();
+            return;
+    }
+#else
+    prompts_->notice(u" اين امکان هنوز آماده نشده است "_s);
+#endif
+}
+
 void main_zavlin::show_help() {
     shell_state& shell = shell_session();
     QWidget* screen = active_screen();
@@ -901,6 +948,9 @@ void main_zavlin::show_help() {
         shell.help_caption = screen->windowTitle().trimmed();
         shell.help_name = screen->objectName().trimmed();
     }
+    // The help screen reads its topic from the session.
+    the_session().help_caption = shell.help_caption;
+    the_session().help_name = shell.help_name;
     open_screen(u"help_system"_s, menu_kind::dialog);
 }
 

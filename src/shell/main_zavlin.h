@@ -90,6 +90,9 @@ public:
     void send_to_persons(message_kind kind);
 
     // Toolbar small buttons.
+    // The layout designer button: deletes the active screen's own edited layout (after asking),
+    // or opens the designer on the active layout's file.
+    void run_designer_button();
     void show_help();
     void open_dashboard();
     void replication();
@@ -175,6 +178,7 @@ private:
     layout_opener layout_opener_;
     std::function<void()> end_program_;
     QString program_folder_;
+    QString designer_file_;  // the file the designer opens next
     QPointer<QWidget> tracked_grid_;
     bool exiting_ = false;
     bool ui_built_ = false;

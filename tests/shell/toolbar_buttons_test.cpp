@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "../library/ui_test_support.h"
 #include "fake_grid.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -72,10 +73,24 @@ TEST_F(toolbar_buttons_test, administration_buttons_check_their_rights_inside) {
 }
 
 TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
+    // The help button opens the built help screen modally, on the topic it names in the session.
+    // Without a session connection the help screen first says that no help is installed; every
+    // modal window is closed until the help screen itself has been.
+    QStringList shown;
+    QString topic;
+    std::function<void(QWidget*)> closer = [&](QWidget* w) {
+        shown << w->objectName();
+        if (w->objectName() == QLatin1String("help_system")) topic = current_session().help_name;
+        w->close();
+        if (w->objectName() != QLatin1String("help_system")) on_next_modal(closer);
+    };
+    on_next_modal(closer);
     window->show_help();
+    EXPECT_TRUE(shown.contains("help_system")) << shown.join(",").toStdString();
+    EXPECT_EQ(topic, QStringLiteral("main"));
     EXPECT_EQ(shell_session().help_name, QStringLiteral("main"));
     EXPECT_EQ(shell_session().help_caption, QStringLiteral("راهنماي عمومي سيستم"));
-    window->mdi_area()->closeAllSubWindows();
+    EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
 
     screen_registry::add("sale_sanad", [](QWidget*) {
         auto* w = new QWidget;
@@ -99,9 +114,12 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     QWidget* invoice = window->open_screen("sale_sanad", menu_kind::child);
     window->open_screen("sale_return_old", menu_kind::child);
     window->open_screen("sale_sanad", menu_kind::child);
+    shown.clear();
+    on_next_modal(closer);
     window->show_help();
+    EXPECT_EQ(topic, QStringLiteral("sale_sanad"));
     EXPECT_EQ(shell_session().help_name, QStringLiteral("sale_sanad"));
-    window->mdi_area()->subWindowList().last()->close();  // the help screen
+    EXPECT_EQ(current_session().help_name, QStringLiteral("sale_sanad"));
     QApplication::processEvents();
 
     window->refill_open_screens();
@@ -337,7 +355,7 @@ TEST_F(toolbar_buttons_test, status_bar_shows_date_user_and_company_after_login)
 
 TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
     // A screen that is not built yet names its menu item's caption, or none, never its name.
-    for (const char* name : {"help_system", "sale_projeh_vigeh"}) {
+    for (const char* name : {"sale_projeh_vigeh", "hasab_dashbord"}) {
         QWidget* w = window->open_screen(QString::fromLatin1(name), menu_kind::child);
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->windowTitle().contains(QLatin1String(name))) << name;
@@ -346,4 +364,43 @@ TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
     }
     window->open_screen("sale_sanad", menu_kind::child);
     EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("فاكتور فـروش"));
+}
+
+TEST_F(toolbar_buttons_test, designer_button_deletes_a_screens_layout_or_opens_the_designer) {
+    QTemporaryDir layouts;
+    current_session().layout_print_folder = layouts.path();
+    EXPECT_EQ(window->toolbar_control("designer")->toolTip(), QStringLiteral("طراحي فرم چاپي"));
+    screen_registry::add("sale_book_bazar", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_book_bazar", menu_kind::child);
+
+    // No file for the active screen: the message, nothing opens.
+    window->run_designer_button();
+    EXPECT_EQ(prompts->messages.last(), QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد "));
+
+    // The screen's own edited layout: asked, then deleted.
+    const QString own = QDir(layouts.path()).filePath("SALE_BOOK_BAZAR_rep.rpx");
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<layout/>");
+    f.close();
+    prompts->confirms = {false};
+    window->run_designer_button();
+    EXPECT_TRUE(QFile::exists(own));
+    prompts->confirms = {true};
+    window->run_designer_button();
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_EQ(prompts->notices.last(), QStringLiteral(" حذف شد "));
+    screen_registry::remove("sale_book_bazar");
+
+    // A layout's preview with its file: the designer opens on it, captioned with the file name.
+    screen_registry::add("sale_sanad_num25_REP", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_sanad_num25_REP", menu_kind::child);
+    QFile layout(QDir(layouts.path()).filePath("sale_sanad_num25_REP.rpx"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("<?xml version=\"1.0\"?><layout name=\"sale_sanad_num25_REP\"/>");
+    layout.close();
+    window->run_designer_button();
+    ASSERT_EQ(window->active_screen_name(), QStringLiteral("designer_report"));
+    EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("sale_sanad_num25_REP.rpx"));
+    screen_registry::remove("sale_sanad_num25_REP");
 }
