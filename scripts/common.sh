@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev googletest
   postgresql-15 postgresql-client-15
   poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
+  xvfb xauth
 )
 
 ensure_packages() {

@@ -1,0 +1,306 @@
+#include "library/record_screen.h"
+#include "library/mapped_record_screen.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+namespace {
+const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
+// Asked before another record replaces edits that were not saved.
+const QString drop_edits_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
+}
+
+record_screen::record_screen(session_state& session, QString update_right, QString delete_right,
+                                       QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      update_right_(std::move(update_right)),
+      delete_right_(std::move(delete_right)) {
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buttons_ = new QWidget(this);
+    auto* row = new QHBoxLayout(buttons_);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Pictures come from the main window's image list; the tips name the buttons.
+    row->addWidget(make_button("m_first", QStringLiteral("اولين")));
+    row->addWidget(make_button("m_pre", QStringLiteral("قبلي")));
+    row->addWidget(make_button("m_next", QStringLiteral("بعدي")));
+    row->addWidget(make_button("m_last", QStringLiteral("آخرين")));
+    row->addSpacing(12);
+    row->addWidget(make_button("m_append", QStringLiteral("جديد")));
+    row->addWidget(make_button("m_update", QStringLiteral("ذخيره")));
+    row->addWidget(make_button("m_delete", QStringLiteral("حذف")));
+    row->addWidget(make_button("m_cancel", QStringLiteral("برگشت")));
+    row->addWidget(make_button("m_undo", QStringLiteral("پاك كن")));
+    row->addWidget(make_button("m_exit", QStringLiteral("خروج")));
+    button("m_undo")->hide();  // screens that use it show it where they need it
+    button("m_exit")->hide();
+    connect(button("m_first"), &QPushButton::clicked, this, [this] { on_first(); });
+    connect(button("m_pre"), &QPushButton::clicked, this, [this] { on_previous(); });
+    connect(button("m_next"), &QPushButton::clicked, this, [this] { on_next(); });
+    connect(button("m_last"), &QPushButton::clicked, this, [this] { on_last(); });
+    connect(button("m_append"), &QPushButton::clicked, this, [this] { on_append(); });
+    connect(button("m_update"), &QPushButton::clicked, this, [this] { on_update(); });
+    connect(button("m_delete"), &QPushButton::clicked, this, [this] { on_delete(); });
+    connect(button("m_cancel"), &QPushButton::clicked, this, [this] { on_cancel(); });
+    connect(button("m_exit"), &QPushButton::clicked, this, [this] { on_exit(); });
+    update_buttons();
+}
+
+QPushButton* record_screen::make_button(const char* name, const QString& tip) {
+    auto* b = new QPushButton(tip, buttons_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(tip);
+    return b;
+}
+
+QPushButton* record_screen::button(const char* name) const {
+    return findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QWidget* record_screen::record_buttons() {
+    return buttons_;
+}
+
+bool record_screen::can_update() const {
+    return update_right_.isEmpty() || session_.has_right(update_right_);
+}
+bool record_screen::can_delete() const {
+    return delete_right_.isEmpty() || session_.has_right(delete_right_);
+}
+
+void record_screen::set_mode(screen_mode m) {
+    mode_ = m;
+    if (m == screen_mode::empty) stored_code_.clear();
+    update_buttons();
+}
+
+void record_screen::update_buttons() {
+    const bool shown = mode_ == screen_mode::shown;
+    const bool adding = mode_ == screen_mode::adding;
+    for (const char* nav : {"m_first", "m_pre", "m_next", "m_last"}) button(nav)->setEnabled(shown);
+    button("m_append")->setEnabled(!adding && can_update());
+    button("m_update")->setEnabled((shown || adding) && can_update());
+    button("m_cancel")->setEnabled(adding && can_update());
+    button("m_delete")->setEnabled(shown && can_delete());
+}
+
+void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& file) {
+    if (session_.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(session_.layout_report_folder).filePath(file);
+    // A file that cannot be read leaves the grid as designed; a folder that cannot be written
+    // to is passed over (steps that may fail harmlessly go on).
+    if (QFileInfo::exists(path))
+        grid->load_layout(path);
+    else
+        grid->save_layout(path);
+}
+
+void record_screen::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) update_buttons();
+    QWidget::changeEvent(e);
+}
+
+void record_screen::watch(QWidget* field) {
+    fields_ << field;
+    auto touched = [this] {
+        if (!loading_) dirty_ = true;
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        connect(e, &QLineEdit::textEdited, this, touched);
+    else if (auto* c = qobject_cast<QComboBox*>(field))
+        connect(c, &QComboBox::activated, this, touched);
+    else if (auto* b = qobject_cast<QAbstractButton*>(field))
+        connect(b, &QAbstractButton::clicked, this, touched);
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(field))
+        connect(t, &QPlainTextEdit::textChanged, this, touched);
+    else if (auto* v = qobject_cast<QTableView*>(field)) {
+        if (v->model()) connect(v->model(), &QAbstractItemModel::dataChanged, this, touched);
+    }
+}
+
+void record_screen::set_fields_enabled(bool on) {
+    for (QWidget* f : fields_) f->setEnabled(on);
+}
+
+void record_screen::focus_field(const QString& object_name) {
+    focus_control(this, object_name);
+}
+
+bool record_screen::guarded(const QString& source, const std::function<void()>& work) {
+    return ::guarded(this, source, work);
+}
+
+void record_screen::show_or_empty(const std::optional<QString>& code) {
+    loading_ = true;
+    const bool found = code && load_record(*code);
+    if (found) {
+        set_mode(screen_mode::shown);
+    } else {
+        empty_file();
+        set_mode(screen_mode::empty);
+    }
+    loading_ = false;
+    dirty_ = false;
+}
+
+void record_screen::on_first() {
+    guarded(QStringLiteral("m_first"), [this] {
+        if (!may_drop_edits()) return;
+        if (navigate_own(QStringLiteral("m_first"))) return;
+        show_or_empty(first_code());
+    });
+}
+
+void record_screen::on_last() {
+    guarded(QStringLiteral("m_last"), [this] {
+        if (!may_drop_edits()) return;
+        if (navigate_own(QStringLiteral("m_last"))) return;
+        show_or_empty(last_code());
+    });
+}
+
+void record_screen::on_next() {
+    guarded(QStringLiteral("m_next"), [this] {
+        if (!may_drop_edits()) return;
+        if (navigate_own(QStringLiteral("m_next"))) return;
+        auto code = next_code(stored_code_.trimmed());
+        show_or_empty(code ? code : last_code());
+    });
+}
+
+void record_screen::on_previous() {
+    guarded(QStringLiteral("m_pre"), [this] {
+        if (!may_drop_edits()) return;
+        if (navigate_own(QStringLiteral("m_pre"))) return;
+        auto code = previous_code(stored_code_.trimmed());
+        show_or_empty(code ? code : first_code());
+    });
+}
+
+void record_screen::on_append() {
+    if (!can_update()) return;
+    guarded(QStringLiteral("m_append"), [this] {
+        shown_before_new_ = mode_ == screen_mode::shown ? stored_code_ : QString();
+        loading_ = true;
+        set_fields_enabled(true);
+        begin_new();
+        loading_ = false;
+        set_mode(screen_mode::adding);
+        dirty_ = false;
+    });
+}
+
+void record_screen::on_cancel() {
+    guarded(QStringLiteral("m_cancel"), [this] {
+        // Every unsaved change is dropped: the record shown before is read again.
+        const QString back = mode_ == screen_mode::adding ? shown_before_new_ : stored_code_;
+        show_or_empty(back.isEmpty() ? std::nullopt : std::optional<QString>(back));
+    });
+}
+
+void record_screen::on_update() {
+    if (!can_update() || mode_ == screen_mode::empty) return;
+    guarded(QStringLiteral("m_update"), [this] {
+        if (!chk_sanad()) return;
+        const std::optional<QString> saved = save_record();
+        if (!saved) return;
+        show_or_empty(*saved);
+        if (mode_ != screen_mode::shown) show_or_empty(last_code());
+        refresh_list();
+        button("m_append")->setFocus();
+        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    });
+}
+
+void record_screen::on_delete() {
+    if (!can_delete() || mode_ != screen_mode::shown || stored_code_.trimmed().isEmpty()) return;
+    guarded(QStringLiteral("m_delete"), [this] {
+        if (chk_exist()) {
+            active_prompts().message(this, cannot_delete_text());
+            return;
+        }
+        if (!active_prompts().yes_no(this, delete_question_text())) return;
+        const QString deleted = stored_code_.trimmed();
+        delete_record();
+        auto next = next_code(deleted);
+        show_or_empty(next ? next : last_code());
+        refresh_list();
+        if (mode_ == screen_mode::shown) active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+void record_screen::on_exit() {
+    if (may_close_at_exit()) close();
+}
+
+bool record_screen::may_close_at_exit() {
+    if (!has_unsaved_edits()) return true;
+    return active_prompts().yes_no(this, unsaved_question);
+}
+
+
+void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column) {
+    tabs_ = tabs;
+    entry_ = entry;
+    list_ = grid;
+    list_code_column_ = std::move(code_column);
+    grid->set_read_only(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int) {
+        if (tabs_->currentWidget() != entry_ && list_->row_count() == 0)
+            guarded(QStringLiteral("list"), [this] { refresh_list(); });
+    });
+    connect(grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& at) { open_from_list(at.row()); });
+}
+
+void record_screen::refresh_list() {
+    if (!list_) return;
+    list_->fill(list_rows());
+    const QString shown = stored_code_.trimmed();
+    if (shown.isEmpty() || list_->column_index(list_code_column_) < 0) return;
+    for (int r = 0; r < list_->row_count(); ++r) {
+        if (list_->text(r, list_code_column_).trimmed() == shown) {
+            list_->set_current(r, list_code_column_);
+            list_->scrollTo(list_->model()->index(r, list_->column_index(list_code_column_)));
+            return;
+        }
+    }
+}
+
+void record_screen::open_from_list(int row) {
+    if (!list_ || row < 0 || row >= list_->row_count()) return;
+    const QString code = list_->text(row, list_code_column_).trimmed();
+    if (code.isEmpty()) return;
+    guarded(QStringLiteral("list"), [this, code] {
+        // Edits on the entry page are never dropped without asking.
+        if (!may_drop_edits()) return;
+        show_or_empty(code);
+        tabs_->setCurrentWidget(entry_);
+    });
+}
+
+bool record_screen::may_drop_edits() {
+    if (!has_unsaved_edits()) return true;
+    return active_prompts().yes_no(this, drop_edits_question);
+}
+
+QString code_order_collation(const db::dialect& d) {
+    return d.kind() == db::backend::postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+}

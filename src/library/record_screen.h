@@ -1,0 +1,177 @@
+#pragma once
+
+// The record-screen frame: one screen over the records of one table, shown one at a time
+// (master data: warehouses, items, persons, cost centres).
+//
+// What the frame does: the record buttons `m_append`, `m_update`, `m_delete`, `m_cancel`,
+// `m_undo`, `m_exit` and the navigation `m_first`, `m_pre`, `m_next`, `m_last`; the modes
+// (empty, shown, adding); the rights that enable the buttons; the dirty state (an edit of a
+// watched field, or a new record only started, counts as unsaved, so has_unsaved_edits() lets
+// the main window ask before Esc or close drops it); the flows of new, save, delete, back and
+// navigation, each run guarded (a refusal shows its message and focuses its control, any other
+// failure goes to the standard error handler and the screen keeps what the user typed); and,
+// when the screen has one, the list tab: a grid of every record that shows the saved record
+// after a save and opens a record on a double click.
+//
+// How a new master-data screen is made (the whole screen is these four things):
+//   1. A record struct with the table's column names as member names (library/field_types.h
+//      for money, quantities and rates).
+//   2. A table map of the struct (library/table_map.h): scope (company), one text key (the
+//      code), the columns, and which of them the screen owns.
+//   3. A field binding (library/field_binding.h): the controls' object names, the members they
+//      show and their formats.
+//   4. The rules: a function that checks a record before it is written and throws `refusal`
+//      (library/refusal.h) with the Persian message and the control to focus.
+// Then derive from mapped_record_screen<R> (library/mapped_record_screen.h), build the controls
+// with those object names in the constructor, put record_buttons() in the layout, call watch()
+// on each field and hand the frame the map, the binding and the rules. Everything else
+// (navigation in code order, load, new, save in one transaction with a duplicate-code check,
+// delete, the list tab) comes from the frame. A screen with needs of its own (a search result to
+// walk, pictures, several tables) derives from record_screen directly and fills in the hooks
+// below; masterdata's master_data_screen is this frame under its old name.
+//
+// Tests drive a screen without a person: library/scripted_prompts.h answers the questions and
+// keeps the messages; button("m_update")->click() runs a flow.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "library/session_state.h"
+#include "platform/db/row_set.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace widgets {
+class data_grid;
+}
+
+class record_screen : public QWidget {
+    Q_OBJECT
+public:
+    enum class screen_mode { empty, shown, adding };
+
+    // `update_right` enables new and save, `delete_right` the delete (empty: no right needed).
+    record_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent = nullptr);
+
+    screen_mode mode() const { return mode_; }
+    bool adding() const { return mode_ == screen_mode::adding; }
+    // The code of the record last displayed ('' when the screen is empty or new).
+    const QString& stored_code() const { return stored_code_; }
+    bool dirty() const { return dirty_; }
+    bool can_update() const;
+    bool can_delete() const;
+
+    // The screen contract of master data.
+    virtual bool chk_sanad() = 0;    // validate before saving (shows its message, moves the focus)
+    virtual void empty_file() = 0;   // clear the screen: no record
+    virtual void copy_to_mem() = 0;  // show the record last read
+    virtual bool chk_exist() = 0;    // true after naming the first use of the stored code
+
+    // The buttons (created by the frame; the screen places them with record_buttons()).
+    QPushButton* button(const char* name) const;
+
+    // Whether the screen holds edits that are not saved: an edited field, or a new record that
+    // was started and not saved (even with nothing typed yet).
+    virtual bool has_unsaved_edits() const { return dirty_ || mode_ == screen_mode::adding; }
+    // Asks, when there are unsaved edits, whether they may be dropped.
+    virtual bool may_close_at_exit();
+
+    // Runs `work` so that no error escapes (library/screen_guard.h). Returns false after a failure.
+    bool guarded(const QString& source, const std::function<void()>& work);
+
+    // The list tab (see use_list_tab): the grid, or nullptr.
+    widgets::data_grid* list_grid() const { return list_; }
+    // Fills the list again and selects the row of the record shown.
+    void refresh_list();
+
+protected:
+    // Navigation over all records in code order.
+    virtual std::optional<QString> first_code() = 0;
+    virtual std::optional<QString> last_code() = 0;
+    virtual std::optional<QString> next_code(const QString& after) = 0;
+    virtual std::optional<QString> previous_code(const QString& before) = 0;
+    // Reads the record of `code` and displays it (copy_to_mem); false when there is none.
+    virtual bool load_record(const QString& code) = 0;
+    // m_append: clear or keep fields for a new record.
+    virtual void begin_new() = 0;
+    // Writes the record (after chk_sanad passed); returns the code to show afterwards, or
+    // nullopt when the save was stopped (a question answered No). Throws on failures.
+    virtual std::optional<QString> save_record() = 0;
+    // Deletes the stored record (after chk_exist and the question).
+    virtual void delete_record() = 0;
+    // Texts of the delete.
+    virtual QString cannot_delete_text() const = 0;
+    virtual QString delete_question_text() const = 0;
+    // Lets the screen walk another list (a search result) instead of all records.
+    virtual bool navigate_own(const QString& button) {
+        Q_UNUSED(button);
+        return false;
+    }
+    // The rows of the list tab (a column named as use_list_tab's `code_column` among them).
+    virtual db::row_set list_rows() { return {}; }
+
+    // A row of the record buttons and the navigation, for the screen's layout.
+    QWidget* record_buttons();
+    // The screen's fields: edits mark the screen dirty; set_fields_enabled locks or opens them.
+    void watch(QWidget* field);
+    void set_fields_enabled(bool on);
+    // Called by load_record/copy_to_mem and empty_file implementations.
+    void set_stored_code(const QString& code) { stored_code_ = code; }
+    void set_mode(screen_mode m);
+    void mark_clean() { dirty_ = false; }
+    void focus_field(const QString& object_name);
+    session_state& session() { return session_; }
+
+    // The entry and list tabs: `tabs` holds `entry` (the fields) and a page with `grid`. The
+    // grid is filled from list_rows() when the screen first shows the list and after every
+    // save and delete; the row whose `code_column` is the record shown is made current, and a
+    // double click on a row shows that record on the entry page (asking first when edits
+    // would be dropped).
+    void use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column);
+
+    // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
+    // file exists, otherwise writes its own layout there.
+    void use_saved_layout(widgets::data_grid* grid, const QString& file);
+
+    // Shows the record of `code`, or empties the screen when there is none.
+    void show_or_empty(const std::optional<QString>& code);
+
+    // Flows of the buttons (public to the screen's own tests through click()).
+    void on_first();
+    void on_previous();
+    void on_next();
+    void on_last();
+    void on_append();
+    void on_update();
+    void on_delete();
+    void on_cancel();
+    void on_exit();
+
+    // Each activation applies the user's rights to the buttons again.
+    void changeEvent(QEvent* e) override;
+
+private:
+    void update_buttons();
+    QPushButton* make_button(const char* name, const QString& tip);
+    void open_from_list(int row);
+    // True when nothing unsaved would be lost, or the user agrees to drop it.
+    bool may_drop_edits();
+
+    session_state& session_;
+    QString update_right_;
+    QString delete_right_;
+    screen_mode mode_ = screen_mode::empty;
+    QString stored_code_;
+    QString shown_before_new_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QList<QWidget*> fields_;
+    QWidget* buttons_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* entry_ = nullptr;
+    widgets::data_grid* list_ = nullptr;
+    QString list_code_column_;
+};

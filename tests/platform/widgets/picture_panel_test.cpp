@@ -1,0 +1,96 @@
+#include "platform/widgets/picture_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+namespace {
+
+QImage solid(int w, int h, QColor c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+QByteArray png_of(const QImage& img) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+TEST(picture_panel, shows_bytes_keeps_the_picture_on_bad_bytes_and_clears) {
+    widgets::picture_panel panel;
+    int changed = 0;
+    QObject::connect(&panel, &widgets::picture_panel::picture_changed, [&] { ++changed; });
+    EXPECT_FALSE(panel.is_displayed());
+    ASSERT_TRUE(panel.set_bytes(png_of(solid(30, 20, Qt::red))));
+    EXPECT_TRUE(panel.is_displayed());
+    EXPECT_EQ(panel.image().size(), QSize(30, 20));
+    EXPECT_FALSE(panel.set_bytes(QByteArray("no picture")));
+    EXPECT_FALSE(panel.set_bytes(QByteArray()));
+    EXPECT_EQ(panel.image().size(), QSize(30, 20));
+    panel.clear();
+    EXPECT_FALSE(panel.is_displayed());
+    EXPECT_TRUE(panel.encoded().isEmpty());
+    EXPECT_EQ(changed, 2);
+}
+
+TEST(picture_panel, saves_as_a_file_and_reads_it_back_and_encodes_for_storage) {
+    QTemporaryDir dir;
+    widgets::picture_panel panel;
+    EXPECT_FALSE(panel.save_as(dir.filePath(QStringLiteral("empty.png"))));
+    panel.set_image(solid(40, 10, Qt::blue));
+    for (const char* name : {"p.png", "p.jpg", "p.bmp", "p.no_such_type"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(panel.save_as(path)) << name;
+        widgets::picture_panel back;
+        ASSERT_TRUE(back.load_file(path)) << name;
+        EXPECT_EQ(back.image().size(), QSize(40, 10)) << name;
+    }
+    EXPECT_FALSE(panel.load_file(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_TRUE(panel.is_displayed());
+
+    widgets::picture_panel stored;
+    ASSERT_TRUE(stored.set_bytes(panel.encoded("BMP", true)));
+    EXPECT_EQ(stored.image().size(), QSize(40, 10));
+    EXPECT_EQ(QColor(stored.image().pixel(5, 5)), QColor(Qt::blue));
+}
+
+TEST(picture_panel, fits_the_picture_with_its_aspect_on_screen_and_on_the_page) {
+    struct row {
+        QSize size;
+        QRect area;
+        bool enlarge;
+        QRect want;
+    };
+    const row cases[] = {
+        {{200, 100}, {0, 0, 100, 100}, false, {0, 25, 100, 50}},  // shrunk, centred
+        {{20, 10}, {0, 0, 100, 100}, false, {40, 45, 20, 10}},    // small stays small
+        {{20, 10}, {0, 0, 100, 100}, true, {0, 25, 100, 50}},     // the page enlarges it
+        {{10, 40}, {10, 10, 100, 100}, false, {55, 40, 10, 40}},
+        {{0, 0}, {0, 0, 100, 100}, true, {}},
+    };
+    for (const row& c : cases) EXPECT_EQ(widgets::fitted_rect(c.size, c.area, c.enlarge), c.want);
+
+    widgets::picture_panel panel;
+    EXPECT_FALSE(panel.print(nullptr));
+    QImage page = solid(400, 400, Qt::white);
+    EXPECT_FALSE(panel.print(&page));  // nothing to print
+    panel.set_image(solid(100, 50, Qt::red));
+    ASSERT_TRUE(panel.print(&page));
+    EXPECT_EQ(QColor(page.pixel(200, 101)), QColor(Qt::red));
+    EXPECT_EQ(QColor(page.pixel(200, 298)), QColor(Qt::red));
+    EXPECT_EQ(QColor(page.pixel(200, 50)), QColor(Qt::white));
+
+    panel.resize(200, 200);
+    const QImage shown = panel.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(100, 100)), QColor(Qt::red));
+    EXPECT_NE(QColor(shown.pixel(100, 10)), QColor(Qt::red));
+    panel.set_fit(false);
+    EXPECT_NE(QColor(panel.grab().toImage().pixel(10, 100)), QColor(Qt::red));
+}
+
+}  // namespace

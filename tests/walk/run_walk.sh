@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Walks the real program as a person does, under a virtual X server at 1600x1000, and compares
+# what the walk found with the known faults.
+# Usage: run_walk.sh PROGRAM INSPECTOR OUT_FOLDER KNOWN_FAULTS
+#
+# The walk fails on a finding that known_faults.txt does not list, and on a listed line that no
+# longer occurs (remove it: the list only shrinks). Screenshots and the full report stay in
+# OUT_FOLDER (report.md, findings.md).
+set -u
+program="$1" inspector="$2" out="$3" known="$4"
+
+rm -rf "$out"
+mkdir -p "$out/home/data"
+# A fresh program folder on the embedded store; the fiscal year is this Solar Hijri year (it
+# begins at the March equinox, 20 or 21 March).
+month_day="$(date +%m%d)"
+year="$(date +%Y)"
+if [ "$month_day" -ge 0321 ]; then year=$((year - 621)); else year=$((year - 622)); fi
+printf '%s\n%s\n%s\n' "$out/home/data" "$year" "30" > "$out/home/SERVER.txt"
+
+# The login refuses a short-date format without "/": the bare C locale writes "17 Dec 2026".
+time_locale="${LC_TIME:-}"
+case "${LC_ALL:-${LC_TIME:-${LANG:-C}}}" in
+  C|C.*|POSIX|"") time_locale=en_US.UTF-8 ;;
+esac
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "walk: xvfb-run is missing (Debian package xvfb); scripts/test installs it"
+  exit 1
+fi
+
+started=$(date +%s)
+# Display numbers are tried from a random start, so that walks of several checkouts on one
+# machine do not race for the same one.
+timeout 900 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
+  env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb LD_PRELOAD="$inspector" ZAVLIN_WALK_OUT="$out" \
+  "$program" --home "$out/home" >"$out/program.log" 2>&1
+rc=$?
+echo "walk: the program ended with exit code $rc after $(( $(date +%s) - started )) s"
+
+# What was observed, one "screen check" per line.
+observed="$out/observed.txt"
+{
+  [ -f "$out/findings.txt" ] && cut -f1,2 "$out/findings.txt" | tr '\t' ' '
+  [ "$rc" -ne 0 ] && echo "zavlin exit-code"
+  [ -f "$out/walk.done" ] || echo "walk incomplete"
+} | sort -u > "$observed"
+
+listed="$out/listed.txt"
+sed -e 's/#.*//' -e 's/[[:space:]]\+/ /g' -e 's/^ //' -e 's/ $//' "$known" | grep -v '^$' | sort -u > "$listed"
+
+new="$(comm -23 "$observed" "$listed")"
+gone="$(comm -13 "$observed" "$listed")"
+
+summary="$out/findings.md"
+{
+  echo "# Walk findings"
+  echo
+  echo "Program exit code: $rc. Screenshots and the full report: $out"
+  echo
+  if [ -n "$new" ]; then
+    echo "## New faults (not in known_faults.txt): the walk fails"
+    echo "$new" | sed 's/^/- /'
+    echo
+  fi
+  if [ -n "$gone" ]; then
+    echo "## Listed faults that no longer occur (remove them from known_faults.txt): the walk fails"
+    echo "$gone" | sed 's/^/- /'
+    echo
+  fi
+  echo "## All observed (screen check)"
+  sed 's/^/- /' "$observed"
+  echo
+  [ -f "$out/report.md" ] && cat "$out/report.md"
+  echo
+  echo "## Program output"
+  echo '```'
+  tail -n 40 "$out/program.log"
+  echo '```'
+} > "$summary"
+
+status=0
+if [ -n "$new" ]; then
+  status=1
+  echo "walk: new faults (screen, check, detail, screenshot):"
+  while read -r screen check; do
+    if [ -f "$out/findings.txt" ]; then
+      awk -F'\t' -v s="$screen" -v c="$check" '$1==s && $2==c { print "  " $1 " " $2 ": " $3 "  [" $4 "]" }' "$out/findings.txt"
+    fi
+    case "$screen $check" in
+      "zavlin exit-code") echo "  zavlin exit-code: the program ended with $rc"; tail -n 20 "$out/program.log" | sed 's/^/    /' ;;
+      "walk incomplete") echo "  walk incomplete: the walk did not reach the exit item"; tail -n 20 "$out/program.log" | sed 's/^/    /' ;;
+    esac
+  done <<< "$new"
+fi
+if [ -n "$gone" ]; then
+  status=1
+  echo "walk: listed faults that no longer occur; remove these lines from $known:"
+  echo "$gone" | sed 's/^/  /'
+fi
+echo "walk: report in $summary"
+exit $status

@@ -1,0 +1,173 @@
+// The walk's screen checks on small hand-made screens: each fault is found where it is, and a
+// sound screen laid out by Qt gives no finding at all.
+
+#include "screen_checks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using walk::finding;
+
+const QRect big_area(0, 0, 1600, 1000);
+
+std::vector<finding> checked(QWidget& screen, const QRect& area = big_area) {
+    screen.show();
+    return walk::check_screen(&screen, &screen, area);
+}
+
+int count(const std::vector<finding>& out, const QString& check) {
+    int n = 0;
+    for (const finding& f : out) n += f.check == check;
+    return n;
+}
+
+QString all(const std::vector<finding>& out) {
+    QString s;
+    for (const finding& f : out) s += f.check + QStringLiteral(": ") + f.detail + QLatin1Char('\n');
+    return s;
+}
+
+// A screen laid out by Qt's layouts at its own size: nothing to find.
+std::unique_ptr<QDialog> sound_screen() {
+    auto d = std::make_unique<QDialog>();
+    d->setWindowTitle(QStringLiteral("تعريف شركت"));
+    d->setLayoutDirection(Qt::RightToLeft);
+    auto* tabs = new QTabWidget(d.get());
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("نام شركت"), new QLineEdit);
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItems({QStringLiteral("يک"), QStringLiteral("دو")});
+    form->addRow(QStringLiteral("نوع"), combo);
+    form->addRow(QString(), new QCheckBox(QStringLiteral("غير فعال")));
+    auto* grid = new QTableWidget(3, 2);
+    grid->setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام")});
+    form->addRow(grid);
+    tabs->addTab(page, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(new QWidget, QStringLiteral("ليست"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QPushButton(QStringLiteral("ذخيره")));
+    buttons->addWidget(new QPushButton(QStringLiteral("خروج")));
+    auto* v = new QVBoxLayout(d.get());
+    v->addWidget(tabs);
+    v->addLayout(buttons);
+    d->adjustSize();
+    d->move(100, 100);
+    return d;
+}
+
+TEST(screen_checks, a_sound_screen_has_no_finding) {
+    auto d = sound_screen();
+    const auto out = checked(*d);
+    EXPECT_TRUE(out.empty()) << all(out).toStdString();
+}
+
+TEST(screen_checks, a_screen_past_the_work_area_is_outside) {
+    auto d = sound_screen();
+    d->move(1500, 100);
+    const auto out = checked(*d);
+    EXPECT_EQ(count(out, QStringLiteral("outside")), 1) << all(out).toStdString();
+}
+
+TEST(screen_checks, fixed_geometry_faults_are_found) {
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("تنظيمات"));
+    d.resize(300, 200);
+    d.move(10, 10);
+    // Two boxes on top of each other.
+    auto* a = new QLineEdit(&d);
+    a->setGeometry(10, 10, 120, 24);
+    auto* b = new QLineEdit(&d);
+    b->setGeometry(100, 20, 120, 24);
+    // A button below the window's edge.
+    auto* save = new QPushButton(QStringLiteral("ذخيره"), &d);
+    save->setObjectName(QStringLiteral("save"));
+    save->setGeometry(10, 190, 80, 26);
+    // A label far too narrow and too low for its text.
+    auto* label = new QLabel(QStringLiteral("محاسبه مجدد آخرين قيمت خريد"), &d);
+    label->setObjectName(QStringLiteral("narrow"));
+    label->setGeometry(10, 60, 30, 6);
+    // A squashed box.
+    auto* low = new QLineEdit(&d);
+    low->setObjectName(QStringLiteral("low"));
+    low->setGeometry(10, 100, 120, 8);
+    // A button narrower than its caption.
+    auto* wide = new QPushButton(QStringLiteral("حذف کليه اعتبارات تاييد شده"), &d);
+    wide->setObjectName(QStringLiteral("wide"));
+    wide->setGeometry(10, 130, 40, 26);
+    const auto out = checked(d);
+    EXPECT_EQ(count(out, QStringLiteral("overlap")), 1) << all(out).toStdString();
+    EXPECT_EQ(count(out, QStringLiteral("cut")), 1) << all(out).toStdString();
+    EXPECT_GE(count(out, QStringLiteral("text-wide")), 2) << all(out).toStdString();
+    EXPECT_GE(count(out, QStringLiteral("text-tall")), 2) << all(out).toStdString();
+    EXPECT_EQ(count(out, QStringLiteral("outside")), 0);
+}
+
+TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("sale_setup"));
+    auto* v = new QVBoxLayout(&d);
+    auto* command = new QToolButton;
+    command->setObjectName(QStringLiteral("Command1"));
+    command->setText(QStringLiteral("Command1"));
+    v->addWidget(command);
+    auto* tip = new QPushButton(QStringLiteral("تکرار"));
+    tip->setToolTip(QStringLiteral("Replication"));
+    v->addWidget(tip);
+    v->addWidget(new QPushButton);  // neither text nor picture
+    auto* grid = new QTableWidget(1, 1);
+    grid->setHorizontalHeaderLabels({QStringLiteral("serial")});
+    v->addWidget(grid);
+    // Mixed texts and plain numbers are not Latin captions.
+    v->addWidget(new QLabel(QStringLiteral("فايل Excel")));
+    v->addWidget(new QLabel(QStringLiteral("1405")));
+    d.adjustSize();
+    d.move(10, 10);
+    const auto out = checked(d);
+    EXPECT_EQ(count(out, QStringLiteral("caption-latin")), 4) << all(out).toStdString();
+    EXPECT_EQ(count(out, QStringLiteral("caption-empty")), 1) << all(out).toStdString();
+}
+
+TEST(screen_checks, controls_of_a_scrolled_page_are_not_cut_by_its_viewport) {
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("اشخاص"));
+    auto* area = new QScrollArea(&d);
+    auto* page = new QWidget;
+    auto* form = new QVBoxLayout(page);
+    for (int i = 0; i < 30; ++i) form->addWidget(new QLineEdit);
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    (new QVBoxLayout(&d))->addWidget(area);
+    d.resize(300, 200);
+    d.move(10, 10);
+    const auto out = checked(d);
+    EXPECT_TRUE(out.empty()) << all(out).toStdString();
+}
+
+TEST(screen_checks, latin_captions_are_told_apart) {
+    EXPECT_TRUE(walk::is_latin_caption(QStringLiteral("Command1")));
+    EXPECT_TRUE(walk::is_latin_caption(QStringLiteral("zavlin")));
+    EXPECT_FALSE(walk::is_latin_caption(QStringLiteral("ذخيره")));
+    EXPECT_FALSE(walk::is_latin_caption(QStringLiteral("قيل از خروج backup بگيريد")));
+    EXPECT_FALSE(walk::is_latin_caption(QStringLiteral("12,500")));
+    EXPECT_FALSE(walk::is_latin_caption(QString()));
+}
+
+}  // namespace

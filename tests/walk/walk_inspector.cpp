@@ -1,0 +1,742 @@
+// The walk: a shared library preloaded into the real program (LD_PRELOAD) that goes through the
+// program as a person does. It registers itself as a start-up function of the application
+// object, so the program itself stays unchanged; it does nothing unless ZAVLIN_WALK_OUT names
+// the folder for its screenshots and findings.
+//
+// The first run (company, user, login), then every item of the main window's menus and every
+// leaf of the base-data launcher trees is opened one after another; each screen that opens is
+// photographed (the whole X screen, as a person sees it), checked (screen_checks.h), every tab
+// of it visited and checked, and closed. Last the exit item ends the program.
+//
+// Output in ZAVLIN_WALK_OUT: NNN-<screen>.png, findings.txt (screen, check and detail per line,
+// tab-separated), report.md (per screen what failed, with its screenshot) and walk.done once the
+// exit item was chosen.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+#include <set>
+#include <vector>
+
+#include "screen_checks.h"
+#include "walk_task.h"
+
+namespace walk {
+
+pending_wait*& current_wait() {
+    static pending_wait* w = nullptr;
+    return w;
+}
+
+qint64 walk_clock_ms() {
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t.elapsed();
+}
+
+namespace {
+
+// What the walk types on the first run.
+const QString company_name = QStringLiteral("شرکت نمونه");
+const QString user_name = QStringLiteral("مدير");
+const QString user_password = QStringLiteral("12345");
+
+// Waits: a window that a click opens appears within this time on any sane machine.
+constexpr int open_ms = 30000;
+constexpr int close_ms = 10000;
+
+struct screen_record {
+    int number;
+    QString screen;
+    QString via;
+    QString shot;
+    std::vector<finding> findings;
+    QStringList notes;
+};
+
+class walker {
+public:
+    explicit walker(const QString& out) : out_(out) { QDir().mkpath(out_); }
+
+    task run();
+    void finish_report();
+
+    std::deque<screen_record> records;
+
+private:
+    // --- windows
+    static bool is_message(const QWidget* w) {
+        return qobject_cast<const QMessageBox*>(w) || w->inherits("msg_box") || w->inherits("msg_yesno") ||
+               w->inherits("wait_notice");
+    }
+    static QWidget* visible_modal() {
+        QWidget* m = QApplication::activeModalWidget();
+        return m && m->isVisible() ? m : nullptr;
+    }
+    // The visible top-level dialogs and messages, newest last.
+    static std::vector<QWidget*> top_dialogs() {
+        std::vector<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) && !w->inherits("QComboBoxPrivateContainer"))
+                out.push_back(w);
+        return out;
+    }
+    static QWidget* find_dialog(const QString& name) {
+        for (QWidget* w : top_dialogs())
+            if (w->objectName() == name) return w;
+        return nullptr;
+    }
+    static QWidget* find_message() {
+        for (QWidget* w : top_dialogs())
+            if (is_message(w)) return w;
+        return nullptr;
+    }
+    static QString message_text(QWidget* m) {
+        if (auto* b = qobject_cast<QMessageBox*>(m)) return b->text();
+        QStringList parts;
+        for (QLabel* l : m->findChildren<QLabel*>())
+            if (l->isVisible() && !l->text().trimmed().isEmpty()) parts << l->text();
+        return parts.join(QLatin1Char(' '));
+    }
+    static QString one_line(const QString& t) {
+        QString s = t;
+        s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return s.simplified();
+    }
+
+    // The base-data launchers: screens whose tree opens the base-data editors.
+    static bool is_launcher(const QString& name) {
+        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base");
+    }
+
+    // --- actions: each runs from its own event, so that a modal dialog it opens never blocks the walk
+    static void post(std::function<void()> f) { QTimer::singleShot(0, qApp, std::move(f)); }
+    static void click(QAbstractButton* b) {
+        QPointer<QAbstractButton> p(b);
+        post([p] {
+            if (p) p->click();
+        });
+    }
+    static void click_at(QWidget* w, const QPoint& at) {
+        QPointer<QWidget> p(w);
+        post([p, at] {
+            if (!p) return;
+            QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(p, &press);
+            if (!p) return;
+            QMouseEvent release(QEvent::MouseButtonRelease, at, p->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(p, &release);
+        });
+    }
+    // Picks an entry of a drop-down as a person does: the entry becomes current and is activated.
+    static void choose(QComboBox* box, const QString& text) {
+        const int at = box->findText(text);
+        if (at < 0) return;
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
+    template <class T>
+    static T* child(QWidget* in, const QString& name) {
+        return in ? in->findChild<T*>(name) : nullptr;
+    }
+    // A confirmation's accepting button, or a message's closing one.
+    static QAbstractButton* answer_button(QWidget* m, bool yes) {
+        if (auto* b = qobject_cast<QMessageBox*>(m)) {
+            for (QAbstractButton* x : b->buttons()) {
+                const auto role = b->buttonRole(x);
+                if (yes && (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole)) return x;
+                if (!yes && (role == QMessageBox::NoRole || role == QMessageBox::RejectRole)) return x;
+            }
+            return b->buttons().size() == 1 ? b->buttons().first() : nullptr;
+        }
+        if (m->inherits("msg_yesno")) return child<QAbstractButton>(m, yes ? QStringLiteral("ok") : QStringLiteral("anseraf"));
+        if (m->inherits("msg_box")) return child<QAbstractButton>(m, QStringLiteral("ansaraf"));
+        return nullptr;
+    }
+
+    // --- what is recorded
+    screen_record& record(const QString& screen, const QString& via) {
+        records.push_back({int(records.size()) + 1, screen, via, QString(), {}, {}});
+        return records.back();
+    }
+    QString shoot(const screen_record& r, const QString& suffix = QString()) {
+        QScreen* s = QGuiApplication::primaryScreen();
+        const QString file = QStringLiteral("%1-%2%3.png").arg(r.number, 3, 10, QLatin1Char('0')).arg(r.screen, suffix);
+        if (s) s->grabWindow(0).save(QDir(out_).filePath(file));
+        return file;
+    }
+    void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
+        for (finding f : check_screen(frame, content, area)) {
+            if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
+            bool seen = false;
+            for (const finding& g : r.findings) seen = seen || (g.check == f.check && g.detail == f.detail);
+            if (!seen) r.findings.push_back(f);
+        }
+    }
+    static QRect screen_area(QWidget* w) {
+        QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        return s->availableGeometry();
+    }
+    static QRect mdi_area_rect(QMdiArea* mdi) {
+        QWidget* v = mdi->viewport();
+        return QRect(v->mapToGlobal(QPoint(0, 0)), v->size());
+    }
+    void fault(const QString& screen, const QString& check, const QString& detail) {
+        screen_record& r = record(screen, QStringLiteral("walk"));
+        r.shot = shoot(r);
+        r.findings.push_back({check, detail});
+    }
+
+    // --- steps
+    task ready_to_draw(QWidget* w);
+    task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
+    task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
+    task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    task close_screen(QWidget* frame, QWidget* content, QString name);
+    task open_and_visit(std::function<void()> action, QString via, QString origin);
+    task walk_launcher(QWidget* launcher, QString name);
+    task first_run();
+
+    QString out_;
+    QPointer<QMainWindow> main_;
+    std::set<QString> visited_launchers_;
+};
+
+task walker::ready_to_draw(QWidget* w) {
+    QPointer<QWidget> p(w);
+    WALK_AWAIT(until([p] { return !p || (p->window()->windowHandle() && p->window()->windowHandle()->isExposed()); }, open_ms));
+    // Two rounds of the event loop let the layouts settle and the window paint.
+    int rounds = 0;
+    WALK_AWAIT(until([&rounds] { return ++rounds > 2; }, open_ms));
+    if (p) p->window()->repaint();
+}
+
+// Records and answers every message that is up: an expected one (a save's notice) is only noted,
+// an unexpected one is a finding of the screen that showed it.
+task walker::answer_messages(QString screen, bool expected, bool yes, bool counted) {
+    while (QWidget* m = find_message()) {
+        WALK_AWAIT(ready_to_draw(m));
+        if (!(m = find_message())) break;
+        const QString box = m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName();
+        screen_record& r = record(box, screen);
+        r.shot = shoot(r);
+        const QString text = one_line(message_text(m));
+        r.notes << QStringLiteral("message: ") + text;
+        inspect(r, m, m, screen_area(m));
+        if (!counted) {
+            // A message the program shows only now and then: what it shows is reported, but the
+            // walk's verdict must not depend on chance.
+            for (const finding& f : r.findings) r.notes << QStringLiteral("shown by chance, not counted: %1: %2").arg(f.check, f.detail);
+            r.findings.clear();
+        }
+        if (!expected) record(screen, QStringLiteral("walk")).findings.push_back({QStringLiteral("message"), text + QStringLiteral(" [") + r.shot + QStringLiteral("]")});
+        QPointer<QWidget> p(m);
+        if (QAbstractButton* b = answer_button(m, yes))
+            click(b);
+        else
+            post([p] {
+                if (p) p->close();
+            });
+        WALK_AWAIT_OK(closed, until([p] { return !p || !p->isVisible(); }, close_ms));
+        if (!closed) {
+            fault(screen, QStringLiteral("stuck"), QStringLiteral("message does not close: ") + text);
+            throw std::runtime_error("message does not close");
+        }
+    }
+}
+
+task walker::first_run() {
+    // The login: server and fiscal year from SERVER.txt, then password and company.
+    WALK_AWAIT(until([] { return find_dialog(QStringLiteral("pass_word")) != nullptr; }, open_ms));
+    QWidget* login = find_dialog(QStringLiteral("pass_word"));
+    if (!login) {
+        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the login does not appear"));
+        throw std::runtime_error("no login");
+    }
+    WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("start"), screen_area(login)));
+    QPointer<QWidget> lp(login);
+    QPointer<QLineEdit> pw(child<QLineEdit>(login, QStringLiteral("password")));
+    click(child<QAbstractButton>(login, QStringLiteral("ok")));
+    WALK_AWAIT(until([pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+    if (!find_dialog(QStringLiteral("company"))) {
+        if (!pw || !pw->isEnabled()) {
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
+            throw std::runtime_error("server step");
+        }
+        WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
+        // An empty store: the login leads to the company screen and the user screen.
+        click(child<QAbstractButton>(login, QStringLiteral("ok")));
+    }
+    for (;;) {
+        WALK_AWAIT(until([] { return find_message() || find_dialog(QStringLiteral("company")); }, open_ms));
+        if (find_dialog(QStringLiteral("company"))) break;
+        if (!find_message()) {
+            fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the company screen"));
+            throw std::runtime_error("no company screen");
+        }
+        WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+    }
+    QWidget* company = find_dialog(QStringLiteral("company"));
+    WALK_AWAIT(visit(company, company, QStringLiteral("company"), QStringLiteral("first run"), screen_area(company)));
+    if (auto* append = child<QAbstractButton>(company, QStringLiteral("m_append")); append && append->isEnabled()) {
+        click(append);
+        WALK_AWAIT(until([company] { auto* e = child<QLineEdit>(company, QStringLiteral("Mname")); return e && e->isEnabled(); }, open_ms));
+    }
+    if (auto* name = child<QLineEdit>(company, QStringLiteral("Mname"))) name->setText(company_name);
+    click(child<QAbstractButton>(company, QStringLiteral("m_update")));
+    WALK_AWAIT(until([] { return find_message() != nullptr; }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("company"), true));
+    WALK_AWAIT(close_screen(company, company, QStringLiteral("company")));
+
+    WALK_AWAIT(until([] { return find_message() || find_dialog(QStringLiteral("carbar")); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("company"), false));
+    WALK_AWAIT(until([] { return find_dialog(QStringLiteral("carbar")) != nullptr; }, open_ms));
+    QWidget* users = find_dialog(QStringLiteral("carbar"));
+    if (!users) {
+        fault(QStringLiteral("company"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the user screen"));
+        throw std::runtime_error("no user screen");
+    }
+    WALK_AWAIT(visit(users, users, QStringLiteral("carbar"), QStringLiteral("first run"), screen_area(users)));
+    if (auto* append = child<QAbstractButton>(users, QStringLiteral("m_append")); append && append->isEnabled()) {
+        click(append);
+        WALK_AWAIT(until([users] { auto* e = child<QLineEdit>(users, QStringLiteral("Mpass_word")); return e && e->isEnabled(); }, open_ms));
+        WALK_AWAIT(answer_messages(QStringLiteral("carbar"), false));
+    }
+    if (auto* name = child<QComboBox>(users, QStringLiteral("mname"))) name->setEditText(user_name);
+    if (auto* pass = child<QLineEdit>(users, QStringLiteral("Mpass_word"))) pass->setText(user_password);
+    if (auto* list = child<QComboBox>(users, QStringLiteral("list_company"))) choose(list, company_name);
+    // Every right, so that every menu item and launcher leaf opens.
+    if (auto* all = child<QAbstractButton>(users, QStringLiteral("SSCommand1"))) {
+        click(all);
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 2; }, open_ms));
+        WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true, true));
+    }
+    click(child<QAbstractButton>(users, QStringLiteral("m_update")));
+    WALK_AWAIT(until([] { return find_message() != nullptr; }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("carbar"), true));
+    WALK_AWAIT(close_screen(users, users, QStringLiteral("carbar")));
+
+    // The login again, now with the new user's password and company (unless the first run
+    // logged the new user in itself).
+    WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible() || visible_modal() == lp; }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+    if (!lp || !lp->isVisible()) co_return;
+    if (auto* p = child<QLineEdit>(lp, QStringLiteral("password"))) p->setText(user_password);
+    if (auto* list = child<QComboBox>(lp, QStringLiteral("list_company"))) choose(list, company_name);
+    WALK_AWAIT(visit(lp, lp, QStringLiteral("pass_word"), QStringLiteral("login"), screen_area(lp)));
+    click(child<QAbstractButton>(lp, QStringLiteral("ok")));
+    WALK_AWAIT(until([lp] { return find_message() || !lp || !lp->isVisible(); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+    if (lp && lp->isVisible()) {
+        fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the new user cannot log in"));
+        throw std::runtime_error("login refused");
+    }
+}
+
+task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area) {
+    WALK_AWAIT(ready_to_draw(frame));
+    screen_record& r = record(name, via);
+    if (content->inherits("screen_not_ready")) {
+        r.notes << QStringLiteral("not built yet (the stand-in window opened)");
+        r.shot = shoot(r);
+        co_return;
+    }
+    r.shot = shoot(r);
+    inspect(r, frame, content, area);
+    WALK_AWAIT(visit_tabs(r, frame, content, area));
+}
+
+// Every tab of every tab control the screen shows, one after another, as a click on the tab.
+task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area) {
+    std::set<QTabWidget*> done;
+    QPointer<QWidget> cp(content);
+    for (;;) {
+        if (!cp) co_return;
+        QTabWidget* next = nullptr;
+        for (QTabWidget* t : content->findChildren<QTabWidget*>())
+            if (t->isVisible() && !done.count(t)) {
+                next = t;
+                break;
+            }
+        if (!next) co_return;
+        done.insert(next);
+        QPointer<QTabWidget> tp(next);
+        const int start = next->currentIndex();
+        for (int i = 0; i < next->count(); ++i) {
+            if (!tp || !cp) co_return;
+            if (i == start || !next->isTabEnabled(i) || !next->isTabVisible(i)) continue;
+            post([tp, i] {
+                if (tp) tp->setCurrentIndex(i);
+            });
+            WALK_AWAIT(until([tp, i] { return find_message() || !tp || tp->currentIndex() == i; }, open_ms));
+            WALK_AWAIT(answer_messages(r.screen, true));
+            if (!tp || !cp) co_return;
+            WALK_AWAIT(ready_to_draw(frame));
+            const QString where = QStringLiteral("tab \"%1\"").arg(tp->tabText(i));
+            r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-tab%1").arg(i + 1));
+            inspect(r, frame, content, area, where);
+        }
+        if (tp && tp->isTabEnabled(start)) {
+            post([tp, start] {
+                if (tp) tp->setCurrentIndex(start);
+            });
+            WALK_AWAIT(until([tp, start] { return find_message() || !tp || tp->currentIndex() == start; }, open_ms));
+            WALK_AWAIT(answer_messages(r.screen, true));
+        }
+    }
+}
+
+task walker::close_screen(QWidget* frame, QWidget* content, QString name) {
+    QPointer<QWidget> fp(frame);
+    QPointer<QWidget> cp(content);
+    auto gone = [fp, cp] { return !fp || !cp || !fp->isVisible(); };
+    post([fp] {
+        if (fp) fp->close();
+    });
+    WALK_AWAIT(until([gone] { return gone() || find_message(); }, close_ms));
+    if (!gone() && find_message()) {
+        // A question on closing an untouched screen is answered with its closing choice.
+        WALK_AWAIT(answer_messages(name, false, true));
+        WALK_AWAIT(until(gone, close_ms));
+    }
+    if (!gone()) {
+        if (auto* d = qobject_cast<QDialog*>(cp.data())) {
+            record(name, QStringLiteral("close")).notes << QStringLiteral("the window's close did not end the dialog");
+            QPointer<QDialog> dp(d);
+            post([dp] {
+                if (dp) dp->done(QDialog::Rejected);
+            });
+            WALK_AWAIT(until(gone, close_ms));
+        }
+    }
+    if (!gone()) {
+        fault(name, QStringLiteral("stuck"), QStringLiteral("the screen does not close"));
+        throw std::runtime_error("screen does not close");
+    }
+}
+
+// Runs an action that may open a screen (a menu item, a tree leaf) and visits what it opened.
+task walker::open_and_visit(std::function<void()> action, QString via, QString origin) {
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    std::set<QWidget*> before_dialogs;
+    for (QWidget* w : top_dialogs()) before_dialogs.insert(w);
+    std::set<QMdiSubWindow*> before_subs;
+    if (mdi)
+        for (QMdiSubWindow* s : mdi->subWindowList()) before_subs.insert(s);
+    auto returned = std::make_shared<bool>(false);
+    post([action, returned] {
+        action();
+        *returned = true;
+    });
+    auto new_dialog = [before_dialogs] {
+        for (QWidget* w : top_dialogs())
+            if (!before_dialogs.count(w) && !is_message(w)) return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    bool opened = false;
+    for (;;) {
+        WALK_AWAIT_OK(ok, until([&] { return *returned || new_dialog() || find_message(); }, open_ms));
+        if (!ok) {
+            fault(origin, QStringLiteral("stuck"), via + QStringLiteral(" does not come back"));
+            throw std::runtime_error("action does not return");
+        }
+        if (find_message() && !new_dialog()) {
+            WALK_AWAIT(answer_messages(via, true));
+            continue;
+        }
+        if (QWidget* d = new_dialog()) {
+            opened = true;
+            const QString name = d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+            WALK_AWAIT(visit(d, d, name, via, screen_area(d)));
+            if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
+                WALK_AWAIT(walk_launcher(d, name));
+            }
+            WALK_AWAIT(close_screen(d, d, name));
+            continue;
+        }
+        break;  // the action came back and nothing is left open by it
+    }
+    if (mdi)
+        for (QMdiSubWindow* s : mdi->subWindowList()) {
+            if (before_subs.count(s) || !s->isVisible() || !s->widget()) continue;
+            opened = true;
+            QWidget* w = s->widget();
+            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+            WALK_AWAIT(visit(s, w, name, via, mdi_area_rect(mdi)));
+            if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
+                WALK_AWAIT(walk_launcher(w, name));
+            }
+            WALK_AWAIT(close_screen(s, w, name));
+            WALK_AWAIT(answer_messages(name, true));
+        }
+    if (!opened) record(origin, via).notes << QStringLiteral("opened no screen");
+}
+
+// Every leaf of a base-data launcher's tree, clicked as a person clicks it.
+task walker::walk_launcher(QWidget* launcher, QString name) {
+    visited_launchers_.insert(name);
+    QPointer<QTreeWidget> tree(launcher->findChild<QTreeWidget*>());
+    if (!tree) co_return;
+    std::vector<QStringList> paths;
+    std::function<void(QTreeWidgetItem*, QStringList)> walk_items = [&](QTreeWidgetItem* item, QStringList path) {
+        path << item->text(0);
+        if (item->childCount() == 0) paths.push_back(path);
+        for (int i = 0; i < item->childCount(); ++i) walk_items(item->child(i), path);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk_items(tree->topLevelItem(i), {});
+    for (const QStringList& path : paths) {
+        if (!tree) co_return;
+        // Find the item again by its path: the tree may be rebuilt between clicks.
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount() && !item; ++i)
+            if (tree->topLevelItem(i)->text(0) == path.first()) item = tree->topLevelItem(i);
+        for (int k = 1; item && k < path.size(); ++k) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < item->childCount() && !next; ++i)
+                if (item->child(i)->text(0) == path[k]) next = item->child(i);
+            item = next;
+        }
+        if (!item) continue;
+        for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+        tree->scrollToItem(item);
+        WALK_AWAIT(ready_to_draw(tree));
+        const QRect r = tree->visualItemRect(item);
+        QPointer<QTreeWidget> tp(tree);
+        const QString via = name + QStringLiteral(" › ") + path.join(QStringLiteral(" › "));
+        WALK_AWAIT(open_and_visit(
+            [tp, r] {
+                if (!tp) return;
+                QWidget* vp = tp->viewport();
+                const QPoint at = r.center();
+                QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(vp, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(vp, &release);
+            },
+            via, name));
+    }
+}
+
+task walker::run() {
+    WALK_AWAIT(first_run());
+
+    WALK_AWAIT(until([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible() && m->menuBar() && !m->menuBar()->actions().isEmpty())
+                return true;
+        return false;
+    }, open_ms));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main_ = m;
+    if (!main_) {
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no main window after the login"));
+        throw std::runtime_error("no main window");
+    }
+    // What the login leaves on the screen is answered first: the zoom reminder comes up at
+    // random (about one start in ten), so its findings are reported but not counted.
+    {
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true, false, false));
+    }
+    {
+        screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
+        WALK_AWAIT(ready_to_draw(main_));
+        r.shot = shoot(r);
+        inspect(r, main_, main_, screen_area(main_));
+    }
+
+    // The toolbar buttons that do not fit the window wait behind the toolbar's extension button;
+    // a person opens it to reach them, and the walk checks the main window with it open too.
+    for (QToolButton* ext : main_->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        if (!ext->isVisible()) continue;
+        QPointer<QToolButton> ep(ext);
+        QPointer<QWidget> bar(ext->parentWidget());
+        auto shown_buttons = [bar] {
+            int n = 0;
+            if (bar)
+                for (QToolButton* b : bar->findChildren<QToolButton*>())
+                    if (b->isVisible()) ++n;
+            return n;
+        };
+        const int before = shown_buttons();
+        click(ext);
+        // The toolbar opens with an animation: the walk waits until more buttons show.
+        WALK_AWAIT_OK(opened, until([ep, shown_buttons, before] { return !ep || shown_buttons() > before; }, open_ms));
+        if (!opened) record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension")).notes << QStringLiteral("the toolbar did not open");
+        screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("toolbar extension"));
+        WALK_AWAIT(ready_to_draw(main_));
+        r.shot = shoot(r);
+        inspect(r, main_, main_, screen_area(main_), QStringLiteral("toolbar opened"));
+        if (ep && ep->isChecked()) {
+            click(ep);
+            WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
+        }
+    }
+
+    // Every menu item in the order of the menus.
+    std::vector<QPointer<QAction>> items;
+    QPointer<QAction> exit_item;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu())
+                collect(a->menu());
+            else
+                items.push_back(a);
+        }
+    };
+    for (QAction* a : main_->menuBar()->actions()) {
+        if (a->menu())
+            collect(a->menu());
+        else if (a->objectName() == QLatin1String("end"))
+            exit_item = a;
+        else
+            items.push_back(a);
+    }
+    for (const QPointer<QAction>& a : items) {
+        if (!a) continue;
+        const QString via = QStringLiteral("menu ") + (a->objectName().isEmpty() ? a->text() : a->objectName());
+        if (!a->isVisible() || !a->isEnabled()) {
+            record(QStringLiteral("main_zavlin"), via).notes << QStringLiteral("item not usable (hidden or disabled)");
+            continue;
+        }
+        QPointer<QAction> ap(a);
+        WALK_AWAIT(open_and_visit(
+            [ap] {
+                if (ap) ap->trigger();
+            },
+            via, QStringLiteral("main_zavlin")));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
+    }
+
+    // The exit item: confirmation, then the program ends.
+    finish_report();
+    if (!exit_item) {
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no exit item in the menu bar"));
+        throw std::runtime_error("no exit item");
+    }
+    QFile done(QDir(out_).filePath(QStringLiteral("walk.done")));
+    done.open(QIODevice::WriteOnly);
+    done.close();
+    QPointer<QAction> ep(exit_item);
+    post([ep] {
+        if (ep) ep->trigger();
+    });
+    WALK_AWAIT(until([] { return find_message() != nullptr; }, open_ms));
+    if (QWidget* m = find_message()) {
+        if (QAbstractButton* b = answer_button(m, true)) click(b);
+    }
+}
+
+void walker::finish_report() {
+    QFile findings(QDir(out_).filePath(QStringLiteral("findings.txt")));
+    QFile report(QDir(out_).filePath(QStringLiteral("report.md")));
+    if (!findings.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+        !report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QTextStream f(&findings);
+    QTextStream r(&report);
+    r << "# The walk, screen by screen\n\n";
+    for (const screen_record& s : records) {
+        if (s.findings.empty() && s.notes.isEmpty() && s.shot.isEmpty()) continue;
+        r << "## " << s.number << ". " << s.screen << " (" << s.via << ")\n";
+        if (!s.shot.isEmpty()) {
+            QStringList files;
+            for (const QString& f : s.shot.split(QLatin1Char(' '), Qt::SkipEmptyParts)) files << QDir(out_).filePath(f);
+            r << "screenshot: " << files.join(QStringLiteral(" ")) << "\n";
+        }
+        for (const QString& n : s.notes) r << "- note: " << n << "\n";
+        for (const finding& x : s.findings) {
+            r << "- **" << x.check << "**: " << x.detail << "\n";
+            f << s.screen << '\t' << x.check << '\t' << x.detail << '\t' << s.shot.section(QLatin1Char(' '), 0, 0) << '\n';
+        }
+        r << "\n";
+    }
+}
+
+walker* the_walker = nullptr;
+task* the_walk = nullptr;
+
+void poll() {
+    pending_wait* w = current_wait();
+    if (!w) return;
+    const bool met = w->condition();
+    if (!met && walk_clock_ms() < w->deadline_ms) return;
+    current_wait() = nullptr;
+    w->timed_out = !met;
+    w->handle.resume();
+    if (the_walk && the_walk->done()) {
+        if (std::exception_ptr e = the_walk->error()) {
+            QString why;
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                why = QString::fromLocal8Bit(x.what());
+            }
+            std::fprintf(stderr, "walk: stopped: %s\n", qPrintable(why));
+            the_walker->finish_report();
+            std::fflush(stderr);
+            // The walk cannot go on; the program is ended so that the test reports at once.
+            std::_Exit(3);
+        }
+    }
+}
+
+void start_walk() {
+    const QByteArray out = qgetenv("ZAVLIN_WALK_OUT");
+    if (out.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [out] {
+            the_walker = new walker(QString::fromLocal8Bit(out));
+            auto* timer = new QTimer(qApp);
+            timer->setInterval(20);
+            QObject::connect(timer, &QTimer::timeout, qApp, &poll);
+            timer->start();
+            the_walk = new task(the_walker->run());
+            the_walk->start();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+}  // namespace walk
+
+namespace {
+void start_the_walk() {
+    walk::start_walk();
+}
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(start_the_walk)
