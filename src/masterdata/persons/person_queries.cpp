@@ -116,6 +116,10 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     flag(where, f.has_fax, QStringLiteral("fax2"));
     flag(where, f.has_mail, QStringLiteral("e_mail"));
     flag(where, f.has_mobile, QStringLiteral("mobile"));
+    if (!f.code.trimmed().isEmpty()) {
+        where << QStringLiteral("p.\"serial\" = ?");
+        b.push_back(f.code.trimmed());
+    }
     if (!f.tel.trimmed().isEmpty()) {
         where << QStringLiteral(
             "EXISTS (SELECT 1 FROM \"file_person_tel\" t WHERE t.\"company\" = p.\"company\" AND "
@@ -244,6 +248,49 @@ std::vector<person_pick> list_file_person(db::connection& c, int company, bool a
              r.value_at(i, 4).toInt()});
     std::sort(out.begin(), out.end(), [](const person_pick& a, const person_pick& b) { return a.name < b.name; });
     return out;
+}
+
+std::vector<person_pick> sales_agents(db::connection& c, int company) {
+    std::vector<person_pick> out;
+    if (!c.table_exists(QStringLiteral("sale_visitor"))) return out;
+    db::row_set r = c.query(
+        QStringLiteral("SELECT DISTINCT p.\"serial\", p.\"family\", p.\"name\", p.\"laghab\", p.\"no_person\" "
+                       "FROM \"sale_visitor\" v JOIN \"file_person\" p ON p.\"company\" = v.\"company\" AND "
+                       "p.\"serial\" = v.\"person\" WHERE v.\"company\" = ? AND v.\"no_sanad\" = 1 "
+                       "ORDER BY p.\"family\", p.\"name\", p.\"laghab\""),
+        {company});
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back(
+            {r.value_at(i, 0).toString().trimmed(),
+             display_name(r.value_at(i, 1).toString(), r.value_at(i, 2).toString(), r.value_at(i, 3).toString()),
+             r.value_at(i, 4).toInt()});
+    return out;
+}
+
+bool is_sales_agent(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().isEmpty() || !c.table_exists(QStringLiteral("sale_visitor"))) return false;
+    return c
+        .scalar(c.sql().limit(QStringLiteral("SELECT 1 FROM \"sale_visitor\" v JOIN \"file_person\" p ON "
+                                             "p.\"company\" = v.\"company\" AND p.\"serial\" = v.\"person\" "
+                                             "WHERE v.\"company\" = ? AND v.\"no_sanad\" = 1 AND v.\"person\" = ?"),
+                              1),
+                {company, code.trimmed()})
+        .isValid();
+}
+
+std::vector<commission_table> commission_tables(db::connection& c, int company) {
+    std::vector<commission_table> out;
+    if (!c.table_exists(QStringLiteral("sale_porsant_matrix"))) return out;
+    db::row_set r = c.query(QStringLiteral("SELECT DISTINCT \"serial\", \"name\" FROM \"sale_porsant_matrix\" "
+                                           "WHERE \"company\" = ? ORDER BY \"serial\", \"name\""),
+                            {company});
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toInt(), r.value_at(i, 1).toString().trimmed()});
+    return out;
+}
+
+QString commission_entry(const commission_table& t) {
+    return QString::number(t.serial) + QLatin1Char('\t') + t.name.trimmed();
 }
 
 QStringList codes_of_rows(const db::row_set& rows) {

@@ -31,6 +31,7 @@ struct person_filter {
     int has_fax = -1;     // 1 with a fax number, 0 without, -1 either
     int has_mail = -1;
     int has_mobile = -1;
+    QString code;                // exactly this person code (the list after a save)
     QString tel;                 // a phone row with this number
     QString part;                // a priced-item row with this item code
     QString group;               // member of this person group (its code)
@@ -55,6 +56,22 @@ struct person_pick {
 };
 // The persons of the company ordered by display name; only active ones when `active_only`.
 std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only);
+
+// The sales agents of the company: persons listed as sales visitors (`sale_visitor` of kind 1),
+// by display name. Empty when the company keeps no visitor list.
+std::vector<person_pick> sales_agents(db::connection& c, int company);
+// Whether the code is one of the company's sales agents.
+bool is_sales_agent(db::connection& c, int company, const QString& code);
+
+// One commission table: its number and name.
+struct commission_table {
+    int serial = 0;
+    QString name;
+};
+// The company's commission tables (`sale_porsant_matrix`), by number.
+std::vector<commission_table> commission_tables(db::connection& c, int company);
+// The text of a commission table's entry in its list: the number, a tab and the name.
+QString commission_entry(const commission_table& t);
 
 // The codes of a result, in its order.
 QStringList codes_of_rows(const db::row_set& rows);

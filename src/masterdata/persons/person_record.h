@@ -23,6 +23,7 @@ struct person_item {
     QString part;    // item code (`number` of `stock_part`)
     QString attach;  // remark
     qint64 fee = 0;  // the person's price, whole rials
+    QString part_name;  // the item's name, shown only (not stored with the person)
 };
 
 // A contact person of a legal person (`file_person_member`).

@@ -51,6 +51,23 @@ qint64 amount_of(const QString& text) {
     return v ? qint64(std::llround(*v)) : leading_number(t);
 }
 
+std::optional<qint64> typed_amount(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    return read_whole_number_text(t);
+}
+
+bool is_digits(const QString& text) {
+    for (const QChar ch : text.trimmed())
+        if (!ch.isDigit()) return false;
+    return true;
+}
+
+bool is_phone_number(const QString& text) {
+    const QString t = text.trimmed();
+    return is_digits(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
+}
+
 namespace text {
 
 namespace {
@@ -100,6 +117,37 @@ QString used_question(person_kind k) {
                QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ");
     return QStringLiteral("كد شخص داراي سابقه ثبت ميباشد امكان تغيير كد شخص و نام  وجود ندارد.") + cr2 +
            QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد");
+}
+
+QString national_code_not_digits(person_kind k) {
+    return k == person_kind::natural ? QStringLiteral(" کد ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")
+                                     : QStringLiteral("شناسه ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد");
+}
+QString mobile_not_number() {
+    return QStringLiteral(" شماره موبايل فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ");
+}
+QString fax_not_number() {
+    return QStringLiteral(" شماره فاكس فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ");
+}
+QString amount_not_number(const QString& caption) {
+    return QStringLiteral(" مبلغ ") + caption.trimmed() + QStringLiteral(" عدد نيست ..... لطفا تصحيح بفرماييد ");
+}
+QString item_fee_not_number(int row) {
+    return QStringLiteral(" في رديف ") + QString::number(row) +
+           QStringLiteral(" محصولات عدد نيست ..... لطفا تصحيح بفرماييد ");
+}
+QString too_many_members() {
+    return QStringLiteral(" مشخصات كاركنان بيش از 256 رديف است ..... ثبت امكان پذير نيست ");
+}
+QString member_extension_invalid(int row) {
+    return QStringLiteral(" شماره داخلي رديف ") + QString::number(row) +
+           QStringLiteral(" مشخصات كاركنان حداکثر 5 رقم است ..... لطفا تصحيح بفرماييد ");
+}
+QString not_an_agent() {
+    return QStringLiteral(" شخص انتخاب شده نماينده فروش نيست ..... ثبت امكان پذير نيست ");
+}
+QString list_entry_invalid() {
+    return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 }
 
 }  // namespace text

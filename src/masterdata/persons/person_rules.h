@@ -39,6 +39,16 @@ qint64 leading_number(const QString& text);
 // An amount typed with thousands separators and at most two decimals, as whole rials (0 when empty).
 qint64 amount_of(const QString& text);
 
+// Strict readings of what was typed. An amount: digits with or without thousands separators
+// (the empty text is 0); anything else gives nothing, never a part of it.
+std::optional<qint64> typed_amount(const QString& text);
+// Digits only (blanks around are ignored; the empty text passes): national codes and identifiers.
+bool is_digits(const QString& text);
+// A telephone, mobile or fax number: digits, with a "+" allowed in front (the empty text passes).
+bool is_phone_number(const QString& text);
+// The most contact persons a legal person can keep (`file_person_member.radif` is one byte).
+constexpr int max_members = 256;
+
 // A refusal of a check before saving: the message, the field to focus and, for a duplicate
 // code, the next free code to put into the code box.
 struct save_refusal {
@@ -58,6 +68,16 @@ QString national_code_taken(const QString& owner);
 QString economy_taken(const QString& owner);
 QString width_mismatch(person_kind k);
 QString used_question(person_kind k);
+// Refusals of typed values that are not what their field takes.
+QString national_code_not_digits(person_kind k);
+QString mobile_not_number();
+QString fax_not_number();
+QString amount_not_number(const QString& caption);
+QString item_fee_not_number(int row);
+QString too_many_members();
+QString member_extension_invalid(int row);
+QString not_an_agent();
+QString list_entry_invalid();
 inline const QString delete_question = QStringLiteral(" اطلاعات بطور كامل حذف ميگردد ..... ادامه");
 inline const QString saved = QStringLiteral(" ذخيره شد ");
 inline const QString deleted = QStringLiteral(" حذف شد ");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QComboBox>
 #include <QHash>
+#include <functional>
 
 #include "masterdata/master_data_screen.h"
 #include "masterdata/persons/person_attachments_store.h"
@@ -10,23 +12,39 @@
 #include "masterdata/persons/person_recipients.h"
 #include "masterdata/persons/person_store.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
-class QComboBox;
 class QLineEdit;
 class QTabWidget;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
 }  // namespace widgets
 
+namespace masterdata {
+class number_fields;
+}
+
 namespace masterdata::persons {
 
-// The person screen shared by natural persons (`FILE_real`) and legal persons (`FILE_unreal`):
-// the data-entry tab with the person's particulars, phones, indicators, priced items, contact
-// persons (legal) and attached files; the search tab; and the result list with the batch sales
-// agent, the hand-over to the messaging screens, the store as a person group and printing.
+// A drop-down box of the person screens that tells when its list is about to open, so that the
+// screen can read the list afresh first.
+class person_list_box : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_open;
+    void showPopup() override;
+};
+
+// The person screen shared by natural persons (`FILE_real`) and legal persons (`FILE_unreal`).
+// The outer tabs: data entry (header, then particulars, supplementary with indicators, staff,
+// items, attachments and registration history, and the authorised signatures), search, the
+// result list (batch sales agent, hand-over to the messaging screens, store as a person group,
+// printing) and the picture gallery. Each tab is built in a file of its own.
 class person_screen : public master_data_screen {
     Q_OBJECT
 public:
@@ -38,6 +56,7 @@ public:
     bool chk_exist() override;
 
     person_kind kind() const { return store_.kind(); }
+    bool natural() const { return kind() == person_kind::natural; }
     const db::row_set& result() const { return result_; }
     // Runs the search of the search tab.
     void search();
@@ -58,6 +77,8 @@ public:
 
     // Pictures of the shown person: add from a file, delete, browse.
     void picture_add(const QByteArray& image);
+    // `picture_save`: stores the picture on show as a new picture or over the one shown before.
+    void picture_save();
     void picture_delete();
     void picture_move(int step);
     // Signature slots (1 or 2): set from a file's bytes or cleared; stored with the next save.
@@ -74,14 +95,50 @@ protected:
     void delete_record() override;
     QString cannot_delete_text() const override { return last_use_; }
     QString delete_question_text() const override { return text::delete_question; }
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The tabs (person_entry_tab.cpp, person_search_tab.cpp, person_list_tab.cpp,
+    // person_picture_tab.cpp).
+    QWidget* build_entry_tab();
+    QWidget* build_particulars(QWidget* page);
+    QWidget* build_supplementary();
+    QWidget* build_signatures();
+    QWidget* build_attachments();
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    QWidget* build_picture_tab();
+    void build_support_tools(QWidget* page, QBoxLayout* into);
+    void connect_tabs();
+
+    // Controls.
     QLineEdit* line(const char* name, int max_length = 0);
-    QComboBox* list_combo(const char* name, int list_kind);
+    // A combo of a coded list: re-read on opening, the list-entry check on leaving.
+    person_list_box* list_combo(const char* name, int list_kind);
+    // A combo whose value comes only from its list (typed characters are discarded).
+    person_list_box* pick_combo(const char* name);
     void fill_list(QComboBox* box, int list_kind);
+    void fill_matrix_list();
+    void fill_agents();
+    // The list-entry check of a combo: its text must be the entry last chosen (or shown).
+    bool list_entry_ok(QComboBox* box) const;
+    void set_chosen(QComboBox* box, const QString& text);
+    void set_combo_text(QComboBox* box, const QString& text);
+    QString agent_code_of(QComboBox* box) const;
+    QString agent_name_of(const QString& code) const;
+
     person_record read_fields() const;
+    // The typed values that must be numbers or digits; a refusal names the field.
+    std::optional<save_refusal> check_typed() const;
     void fill_attachments();
     person_filter read_filter() const;
+    // Moves the result list's current row to the person with this code.
+    void point_list_at(const QString& code);
+    void show_picture();
+    void show_signatures();
+    void fit_in_work_area();
 
     person_store store_;
     person_attachments_store attachments_;
@@ -89,23 +146,27 @@ private:
     int picture_number_ = 0;
     QByteArray signatures_[2];
     bool signatures_changed_ = false;
+    QByteArray staged_picture_;  // the picture the gallery area shows
     person_record shown_;
     db::row_set result_;
     QString last_use_;
     QHash<QComboBox*, int> list_kinds_;
+    QHash<QComboBox*, QString> chosen_;  // the companion text of each list combo
+    std::vector<person_pick> agents_;
+    bool fitted_ = false;
 
     QTabWidget* tabs_ = nullptr;
+    QWidget* entry_tab_ = nullptr;
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QComboBox*> combos_;
     QHash<QString, QCheckBox*> checks_;
+    masterdata::number_fields* numbers_ = nullptr;
     widgets::jalali_date_edit *mdate_ = nullptr, *matabar_date_ = nullptr, *mdate1_ = nullptr, *mdate2_ = nullptr;
     widgets::data_grid *phones_ = nullptr, *indicators_ = nullptr, *items_ = nullptr, *members_ = nullptr,
-                       *attachments_grid_ = nullptr, *list_ = nullptr;
+                       *attachments_grid_ = nullptr, *list_ = nullptr, *history_ = nullptr;
+    widgets::grid_drop_down *places_ = nullptr, *indicator_kinds_ = nullptr, *posts_ = nullptr;
     QLineEdit* comment_ = nullptr;
     QLabel *img_edit1_ = nullptr, *img_edit2_ = nullptr, *img_edit3_ = nullptr, *picture_situation_ = nullptr;
-    widgets::data_grid* history_ = nullptr;
-    void show_picture();
-    void show_signatures();
 };
 
 // The natural-person screen.

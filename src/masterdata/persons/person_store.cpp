@@ -3,6 +3,7 @@
 #include "library/action_log_store.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "masterdata/persons/person_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
@@ -159,11 +160,18 @@ std::optional<person_record> person_store::load(const QString& code) {
                                 key);
     for (ind.move_first(); !ind.eof(); ind.move_next())
         p.indicators.push_back({t(ind, "shakhes").trimmed(), t(ind, "description").trimmed()});
-    db::row_set items = c().query(QStringLiteral("SELECT \"part\", \"attach\", \"fee\" FROM \"file_person_part\" WHERE "
-                                                 "\"company\" = ? AND \"serial\" = ?"),
-                                  key);
+    // The item's name is shown beside its code (an item no longer in the item master shows none).
+    const bool names = has_table(QStringLiteral("stock_part"));
+    db::row_set items = c().query(
+        names ? QStringLiteral("SELECT i.\"part\", i.\"attach\", i.\"fee\", s.\"name\" FROM \"file_person_part\" i "
+                               "LEFT JOIN \"stock_part\" s ON s.\"company\" = i.\"company\" AND s.\"number\" = i.\"part\" "
+                               "WHERE i.\"company\" = ? AND i.\"serial\" = ?")
+              : QStringLiteral("SELECT \"part\", \"attach\", \"fee\", '' AS \"name\" FROM \"file_person_part\" WHERE "
+                               "\"company\" = ? AND \"serial\" = ?"),
+        key);
     for (items.move_first(); !items.eof(); items.move_next())
-        p.items.push_back({t(items, "part").trimmed(), t(items, "attach").trimmed(), l(items, "fee")});
+        p.items.push_back(
+            {t(items, "part").trimmed(), t(items, "attach").trimmed(), l(items, "fee"), t(items, "name").trimmed()});
     if (kind_ == person_kind::legal && has_table(QStringLiteral("file_person_member"))) {
         db::row_set m = c().query(QStringLiteral("SELECT * FROM \"file_person_member\" WHERE \"company\" = ? AND "
                                                  "\"serial\" = ? ORDER BY \"radif\""),
@@ -338,8 +346,11 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     const bool is_new = !shown_code.has_value();
     const QString old_code = is_new ? QString() : shown_code->trimmed();
     const QString code = is_new || r.serial.trimmed() != old_code ? pad_code(r.serial, code_width()) : old_code;
-    const QString date = is_new ? ctx_.today : (r.date.isEmpty() ? empty_date : r.date);
+    // A creation date typed for a new person is kept; without one the person is dated today.
+    const bool no_date = r.date.trimmed().isEmpty() || r.date == empty_date;
+    const QString date = no_date ? (is_new ? ctx_.today : empty_date) : r.date;
     const person_kind_codes& k = codes_of(kind_);
+    if (r.members.size() > size_t(max_members)) throw master_refusal(text::too_many_members(), QStringLiteral("SSDBGrid1"));
 
     db::transaction tx(c());
     // Checked again inside the write: another session may have taken the code since the check.
@@ -447,6 +458,9 @@ void person_store::remove(const QString& code) {
 }
 
 int person_store::set_sales_agent(const QStringList& codes, const QString& agent_code) {
+    // Only a person listed as a sales agent can be written as one.
+    if (!is_sales_agent(c(), ctx_.company, agent_code))
+        throw master_refusal(text::not_an_agent(), QStringLiteral("person_sale_list2"));
     db::transaction tx(c());
     db::statement upd(c(), QStringLiteral("UPDATE \"file_person\" SET \"person_sale\" = ? WHERE \"company\" = ? AND "
                                           "\"no_person\" = ? AND \"serial\" = ?"));

@@ -30,7 +30,7 @@ protected:
         a.atabar = 5000000000LL;
         a.phones = {{"111", "دفتر", 0}, {"222", "", 3}};
         a.indicators = {{"امتياز", "9"}};
-        a.items = {{"P1", "ويژه", 12}};
+        a.items = {{"P1", "ويژه", 12, ""}};
         n.save(a, std::nullopt);
         person_record f = persons_test::person("2", "", "شرکت البرز", person_kind::legal);
         f.members = {{"آقاي", "", "ناصر", "نوري", "مدير", "12", "0912", 0}};

@@ -3,8 +3,12 @@
 
 #include "masterdata/persons/person_screens.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "shell/screen_registry.h"
 #include "test_db.h"
 
@@ -30,6 +35,16 @@ using namespace masterdata::persons;
 using masterdata_test::count;
 
 namespace {
+
+// Counts the Esc presses that reach a filter of the screen.
+class escape_spy : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++seen;
+        return false;
+    }
+};
 
 class person_screens_test : public test_db::backend_test {
 protected:
@@ -54,6 +69,14 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // Chooses an entry of a list combo as the user does (the companion text follows).
+    void choose(QWidget& w, const char* name, const QString& entry) {
+        auto* box = field<QComboBox>(w, name);
+        const int at = box->findText(entry);
+        ASSERT_GE(at, 0) << name;
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
 
     session_state session;
     masterdata_test::scripted_prompts said;
@@ -71,7 +94,7 @@ TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_whe
 
     field(screen, "mname")->setText(QStringLiteral("علي"));
     field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
-    field<QComboBox>(screen, "mcity")->setEditText(QStringLiteral("تهران"));
+    choose(screen, "mcity", QStringLiteral("تهران"));
     field(screen, "MMOBILE")->setText("0912");
     field(screen, "matabar")->setText("1,500,000");
     auto* phones = field<widgets::data_grid>(screen, "ssdbgrid2");
@@ -117,20 +140,216 @@ TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_whe
     EXPECT_TRUE(said.messages.last().contains(QStringLiteral("سريال فروش شماره 5")));
     EXPECT_EQ(count(conn(), "file_person"), 2);
 
-    // Search by city, then walk the result and give it an agent.
-    field<QComboBox>(screen, "m_city")->setEditText(QStringLiteral("تهران"));
-    click(screen, "m_calc");
-    EXPECT_EQ(screen.result().record_count(), 1);
-    field(screen, "person_sale_list2")->setText("00009");
+    // Search by city, then give the result an agent: only a listed sales agent is taken.
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("9", QStringLiteral("ويزيتور"), QStringLiteral("فروش")), std::nullopt);
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
+    file_real lister(session);
+    choose(lister, "m_city", QStringLiteral("تهران"));
+    click(lister, "m_calc");
+    EXPECT_EQ(lister.result().record_count(), 1);
+    field<QComboBox>(lister, "person_sale_list2")->setEditText(QStringLiteral("00009"));  // a code, not a name
+    click(lister, "m_update1");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 0);
+    choose(lister, "person_sale_list2", QStringLiteral("فروش ويزيتور"));
     said.answers = {true, true};
-    click(screen, "m_update1");
+    click(lister, "m_update1");
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 1);
 
-    // Messaging: without the right nothing is prepared; with it the recipients wait.
-    click(screen, "winfax");
+    // Messaging: without the right nothing is prepared; with it the recipients wait and, while
+    // the send screens are not built, the user is told so.
+    click(lister, "winfax");
     EXPECT_EQ(said.notices.last(), no_access);
-    click(screen, "sms");
+    click(lister, "sms");
     EXPECT_EQ(recipient_handover::instance().take(channel::sms).size(), 1u);
+    EXPECT_EQ(said.notices.last(), QStringLiteral("صفحه «ارسال پيام کوتاه» هنوز در دسترس نيست"));
+    session.rights << QStringLiteral("MENU_AMKAN_EMAIL") << QStringLiteral("MENU_AMKAN_FAX");
+    click(lister, "outlook");
+    EXPECT_EQ(said.notices.last(), QStringLiteral("صفحه «ارسال ايميل» هنوز در دسترس نيست"));
+    click(lister, "winfax");
+    EXPECT_EQ(said.notices.last(), QStringLiteral("صفحه «ارسال فکس» هنوز در دسترس نيست"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is_stored) {
+    masterdata_test::add_list_entry(conn(), 9, "2", QStringLiteral("شيراز"));
+    const struct {
+        const char* field;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"mshenaseh", "abc", QStringLiteral(" کد ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
+        {"MMOBILE", "abc0912", QStringLiteral(" شماره موبايل فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
+        {"MFAX2", "12-x", QStringLiteral(" شماره فاكس فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
+        {"matabar", "abc12", QStringLiteral(" مبلغ حد اعتبار عدد نيست ..... لطفا تصحيح بفرماييد ")},
+        {"matabar3", "12abc", QStringLiteral(" مبلغ حد اعتبار 3 عدد نيست ..... لطفا تصحيح بفرماييد ")},
+    };
+    file_real screen(session);
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    for (const auto& c : cases) {
+        said.messages.clear();
+        field(screen, c.field)->setText(QString::fromUtf8(c.typed));
+        click(screen, "m_update");
+        ASSERT_EQ(said.messages.size(), 1) << c.field;
+        EXPECT_EQ(said.messages.last(), c.message) << c.field;
+        EXPECT_EQ(count(conn(), "file_person"), 0) << c.field;
+        field(screen, c.field)->clear();
+    }
+    // A price of the items grid that is no number.
+    auto* items = field<widgets::data_grid>(screen, "SSDBGrid_part");
+    items->add_row({"P1", "", "12abc", ""});
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" في رديف 1 محصولات عدد نيست ..... لطفا تصحيح بفرماييد "));
+    items->clear_rows();
+    // A title longer than ten characters; a city typed instead of chosen.
+    field<QComboBox>(screen, "mlaghab")->setEditText(QStringLiteral("مهندس ارشد ساختمان"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral("خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.."));
+    field<QComboBox>(screen, "mlaghab")->setEditText(QStringLiteral("مهندس"));
+    choose(screen, "mcity", QStringLiteral("تهران"));
+    field<QComboBox>(screen, "mcity")->setEditText(QStringLiteral("شيراز"));  // typed over the choice
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), "file_person"), 0);
+    // Leaving the combo with a text that is no entry of its list says so at once (leaving it with
+    // an entry's exact text chooses that entry).
+    field<QComboBox>(screen, "mcity")->setEditText(QStringLiteral("اصفهان"));
+    said.messages.clear();
+    emit field<QComboBox>(screen, "mcity")->lineEdit()->editingFinished();
+    EXPECT_EQ(said.messages.size(), 1);
+    choose(screen, "mcity", QStringLiteral("شيراز"));
+
+    // A typed creation date and a credit limit with separators are stored as typed.
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text("1399/02/03");
+    field(screen, "matabar")->setText("1,000,000");
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1399/02/03' AND \"atabar\" = 1000000 AND \"city\" = ?",
+                    {QStringLiteral("شيراز")}),
+              1);
+    EXPECT_EQ(field(screen, "matabar")->text(), "1,000,000");
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_typed) {
+    masterdata_test::create_tables(conn(), {"sale_porsant_matrix"});
+    conn().exec("INSERT INTO \"sale_porsant_matrix\" (\"serial\", \"name\", \"company\") VALUES (3, ?, 1)",
+                {QStringLiteral("جدول ويژه")});
+    file_real screen(session);
+    auto* matrix = field<QComboBox>(screen, "mmatrix");
+    auto* tob = field<QComboBox>(screen, "mtob");
+    EXPECT_FALSE(matrix->isEditable());
+    EXPECT_FALSE(tob->isEditable());
+    EXPECT_EQ(matrix->itemText(1), QStringLiteral("3\tجدول ويژه"));
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    matrix->setCurrentIndex(1);
+    tob->setCurrentIndex(tob->findText(QStringLiteral("اتباع غير ايراني")));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 3 AND \"tob\" = ?", {QStringLiteral("اتباع غير ايراني")}), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, the_list_tab_shows_the_saved_person_and_its_indicator_columns) {
+    masterdata_test::add_list_entry(conn(), 72, "1", QStringLiteral("رنگ"));
+    file_real screen(session);
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    EXPECT_EQ(list->column_count(), 26 + 30);
+    EXPECT_EQ(list->column("shakhes1").caption, QStringLiteral("رنگ"));
+    EXPECT_FALSE(list->column("shakhes1").visible);
+    EXPECT_FALSE(list->column("internet").visible);
+    EXPECT_TRUE(list->column("serial").visible);
+    field<QCheckBox>(screen, "shakhes")->setChecked(true);
+    EXPECT_TRUE(list->column("shakhes1").visible);
+    EXPECT_TRUE(list->column("shakhes30").visible);
+    EXPECT_EQ(field<QCheckBox>(screen, "shakhes")->text(), QStringLiteral("اطلاعات شاخص"));
+
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    field<widgets::data_grid>(screen, "SSDBGrid_shakhes")->add_row({QStringLiteral("رنگ"), QStringLiteral("آبي")});
+    click(screen, "m_update");
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->text(0, "serial"), "00001");
+    EXPECT_EQ(list->text(0, "shakhes1"), QStringLiteral("آبي"));
+    // A second save keeps the first person listed and adds the second.
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("کريمي"));
+    click(screen, "m_update");
+    EXPECT_EQ(list->row_count(), 2);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, tabs_captions_and_esc_as_the_screens_show_them) {
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        std::unique_ptr<person_screen> screen(k == person_kind::natural ? static_cast<person_screen*>(new file_real(session))
+                                                                        : new file_unreal(session));
+        const bool n = k == person_kind::natural;
+        EXPECT_EQ(screen->windowTitle(),
+                  n ? QStringLiteral("اشخاص حقيقي & اشخاص تجاري") : QStringLiteral("اشخاص حقوقي & اشخاص تجاري"));
+        auto* inner = field<QTabWidget>(*screen, "SSTab2");
+        ASSERT_EQ(inner->count(), 3);
+        EXPECT_EQ(inner->tabText(0), QStringLiteral("مشخصات"));
+        EXPECT_EQ(inner->tabText(1), QStringLiteral("تکميلي"));
+        EXPECT_EQ(inner->tabText(2), QStringLiteral("امضاهاي مجاز"));
+        auto* outer = field<QTabWidget>(*screen, "SSTab1");
+        ASSERT_EQ(outer->count(), 4);
+        EXPECT_TRUE(outer->tabText(3).startsWith(QStringLiteral("تصوير")));
+        EXPECT_EQ(field<QPushButton>(*screen, "m_person")->text(),
+                  n ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
+        EXPECT_EQ(field<QCheckBox>(*screen, "mkharej")->text(),
+                  n ? QStringLiteral("شخص خارجي ميباشد") : QStringLiteral("شرکت خارجي ميباشد"));
+        // Esc neither closes the screen from a field nor from the screen itself: a filter put on
+        // the screen before it shows (as the screen opener's Esc handler is) never sees the key.
+        escape_spy spy;
+        screen->installEventFilter(&spy);
+        screen->show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(field(*screen, "mfamily"), &esc);
+        QKeyEvent esc2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(screen.get(), &esc2);
+        EXPECT_EQ(spy.seen, 0);
+        EXPECT_TRUE(screen->isVisible());
+        // Every field is as tall as its text: nothing is squeezed at the size the screen opens in.
+        QApplication::processEvents();
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
+            if (e->isVisible()) {
+                EXPECT_GE(e->height(), e->fontMetrics().height()) << e->objectName().toStdString();
+            }
+        }
+        for (QLabel* l : screen->findChildren<QLabel*>()) {
+            if (l->isVisible() && !l->text().isEmpty()) {
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+TEST_P(person_screens_test, contact_persons_take_a_five_digit_extension_and_at_most_256_rows) {
+    file_unreal screen(session);
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("شرکت البرز"));
+    auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+    members->add_row({QStringLiteral("آقاي"), "", QStringLiteral("ناصر"), QStringLiteral("نوري"), "", "12a", ""});
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(),
+              QStringLiteral(" شماره داخلي رديف 1 مشخصات كاركنان حداکثر 5 رقم است ..... لطفا تصحيح بفرماييد "));
+    members->set_text(0, "inner", "123456");
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(),
+              QStringLiteral(" شماره داخلي رديف 1 مشخصات كاركنان حداکثر 5 رقم است ..... لطفا تصحيح بفرماييد "));
+    members->set_text(0, "inner", "12345");
+    for (int i = 0; i < 256; ++i) members->add_row({"", "", QStringLiteral("نفر"), QString::number(i), "", "", ""});
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" مشخصات كاركنان بيش از 256 رديف است ..... ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), "file_person"), 0);
+    members->remove_row(members->row_count() - 1);
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person_member"), 256);
+    EXPECT_EQ(count(conn(), "file_person_member", "\"inner_tel\" = '12345'"), 1);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 

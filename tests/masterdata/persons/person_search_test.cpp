@@ -29,7 +29,7 @@ protected:
         a.attach = "VIP مشتري";
         a.phones = {{"111", "دفتر", 0}, {"333", "کارخانه", 2}, {"666", "", 5}};
         a.indicators = {{"امتياز", "100"}, {"رنگ", "آبي"}};
-        a.items = {{"P1", "", 10}};
+        a.items = {{"P1", "", 10, ""}};
         n.save(a, std::nullopt);
 
         person_record b = persons_test::person("2", "علي", "کريمي");

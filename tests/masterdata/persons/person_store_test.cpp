@@ -43,7 +43,7 @@ TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
     r.mobile = "09120000001";
     r.phones = {{"021-1", "دفتر", 0}, {"", "", 1}, {"021-3", "", 2}};
     r.indicators = {{"رنگ", "آبي"}, {"", "بي نام"}};
-    r.items = {{"P1", "ويژه", 1500}, {"", "بدون کد", 99}};
+    r.items = {{"P1", "ويژه", 1500, ""}, {"", "بدون کد", 99, ""}};
     EXPECT_EQ(add(n, r), "00007");
 
     const std::optional<person_record> back = n.load("00007");
@@ -209,7 +209,7 @@ TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the
     person_record r = persons_test::person("3", "علي", "رضايي");
     r.phones = {{"1", "", 0}};
     r.indicators = {{"a", "b"}};
-    r.items = {{"P", "", 1}};
+    r.items = {{"P", "", 1, ""}};
     add(n, r);
     n.store_signatures("00003", "sig1", "sig2");
     conn().exec(
@@ -272,12 +272,47 @@ TEST_P(person_store_test, signatures_are_replaced_and_a_cleared_slot_leaves_no_r
 }
 
 TEST_P(person_store_test, sales_agent_goes_into_every_listed_person_of_the_kind) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
     person_store n = natural(), l = legal();
     add(n, persons_test::person("1", "a", "a"));
     add(n, persons_test::person("2", "b", "b"));
     add(l, persons_test::person("3", "", "c", person_kind::legal));
+    add(n, persons_test::person("9", "v", "v"));
+    // A code that is no sales agent (no person at all, or a person not listed as a visitor) is
+    // refused and nothing changes.
+    for (const char* agent : {" 00077 ", "00002"}) {
+        try {
+            n.set_sales_agent({"00001", "00002", "00003"}, agent);
+            ADD_FAILURE() << agent;
+        } catch (const masterdata::master_refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral(" شخص انتخاب شده نماينده فروش نيست ..... ثبت امكان پذير نيست "));
+            EXPECT_EQ(r.focus(), "person_sale_list2");
+        }
+    }
+    EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" <> ''"), 0);
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
     EXPECT_EQ(n.set_sales_agent({"00001", "00002", "00003"}, " 00009 "), 2);
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
+}
+
+TEST_P(person_store_test, a_typed_creation_date_is_kept_and_contacts_beyond_256_are_refused) {
+    person_store n = natural(), l = legal();
+    person_record dated = persons_test::person("1", "a", "a");
+    dated.date = "1399/01/15";
+    add(n, dated);
+    EXPECT_EQ(n.load("00001")->date, "1399/01/15");
+    person_record undated = persons_test::person("2", "b", "b");
+    undated.date = "    /  /  ";
+    add(n, undated);
+    EXPECT_EQ(n.load("00002")->date, "1403/05/20");  // today, when none was typed
+
+    person_record firm = persons_test::person("3", "", "c", person_kind::legal);
+    for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i});
+    EXPECT_THROW(add(l, firm), masterdata::master_refusal);
+    EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00003'"), 0);
+    firm.members.pop_back();
+    add(l, firm);
+    EXPECT_EQ(count(conn(), "file_person_member"), 256);
 }
 
 TEST_P(person_store_test, navigation_walks_the_persons_of_one_kind_in_code_order) {

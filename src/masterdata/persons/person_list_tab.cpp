@@ -1,0 +1,273 @@
+// The result-list tab of the person screens: the list with its indicator columns, the print
+// choices, the batch sales agent, the hand-over to the messaging screens and the person group.
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/show_form.h"
+#include "masterdata/persons/person_group_store.h"
+#include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_screen_layout.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "shell/screen_registry.h"
+
+namespace masterdata::persons {
+
+namespace {
+
+// The caption of each send screen, for the notice shown while it is not built yet.
+QString channel_caption(channel ch) {
+    switch (ch) {
+        case channel::fax: return QStringLiteral("ارسال فکس");
+        case channel::sms: return QStringLiteral("ارسال پيام کوتاه");
+        case channel::email: return QStringLiteral("ارسال ايميل");
+    }
+    return {};
+}
+
+}  // namespace
+
+QWidget* person_screen::build_list_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    list_ = new widgets::data_grid(page);
+    list_->setObjectName(QStringLiteral("SSDBGrid3"));
+    list_->set_read_only(true);
+    const bool n = natural();
+    list_->set_columns({grid_col(QStringLiteral("internet"), QStringLiteral("سايت"), 120, false),
+                        grid_col(QStringLiteral("e_mail"), QStringLiteral("e_mail"), 120, false),
+                        grid_col(QStringLiteral("address"), QStringLiteral("آدرس"), 200, false),
+                        grid_col(QStringLiteral("post_code"), QStringLiteral("كد پستي"), 90, false),
+                        grid_col(QStringLiteral("nahiyeh"), QStringLiteral("ناحيه"), 80),
+                        grid_col(QStringLiteral("mantageh"), QStringLiteral("منطقه"), 80),
+                        grid_col(QStringLiteral("city"), QStringLiteral("شهر"), 80, false),
+                        grid_col(QStringLiteral("ostan"), QStringLiteral("استان"), 80, false),
+                        grid_col(QStringLiteral("artabat"), QStringLiteral("ارتباط"), 80),
+                        n ? grid_col(QStringLiteral("shoghol"), QStringLiteral("شغل"), 80)
+                          : grid_col(QStringLiteral("bakhsh"), QStringLiteral("بخش"), 80),
+                        n ? grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80)
+                          : grid_col(QStringLiteral("faliat"), QStringLiteral("فعاليت"), 80),
+                        n ? grid_col(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 140)
+                          : grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80),
+                        n ? grid_col(QStringLiteral("name"), QStringLiteral("نام"), 100)
+                          : grid_col(QStringLiteral("family"), QStringLiteral("نام"), 160),
+                        grid_col(QStringLiteral("laghab"), QStringLiteral("عنوان"), 60),
+                        grid_col(QStringLiteral("serial"), QStringLiteral("سريال"), 80),
+                        grid_col(QStringLiteral("hasab"), QStringLiteral("حساب تفصيلي"), 90),
+                        grid_col(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), 100),
+                        grid_col(QStringLiteral("economy"), QStringLiteral("کد اقتصادي"), 100),
+                        n ? grid_col(QStringLiteral("tel"), QStringLiteral("تلفن"), 160)
+                          : grid_col(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120),
+                        n ? grid_col(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120)
+                          : grid_col(QStringLiteral("tel"), QStringLiteral("تلفن"), 160),
+                        grid_col(QStringLiteral("mobile"), QStringLiteral("موبايل"), 100),
+                        grid_col(QStringLiteral("fax"), QStringLiteral("فاکس"), 110),
+                        grid_col(QStringLiteral("shenaseh"), QStringLiteral("شناسه ملي"), 100),
+                        grid_col(QStringLiteral("date"), QStringLiteral("تاريخ ايجاد"), 90),
+                        grid_col(QStringLiteral("kharej"), n ? QStringLiteral("خارجي") : QStringLiteral("شرکت خارجي"), 60),
+                        grid_col(QStringLiteral("active"), QStringLiteral("فعال"), 50)});
+    list_->set_column_format(QStringLiteral("atabar"), QStringLiteral("###,###"));
+    // The thirty indicator columns: captioned by the first thirty indicator kinds, hidden until
+    // "اطلاعات شاخص" shows them.
+    const db::row_set& kinds = indicator_kinds_->rows();
+    for (int k = 1; k <= 30; ++k) {
+        const QString caption = k <= kinds.record_count() ? kinds.value_at(k - 1, 0).toString().trimmed() : QString();
+        list_->add_column(grid_col(QStringLiteral("shakhes%1").arg(k), caption, 90, false));
+    }
+    v->addWidget(list_, 1);
+
+    auto* options = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"tabag", "طبقه بندي"},
+                                                                    {"city", "استان ..."},
+                                                                    {"post", "آدرس / كد پستي"},
+                                                                    {"memail", "ايميل / سايت"},
+                                                                    {"label", "ليبل"},
+                                                                    {"tel", "تلفن"},
+                                                                    {"desc", "توضيحات"},
+                                                                    {"address", "آدرس / کد اقتصادي"}}) {
+        auto* c = new QCheckBox(QString::fromUtf8(caption), page);
+        c->setObjectName(QString::fromLatin1(name));
+        checks_.insert(QStringLiteral("print_") + QString::fromLatin1(name), c);
+        options->addWidget(c);
+    }
+    checks_.value(QStringLiteral("print_tabag"))->setChecked(true);
+    auto* indicators = new QCheckBox(QStringLiteral("اطلاعات شاخص"), page);
+    indicators->setObjectName(QStringLiteral("shakhes"));
+    checks_.insert(QStringLiteral("shakhes"), indicators);
+    options->addWidget(indicators);
+    options->addStretch(1);
+    v->addLayout(options);
+    connect(indicators, &QCheckBox::toggled, this, [this](bool on) {
+        for (int k = 1; k <= 30; ++k) list_->set_column_visible(QStringLiteral("shakhes%1").arg(k), on);
+    });
+
+    auto* actions = new QHBoxLayout;
+    comment_ = new QLineEdit(page);
+    comment_->setObjectName(QStringLiteral("comment"));
+    comment_->setPlaceholderText(QStringLiteral("توضيحات"));
+    actions->addWidget(comment_, 1);
+    // The batch sales agent: an agent chosen by name from the agents list.
+    auto* frame = new QWidget(page);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* fh = new QHBoxLayout(frame);
+    fh->setContentsMargins(0, 0, 0, 0);
+    auto* agent = new person_list_box(frame);
+    agent->setObjectName(QStringLiteral("person_sale_list2"));
+    agent->setEditable(true);
+    agent->setInsertPolicy(QComboBox::NoInsert);
+    agent->setMinimumWidth(180);
+    combos_.insert(agent->objectName(), agent);
+    connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent] {
+        const QString typed = agent->currentText().trimmed();
+        if (typed.isEmpty() || !agent_code_of(agent).isEmpty()) return;
+        prompts().message(this, text::list_entry_invalid());
+        agent->setFocus();
+    });
+    QPushButton* set_agent =
+        layout::button(frame, "m_update1", QStringLiteral("ثبت نماينده فروش بر روي اطلاعات اشخاص"));
+    fh->addWidget(agent);
+    fh->addWidget(set_agent);
+    actions->addWidget(frame);
+    v->addLayout(actions);
+
+    auto* sends = new QHBoxLayout;
+    QPushButton* to_group = layout::button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
+    QPushButton* fax = layout::button(page, "winfax", QStringLiteral("ارسال فکس"));
+    QPushButton* sms = layout::button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
+    QPushButton* mail = layout::button(page, "outlook", QStringLiteral("ارسال ايميل"));
+    QPushButton* print = layout::button(page, "print", QStringLiteral("چاپ"));
+    for (QPushButton* b : {to_group, fax, sms, mail, print}) sends->addWidget(b);
+    sends->addStretch(1);
+    v->addLayout(sends);
+
+    connect(set_agent, &QPushButton::clicked, this, [this] { set_agent_for_list(); });
+    connect(to_group, &QPushButton::clicked, this, [this] { store_as_group(); });
+    connect(fax, &QPushButton::clicked, this, [this] { send_to(channel::fax); });
+    connect(sms, &QPushButton::clicked, this, [this] { send_to(channel::sms); });
+    connect(mail, &QPushButton::clicked, this, [this] { send_to(channel::email); });
+    connect(print, &QPushButton::clicked, this, [this] { print_list(); });
+    return page;
+}
+
+void person_screen::connect_tabs() {
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        // A person being entered cannot be left for the other tabs.
+        if (adding() && i != 0) {
+            tabs_->setCurrentIndex(0);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, i] {
+            if (i == 0 && list_->current_row() >= 0) {
+                const QString code = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
+                if (code != stored_code()) show_or_empty(code);
+            }
+            if (i == 2) point_list_at(stored_code());
+        });
+    });
+}
+
+void person_screen::point_list_at(const QString& code) {
+    for (int r = 0; r < list_->row_count(); ++r)
+        if (list_->text(r, QStringLiteral("serial")).trimmed() == code.trimmed()) {
+            list_->set_current(r, QStringLiteral("serial"));
+            return;
+        }
+}
+
+void person_screen::set_agent_for_list() {
+    if (!can_update()) return;
+    guarded(QStringLiteral("m_update1"), [this] {
+        const bool n = natural();
+        if (result_.empty()) {
+            prompts().message(this, n ? QStringLiteral(" اشخاص انتخاب نشده است ") : QStringLiteral("اشخاص انتخاب نشده است"));
+            return;
+        }
+        QComboBox* box = combos_.value(QStringLiteral("person_sale_list2"));
+        if (box->currentText().trimmed().isEmpty()) {
+            prompts().message(this, n ? QStringLiteral(" نماينده فروش انتخاب نشده است ")
+                                      : QStringLiteral("نماينده فروش انتخاب نشده است"));
+            focus_field(QStringLiteral("person_sale_list2"));
+            return;
+        }
+        const QString agent = agent_code_of(box);
+        if (agent.isEmpty()) {
+            prompts().message(this, text::list_entry_invalid());
+            focus_field(QStringLiteral("person_sale_list2"));
+            return;
+        }
+        const QString first =
+            n ? QStringLiteral(" نماينده فروش انتخاب شده بر روي کليه اطلاعات اشخاص انتخاب و ليست شده ثبت ميگردد ")
+              : QStringLiteral("نماينده فروش انتخاب شده بر روي کليه اطلاعات اشخاص انتخاب و ليست شده ثبت ميگردد");
+        const QString sure = n ? QStringLiteral(" آيا شما مطمئن هستيد ؟ ") : QStringLiteral("آيا شما مطمئن هستيد ؟");
+        if (!prompts().yes_no(this, first + QStringLiteral("\r\r") + sure)) return;
+        if (!prompts().yes_no(this, (n ? QStringLiteral(" مجددا ") : QStringLiteral("مجددا")) + QStringLiteral("\r\r") + sure))
+            return;
+        store_.set_sales_agent(codes_of_rows(result_), agent);
+        prompts().notice(this, n ? QStringLiteral(" ثبت شد ") : QStringLiteral("ثبت شد"));
+    });
+}
+
+void person_screen::store_as_group() {
+    if (result_.empty()) return;
+    guarded(QStringLiteral("sendto"), [this] {
+        const QString question =
+            natural() ? store_as_group_question
+                      : QStringLiteral("ليست اشخاص انتخاب شده به عنوان يک مجموعه اشخاص تعريف ميگردد") +
+                            QStringLiteral("\r\r") + QStringLiteral("ادامه ......");
+        if (!prompts().yes_no(this, question)) return;
+        person_group_store(master_context::from(session())).store_list_as_group(codes_of_rows(result_), kind());
+        prompts().notice(this, text::saved);
+    });
+}
+
+void person_screen::send_to(channel ch) {
+    guarded(QStringLiteral("send"), [this, ch] {
+        if (!session().has_right(channel_right(ch))) {
+            prompts().notice(this, no_access);
+            return;
+        }
+        recipient_handover::instance().put(ch, recipients_of(result_, ch));
+        // The send screen takes the recipients when it opens; until the messaging screens exist
+        // the user is told that the screen is not available yet.
+        const QString screen = channel_screen(ch);
+        if (screen_registry::has(screen)) {
+            open_screen(screen, [screen] { return screen_registry::create(screen); });
+            return;
+        }
+        prompts().notice(this, QStringLiteral("صفحه «") + channel_caption(ch) + QStringLiteral("» هنوز در دسترس نيست"));
+    });
+}
+
+void person_screen::print_list() {
+    if (result_.empty()) return;
+    guarded(QStringLiteral("print"), [this] {
+        print_choices c;
+        const auto on = [this](const char* n) {
+            return checks_.value(QStringLiteral("print_") + QString::fromLatin1(n))->isChecked();
+        };
+        c.tabag = on("tabag");
+        c.city = on("city");
+        c.post = on("post");
+        c.memail = on("memail");
+        c.label = on("label");
+        c.tel = on("tel");
+        c.desc = on("desc");
+        c.address = on("address");
+        for (const QString& layout : layouts_to_print(kind(), c)) {
+            printed_person_list p = print_person_list(layout, result_, session(), comment_->text());
+            if (!p.message.isEmpty()) prompts().notice(this, p.message);
+            auto* preview = new report::report_preview(std::move(p.document));
+            preview->setAttribute(Qt::WA_DeleteOnClose);
+            preview->show();
+        }
+    });
+}
+
+}  // namespace masterdata::persons

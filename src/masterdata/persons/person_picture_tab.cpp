@@ -1,0 +1,332 @@
+// The pictures of the person screens: the two authorised signatures (written by the save of the
+// person), the gallery tab (each picture stored at once by its own buttons) and the attached
+// files of the supplementary tab.
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_screen_layout.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+namespace masterdata::persons {
+
+namespace {
+
+const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
+const QString save_over =
+    QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
+const QString delete_picture = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+
+QLabel* image_area(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setMinimumSize(240, 180);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+void show_image(QLabel* area, const QByteArray& bytes, bool fit) {
+    QPixmap pm;
+    if (bytes.isEmpty() || !pm.loadFromData(bytes)) {
+        area->clear();
+        return;
+    }
+    area->setPixmap(fit ? pm.scaled(area->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation) : pm);
+}
+
+}  // namespace
+
+QWidget* person_screen::build_signatures() {
+    const auto read_image = [this]() -> QByteArray {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
+                                         QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        if (path.isEmpty()) return {};
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    img_edit1_ = image_area(page, "ImgEdit1");
+    img_edit2_ = image_area(page, "ImgEdit2");
+    grid->addWidget(img_edit1_, 0, 0);
+    grid->addWidget(img_edit2_, 0, 1);
+    for (int slot = 1; slot <= 2; ++slot) {
+        const char* suffix = slot == 1 ? "" : "1";
+        const auto name = [suffix](const char* base) { return QByteArray(base) + suffix; };
+        auto* row = new QHBoxLayout;
+        QPushButton* scan = layout::button(page, name("mscanner").constData(), QStringLiteral("اسكنر"));
+        QPushButton* find = layout::button(page, name("mfind").constData(), QStringLiteral("انتخاب"));
+        QPushButton* zoom = layout::button(page, name("mzoom").constData(), QStringLiteral("بزرگ نمايي"));
+        QPushButton* clear = layout::button(page, name("mclear").constData(), QStringLiteral("پاك كن"));
+        for (QPushButton* b : {scan, find, zoom, clear}) row->addWidget(b);
+        grid->addLayout(row, 1, slot - 1);
+        QLabel* area = slot == 1 ? img_edit1_ : img_edit2_;
+        // No scanner is reachable from this program: the scan says so.
+        connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
+        connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
+            const QByteArray image = read_image();
+            if (!image.isEmpty()) set_signature(slot, image);
+        });
+        connect(zoom, &QPushButton::clicked, this,
+                [this, slot, area] { show_image(area, signatures_[slot - 1], true); });
+        connect(clear, &QPushButton::clicked, this, [this, slot] { set_signature(slot, {}); });
+    }
+    grid->setRowStretch(0, 1);
+    return page;
+}
+
+QWidget* person_screen::build_picture_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    img_edit3_ = image_area(page, "ImgEdit3");
+    picture_situation_ = new QLabel(page);
+    picture_situation_->setObjectName(QStringLiteral("picture_situation"));
+    picture_situation_->setAlignment(Qt::AlignCenter);
+    v->addWidget(img_edit3_, 1);
+    v->addWidget(picture_situation_);
+    auto* row = new QHBoxLayout;
+    QPushButton* scan = layout::button(page, "mscanner2", QStringLiteral("اسكنر"));
+    QPushButton* find = layout::button(page, "mfind2", QStringLiteral("انتخاب"));
+    QPushButton* zoom = layout::button(page, "mzoom2", QStringLiteral("بزرگ نمايي"));
+    QPushButton* clear = layout::button(page, "mclear2", QStringLiteral("پاك كن"));
+    QPushButton* save = layout::button(page, "picture_save", QStringLiteral("ذخيره تصوير"));
+    QPushButton* pre = layout::button(page, "picture_pre", QStringLiteral("تصوير قبلي"));
+    QPushButton* next = layout::button(page, "picture_next", QStringLiteral("تصوير بعدي"));
+    QPushButton* del = layout::button(page, "picture_delete", QStringLiteral("حذف تصوير"));
+    for (QPushButton* b : {scan, find, zoom, clear, save, pre, next, del}) row->addWidget(b);
+    v->addLayout(row);
+    connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
+    connect(find, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
+                                         QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+        if (path.isEmpty()) return;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return;
+        staged_picture_ = f.readAll();
+        show_image(img_edit3_, staged_picture_, false);
+    });
+    connect(zoom, &QPushButton::clicked, this, [this] { show_image(img_edit3_, staged_picture_, true); });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        staged_picture_.clear();
+        img_edit3_->clear();
+    });
+    connect(save, &QPushButton::clicked, this, [this] { picture_save(); });
+    connect(pre, &QPushButton::clicked, this, [this] { picture_move(-1); });
+    connect(next, &QPushButton::clicked, this, [this] { picture_move(1); });
+    connect(del, &QPushButton::clicked, this, [this] { picture_delete(); });
+    return page;
+}
+
+void person_screen::show_signatures() {
+    show_image(img_edit1_, signatures_[0], true);
+    show_image(img_edit2_, signatures_[1], true);
+}
+
+void person_screen::show_picture() {
+    img_edit3_->clear();
+    staged_picture_.clear();
+    const int total = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+    if (picture_number_ > total) picture_number_ = total;
+    picture_situation_->setText(
+        total ? QString::number(picture_number_) + QStringLiteral(" از ") + QString::number(total) : QString());
+    if (picture_number_ <= 0) return;
+    if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), picture_number_)) {
+        staged_picture_ = *bytes;
+        show_image(img_edit3_, staged_picture_, true);
+    }
+}
+
+void person_screen::set_signature(int slot, const QByteArray& image) {
+    if (slot < 1 || slot > 2) return;
+    signatures_[slot - 1] = image;
+    signatures_changed_ = true;
+    show_signatures();
+}
+
+void person_screen::picture_add(const QByteArray& image) {
+    if (stored_code().isEmpty() || adding()) return;
+    guarded(QStringLiteral("picture_save"), [this, &image] {
+        picture_number_ = pictures_.add(stored_code(), image);
+        show_picture();
+    });
+}
+
+void person_screen::picture_save() {
+    if (stored_code().isEmpty() || adding() || staged_picture_.isEmpty()) return;
+    guarded(QStringLiteral("picture_save"), [this] {
+        const QByteArray image = staged_picture_;
+        if (prompts().yes_no(this, save_as_new)) {
+            picture_number_ = pictures_.add(stored_code(), image);
+        } else if (prompts().yes_no(this, save_over)) {
+            if (picture_number_ > 0 && pictures_.picture(stored_code(), picture_number_))
+                pictures_.replace(stored_code(), picture_number_, image);
+            else
+                picture_number_ = pictures_.add(stored_code(), image);
+        } else {
+            return;
+        }
+        show_picture();
+        prompts().notice(this, text::saved);
+    });
+}
+
+void person_screen::picture_delete() {
+    if (stored_code().isEmpty() || picture_number_ <= 0) return;
+    guarded(QStringLiteral("picture_delete"), [this] {
+        if (!prompts().yes_no(this, delete_picture)) return;
+        pictures_.remove(stored_code(), picture_number_);
+        if (picture_number_ > 1) --picture_number_;
+        show_picture();
+        if (pictures_.count(stored_code()) == 0) picture_situation_->setText(QStringLiteral(" 0 , 0 "));
+    });
+}
+
+void person_screen::picture_move(int step) {
+    if (stored_code().isEmpty()) return;
+    guarded(QStringLiteral("picture_move"), [this, step] {
+        const int total = pictures_.count(stored_code());
+        const int k = picture_number_ + step;
+        if (k < 1 || k > total) return;
+        picture_number_ = k;
+        show_picture();
+    });
+}
+
+QWidget* person_screen::build_attachments() {
+    auto* files = new QWidget;
+    auto* v = new QVBoxLayout(files);
+    attachments_grid_ = new widgets::data_grid(files);
+    attachments_grid_->setObjectName(QStringLiteral("SSDBGrid10"));
+    attachments_grid_->set_columns({grid_col(QStringLiteral("path"), QStringLiteral("مسير"), 300),
+                                    grid_col(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
+    v->addWidget(attachments_grid_, 1);
+    auto* row = new QHBoxLayout;
+    QPushButton* seek = layout::button(files, "seek", QStringLiteral("جستجو"));
+    QPushButton* save = layout::button(files, "save", QStringLiteral("ذخيره"));
+    QPushButton* del = layout::button(files, "delete", QStringLiteral("حذف"));
+    QPushButton* copy = layout::button(files, "antaghal", QStringLiteral("كپي روي كامپيوتر"));
+    QPushButton* run = layout::button(files, "run", QStringLiteral("اجرا"));
+    for (QPushButton* b : {seek, save, del, copy, run}) row->addWidget(b);
+    v->addLayout(row);
+    connect(seek, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
+                                         QStringLiteral("All files (*.*)"));
+        if (path.isEmpty() || attachments_grid_->current_row() < 0) return;
+        attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
+        session().last_file_folder = QFileInfo(path).absolutePath();
+    });
+    connect(save, &QPushButton::clicked, this, [this] { attachment_save(); });
+    connect(del, &QPushButton::clicked, this, [this] { attachment_delete(); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
+                                                                 session().last_browse_folder);
+        if (folder.isEmpty()) return;
+        session().last_browse_folder = folder;
+        attachment_copy_out(folder);
+    });
+    connect(run, &QPushButton::clicked, this, [this] { attachment_open(); });
+    return files;
+}
+
+void person_screen::fill_attachments() {
+    attachments_grid_->clear_rows();
+    if (stored_code().isEmpty()) return;
+    for (const attachment_row& a : attachments_.list(stored_code())) attachments_grid_->add_row({a.path, a.attach});
+    while (attachments_grid_->row_count() < 20) attachments_grid_->add_row({QString(), QString()});
+}
+
+void person_screen::attachment_save() {
+    const int r = attachments_grid_->current_row();
+    if (r < 0 || stored_code().isEmpty()) return;
+    guarded(QStringLiteral("save"), [this, r] {
+        const auto refusal = attachments_.save(stored_code(), r, attachments_grid_->text(r, QStringLiteral("path")),
+                                               attachments_grid_->text(r, QStringLiteral("desc")));
+        if (refusal)
+            prompts().message(this, refusal->message);
+        else
+            prompts().notice(this, attachment_saved);
+        attachments_grid_->setFocus();
+    });
+}
+
+void person_screen::attachment_delete() {
+    const int r = attachments_grid_->current_row();
+    if (r < 0 || stored_code().isEmpty()) return;
+    guarded(QStringLiteral("delete"), [this, r] {
+        if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه"))) return;
+        attachments_.remove(stored_code(), r);
+        attachments_grid_->clear_rows();
+        for (const attachment_row& a : attachments_.list(stored_code())) attachments_grid_->add_row({a.path, a.attach});
+        if (attachments_grid_->row_count() == 0)
+            for (int i = 0; i < 10; ++i) attachments_grid_->add_row({QString(), QString()});
+    });
+}
+
+void person_screen::attachment_copy_out(const QString& folder) {
+    const int r = attachments_grid_->current_row();
+    if (r < 0 || stored_code().isEmpty()) return;
+    guarded(QStringLiteral("antaghal"), [this, r, folder] {
+        try {
+            const std::optional<QString> path = attachments_.copy_out(stored_code(), r, folder);
+            prompts().notice(this, path ? QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + *path
+                                        : attachment_nothing_stored);
+        } catch (const attachment_refusal& e) {
+            prompts().notice(this, e.message);
+        }
+    });
+}
+
+void person_screen::attachment_open() {
+    const int r = attachments_grid_->current_row();
+    if (r < 0 || stored_code().isEmpty()) return;
+    guarded(QStringLiteral("run"), [this, r] {
+        if (session().export_folder.isEmpty()) {
+            prompts().notice(this, attachment_no_export_folder);
+            return;
+        }
+        const std::optional<attachment_row> stored = attachments_.row(stored_code(), r);
+        const QString extension =
+            attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
+        // A file that would run a program is never opened; it can be copied out instead.
+        if (is_executable_type(extension)) {
+            prompts().message(this, attachment_not_run);
+            return;
+        }
+        if (!attachments_.data(stored_code(), r)) {
+            const QString path = attachments_grid_->text(r, QStringLiteral("path")).trimmed();
+            if (!path.isEmpty() && QFileInfo(path).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            return;
+        }
+        // A private folder of this session; the copy is removed once the viewer had time to read it.
+        auto* dir = new QTemporaryDir(QDir(session().export_folder).filePath(QStringLiteral("attach-XXXXXX")));
+        if (!dir->isValid()) {
+            delete dir;
+            prompts().notice(this, attachment_copy_failed);
+            return;
+        }
+        const std::optional<QString> file = attachments_.copy_out(stored_code(), r, dir->path());
+        if (file && QFileInfo(*file).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(*file));
+        QTimer::singleShot(5000, QCoreApplication::instance(), [dir] { delete dir; });
+    });
+}
+
+}  // namespace masterdata::persons

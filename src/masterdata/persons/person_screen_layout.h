@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+// Small helpers the tabs of the person screen share to lay out their controls.
+namespace masterdata::persons::layout {
+
+inline QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// Label and control pairs in rows of `columns` pairs, right to left; a pair may span columns.
+class field_grid {
+public:
+    field_grid(QWidget* page, int columns) : page_(page), grid_(new QGridLayout), columns_(columns) {
+        grid_->setHorizontalSpacing(8);
+        grid_->setVerticalSpacing(6);
+    }
+    QGridLayout* grid() const { return grid_; }
+    // Adds a control with its label (an empty caption leaves the label cell empty).
+    void add(const QString& caption, QWidget* w, int span = 1) {
+        if (col_ + span > columns_) next_row();
+        if (!caption.isEmpty()) {
+            auto* l = new QLabel(caption, page_);
+            l->setBuddy(w);
+            grid_->addWidget(l, row_, col_ * 2);
+        }
+        grid_->addWidget(w, row_, col_ * 2 + 1, 1, span * 2 - 1);
+        col_ += span;
+        if (col_ >= columns_) next_row();
+    }
+    // A control across the whole row, without a label.
+    void add_wide(QWidget* w) {
+        if (col_ > 0) next_row();
+        grid_->addWidget(w, row_, 0, 1, columns_ * 2);
+        next_row();
+    }
+    void next_row() {
+        col_ = 0;
+        ++row_;
+    }
+    int row() const { return row_; }
+    // Ends the grid: the fields share the width and the rows keep their height, the space left
+    // going below them.
+    void finish() {
+        for (int c = 0; c < columns_; ++c) grid_->setColumnStretch(c * 2 + 1, 1);
+        grid_->setRowStretch(col_ > 0 ? row_ + 1 : row_, 1);
+    }
+
+private:
+    QWidget* page_;
+    QGridLayout* grid_;
+    int columns_;
+    int row_ = 0, col_ = 0;
+};
+
+}  // namespace masterdata::persons::layout

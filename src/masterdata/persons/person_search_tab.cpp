@@ -1,0 +1,247 @@
+// The search tab of the person screens: the filter fields, their lists and checks, and the
+// search that fills the result list.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "library/input_checks.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_screen_layout.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+namespace masterdata::persons {
+
+QWidget* person_screen::build_search_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("SSPanel5"));
+    layout::field_grid f(panel, 3);
+    panel->setLayout(f.grid());
+    v->addWidget(panel);
+    v->addStretch(1);
+
+    if (natural()) f.add(QStringLiteral("نام"), line("m_name"));
+    f.add(natural() ? QStringLiteral("فاميلي") : QStringLiteral("نام"), line("m_family"));
+    if (!natural()) f.add(QStringLiteral("نام كاركنان"), line("m_nafar"));
+    auto* laghab = new person_list_box(page);
+    laghab->setObjectName(QStringLiteral("m_laghab"));
+    laghab->setEditable(true);
+    laghab->setInsertPolicy(QComboBox::NoInsert);
+    laghab->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+    combos_.insert(laghab->objectName(), laghab);
+    f.add(QStringLiteral("لقب"), laghab);
+    connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
+        if (laghab->currentText().trimmed().size() <= 10) return;
+        prompts().message(this, QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
+        laghab->setFocus();
+    });
+    if (natural()) {
+        QComboBox* sex = list_combo("m_sex", -1);
+        sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
+        sex->setCurrentIndex(-1);
+        f.add(QStringLiteral("جنسيت"), sex);
+    }
+    f.add(QStringLiteral("طبقه بندي"), list_combo("m_tabag", 6));
+    if (natural()) {
+        f.add(QStringLiteral("شغل"), list_combo("m_shoghol", 14));
+    } else {
+        f.add(QStringLiteral("فعاليت"), list_combo("m_faliat", 7));
+        f.add(QStringLiteral("بخش"), list_combo("m_bakhsh", 11));
+        f.add(QStringLiteral("شماره ثبت"), line("m_sabat"));
+    }
+    f.add(QStringLiteral("ارتباط"), list_combo("m_artabat", 8));
+    f.add(QStringLiteral("شهر"), list_combo("m_city", 9));
+    f.add(QStringLiteral("استان"), list_combo("m_ostan", 10));
+    f.add(QStringLiteral("منطقه"), list_combo("mmantageh1", 104));
+    f.add(QStringLiteral("ناحيه"), list_combo("mnahiyeh1", 105));
+    for (const auto& [name, caption] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"m_economy", "كد اقتصادي"},
+                                                                    {"m_post_code", "كد پستي"},
+                                                                    {"m_e_mail", "ايميل"},
+                                                                    {"m_internet", "سايت"},
+                                                                    {"m_address", "آدرس"},
+                                                                    {"m_attach", "توضيحات"},
+                                                                    {"m_mobile", "موبايل م"},
+                                                                    {"m_fax1", "فاكس مستقيم"},
+                                                                    {"m_fax2", ""},
+                                                                    {"m_tel", "شماره تلفن"},
+                                                                    {"m_shenaseh", "کد ملي"},
+                                                                    {"mpart_code", "محصول"}})
+        f.add(QString::fromUtf8(caption), line(name));
+    auto* agent = new person_list_box(page);
+    agent->setObjectName(QStringLiteral("person_sale_list1"));
+    agent->setEditable(true);
+    agent->setInsertPolicy(QComboBox::NoInsert);
+    combos_.insert(agent->objectName(), agent);
+    connect(agent, &QComboBox::activated, this, [this, agent](int i) { set_chosen(agent, agent->itemText(i)); });
+    connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent] {
+        if (list_entry_ok(agent)) return;
+        prompts().message(this, text::list_entry_invalid());
+        agent->setFocus();
+    });
+    f.add(QStringLiteral("نماينده فروش"), agent);
+    auto* groups = new person_list_box(page);
+    groups->setObjectName(QStringLiteral("file_mix_list"));
+    combos_.insert(QStringLiteral("file_mix_list"), groups);
+    f.add(QStringLiteral("مجموع اشخاص"), groups);
+    mdate1_ = new widgets::jalali_date_edit(page);
+    mdate1_->setObjectName(QStringLiteral("mdate1"));
+    mdate2_ = new widgets::jalali_date_edit(page);
+    mdate2_->setObjectName(QStringLiteral("mdate2"));
+    f.next_row();
+    f.add(QStringLiteral("از تاريخ ايجاد"), mdate1_);
+    f.add(QStringLiteral("تا"), mdate2_);
+    QPushButton* date_copy = layout::button(page, "SSCommand12", QStringLiteral("تا"));
+    f.add(QString(), date_copy);
+    QComboBox* indicator1 = pick_combo("mshakhes1");
+    f.add(QStringLiteral("شاخص"), indicator1);
+    f.add(QStringLiteral("از"), line("m_shakhes1"));
+    f.add(QStringLiteral("تا"), line("m_shakhes2"));
+    QComboBox* indicator2 = pick_combo("mshakhes2");
+    f.add(QStringLiteral("شاخص"), indicator2);
+    f.add(QStringLiteral("از"), line("m_shakhes3"));
+    f.add(QStringLiteral("تا"), line("m_shakhes4"));
+    // The "تا" buttons copy a range's lower bound into its upper bound.
+    const std::tuple<const char*, const char*, const char*> copies[] = {
+        {natural() ? "SSCommand7" : "SSCommand11", "m_shakhes1", "m_shakhes2"},
+        {natural() ? "SSCommand8" : "SSCommand10", "m_shakhes3", "m_shakhes4"}};
+    for (const auto& [name, from, to] : copies) {
+        QPushButton* b = layout::button(page, name, QStringLiteral("تا"));
+        f.add(QString(), b);
+        const QString fr = QString::fromLatin1(from), t = QString::fromLatin1(to);
+        connect(b, &QPushButton::clicked, this, [this, fr, t] { edits_.value(t)->setText(edits_.value(fr)->text()); });
+    }
+    connect(date_copy, &QPushButton::clicked, this, [this] { mdate2_->set_date_text(mdate1_->date_text()); });
+    f.next_row();
+    const std::pair<const char*, const char*> pairs[][2] = {
+        {{"only_fax", "فاكس دارد "}, {"notonly_fax", "فاكس ندارند"}},
+        {{"only_mail", "ايميل دارد"}, {"notonly_mail", " ايميل ندارند"}},
+        {{"ONLY_MOBILE", "موبايل دارد"}, {"notONLY_MOBILE", "موبايل ندارند"}},
+        {{"m_unactive", "اشخاص فعال"}, {"m_active", "اشخاص غير فعال"}}};
+    for (const auto& p : pairs) {
+        auto* a = new QCheckBox(QString::fromUtf8(p[0].second), page);
+        auto* b = new QCheckBox(QString::fromUtf8(p[1].second), page);
+        a->setObjectName(QString::fromLatin1(p[0].first));
+        b->setObjectName(QString::fromLatin1(p[1].first));
+        checks_.insert(a->objectName(), a);
+        checks_.insert(b->objectName(), b);
+        // The two boxes of a pair exclude each other.
+        connect(a, &QCheckBox::toggled, b, [b](bool on) {
+            if (on) b->setChecked(false);
+        });
+        connect(b, &QCheckBox::toggled, a, [a](bool on) {
+            if (on) a->setChecked(false);
+        });
+        f.add(QString(), a);
+        f.add(QString(), b);
+        f.next_row();
+    }
+    QPushButton* calc = layout::button(page, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* undo = button("m_undo");
+    undo->setParent(page);
+    undo->show();
+    f.add(QString(), calc);
+    f.add(QString(), undo);
+    f.finish();
+
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
+        connect(d, &QLineEdit::editingFinished, this, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
+    connect(undo, &QPushButton::clicked, this, [this, page] {
+        result_ = {};
+        list_->clear_rows();
+        for (QLineEdit* e : edits_)
+            if (page->isAncestorOf(e)) e->clear();
+        for (QCheckBox* c : checks_)
+            if (page->isAncestorOf(c)) c->setChecked(false);
+        for (QComboBox* c : combos_)
+            if (page->isAncestorOf(c)) {
+                c->setCurrentIndex(-1);
+                if (c->isEditable()) c->setEditText(QString());
+                set_chosen(c, QString());
+            }
+        mdate1_->clear_date();
+        mdate2_->clear_date();
+    });
+
+    // The indicator kinds (list 72): the search combos, the indicator grid's kind list and the
+    // captions of the result list's thirty indicator columns.
+    guarded(QStringLiteral("load"), [this, indicator1, indicator2] {
+        const std::vector<coded_list_entry> kinds =
+            file_list_group(*store_.context().conn, 72, store_.context().company);
+        indicator1->addItem(QString());
+        indicator2->addItem(QString());
+        std::vector<QVector<QVariant>> rows;
+        for (const coded_list_entry& e : kinds) {
+            indicator1->addItem(e.explain.trimmed());
+            indicator2->addItem(e.explain.trimmed());
+            rows.push_back({e.explain.trimmed()});
+        }
+        indicator_kinds_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(rows)));
+    });
+    return page;
+}
+
+person_filter person_screen::read_filter() const {
+    person_filter f;
+    const auto text = [this](const char* name) {
+        if (QLineEdit* e = edits_.value(QString::fromLatin1(name))) return e->text().trimmed();
+        if (QComboBox* c = combos_.value(QString::fromLatin1(name))) return c->currentText().trimmed();
+        return QString();
+    };
+    const std::pair<const char*, const char*> equals[] = {
+        {"m_laghab", "laghab"},       {"m_sex", "sex"},           {"m_tabag", "tabag"},
+        {"m_shoghol", "shoghol"},     {"m_artabat", "artabat"},   {"m_economy", "economy"},
+        {"m_post_code", "post_code"}, {"m_e_mail", "e_mail"},     {"m_internet", "internet"},
+        {"m_city", "city"},           {"m_ostan", "ostan"},       {"mmantageh1", "mantageh"},
+        {"mnahiyeh1", "nahiyeh"},     {"m_mobile", "mobile"},     {"m_fax1", "fax1"},
+        {"m_fax2", "fax2"},           {"m_shenaseh", "shenaseh"}, {"m_bakhsh", "bakhsh"},
+        {"m_faliat", "faliat"},       {"m_sabat", "sabat"}};
+    for (const auto& [field, column] : equals)
+        if (!text(field).isEmpty()) f.equals.insert(QString::fromLatin1(column), text(field));
+    if (QComboBox* agent = combos_.value(QStringLiteral("person_sale_list1")); agent && !text("person_sale_list1").isEmpty())
+        f.equals.insert(QStringLiteral("person_sale"), agent_code_of(agent));
+    const std::pair<const char*, const char*> contains[] = {
+        {"m_name", "name"}, {"m_family", "family"}, {"m_address", "address"}, {"m_attach", "attach"}};
+    for (const auto& [field, column] : contains)
+        if (!text(field).isEmpty()) f.contains.insert(QString::fromLatin1(column), text(field));
+    f.member_name = text("m_nafar");
+    const auto state = [this](const char* yes, const char* no) {
+        if (checks_.value(QString::fromLatin1(yes))->isChecked()) return 1;
+        if (checks_.value(QString::fromLatin1(no))->isChecked()) return 0;
+        return -1;
+    };
+    f.has_fax = state("only_fax", "notonly_fax");
+    f.has_mail = state("only_mail", "notonly_mail");
+    f.has_mobile = state("ONLY_MOBILE", "notONLY_MOBILE");
+    f.active = state("m_unactive", "m_active");
+    f.tel = text("m_tel");
+    f.part = text("mpart_code");
+    QComboBox* groups = combos_.value(QStringLiteral("file_mix_list"));
+    if (groups->currentIndex() >= 0 && !groups->currentText().trimmed().isEmpty())
+        f.group = groups->currentData().toString();
+    f.date_from = mdate1_->date_text();
+    f.date_to = mdate2_->date_text();
+    f.indicator1 = {text("mshakhes1"), text("m_shakhes1"), text("m_shakhes2")};
+    f.indicator2 = {text("mshakhes2"), text("m_shakhes3"), text("m_shakhes4")};
+    return f;
+}
+
+void person_screen::search() {
+    QStringList captions;
+    for (int k = 1; k <= 30; ++k) captions << list_->column(QStringLiteral("shakhes%1").arg(k)).caption;
+    while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
+    result_ = file_person_list(*store_.context().conn, kind(), store_.context().company, read_filter(), captions);
+    list_->fill(result_);
+}
+
+}  // namespace masterdata::persons
