@@ -44,11 +44,17 @@ struct quiet_session_prompts : session::session_prompts {
     void run_modal(QDialog*) override {}
 };
 
+// The main window's messages and questions go through the library's prompts.
+struct quiet_user_prompts : user_prompts {
+    void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+    bool yes_no(QWidget*, const QString&) override { return false; }
+    void notice(QWidget*, const QString&) override {}
+    void error(QWidget*, const std::exception_ptr&, const QString& source) override {
+        std::fprintf(stderr, "error in %s\n", qPrintable(source));
+    }
+};
+
 struct quiet_shell_prompts : shell_prompts {
-    void message(const QString&) override {}
-    void big_message(const QString&) override {}
-    void notice(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
     QString pick_folder(const QString&, const QString&) override { return {}; }
     bool ask_search(search_answers&, bool) override { return false; }
     int run_chooser(const QString&) override { return 0; }
@@ -70,6 +76,8 @@ void say(const char* what) {
 int run_app(QApplication& app, const QString& home) {
     static quiet_session_prompts session_quiet;
     session::set_prompts(&session_quiet);
+    static quiet_user_prompts user_quiet;
+    set_active_prompts(&user_quiet);
     auto* window = new main_zavlin;
     window->set_prompts(std::make_unique<quiet_shell_prompts>());
     window->prepare(home);

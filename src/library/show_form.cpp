@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include "library/path_rules.h"
+#include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/widgets_style.h"
@@ -170,11 +173,24 @@ void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folde
     // Grids that never had their widths enlarged grow with the screen; a grid whose layout came
     // from the user's file keeps its widths.
     QHash<widgets::data_grid*, widgets::grid_layout> kept;
-    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
-        if (g->layout_marker()) kept.insert(g, g->layout());
+    QSet<widgets::data_grid*> fresh;
+    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) {
+        if (g->layout_marker())
+            kept.insert(g, g->layout());
+        else
+            fresh.insert(g);
+    }
+    // Buttons placed by hand grow in height by their own factor.
+    QHash<QWidget*, int> button_heights;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        QWidget* parent = b->parentWidget();
+        if (parent && parent->layout() && parent->layout()->indexOf(b) >= 0) continue;
+        button_heights.insert(b, b->height());
+    }
     widgets::widgets_style::scale_form(screen, zoom);
     for (auto it = kept.begin(); it != kept.end(); ++it) it.key()->apply_layout(it.value());
     screen->resize(screen->width(), int(designed_height * window_height_factor(zoom)));
+    zoom_rules::apply(screen, zoom, fresh, button_heights);
     restyle(screen, zoom, layout_folder);
     for (QWidget* w : screen->findChildren<QWidget*>()) w->update();
 }
@@ -251,6 +267,10 @@ void show_child(QWidget* screen) {
             if (current->isMaximized()) current->showNormal();
         QMdiSubWindow* sub = the_area->addSubWindow(screen);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame shows a plain document picture, not the toolkit's logo.
+        sub->setWindowIcon(screen->windowIcon().isNull() || screen->windowIcon().cacheKey() == qApp->windowIcon().cacheKey()
+                               ? sub->style()->standardIcon(QStyle::SP_FileIcon)
+                               : screen->windowIcon());
         sub->setObjectName(screen->objectName());
         sub->showNormal();
         sub->resize(size + (sub->size() - screen->size()));

@@ -1,6 +1,9 @@
 #include "library/show_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
@@ -14,6 +17,8 @@
 
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/widgets_style.h"
+#include <QHeaderView>
 #include "ui_test_support.h"
 
 namespace {
@@ -114,7 +119,17 @@ TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once)
     EXPECT_EQ(s->width(), 1008);
     EXPECT_EQ(s->height(), 666);
     EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("label1"))->geometry().left(), 112);
-    EXPECT_EQ(grid->column(QStringLiteral("a")).width, 112);
+    // Columns grow by the factor, the last one a little more, and the first one takes what the
+    // grid's width leaves (less the room of the record selectors, or of none).
+    EXPECT_EQ(grid->column(QStringLiteral("b")).width, 112);
+    EXPECT_EQ(grid->column(QStringLiteral("c")).width, 112 + widgets::widgets_style::twips_to_pixels(50, grid));
+    const int total = grid->column(QStringLiteral("a")).width + grid->column(QStringLiteral("b")).width +
+                      grid->column(QStringLiteral("c")).width;
+    const auto tw = [&](int t) { return widgets::widgets_style::twips_to_pixels(t, grid); };
+    if (!grid->verticalHeader()->isHidden())
+        EXPECT_EQ(total, grid->width() - tw(600));
+    else
+        EXPECT_EQ(total, grid->width() - tw(300) + tw(10));
     const QString file = QDir(dir_.path()).filePath(QStringLiteral("sale_book1.grd"));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(grid->layout_marker());
@@ -215,6 +230,67 @@ TEST_F(show_form_test, the_opener_decides_dialog_or_child_window) {
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_TRUE(area_->subWindowList().isEmpty());
+}
+
+// A small screen placed by hand, as the designed screens are.
+QWidget* make_designed_screen() {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("designed"));
+    w->resize(600, 400);
+    auto* label = new QLabel(QStringLiteral("نام شخص"), w);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(480, 20, 100, 22);
+    auto* box = new QLineEdit(w);
+    box->setObjectName(QStringLiteral("mname"));
+    box->setGeometry(200, 20, 270, 22);
+    auto* save = new QPushButton(QStringLiteral("ذخيره"), w);
+    save->setObjectName(QStringLiteral("m_update"));
+    save->setGeometry(20, 340, 90, 40);
+    auto* tick = new QCheckBox(QStringLiteral("فعال"), w);
+    tick->setObjectName(QStringLiteral("mactive"));
+    tick->setGeometry(480, 60, 100, 22);
+    auto* grid = new widgets::data_grid(w);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid->setGeometry(20, 100, 560, 220);
+    std::vector<widgets::grid_column> cols(3);
+    cols[0].name = QStringLiteral("person");
+    cols[1].name = QStringLiteral("date");
+    cols[1].width = 30;
+    cols[2].name = QStringLiteral("name");
+    grid->set_columns(cols);
+    return w;
+}
+
+TEST_F(show_form_test, every_zoom_step_keeps_controls_inside_and_texts_within_their_controls) {
+    for (const int zoom : {0, 12, 25, 50, 75}) {
+        current_session().zoom = zoom;
+        QPointer<QWidget> s = make_designed_screen();
+        show_form(s);
+        QApplication::processEvents();
+        const QRect inside = s->rect();
+        for (QWidget* c : s->findChildren<QWidget*>()) {
+            if (c->parentWidget() != s.data()) continue;
+            EXPECT_TRUE(inside.contains(c->geometry())) << zoom << " " << c->objectName().toStdString();
+        }
+        for (QLabel* l : s->findChildren<QLabel*>())
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << zoom;
+        for (QAbstractButton* b : s->findChildren<QAbstractButton*>()) {
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << zoom;
+            EXPECT_GE(b->height(), b->fontMetrics().height()) << zoom;
+        }
+        auto* grid = s->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        if (zoom != 0) {
+            // Key columns centred, a date column at least 800 twips wide.
+            EXPECT_EQ(grid->column(QStringLiteral("person")).alignment, widgets::cell_alignment::centre);
+            EXPECT_GE(grid->column(QStringLiteral("date")).width, widgets::widgets_style::twips_to_pixels(800, grid));
+            // The save button grows in height by its own factor: 40 high is 44.8 at 12, 59.2 at 50.
+            const double factor = (zoom == 12 ? 112 : zoom + 98) / 100.0;
+            EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("m_update"))->height(), int(40 * factor)) << zoom;
+        }
+        if (zoom == 25) EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 9);
+        s->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST(show_form_rules, busy_pointer_and_placement) {
