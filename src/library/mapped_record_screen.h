@@ -67,6 +67,9 @@ public:
     // Whether the record is used elsewhere (a delete is then refused with cannot_delete).
     void set_in_use(in_use_fn in_use) { in_use_ = std::move(in_use); }
     void set_texts(record_screen_texts t) { texts_ = std::move(t); }
+    // The `tables_status` name a save stamps, so that look-up lists of the table are read again
+    // (default: the table's name; the warehouses stamp "stock").
+    void set_stamp(QString name) { stamp_ = std::move(name); }
 
     bool chk_sanad() override { return true; }  // the rules run inside save_record
     void empty_file() override {
@@ -177,7 +180,8 @@ private:
     }
     void stamp() {
         const db::binds scope = scope_values();
-        update_tables_status(conn(), map_.table(), scope.empty() ? session().company : scope.front().toInt());
+        update_tables_status(conn(), stamp_.isEmpty() ? map_.table() : stamp_,
+                             scope.empty() ? session().company : scope.front().toInt());
     }
     void set_code_editable(bool on) {
         if (auto* box = findChild<QLineEdit*>(code_control_)) box->setReadOnly(!on);
@@ -192,4 +196,5 @@ private:
     rules_fn rules_;
     in_use_fn in_use_;
     record_screen_texts texts_;
+    QString stamp_;
 };

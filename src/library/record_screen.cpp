@@ -196,6 +196,7 @@ void record_screen::on_previous() {
 void record_screen::on_append() {
     if (!can_update()) return;
     guarded(QStringLiteral("m_append"), [this] {
+        if (!may_drop_edits()) return;
         shown_before_new_ = mode_ == screen_mode::shown ? stored_code_ : QString();
         loading_ = true;
         set_fields_enabled(true);

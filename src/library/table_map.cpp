@@ -61,4 +61,11 @@ QString select_expression(const db::dialect& d, const QString& column, field_kin
     }
 }
 
+QString number_expression(const db::dialect& d, const QString& column, field_kind kind) {
+    const QString q = d.quote(column);
+    const bool decimal = kind == field_kind::money || kind == field_kind::quantity || kind == field_kind::rate;
+    if (decimal && d.kind() == db::backend::sqlite) return QStringLiteral("CAST(%1 AS NUMERIC)").arg(q);
+    return q;
+}
+
 }  // namespace fields

@@ -56,6 +56,10 @@ bool read_flag(const QVariant& v);
 qint64 read_units(const QVariant& v, int decimals, const QString& column);
 // The select expression of a column of `kind`: its quoted name, or a cast to text for numbers.
 QString select_expression(const db::dialect& d, const QString& column, field_kind kind);
+// The expression that compares, orders or sums a column of `kind` as a number: on SQLite the
+// wide decimal columns (money, quantities, rates) hold decimal text, so they are cast to a
+// number there; everything else is the quoted name.
+QString number_expression(const db::dialect& d, const QString& column, field_kind kind);
 
 }  // namespace fields
 
@@ -123,6 +127,12 @@ public:
         QStringList out;
         for (const column& c : columns_) out << fields::select_expression(d, c.name, c.kind);
         return out.join(QStringLiteral(", "));
+    }
+    // The column as a number for conditions, ordering and sums (fields::number_expression).
+    QString compare_expression(const db::dialect& d, const QString& name) const {
+        for (const column& c : columns_)
+            if (c.name == name) return fields::number_expression(d, c.name, c.kind);
+        return d.quote(name);
     }
     // "SELECT <list> FROM <table>"
     QString select_sql(const db::dialect& d) const {

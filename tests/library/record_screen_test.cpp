@@ -222,6 +222,13 @@ TEST_P(record_screen_test, edits_only_owned_columns_and_never_drops_them_silentl
     EXPECT_EQ(screen_->stored_code(), QStringLiteral("A"));
     EXPECT_EQ(prompts_.questions.size(), 2);
 
+    // so does starting a new record
+    prompts_.answers = {false};
+    click("m_append");
+    EXPECT_FALSE(screen_->adding());
+    EXPECT_EQ(box("name")->text(), QStringLiteral("پرس بزرگ"));
+    EXPECT_EQ(prompts_.questions.size(), 3);
+
     type("tamam", QStringLiteral("50"));
     click("m_update");
     EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(QLatin1Char('|')).toStdString();
@@ -235,7 +242,7 @@ TEST_P(record_screen_test, edits_only_owned_columns_and_never_drops_them_silentl
     // with nothing edited the list opens a record at once, on the entry page
     emit screen_->list_grid()->doubleClicked(screen_->list_grid()->model()->index(1, 0));
     EXPECT_EQ(screen_->stored_code(), QStringLiteral("B"));
-    EXPECT_EQ(prompts_.questions.size(), 2);
+    EXPECT_EQ(prompts_.questions.size(), 3);
 }
 
 TEST_P(record_screen_test, bad_numbers_and_broken_rules_are_refused_with_the_focus_and_nothing_written) {

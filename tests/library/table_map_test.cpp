@@ -185,6 +185,23 @@ TEST_P(table_map_test, values_stored_by_other_writers_are_read_exactly) {
     EXPECT_TRUE(back.date.isEmpty());
 }
 
+TEST_P(table_map_test, decimal_columns_compare_and_order_as_numbers) {
+    const auto m = map_of(owned);
+    sample s = wide_sample();
+    for (const char* amount : {"10", "9", "100"}) {
+        s.code = QString::fromLatin1(amount);
+        s.amount = *fields::parse_decimal<record_money>(s.code);
+        m.insert(conn(), s, {1});
+    }
+    const QString amount = m.compare_expression(conn().sql(), QStringLiteral("amount"));
+    // Decimal text compared as text would put "9" above "10" and "100".
+    const auto above = m.select(conn(), {1, 9}, amount + QStringLiteral(" > ?"), amount);
+    ASSERT_EQ(above.size(), 2u);
+    EXPECT_EQ(above[0].code, QStringLiteral("10"));
+    EXPECT_EQ(above[1].code, QStringLiteral("100"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SUM(%1) FROM map_sample").arg(amount)).toLongLong(), 119);
+}
+
 ZAVLIN_BOTH_BACKENDS(table_map_test);
 
 }  // namespace

@@ -92,8 +92,15 @@ void add(std::vector<finding>& out, const QString& check, const QString& detail)
     out.push_back({check, detail});
 }
 
+// Latin words that are the system's own stored values and are shown as stored: the warehouse's
+// issue-costing methods keep their captions as their stored text.
+bool stored_latin_word(const QString& text) {
+    static const QStringList words = {QStringLiteral("FIFO"), QStringLiteral("LIFO")};
+    return words.contains(text.trimmed());
+}
+
 void check_caption(std::vector<finding>& out, const QWidget* w, const QString& what, const QString& text) {
-    if (is_latin_caption(text))
+    if (is_latin_caption(text) && !stored_latin_word(text))
         add(out, QStringLiteral("caption-latin"),
             QStringLiteral("%1 %2 \"%3\"").arg(control_name(w), what, short_text(text)));
 }
@@ -323,6 +330,10 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
         if (auto* t = qobject_cast<QTabBar*>(w)) check_tabs(out, t);
         if (auto* v = qobject_cast<QAbstractItemView*>(w)) check_headers(out, v);
         if (auto* g = qobject_cast<QGroupBox*>(w)) check_caption(out, g, QStringLiteral("title"), g->title());
+        // The entries of a list the user only picks from are the program's own words; an
+        // editable box may hold typed data (a server's folder) and is left alone.
+        if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+            for (int i = 0; i < c->count(); ++i) check_caption(out, c, QStringLiteral("entry"), c->itemText(i));
     }
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {

@@ -135,13 +135,22 @@ TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
     auto* grid = new QTableWidget(1, 1);
     grid->setHorizontalHeaderLabels({QStringLiteral("serial")});
     v->addWidget(grid);
+    // A list of the program's own words (not editable) is checked entry by entry; the stored
+    // method names FIFO and LIFO stay as they are stored.
+    auto* list = new QComboBox;
+    list->addItems({QStringLiteral("ميانگين"), QStringLiteral("FIFO"), QStringLiteral("LIFO"), QStringLiteral("Excel")});
+    v->addWidget(list);
+    auto* typed = new QComboBox;
+    typed->setEditable(true);
+    typed->addItem(QStringLiteral("/home/data"));
+    v->addWidget(typed);
     // Mixed texts and plain numbers are not Latin captions.
     v->addWidget(new QLabel(QStringLiteral("فايل Excel")));
     v->addWidget(new QLabel(QStringLiteral("1405")));
     d.adjustSize();
     d.move(10, 10);
     const auto out = checked(d);
-    EXPECT_EQ(count(out, QStringLiteral("caption-latin")), 4) << all(out).toStdString();
+    EXPECT_EQ(count(out, QStringLiteral("caption-latin")), 5) << all(out).toStdString();
     EXPECT_EQ(count(out, QStringLiteral("caption-empty")), 1) << all(out).toStdString();
 }
 

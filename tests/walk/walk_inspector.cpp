@@ -101,12 +101,17 @@ private:
         QWidget* m = QApplication::activeModalWidget();
         return m && m->isVisible() ? m : nullptr;
     }
-    // The visible top-level dialogs and messages, newest last.
+    // The visible windows of their own besides the main window (dialogs, messages, previews),
+    // without drop-down lists, menus and tool tips.
     static std::vector<QWidget*> top_dialogs() {
         std::vector<QWidget*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (qobject_cast<QDialog*>(w) || is_message(w)) && !w->inherits("QComboBoxPrivateContainer"))
-                out.push_back(w);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || qobject_cast<QMainWindow*>(w) || qobject_cast<QMenu*>(w)) continue;
+            const Qt::WindowType type = w->windowType();
+            if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) continue;
+            if (w->inherits("QComboBoxPrivateContainer") || w->inherits("QTipLabel")) continue;
+            out.push_back(w);
+        }
         return out;
     }
     static QWidget* find_dialog(const QString& name) {

@@ -1,0 +1,30 @@
+#include "library/account_queries.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace {
+
+db::row_set account_row(db::connection& c, int company, int level, const QString& number) {
+    const db::dialect& d = c.sql();
+    return c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                               .arg(d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("hasab_hasab")),
+                                    d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab")),
+                                    d.quote(QStringLiteral("number"))),
+                           1),
+                   {company, level, number.trimmed()});
+}
+
+}  // namespace
+
+std::optional<bool> ledger_takes_detail(db::connection& c, int company, const QString& number) {
+    if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
+    const db::row_set r = account_row(c, company, ledger_level, number);
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong() == 1;
+}
+
+bool account_exists(db::connection& c, int company, int level, const QString& number) {
+    if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return false;
+    return !account_row(c, company, level, number).empty();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Header drop-downs (lookup_combo) and grid drop-downs (grid_drop_down) bound to look-up kinds
+// of the catalogue (library/lookup_catalogue.h), and the "value must be in the list" check on
+// them, written once.
+//
+//   bind_lookup(moein_box, lists, session(), QStringLiteral("list_hasab_moein"));
+//   require_in_list(moein_box, this);                       // typed text must be a listed number
+//   bind_lookup(part_list, lists, session(), QStringLiteral("list_part"));
+//   require_in_list(part_list, QStringLiteral("name"), this, [&](int pos) { ... fill the row ... });
+//
+// Copies that areas should move onto require_in_list: masterdata/stock_stock.cpp (the account
+// boxes), masterdata/stock_part.cpp (the similar-items drop-down), masterdata/base_data/
+// cost_group_screen.cpp (validate_code), masterdata/base_data/person_list_screen.cpp,
+// masterdata/base_data/cost_master.cpp (the class and group boxes) and masterdata/persons/
+// person_screen.cpp (the list fields).
+
+#include <QString>
+#include <functional>
+
+#include "library/lookup_catalogue.h"
+#include "library/session_state.h"
+
+class QComboBox;
+class QWidget;
+
+namespace widgets {
+class grid_drop_down;
+class lookup_combo;
+}  // namespace widgets
+
+// Gives the box the kind's columns, display and value columns and rows (from the session's
+// connection and company), and reads the rows again each time the list opens if the kind's
+// stamp moved meanwhile. The box keeps what the user typed.
+void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind);
+void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind);
+
+// The check, when the user leaves the box: a text typed into a look-up box must be an entry of
+// `column` (default: the box's display column); otherwise the message (default
+// not_in_list_text()) is shown through the active prompts and the focus stays. A blank box
+// passes. On a match the list's row becomes current.
+void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column = {},
+                     const QString& message = {});
+// The same for a plain editable combo box: the typed text must be one of its items.
+void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
+// The same for a grid cell with a drop-down: a refused text keeps the cell in edit. `found`
+// runs with the row's position after a match (to fill the row's other cells); `blank` after a
+// blank cell was accepted.
+void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidget* screen,
+                     std::function<void(int position)> found = {}, std::function<void()> blank = {},
+                     const QString& message = {});

@@ -1,0 +1,181 @@
+#include "library/lookup_catalogue.h"
+
+#include <stdexcept>
+
+#include "library/lookup_stamp_queries.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+
+namespace {
+
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
+
+// A company's setup row with `active` = 1 restricts its list to active rows.
+bool setup_restricts(db::connection& c, const char* setup, int company) {
+    if (!c.table_exists(QString::fromLatin1(setup))) return false;
+    const QVariant v =
+        c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(c, "active"), q(c, setup), q(c, "company")), 1),
+                 {company});
+    return v.isValid() && !v.isNull() && v.toInt() == 1;
+}
+
+QString active_only(db::connection& c, const char* setup, int company) {
+    return setup_restricts(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
+}
+
+db::row_set accounts(db::connection& c, int company, int level) {
+    return c.query(QStringLiteral("SELECT %1, %2, %3, %4 - %5 AS %6 FROM %7 WHERE %8 = ? AND %9 = ? ORDER BY %1")
+                       .arg(q(c, "number"), q(c, "name"), q(c, "taf_ok"), q(c, "debit"), q(c, "credit"), q(c, "mandeh"),
+                            q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab")),
+                   {company, level});
+}
+
+}  // namespace
+
+std::vector<lookup_kind> builtin_lookup_kinds() {
+    const auto S = [](const char* s) { return QString::fromUtf8(s); };
+    std::vector<lookup_kind> k;
+    k.push_back({S("list_hasab_moein"), S("hasab_moein"), S("hasab_hasab"),
+                 [](db::connection& c, int company) { return accounts(c, company, 4); },
+                 {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("taf_ok"), S("تفصيلي پذير"), 80}},
+                 S("number"), S("number")});
+    k.push_back({S("list_hasab_taf"), S("hasab_taf"), S("hasab_hasab"),
+                 [](db::connection& c, int company) { return accounts(c, company, 5); },
+                 {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}},
+                 S("number"), S("number")});
+    k.push_back({S("list_center"), S("center"), S("center"),
+                 [](db::connection& c, int company) {
+                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
+                                        .arg(q(c, "center_name"), q(c, "center_code"), q(c, "center"), q(c, "company"),
+                                             active_only(c, "center_setup", company)),
+                                    {company});
+                 },
+                 {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
+                 S("center_name"), S("center_code")});
+    k.push_back({S("list_projeh"), S("projeh"), S("projeh"),
+                 [](db::connection& c, int company) {
+                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
+                                        .arg(q(c, "projeh_name"), q(c, "projeh_code"), q(c, "projeh"), q(c, "company"),
+                                             active_only(c, "projeh_setup", company)),
+                                    {company});
+                 },
+                 {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},
+                 S("projeh_name"), S("projeh_code")});
+    k.push_back({S("list_file_person"), S("file_person"), S("file_person"),
+                 [](db::connection& c, int company) {
+                     return c.query(
+                         QStringLiteral("SELECT %1, trim(trim(%2) || ' ' || trim(%3) || ' ' || trim(%4)) AS %3, %5, %6 "
+                                        "FROM %7 WHERE %8 = ?%9 ORDER BY 2")
+                             .arg(q(c, "serial"), q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "no_person"),
+                                  q(c, "char_name"), q(c, "file_person"), q(c, "company"),
+                                  active_only(c, "file_setup", company)),
+                         {company});
+                 },
+                 {{S("serial"), S("كد"), 80}, {S("name"), S("نام"), 220}, {S("no_person"), S("نوع"), 60, false},
+                  {S("char_name"), S("نام اختصاري"), 100}},
+                 S("name"), S("serial")});
+    k.push_back({S("list_stock"), S("stock"), S("stock_stock"),
+                 [](db::connection& c, int company) {
+                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                                        .arg(q(c, "name"), q(c, "serial"), q(c, "stock_stock"), q(c, "company")),
+                                    {company});
+                 },
+                 {{S("name"), S("نام انبار"), 180}, {S("serial"), S("كد انبار"), 60}},
+                 S("name"), S("serial")});
+    k.push_back({S("list_part"), S("stock_part"), S("stock_part"),
+                 [](db::connection& c, int company) {
+                     return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? ORDER BY %1")
+                                        .arg(q(c, "name"), q(c, "number"), q(c, "unit"), q(c, "tabag"), q(c, "band"),
+                                             q(c, "active"), q(c, "khadamat"), q(c, "stock_part"), q(c, "company")),
+                                    {company});
+                 },
+                 {{S("name"), S("نام كالا"), 220},
+                  {S("number"), S("كد كالا"), 100},
+                  {S("unit"), S("واحد"), 60},
+                  {S("tabag"), S("طبقه"), 80, false},
+                  {S("band"), S("گروه"), 80, false},
+                  {S("active"), QString(), 0, false},
+                  {S("khadamat"), QString(), 0, false}},
+                 S("name"), S("number")});
+    return k;
+}
+
+lookup_catalogue& lookup_catalogue::shared() {
+    static lookup_catalogue c = [] {
+        lookup_catalogue out;
+        for (lookup_kind& k : builtin_lookup_kinds()) out.add(std::move(k));
+        return out;
+    }();
+    return c;
+}
+
+void lookup_catalogue::add(lookup_kind kind) {
+    const QString name = kind.name;
+    kinds_[name] = std::move(kind);
+}
+
+const lookup_kind* lookup_catalogue::find(const QString& name) const {
+    const auto it = kinds_.find(name);
+    return it == kinds_.end() ? nullptr : &it->second;
+}
+
+QStringList lookup_catalogue::names() const {
+    QStringList out;
+    for (const auto& [name, kind] : kinds_) out << name;
+    return out;
+}
+
+bool lookup_lists::refresh(db::connection& c, int company, const QString& kind) {
+    const lookup_kind* k = catalogue_.find(kind);
+    if (!k) throw std::invalid_argument("unknown look-up kind " + kind.toStdString());
+    entry& e = entries_[kind];
+    const bool stamped = !k->stamp.isEmpty() && c.table_exists(QStringLiteral("tables_status"));
+    if (e.company != company) {
+        e.loaded = false;
+        e.stamp.clear();
+    }
+    QString kept = e.stamp;
+    const bool moved = stamped && lookup_stamp_moved(c, k->stamp, company, kept);
+    if (e.loaded && !moved) return false;
+    if (stamped && !moved) kept = get_table_status_time(c, k->stamp, company);
+    if (!k->source_table.isEmpty() && !c.table_exists(k->source_table)) {
+        e.rows = db::row_set();  // a database without that area's tables
+    } else {
+        e.rows = k->query(c, company);
+    }
+    e.stamp = kept;
+    e.company = company;
+    e.loaded = true;
+    return true;
+}
+
+const db::row_set& lookup_lists::rows(db::connection& c, int company, const QString& kind) {
+    refresh(c, company, kind);
+    return entries_[kind].rows;
+}
+
+bool value_in_list(const db::row_set& rows, const QString& column, const QString& value, bool blank_ok, int* found) {
+    const QString v = value.trimmed();
+    if (found) *found = -1;
+    if (v.isEmpty()) return blank_ok;
+    const int col = rows.column_index(column);
+    if (col < 0) return false;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        if (rows.value_at(i, col).toString().trimmed() == v) {
+            if (found) *found = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void check_in_list(const db::row_set& rows, const QString& column, const QString& value, const QString& focus,
+                   const QString& message) {
+    if (!value_in_list(rows, column, value)) throw refusal(message.isEmpty() ? not_in_list_text() : message, focus);
+}
+
+QString not_in_list_text() {
+    return QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+}

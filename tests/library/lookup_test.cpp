@@ -1,0 +1,185 @@
+#include "library/lookup_binding.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "library/account_queries.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/refusal.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "schema_table.h"
+#include "test_db.h"
+#include "ui_test_support.h"
+
+namespace {
+
+const QString not_in_list = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+db::row_set sample_rows() {
+    return db::row_set({QStringLiteral("name"), QStringLiteral("serial")},
+                       {{QStringLiteral("مركزي"), QStringLiteral("001")}, {QStringLiteral("فرعي "), QStringLiteral("002")}});
+}
+
+TEST(lookup_list_check, a_value_must_be_one_of_the_list_entries) {
+    const db::row_set rows = sample_rows();
+    int at = -2;
+    EXPECT_TRUE(value_in_list(rows, QStringLiteral("name"), QStringLiteral(" فرعي"), true, &at));
+    EXPECT_EQ(at, 1);
+    EXPECT_TRUE(value_in_list(rows, QStringLiteral("serial"), QString(), true, &at));
+    EXPECT_EQ(at, -1);
+    EXPECT_FALSE(value_in_list(rows, QStringLiteral("serial"), QString(), false));
+    EXPECT_FALSE(value_in_list(rows, QStringLiteral("serial"), QStringLiteral("003")));
+    EXPECT_FALSE(value_in_list(rows, QStringLiteral("no_column"), QStringLiteral("001")));
+    try {
+        check_in_list(rows, QStringLiteral("serial"), QStringLiteral("9"), QStringLiteral("stock_box"));
+        ADD_FAILURE();
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), not_in_list);
+        EXPECT_EQ(r.focus(), QStringLiteral("stock_box"));
+    }
+}
+
+TEST(lookup_catalogue, holds_the_shared_kinds_and_takes_an_areas_own) {
+    for (const char* k : {"list_hasab_moein", "list_hasab_taf", "list_center", "list_projeh", "list_file_person",
+                          "list_stock", "list_part"}) {
+        const lookup_kind* kind = lookup_catalogue::shared().find(QString::fromLatin1(k));
+        ASSERT_TRUE(kind) << k;
+        EXPECT_FALSE(kind->stamp.isEmpty()) << k;
+        EXPECT_FALSE(kind->display_column.isEmpty()) << k;
+    }
+    lookup_catalogue own;
+    own.add({QStringLiteral("list_x"), {}, {}, [](db::connection&, int) { return sample_rows(); }, {},
+             QStringLiteral("name"), {}});
+    EXPECT_EQ(own.find(QStringLiteral("list_x"))->value(), QStringLiteral("name"));
+    EXPECT_FALSE(own.find(QStringLiteral("list_stock")));
+}
+
+class lookup_db_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        for (const char* t : {"stock_stock", "tables_status", "hasab_hasab"})
+            schema_table::create(conn(), QString::fromLatin1(t));
+        add_stock(QStringLiteral("001"), QStringLiteral("مركزي"), 1);
+        add_stock(QStringLiteral("009"), QStringLiteral("شعبه"), 2);
+        session_.conn = &conn();
+        session_.company = 1;
+    }
+    void add_stock(const QString& serial, const QString& name, int company) {
+        conn().exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES (?, ?, ?)"),
+                    {serial, name, company});
+    }
+    void add_account(const QString& number, int level, int taf_ok, int company = 1) {
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {number, QStringLiteral("حساب ") + number, level, taf_ok, company});
+    }
+    session_state session_;
+    scripted_prompts prompts_;
+};
+
+TEST_P(lookup_db_test, lists_are_read_again_only_when_their_stamp_moves_or_the_company_changes) {
+    lookup_lists lists;
+    EXPECT_EQ(lists.rows(conn(), 1, QStringLiteral("list_stock")).record_count(), 1);
+    add_stock(QStringLiteral("002"), QStringLiteral("فرعي"), 1);
+    EXPECT_FALSE(lists.refresh(conn(), 1, QStringLiteral("list_stock")));
+    EXPECT_EQ(lists.rows(conn(), 1, QStringLiteral("list_stock")).record_count(), 1) << "kept until the stamp moves";
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    const db::row_set& rows = lists.rows(conn(), 1, QStringLiteral("list_stock"));
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("serial")).toString(), QStringLiteral("001"));  // ordered by name
+    EXPECT_FALSE(lists.refresh(conn(), 1, QStringLiteral("list_stock")));
+    // another company's stamp does not move this one's list; a company change reads again
+    update_tables_status(conn(), QStringLiteral("stock"), 2);
+    EXPECT_FALSE(lists.refresh(conn(), 1, QStringLiteral("list_stock")));
+    EXPECT_EQ(lists.rows(conn(), 2, QStringLiteral("list_stock")).record_count(), 1);
+    // a database without the area's table gives an empty list; an unknown kind is a fault
+    EXPECT_TRUE(lists.rows(conn(), 1, QStringLiteral("list_center")).empty());
+    EXPECT_THROW(lists.rows(conn(), 1, QStringLiteral("no_such_list")), std::invalid_argument);
+}
+
+TEST_P(lookup_db_test, a_ledger_account_takes_detail_accounts_or_not_or_is_missing) {
+    add_account(QStringLiteral("1101"), ledger_level, 1);
+    add_account(QStringLiteral("1102"), ledger_level, 0);
+    add_account(QStringLiteral("1103"), detail_level, 1);
+    add_account(QStringLiteral("1104"), ledger_level, 1, 2);
+    EXPECT_EQ(ledger_takes_detail(conn(), 1, QStringLiteral(" 1101 ")), std::optional<bool>(true));
+    EXPECT_EQ(ledger_takes_detail(conn(), 1, QStringLiteral("1102")), std::optional<bool>(false));
+    EXPECT_EQ(ledger_takes_detail(conn(), 1, QStringLiteral("1103")), std::nullopt);  // a detail account
+    EXPECT_EQ(ledger_takes_detail(conn(), 1, QStringLiteral("1104")), std::nullopt);  // another company's
+    EXPECT_EQ(ledger_takes_detail(conn(), 1, QString()), std::nullopt);
+    EXPECT_TRUE(account_exists(conn(), 1, detail_level, QStringLiteral("1103")));
+    EXPECT_FALSE(account_exists(conn(), 1, detail_level, QStringLiteral("1101")));
+    lookup_lists lists;
+    EXPECT_EQ(lists.rows(conn(), 1, QStringLiteral("list_hasab_moein")).record_count(), 2);
+}
+
+TEST_P(lookup_db_test, a_header_box_follows_its_kind_and_refuses_a_value_not_in_the_list) {
+    lookup_lists lists;
+    QWidget screen;
+    auto* box = new widgets::lookup_combo(&screen);
+    box->setEditable(true);
+    bind_lookup(box, lists, session_, QStringLiteral("list_stock"));
+    EXPECT_EQ(box->display_column(), QStringLiteral("name"));
+    EXPECT_EQ(box->value_column(), QStringLiteral("serial"));
+    EXPECT_EQ(box->rows().record_count(), 1);
+
+    add_stock(QStringLiteral("002"), QStringLiteral("فرعي"), 1);
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    box->setEditText(QStringLiteral("فر"));
+    emit box->opened();
+    EXPECT_EQ(box->rows().record_count(), 2);
+    EXPECT_EQ(box->currentText(), QStringLiteral("فر")) << "what the user typed stays";
+
+    require_in_list(box, &screen);
+    box->setEditText(QStringLiteral("انبار ناشناخته"));
+    EXPECT_FALSE(box->leave());
+    EXPECT_EQ(prompts_.messages, QStringList{not_in_list});
+    box->setEditText(QStringLiteral("فرعي"));
+    EXPECT_TRUE(box->leave());
+    EXPECT_EQ(box->value().toString(), QStringLiteral("002"));
+    box->setEditText(QString());
+    EXPECT_TRUE(box->leave());
+    EXPECT_EQ(prompts_.messages.size(), 1);
+}
+
+TEST_P(lookup_db_test, a_grid_drop_down_follows_its_kind_and_refuses_a_cell_not_in_the_list) {
+    lookup_lists lists;
+    QWidget screen;
+    widgets::grid_drop_down list;
+    bind_lookup(&list, lists, session_, QStringLiteral("list_stock"));
+    EXPECT_EQ(list.value_column(), QStringLiteral("serial"));
+    int found = -1;
+    bool blanked = false;
+    require_in_list(&list, QStringLiteral("serial"), &screen, [&](int p) { found = p; }, [&] { blanked = true; });
+    EXPECT_FALSE(list.validate(QStringLiteral("002")));
+    EXPECT_EQ(prompts_.messages, QStringList{not_in_list});
+
+    add_stock(QStringLiteral("002"), QStringLiteral("الف"), 1);
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    emit list.opened();
+    EXPECT_TRUE(list.validate(QStringLiteral(" 002")));
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(list.value(QStringLiteral("name")).toString(), QStringLiteral("الف"));
+    EXPECT_TRUE(list.validate(QStringLiteral("  ")));
+    EXPECT_TRUE(blanked);
+    EXPECT_EQ(prompts_.messages.size(), 1);
+
+    QComboBox plain(&screen);
+    plain.setEditable(true);
+    plain.addItems({QStringLiteral("عدد"), QStringLiteral("كيلو")});
+    require_in_list(&plain, &screen);
+    plain.setEditText(QStringLiteral("متر"));
+    emit plain.lineEdit()->editingFinished();
+    EXPECT_EQ(prompts_.messages.size(), 2);
+    plain.setEditText(QStringLiteral("كيلو"));
+    emit plain.lineEdit()->editingFinished();
+    EXPECT_EQ(prompts_.messages.size(), 2);
+}
+
+ZAVLIN_BOTH_BACKENDS(lookup_db_test);
+
+}  // namespace
