@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
     const double rows_back_ms = double(t.nsecsElapsed()) / 1e6;
 
     t.restart();
-    const double sum = grid.column_sum(QStringLiteral("col5"));
+    const core::exact_total sum = grid.column_sum(QStringLiteral("col5"));
     const double sum_ms = double(t.nsecsElapsed()) / 1e6;
 
-    if (back.record_count() != rows || sum <= 0) {
+    if (back.record_count() != rows || sum.is_zero() || sum.decimal_text().startsWith(u'-')) {
         std::fprintf(stderr, "grid lost rows\n");
         return 1;
     }

@@ -6,9 +6,14 @@
 
 namespace {
 
+// A stored amount or sum as whole rials (0 when the column holds no number).
+core::money amount_of(const QVariant& v) {
+    return core::money::from_db(v).value_or(core::money());
+}
+
 struct ceiling {
     bool found = false;
-    double atabar = 0;
+    core::money atabar;
     qint64 atabar2 = 0;
     QString atabar_date;
 };
@@ -24,7 +29,7 @@ ceiling read_ceiling(db::connection& c, int company, const QString& person) {
     if (r.empty()) return out;
     r.move_first();
     out.found = true;
-    out.atabar = r.value(QStringLiteral("atabar")).toDouble();
+    out.atabar = amount_of(r.value(QStringLiteral("atabar")));
     out.atabar2 = r.integer(QStringLiteral("atabar2"));
     out.atabar_date = r.text(QStringLiteral("atabar_date"));
     return out;
@@ -78,9 +83,9 @@ const QString empty_factor = QStringLiteral("trim(coalesce({factor}, '')) = ''")
 
 }  // namespace
 
-double customer_credit_remaining(db::connection& c, int company, const QString& customer) {
+core::money customer_credit_remaining(db::connection& c, int company, const QString& customer) {
     const ceiling ceil = read_ceiling(c, company, customer);
-    if (!ceil.found) return 0;
+    if (!ceil.found) return {};
 
     const QString invoices = QStringLiteral(
         "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {tayid} = 1 AND "
@@ -109,10 +114,10 @@ double customer_credit_remaining(db::connection& c, int company, const QString& 
     agent_customer_credit row;
     row.atabar = ceil.atabar;
     row.atabar2 = ceil.atabar2;
-    row.sum_factor = r.value(QStringLiteral("sum_factor")).toDouble();
-    row.sum_res = r.value(QStringLiteral("sum_res")).toDouble();
-    row.sum_res_check = r.value(QStringLiteral("sum_res_check")).toDouble();
-    row.sum_pay = r.value(QStringLiteral("sum_pay")).toDouble();
+    row.sum_factor = amount_of(r.value(QStringLiteral("sum_factor")));
+    row.sum_res = amount_of(r.value(QStringLiteral("sum_res")));
+    row.sum_res_check = amount_of(r.value(QStringLiteral("sum_res_check")));
+    row.sum_pay = amount_of(r.value(QStringLiteral("sum_pay")));
     return row.remaining();
 }
 
@@ -161,7 +166,7 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
         row.person_name = parts.join(QLatin1Char(' '));
         row.no_person = customers.integer(QStringLiteral("no_person"));
         row.char_name = customers.text(QStringLiteral("char_name"));
-        row.atabar = customers.value(QStringLiteral("atabar")).toDouble();
+        row.atabar = amount_of(customers.value(QStringLiteral("atabar")));
         row.atabar2 = customers.integer(QStringLiteral("atabar2"));
         row.atabar_date = customers.text(QStringLiteral("atabar_date"));
 
@@ -170,19 +175,19 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
         for (int i = 0; i < 3; ++i) b.insert(b.end(), links.begin(), links.end());
         db::row_set r = c.query(sql, b);
         r.move_first();
-        row.sum_factor = r.value(QStringLiteral("sum_factor")).toDouble();
-        row.sum_res = r.value(QStringLiteral("sum_res")).toDouble();
-        row.sum_res_check = r.value(QStringLiteral("sum_res_check")).toDouble();
-        row.sum_pay = r.value(QStringLiteral("sum_pay")).toDouble();
+        row.sum_factor = amount_of(r.value(QStringLiteral("sum_factor")));
+        row.sum_res = amount_of(r.value(QStringLiteral("sum_res")));
+        row.sum_res_check = amount_of(r.value(QStringLiteral("sum_res_check")));
+        row.sum_pay = amount_of(r.value(QStringLiteral("sum_pay")));
         out.push_back(row);
     }
     return out;
 }
 
-double customer_credit_remaining_by_seller(db::connection& c, int company, const QString& agent) {
+core::money customer_credit_remaining_by_seller(db::connection& c, int company, const QString& agent) {
     const ceiling ceil = read_ceiling(c, company, agent);
-    if (!ceil.found) return 0;
-    double remaining = 0, ceilings = 0;
+    if (!ceil.found) return {};
+    core::money remaining, ceilings;
     for (const agent_customer_credit& row : agent_customer_credits(c, company, agent)) {
         remaining += row.remaining();
         ceilings += row.atabar;
@@ -190,12 +195,12 @@ double customer_credit_remaining_by_seller(db::connection& c, int company, const
     return ceil.atabar - (ceilings - remaining);
 }
 
-double customer_credit_remaining(const QString& customer) {
+core::money customer_credit_remaining(const QString& customer) {
     session_state& s = current_session();
-    return s.conn ? customer_credit_remaining(*s.conn, s.company, customer) : 0;
+    return s.conn ? customer_credit_remaining(*s.conn, s.company, customer) : core::money();
 }
 
-double customer_credit_remaining_by_seller(const QString& agent) {
+core::money customer_credit_remaining_by_seller(const QString& agent) {
     session_state& s = current_session();
-    return s.conn ? customer_credit_remaining_by_seller(*s.conn, s.company, agent) : 0;
+    return s.conn ? customer_credit_remaining_by_seller(*s.conn, s.company, agent) : core::money();
 }

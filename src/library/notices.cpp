@@ -198,13 +198,9 @@ void show_column_sum(const QString& text) {
     show_form(&d);
 }
 
-QString column_sum_text(double total) {
+QString column_sum_text(const core::exact_total& total) {
     // ###,##0.0# : grouped thousands, at least one and at most two decimals.
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    QString s = c.toString(total, 'f', 2);
-    if (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    return s;
+    return total.format(1, 2);
 }
 
 void set_cartable_opener(std::function<void()> open) {

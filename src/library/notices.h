@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/core/exact_total.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -71,7 +73,7 @@ void show_automation_notice(const QString& text);
 // Shows the column-sum window with the formatted total and returns when it has closed.
 void show_column_sum(const QString& text);
 // The column total as the sum window shows it: "###,##0.0#".
-QString column_sum_text(double total);
+QString column_sum_text(const core::exact_total& total);
 
 // How the personal cartable is opened from the automation notice (set by the office area).
 void set_cartable_opener(std::function<void()> open);

@@ -1,7 +1,5 @@
 #include "library/sale_price_queries.h"
 
-#include <cmath>
-
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -13,28 +11,18 @@ bool empty_date(const QString& d) {
     return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /");
 }
 
-// A decimal with two places as a whole number of hundredths.
-qint64 hundredths(double v) {
-    return qint64(std::llround(v * 100.0));
+// A stored amount as whole rials (0 when the column holds no number).
+core::money amount_of(const QVariant& v) {
+    return core::money::from_db(v).value_or(core::money());
 }
 
 }  // namespace
 
-qint64 percent_of_amount(double amount, double percent) {
-    // amount × percent / 100 = A × P / 10^6 with A, P in hundredths.
-    const __int128 product = __int128(hundredths(amount)) * hundredths(percent);
-    const __int128 unit = 1000000;
-    __int128 q = product / unit;
-    __int128 r = product % unit;
-    if (r < 0) {
-        r = -r;
-    }
-    const __int128 twice = 2 * r;
-    if (twice > unit || (twice == unit && (q % 2 != 0))) q += product < 0 ? -1 : 1;
-    return qint64(q);
+core::money percent_of_amount(core::money amount, core::rate percent) {
+    return amount.percent(percent, core::rounding::half_even).value_or(core::money());
 }
 
-double lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
+core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = ? AND %5 = ?")
@@ -48,10 +36,10 @@ double lookup_sale_price(db::connection& c, int company, const sale_line_query& 
         sql += QStringLiteral(" AND %1 = ?").arg(q("person_sale"));
         b.push_back(line.agent.trimmed());
     }
-    if (line.quantity != 0) {
+    if (!line.quantity.is_zero()) {
         sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("quantity1"), q("quantity2"));
-        b.push_back(line.quantity);
-        b.push_back(line.quantity);
+        b.push_back(line.quantity.to_sql_number());
+        b.push_back(line.quantity.to_sql_number());
     }
     if (!empty_date(line.date)) {
         sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("date1"), q("date2"));
@@ -60,17 +48,16 @@ double lookup_sale_price(db::connection& c, int company, const sale_line_query& 
     }
     sql += QStringLiteral(" ORDER BY coalesce(%1, '') DESC, coalesce(%2, '') DESC, coalesce(%3, '') DESC, %4 DESC")
                .arg(q("person"), q("person_sale"), q("date"), q("serial"));
-    double price = c.scalar(d.limit(sql, 1), b).toDouble();
-    if (price == 0) {
-        price = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                             .arg(q("price"), q("stock_part"), q("number"), q("company")),
-                         {line.item, company})
-                    .toDouble();
+    core::money price = amount_of(c.scalar(d.limit(sql, 1), b));
+    if (price.is_zero()) {
+        price = amount_of(c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                       .arg(q("price"), q("stock_part"), q("number"), q("company")),
+                                   {line.item, company}));
     }
     return price;
 }
 
-double lookup_discount(db::connection& c, int company, const sale_line_query& line) {
+core::money lookup_discount(db::connection& c, int company, const sale_line_query& line) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     const QString sql =
@@ -87,21 +74,31 @@ double lookup_discount(db::connection& c, int company, const sale_line_query& li
                  q("person"), q("quantity1"))
             .arg(q("quantity2"), q("money1"), q("money2"), q("date1"), q("date2"), q("date"), q("serial"));
     db::row_set rows =
-        c.query(d.limit(sql, 1), {company, line.item, line.agent.trimmed(), line.customer.trimmed(), line.quantity,
-                                  line.quantity, line.line_amount, line.line_amount, line.date, line.date});
-    if (rows.empty()) return 0;
+        c.query(d.limit(sql, 1), {company, line.item, line.agent.trimmed(), line.customer.trimmed(),
+                                  line.quantity.to_sql_number(), line.quantity.to_sql_number(), line.line_amount.to_db(),
+                                  line.line_amount.to_db(), line.date, line.date});
+    if (rows.empty()) return {};
     rows.move_first();
-    const double fee = rows.value(QStringLiteral("fee")).toDouble();
-    if (fee != 0) return double(__int128(hundredths(line.quantity)) * hundredths(fee)) / 10000.0;
-    return double(percent_of_amount(line.line_amount, rows.value(QStringLiteral("darsad")).toDouble()));
+    // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
+    const core::quantity fee = core::quantity::from_db(rows.value(QStringLiteral("fee"))).value_or(core::quantity());
+    if (!fee.is_zero()) {
+        qint64 rials = 0;
+        if (!core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
+                                          __int128(core::quantity::one) * core::quantity::one,
+                                          core::rounding::half_even, rials))
+            return {};
+        return core::money::from_rials(rials);
+    }
+    const core::rate percent = core::rate::from_db(rows.value(QStringLiteral("darsad"))).value_or(core::rate());
+    return percent_of_amount(line.line_amount, percent);
 }
 
-double lookup_sale_price(const sale_line_query& line) {
+core::money lookup_sale_price(const sale_line_query& line) {
     session_state& s = current_session();
-    return s.conn ? lookup_sale_price(*s.conn, s.company, line) : 0;
+    return s.conn ? lookup_sale_price(*s.conn, s.company, line) : core::money();
 }
 
-double lookup_discount(const sale_line_query& line) {
+core::money lookup_discount(const sale_line_query& line) {
     session_state& s = current_session();
-    return s.conn ? lookup_discount(*s.conn, s.company, line) : 0;
+    return s.conn ? lookup_discount(*s.conn, s.company, line) : core::money();
 }

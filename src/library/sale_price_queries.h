@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/core/money.h"
+
 namespace db {
 class connection;
 }
@@ -12,23 +14,24 @@ struct sale_line_query {
     QString agent;     // sales agent's person code, empty for none
     QString customer;  // customer's person code, empty for none
     QString item;      // item code
-    double quantity = 0;
-    double line_amount = 0;  // rials
+    core::quantity quantity;
+    core::money line_amount;
     QString date;            // Solar Hijri date of the document
 };
 
 // The announced unit price for the line (the most specific announcement, then the latest and
-// highest numbered), else the item's base price; 0 when the item is missing.
-double lookup_sale_price(db::connection& c, int company, const sale_line_query& line);
+// highest numbered), else the item's base price; 0 when the item is missing. Prices are whole
+// rials; a stored fraction is rounded half to even.
+core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line);
 
 // The company discount of the whole line in rials: quantity × the announced amount per unit, or
-// the line amount × the announced percentage / 100 rounded to a whole number, halves to the even
-// neighbour; 0 when no announcement matches.
-double lookup_discount(db::connection& c, int company, const sale_line_query& line);
+// the line amount × the announced percentage / 100, each rounded to whole rials with halves to
+// the even neighbour; 0 when no announcement matches.
+core::money lookup_discount(db::connection& c, int company, const sale_line_query& line);
 
-// Exact half-to-even rounding of amount × percent / 100, both given with up to two decimals.
-qint64 percent_of_amount(double amount, double percent);
+// amount × percent / 100 rounded half to even (exact; 0 if the product leaves 64 bits).
+core::money percent_of_amount(core::money amount, core::rate percent);
 
 // The same for the session's connection and active company (0 without a connection).
-double lookup_sale_price(const sale_line_query& line);
-double lookup_discount(const sale_line_query& line);
+core::money lookup_sale_price(const sale_line_query& line);
+core::money lookup_discount(const sale_line_query& line);

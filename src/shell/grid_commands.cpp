@@ -84,7 +84,7 @@ void grid_commands::sum() {
     }
     if (g->data_mode() != 0) return;
     bool failed = false;
-    const double total = grid_tools::column_sum(*g, *col, &failed);
+    const core::exact_total total = grid_tools::column_sum(*g, *col, &failed);
     if (failed) host_.prompts().message(grid_tools::msg_sum_problem());
     const QString shown = grid_tools::format_sum(total);
     host_.prompts().show_sum(shown);

@@ -51,6 +51,10 @@ QStringList three_words(const QString& prepared) {
 }
 
 double leading_number(const QString& text) {
+    return leading_text(text).toDouble();
+}
+
+QString leading_text(const QString& text) {
     QString digits;
     bool seen_digit = false, seen_point = false, seen_sign = false;
     for (const QChar ch : text) {
@@ -68,8 +72,8 @@ double leading_number(const QString& text) {
             break;
         }
     }
-    if (!seen_digit) return 0;
-    return digits.toDouble();
+    if (!seen_digit) return QStringLiteral("0");
+    return digits;
 }
 
 bool is_numeric_value(const QVariant& v) {
@@ -234,20 +238,20 @@ outcome sort(grid_access& grid, int column, bool ascending) {
     return outcome::done;
 }
 
-double column_sum(grid_access& grid, int column, bool* failed) {
+core::exact_total column_sum(grid_access& grid, int column, bool* failed) {
     if (failed) *failed = false;
     const int number = grid_number(grid.name());
     db::row_set* rs = grid.rows();
-    if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->empty()) return 0;
+    if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->empty()) return {};
     const QString field = grid.column(column).field;
-    double total = 0;
+    core::exact_total total;
     const int n = rs->record_count();
     rs->move_first();
     try {
         for (int i = 0; i < n; ++i) {
             const QVariant v = rs->value(field);
             if (v.isNull()) throw std::runtime_error("empty value");
-            total += leading_number(v.toString());
+            total.add_text(leading_text(v.toString()));
             rs->move_next();
         }
         rs->move_first();
@@ -259,17 +263,8 @@ double column_sum(grid_access& grid, int column, bool* failed) {
     return total;
 }
 
-QString format_sum(double total) {
-    const double rounded = std::round(total * 100.0) / 100.0;
-    const bool negative = rounded < 0;
-    const qint64 cents = qint64(std::llround(std::fabs(rounded) * 100.0));
-    const qint64 whole = cents / 100;
-    const int frac = int(cents % 100);
-    QString digits = QString::number(whole);
-    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
-    QString decimals = QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
-    if (decimals.endsWith(u'0')) decimals.chop(1);
-    return (negative ? u"-"_s : QString()) + digits + u'.' + decimals;
+QString format_sum(const core::exact_total& total) {
+    return total.format(1, 2);
 }
 
 QString layout_file_name(const QString& screen, int number) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "platform/core/exact_total.h"
 #include "shell/grid_access.h"
 #include "shell/shell_state.h"
 
@@ -29,6 +30,8 @@ QStringList three_words(const QString& prepared);
 // The leading number of a text: optional sign, digits and one decimal point, blanks inside
 // skipped, reading stops at the first other character; 0 without one.
 double leading_number(const QString& text);
+// The same number as exact decimal text ("0" without one).
+QString leading_text(const QString& text);
 // Whether a value counts as a number for search and filter (integers and decimals).
 bool is_numeric_value(const QVariant& v);
 
@@ -45,10 +48,10 @@ outcome filter(grid_access& grid, int column, const search_answers& answers);
 outcome sort(grid_access& grid, int column, bool ascending);
 
 // Column sum of a bound grid (1 to 7) over the records its filter lets through. `failed` is
-// set when a value could not be read; the total so far is returned.
-double column_sum(grid_access& grid, int column, bool* failed = nullptr);
-// "###,##0.0#": grouped, one or two decimals.
-QString format_sum(double total);
+// set when a value could not be read; the total so far is returned. Added exactly.
+core::exact_total column_sum(grid_access& grid, int column, bool* failed = nullptr);
+// "###,##0.0#": grouped, one or two decimals (halves away from zero).
+QString format_sum(const core::exact_total& total);
 
 // Grid layout file name of grid `number` of a screen: screen, nothing for grid 1 or the
 // number − 1, ".grd".

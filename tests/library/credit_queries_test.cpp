@@ -52,12 +52,12 @@ protected:
 };
 
 TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_receipts) {
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 0);  // no person row
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);  // no person row
     person(QStringLiteral("C0"), 0);
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C0")), 0);  // no ceiling
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C0")).rials(), 0);  // no ceiling
 
     person(QStringLiteral("C1"), 100000);
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 100000);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 100000);
     document(1, QStringLiteral("F1"), QStringLiteral("1403/01/01"), QStringLiteral("C1"), QString(),
              30000);  // on the credit date
     document(1, QStringLiteral("F0"), QStringLiteral("1402/12/29"), QStringLiteral("C1"), QString(),
@@ -67,7 +67,7 @@ TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_re
              7000);  // already invoiced
     document(1, QStringLiteral("F2"), QStringLiteral("1403/02/01"), QStringLiteral("C1"), QString(), 1000, 1,
              1);  // settled
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 100000 - 30000 - 5000);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 100000 - 30000 - 5000);
 
     receipt(1, 1, 0, QStringLiteral("F1"), 4000);           // cash receipt
     receipt(2, 3, 3, QStringLiteral("F1"), 2000);           // cheque collected
@@ -75,17 +75,17 @@ TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_re
     receipt(4, 2, 0, QStringLiteral("F1"), 300);            // cash payment
     receipt(5, 1, 0, QStringLiteral("F1"), 9999, 0, 1402);  // another year's invoice
     receipt(6, 1, 0, QStringLiteral("F0"), 9999);           // invoice before the credit date
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 65000 + 4000 + 2000 - 300);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 65000 + 4000 + 2000 - 300);
 
     // cheques still at the desk count for a customer whose atabar2 is -1
     conn().exec(QStringLiteral("UPDATE file_person SET atabar2 = -1 WHERE serial = 'C1'"));
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 65000 + 4000 + 2000 - 300 + 1500);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 65000 + 4000 + 2000 - 300 + 1500);
 }
 
 TEST_P(credit_queries_test, agent_credit_sums_every_customer_charged_to_the_agent) {
-    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")), 0);
+    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 0);
     person(QStringLiteral("A1"), 500000);
-    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")), 500000);
+    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 500000);
 
     person(QStringLiteral("C2"), 50000);
     person(QStringLiteral("C1"), 100000);
@@ -102,12 +102,12 @@ TEST_P(credit_queries_test, agent_credit_sums_every_customer_charged_to_the_agen
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].person, QStringLiteral("C1"));  // ordered by code
     EXPECT_EQ(rows[0].person_name, QStringLiteral("خانواده C1 نام"));
-    EXPECT_EQ(rows[0].sum_factor, 29000);
-    EXPECT_EQ(rows[0].sum_res, 5000);
-    EXPECT_EQ(rows[1].sum_factor, 20000);
-    EXPECT_EQ(rows[1].sum_pay, 800);
+    EXPECT_EQ(rows[0].sum_factor.rials(), 29000);
+    EXPECT_EQ(rows[0].sum_res.rials(), 5000);
+    EXPECT_EQ(rows[1].sum_factor.rials(), 20000);
+    EXPECT_EQ(rows[1].sum_pay.rials(), 800);
     // ceiling minus what the customers used: (100000 + 50000) - (76000 + 29200)
-    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")),
+    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(),
               500000 - (150000 - (76000 + 29200)));
 }
 

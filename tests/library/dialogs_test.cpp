@@ -88,9 +88,14 @@ TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
 }
 
 TEST(dialogs, column_sum_window) {
-    EXPECT_EQ(column_sum_text(1234567.5), QStringLiteral("1,234,567.5"));
-    EXPECT_EQ(column_sum_text(12), QStringLiteral("12.0"));
-    EXPECT_EQ(column_sum_text(0.25), QStringLiteral("0.25"));
+    const auto text_of = [](const char16_t* sum) {
+        core::exact_total t;
+        t.add_text(QStringView(sum));
+        return column_sum_text(t);
+    };
+    EXPECT_EQ(text_of(u"1234567.5"), QStringLiteral("1,234,567.5"));
+    EXPECT_EQ(text_of(u"12"), QStringLiteral("12.0"));
+    EXPECT_EQ(text_of(u"0.25"), QStringLiteral("0.25"));
     QString shown;
     on_next_modal([&](QWidget* w) {
         shown = label_text(w, "Label1");

@@ -34,13 +34,13 @@ TEST_P(library_schema_test, every_statement_runs_on_the_built_schema) {
     sale_line_query line;
     line.item = QStringLiteral("P1");
     line.customer = QStringLiteral("C1");
-    line.quantity = 2;
-    line.line_amount = 1000;
+    line.quantity = *core::quantity::from_whole(2);
+    line.line_amount = core::money::from_rials(1000);
     line.date = QStringLiteral("1403/05/01");
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line), 0);
-    EXPECT_EQ(lookup_discount(conn(), 1, line), 0);
-    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")), 0);
-    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")), 0);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line).rials(), 0);
+    EXPECT_EQ(lookup_discount(conn(), 1, line).rials(), 0);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);
+    EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 0);
 
     ASSERT_TRUE(help_installed(conn()));
     save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("راهنما"), QStringLiteral("متن"), 1, 0});

@@ -36,14 +36,18 @@ protected:
             {QStringLiteral("P1"), fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"),
              serial, batel});
     }
-    sale_line_query line(const QString& customer, const QString& agent, double quantity, double amount = 0,
+    sale_line_query line(const QString& customer, const QString& agent, double quantity, qint64 amount = 0,
+                         const QString& date = QStringLiteral("1403/05/01")) {
+        return line(customer, agent, QString::number(quantity), amount, date);
+    }
+    sale_line_query line(const QString& customer, const QString& agent, const QString& quantity, qint64 amount = 0,
                          const QString& date = QStringLiteral("1403/05/01")) {
         sale_line_query q;
         q.item = QStringLiteral("P1");
         q.customer = customer;
         q.agent = agent;
-        q.quantity = quantity;
-        q.line_amount = amount;
+        q.quantity = *core::quantity::parse(quantity);
+        q.line_amount = core::money::from_rials(amount);
         q.date = date;
         return q;
     }
@@ -53,60 +57,74 @@ protected:
 
 TEST_P(sale_price_queries_test, most_specific_then_latest_price_else_base_price) {
     const QString d1 = QStringLiteral("1403/01/01"), d2 = QStringLiteral("1403/12/29");
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 5000);
     price(QString(), QString(), 4000, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 1);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 4000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 4000);
     // an announcement for all customers is no candidate when a customer is named
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 5000);
     price(QStringLiteral("C1"), QString(), 3800, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 2);
     price(QStringLiteral("C2"), QString(), 3900, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 3);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 3800);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 3800);
     // without a customer every customer's rows are candidates, the highest code first
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), 3900);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 3900);
     // later announcement, then the higher number
     price(QStringLiteral("C1"), QString(), 3700, 0, 100, d1, d2, QStringLiteral("1403/02/01"), 4);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), 3700);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 3700);
     // out of the quantity range, outside the dates, cancelled: none match
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 500)), 5000);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1, 0, QStringLiteral("1404/01/01"))), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 500)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1, 0, QStringLiteral("1404/01/01"))).rials(), 5000);
     // quantity 0 and an empty date drop their conditions
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 0, 0, e)), 3700);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 0, 0, e)).rials(), 3700);
     price(QStringLiteral("C3"), QString(), 1, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 5, 1);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C3"), {}, 1)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C3"), {}, 1)).rials(), 5000);
     // a zero fee falls back to the base price
     price(QStringLiteral("C4"), QString(), 0, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 6);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C4"), {}, 1)), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C4"), {}, 1)).rials(), 5000);
     // typed codes are values, never query text
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("x' OR '1'='1"), {}, 1)), 5000);
-    EXPECT_EQ(lookup_sale_price(conn(), 2, line({}, {}, 1)), 0);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("x' OR '1'='1"), {}, 1)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 2, line({}, {}, 1)).rials(), 0);
 }
 
 TEST_P(sale_price_queries_test, discounts_by_amount_or_percent) {
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 1000)), 0);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 1000)).rials(), 0);
     discount(QString(), QString(), 0, 12.5, 0, 0, 0, 0, e, e, 1);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), QStringLiteral("A1"), 2, 1000)), 125);
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 20)), 2);
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 60)), 8);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), QStringLiteral("A1"), 2, 1000)).rials(), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 20)).rials(), 2);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 2, 60)).rials(), 8);
     // quantity 0 still meets a range that starts at 0
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 0, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, {}, 0, 1000)).rials(), 125);
 
     // a row for this customer comes first; fixed amount wins over percent
     discount(QStringLiteral("C1"), QString(), 30, 50, 1, 10, 0, 0, e, e, 2);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 3, 1000)), 90);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 0, 1000)), 125);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 11, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 3, 1000)).rials(), 90);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 0, 1000)).rials(), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C1"), {}, 11, 1000)).rials(), 125);
     // a row for another agent never matches
     discount(QString(), QStringLiteral("A2"), 7, 0, 0, 0, 0, 0, e, e, 3);
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A1"), 2, 1000)), 125);
-    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A2"), 2, 1000)), 14);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A1"), 2, 1000)).rials(), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line({}, QStringLiteral("A2"), 2, 1000)).rials(), 14);
     // amount and date ranges
     discount(QStringLiteral("C5"), QString(), 0, 10, 0, 0, 500, 900, QStringLiteral("1403/04/01"), e, 4);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800)), 80);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 1000)), 125);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800, QStringLiteral("1403/03/31"))), 100);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800)).rials(), 80);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 1000)).rials(), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C5"), {}, 1, 800, QStringLiteral("1403/03/31"))).rials(), 100);
     // cancelled rows never match
     discount(QStringLiteral("C6"), QString(), 1, 0, 0, 0, 0, 0, e, e, 5, 1);
-    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C6"), {}, 1, 1000)), 125);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C6"), {}, 1, 1000)).rials(), 125);
+}
+
+TEST_P(sale_price_queries_test, amount_per_unit_times_a_fractional_quantity_is_exact) {
+    // 0.35 rials a unit over 0.1 + 0.2 units: exactly 0.105 → 0; 12.5 × 3 = 37.5 → 38 (half to
+    // even); 1.15 × 100 = 115 (a double product gives 114.99999999999999).
+    discount(QStringLiteral("C7"), QString(), 12.5, 0, 0, 0, 0, 0, e, e, 6);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C7"), {}, QStringLiteral("3"), 1000)).rials(), 38);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C7"), {}, QStringLiteral("4.5"), 1000)).rials(), 56);
+    discount(QStringLiteral("C8"), QString(), 1.15, 0, 0, 0, 0, 0, e, e, 7);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C8"), {}, QStringLiteral("100"), 1000)).rials(), 115);
+    // A quantity range holds a fractional quantity on both backends.
+    discount(QStringLiteral("C9"), QString(), 2, 0, 0.5, 1.5, 0, 0, e, e, 8);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C9"), {}, QStringLiteral("0.75"), 1000)).rials(), 2);
+    EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C9"), {}, QStringLiteral("1.6"), 1000)).rials(), 0);  // out of range
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_price_queries_test);

@@ -52,12 +52,15 @@ TEST(text_rules, unsafe_text_is_refused) {
 }
 
 TEST(text_rules, percent_discounts_round_half_to_even) {
-    EXPECT_EQ(percent_of_amount(1000, 12.5), 125);
-    EXPECT_EQ(percent_of_amount(20, 12.5), 2);
-    EXPECT_EQ(percent_of_amount(60, 12.5), 8);
-    EXPECT_EQ(percent_of_amount(100, 2.5), 2);
-    EXPECT_EQ(percent_of_amount(300, 2.5), 8);
-    EXPECT_EQ(percent_of_amount(999999999999, 99.99), 999899999999);
+    const auto pct = [](qint64 amount, const char16_t* percent) {
+        return percent_of_amount(core::money::from_rials(amount), *core::rate::parse(QStringView(percent))).rials();
+    };
+    EXPECT_EQ(pct(1000, u"12.5"), 125);
+    EXPECT_EQ(pct(20, u"12.5"), 2);
+    EXPECT_EQ(pct(60, u"12.5"), 8);
+    EXPECT_EQ(pct(100, u"2.5"), 2);
+    EXPECT_EQ(pct(300, u"2.5"), 8);
+    EXPECT_EQ(pct(999999999999, u"99.99"), 999899999999);
 }
 
 TEST(text_rules, help_area_numbers) {

@@ -25,9 +25,16 @@ TEST(grid_text, preparation_words_and_numbers) {
 }
 
 TEST(grid_text, sum_format_and_layout_names) {
-    EXPECT_EQ(grid_tools::format_sum(0), QStringLiteral("0.0"));
-    EXPECT_EQ(grid_tools::format_sum(1200000.5), QStringLiteral("1,200,000.5"));
-    EXPECT_EQ(grid_tools::format_sum(-1234.567), QStringLiteral("-1,234.57"));
+    const auto sum_of = [](const char16_t* text) {
+        core::exact_total t;
+        t.add_text(QStringView(text));
+        return grid_tools::format_sum(t);
+    };
+    EXPECT_EQ(sum_of(u"0"), QStringLiteral("0.0"));
+    EXPECT_EQ(sum_of(u"1200000.5"), QStringLiteral("1,200,000.5"));
+    EXPECT_EQ(sum_of(u"-1234.567"), QStringLiteral("-1,234.57"));
+    EXPECT_EQ(sum_of(u"1.005"), QStringLiteral("1.01"));  // half away on the decimal digits
+    EXPECT_EQ(sum_of(u"9007199254740993"), QStringLiteral("9,007,199,254,740,993.0"));
     EXPECT_EQ(grid_tools::layout_file_name(QStringLiteral("sale_book"), 1), QStringLiteral("sale_book.grd"));
     EXPECT_EQ(grid_tools::layout_file_name(QStringLiteral("sale_book"), 4), QStringLiteral("sale_book3.grd"));
     EXPECT_EQ(grid_number(QStringLiteral("ssdbgrid7")), 7);
@@ -160,30 +167,30 @@ TEST(grid_sort_and_sum, sort_orders_numbers_and_sum_walks_the_filter) {
 
     g.rs().move_to(3);
     bool failed = true;
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g, 1, &failed), 301262);
+    EXPECT_EQ(grid_tools::column_sum(g, 1, &failed).decimal_text(), QString::number(301262));
     EXPECT_FALSE(failed);
     EXPECT_EQ(g.current_row(), 0);
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g, 2, &failed), 1402 + 1401 + 1403 + 1399 + 1400);  // dates add their years
+    EXPECT_EQ(grid_tools::column_sum(g, 2, &failed).decimal_text(), QString::number(1402 + 1401 + 1403 + 1399 + 1400));  // dates add their years
 
     search_answers a;
     a.text = grid_tools::prepare_text(QStringLiteral("تهران"));
     fake_grid f(QStringLiteral("SSDBGrid1"), persian_rows());
     ASSERT_EQ(grid_tools::filter(f, 3, a), outcome::done);
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(f, 1), 1500 + 12 + 300000);
+    EXPECT_EQ(grid_tools::column_sum(f, 1).decimal_text(), QString::number(1500 + 12 + 300000));
 
     // An empty value stops the adding with the total so far.
     db::row_set with_null({QStringLiteral("x")}, {{1.5}, {2.0}, {QVariant()}, {4.0}});
     fake_grid n(QStringLiteral("SSDBGrid1"), with_null);
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(n, 0, &failed), 3.5);
+    EXPECT_EQ(grid_tools::column_sum(n, 0, &failed).decimal_text(), QStringLiteral("3.5"));
     EXPECT_TRUE(failed);
 
     // Unbound grids and grids past 7 are neither sorted nor summed.
     fake_grid u(QStringLiteral("SSDBGrid1"), persian_rows(), 2);
     EXPECT_EQ(grid_tools::sort(u, 1, true), outcome::nothing);
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(u, 1), 0);
+    EXPECT_EQ(grid_tools::column_sum(u, 1).decimal_text(), QString::number(0));
     fake_grid g8(QStringLiteral("SSDBGrid8"), persian_rows());
     EXPECT_EQ(grid_tools::sort(g8, 1, true), outcome::nothing);
-    EXPECT_DOUBLE_EQ(grid_tools::column_sum(g8, 1), 0);
+    EXPECT_EQ(grid_tools::column_sum(g8, 1).decimal_text(), QString::number(0));
 }
 
 TEST(chart_rules, labels_values_and_workbook) {

@@ -92,8 +92,8 @@ QString recalculate_credit_approvals(const master_context& ctx) {
                         .arg(q(c, holder_column), q(c, person_column), q(c, "date")),
                     {ctx.company, holder, holder, since});
         for (int d = 0; d < docs.record_count(); ++d) {
-            const double total = docs.value_at(d, 2).toDouble();
-            const double owed = total - docs.value_at(d, 3).toDouble();
+            const core::money total = core::money::from_db(docs.value_at(d, 2)).value_or(core::money());
+            const core::money owed = total - core::money::from_db(docs.value_at(d, 3)).value_or(core::money());
             bool fits = false;
             if (method == 1) {
                 fits = customer_credit_remaining(c, ctx.company, holder) >= total;

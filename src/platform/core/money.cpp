@@ -18,6 +18,9 @@ qint64 pow10(int n) {
     return p;
 }
 
+// Magnitude limit of wide values (10^30): far beyond any sum, far below the 128-bit limit.
+constexpr __int128 wide_limit = __int128(1000000000000000LL) * 1000000000000000LL;
+
 bool fits(__int128 v) {
     return v >= __int128(min64) && v <= __int128(max64);
 }
@@ -52,7 +55,7 @@ bool is_mark(QChar c) {
 
 }  // namespace
 
-bool divide_rounded(__int128 n, __int128 d, rounding mode, qint64& out) {
+bool divide_wide(__int128 n, __int128 d, rounding mode, __int128& out) {
     if (d == 0) return false;
     if (d < 0) {
         n = -n;
@@ -65,12 +68,18 @@ bool divide_rounded(__int128 n, __int128 d, rounding mode, qint64& out) {
         const bool up = twice > d || (twice == d && (mode == rounding::half_away || (q % 2 != 0)));
         if (up) q += n < 0 ? -1 : 1;
     }
-    if (!fits(q)) return false;
+    out = q;
+    return true;
+}
+
+bool divide_rounded(__int128 n, __int128 d, rounding mode, qint64& out) {
+    __int128 q = 0;
+    if (!divide_wide(n, d, mode, q) || !fits(q)) return false;
     out = qint64(q);
     return true;
 }
 
-bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool allow_extra_digits) {
+bool parse_wide(QStringView text, int scale, rounding mode, __int128& out, bool allow_extra_digits) {
     bool negative = false, seen_point = false, seen_digit = false, seen_minus = false;
     __int128 whole = 0;   // all digits read so far, kept within scale
     __int128 extra = 0;   // digits beyond the scale, as a fraction of `extra_unit`
@@ -91,7 +100,7 @@ bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool a
             seen_digit = true;
             if (!seen_point || fraction_digits < scale) {
                 whole = whole * 10 + dg;
-                if (whole > (__int128(1) << 100)) return false;
+                if (whole > wide_limit) return false;
                 if (seen_point) ++fraction_digits;
             } else {
                 if (extra_unit < (__int128(1) << 100)) {
@@ -126,19 +135,25 @@ bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool a
         return true;
     }
     for (int i = fraction_digits; i < scale; ++i) whole *= 10;
-    qint64 v = 0;
+    __int128 v = whole;
     if (extra != 0) {
         // whole + extra / extra_unit, rounded to an integer count of units
-        if (!divide_rounded(whole * extra_unit + extra, extra_unit, mode, v)) return false;
-    } else {
-        if (!fits(whole)) return false;
-        v = qint64(whole);
+        if (whole > wide_limit / extra_unit) return false;
+        if (!divide_wide(whole * extra_unit + extra, extra_unit, mode, v)) return false;
     }
+    if (v > wide_limit) return false;
     out = negative ? -v : v;
     return true;
 }
 
-bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
+bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool allow_extra_digits) {
+    __int128 v = 0;
+    if (!parse_wide(text, scale, mode, v, allow_extra_digits) || !fits(v)) return false;
+    out = qint64(v);
+    return true;
+}
+
+bool wide_from_db(const QVariant& v, int scale, rounding mode, __int128& out) {
     if (v.isNull() || !v.isValid()) {
         out = 0;
         return true;
@@ -149,18 +164,14 @@ bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
     case QMetaType::Short:
     case QMetaType::Char:
     case QMetaType::SChar: {
-        const __int128 x = __int128(v.toLongLong()) * pow10(scale);
-        if (!fits(x)) return false;
-        out = qint64(x);
+        out = __int128(v.toLongLong()) * pow10(scale);
         return true;
     }
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
     case QMetaType::UChar: {
-        const __int128 x = __int128(v.toULongLong()) * pow10(scale);
-        if (!fits(x)) return false;
-        out = qint64(x);
+        out = __int128(v.toULongLong()) * pow10(scale);
         return true;
     }
     case QMetaType::Double:
@@ -178,27 +189,44 @@ bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
             // Exponent form: only for very large or very small numbers; go through fixed text.
             const auto r2 = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
             if (r2.ec != std::errc()) return false;
-            return parse_fixed(QString::fromLatin1(buf, int(r2.ptr - buf)), scale, mode, out, true);
+            return parse_wide(QString::fromLatin1(buf, int(r2.ptr - buf)), scale, mode, out, true);
         }
-        return parse_fixed(s, scale, mode, out, true);
+        return parse_wide(s, scale, mode, out, true);
     }
     default:
-        return parse_fixed(v.toString(), scale, mode, out, true);
+        return parse_wide(v.toString(), scale, mode, out, true);
     }
 }
 
-QString format_fixed(qint64 units, int scale, int places, bool grouping) {
+bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out) {
+    __int128 w = 0;
+    if (!wide_from_db(v, scale, mode, w) || !fits(w)) return false;
+    out = qint64(w);
+    return true;
+}
+
+QString wide_digits(unsigned __int128 v) {
+    if (v == 0) return QStringLiteral("0");
+    char buf[48];
+    int i = 48;
+    while (v > 0) {
+        buf[--i] = char('0' + int(v % 10));
+        v /= 10;
+    }
+    return QString::fromLatin1(buf + i, 48 - i);
+}
+
+QString format_fixed(__int128 units, int scale, int places, bool grouping) {
     const bool negative = units < 0;
-    // |units| as unsigned so that the smallest value keeps its digits.
-    quint64 mag = negative ? quint64(0) - quint64(units) : quint64(units);
-    int shown = places < 0 ? scale : places;
+    unsigned __int128 mag = negative ? (unsigned __int128)0 - (unsigned __int128)units : (unsigned __int128)units;
+    const int shown = places < 0 ? scale : places;
     if (places >= 0 && places < scale) {
         // rounded half away from zero to `places`
-        const quint64 div = quint64(pow10(scale - places));
-        const quint64 rem = mag % div;
+        const unsigned __int128 div = (unsigned __int128)pow10(scale - places);
+        const unsigned __int128 rem = mag % div;
         mag = mag / div + (rem * 2 >= div ? 1 : 0);
     }
-    QString digits = QString::number(mag);
+    QString digits = wide_digits(mag);
     const int frac = places >= 0 && places < scale ? places : scale;
     while (digits.size() <= frac) digits.prepend(QLatin1Char('0'));
     QString int_part = digits.left(digits.size() - frac);
@@ -209,12 +237,11 @@ QString format_fixed(qint64 units, int scale, int places, bool grouping) {
         while (frac_part.size() < shown) frac_part.append(QLatin1Char('0'));
     }
     if (grouping) {
-        for (int i = int_part.size() - 3; i > 0; i -= 3) int_part.insert(i, QLatin1Char(','));
+        for (int i = int(int_part.size()) - 3; i > 0; i -= 3) int_part.insert(i, QLatin1Char(','));
     }
     QString out = int_part;
     if (!frac_part.isEmpty()) out += QLatin1Char('.') + frac_part;
-    const bool all_zero = mag == 0;
-    if (negative && !all_zero) out.prepend(QLatin1Char('-'));
+    if (negative && mag != 0) out.prepend(QLatin1Char('-'));
     return out;
 }
 
@@ -340,6 +367,11 @@ std::optional<quantity> quantity::from_db(const QVariant& value, rounding mode) 
     return quantity(v);
 }
 
+QVariant quantity::to_sql_number() const {
+    if (v_ % one == 0) return QVariant(qint64(v_ / one));
+    return QVariant(format(-1, false).toDouble());
+}
+
 QString quantity::format(int places, bool grouping) const {
     return detail::format_fixed(v_, scale, places, grouping);
 }
@@ -386,6 +418,11 @@ std::optional<rate> rate::from_db(const QVariant& value, rounding mode) {
     qint64 v = 0;
     if (!detail::fixed_from_db(value, scale, mode, v)) return std::nullopt;
     return rate(v);
+}
+
+QVariant rate::to_sql_number() const {
+    if (v_ % one == 0) return QVariant(qint64(v_ / one));
+    return QVariant(format(-1, false).toDouble());
 }
 
 QString rate::format(int places, bool grouping) const {

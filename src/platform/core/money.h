@@ -53,9 +53,14 @@ namespace detail {
 bool parse_fixed(QStringView text, int scale, rounding mode, qint64& out, bool allow_extra_digits);
 // Any database value (integer, decimal text, a binary number as SQLite's NUMERIC returns it).
 bool fixed_from_db(const QVariant& v, int scale, rounding mode, qint64& out);
+bool wide_from_db(const QVariant& v, int scale, rounding mode, __int128& out);
 // n / d rounded by mode (d > 0 or d < 0, not 0); false when the result exceeds 64 bits.
 bool divide_rounded(__int128 n, __int128 d, rounding mode, qint64& out);
-QString format_fixed(qint64 units, int scale, int places, bool grouping);
+bool divide_wide(__int128 n, __int128 d, rounding mode, __int128& out);
+// parse_fixed into 128 bits (magnitude up to 10^30).
+bool parse_wide(QStringView text, int scale, rounding mode, __int128& out, bool allow_extra_digits);
+// With `places` decimals rounded half away from zero (-1: as many as needed).
+QString format_fixed(__int128 units, int scale, int places, bool grouping);
 }  // namespace detail
 
 // An amount of whole rials.
@@ -117,8 +122,12 @@ public:
     static std::optional<quantity> parse(QStringView text);
     // A database value; digits beyond 6 decimals are rounded by `mode`. Null is zero.
     static std::optional<quantity> from_db(const QVariant& v, rounding mode = rounding::half_even);
-    // The value bound to a statement: exact decimal text ("12.5").
+    // The value stored through a statement: exact decimal text ("12.5"), which keeps every digit
+    // in any decimal column.
     QVariant to_db() const { return QVariant(format(-1, false)); }
+    // The value compared with a column in SQL: an integer when whole, else the nearest binary
+    // number (text would compare as text on SQLite where an expression has no numeric affinity).
+    QVariant to_sql_number() const;
 
     // With `places` decimals (rounded half away from zero; -1: as many as needed, at least none).
     QString format(int places = -1, bool grouping = true) const;
@@ -153,6 +162,7 @@ public:
     static std::optional<rate> parse(QStringView text);
     static std::optional<rate> from_db(const QVariant& v, rounding mode = rounding::half_even);
     QVariant to_db() const { return QVariant(format(-1, false)); }
+    QVariant to_sql_number() const;
     QString format(int places = -1, bool grouping = false) const;
 
     std::optional<rate> plus(rate o) const;

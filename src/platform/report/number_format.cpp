@@ -1,5 +1,6 @@
 #include "platform/report/number_format.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace report {
@@ -72,6 +73,73 @@ QString assemble(const pattern& p, bool negative, QString int_digits, QString de
     return p.prefix + s + p.suffix;
 }
 
+// A number as exact decimal digits: sign, integer digits and fraction digits. Text is read as
+// written ("12,345.5", " -7 "); a binary number by the shortest decimal that reads back as it,
+// which is the decimal it was made from. False when the value is not a number.
+bool decimal_digits(const QVariant& value, bool& negative, QString& int_digits, QString& dec_digits) {
+    QString t;
+    const auto type = value.metaType().id();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) return false;
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        if (r.ec != std::errc()) return false;
+        t = QString::fromLatin1(buf, int(r.ptr - buf));
+    } else {
+        t = value.toString().trimmed();
+        t.remove(u',');
+    }
+    negative = false;
+    int i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    int_digits.clear();
+    dec_digits.clear();
+    bool point = false, digit = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            digit = true;
+            (point ? dec_digits : int_digits) += c;
+        } else {
+            return false;
+        }
+    }
+    if (!digit) return false;
+    while (int_digits.size() > 1 && int_digits.startsWith(u'0')) int_digits.remove(0, 1);
+    if (int_digits.isEmpty()) int_digits = QStringLiteral("0");
+    return true;
+}
+
+// Rounds the digits half away from zero to `places` decimals, on the digits themselves.
+void round_digits(QString& int_digits, QString& dec_digits, int places) {
+    if (dec_digits.size() <= places) {
+        while (dec_digits.size() < places) dec_digits += u'0';
+        return;
+    }
+    const bool up = dec_digits[places] >= u'5';
+    dec_digits.truncate(places);
+    if (!up) return;
+    QString all = int_digits + dec_digits;
+    int k = int(all.size()) - 1;
+    for (; k >= 0; --k) {
+        if (all[k] == u'9') {
+            all[k] = u'0';
+        } else {
+            all[k] = QChar(all[k].unicode() + 1);
+            break;
+        }
+    }
+    if (k < 0) all.prepend(u'1');
+    int_digits = all.left(all.size() - places);
+    dec_digits = all.right(places);
+}
+
 }  // namespace
 
 bool parse_number(const QString& text, double& out) {
@@ -100,20 +168,10 @@ QString format_value(const QVariant& value, const QString& format) {
         return assemble(p, neg, digits, QString(p.min_dec, u'0'));
     }
 
-    double v = 0;
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        v = value.toDouble();
-    else if (!parse_number(value.toString(), v))
-        return value.toString();
-    if (!std::isfinite(v)) return value.toString();
-    bool neg = v < 0;
-    double a = std::fabs(v);
-    double scale = std::pow(10.0, p.max_dec);
-    double rounded = std::floor(a * scale + 0.5 + 1e-9 * a * scale) / scale;  // half away from zero
-    QString s = QString::number(rounded, 'f', p.max_dec);
-    int point = int(s.indexOf(u'.'));
-    QString int_digits = point < 0 ? s : s.left(point);
-    QString dec_digits = point < 0 ? QString() : s.mid(point + 1);
+    bool neg = false;
+    QString int_digits, dec_digits;
+    if (!decimal_digits(value, neg, int_digits, dec_digits)) return value.toString();
+    round_digits(int_digits, dec_digits, p.max_dec);
     return assemble(p, neg, int_digits, dec_digits);
 }
 

@@ -17,13 +17,11 @@ QString key(const QString& field) {
     return field.toLower();
 }
 
-double number_of(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return 0;
-    bool ok = false;
-    double d = v.toDouble(&ok);
-    if (ok) return d;
-    double parsed = 0;
-    return parse_number(v.toString(), parsed) ? parsed : 0;
+// The value of a summed field as an exact total; text that is not a number counts as zero.
+core::exact_total number_of(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t;
 }
 
 }  // namespace
@@ -67,7 +65,7 @@ int report_run::group_level_of(const section& s) const {
 }
 
 QString report_run::summary_text(const control& c) const {
-    const std::map<QString, double>* m = &sums_.grand;
+    const std::map<QString, core::exact_total>* m = &sums_.grand;
     if (c.summary == summary_kind::page)
         m = &sums_.page;
     else if (c.summary == summary_kind::group && current_section_) {
@@ -75,7 +73,7 @@ QString report_run::summary_text(const control& c) const {
         if (level >= 0 && level < int(sums_.group.size())) m = &sums_.group[size_t(level)];
     }
     auto it = m->find(key(c.data_field));
-    double v = it == m->end() ? 0.0 : it->second;
+    const QString v = it == m->end() ? QStringLiteral("0") : it->second.decimal_text();
     return format_value(QVariant(v), c.format);
 }
 
@@ -97,7 +95,7 @@ void report_run::add_to_sums() {
             if (seen.contains(k)) continue;
             seen.insert(k);
             int col = rows_.column_index(c.data_field);
-            double v = col >= 0 ? number_of(rows_.value(col)) : 0.0;
+            const core::exact_total v = col >= 0 ? number_of(rows_.value(col)) : core::exact_total();
             sums_.grand[k] += v;
             sums_.page[k] += v;
             for (auto& g : sums_.group) g[k] += v;

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_page.h"
@@ -30,7 +31,8 @@ struct report_hooks {
 // detail band per record, group footers, report footer, page footer at the foot of every page.
 // A detail that does not fit above the page footer goes to a new page. Summary fields give the
 // sum of their bound field over all records so far (grand), over the records of the page
-// (page) or of the group (group), formatted with their output format.
+// (page) or of the group (group), added exactly (no binary floating point) and formatted with
+// their output format.
 class report_run {
 public:
     explicit report_run(layout design);
@@ -63,8 +65,8 @@ public:
 
 private:
     struct sums {
-        std::map<QString, double> grand, page;
-        std::vector<std::map<QString, double>> group;
+        std::map<QString, core::exact_total> grand, page;
+        std::vector<std::map<QString, core::exact_total>> group;
     };
 
     void start_page();

@@ -198,11 +198,11 @@ double data_grid::number(int row, const QString& column) const {
     return leading_number(text(row, column));
 }
 
-double data_grid::column_sum(const QString& column) const {
+core::exact_total data_grid::column_sum(const QString& column) const {
     const int c = require(column);
-    double sum = 0;
+    core::exact_total sum;
     if (c < 0) return sum;
-    for (int r = 0; r < row_count(); ++r) sum += leading_number(model_->text(r, c));
+    for (int r = 0; r < row_count(); ++r) sum.add_text(leading_decimal(model_->text(r, c)));
     return sum;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid_model.h"
 #include "platform/widgets/grid_column.h"
@@ -56,7 +57,9 @@ public:
     void set_text(int row, const QString& column, const QString& text);
     // The number at the start of the cell's text; 0 when empty.
     double number(int row, const QString& column) const;
-    double column_sum(const QString& column) const;
+    // The exact sum of the numbers at the start of the column's cells (amounts stay whole rials,
+    // fractions of quantities are not rounded by binary floating point).
+    core::exact_total column_sum(const QString& column) const;
 
     // Current cell
     int current_row() const;

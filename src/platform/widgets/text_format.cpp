@@ -48,15 +48,17 @@ bool split_number(const QString& text, bool& negative, QString& whole, QString& 
 
 }  // namespace
 
-double leading_number(const QString& text) {
+QString leading_decimal(const QString& text) {
     bool negative = false;
     QString whole, fraction;
-    if (!split_number(text, negative, whole, fraction)) return 0;
-    const double v =
-        QStringLiteral("%1.%2")
-            .arg(whole.isEmpty() ? QStringLiteral("0") : whole, fraction.isEmpty() ? QStringLiteral("0") : fraction)
-            .toDouble();
-    return negative ? -v : v;
+    if (!split_number(text, negative, whole, fraction)) return QStringLiteral("0");
+    QString out = whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty()) out += u'.' + fraction;
+    return negative ? u'-' + out : out;
+}
+
+double leading_number(const QString& text) {
+    return leading_decimal(text).toDouble();
 }
 
 bool is_number_pattern(const QString& pattern) {

@@ -12,6 +12,9 @@ QString to_ascii_digits(const QString& text);
 // optional sign, digits with optional grouping commas and one decimal point. Empty or
 // non-numeric text reads as 0. Persian digits count as digits.
 double leading_number(const QString& text);
+// The same number as exact decimal text ("-1250000.5"; "0" for empty or non-numeric text), for
+// sums that must not pass through binary floating point.
+QString leading_decimal(const QString& text);
 
 // Formats a numeric text by a pattern: "#" an optional digit, "0" a required digit, "," the
 // thousands separator, "." the decimal point ("###,###", "###,##0.0#", "#########.##").

@@ -1,3 +1,4 @@
+#include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 
 #include <gtest/gtest.h>
@@ -179,4 +180,31 @@ TEST(rate, parses_and_formats_percentages) {
     EXPECT_FALSE(rate::parse(u"1.23456").has_value());
     EXPECT_EQ(rate::parse(u"12.25")->format(), QStringLiteral("12.25"));
     EXPECT_EQ(rate::parse(u"12")->format(2), QStringLiteral("12.00"));
+}
+
+TEST(exact_total, adds_any_numbers_exactly) {
+    core::exact_total t;
+    EXPECT_TRUE(t.add(QVariant(qint64(9007199254740993))));
+    EXPECT_TRUE(t.add(QVariant(0.1)));
+    EXPECT_TRUE(t.add(QVariant(0.2)));
+    EXPECT_TRUE(t.add(QVariant(QStringLiteral("1,000.7"))));
+    EXPECT_TRUE(t.add(QVariant()));  // null adds nothing
+    EXPECT_FALSE(t.add(QVariant(QStringLiteral("abc"))));
+    t.add(rials(-1));
+    t.add(*quantity::parse(u"0.000001"));
+    EXPECT_EQ(t.decimal_text(), QStringLiteral("9007199254741993.000001"));
+    EXPECT_EQ(t.format(1, 2), QStringLiteral("9,007,199,254,741,993.0"));
+    EXPECT_EQ(t.to_money()->rials(), 9007199254741993);
+
+    // A column of amounts whose sum exceeds 64 bits stays exact.
+    core::exact_total big;
+    for (int i = 0; i < 4; ++i) big.add(rials(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(big.decimal_text(), QStringLiteral("36893488147419103228"));
+    EXPECT_FALSE(big.to_money().has_value());
+
+    core::exact_total half;
+    half.add_text(u"2.5");
+    EXPECT_EQ(half.to_money()->rials(), 2);
+    EXPECT_EQ(half.to_money(rounding::half_away)->rials(), 3);
+    EXPECT_EQ(half.format(0, 0), QStringLiteral("3"));
 }

@@ -218,6 +218,25 @@ TEST_F(report_run_test, group_footers_close_each_group_with_its_sums) {
     EXPECT_EQ(named(items, QStringLiteral("Field361")).back().text, QStringLiteral("337.5"));
 }
 
+TEST_F(report_run_test, totals_are_exact_where_binary_floating_point_is_not) {
+    // Ten quantities of 0.1 total exactly 1 (a double sum is 0.9999999999999999, which a format
+    // with many decimals shows), and amounts beyond 2^53 rials keep their last rial.
+    layout l = list_layout();
+    l.find_control(QStringLiteral("Field361"))->format = QStringLiteral("###,###.################");
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back({QStringLiteral("P"), QStringLiteral("x"), 0.1, QStringLiteral("900719925474099.0000"), 0});
+    rows.push_back({QStringLiteral("P"), QStringLiteral("x"), QVariant(), qint64(3), 0});
+    report_run run(l);
+    run.set_data(db::row_set({QStringLiteral("part"), QStringLiteral("part_name"), QStringLiteral("quantity"),
+                              QStringLiteral("amount"), QStringLiteral("grp")},
+                             std::move(rows)));
+    const auto items = record(run.render());
+    EXPECT_EQ(named(items, QStringLiteral("Field361")).back().text, QStringLiteral("1"));
+    EXPECT_EQ(text_of(items, QStringLiteral("amount"))->text, QStringLiteral("9,007,199,254,740,993"));
+    EXPECT_EQ(text_of(items, QStringLiteral("page_total"))->text, QStringLiteral("9,007,199,254,740,993"));
+}
+
 TEST_F(report_run_test, hidden_controls_and_sections_draw_nothing_and_take_no_room) {
     layout l = list_layout();
     l.find_control(QStringLiteral("quantity"))->visible = false;

@@ -140,14 +140,25 @@ TEST(widgets_data_grid_rows, rows_by_name_sums_formats_and_redraw) {
     EXPECT_EQ(g.text(2, QStringLiteral("part")), QStringLiteral("B2"));
     EXPECT_TRUE(g.text(1, QStringLiteral("part")).isEmpty());
     g.remove_row(1);
-    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("amount")), 1253000.0);
-    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("quantity")), 3.5);
+    EXPECT_EQ(g.column_sum(QStringLiteral("amount")).decimal_text(), QStringLiteral("1253000"));
+    EXPECT_EQ(g.column_sum(QStringLiteral("quantity")).decimal_text(), QStringLiteral("3.5"));
     // Cells keep their text; the column's pattern only shapes what is shown.
     const QModelIndex amount = g.grid_model().index(1, g.column_index(QStringLiteral("amount")));
     EXPECT_EQ(amount.data(Qt::DisplayRole).toString(), QStringLiteral("1,250,000"));
     EXPECT_EQ(g.grid_model().index(0, g.column_index(QStringLiteral("fee"))).data().toString(),
               QStringLiteral("1,500"));
     EXPECT_TRUE(g.grid_model().index(2, g.column_index(QStringLiteral("amount"))).data().toString().isEmpty());
+}
+
+TEST(widgets_data_grid_rows, column_sums_are_exact) {
+    // Sums that binary floating point gets wrong: ten quantities of 0.1 make 1, and amounts
+    // beyond 2^53 rials keep their last rial.
+    data_grid g;
+    design(g);
+    for (int i = 0; i < 10; ++i) g.add_item(QStringLiteral("A\t\t0.1\t\t900719925474099"));
+    g.add_item(QStringLiteral("B\t\t\t\t۳"));  // Persian digits count
+    EXPECT_EQ(g.column_sum(QStringLiteral("quantity")).decimal_text(), QStringLiteral("1"));
+    EXPECT_EQ(g.column_sum(QStringLiteral("amount")).decimal_text(), QStringLiteral("9007199254740993"));
 }
 
 TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_columns_refuse) {
@@ -219,7 +230,7 @@ TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_too
     g.source().apply_filter(db::filter{{db::condition{QStringLiteral("amount"), db::condition::op::eq, 10}}});
     g.refresh_bound();
     EXPECT_EQ(g.row_count(), 2);
-    EXPECT_DOUBLE_EQ(g.column_sum(QStringLiteral("amount")), 20.0);  // only the rows the filter lets through
+    EXPECT_EQ(g.column_sum(QStringLiteral("amount")).decimal_text(), QStringLiteral("20"));  // only the rows the filter lets through
 
     g.highlight_row(1);
     g.insert_row(0);
