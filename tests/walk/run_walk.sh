@@ -33,9 +33,13 @@ started=$(date +%s)
 # Display numbers are tried from a random start, so that walks of several checkouts on one
 # machine do not race for the same one.
 timeout 900 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1600x1000x24 -nolisten tcp" \
-  env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb LD_PRELOAD="$inspector" ZAVLIN_WALK_OUT="$out" \
-  "$program" --home "$out/home" >"$out/program.log" 2>&1
-rc=$?
+  env -u LC_ALL ${time_locale:+LC_TIME="$time_locale"} QT_QPA_PLATFORM=xcb ZAVLIN_HOME="$out/home" \
+  ZAVLIN_WALK_OUT="$out" WALK_INSPECTOR="$inspector" \
+  sh -c 'LD_PRELOAD="$WALK_INSPECTOR" "$0"; echo $? > "$ZAVLIN_WALK_OUT/exit-code"' "$program" \
+  >"$out/program.log" 2>&1
+runner_rc=$?
+# The program's own exit code; xvfb-run's (its clean-up, the time-out) only when there is none.
+rc="$(cat "$out/exit-code" 2>/dev/null || echo "$runner_rc")"
 echo "walk: the program ended with exit code $rc after $(( $(date +%s) - started )) s"
 
 # What was observed, one "screen check" per line.
@@ -57,6 +61,7 @@ summary="$out/findings.md"
   echo "# Walk findings"
   echo
   echo "Program exit code: $rc. Screenshots and the full report: $out"
+  echo "Run it again with: scripts/test -R '^walk\$' (about half a minute)."
   echo
   if [ -n "$new" ]; then
     echo "## New faults (not in known_faults.txt): the walk fails"

@@ -162,8 +162,8 @@ bool file_collection::chk_sanad() {
     if (!any) check.members.clear();
     const auto refusal = store_.check(check, adding(), old_name_->text());
     if (!refusal) return true;
-    prompts().message(this, refusal->message);
-    if (!refusal->focus.isEmpty()) focus_field(refusal->focus);
+    prompts().message(this, refusal->message());
+    if (!refusal->focus().isEmpty()) focus_field(refusal->focus());
     return false;
 }
 

@@ -100,8 +100,8 @@ void file_person_export::write_to(const QString& folder) {
         busy b;
         exchange_.write(selection_, folder);
         prompts().notice(this, person_exchange::written_notice(folder));
-    } catch (const exchange_error& e) {
-        prompts().notice(this, e.message);
+    } catch (const refusal& e) {
+        prompts().notice(this, e.message());
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("update"));
     }
@@ -154,8 +154,8 @@ void file_person_import::preview() {
         grid_->clear_rows();
         preview_ = exchange_.read(file_path_->text());
         grid_->fill(preview_.persons());
-    } catch (const exchange_error& e) {
-        prompts().message(this, e.message);
+    } catch (const refusal& e) {
+        prompts().message(this, e.message());
         file_path_->setFocus();
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
@@ -195,8 +195,8 @@ void file_person_import::import() {
             notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") +
                       r.missing_columns.join(QStringLiteral(" , "));
         prompts().notice(this, notice);
-    } catch (const exchange_error& e) {
-        prompts().message(this, e.message);
+    } catch (const refusal& e) {
+        prompts().message(this, e.message());
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("update"));
     }

@@ -123,8 +123,8 @@ void file_unreal_rename_code::change() {
         r.new_name = mname_->text();
         r.new_family = mfamily_->text();
         if (const auto refusal = store_.check(r)) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
+            prompts().message(this, refusal->message());
+            if (QWidget* w = findChild<QWidget*>(refusal->focus())) w->setFocus();
             return;
         }
         if (const auto hit = store_.chk_exist(r.old_code)) {

@@ -29,7 +29,7 @@ bool legal_person_support::tools_visible() const {
 std::vector<number_row> legal_person_support::read_numbers() {
     QFile f(QDir(program_folder_).filePath(QStringLiteral("tel.txt")));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw support_refusal{S(" فايل tel.txt مورد نظر در مسير App.Path وجود ندارد ")};
+        throw refusal(S(" فايل tel.txt مورد نظر در مسير App.Path وجود ندارد "));
     std::vector<number_row> out;
     QTextStream in(&f);
     while (!in.atEnd()) out.push_back({in.readLine(), QString()});
@@ -52,7 +52,7 @@ QString legal_person_support::export_numbers_xml(const std::vector<number_row>& 
     const QString path = QDir(export_folder).filePath(name);
     if (QFile::exists(path)) QFile::remove(path);
     QString error;
-    if (!io::write_xml_rowset(path, set, &error)) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    if (!io::write_xml_rowset(path, set, &error)) throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
     return S(" فايل ") + path.toUpper() + S(" ذخيره شد ");
 }
 
@@ -73,11 +73,11 @@ std::vector<number_row> legal_person_support::export_for_fax_program(const std::
     }
     QSaveFile f(QDir(program_folder_).filePath(QStringLiteral("input_fax.txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+        throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
     QTextStream s(&f);
     for (const number_row& r : out) s << r.place << ',' << r.number << '\n';
     s.flush();
-    if (!f.commit()) throw support_refusal{S(" اشکالي در انتخاب محل کپي وجود دارد ")};
+    if (!f.commit()) throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
     return out;
 }
 
@@ -86,7 +86,7 @@ QString legal_person_support::delete_question(const QString& number) {
 }
 
 int legal_person_support::delete_number_everywhere(const QString& number, const QSet<QString>& rights) {
-    if (!rights.contains(file_delete_right)) throw support_refusal{S(" امکان دسترسي نداريد ")};
+    if (!rights.contains(file_delete_right)) throw refusal(S(" امکان دسترسي نداريد "));
     const QString n = number.trimmed();
     if (n.isEmpty()) return 0;
     db::transaction tx(c());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 
 // The maintenance tools of the legal-person screen that the marker file `korvand.txt` in the
@@ -19,9 +20,6 @@ struct number_row {
     QString place;
 };
 
-struct support_refusal {
-    QString message;
-};
 
 inline const QString file_delete_right = QStringLiteral("MENU_FILE_DELETEABLE");
 
@@ -33,15 +31,15 @@ public:
     // Whether the support buttons are shown.
     bool tools_visible() const;
 
-    // The lines of `tel.txt` in the program folder. Throws support_refusal when it is missing.
+    // The lines of `tel.txt` in the program folder. Throws refusal when it is missing.
     std::vector<number_row> read_numbers();
     // Writes the distinct numbers into the export folder as an XML row set (`subject`,
     // `person_name`, `fax`) named after the server date and the clock's hour and minute;
-    // returns the notice to show. Throws support_refusal on failure.
+    // returns the notice to show. Throws refusal on failure.
     QString export_numbers_xml(const std::vector<number_row>& rows, const QString& export_folder);
     // Drops the numbers that two or more phone rows of the company share and repeated pairs,
     // writes `input_fax.txt` ("place,number" lines) into the program folder and returns the
-    // rows that remain. Throws support_refusal when the file cannot be written.
+    // rows that remain. Throws refusal when the file cannot be written.
     std::vector<number_row> export_for_fax_program(const std::vector<number_row>& rows);
 
     // Deletes every phone row of the company with this number, whatever person it belongs to,

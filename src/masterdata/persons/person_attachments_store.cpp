@@ -38,16 +38,16 @@ std::vector<attachment_row> person_attachments_store::list(const QString& code) 
     return out;
 }
 
-std::optional<attachment_refusal> person_attachments_store::save(const QString& code, int radif, const QString& path,
+std::optional<refusal> person_attachments_store::save(const QString& code, int radif, const QString& path,
                                                                  const QString& description) {
     const QString p = path.trimmed();
-    if (p.isEmpty()) return attachment_refusal{QStringLiteral(" مسير مشخص نشده است ....  ")};
+    if (p.isEmpty()) return refusal(QStringLiteral(" مسير مشخص نشده است ....  "));
     const QFileInfo info(p);
-    if (!info.exists()) return attachment_refusal{QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")};
-    if (info.isDir()) return attachment_refusal{QStringLiteral("  لطفا فايلي را مشخص نماييد ....  ")};
+    if (!info.exists()) return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+    if (info.isDir()) return refusal(QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly))
-        return attachment_refusal{QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")};
+        return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
     save_bytes(code, radif, p, description, f.readAll());
     return std::nullopt;
 }
@@ -113,7 +113,7 @@ std::optional<QString> person_attachments_store::copy_out(const QString& code, i
     const QString target = attachment_file_in(folder, attachment_extension(r ? r->path : QString()));
     QSaveFile out(target);  // written whole or not at all
     if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
-        throw attachment_refusal{attachment_copy_failed};
+        throw refusal(attachment_copy_failed);
     return target;
 }
 

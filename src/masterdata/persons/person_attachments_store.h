@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 #include "masterdata/persons/person_record.h"
 
@@ -18,9 +19,6 @@ struct attachment_row {
     QString attach;  // the user's description
 };
 
-struct attachment_refusal {
-    QString message;
-};
 
 class person_attachments_store {
 public:
@@ -31,7 +29,7 @@ public:
     // Stores the file at `path` as attachment `radif` (replacing one of that number); the
     // description is the grid's text. Refuses an empty path, a path that names nothing and a
     // folder. One transaction.
-    std::optional<attachment_refusal> save(const QString& code, int radif, const QString& path,
+    std::optional<refusal> save(const QString& code, int radif, const QString& path,
                                            const QString& description);
     // Stores given bytes (for callers that already read the file).
     void save_bytes(const QString& code, int radif, const QString& path, const QString& description,
@@ -44,7 +42,7 @@ public:
 
     // Writes the stored file into `folder` under a name of its own (a number and the stored
     // extension); returns the full path, or nullopt when nothing is stored. Throws
-    // attachment_refusal when the file cannot be written (nothing is left behind).
+    // refusal when the file cannot be written (nothing is left behind).
     std::optional<QString> copy_out(const QString& code, int radif, const QString& folder);
 
 private:

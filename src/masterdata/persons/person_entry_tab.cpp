@@ -12,6 +12,7 @@
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
+#include "library/field_binding.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/number_fields.h"
@@ -39,6 +40,55 @@ db::row_set explain_rows(const std::vector<coded_list_entry>& entries) {
     std::vector<QVector<QVariant>> rows;
     for (const coded_list_entry& e : entries) rows.push_back({e.explain.trimmed()});
     return db::row_set({QStringLiteral("explain")}, std::move(rows));
+}
+
+// The entry tab's controls bound to the person's columns, one declaration per kind: showing a
+// person, reading it back and emptying the tab all follow it. The check boxes, the commission
+// table, the sales agent's name, the credit limit's display form and the grids are moved by the
+// screen itself.
+field_binding<person_record> make_person_fields(bool natural) {
+    using r = person_record;
+    field_binding<r> b;
+    b.text(QStringLiteral("mserial"), &r::serial).date(QStringLiteral("mdate"), &r::date);
+    if (natural) b.text(QStringLiteral("mname"), &r::name);
+    b.text(QStringLiteral("mfamily"), &r::family).text(QStringLiteral("mlaghab"), &r::laghab);
+    if (natural) b.text(QStringLiteral("msex"), &r::sex).text(QStringLiteral("mperson"), &r::person);
+    else b.text(QStringLiteral("msabat"), &r::sabat);
+    b.text(QStringLiteral("mtob"), &r::tob)
+        .text(QStringLiteral("mshenaseh"), &r::shenaseh)
+        .text(QStringLiteral("meconomy"), &r::economy)
+        .text(QStringLiteral("mnagsh"), &r::nagsh)
+        .text(QStringLiteral("mostan"), &r::ostan)
+        .text(QStringLiteral("mcity"), &r::city)
+        .text(QStringLiteral("mmantageh"), &r::mantageh)
+        .text(QStringLiteral("mnahiyeh"), &r::nahiyeh)
+        .text(QStringLiteral("mtabag"), &r::tabag);
+    if (natural) b.text(QStringLiteral("mshoghol"), &r::shoghol);
+    else b.text(QStringLiteral("mfaliat"), &r::faliat).text(QStringLiteral("mbakhsh"), &r::bakhsh);
+    b.text(QStringLiteral("martabat"), &r::artabat)
+        .text(QStringLiteral("mpost_code"), &r::post_code)
+        .text(QStringLiteral("MMOBILE"), &r::mobile)
+        .text(QStringLiteral("MFAX1"), &r::fax1)
+        .text(QStringLiteral("MFAX2"), &r::fax2)
+        .text(natural ? QStringLiteral("MFAX3") : QStringLiteral("mfax3"), &r::fax3)
+        .text(QStringLiteral("me_mail"), &r::e_mail)
+        .text(QStringLiteral("minternet"), &r::internet)
+        .text(QStringLiteral("hasab_list"), &r::hasab)
+        .text(QStringLiteral("mperson_code_sale"), &r::person_sale)
+        .integer(QStringLiteral("matabar2"), &r::atabar2)
+        .integer(QStringLiteral("matabar3"), &r::atabar3)
+        .integer(QStringLiteral("matabar4"), &r::atabar4)
+        .integer(QStringLiteral("matabar5"), &r::atabar5)
+        .date(QStringLiteral("matabar_date"), &r::atabar_date)
+        .text(QStringLiteral("maddress"), &r::address)
+        .text(natural ? QStringLiteral("mattach") : QStringLiteral("Mattach"), &r::attach);
+    return b;
+}
+
+const field_binding<person_record>& person_fields(person_kind kind) {
+    static const field_binding<person_record> natural = make_person_fields(true);
+    static const field_binding<person_record> legal = make_person_fields(false);
+    return kind == person_kind::natural ? natural : legal;
 }
 
 }  // namespace
@@ -541,58 +591,18 @@ QWidget* person_screen::build_supplementary() {
 
 void person_screen::copy_to_mem() {
     const person_record& p = shown_;
-    const auto set = [this](const char* name, const QString& v) {
-        if (QLineEdit* e = edits_.value(QString::fromLatin1(name)))
-            e->setText(v);
-        else
-            set_combo_text(combos_.value(QString::fromLatin1(name)), v);
-    };
-    set("mserial", p.serial);
-    mdate_->set_date_text(p.date.isEmpty() ? empty_date : p.date);
-    set("mname", p.name);
-    set("mfamily", p.family);
-    set("mlaghab", p.laghab);
-    set("msex", p.sex);
-    set("mtob", p.tob);
-    set("mperson", p.person);
-    set("msabat", p.sabat);
-    set("mshenaseh", p.shenaseh);
-    set("meconomy", p.economy);
-    set("mnagsh", p.nagsh);
-    set("mostan", p.ostan);
-    set("mcity", p.city);
-    set("mmantageh", p.mantageh);
-    set("mnahiyeh", p.nahiyeh);
-    set("mtabag", p.tabag);
-    set("mshoghol", p.shoghol);
-    set("mfaliat", p.faliat);
-    set("mbakhsh", p.bakhsh);
-    set("martabat", p.artabat);
-    set("mpost_code", p.post_code);
-    set("MMOBILE", p.mobile);
-    set("MFAX1", p.fax1);
-    set("MFAX2", p.fax2);
-    set(natural() ? "MFAX3" : "mfax3", p.fax3);
-    set("me_mail", p.e_mail);
-    set("minternet", p.internet);
-    set("hasab_list", p.hasab);
-    set("mperson_code_sale", p.person_sale);
+    person_fields(kind()).load(this, p);
+    // The texts shown are the entries last chosen in the list combos.
+    for (QComboBox* c : combos_)
+        if (entry_tab_->isAncestorOf(c)) set_chosen(c, c->currentText());
     set_combo_text(combos_.value(QStringLiteral("person_sale_list")),
                    p.person_sale.trimmed().isEmpty() ? QString() : agent_name_of(p.person_sale));
     {
         QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
-        const int at = m->findData(p.matrix);
-        if (at < 0 && p.matrix != 0) m->addItem(QString::number(p.matrix), p.matrix);
+        if (m->findData(p.matrix) < 0 && p.matrix != 0) m->addItem(QString::number(p.matrix), p.matrix);
         m->setCurrentIndex(std::max(0, m->findData(p.matrix)));
     }
     numbers_->show_value(edits_.value(QStringLiteral("matabar")), p.atabar ? QString::number(p.atabar) : QString());
-    set("matabar2", QString::number(p.atabar2));
-    set("matabar3", QString::number(p.atabar3));
-    set("matabar4", QString::number(p.atabar4));
-    set("matabar5", QString::number(p.atabar5));
-    matabar_date_->set_date_text(p.atabar_date.isEmpty() ? empty_date : p.atabar_date);
-    set("maddress", p.address);
-    set(natural() ? "mattach" : "Mattach", p.attach);
     checks_.value(QStringLiteral("mactive"))->setChecked(p.active == 1);
     checks_.value(QStringLiteral("mkharej"))->setChecked(p.kharej == 1);
     if (QCheckBox* d = checks_.value(QStringLiteral("mdollat"))) d->setChecked(p.dollat == 1 && p.kharej != 1);
@@ -630,45 +640,11 @@ person_record person_screen::read_fields() const {
     };
     person_record r;
     r.kind = kind();
-    r.serial = text("mserial");
-    r.date = mdate_->date_text();
-    r.name = text("mname");
-    r.family = text("mfamily");
-    r.laghab = text("mlaghab");
-    r.sex = text("msex");
-    r.tob = text("mtob");
-    r.person = text("mperson");
-    r.sabat = text("msabat");
-    r.shenaseh = text("mshenaseh");
-    r.economy = text("meconomy");
-    r.nagsh = text("mnagsh");
-    r.ostan = text("mostan");
-    r.city = text("mcity");
-    r.mantageh = text("mmantageh");
-    r.nahiyeh = text("mnahiyeh");
-    r.tabag = text("mtabag");
-    r.shoghol = text("mshoghol");
-    r.faliat = text("mfaliat");
-    r.bakhsh = text("mbakhsh");
-    r.artabat = text("martabat");
-    r.post_code = text("mpost_code");
-    r.mobile = text("MMOBILE");
-    r.fax1 = text("MFAX1");
-    r.fax2 = text("MFAX2");
-    r.fax3 = natural() ? text("MFAX3") : text("mfax3");
-    r.e_mail = text("me_mail");
-    r.internet = text("minternet");
-    r.hasab = text("hasab_list");
-    r.person_sale = text("person_sale_list").trimmed().isEmpty() ? QString() : text("mperson_code_sale");
+    // The typed values were checked (check_typed) before a save reads them back.
+    person_fields(kind()).read(const_cast<person_screen*>(this), r);
+    if (text("person_sale_list").trimmed().isEmpty()) r.person_sale.clear();
     r.matrix = combos_.value(QStringLiteral("mmatrix"))->currentData().toInt();
     r.atabar = typed_amount(text("matabar")).value_or(0);
-    r.atabar2 = typed_amount(text("matabar2")).value_or(0);
-    r.atabar3 = typed_amount(text("matabar3")).value_or(0);
-    r.atabar4 = typed_amount(text("matabar4")).value_or(0);
-    r.atabar5 = typed_amount(text("matabar5")).value_or(0);
-    r.atabar_date = matabar_date_->date_text();
-    r.address = text("maddress");
-    r.attach = natural() ? text("mattach") : text("Mattach");
     r.active = checks_.value(QStringLiteral("mactive"))->isChecked() ? 1 : 0;
     r.kharej = checks_.value(QStringLiteral("mkharej"))->isChecked() ? 1 : 0;
     if (QCheckBox* d = checks_.value(QStringLiteral("mdollat"))) r.dollat = d->isChecked() ? 1 : 0;
@@ -685,7 +661,7 @@ person_record person_screen::read_fields() const {
             person_member m{members_->text(i, QStringLiteral("onvan")),  members_->text(i, QStringLiteral("laghab")),
                             members_->text(i, QStringLiteral("name")),   members_->text(i, QStringLiteral("family")),
                             members_->text(i, QStringLiteral("samat")),  members_->text(i, QStringLiteral("inner")),
-                            members_->text(i, QStringLiteral("number")), i};
+                            members_->text(i, QStringLiteral("number")), i, QString()};
             // A row left wholly empty (the grid's new row) is no contact person.
             if ((m.sex + m.laghab + m.name + m.family + m.samat + m.inner_tel + m.tel_new).trimmed().isEmpty())
                 continue;
@@ -695,13 +671,13 @@ person_record person_screen::read_fields() const {
     return r;
 }
 
-std::optional<save_refusal> person_screen::check_typed() const {
+std::optional<refusal> person_screen::check_typed() const {
     const auto text = [this](const char* name) {
         QLineEdit* e = edits_.value(QString::fromLatin1(name));
         return e ? e->text() : QString();
     };
     const auto refuse = [](const QString& message, const QString& focus) {
-        return std::optional<save_refusal>(save_refusal{message, focus, {}});
+        return std::optional<refusal>(refusal(message, focus));
     };
     // Lists: a text that was not chosen from its list.
     for (auto it = combos_.constBegin(); it != combos_.constEnd(); ++it) {
@@ -752,13 +728,12 @@ void person_screen::empty_file() {
     shown_ = {};
     shown_.kind = kind();
     // Only the data-entry tab is emptied; the search fields and the list tab keep their values.
-    for (QLineEdit* e : edits_)
-        if (entry_tab_->isAncestorOf(e)) e->clear();
+    person_fields(kind()).clear(this);
+    edits_.value(QStringLiteral("matabar"))->clear();
+    for (const char* name : {"mmatrix", "person_sale_list"}) combos_.value(QString::fromLatin1(name))->setCurrentIndex(-1);
     for (QComboBox* c : combos_)
-        if (entry_tab_->isAncestorOf(c)) set_combo_text(c, QString());
+        if (entry_tab_->isAncestorOf(c)) set_chosen(c, QString());
     if (QComboBox* sex = combos_.value(QStringLiteral("msex"))) set_combo_text(sex, QStringLiteral("آقاي"));
-    mdate_->clear_date();
-    matabar_date_->clear_date();
     for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_, history_})
         if (g) g->clear_rows();
     signatures_[0].clear();

@@ -102,18 +102,18 @@ exchange_set person_exchange::select(const QString& from, const QString& to) {
 }
 
 void person_exchange::write(const exchange_set& selection, const QString& folder) {
-    if (selection.persons().empty()) throw exchange_error{nothing_selected};
+    if (selection.persons().empty()) throw refusal(nothing_selected);
     QTemporaryDir work;
-    if (!work.isValid()) throw exchange_error{copy_failed};
+    if (!work.isValid()) throw refusal(copy_failed);
     for (size_t i = 0; i < exchange_files().size(); ++i) {
         const QString tmp = file_path(work.path(), exchange_files()[i].file);
-        if (!io::write_xml_rowset(tmp, selection.rows[i])) throw exchange_error{copy_failed};
+        if (!io::write_xml_rowset(tmp, selection.rows[i])) throw refusal(copy_failed);
     }
-    if (!QDir().mkpath(folder.trimmed())) throw exchange_error{copy_failed};
+    if (!QDir().mkpath(folder.trimmed())) throw refusal(copy_failed);
     for (const exchange_file& f : exchange_files()) {
         const QString target = file_path(folder, f.file);
-        if (QFile::exists(target) && !QFile::remove(target)) throw exchange_error{copy_failed};
-        if (!QFile::copy(file_path(work.path(), f.file), target)) throw exchange_error{copy_failed};
+        if (QFile::exists(target) && !QFile::remove(target)) throw refusal(copy_failed);
+        if (!QFile::copy(file_path(work.path(), f.file), target)) throw refusal(copy_failed);
     }
 }
 
@@ -128,22 +128,22 @@ QString person_exchange::option_caption(import_mode mode) {
 }
 
 exchange_set person_exchange::read(const QString& folder) {
-    if (folder.trimmed().isEmpty()) throw exchange_error{S(" مسير مشخص نشده است ....  ")};
+    if (folder.trimmed().isEmpty()) throw refusal(S(" مسير مشخص نشده است ....  "));
     for (const exchange_file& f : exchange_files())
         if (!QFileInfo(file_path(folder, f.file)).isFile())
-            throw exchange_error{
+            throw refusal(
                 S(" يكي از فايلهاي,   , file_person_shakhes.xml , file_person_tel.xml , file_person.xml , "
-                  "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  ")};
+                  "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  "));
     exchange_set s;
     for (size_t i = 0; i < exchange_files().size(); ++i) {
         const exchange_file& f = exchange_files()[i];
         const QString name = QString::fromLatin1(f.file);
         QString error;
         std::optional<db::row_set> rows = io::read_xml_rowset(file_path(folder, f.file), &error);
-        if (!rows) throw exchange_error{S(" فايل ") + name + S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد ")};
+        if (!rows) throw refusal(S(" فايل ") + name + S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد "));
         const QString code = QString::fromLatin1(f.code_column);
         if (!rows->has_column(code) || (!rows->columns().isEmpty() && !rows->has_column(QStringLiteral("company"))))
-            throw exchange_error{S(" فايل ") + name + S(" فايل اطلاعات اشخاص نيست و اطلاعاتي منتقل نگرديد ")};
+            throw refusal(S(" فايل ") + name + S(" فايل اطلاعات اشخاص نيست و اطلاعاتي منتقل نگرديد "));
         rows->sort(code);
         s.rows[i] = std::move(*rows);
     }
@@ -151,7 +151,7 @@ exchange_set person_exchange::read(const QString& folder) {
 }
 
 import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode) {
-    if (preview.persons().empty()) throw exchange_error{S(" اطلاعاتي مشخص نشده است ....  ")};
+    if (preview.persons().empty()) throw refusal(S(" اطلاعاتي مشخص نشده است ....  "));
     import_report report;
 
     // Every item of the set must exist in this company, also those of persons left out.
@@ -166,8 +166,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                        {ctx_.company, part})
                 .isValid();
         if (!known)
-            throw exchange_error{S(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ") +
-                                 QString(part).remove(QLatin1Char(' '))};
+            throw refusal(S(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ") +
+                                 QString(part).remove(QLatin1Char(' ')));
     }
 
     // The inserts read the set again from the folder, with the column types of each file.
@@ -178,8 +178,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         std::optional<db::row_set> r =
             io::read_xml_rowset(file_path(folder, exchange_files()[i].file), &error, &types[i]);
         if (!r)
-            throw exchange_error{S(" فايل ") + QString::fromLatin1(exchange_files()[i].file) +
-                                 S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد ")};
+            throw refusal(S(" فايل ") + QString::fromLatin1(exchange_files()[i].file) +
+                                 S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد "));
         rows[i] = std::move(*r);
     }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 #include "platform/db/row_set.h"
 
@@ -25,10 +26,6 @@ struct exchange_set {
     const db::row_set& persons() const { return rows[0]; }
 };
 
-// Failure of an export or import step, with the Persian message to show.
-struct exchange_error {
-    QString message;
-};
 
 // What an import did.
 struct import_report {
@@ -49,15 +46,15 @@ public:
     // The rows of the persons whose codes lie in [from, to] (text order; empty = open end).
     exchange_set select(const QString& from, const QString& to);
     // Writes the selection into `folder`, replacing a set there. Nothing is written when the
-    // selection has no persons (error " اطلاعاتي مشخص نشده است ... "). Throws exchange_error.
+    // selection has no persons (error " اطلاعاتي مشخص نشده است ... "). Throws refusal.
     void write(const exchange_set& selection, const QString& folder);
 
     // Reads the five files of `folder` for the preview; refuses a missing, malformed or foreign
-    // file with a message. Throws exchange_error.
+    // file with a message. Throws refusal.
     exchange_set read(const QString& folder);
     // Imports the set read from `folder` into the active company in one transaction; `preview`
     // is the set as the preview read it (the item check and the coded lists use it). Throws
-    // exchange_error for a refusal before writing; database errors roll back everything.
+    // refusal for a refusal before writing; database errors roll back everything.
     import_report import_set(const exchange_set& preview, const QString& folder, import_mode mode);
 
     // Texts of the screens.

@@ -64,10 +64,10 @@ int person_group_store::next_serial() {
     return last_serial().value_or(0) + 1;
 }
 
-std::optional<group_refusal> person_group_store::check(const person_group& g, bool is_new, const QString& old_name) {
+std::optional<refusal> person_group_store::check(const person_group& g, bool is_new, const QString& old_name) {
     if (g.name.trimmed().isEmpty())
-        return group_refusal{S(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
-    if (g.members.empty()) return group_refusal{S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {}};
+        return refusal(S(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname"));
+    if (g.members.empty()) return refusal(S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {});
     if (is_new || g.name.trimmed() != old_name.trimmed()) {
         const bool taken =
             c().scalar(
@@ -76,9 +76,9 @@ std::optional<group_refusal> person_group_store::check(const person_group& g, bo
                    {ctx_.company, g.name.trimmed()})
                 .isValid();
         if (taken)
-            return group_refusal{S(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\r\r") +
+            return refusal(S(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\r\r") +
                                      S("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
-                                 QStringLiteral("mname")};
+                                 QStringLiteral("mname"));
     }
     return std::nullopt;
 }

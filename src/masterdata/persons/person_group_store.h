@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 #include "masterdata/persons/person_record.h"
 
@@ -25,10 +26,6 @@ struct person_group {
     std::vector<group_member> members;
 };
 
-struct group_refusal {
-    QString message;
-    QString focus;
-};
 
 class person_group_store {
 public:
@@ -42,7 +39,7 @@ public:
     int next_serial();
 
     // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
-    std::optional<group_refusal> check(const person_group& g, bool is_new, const QString& old_name);
+    std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
     // Writes the group (a new one takes the next number); returns its number. One transaction.
     int save(person_group g, bool is_new);
     // Deletes the group and moves every later group down by one. One transaction.

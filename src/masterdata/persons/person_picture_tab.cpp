@@ -261,7 +261,7 @@ void person_screen::attachment_save() {
         const auto refusal = attachments_.save(stored_code(), r, attachments_grid_->text(r, QStringLiteral("path")),
                                                attachments_grid_->text(r, QStringLiteral("desc")));
         if (refusal)
-            prompts().message(this, refusal->message);
+            prompts().message(this, refusal->message());
         else
             prompts().notice(this, attachment_saved);
         attachments_grid_->setFocus();
@@ -289,8 +289,8 @@ void person_screen::attachment_copy_out(const QString& folder) {
             const std::optional<QString> path = attachments_.copy_out(stored_code(), r, folder);
             prompts().notice(this, path ? QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + *path
                                         : attachment_nothing_stored);
-        } catch (const attachment_refusal& e) {
-            prompts().notice(this, e.message);
+        } catch (const refusal& e) {
+            prompts().notice(this, e.message());
         }
     });
 }

@@ -30,6 +30,7 @@ struct person_item {
 struct person_member {
     QString sex, laghab, name, family, samat, inner_tel, tel_new;
     int radif = 0;
+    QString tel;  // the number's first column, written empty (`tel_new` holds the number)
 };
 
 // The columns of `file_person` that the person screens own, named as the table names them.
@@ -38,6 +39,7 @@ struct person_record {
     QString serial;
     QString date;
     QString name, family, laghab, sex, tob;
+    QString char_name;  // first character of the family name, kept for the suite's name lists
     int active = 1;
     int kharej = 0;
     int dollat = 0;

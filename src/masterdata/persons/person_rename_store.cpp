@@ -119,12 +119,12 @@ QString person_rename_store::normalise_code(const QString& typed, int width) {
     return pad_left_zeros(t, width);
 }
 
-std::optional<rename_refusal> person_rename_store::check(const rename_request& r) {
-    if (r.old_code.trimmed().isEmpty()) return rename_refusal{S(" شخص مشخص نشده است "), QStringLiteral("file_list")};
+std::optional<refusal> person_rename_store::check(const rename_request& r) {
+    if (r.old_code.trimmed().isEmpty()) return refusal(S(" شخص مشخص نشده است "), QStringLiteral("file_list"));
     if (r.code_mode && r.new_code.trimmed().isEmpty())
-        return rename_refusal{S(" كد شخص جهت جايگزيني مشخص نشده است ... "), QStringLiteral("mfile")};
+        return refusal(S(" كد شخص جهت جايگزيني مشخص نشده است ... "), QStringLiteral("mfile"));
     if (!r.code_mode && r.new_name.trimmed().isEmpty())
-        return rename_refusal{S(" نام شخص جهت جايگزيني مشخص نشده است ... "), QStringLiteral("mname")};
+        return refusal(S(" نام شخص جهت جايگزيني مشخص نشده است ... "), QStringLiteral("mname"));
     const auto exists = [&](const QString& where, db::binds values) {
         values.insert(values.begin(), ctx_.company);
         return c()
@@ -135,13 +135,13 @@ std::optional<rename_refusal> person_rename_store::check(const rename_request& r
     };
     if (r.code_mode) {
         if (exists(QStringLiteral("\"serial\" = ?"), {r.new_code.trimmed()}))
-            return rename_refusal{S(" كد جديد شخص قبلا تعريف شده ميباشد ... "), QStringLiteral("mfile")};
+            return refusal(S(" كد جديد شخص قبلا تعريف شده ميباشد ... "), QStringLiteral("mfile"));
     } else {
         const bool taken = r.kind == person_kind::legal
                                ? exists(QStringLiteral("\"family\" = ?"), {r.new_name.trimmed()})
                                : exists(QStringLiteral("\"name\" = ? AND \"family\" = ?"),
                                         {r.new_name.trimmed(), r.new_family.trimmed()});
-        if (taken) return rename_refusal{S(" نام جديد شخص قبلا تعريف شده ميباشد ... "), QStringLiteral("mname")};
+        if (taken) return refusal(S(" نام جديد شخص قبلا تعريف شده ميباشد ... "), QStringLiteral("mname"));
     }
     return std::nullopt;
 }

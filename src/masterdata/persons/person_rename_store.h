@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 #include "masterdata/persons/person_record.h"
 #include "masterdata/usage_check.h"
@@ -21,10 +22,6 @@ struct rename_request {
     QString new_family;        // name mode, natural persons
 };
 
-struct rename_refusal {
-    QString message;
-    QString focus;
-};
 
 class person_rename_store {
 public:
@@ -34,7 +31,7 @@ public:
     static QString normalise_code(const QString& typed, int width);
 
     // Checks 1 to 5 (missing values, code or name already defined); nullopt when they pass.
-    std::optional<rename_refusal> check(const rename_request& r);
+    std::optional<refusal> check(const rename_request& r);
     // The first approved request or final document naming the person; nullopt when free.
     std::optional<usage_hit> chk_exist(const QString& code);
     // Performs the change (after check, chk_exist and the confirmation) in one transaction.

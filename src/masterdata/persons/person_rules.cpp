@@ -38,6 +38,34 @@ QString display_name(const QString& family, const QString& name, const QString& 
     return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed()).simplified();
 }
 
+person_record stored_form(const person_record& r, person_kind kind) {
+    const bool natural = kind == person_kind::natural;
+    const QString blanks20(20, QLatin1Char(' '));
+    person_record s = r;
+    s.kind = kind;
+    for (QString* t : {&s.serial, &s.name, &s.family, &s.laghab, &s.sex, &s.tob, &s.shenaseh, &s.economy, &s.sabat,
+                       &s.person, &s.nagsh, &s.address, &s.post_code, &s.ostan, &s.city, &s.mantageh, &s.nahiyeh,
+                       &s.tabag, &s.shoghol, &s.artabat, &s.faliat, &s.bakhsh, &s.mobile, &s.fax1, &s.fax2, &s.fax3,
+                       &s.e_mail, &s.internet, &s.attach, &s.hasab, &s.person_sale})
+        *t = t->trimmed();
+    s.char_name = char_name_of(s.family);
+    s.active = r.active ? 1 : 0;
+    s.kharej = r.kharej ? 1 : 0;
+    s.dollat = natural ? 0 : (r.dollat ? 1 : 0);
+    if (natural) {
+        s.sabat.clear();
+        s.faliat = blanks20;
+        s.bakhsh = blanks20;
+    } else {
+        s.name.clear();
+        s.sex.clear();
+        s.person.clear();
+        s.shoghol = blanks20;
+    }
+    if (s.atabar_date.isEmpty()) s.atabar_date = empty_date;
+    return s;
+}
+
 qint64 leading_number(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*(-?\\d+)"));
     const auto m = re.match(text);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "library/refusal.h"
 #include "masterdata/persons/person_record.h"
 
 // Rules of person records without SQL: code form, names, the kind codes each kind of person
@@ -34,6 +35,11 @@ QString char_name_of(const QString& family);
 // Family name, first name and title joined by single blanks.
 QString display_name(const QString& family, const QString& name, const QString& laghab);
 
+// A person as its kind stores it: every text trimmed, `char_name` from the family name, the
+// other kind's columns empty (and its three lists as 20 blanks), the empty credit date as the
+// empty date text.
+person_record stored_form(const person_record& r, person_kind kind);
+
 // The number at the start of a text ("12\tنام" gives 12; 0 when the text does not begin with one).
 qint64 leading_number(const QString& text);
 // An amount typed with thousands separators and at most two decimals, as whole rials (0 when empty).
@@ -48,14 +54,6 @@ bool is_digits(const QString& text);
 bool is_phone_number(const QString& text);
 // The most contact persons a legal person can keep (`file_person_member.radif` is one byte).
 constexpr int max_members = 256;
-
-// A refusal of a check before saving: the message, the field to focus and, for a duplicate
-// code, the next free code to put into the code box.
-struct save_refusal {
-    QString message;
-    QString focus;
-    QString next_code;
-};
 
 // Message texts (with their blanks as the screens show them).
 namespace text {

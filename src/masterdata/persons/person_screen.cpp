@@ -157,19 +157,15 @@ bool person_screen::load_record(const QString& code) {
 }
 
 bool person_screen::chk_sanad() {
-    if (const std::optional<save_refusal> typed = check_typed()) {
-        prompts().message(this, typed->message);
-        focus_field(typed->focus);
-        return false;
-    }
-    person_record r = read_fields();
-    const std::optional<save_refusal> refusal = store_.chk_sanad(r, adding() ? nullptr : &shown_);
-    edits_.value(QStringLiteral("mserial"))->setText(r.serial);  // padded by the check
-    if (!refusal) return true;
-    prompts().message(this, refusal->message);
-    if (!refusal->next_code.isEmpty()) edits_.value(QStringLiteral("mserial"))->setText(refusal->next_code);
-    focus_field(refusal->focus);
-    return false;
+    // Refusals go through the guarded handler: the message, then the focus on the control named.
+    return guarded(QStringLiteral("m_update"), [this] {
+        if (const std::optional<refusal> typed = check_typed()) throw *typed;
+        person_record r = read_fields();
+        const std::optional<refusal> refused = store_.chk_sanad(r, adding() ? nullptr : &shown_);
+        // The check pads the code, or puts the next free code in place of a code taken.
+        edits_.value(QStringLiteral("mserial"))->setText(r.serial);
+        if (refused) throw *refused;
+    });
 }
 
 bool person_screen::chk_exist() {

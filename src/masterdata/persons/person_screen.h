@@ -131,7 +131,7 @@ private:
 
     person_record read_fields() const;
     // The typed values that must be numbers or digits; a refusal names the field.
-    std::optional<save_refusal> check_typed() const;
+    std::optional<refusal> check_typed() const;
     void fill_attachments();
     person_filter read_filter() const;
     // Moves the result list's current row to the person with this code.

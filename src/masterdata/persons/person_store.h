@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "library/table_map.h"
 #include "masterdata/master_context.h"
 #include "masterdata/persons/person_record.h"
 #include "masterdata/persons/person_rules.h"
@@ -41,7 +42,7 @@ public:
 
     // The checks before saving, in their order. `shown` is the stored person being changed
     // (nullptr for a new person). Pads `r.serial` when it checks the code. nullopt: may save.
-    std::optional<save_refusal> chk_sanad(person_record& r, const person_record* shown);
+    std::optional<refusal> chk_sanad(person_record& r, const person_record* shown);
 
     // The first use of the code in the suite (documents, lists, groups); nullopt when free.
     std::optional<usage_hit> chk_exist(const QString& code);
@@ -71,7 +72,7 @@ private:
     db::connection& c() { return *ctx_.conn; }
     bool has_column(const QString& column);
     bool has_table(const QString& table);
-    QHash<QString, QVariant> owned_values(const person_record& r, const QString& code, const QString& date);
+    const table_map<person_record>& map();
     void write_satellites(const person_record& r, const QString& code);
     void delete_satellites(const QString& code);
     std::optional<QString> any_code(const QString& sql, const db::binds& values);
@@ -80,6 +81,7 @@ private:
     person_kind kind_;
     QHash<QString, bool> columns_;  // catalogue answers, read once per store
     QHash<QString, bool> tables_;
+    std::optional<table_map<person_record>> map_;  // built on first use from the table's columns
 };
 
 // The usage lookups of a person code, in the order the check runs them.

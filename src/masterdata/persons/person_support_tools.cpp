@@ -42,8 +42,8 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
                     legal_person_support(master_context::from(session()), session().program_folder).read_numbers();
                 phones_->clear_rows();
                 for (const number_row& r : rows) phones_->add_row({r.number, r.place});
-            } catch (const support_refusal& e) {
-                prompts().message(this, e.message);
+            } catch (const refusal& e) {
+                prompts().message(this, e.message());
             }
         });
     });
@@ -52,8 +52,8 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
             try {
                 prompts().notice(this, legal_person_support(master_context::from(session()), session().program_folder)
                                            .export_numbers_xml(numbers(), session().export_folder));
-            } catch (const support_refusal& e) {
-                prompts().notice(this, e.message);
+            } catch (const refusal& e) {
+                prompts().notice(this, e.message());
             }
         });
     });
@@ -68,8 +68,8 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
                 prompts().notice(this, QStringLiteral(" فايل ") +
                                            QDir(session().program_folder).filePath(QStringLiteral("input_fax.txt")) +
                                            QStringLiteral(" ايجاد گرديد "));
-            } catch (const support_refusal& e) {
-                prompts().notice(this, e.message);
+            } catch (const refusal& e) {
+                prompts().notice(this, e.message());
             }
         });
     });

@@ -40,10 +40,10 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
     for (int i = 0; i < 70000; ++i) bytes.append(char(i % 256));
     const QString pdf = write_file("قرارداد.pdf", bytes);
 
-    EXPECT_EQ(natural.save("00012", 0, "", "")->message, QStringLiteral(" مسير مشخص نشده است ....  "));
-    EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message,
+    EXPECT_EQ(natural.save("00012", 0, "", "")->message(), QStringLiteral(" مسير مشخص نشده است ....  "));
+    EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message(),
               QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
-    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message,
+    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message(),
               QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
 
     EXPECT_FALSE(natural.save("00012", 0, " " + pdf + " ", " قرارداد "));
@@ -130,7 +130,7 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     EXPECT_FALSE(tools.tools_visible());
     write_file("korvand.txt", "");
     EXPECT_TRUE(tools.tools_visible());
-    EXPECT_THROW(tools.delete_number_everywhere("021-1", {}), support_refusal);
+    EXPECT_THROW(tools.delete_number_everywhere("021-1", {}), refusal);
     EXPECT_EQ(count(conn(), "file_person_tel"), 3);
     EXPECT_EQ(tools.delete_number_everywhere(" 021-1 ", {file_delete_right}), 2);
     EXPECT_EQ(count(conn(), "file_person_tel"), 1);
@@ -144,7 +144,7 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     QFile f(QDir(database().folder()).filePath("input_fax.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("b,555\n"));
-    EXPECT_THROW(tools.read_numbers(), support_refusal);
+    EXPECT_THROW(tools.read_numbers(), refusal);
     write_file("tel.txt", "111\n222\n");
     EXPECT_EQ(tools.read_numbers().size(), 2u);
 }

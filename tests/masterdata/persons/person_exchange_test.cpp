@@ -97,8 +97,8 @@ TEST_P(person_exchange_test, refusals_leave_the_database_unchanged) {
     const auto message_of = [&](const std::function<void()>& f) {
         try {
             f();
-        } catch (const exchange_error& e) {
-            return e.message;
+        } catch (const refusal& e) {
+            return e.message();
         }
         return QString();
     };

@@ -53,7 +53,7 @@ TEST_P(person_rename_test, new_code_box_takes_the_leading_number_zero_filled) {
 
 TEST_P(person_rename_test, a_code_change_rewrites_every_table_in_one_transaction) {
     person_rename_store s = store();
-    EXPECT_EQ(s.check(code_change("5"))->message, QStringLiteral(" كد جديد شخص قبلا تعريف شده ميباشد ... "));
+    EXPECT_EQ(s.check(code_change("5"))->message(), QStringLiteral(" كد جديد شخص قبلا تعريف شده ميباشد ... "));
     ASSERT_FALSE(s.check(code_change("9")));
     ASSERT_FALSE(s.chk_exist("00005"));
     s.apply(code_change("9"));
@@ -101,7 +101,7 @@ TEST_P(person_rename_test, a_name_change_rewrites_the_person_row_only) {
     r.old_display_name = "رضايي علي";
     r.new_name = "علي";
     r.new_family = "رضايي";
-    EXPECT_EQ(store().check(r)->message, QStringLiteral(" نام جديد شخص قبلا تعريف شده ميباشد ... "));
+    EXPECT_EQ(store().check(r)->message(), QStringLiteral(" نام جديد شخص قبلا تعريف شده ميباشد ... "));
     r.new_family = "  ظريف ";
     ASSERT_FALSE(store().check(r));
     store().apply(r);

@@ -132,14 +132,15 @@ TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
     for (const auto& c : cases) {
         person_record r = persons_test::person("9", "حسن", "کريمي");
         c.edit(r);
-        const std::optional<save_refusal> refusal = n.chk_sanad(r, nullptr);
+        const std::optional<refusal> refusal = n.chk_sanad(r, nullptr);
         ASSERT_TRUE(refusal) << c.label;
-        EXPECT_EQ(refusal->message, c.expect_start) << c.label;
-        EXPECT_EQ(refusal->focus, c.focus) << c.label;
+        EXPECT_EQ(refusal->message(), c.expect_start) << c.label;
+        EXPECT_EQ(refusal->focus(), c.focus) << c.label;
     }
     // The duplicate code proposes the next free code.
     person_record dup = persons_test::person("2", "حسن", "کريمي");
-    EXPECT_EQ(n.chk_sanad(dup, nullptr)->next_code, "00003");
+    EXPECT_TRUE(n.chk_sanad(dup, nullptr));
+    EXPECT_EQ(dup.serial, "00003");  // the code box is given the next free code
 
     // Blanks-only mobile is empty; typed 42 becomes 00042.
     person_record ok = persons_test::person("42", "حسن", "کريمي");
@@ -154,13 +155,13 @@ TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
 
     // Legal persons: the name is the family alone and national and economic codes are not checked.
     person_record f2 = persons_test::person("3", "", "شرکت البرز", person_kind::legal);
-    EXPECT_EQ(l.chk_sanad(f2, nullptr)->message, text::name_taken(person_kind::legal));
+    EXPECT_EQ(l.chk_sanad(f2, nullptr)->message(), text::name_taken(person_kind::legal));
     person_record f3 = persons_test::person("3", "", "شرکت ديگر", person_kind::legal);
     f3.shenaseh = "111";
     f3.economy = "E1";
     EXPECT_FALSE(l.chk_sanad(f3, nullptr));
     person_record f4 = persons_test::person("3", "", "", person_kind::legal);
-    EXPECT_EQ(l.chk_sanad(f4, nullptr)->message, text::name_missing(person_kind::legal));
+    EXPECT_EQ(l.chk_sanad(f4, nullptr)->message(), text::name_missing(person_kind::legal));
 }
 
 TEST_P(person_store_test, a_code_taken_meanwhile_is_refused_inside_the_save) {
@@ -190,7 +191,7 @@ TEST_P(person_store_test, a_code_change_of_an_unused_person_moves_its_satellites
 TEST_P(person_store_test, legal_persons_keep_their_contact_persons) {
     person_store l = legal();
     person_record f = persons_test::person("1", "", "شرکت نمونه", person_kind::legal);
-    f.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0}, {{}, {}, {}, {}, {}, {}, {}, 1}};
+    f.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0, {}}, {{}, {}, {}, {}, {}, {}, {}, 1, {}}};
     f.sabat = "123";
     f.shoghol = "ignored";
     add(l, f);
@@ -295,6 +296,19 @@ TEST_P(person_store_test, sales_agent_goes_into_every_listed_person_of_the_kind)
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
 }
 
+TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
+    persons_test::set_width(conn(), 2);
+    person_store n = natural(), l = legal();
+    add(n, persons_test::person("99", "a", "a"));
+    person_record firm = persons_test::person("99", "", "b", person_kind::legal);
+    const std::optional<refusal> r = l.chk_sanad(firm, nullptr);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message(), QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"));
+    person_record person = persons_test::person("99", "c", "c");
+    EXPECT_EQ(n.chk_sanad(person, nullptr)->message(),
+              QStringLiteral(" كد شخص قبلا ثبت شده است ") + "\r\r" + QStringLiteral(" كد شخص يک شماره اضافه ميگردد "));
+}
+
 TEST_P(person_store_test, a_typed_creation_date_is_kept_and_contacts_beyond_256_are_refused) {
     person_store n = natural(), l = legal();
     person_record dated = persons_test::person("1", "a", "a");
@@ -307,7 +321,7 @@ TEST_P(person_store_test, a_typed_creation_date_is_kept_and_contacts_beyond_256_
     EXPECT_EQ(n.load("00002")->date, "1403/05/20");  // today, when none was typed
 
     person_record firm = persons_test::person("3", "", "c", person_kind::legal);
-    for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i});
+    for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i, ""});
     EXPECT_THROW(add(l, firm), masterdata::master_refusal);
     EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00003'"), 0);
     firm.members.pop_back();
