@@ -19,8 +19,8 @@ namespace fields {
 namespace {
 
 [[noreturn]] void unknown_kind(QWidget* w) {
-    throw std::logic_error("field binding: control " + w->objectName().toStdString() +
-                           " of class " + std::string(w->metaObject()->className()) + " holds no value");
+    throw std::logic_error("field binding: control " + w->objectName().toStdString() + " of class " +
+                           std::string(w->metaObject()->className()) + " holds no value");
 }
 
 QString not_a_number_text(const QString& typed) {

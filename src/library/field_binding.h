@@ -126,7 +126,8 @@ private:
         b.load = [m, format](QWidget* w, const R& r) { fields::put_number(w, QString::number(r.*m), format); };
         b.read = [m](QWidget* w, R& r) {
             const qint64 v = fields::take_units(w, 0);
-            if constexpr (sizeof(I) < sizeof(qint64)) fields::check_range(w, v, qint64(std::numeric_limits<I>::min()), qint64(std::numeric_limits<I>::max()));
+            if constexpr (sizeof(I) < sizeof(qint64))
+                fields::check_range(w, v, qint64(std::numeric_limits<I>::min()), qint64(std::numeric_limits<I>::max()));
             r.*m = I(v);
         };
         return add(std::move(b));

@@ -15,9 +15,10 @@ QString q(db::connection& c, const char* name) {
 // A company's setup row with `active` = 1 restricts its list to active rows.
 bool setup_restricts(db::connection& c, const char* setup, int company) {
     if (!c.table_exists(QString::fromLatin1(setup))) return false;
-    const QVariant v =
-        c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(c, "active"), q(c, setup), q(c, "company")), 1),
-                 {company});
+    const QVariant v = c.scalar(
+        c.sql().limit(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(q(c, "active"), q(c, setup), q(c, "company")), 1),
+        {company});
     return v.isValid() && !v.isNull() && v.toInt() == 1;
 }
 
@@ -37,15 +38,24 @@ db::row_set accounts(db::connection& c, int company, int level) {
 std::vector<lookup_kind> builtin_lookup_kinds() {
     const auto S = [](const char* s) { return QString::fromUtf8(s); };
     std::vector<lookup_kind> k;
-    k.push_back({S("list_hasab_moein"), S("hasab_moein"), S("hasab_hasab"),
-                 [](db::connection& c, int company) { return accounts(c, company, 4); },
-                 {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("taf_ok"), S("تفصيلي پذير"), 80}},
-                 S("number"), S("number")});
-    k.push_back({S("list_hasab_taf"), S("hasab_taf"), S("hasab_hasab"),
+    k.push_back(
+        {S("list_hasab_moein"),
+         S("hasab_moein"),
+         S("hasab_hasab"),
+         [](db::connection& c, int company) { return accounts(c, company, 4); },
+         {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("taf_ok"), S("تفصيلي پذير"), 80}},
+         S("number"),
+         S("number")});
+    k.push_back({S("list_hasab_taf"),
+                 S("hasab_taf"),
+                 S("hasab_hasab"),
                  [](db::connection& c, int company) { return accounts(c, company, 5); },
                  {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}},
-                 S("number"), S("number")});
-    k.push_back({S("list_center"), S("center"), S("center"),
+                 S("number"),
+                 S("number")});
+    k.push_back({S("list_center"),
+                 S("center"),
+                 S("center"),
                  [](db::connection& c, int company) {
                      return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
                                         .arg(q(c, "center_name"), q(c, "center_code"), q(c, "center"), q(c, "company"),
@@ -53,8 +63,11 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                                     {company});
                  },
                  {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
-                 S("center_name"), S("center_code")});
-    k.push_back({S("list_projeh"), S("projeh"), S("projeh"),
+                 S("center_name"),
+                 S("center_code")});
+    k.push_back({S("list_projeh"),
+                 S("projeh"),
+                 S("projeh"),
                  [](db::connection& c, int company) {
                      return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?%5 ORDER BY %1")
                                         .arg(q(c, "projeh_name"), q(c, "projeh_code"), q(c, "projeh"), q(c, "company"),
@@ -62,8 +75,11 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                                     {company});
                  },
                  {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},
-                 S("projeh_name"), S("projeh_code")});
-    k.push_back({S("list_file_person"), S("file_person"), S("file_person"),
+                 S("projeh_name"),
+                 S("projeh_code")});
+    k.push_back({S("list_file_person"),
+                 S("file_person"),
+                 S("file_person"),
                  [](db::connection& c, int company) {
                      return c.query(
                          QStringLiteral("SELECT %1, trim(trim(%2) || ' ' || trim(%3) || ' ' || trim(%4)) AS %3, %5, %6 "
@@ -73,18 +89,26 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                                   active_only(c, "file_setup", company)),
                          {company});
                  },
-                 {{S("serial"), S("كد"), 80}, {S("name"), S("نام"), 220}, {S("no_person"), S("نوع"), 60, false},
+                 {{S("serial"), S("كد"), 80},
+                  {S("name"), S("نام"), 220},
+                  {S("no_person"), S("نوع"), 60, false},
                   {S("char_name"), S("نام اختصاري"), 100}},
-                 S("name"), S("serial")});
-    k.push_back({S("list_stock"), S("stock"), S("stock_stock"),
+                 S("name"),
+                 S("serial")});
+    k.push_back({S("list_stock"),
+                 S("stock"),
+                 S("stock_stock"),
                  [](db::connection& c, int company) {
                      return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
                                         .arg(q(c, "name"), q(c, "serial"), q(c, "stock_stock"), q(c, "company")),
                                     {company});
                  },
                  {{S("name"), S("نام انبار"), 180}, {S("serial"), S("كد انبار"), 60}},
-                 S("name"), S("serial")});
-    k.push_back({S("list_part"), S("stock_part"), S("stock_part"),
+                 S("name"),
+                 S("serial")});
+    k.push_back({S("list_part"),
+                 S("stock_part"),
+                 S("stock_part"),
                  [](db::connection& c, int company) {
                      return c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? ORDER BY %1")
                                         .arg(q(c, "name"), q(c, "number"), q(c, "unit"), q(c, "tabag"), q(c, "band"),
@@ -98,7 +122,8 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                   {S("band"), S("گروه"), 80, false},
                   {S("active"), QString(), 0, false},
                   {S("khadamat"), QString(), 0, false}},
-                 S("name"), S("number")});
+                 S("name"),
+                 S("number")});
     return k;
 }
 

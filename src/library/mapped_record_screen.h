@@ -168,13 +168,13 @@ private:
             where << code + compare;
             b.push_back(value.trimmed());
         }
-        const QVariant v = cn.scalar(
-            cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 %5")
-                               .arg(cn.sql().quote(code_column_), cn.sql().quote(map_.table()),
-                                    where.join(QStringLiteral(" AND ")), code,
-                                    descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
-                           1),
-            b);
+        const QVariant v =
+            cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 %5")
+                                         .arg(cn.sql().quote(code_column_), cn.sql().quote(map_.table()),
+                                              where.join(QStringLiteral(" AND ")), code,
+                                              descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                                     1),
+                      b);
         if (!v.isValid() || v.isNull()) return std::nullopt;
         return v.toString().trimmed();
     }

@@ -1,5 +1,4 @@
 #include "library/record_screen.h"
-#include "library/mapped_record_screen.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,6 +14,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -23,10 +23,9 @@ namespace {
 const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
 // Asked before another record replaces edits that were not saved.
 const QString drop_edits_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
-}
+}  // namespace
 
-record_screen::record_screen(session_state& session, QString update_right, QString delete_right,
-                                       QWidget* parent)
+record_screen::record_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
     : QWidget(parent),
       session_(session),
       update_right_(std::move(update_right)),
@@ -255,7 +254,6 @@ bool record_screen::may_close_at_exit() {
     return active_prompts().yes_no(this, unsaved_question);
 }
 
-
 void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column) {
     tabs_ = tabs;
     entry_ = entry;
@@ -267,8 +265,7 @@ void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data
         if (tabs_->currentWidget() != entry_ && list_->row_count() == 0)
             guarded(QStringLiteral("list"), [this] { refresh_list(); });
     });
-    connect(grid, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& at) { open_from_list(at.row()); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) { open_from_list(at.row()); });
 }
 
 void record_screen::refresh_list() {

@@ -12,7 +12,10 @@
 // Moving an area's own refusal struct onto it: delete the struct, throw
 // `refusal(text, control)` where it was thrown, and catch nothing in the screen: run the handler
 // through `guarded(this, source, work)`. Code that must still tell the kinds apart may derive a
-// type from `refusal`.
+// type from `refusal`. The structs that move onto it: user_refusal (session/user_store.h),
+// own_data_refusal (session/own_data_store.h), kharid_setup_refusal (masterdata/base_data/
+// kharid_setup_tools.h), and in masterdata/persons save_refusal, group_refusal,
+// support_refusal, rename_refusal and attachment_refusal.
 
 #include <QString>
 #include <stdexcept>

@@ -9,7 +9,9 @@
 // after a refusal or a failure, true when the work ran to its end. Never throws.
 //
 // Moving an area's own guarded copy onto it: replace the body of the copy by a call to
-// `guarded(screen, source, work)`, or call it directly.
+// `guarded(screen, source, work)`, or call it directly (the copies: masterdata/base_data/
+// cost_setup.cpp, schema/admin/admin_prompts.h; library/error_handler.h's run_guarded stays for
+// work that has no screen and no refusal).
 
 #include <QString>
 #include <functional>

@@ -44,20 +44,20 @@ qint64 read_units(const QVariant& v, int decimals, const QString& column) {
     }
     const auto u = parse_units(text, decimals, true);
     if (!u)
-        throw std::runtime_error(QStringLiteral("column %1 holds \"%2\", which is not a number").arg(column, text)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("column %1 holds \"%2\", which is not a number").arg(column, text).toStdString());
     return *u;
 }
 
 QString select_expression(const db::dialect& d, const QString& column, field_kind kind) {
     const QString q = d.quote(column);
     switch (kind) {
-    case field_kind::money:
-    case field_kind::quantity:
-    case field_kind::rate:
-        return QStringLiteral("CAST(%1 AS TEXT) AS %1").arg(q);
-    default:
-        return q;
+        case field_kind::money:
+        case field_kind::quantity:
+        case field_kind::rate:
+            return QStringLiteral("CAST(%1 AS TEXT) AS %1").arg(q);
+        default:
+            return q;
     }
 }
 

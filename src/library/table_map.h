@@ -227,9 +227,9 @@ public:
     }
     // The row named by the scope values and the key values (in declaration order).
     std::optional<R> find(db::connection& cn, const db::binds& identity) const {
-        const db::row_set rows = cn.query(
-            cn.sql().limit(select_sql(cn.sql()) + QStringLiteral(" WHERE ") + identity_condition(cn.sql()), 1),
-            identity);
+        const db::row_set rows =
+            cn.query(cn.sql().limit(select_sql(cn.sql()) + QStringLiteral(" WHERE ") + identity_condition(cn.sql()), 1),
+                     identity);
         if (rows.empty()) return std::nullopt;
         return read(rows, 0);
     }
@@ -290,8 +290,7 @@ private:
         const QString col = c.name;
         c.bind = [m](const R& r) { return fields::bind_value(r.*m); };
         c.read = [m, col](R& r, const QVariant& v) {
-            r.*m = fields::number_traits<T>::from_units(
-                fields::read_units(v, fields::number_traits<T>::decimals, col));
+            r.*m = fields::number_traits<T>::from_units(fields::read_units(v, fields::number_traits<T>::decimals, col));
         };
         return add(std::move(c));
     }

@@ -9,7 +9,10 @@
 // its own `prompts()` (or keep `prompts()` as a one-line forwarder, as masterdata's
 // screen_prompts.h does), replace `confirm` by `yes_no`, and let the area's tests use
 // `scripted_prompts` instead of their own copy. What is not a message or a question (opening a
-// screen modally, picking a folder, choosing a font) stays in the area's own interface.
+// screen modally, picking a folder, choosing a font) stays in the area's own interface. The
+// interfaces that move onto this one: session/session_prompts.h, shell/shell_prompts.h (its
+// message, notice and confirm), schema/admin/admin_prompts.h (message, confirm and error) and
+// the prompts handed to shell/tittle_report.h.
 
 #include <QString>
 #include <exception>

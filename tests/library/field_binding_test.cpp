@@ -45,9 +45,7 @@ struct item_screen : QWidget {
         make(new QLineEdit, "small");
         make(new QCheckBox, "active");
     }
-    QString text(const char* name) const {
-        return fields::take_text(findChild<QWidget*>(QString::fromLatin1(name)));
-    }
+    QString text(const char* name) const { return fields::take_text(findChild<QWidget*>(QString::fromLatin1(name))); }
     void type(const char* name, const QString& t) { findChild<QLineEdit*>(QString::fromLatin1(name))->setText(t); }
 };
 

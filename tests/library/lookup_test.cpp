@@ -1,9 +1,8 @@
-#include "library/lookup_binding.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "library/account_queries.h"
+#include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
@@ -18,8 +17,9 @@ namespace {
 const QString not_in_list = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 db::row_set sample_rows() {
-    return db::row_set({QStringLiteral("name"), QStringLiteral("serial")},
-                       {{QStringLiteral("مركزي"), QStringLiteral("001")}, {QStringLiteral("فرعي "), QStringLiteral("002")}});
+    return db::row_set(
+        {QStringLiteral("name"), QStringLiteral("serial")},
+        {{QStringLiteral("مركزي"), QStringLiteral("001")}, {QStringLiteral("فرعي "), QStringLiteral("002")}});
 }
 
 TEST(lookup_list_check, a_value_must_be_one_of_the_list_entries) {
@@ -50,8 +50,13 @@ TEST(lookup_catalogue, holds_the_shared_kinds_and_takes_an_areas_own) {
         EXPECT_FALSE(kind->display_column.isEmpty()) << k;
     }
     lookup_catalogue own;
-    own.add({QStringLiteral("list_x"), {}, {}, [](db::connection&, int) { return sample_rows(); }, {},
-             QStringLiteral("name"), {}});
+    own.add({QStringLiteral("list_x"),
+             {},
+             {},
+             [](db::connection&, int) { return sample_rows(); },
+             {},
+             QStringLiteral("name"),
+             {}});
     EXPECT_EQ(own.find(QStringLiteral("list_x"))->value(), QStringLiteral("name"));
     EXPECT_FALSE(own.find(QStringLiteral("list_stock")));
 }
@@ -154,7 +159,8 @@ TEST_P(lookup_db_test, a_grid_drop_down_follows_its_kind_and_refuses_a_cell_not_
     EXPECT_EQ(list.value_column(), QStringLiteral("serial"));
     int found = -1;
     bool blanked = false;
-    require_in_list(&list, QStringLiteral("serial"), &screen, [&](int p) { found = p; }, [&] { blanked = true; });
+    require_in_list(
+        &list, QStringLiteral("serial"), &screen, [&](int p) { found = p; }, [&] { blanked = true; });
     EXPECT_FALSE(list.validate(QStringLiteral("002")));
     EXPECT_EQ(prompts_.messages, QStringList{not_in_list});
 

@@ -2,14 +2,13 @@
 // and its rules, on the schema's own `tolid_machine` table: it adds, edits, navigates, refuses
 // bad numbers and deletes on both back-ends.
 
-#include "library/mapped_record_screen.h"
-
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/mapped_record_screen.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
@@ -158,7 +157,8 @@ TEST_P(record_screen_test, adds_records_and_walks_them_in_code_order) {
     click("m_cancel");
     EXPECT_FALSE(screen_->has_unsaved_edits());
 
-    add(QStringLiteral("M-20"), QStringLiteral("پرس"), QStringLiteral("1,500"), QStringLiteral("9,007,199,254,740,993"));
+    add(QStringLiteral("M-20"), QStringLiteral("پرس"), QStringLiteral("1,500"),
+        QStringLiteral("9,007,199,254,740,993"));
     add(QStringLiteral("M-10"), QStringLiteral("برش"), QStringLiteral("20"), QStringLiteral("0"));
     add(QStringLiteral("M-30"), QStringLiteral("رنگ"), QStringLiteral("30"), QStringLiteral("12"));
     EXPECT_EQ(prompts_.notices.count(QStringLiteral(" ذخيره شد ")), 3);

@@ -57,7 +57,8 @@ TEST(screen_guard, other_failures_go_to_the_error_handler_with_screen_and_source
     tabbed_screen s;
     EXPECT_FALSE(guarded(&s.screen, QStringLiteral("m_delete"), [] { throw std::runtime_error("disk"); }));
     EXPECT_FALSE(guarded(&s.screen, QStringLiteral("m_next"), [] { throw 42; }));
-    EXPECT_EQ(p.errors, (QStringList{QStringLiteral("sample_screen.m_delete"), QStringLiteral("sample_screen.m_next")}));
+    EXPECT_EQ(p.errors,
+              (QStringList{QStringLiteral("sample_screen.m_delete"), QStringLiteral("sample_screen.m_next")}));
     EXPECT_TRUE(p.messages.isEmpty());
     EXPECT_TRUE(guarded(&s.screen, QStringLiteral("m_first"), [] {}));
     EXPECT_EQ(p.errors.size(), 2);

@@ -175,8 +175,9 @@ TEST_P(table_map_test, scope_and_key_name_one_row_for_update_select_and_delete) 
 TEST_P(table_map_test, values_stored_by_other_writers_are_read_exactly) {
     // Written as numbers by SQL rather than by the map: a money column with a fraction of a rial
     // (rounded half to even), a narrow rate stored as a number.
-    conn().exec(QStringLiteral("INSERT INTO map_sample (code, amount, qty, fee, company, active) "
-                               "VALUES ('C', 2.5, 0.1, 0.3, 1, NULL)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO map_sample (code, amount, qty, fee, company, active) "
+                       "VALUES ('C', 2.5, 0.1, 0.3, 1, NULL)"));
     const sample back = *map_of(owned).find(conn(), {1, QStringLiteral("C")});
     EXPECT_EQ(back.amount, record_money::from_rials(2));
     EXPECT_EQ(back.qty, record_quantity::from_units(100000));

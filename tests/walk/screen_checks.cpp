@@ -309,10 +309,12 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
         QRect clip = content->rect();
         QString cut_by;
         const QWidget* child = w;
+        bool scrolled = false;  // inside a scroll area: what its viewport hides is reached by scrolling
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-            if (is_scroll_viewport(p)) break;
+            if (is_scroll_viewport(p)) scrolled = true;
             const QRect pr = p == content ? content->rect() : rect_in(p, content);
-            if (cut_by.isEmpty() && !pr.contains(rect_in(child, content)) && !rect_in(child, content).isEmpty())
+            if (!scrolled && cut_by.isEmpty() && !pr.contains(rect_in(child, content)) &&
+                !rect_in(child, content).isEmpty())
                 cut_by = p == content ? QStringLiteral("the window") : control_name(p);
             clip &= pr;
             if (p == content) break;

@@ -69,9 +69,10 @@ const QString company_name = QStringLiteral("شرکت نمونه");
 const QString user_name = QStringLiteral("مدير");
 const QString user_password = QStringLiteral("12345");
 
-// Waits: a window that a click opens appears within this time on any sane machine.
-constexpr int open_ms = 30000;
-constexpr int close_ms = 10000;
+// Waits: a window that a click opens appears within this time even on a machine busy with
+// other builds; a wait that is met returns at once, so only a stuck walk waits this long.
+constexpr int open_ms = 120000;
+constexpr int close_ms = 60000;
 
 struct screen_record {
     int number;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/master_data_screen.h"
@@ -63,16 +64,14 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
         users_->setFocus();
     });
     set_dates(s.today, s.today);
-    try {
+    guarded(this, QStringLiteral("load"), [&] {
         const db::row_set users = company_users(*s.conn, s.company);
         for (int i = 0; i < users.record_count(); ++i)
             if (users_->findText(users.value_at(i, 1).toString().trimmed()) < 0)
                 users_->addItem(users.value_at(i, 1).toString().trimmed(), users.value_at(i, 0));
         users_->setCurrentIndex(-1);
         users_->setEditText(QString());
-    } catch (...) {
-        prompts().error(this, std::current_exception(), objectName());
-    }
+        });
 }
 
 void activity_log_screen::set_dates(const QString& from, const QString& to) {
@@ -87,14 +86,12 @@ void activity_log_screen::choose_user(const QString& name) {
 
 void activity_log_screen::calc() {
     begin_busy();
-    try {
+    guarded(this, QStringLiteral("m_calc"), [&] {
         std::optional<int> user;
         if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0)
             user = users_->currentData().toInt();
         grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
-    }
+        });
     end_busy();
 }
 

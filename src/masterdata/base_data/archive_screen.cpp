@@ -1,6 +1,5 @@
 #include "masterdata/base_data/archive_screen.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,7 +7,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -18,16 +16,9 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 
 namespace masterdata::base_data {
-
-QByteArray archive_bitmap(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP");
-    return bytes;
-}
 
 namespace {
 
@@ -155,9 +146,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
 
     auto* picture = new QWidget;
     auto* pv = new QVBoxLayout(picture);
-    view_ = new QLabel(picture);
+    view_ = new widgets::picture_panel(picture);
     view_->setObjectName(QStringLiteral("ImgEdit1"));
-    view_->setAlignment(Qt::AlignCenter);
     view_->setMinimumSize(320, 240);
     pv->addWidget(view_, 1);
     auto* pb = new QHBoxLayout;
@@ -340,9 +330,7 @@ void archive_screen::show_picture(int radif) {
     guarded(QStringLiteral("ImgEdit1"), [this, radif] {
         const auto bytes = pictures_.picture(shown_serial(), radif);
         if (!bytes) return;
-        QImage image;
-        image.loadFromData(*bytes);
-        view_->setPixmap(QPixmap::fromImage(image));
+        view_->set_bytes(*bytes);
         view_bytes_ = *bytes;
         picture_radif_ = radif;
     });
@@ -370,8 +358,9 @@ void archive_screen::previous_picture() {
 }
 
 void archive_screen::set_view(const QImage& image) {
-    view_->setPixmap(QPixmap::fromImage(image));
-    view_bytes_ = archive_bitmap(image);
+    // Stored as the archive keeps its pictures: a bitmap with an 8-bit palette.
+    view_->set_image(image);
+    view_bytes_ = view_->encoded("BMP", true);
 }
 
 void archive_screen::store_picture() {

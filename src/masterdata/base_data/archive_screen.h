@@ -14,12 +14,10 @@ class QTabWidget;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class picture_panel;
 }  // namespace widgets
 
 namespace masterdata::base_data {
-
-// An image as the archive stores it: a Windows bitmap file with an 8-bit palette, uncompressed.
-QByteArray archive_bitmap(const QImage& image);
 
 // The miscellaneous-documents archive `sale_nameh` / `kharid_nameh`: the record, search, list,
 // picture and text tabs.
@@ -73,7 +71,7 @@ private:
     QLineEdit *serial1_, *serial2_, *mozoh1_, *tabag1_, *band1_, *place1_, *attach1_;
     widgets::jalali_date_edit *date1_, *date2_, *baygan1_, *baygan2_;
     widgets::data_grid* list_;
-    QLabel* view_;
+    widgets::picture_panel* view_;
     QByteArray view_bytes_;  // the picture the view shows, as stored or as it would be stored
     int picture_radif_ = 0;
     int pictures_serial_ = 0;

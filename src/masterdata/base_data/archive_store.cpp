@@ -21,9 +21,6 @@ bool date_given(const QString& d) {
 QString audit_table(archive_side s) {
     return s == archive_side::sale ? QStringLiteral("sale_carbar_control") : QStringLiteral("kharid_carbar_control");
 }
-QString side_word(archive_side s) {
-    return s == archive_side::sale ? QStringLiteral("فروش") : QStringLiteral("خريد");
-}
 
 archive_record from_row(const db::row_set& r, int i) {
     archive_record a;
@@ -109,7 +106,9 @@ int archive_store::save(archive_record r, bool adding) {
                all);
     }
     write_audit_row(c, audit_table(side_), ctx_, adding ? amal::insert : amal::update,
-                    QStringLiteral("%1 مدارك متفرقه به شماره %2").arg(side_word(side_)).arg(r.serial));
+                    (side_ == archive_side::sale ? QStringLiteral("فروش مدارك متفرقه به شماره ")
+                                                 : QStringLiteral("خريد مدارك متفرقه به شماره ")) +
+                        QString::number(r.serial));
     tx.commit();
     return r.serial;
 }
@@ -130,7 +129,9 @@ void archive_store::remove(int serial) {
                .arg(q(c, "pictures"), q(c, "sanad"), q(c, "company"), q(c, "no_sanad")),
            {ctx_.company, picture_kind(), serial});
     write_audit_row(c, audit_table(side_), ctx_, amal::remove,
-                    QStringLiteral(" %1 مدارك متفرقه به شماره سند %2").arg(side_word(side_)).arg(serial));
+                    (side_ == archive_side::sale ? QStringLiteral(" فروش مدارك متفرقه به شماره سند ")
+                                                 : QStringLiteral(" خريد مدارك متفرقه به شماره سند ")) +
+                        QString::number(serial));
     tx.commit();
 }
 

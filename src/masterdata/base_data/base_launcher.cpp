@@ -66,7 +66,7 @@ QString base_launcher::click(QTreeWidgetItem* node) {
         prompts().error(this, std::current_exception(), objectName());
         return {};
     }
-    open_registered_screen(this, leaf->screen);
+    open_registered_screen(this, leaf->screen, {}, leaf->text);
     return leaf->screen;
 }
 

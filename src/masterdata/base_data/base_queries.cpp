@@ -49,4 +49,56 @@ db::row_set cost_pick_list(db::connection& c, bool projects, int company) {
     return c.query(sql, {company});
 }
 
+namespace {
+
+db::row_set account_rows(db::connection& c, int company, int level) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %1")
+                       .arg(d.quote(QStringLiteral("number")), d.quote(QStringLiteral("name")),
+                            d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("hasab_hasab")),
+                            d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab"))),
+                   {company, level});
+}
+
+}  // namespace
+
+db::row_set ledger_account_list(db::connection& c, int company) {
+    const db::row_set r = account_rows(c, company, 4);
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i)
+        rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                        r.value_at(i, 2).toLongLong() == 1 ? QStringLiteral("بله") : QStringLiteral("خير")});
+    return db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}, std::move(rows));
+}
+
+db::row_set detail_account_list(db::connection& c, int company) {
+    const db::row_set r = account_rows(c, company, 5);
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i)
+        rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed()});
+    return db::row_set({QStringLiteral("number"), QStringLiteral("name")}, std::move(rows));
+}
+
+db::row_set tax_kind_list(db::connection& c, int company) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1")
+                       .arg(d.quote(QStringLiteral("serial")), d.quote(QStringLiteral("name")),
+                            d.quote(QStringLiteral("sale_add_menus")), d.quote(QStringLiteral("company")),
+                            d.quote(QStringLiteral("arzesh"))),
+                   {company});
+}
+
+QString center_name_of(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().isEmpty()) return {};
+    const auto& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                            .arg(d.quote(QStringLiteral("center_name")), d.quote(QStringLiteral("center")),
+                                 d.quote(QStringLiteral("company")), d.quote(QStringLiteral("center_code"))),
+                        1),
+                {company, code.trimmed()})
+        .toString()
+        .trimmed();
+}
+
 }  // namespace masterdata::base_data

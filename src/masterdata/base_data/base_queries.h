@@ -30,4 +30,17 @@ db::row_set activity_log(db::connection& c, log_side side, int company, const QS
 // active ones when the company's settings row asks for it.
 db::row_set cost_pick_list(db::connection& c, bool projects, int company);
 
+// The company's ledger accounts (level 4) by `number`: `number`, `name` and `taf_ok` shown as
+// "بله" for an account that takes detail accounts and "خير" otherwise.
+db::row_set ledger_account_list(db::connection& c, int company);
+// The company's detail accounts (level 5) by `number`: `number`, `name`.
+db::row_set detail_account_list(db::connection& c, int company);
+
+// The company's addition and deduction kinds marked as value-added tax (`serial`, `name`), by
+// `serial`.
+db::row_set tax_kind_list(db::connection& c, int company);
+
+// The name of the company's centre of that code; empty when there is none.
+QString center_name_of(db::connection& c, int company, const QString& code);
+
 }  // namespace masterdata::base_data

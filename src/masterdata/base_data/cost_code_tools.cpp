@@ -73,7 +73,8 @@ QString check_change(db::connection& c, const cost_side& side, int company, cons
     if (old_code.trimmed().isEmpty())
         return center ? QStringLiteral("مركز مشخص نشده است") : QStringLiteral("پروژه مشخص نشده است");
     if (code_mode && (v.isEmpty() || v == QStringLiteral("000")))
-        return QStringLiteral("%1 جهت جايگزيني مشخص نشده است ...").arg(side.code_words);
+        return center ? QStringLiteral("كد مركز جهت جايگزيني مشخص نشده است ...")
+                      : QStringLiteral("كد پروژه جهت جايگزيني مشخص نشده است ...");
     if (!code_mode && v.isEmpty())
         return center ? QStringLiteral("نام مركز جهت جايگزيني مشخص نشده است ...")
                       : QStringLiteral("نام پروژه جهت جايگزيني مشخص نشده است");
@@ -109,7 +110,10 @@ void change_code(const master_context& ctx, const cost_side& side, const QString
     }
     update_tables_status(c, side.table, ctx.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx, amal::change,
-                    QStringLiteral("تغيير %1 از %2 به %3").arg(side.code_words, from, to));
+                    (side.kind == cost_kind::center ? QStringLiteral("تغيير كد مركز از")
+                                                    : QStringLiteral("تغيير كد پروژه از")) +
+                        QStringLiteral(" ") + from + QStringLiteral(" ") + QStringLiteral("به") + QStringLiteral(" ") +
+                        to);
     tx.commit();
 }
 
@@ -128,7 +132,10 @@ void change_name(const master_context& ctx, const cost_side& side, const QString
            {to, ctx.company, code});
     update_tables_status(c, side.table, ctx.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx, amal::change,
-                    QStringLiteral("تغيير نام %1 از %2 به %3").arg(side.word, old_name.trimmed(), to));
+                    (side.kind == cost_kind::center ? QStringLiteral("تغيير نام مركز از")
+                                                    : QStringLiteral("تغيير نام پروژه از")) +
+                        QStringLiteral(" ") + old_name.trimmed() + QStringLiteral(" ") + QStringLiteral("به") +
+                        QStringLiteral(" ") + to);
     tx.commit();
 }
 

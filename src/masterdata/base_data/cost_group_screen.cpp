@@ -53,7 +53,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         if (column == QStringLiteral("code")) validate_code(row);
     });
-    auto* all = new QPushButton(center ? QStringLiteral("کليه مراکز") : QStringLiteral("کليه پروژه ها"), this);
+    auto* all = new QPushButton(center ? QStringLiteral("کليه مراکز") : QStringLiteral("کليه پروِژه ها"), this);
     all->setObjectName(QStringLiteral("calc_amount"));
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(QStringLiteral("del_row"));

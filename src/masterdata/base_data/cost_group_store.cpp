@@ -60,7 +60,7 @@ QString cost_group_store::check(const cost_group& g, bool adding, const QString&
     if (g.name.trimmed().isEmpty()) return QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ");
     if (g.members.empty())
         return side_.kind == cost_kind::center ? QStringLiteral(" مراكز هزينه وارد نشده است .... ثبت امكان پذير نيست ")
-                                               : QStringLiteral(" پروژه ها وارد نشده است .... ثبت امكان پذير نيست ");
+                                               : QStringLiteral(" پروژه وارد نشده است .... ثبت امكان پذير نيست ");
     if (adding || g.name.trimmed() != old_name.trimmed()) {
         db::connection& c = ctx_.c();
         const int n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
@@ -115,7 +115,7 @@ std::optional<QString> cost_group_store::used_by_account(int serial) {
                 {ctx_.company, serial});
     if (r.empty()) return std::nullopt;
     const QString words = side_.kind == cost_kind::center ? QStringLiteral(" مجموع مراکز در حسابهاي معين با کد ")
-                                                          : QStringLiteral(" مجموع پروژه ها در حسابهاي معين با کد ");
+                                                          : QStringLiteral(" مجموع پروژه در حسابهاي معين با کد ");
     return words + r.value_at(0, 0).toString().trimmed() +
            QStringLiteral(" داراي گردش ميباشد \r\r حذف امكان پذير نيست ");
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,29 +11,40 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
+#include "masterdata/base_data/account_field.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
 
 namespace {
 
+// The widening question, part by part, each separated from the next by an empty line but the
+// last, which follows on the next line.
 QString widening_text(const cost_side& side) {
-    const QString w = side.kind == cost_kind::center ? QStringLiteral("کد مرکز") : QStringLiteral("کد پروژه");
-    return QStringLiteral(
-               "در صورتي که نياز به 5 رقم %1 داريد و سه رقم %1 نيازهاي شما را برآورده نميکند ميتوانيد از اين کليد "
-               "استفاده نموده و سه رقم %1 را به 5 رقم کد تبديل نماييد"
-               "\r\rدو رقم 00 به سمت چپ %1 اضافه ميگردد"
-               "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي بطور کامل "
-               "حفظ ميگردد"
-               "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت و سال مالي "
-               "جداگانه اين تغيير را انجام دهيد"
-               "\rتغييرات غير قابل برگشت است ، دقت کنيد")
-        .arg(w);
+    const QStringList parts =
+        side.kind == cost_kind::center
+            ? QStringList{QStringLiteral("در صورتي که نياز به 5 رقم کد مرکز داريد و سه رقم کد مرکز نيازهاي شما را "
+                                         "برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم کد مرکز را به 5 "
+                                         "رقم کد تبديل نماييد"),
+                          QStringLiteral("دو رقم 00 به سمت چپ کد مرکز اضافه ميگردد")}
+            : QStringList{QStringLiteral("در صورتي که نياز به 5 رقم کد پروژه داريد و سه رقم کد پروژه نيازهاي شما را "
+                                         "برآورده نميکند ميتوانيد از اين کليد استفاده نموده و سه رقم کد پروژه را به 5 "
+                                         "رقم کد تبديل نماييد"),
+                          QStringLiteral("دو رقم 00 به سمت چپ کد پروژه اضافه ميگردد")};
+    return parts.join(QStringLiteral("\r\r")) +
+           QStringLiteral("\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي "
+                          "بطور کامل حفظ ميگردد") +
+           QStringLiteral("\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت "
+                          "و سال مالي جداگانه اين تغيير را انجام دهيد") +
+           QStringLiteral("\rتغييرات غير قابل برگشت است ، دقت کنيد");
 }
 
 }  // namespace
@@ -45,7 +57,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     const bool center = side.kind == cost_kind::center;
     const QString p = center ? QStringLiteral("center") : QStringLiteral("projeh");
     setObjectName(side.table);
-    setWindowTitle(center ? QStringLiteral("تعريف مركز هزينه") : QStringLiteral("تعريف پروژه"));
+    setWindowTitle(center ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات"));
 
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
@@ -90,21 +102,37 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     form->addRow(QStringLiteral("طبقه"), row(tabag_, tabag_list));
     form->addRow(QStringLiteral("گروه"), row(group_, group_list));
     if (center) {
-        auto account = [&](const char* name) {
-            auto* box = new QComboBox(entry);
-            box->setObjectName(QString::fromLatin1(name));
-            box->setEditable(true);
-            watch(box);
-            return box;
+        // The sales and sales-returns accounts, each a ledger and a detail account taken from the
+        // company's lists, with the names of the chosen accounts beside them.
+        auto pair = [&](const QString& title, const char* moein, const char* taf, int n) {
+            auto* heading = new QLabel(title, entry);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            form->addRow(heading);
+            auto account_row = [&](const QString& caption, const char* name, const QString& companion,
+                                   const QString& label_name, account_level level) {
+                auto* w = new QWidget(entry);
+                auto* h = new QHBoxLayout(w);
+                h->setContentsMargins(0, 0, 0, 0);
+                auto* label = new QLabel(w);
+                label->setObjectName(label_name);
+                auto* box = make_account_field(w, QString::fromLatin1(name), companion, level, label);
+                box->setMinimumWidth(140);
+                h->addWidget(box);
+                h->addWidget(label, 1);
+                watch(box);
+                form->addRow(caption, w);
+                return box;
+            };
+            auto* m = account_row(QStringLiteral("معين"), moein, QStringLiteral("mmoein%1").arg(n),
+                                  QStringLiteral("moein_name%1").arg(n), account_level::ledger);
+            auto* t = account_row(QStringLiteral("تفصيلي"), taf, QStringLiteral("mtaf%1").arg(n),
+                                  QStringLiteral("taf_name%1").arg(n), account_level::detail);
+            return std::pair{m, t};
         };
-        moein1_ = account("moein_list1");
-        taf1_ = account("taf_list1");
-        moein2_ = account("moein_list2");
-        taf2_ = account("taf_list2");
-        form->addRow(QStringLiteral("حساب معين فروش"), moein1_);
-        form->addRow(QStringLiteral("تفصيلي فروش"), taf1_);
-        form->addRow(QStringLiteral("حساب معين برگشت از فروش"), moein2_);
-        form->addRow(QStringLiteral("تفصيلي برگشت از فروش"), taf2_);
+        std::tie(moein1_, taf1_) = pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);
+        std::tie(moein2_, taf2_) = pair(QStringLiteral(" حساب مرجوعي از فروش مركز"), "moein_list2", "taf_list2", 2);
     }
     form->addRow(QStringLiteral("ملاحظات"), attach_);
     form->addRow(QString(), active_);
@@ -146,21 +174,16 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                                 QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     });
     connect(widen_, &QPushButton::clicked, this, [this] { widen(); });
-    // A class or group is taken from its list only; the list is read afresh before each choice.
-    for (auto [box, kind] : {std::pair{tabag_, tabag_kind}, std::pair{group_, group_kind}}) {
-        QComboBox* b = box;
-        const int k = kind;
-        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [this, b, k] {
-            const QString t = b->currentText().trimmed();
-            if (t.isEmpty()) return;
-            fill_list_box(b, k);
-            if (b->findText(t) >= 0) return;
-            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-            b->setFocus();
-        });
-    }
+    // A class or group is taken from its list only.
+    for (QComboBox* b : {tabag_, group_}) require_in_list(b, this);
     widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
     guarded(QStringLiteral("load"), [this, tabag_kind, group_kind] {
+        if (moein1_) {  // private copies of the account lists, taken once
+            const db::row_set ledgers = ledger_account_list(ctx_.c(), ctx_.company);
+            const db::row_set details = detail_account_list(ctx_.c(), ctx_.company);
+            for (widgets::lookup_combo* b : {moein1_, moein2_}) set_account_rows(b, ledgers);
+            for (widgets::lookup_combo* b : {taf1_, taf2_}) set_account_rows(b, details);
+        }
         fill_list_box(tabag_, tabag_kind);
         fill_list_box(group_, group_kind);
         show_or_empty(last_code());
@@ -220,10 +243,10 @@ void cost_master::copy_to_mem() {
     attach_->setPlainText(shown_.attach);
     active_->setChecked(shown_.active == 1);
     if (taf1_) {
-        moein1_->setEditText(shown_.moein1);
-        taf1_->setEditText(shown_.taf1);
-        moein2_->setEditText(shown_.moein2);
-        taf2_->setEditText(shown_.taf2);
+        show_account(moein1_, shown_.moein1);
+        show_account(taf1_, shown_.taf1);
+        show_account(moein2_, shown_.moein2);
+        show_account(taf2_, shown_.taf2);
     }
     set_stored_code(shown_.code);
 }
@@ -234,8 +257,9 @@ void cost_master::empty_file() {
     code_->clear();
     name_->clear();
     attach_->clear();
-    for (QComboBox* b : {tabag_, group_, taf1_, moein1_, taf2_, moein2_})
-        if (b) b->setEditText(QString());
+    for (QComboBox* b : {tabag_, group_}) b->setEditText(QString());
+    for (widgets::lookup_combo* b : {taf1_, moein1_, taf2_, moein2_})
+        if (b) show_account(b, QString());
     set_stored_code(QString());
     set_fields_enabled(false);
 }
@@ -260,10 +284,10 @@ cost_record cost_master::read_fields() const {
     r.group = group_->currentText();
     r.active = active_->isChecked() ? 1 : 0;
     if (taf1_) {
-        r.moein1 = moein1_->currentText();
-        r.taf1 = taf1_->currentText();
-        r.moein2 = moein2_->currentText();
-        r.taf2 = taf2_->currentText();
+        r.moein1 = account_text(moein1_);
+        r.taf1 = account_text(taf1_);
+        r.moein2 = account_text(moein2_);
+        r.taf2 = account_text(taf2_);
     }
     return r;
 }
@@ -271,12 +295,14 @@ cost_record cost_master::read_fields() const {
 bool cost_master::chk_sanad() {
     const QString code = code_->text().trimmed();
     if (code.isEmpty() || code == QStringLiteral("000")) {
-        prompts().message(this, QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words));
+        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" كد مركز وارد نشده است . ")
+                                                                : QStringLiteral(" كد پروژه وارد نشده است . "));
         focus_field(code_->objectName());
         return false;
     }
     if (name_->text().trimmed().isEmpty()) {
-        prompts().message(this, QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word));
+        prompts().message(this, side_.kind == cost_kind::center ? QStringLiteral(" نام مركز وارد نشده است . ")
+                                                                : QStringLiteral(" نام پروژه وارد نشده است . "));
         focus_field(name_->objectName());
         return false;
     }
@@ -295,9 +321,14 @@ std::optional<QString> cost_master::save_record() {
     if (!adding() && chk_exist()) {
         prompts().message(this, last_use_);
         // A record in use keeps its code and name; only its other fields are saved.
-        if (!prompts().yes_no(this, QStringLiteral(" %1 داراي سابقه  ثبت ميباشد امكان تغيير نام %2 وجود ندارد \r\r در "
-                                                   "صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")
-                                        .arg(side_.code_words, side_.word)))
+        const QString question =
+            side_.kind == cost_kind::center
+                ? QStringLiteral(" كد مركز داراي سابقه  ثبت ميباشد امكان تغيير نام مركز وجود ندارد ") +
+                      QStringLiteral("\r\r")
+                : QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ") +
+                      QStringLiteral("\r");
+        if (!prompts().yes_no(this,
+                              question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
             return std::nullopt;
         name_->setText(shown_name_);
         code_->setText(stored_code());
@@ -321,7 +352,7 @@ QString cost_master::delete_question_text() const {
 
 void cost_master::widen() {
     if (!session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
-    if (!prompts().yes_no(this, widening_text(side_))) return;
+    if (!prompts().yes_no_big(this, widening_text(side_))) return;
     if (!prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
     const bool done = guarded(QStringLiteral("SSCommand3"), [this] { widen_codes(ctx_, side_); });
     if (!done) return;

@@ -12,6 +12,7 @@ class QTabWidget;
 
 namespace widgets {
 class data_grid;
+class lookup_combo;
 }
 
 namespace masterdata::base_data {
@@ -61,7 +62,7 @@ private:
     QLineEdit *code_, *name_;
     QPlainTextEdit* attach_;
     QComboBox *tabag_, *group_;
-    QComboBox *taf1_ = nullptr, *moein1_ = nullptr, *taf2_ = nullptr, *moein2_ = nullptr;
+    widgets::lookup_combo *taf1_ = nullptr, *moein1_ = nullptr, *taf2_ = nullptr, *moein2_ = nullptr;
     QCheckBox* active_;
     QPushButton* widen_;
     widgets::data_grid* list_;

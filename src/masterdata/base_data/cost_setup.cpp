@@ -18,26 +18,11 @@
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_final_check.h"
 #include "masterdata/base_data/cost_setup_store.h"
+#include "library/screen_guard.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
 
 namespace masterdata::base_data {
-
-namespace {
-
-bool guarded(QWidget* owner, const QString& source, const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const master_refusal& r) {
-        prompts().message(owner, r.message());
-    } catch (...) {
-        prompts().error(owner, std::current_exception(), source);
-    }
-    return false;
-}
-
-}  // namespace
 
 cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent) : QWidget(parent), s_(s), side_(side) {
     const bool center = side.kind == cost_kind::center;
@@ -121,7 +106,8 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     help->setObjectName(QStringLiteral("help"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("نام %1 قديمي").arg(side.word), list_);
+    form->addRow(side.kind == cost_kind::center ? QStringLiteral("نام مركز قديمي") : QStringLiteral("نام پروژه قديمي"),
+                 list_);
     form->addRow(QStringLiteral("كد قديمي"), old_);
     auto* modes = new QHBoxLayout;
     modes->addWidget(code_mode_);

@@ -3,6 +3,7 @@
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -105,20 +106,15 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     if (side_.kind == cost_kind::center && c.table_exists(QStringLiteral("hasab_hasab"))) {
         for (const auto& [taf, moein] : {std::pair{r.taf1, r.moein1}, std::pair{r.taf2, r.moein2}}) {
             if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
-            const QVariant ok =
-                c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                           .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
-                                                q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
-                                                q(c, QStringLiteral("number"))),
-                                       1),
-                         {ctx_.company, moein.trimmed()});
-            if (!ok.isValid() || ok.toInt() == 0)
+            if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
                 return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
         }
     }
+    const bool center = side_.kind == cost_kind::center;
     if (code.isEmpty() || code == QStringLiteral("000"))
-        return QStringLiteral(" %1 وارد نشده است . ").arg(side_.code_words);
-    if (name.isEmpty()) return QStringLiteral(" نام %1 وارد نشده است . ").arg(side_.word);
+        return center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . ");
+    if (name.isEmpty())
+        return center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . ");
     auto taken = [&](const QString& column, const QString& value) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
                             .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, column)),
@@ -126,9 +122,11 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
                    .toInt() > 0;
     };
     if ((adding || code != old_code.trimmed()) && taken(side_.code_column, code))
-        return QStringLiteral(" %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.code_words);
+        return center ? QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                      : QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
     if ((adding || name != old_name.trimmed()) && taken(side_.name_column, name))
-        return QStringLiteral(" نام %1 قبلا ثبت شده است .... لطفا تصحيح بفرماييد ").arg(side_.word);
+        return center ? QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                      : QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
     return {};
 }
 
@@ -176,7 +174,9 @@ QString cost_store::save(cost_record r, bool adding, const QString& old_code, co
     }
     update_tables_status(c, side_.table, ctx_.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,
-                    QStringLiteral(" تعريف %1 به شماره %2").arg(side_.word, code));
+                    (side_.kind == cost_kind::center ? QStringLiteral(" تعريف مركز به شماره ")
+                                                     : QStringLiteral(" تعريف پروژه به شماره ")) +
+                        code);
     tx.commit();
     return code;
 }
@@ -191,7 +191,9 @@ void cost_store::remove(const QString& code) {
            {ctx_.company, k});
     update_tables_status(c, side_.table, ctx_.company);
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove,
-                    QStringLiteral("حذف %1 به شماره %2").arg(side_.word, k));
+                    (side_.kind == cost_kind::center ? QStringLiteral("حذف مركز به شماره")
+                                                     : QStringLiteral("حذف پروژه به شماره")) +
+                        QStringLiteral(" ") + k);
     tx.commit();
 }
 

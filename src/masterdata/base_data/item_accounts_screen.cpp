@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
@@ -64,21 +65,19 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     connect(update_, &QPushButton::clicked, this, [this] { save(); });
     update_->setEnabled(
         s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
-    try {
+    guarded(this, QStringLiteral("load"), [&] {
         tabag_->addItem(QString());
         for (const coded_list_entry& e : file_list_group(ctx_.c(), 15, ctx_.company)) tabag_->addItem(e.explain);
         group_->addItem(QString());
         for (const coded_list_entry& e : file_list_group(ctx_.c(), 16, ctx_.company)) group_->addItem(e.explain);
         mix_->addItem(QString());
         for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mix_->addItem(name, serial);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), objectName());
-    }
+        });
 }
 
 void item_accounts_screen::calc() {
     begin_busy();
-    try {
+    guarded(this, QStringLiteral("m_calc"), [&] {
         item_account_filter f;
         f.tabag = tabag_->currentText();
         f.band = group_->currentText();
@@ -87,9 +86,7 @@ void item_accounts_screen::calc() {
         grid_->clear_rows();
         for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f))
             grid_->add_row({r.moein, r.taf, r.part_name, r.part});
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
-    }
+        });
     end_busy();
 }
 

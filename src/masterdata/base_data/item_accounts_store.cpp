@@ -1,5 +1,6 @@
 #include "masterdata/base_data/item_accounts_store.h"
 
+#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -58,15 +59,11 @@ std::vector<item_account_row> item_accounts_store::load(const item_account_filte
 std::optional<std::pair<int, QString>> item_accounts_store::check(const std::vector<item_account_row>& rows) {
     db::connection& c = ctx_.c();
     auto account = [&](int level, const QString& code) -> std::optional<int> {
-        const db::row_set r =
-            c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                      .arg(q(c, QStringLiteral("taf_ok")), q(c, QStringLiteral("hasab_hasab")),
-                                           q(c, QStringLiteral("company")), q(c, QStringLiteral("level_hasab")),
-                                           q(c, QStringLiteral("number"))),
-                                  1),
-                    {ctx_.company, level, code});
-        if (r.empty()) return std::nullopt;
-        return int(r.value_at(0, 0).toLongLong());
+        if (level == detail_level)
+            return account_exists(c, ctx_.company, level, code) ? std::optional<int>(0) : std::nullopt;
+        const auto takes = ledger_takes_detail(c, ctx_.company, code);
+        if (!takes) return std::nullopt;
+        return *takes ? 1 : 0;
     };
     for (int i = 0; i < int(rows.size()); ++i) {
         const QString moein = rows[i].moein.trimmed();

@@ -8,8 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/settings_form.h"
@@ -23,23 +25,23 @@ namespace {
 
 const std::vector<setup_control>& controls() {
     static const std::vector<setup_control> all{
-        {1, setup_control::account, "moein_list", "moein1", 0, QStringLiteral("حساب واسطه خريد"), QStringLiteral("")},
-        {1, setup_control::account, "TAF_LIST", "taf1", 0, QStringLiteral("تفصيلي"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list1", "moein2", 0, QStringLiteral("حساب واسطه برگشت خريد"),
+        {1, setup_control::ledger, "moein_list", "moein1", 0, QStringLiteral("حساب واسطه خريد"), QStringLiteral("")},
+        {1, setup_control::detail, "TAF_LIST", "taf1", 0, QStringLiteral("تفصيلي"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list1", "moein2", 0, QStringLiteral("حساب واسطه برگشت خريد"),
          QStringLiteral("")},
-        {1, setup_control::account, "TAF_LIST1", "taf2", 0, QStringLiteral("تفصيلي دوم"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list2", "moein3", 0, QStringLiteral("تشخيص حساب فروشنده"),
+        {1, setup_control::detail, "TAF_LIST1", "taf2", 0, QStringLiteral("تفصيلي دوم"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list2", "moein3", 0, QStringLiteral("تشخيص حساب فروشنده"),
          QStringLiteral("")},
         {1, setup_control::check, "control_date", "control_date", 0, QStringLiteral("كنترل ترتيب تاريخ"),
          QStringLiteral("")},
         {1, setup_control::check, "mkharid_information", "kharid_information", 0,
          QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
-        {1, setup_control::combo_fixed, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور "),
-         QStringLiteral("شماره 0|شماره 1|شماره 2|شماره 3|شماره 4")},
-        {1, setup_control::combo_fixed, "mform_factor_return", "form_factor_return", 0,
-         QStringLiteral("فرم چاپي مرجوعي "), QStringLiteral("شماره 0|شماره 1")},
-        {1, setup_control::combo_fixed, "mform_factor_request", "form_factor_request", 0,
-         QStringLiteral("فرم چاپي درخواست"), QStringLiteral("شماره 0|شماره 1|شماره 2")},
+        {1, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور "),
+         layout_items({0, 1, 2, 3, 4})},
+        {1, setup_control::layout, "mform_factor_return", "form_factor_return", 0,
+         QStringLiteral("فرم چاپي مرجوعي "), layout_items({0, 1})},
+        {1, setup_control::layout, "mform_factor_request", "form_factor_request", 0,
+         QStringLiteral("فرم چاپي درخواست"), layout_items({0, 1, 2})},
         {1, setup_control::number, "first_request", "first_request", 0, QStringLiteral("شماره اولين برگه درخواست خريد"),
          QStringLiteral("")},
         {1, setup_control::check, "factor_repead", "factor_repead", 0, QStringLiteral("شماره فاكتور تكراري وارد نگردد"),
@@ -68,6 +70,7 @@ const std::vector<setup_control>& controls() {
         {1, setup_control::combo_fixed, "auto_in_out", "auto_in_out", 0, QStringLiteral("ماهيت"),
          QStringLiteral("خريدهاي داخلي")},
         {1, setup_control::text, "mserver_name", "server_name", 0, QStringLiteral("نام سرور"), QStringLiteral("")},
+        {2, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي 1 در فرم فاکتور "), QStringLiteral("")},
         {2, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("شماره بارنامه"), QStringLiteral("")},
         {2, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("شماره پخش"), QStringLiteral("")},
         {2, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("نام راننده"), QStringLiteral("")},
@@ -84,6 +87,7 @@ const std::vector<setup_control>& controls() {
         {2, setup_control::text, "mtitle_red", "title_red", 0, QStringLiteral("کنترل قرمز"), QStringLiteral("")},
         {2, setup_control::check, "f2f5", "f2f5", 0, QStringLiteral("كليد f2 , f5 روي صفحه سند فعال گردد"),
          QStringLiteral("")},
+        {2, setup_control::heading, "", "", 0, QStringLiteral("تاريخ سند جديد"), QStringLiteral("")},
         {2, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين سند"),
          QStringLiteral("")},
         {2, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral("")},
@@ -163,8 +167,10 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent) : QW
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
     layout->addLayout(bottom);
+    resize(900, 600);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     try {
+        form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
         loaded_ = kharid_settings_store::load(*s.conn, s.company);
         form_->show([this](const QString& column) { return kharid_setting(loaded_, column); });
     } catch (...) {
@@ -196,21 +202,15 @@ kharid_settings kharid_setup_screen::settings_from_controls() const {
 }
 
 bool kharid_setup_screen::save() {
-    try {
+    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
+        if (const auto r = form_->check_numbers()) throw *r;
         const kharid_settings st = settings_from_controls();
-        if (const auto refusal = check_kharid_settings(*s_.conn, s_.company, st)) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = form_->control(refusal->focus)) w->setFocus();
-            return false;
-        }
+        if (const auto r = check_kharid_settings(*s_.conn, s_.company, st)) throw *r;
         kharid_settings_store::save(master_context::from(s_), st);
         loaded_ = kharid_settings_store::load(*s_.conn, s_.company);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
-        return false;
-    }
-    prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return true;
+    });
+    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return saved;
 }
 
 void kharid_setup_screen::default_captions() {

@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
+#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -16,38 +17,36 @@ QString q(const db::connection& c, const char* n) {
     return c.sql().quote(QString::fromLatin1(n));
 }
 
-// The account of that level and code: nullopt when missing, else its `taf_ok`.
+// The ledger account of that code: nullopt when missing, else whether it takes detail accounts
+// (1) or not (0); a detail account: 0 when it exists.
 std::optional<int> account(db::connection& c, int company, int level, const QString& code) {
-    const db::row_set r = c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
-                                                    .arg(q(c, "taf_ok"), q(c, "hasab_hasab"), q(c, "company"),
-                                                         q(c, "level_hasab"), q(c, "number")),
-                                                1),
-                                  {company, level, code.trimmed()});
-    if (r.empty()) return std::nullopt;
-    return int(r.value_at(0, 0).toLongLong());
+    if (level == detail_level) return account_exists(c, company, level, code.trimmed()) ? std::optional<int>(0) : std::nullopt;
+    const auto takes = ledger_takes_detail(c, company, code.trimmed());
+    if (!takes) return std::nullopt;
+    return *takes ? 1 : 0;
 }
 
-std::optional<kharid_setup_refusal> pair_check(db::connection& c, int company, const QString& moein, const QString& taf,
+std::optional<refusal> pair_check(db::connection& c, int company, const QString& moein, const QString& taf,
                                                const QString& moein_focus, const QString& taf_focus) {
     if (!moein.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, moein);
         if (!ok)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
+            return refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "), moein_focus};
         if (*ok == 1 && taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير بوده و بايد حساب تفصيلي مشخص گردد "),
                                         taf_focus};
         if (*ok == 0 && !taf.trimmed().isEmpty())
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نبوده و بايد حساب تفصيلي پاك گردد "),
                                         taf_focus};
     }
     if (!taf.trimmed().isEmpty() && !account(c, company, 5, taf))
-        return kharid_setup_refusal{QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد "), taf_focus};
+        return refusal{QStringLiteral(" کد حساب تفصيلي ثبت نشده ميباشد "), taf_focus};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s) {
+std::optional<refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s) {
     if (auto r = pair_check(c, company, s.moein1, s.taf1, QStringLiteral("moein_list"), QStringLiteral("TAF_LIST")))
         return r;
     if (auto r = pair_check(c, company, s.moein2, s.taf2, QStringLiteral("moein_list1"), QStringLiteral("TAF_LIST1")))
@@ -55,14 +54,14 @@ std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int
     if (!s.moein3.trimmed().isEmpty()) {
         const auto ok = account(c, company, 4, s.moein3);
         if (!ok)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "),
+            return refusal{QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "),
                                         QStringLiteral("moein_list2")};
         if (*ok == 0)
-            return kharid_setup_refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "),
+            return refusal{QStringLiteral(" کد حساب معين تفصيلي پذير نميباشد بايد تفصيلي پذير باشد "),
                                         QStringLiteral("moein_list2")};
     }
     if ((s.auto_rasead == 1 || s.auto_hasab == 1) && s.auto_final != 1)
-        return kharid_setup_refusal{
+        return refusal{
             QStringLiteral(
                 " جهت صدور رسيد انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي گردد ..... ثبت امكان پذير نيست "),
             QStringLiteral("auto_final")};

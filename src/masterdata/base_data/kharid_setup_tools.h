@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "masterdata/base_data/kharid_settings.h"
+#include "masterdata/base_data/settings_row.h"
 #include "masterdata/master_context.h"
 
 // The checks and batch tools of the purchase settings screen.
@@ -10,11 +11,7 @@ namespace masterdata::base_data {
 
 // The save checks of the purchase settings (the posting accounts and the automatic steps) in
 // their order; the message of the first that fails and the control that takes the focus.
-struct kharid_setup_refusal {
-    QString message;
-    QString focus;
-};
-std::optional<kharid_setup_refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s);
+std::optional<refusal> check_kharid_settings(db::connection& c, int company, const kharid_settings& s);
 
 // Sets the highest and last fee of every item (of the sold items only, when asked) from the
 // company's final invoices of `kind` (1 sales, 2 purchase), in one statement inside one

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/list_fingerprint.h"
@@ -108,15 +109,13 @@ void person_list_screen::keep_stored(const std::vector<person_list_row>& rows) {
 
 void person_list_screen::print_list() {
     if (kind_.form != QStringLiteral("sale_visitor") || grid_->row_count() == 0) return;
-    try {
+    guarded(this, QStringLiteral("SALE_VISITOR_REP"), [&] {
         printed_visitors p = print_sale_visitor_list(stored_, s_);
         if (!p.message.isEmpty()) prompts().notice(this, p.message);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("SALE_VISITOR_REP"));
-    }
+        });
 }
 
 void person_list_screen::load() {

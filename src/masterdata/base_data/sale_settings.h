@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 
 namespace db {
@@ -144,6 +146,16 @@ void fill_default_captions(sale_settings& s);
 // screen always stores with one value get it.
 void apply_sale_settings_rules(sale_settings& s);
 
+// The checks of the settings screen's save, in their order, on the settings as its controls
+// stand (an exclusive group with no ticked box reads 0): automatic stock issue or voucher
+// without automatic finalising or without a nature, no negative-stock choice, no level of the
+// negative-stock check. The first that fails, with the control that takes the focus.
+std::optional<refusal> check_sale_settings(const sale_settings& s);
+
+// Every account code of the settings that is not empty names an account of the company at its
+// level (ledger 4, detail 5); else the shared invalid-entry message, with the account field.
+std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s);
+
 // A setting by its column name (lower case): a number or a text; an invalid QVariant for a
 // column the object does not hold. The settings screen binds its controls through these.
 QVariant sale_setting(const sale_settings& s, const QString& column);
@@ -156,7 +168,9 @@ public:
 
     // Writes the columns the settings screen owns (never `summery`, `control_red`, `moein4`,
     // `moein5`, `taf1`), after the option rules, with the update audit row, in one transaction.
-    static void save(const master_context& ctx, sale_settings s);
+    // A tax-memory identifier that differs from `loaded_hafez_maliat` (as the screen loaded it)
+    // writes a further audit row that names the change, never the identifier.
+    static void save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat);
 };
 
 }  // namespace masterdata::base_data

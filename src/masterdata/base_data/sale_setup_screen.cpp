@@ -1,9 +1,12 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,14 +14,15 @@
 #include <functional>
 
 #include "library/find_file.h"
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/sale_setup_tools.h"
 #include "masterdata/base_data/settings_form.h"
-#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/lists/list_queries.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
-#include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
 
@@ -32,7 +36,8 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("بعد از ثبت بطور خودكار حواله انبار آن صادر گردد"), QStringLiteral("")},
         {1, setup_control::check, "auto_hasab", "auto_hasab", 0,
          QStringLiteral("بعد از ثبت بطور خودكار سند مالي آن صادر گردد"), QStringLiteral("")},
-        {1, setup_control::combo_fixed, "mauto_in_out", "auto_in_out", 0, QStringLiteral(""), QStringLiteral("فروش")},
+        {1, setup_control::combo_fixed, "auto_in_out", "auto_in_out", 0, QStringLiteral("ماهيت"), QStringLiteral("فروش")},
+        {1, setup_control::shown, "mcenter", "", 0, QStringLiteral("مركز فروش"), QStringLiteral("")},
         {1, setup_control::check, "takhfif_s", "takhfif_s", 0, QStringLiteral("تخفيفات شرکتي"), QStringLiteral("")},
         {1, setup_control::check, "dish_serial_inv", "dish_serial_inv", 0, QStringLiteral("كنترل موجودي كالا با مشخصه"),
          QStringLiteral("")},
@@ -42,26 +47,30 @@ const std::vector<setup_control>& controls() {
         {1, setup_control::check, "dollar", "dollar", 0, QStringLiteral("ارزي"), QStringLiteral("")},
         {1, setup_control::check, "center", "center", 0, QStringLiteral("مركز هزينه"), QStringLiteral("")},
         {1, setup_control::check, "projeh", "projeh", 0, QStringLiteral("پروژه"), QStringLiteral("")},
+        {1, setup_control::heading, "", "", 0, QStringLiteral("كنترل موجودي منفي"), QStringLiteral("")},
         {1, setup_control::excl, "control_inventory1", "control_inventory", 1,
          QStringLiteral("كنترل موجودي منفي با موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
         {1, setup_control::excl, "control_inventory2", "control_inventory", 2,
          QStringLiteral("كنترل موجودي منفي باجمع موجودي رزرو  و موجودي قطعي كالا صورت گيرد"), QStringLiteral("")},
         {1, setup_control::excl, "control_inventory3", "control_inventory", 3,
          QStringLiteral("كنترل موجودي منفي صورت نگيرد"), QStringLiteral("")},
+        {1, setup_control::heading, "", "", 0, QStringLiteral("نوع كنترل موجودي منفي"), QStringLiteral("")},
         {1, setup_control::excl, "control_no_inventory1", "control_no_inventory", 1,
          QStringLiteral("كنترل موجودي منفي در سطح موجودي انبار صورت گيرد"), QStringLiteral("")},
         {1, setup_control::excl, "control_no_inventory2", "control_no_inventory", 2,
          QStringLiteral("كنترل موجودي منفي در سطح موجودي كل سيستم صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::account, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"),
+        {1, setup_control::ledger, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"),
          QStringLiteral("")},
-        {1, setup_control::account, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"),
+        {1, setup_control::ledger, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"),
          QStringLiteral("")},
-        {1, setup_control::account, "moein_list3", "moein3", 0, QStringLiteral("حساب معين پيش دريافت"),
+        {1, setup_control::ledger, "moein_list3", "moein3", 0, QStringLiteral("حساب معين پيش دريافت"),
          QStringLiteral("")},
-        {1, setup_control::account, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"),
+        {1, setup_control::heading, "", "", 0, QStringLiteral("حساب تخفيفات سطري"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("معين"),
          QStringLiteral("")},
-        {1, setup_control::account, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("حساب تخفيفات سطري"),
+        {1, setup_control::detail, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("تفصيلي"),
          QStringLiteral("")},
+        {1, setup_control::heading, "", "", 0, QStringLiteral("تاريخ سند جديد"), QStringLiteral("")},
         {1, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين فاکتور فروش"),
          QStringLiteral("")},
         {1, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral("")},
@@ -86,19 +95,14 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("")},
         {2, setup_control::check, "factor_tolid", "factor_tolid", 0, QStringLiteral("شماره فاكتور سريال صادر گردد"),
          QStringLiteral("")},
-        {2, setup_control::number, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"),
+        {2, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"), layout_items({1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,31,32,33,36,37,39,40,41,42,43,44,45,50,51,52,53,54,56,57,58})},
+        {2, setup_control::layout, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"), layout_items({1, 3, 4, 5, 6, 7, 9, 12, 13, 14, 20, 21, 22, 24, 27, 28})},
+        {2, setup_control::layout, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"), layout_items({1, 2})},
+        {2, setup_control::layout, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"), layout_items({1})},
+        {2, setup_control::layout, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"), layout_items({1})},
+        {2, setup_control::number, "PISH_NUMBER", "pish_number", 1, QStringLiteral("اولين شماره پيش فاكتور"),
          QStringLiteral("")},
-        {2, setup_control::number, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"),
-         QStringLiteral("")},
-        {2, setup_control::number, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"),
-         QStringLiteral("")},
-        {2, setup_control::number, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"),
-         QStringLiteral("")},
-        {2, setup_control::number, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"),
-         QStringLiteral("")},
-        {2, setup_control::number, "PISH_NUMBER", "pish_number", 0, QStringLiteral("اولين شماره پيش فاكتور"),
-         QStringLiteral("")},
-        {2, setup_control::number, "request_NUMBER", "request_number", 0, QStringLiteral("اولين شماره درخواست"),
+        {2, setup_control::number, "request_NUMBER", "request_number", 1, QStringLiteral("اولين شماره درخواست"),
          QStringLiteral("")},
         {2, setup_control::excl, "date_report1", "date_report", 1,
          QStringLiteral("در گزارشات تاريخ اولين و آخرين سند آورده شود"), QStringLiteral("")},
@@ -112,28 +116,31 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
         {2, setup_control::excl, "msale_information2", "sale_information", 2,
          QStringLiteral("اطلاعات قيمت فروش كالا آورده شود"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("takmil1"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("takmil2"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("takmil3"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil4", "takmil4", 0, QStringLiteral("takmil4"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil5", "takmil5", 0, QStringLiteral("takmil5"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil6", "takmil6", 0, QStringLiteral("takmil6"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil7", "takmil7", 0, QStringLiteral("takmil7"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil8", "takmil8", 0, QStringLiteral("takmil8"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil9", "takmil9", 0, QStringLiteral("takmil9"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil10", "takmil10", 0, QStringLiteral("takmil10"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil20", "takmil20", 0, QStringLiteral("takmil20"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil22", "takmil22", 0, QStringLiteral("takmil22"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil11", "takmil11", 0, QStringLiteral("takmil11"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil21", "takmil21", 0, QStringLiteral("takmil21"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil31", "takmil31", 0, QStringLiteral("takmil31"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil41", "takmil41", 0, QStringLiteral("takmil41"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil51", "takmil51", 0, QStringLiteral("takmil51"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil61", "takmil61", 0, QStringLiteral("takmil61"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil71", "takmil71", 0, QStringLiteral("takmil71"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil81", "takmil81", 0, QStringLiteral("takmil81"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil91", "takmil91", 0, QStringLiteral("takmil91"), QStringLiteral("")},
-        {3, setup_control::text, "mtakmil101", "takmil101", 0, QStringLiteral("takmil101"), QStringLiteral("")},
+        {3, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي در فرم فاکتور فروش "), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("پارامتر 1"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("پارامتر 2"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("پارامتر 3"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil4", "takmil4", 0, QStringLiteral("پارامتر 4"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil5", "takmil5", 0, QStringLiteral("پارامتر 5"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil6", "takmil6", 0, QStringLiteral("پارامتر 6"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil7", "takmil7", 0, QStringLiteral("پارامتر 7"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil8", "takmil8", 0, QStringLiteral("پارامتر 8"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil9", "takmil9", 0, QStringLiteral("پارامتر 9"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil10", "takmil10", 0, QStringLiteral("پارامتر 10"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil20", "takmil20", 0, QStringLiteral("پارامتر 11"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil22", "takmil22", 0, QStringLiteral("پارامتر 12"), QStringLiteral("")},
+        {3, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي در پيش فاکتور "), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil11", "takmil11", 0, QStringLiteral("پارامتر 1"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil21", "takmil21", 0, QStringLiteral("پارامتر 2"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil31", "takmil31", 0, QStringLiteral("پارامتر 3"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil41", "takmil41", 0, QStringLiteral("پارامتر 4"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil51", "takmil51", 0, QStringLiteral("پارامتر 5"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil61", "takmil61", 0, QStringLiteral("پارامتر 6"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil71", "takmil71", 0, QStringLiteral("پارامتر 7"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil81", "takmil81", 0, QStringLiteral("پارامتر 8"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil91", "takmil91", 0, QStringLiteral("پارامتر 9"), QStringLiteral("")},
+        {3, setup_control::text, "mtakmil101", "takmil101", 0, QStringLiteral("پارامتر 10"), QStringLiteral("")},
+        {3, setup_control::heading, "", "", 0, QStringLiteral("عنوان کنترلهاي سبز و قرمز"), QStringLiteral("")},
         {3, setup_control::text, "mtitle_green", "title_green", 0, QStringLiteral("کنترل سبز"), QStringLiteral("")},
         {3, setup_control::text, "mtitle_red", "title_red", 0, QStringLiteral("کنترل قرمز"), QStringLiteral("")},
         {3, setup_control::check, "mproduct", "product", 0,
@@ -144,42 +151,48 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("")},
         {3, setup_control::combo_fixed, "mweb", "web", 0, QStringLiteral("Web Service"),
          QStringLiteral("|شرکت 1|شرکت 2|شرکت 3|شرکت 4|شرکت 5")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("فرم درخواست خريد"), QStringLiteral("")},
         {4, setup_control::check, "mfee_edit_request", "fee_edit_request", 0,
          QStringLiteral("في فروش غير قابل تصحيح باشد"), QStringLiteral("")},
         {4, setup_control::locked, "mtakhfif_edit_request", "takhfif_edit_request", 0,
          QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("فرم پيش فاکتور فروش"), QStringLiteral("")},
         {4, setup_control::check, "mfee_edit_pish", "fee_edit_pish", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"),
          QStringLiteral("")},
         {4, setup_control::locked, "mtakhfif_edit_pish", "takhfif_edit_pish", 0,
          QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("فرم فاکتور فروش"), QStringLiteral("")},
         {4, setup_control::check, "mfee_edit_sale", "fee_edit_sale", 0, QStringLiteral("في فروش غير قابل تصحيح باشد"),
          QStringLiteral("")},
         {4, setup_control::locked, "mtakhfif_edit_sale", "takhfif_edit_sale", 0,
          QStringLiteral("في تخفيف شرکتي غير قابل تصحيح باشد"), QStringLiteral("")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("نحوه محاسبه پورسانت"), QStringLiteral("")},
         {4, setup_control::excl, "control_porsant1", "control_porsant", 1, QStringLiteral("بر اساس فقط قيمت کالاها"),
          QStringLiteral("")},
         {4, setup_control::excl, "control_porsant2", "control_porsant", 2, QStringLiteral("بر اساس مبلغ کل فاکتور"),
          QStringLiteral("")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("نحوه كنترل اعتبار"), QStringLiteral("")},
         {4, setup_control::excl, "control_atabar1", "control_atabar", 1, QStringLiteral("اعتبار خريدار"),
          QStringLiteral("")},
         {4, setup_control::excl, "control_atabar2", "control_atabar", 2, QStringLiteral("اعتبار نماينده فروش"),
          QStringLiteral("")},
         {4, setup_control::excl, "control_atabar3", "control_atabar", 3, QStringLiteral("هر دو"), QStringLiteral("")},
-        {4, setup_control::text, "marzesh", "arzesh", 0, QStringLiteral("کد ارزش افزوده"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor1", "moein_kosor1", 0, QStringLiteral("حسن انجام کار"),
+        {4, setup_control::choice, "marzesh", "arzesh", 0, QStringLiteral("کد ارزش افزوده"), QStringLiteral("")},
+        {4, setup_control::heading, "", "", 0, QStringLiteral("معين و تفصيلي کسورات قانوني"), QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor1", "moein_kosor1", 0, QStringLiteral("حسن انجام کار"),
          QStringLiteral("")},
-        {4, setup_control::account, "taf_kosor1", "taf_kosor1", 0, QStringLiteral("حسن انجام کار"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"),
+        {4, setup_control::detail, "taf_kosor1", "taf_kosor1", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"),
          QStringLiteral("")},
-        {4, setup_control::account, "taf_kosor2", "taf_kosor2", 0, QStringLiteral("سپرده بيمه"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor3", "moein_kosor3", 0, QStringLiteral("ماليات تکليفي"),
+        {4, setup_control::detail, "taf_kosor2", "taf_kosor2", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor3", "moein_kosor3", 0, QStringLiteral("ماليات تکليفي"),
          QStringLiteral("")},
-        {4, setup_control::account, "taf_kosor3", "taf_kosor3", 0, QStringLiteral("ماليات تکليفي"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"),
+        {4, setup_control::detail, "taf_kosor3", "taf_kosor3", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"),
          QStringLiteral("")},
-        {4, setup_control::account, "taf_kosor4", "taf_kosor4", 0, QStringLiteral("پيش دريافت"), QStringLiteral("")},
-        {4, setup_control::account, "moein_kosor5", "moein_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
-        {4, setup_control::account, "taf_kosor5", "taf_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
+        {4, setup_control::detail, "taf_kosor4", "taf_kosor4", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor5", "moein_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
+        {4, setup_control::detail, "taf_kosor5", "taf_kosor5", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
         {4, setup_control::check, "taf_person3", "taf_person3", 0,
          QStringLiteral("به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي کسورات قانوني قرار گيرد "),
          QStringLiteral("")},
@@ -195,6 +208,7 @@ const std::vector<setup_control>& controls() {
          QStringLiteral(
              "به هنگام توليد سند حسابداري حساب تفصيلي خريدار به جاي حساب تفصيلي حسابهاي ارزش افزوده قرار گيرد"),
          QStringLiteral("")},
+        {5, setup_control::heading, "", "", 0, QStringLiteral("سامانه موديان"), QStringLiteral("")},
         {5, setup_control::text, "mhafez_maliat", "hafez_maliat", 0, QStringLiteral("شناسه يکتاي مالياتي"),
          QStringLiteral("")},
         {5, setup_control::check, "alzam_factor_sale", "alzam_factor_sale", 0,
@@ -211,42 +225,6 @@ const std::vector<setup_control>& controls() {
 
 }  // namespace
 
-void open_registered_screen(QWidget* owner, const QString& name, const QString& right) {
-    try {
-        if (name.startsWith(QStringLiteral("list_")) && !right.isEmpty() && !current_session().has_right(right)) {
-            prompts().message(owner, QStringLiteral("دسترسي نداريد"));
-            return;
-        }
-        if (name.startsWith(QStringLiteral("list_")) && name != QStringLiteral("list_dollar_change")) {
-            lists::open_list_editor(name);
-            return;
-        }
-        if (QWidget* existing = find_open_screen(name)) {
-            show_form(existing);
-            return;
-        }
-        if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
-    } catch (...) {
-        prompts().error(owner, std::current_exception(), name);
-    }
-}
-
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
-                            const QString& right) {
-    auto* grid = new QGridLayout;
-    int i = 0;
-    for (const auto& [name, caption, screen] : openers) {
-        auto* b = new QPushButton(caption, owner);
-        b->setObjectName(QString::fromLatin1(name));
-        const QString target = screen;
-        QObject::connect(b, &QPushButton::clicked, owner,
-                         [owner, target, right] { open_registered_screen(owner, target, right); });
-        grid->addWidget(b, i / 4, i % 4);
-        ++i;
-    }
-    return grid;
-}
-
 sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("sale_setup"));
     setWindowTitle(QStringLiteral("تنظيمات سيستم فروش "));
@@ -258,24 +236,35 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
         QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
                     QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
         controls());
-    for (const char* ten : {"marzesh", "mhafez_maliat"})
-        static_cast<QLineEdit*>(form_->control(QString::fromLatin1(ten)))->setMaxLength(10);
-    connect(static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final"))), &QCheckBox::toggled, this,
-            [this] { apply_option_rules(); });
+    static_cast<QLineEdit*>(form_->control(QStringLiteral("mhafez_maliat")))->setMaxLength(10);
+    auto* hint = new QLabel(QStringLiteral("شناسه يکتاي مالياتي را تايپ نماييد و براي انتقال کليد خصوصي از کليدهاي "
+                                           "ctrl + c و Ctrl + v استفاده نماييد"));
+    hint->setObjectName(QStringLiteral("Label27"));
+    hint->setWordWrap(true);
+    form_->page(5)->addRow(hint);
+    connect_option_rules();
 
-    QGridLayout* buttons =
-        opener_buttons(this,
-                       {
-                           {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
-                           {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
-                           {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
-                           {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
-                           {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
-                           {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
-                           {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
-                           {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
-                       },
-                       QStringLiteral("MENU_SALE_UPDATEABLE"));
+    QGridLayout* buttons = opener_buttons(
+        this,
+        {
+            {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
+            {"SSCommand3", QStringLiteral("عامل گذاري كالا"), QStringLiteral("sale_part_factor")},
+            {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
+            {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
+            {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
+            {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
+            {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
+            {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
+            {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
+            {"SSCommand11", QStringLiteral("انتقال اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_export")},
+            {"SSCommand2", QStringLiteral("دريافت اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_import")},
+            {"SSCommand4", QStringLiteral("انتقال اسناد فروش"), QStringLiteral("sale_export")},
+            {"SSCommand5", QStringLiteral("دريافت اسناد فروش"), QStringLiteral("sale_import")},
+            {"SSCommand19", QStringLiteral("دريافت اسناد فروش از طريق فايل اکسل"),
+             QStringLiteral("sale_import_excel")},
+            {"SSCommand18", QStringLiteral("تغيير کد و نام کالا"), QStringLiteral("stock_rename_code")},
+        },
+        QStringLiteral("MENU_SALE_UPDATEABLE"), 5);
     auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
@@ -285,84 +274,67 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(command1);
     bottom->addWidget(command2);
-    // The batch tools that work on the company's documents.
-    auto tool = [&](const char* name, const QString& caption, std::function<void()> work) {
+    bottom->addStretch();
+    add_batch_tools();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(bottom);
+    resize(960, 600);
+
+    const bool loaded = guarded(this, QStringLiteral("load"), [this, &s] {
+        form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+        form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company), QStringLiteral("serial"),
+                               QStringLiteral("name"));
+        auto* nature = static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")));
+        nature->clear();
+        nature->addItems(lists::stock_list_in_out(*s.conn, 2, s.company));
+        nature->setCurrentText(QStringLiteral("فروش"));
+        if (nature->currentText() != QStringLiteral("فروش")) {
+            nature->addItem(QStringLiteral("فروش"));
+            nature->setCurrentText(QStringLiteral("فروش"));
+        }
+        nature->setEnabled(false);
+        loaded_ = sale_settings_store::load(*s.conn, s.company);
+        show_settings(loaded_);
+    });
+    // Settings that could not be read are never saved over.
+    command1->setEnabled(loaded && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+}
+
+void sale_setup_screen::add_batch_tools() {
+    // Each tool runs guarded: a failure is reported against its button and ends nothing else.
+    auto tool = [this](int page, const char* name, const QString& caption, std::function<void()> work) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, std::move(work));
-        bottom->addWidget(b);
+        connect(b, &QPushButton::clicked, this,
+                [this, source = b->objectName(), work = std::move(work)] { guarded(this, source, work); });
+        form_->page(page)->addRow(b);
         return b;
     };
-    QPushButton* prices = tool("update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
-        run_price_recalculation(this, QStringLiteral("update_part"),
-                                [this] { recalculate_sale_prices(*s_.conn, s_.company); });
-    });
-    QPushButton* points = tool("amtiyaz", QStringLiteral("امتياز"), [this] {
+    QPushButton* prices =
+        tool(2, "update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
+            run_price_recalculation(this, QStringLiteral("update_part"),
+                                    [this] { recalculate_sale_prices(*s_.conn, s_.company); });
+        });
+    QPushButton* points = tool(2, "amtiyaz", QStringLiteral("امتياز"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
                                                    "و مجدد از روي اطلاعات كالاها محاسبه و ثبت ميگردد ..... ادامه ")))
             return;
-        try {
-            recalculate_points(*s_.conn, s_.company);
-            prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("amtiyaz"));
-        }
+        recalculate_points(*s_.conn, s_.company);
+        prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
-    QPushButton* recalc = tool("SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
-        try {
-            if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0) {
-                prompts().message(
-                    this,
-                    QStringLiteral(
-                        " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
-                return;
-            }
-            if (!prompts().yes_no(
-                    this,
-                    QStringLiteral(
-                        "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
-                        "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
-                return;
-            begin_busy();
-            const QString refusal = recalculate_credit_approvals(master_context::from(s_));
-            end_busy();
-            if (!refusal.isEmpty())
-                prompts().message(this, refusal);
-            else
-                prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
-        } catch (...) {
-            end_busy();
-            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand12"));
-        }
-    });
-    QPushButton* approvals = tool("SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
-        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
-                                                   "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
-                                                   " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
-                                                   "تامين اعتبار گردند \r\r آيا شما مطمئن هستيد ")))
-            return;
-        try {
-            delete_credit_approvals(master_context::from(s_));
-            prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("SSCommand15"));
-        }
-    });
-    tool("m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {
+    tool(2, "m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {
         const QString folder = browse_folder(this, s_.export_folder);
         if (folder.isEmpty()) return;
-        try {
-            const QString path = write_sale_import_workbook(folder);
-            prompts().notice(
-                this, QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(path));
-        } catch (...) {
-            prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
-        }
+        const QString path = write_sale_import_workbook(folder);
+        prompts().notice(this,
+                         QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(path));
     });
     // The default extra-field captions, offered for the invoice's fields or the pro-forma's.
     auto captions_tool = [&](const char* name, std::initializer_list<const char*> columns) {
         const std::vector<const char*> cols(columns);
-        tool(name, QStringLiteral("مقادير پيش فرض"), [this, cols] {
+        tool(3, name, QStringLiteral("مقادير پيش فرض"), [this, cols] {
             sale_settings d = settings_from_controls();
             fill_default_captions(d);
             for (const char* n : cols)
@@ -374,39 +346,77 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidge
                                   "takmil8", "takmil9", "takmil10", "takmil20", "takmil22"});
     captions_tool("pish_def", {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
                                "takmil81", "takmil91", "takmil101"});
+    QPushButton* recalc = tool(4, "SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
+        if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0)
+            throw refusal(QStringLiteral(
+                " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
+        if (!prompts().yes_no(
+                this, QStringLiteral(
+                          "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
+                          "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
+            return;
+        begin_busy();
+        struct busy_end {
+            ~busy_end() { end_busy(); }
+        } busy;
+        const QString refused = recalculate_credit_approvals(master_context::from(s_));
+        if (!refused.isEmpty()) throw refusal(refused);
+        prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
+    });
+    QPushButton* approvals = tool(4, "SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
+        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
+                                                   "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
+                                                   " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
+                                                   "تامين اعتبار گردند \r\r آيا شما مطمئن هستيد ")))
+            return;
+        delete_credit_approvals(master_context::from(s_));
+        prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
+    });
     // The tools that change documents need the right to change the sales settings.
     for (QPushButton* b : {prices, points, recalc, approvals})
-        b->setEnabled(s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
-    bottom->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(bottom);
-
-    try {
-        loaded_ = sale_settings_store::load(*s.conn, s.company);
-        show_settings(loaded_);
-    } catch (...) {
-        command1->setEnabled(false);  // settings that could not be read are never saved over
-        prompts().error(this, std::current_exception(), objectName());
-    }
-    command1->setEnabled(command1->isEnabled() && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+        b->setEnabled(s_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
 
 sale_setup_screen::~sale_setup_screen() = default;
 
-void sale_setup_screen::show_settings(const sale_settings& st) {
-    form_->show([&](const QString& column) { return sale_setting(st, column); });
-    apply_option_rules();
+QCheckBox* sale_setup_screen::box(const char* name) const {
+    return static_cast<QCheckBox*>(form_->control(QString::fromLatin1(name)));
 }
 
-void sale_setup_screen::apply_option_rules() {
-    const bool final_on = static_cast<QCheckBox*>(form_->control(QStringLiteral("auto_final")))->isChecked();
+void sale_setup_screen::connect_option_rules() {
+    // Without automatic finalising neither the stock issue nor the voucher is issued automatically.
+    connect(box("auto_final"), &QCheckBox::toggled, this, [this](bool on) {
+        if (on) return;
+        box("auto_rasead")->setChecked(false);
+        box("auto_hasab")->setChecked(false);
+    });
     for (const char* n : {"auto_rasead", "auto_hasab"}) {
-        auto* box = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(n)));
-        if (!final_on) box->setChecked(false);
-        box->setEnabled(final_on);
+        QCheckBox* b = box(n);
+        connect(b, &QCheckBox::toggled, this, [this, b](bool on) {
+            if (on && !box("auto_final")->isChecked()) b->setChecked(false);
+        });
     }
+    // Pairs of which exactly one is ticked after any click.
+    for (auto [a, b] : {std::pair{"control_no_inventory1", "control_no_inventory2"},
+                        std::pair{"date_report1", "date_report2"}, std::pair{"add_new_date1", "add_new_date2"}}) {
+        QCheckBox* first = box(a);
+        QCheckBox* second = box(b);
+        connect(first, &QCheckBox::clicked, this, [second](bool on) { second->setChecked(!on); });
+        connect(second, &QCheckBox::clicked, this, [first](bool on) { first->setChecked(!on); });
+    }
+}
+
+void sale_setup_screen::show_settings(const sale_settings& st) {
+    // The automatic actions are set in this order, so that their rules apply while loading.
+    form_->show([&](const QString& column) {
+        if (column == QLatin1String("auto_rasead") || column == QLatin1String("auto_hasab")) return QVariant(0);
+        return sale_setting(st, column);
+    });
+    box("auto_rasead")->setChecked(st.auto_rasead == 1);
+    box("auto_hasab")->setChecked(st.auto_hasab == 1);
+    static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")))->setCurrentText(QStringLiteral("فروش"));
+    static_cast<QLineEdit*>(form_->control(QStringLiteral("mcenter")))
+        ->setText(center_name_of(*s_.conn, s_.company, st.auto_center));
 }
 
 sale_settings sale_setup_screen::settings_from_controls() const {
@@ -416,16 +426,16 @@ sale_settings sale_setup_screen::settings_from_controls() const {
 }
 
 bool sale_setup_screen::save() {
-    try {
-        sale_settings st = settings_from_controls();
-        sale_settings_store::save(master_context::from(s_), st);
+    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
+        const sale_settings st = settings_from_controls();
+        for (const auto& check : {form_->check_numbers(), check_sale_settings(st),
+                                  check_sale_accounts(*s_.conn, s_.company, st)})
+            if (check) throw *check;
+        sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat);
         loaded_ = sale_settings_store::load(*s_.conn, s_.company);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("Command1"));
-        return false;
-    }
-    prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return true;
+    });
+    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return saved;
 }
 
 }  // namespace masterdata::base_data

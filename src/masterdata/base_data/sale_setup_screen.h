@@ -6,21 +6,14 @@
 #include <vector>
 
 #include "masterdata/base_data/sale_settings.h"
+#include "masterdata/base_data/screen_openers.h"
 
-class QGridLayout;
+class QCheckBox;
 struct session_state;
 
 namespace masterdata::base_data {
 
 class settings_form;
-
-// Opens a screen of the suite by its registered name (the list editors by theirs, after the
-// check of `right` when one is given).
-void open_registered_screen(QWidget* owner, const QString& name, const QString& right = {});
-// A grid of buttons (object name, caption, screen name) that open those screens; the list
-// editors among them need `right`.
-QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<const char*, QString, QString>>& openers,
-                            const QString& right = {});
 
 // The sales settings screen `sale_setup`: the company's sales settings on five pages, saved as
 // one row with its audit row, and the buttons that open the neighbouring tools.
@@ -36,7 +29,9 @@ public:
     bool save();  // `Command1`
 
 private:
-    void apply_option_rules();
+    void add_batch_tools();
+    void connect_option_rules();
+    QCheckBox* box(const char* name) const;
 
     session_state& s_;
     sale_settings loaded_;

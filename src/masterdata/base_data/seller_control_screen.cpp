@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/list_fingerprint.h"
@@ -87,7 +88,7 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
 }
 
 void seller_control_screen::load() {
-    try {
+    guarded(this, QStringLiteral("load"), [&] {
         const db::row_set users = company_users(ctx_.c(), ctx_.company);
         std::vector<QVector<QVariant>> names;
         QStringList seen;
@@ -105,9 +106,7 @@ void seller_control_screen::load() {
         mactive_->setChecked(off);
         grid_->add_row(QStringList(7, QString()));
         seen_ = seller_control_store(ctx_).fingerprint();
-    } catch (...) {
-        prompts().error(this, std::current_exception(), objectName());
-    }
+        });
 }
 
 std::vector<seller_control_row> seller_control_screen::grid_rows() const {

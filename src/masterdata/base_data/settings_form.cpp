@@ -3,43 +3,74 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
+#include <QScrollArea>
 #include <QTabWidget>
 
+#include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/show_form.h"
+#include "masterdata/base_data/account_field.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
 
 namespace {
 
-// "شماره 3" stands for 3 in the layout drop-downs; other items stand for themselves.
+const QString invalid_entry = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+// "شماره 3" stands for 3 in the layout drop-downs (the number in its last two characters);
+// other items stand for themselves.
 QVariant item_value(const QString& item) {
     static const QString prefix = QStringLiteral("شماره ");
-    if (item.startsWith(prefix)) return item.mid(prefix.size()).trimmed().toLongLong();
+    if (item.startsWith(prefix)) return item.right(2).trimmed().toLongLong();
     return item.trimmed();
+}
+
+// The hidden companion of an account drop-down, named as the screens name it.
+QString companion_name(const QString& control) {
+    if (control.startsWith(QLatin1String("moein_list"))) return QStringLiteral("mmoein") + control.mid(10);
+    if (control == QLatin1String("TAF_LIST")) return QStringLiteral("mTAF");
+    if (control.startsWith(QLatin1String("TAF_LIST"))) return QStringLiteral("mtaf") + control.mid(8);
+    return control + QStringLiteral("1");
 }
 
 }  // namespace
 
+QString layout_items(const std::vector<int>& numbers) {
+    QStringList items;
+    for (int n : numbers) items << QStringLiteral("شماره ") + QString::number(n);
+    return items.join(QLatin1Char('|'));
+}
+
 settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                              const std::vector<setup_control>& controls)
     : table_(controls) {
-    std::vector<QFormLayout*> forms;
     for (const QString& p : page_captions) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
         auto* page = new QWidget;
-        forms.push_back(new QFormLayout(page));
-        tabs->addTab(page, p);
+        auto* form = new QFormLayout(page);
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        scroll->setWidget(page);
+        forms_.push_back(form);
+        tabs->addTab(scroll, p);
     }
     for (const setup_control& c : table_) {
         QWidget* w = nullptr;
-        QFormLayout* form = forms[c.page - 1];
+        QFormLayout* form = forms_[c.page - 1];
+        QWidget* page = form->parentWidget();
+        const QString name = QString::fromLatin1(c.control);
         switch (c.kind) {
             case setup_control::check:
             case setup_control::locked:
             case setup_control::excl: {
-                auto* box = new QCheckBox(c.caption);
+                auto* box = new QCheckBox(c.caption, page);
                 if (c.kind == setup_control::locked) {
                     box->setChecked(true);
                     box->setEnabled(false);
@@ -50,31 +81,78 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 break;
             }
             case setup_control::text:
-            case setup_control::account: {
-                auto* e = new QLineEdit;
+            case setup_control::shown: {
+                auto* e = new QLineEdit(page);
                 e->setMaxLength(20);
+                e->setReadOnly(c.kind == setup_control::shown);
                 form->addRow(c.caption, e);
                 w = e;
                 break;
             }
             case setup_control::number: {
-                auto* n = new QSpinBox;
-                n->setRange(0, 999999999);
-                form->addRow(c.caption, n);
-                w = n;
+                auto* e = new QLineEdit(page);
+                e->setMaxLength(12);
+                filter_number_keys(e);
+                const int empty_value = c.value;
+                QObject::connect(e, &QLineEdit::editingFinished, e, [e, empty_value] {
+                    if (e->text().trimmed().isEmpty()) e->setText(QString::number(empty_value));
+                });
+                form->addRow(c.caption, e);
+                w = e;
                 break;
             }
-            case setup_control::combo_fixed: {
-                auto* b = new QComboBox;
-                b->addItems(c.items.split(QLatin1Char('|')));
-                b->setEnabled(b->count() > 1);  // a single fixed item is shown, not chosen
+            case setup_control::ledger:
+            case setup_control::detail: {
+                auto* box = make_account_field(
+                    page, name, companion_name(name),
+                    c.kind == setup_control::ledger ? account_level::ledger : account_level::detail);
+                form->addRow(c.caption, box);
+                w = box;
+                break;
+            }
+            case setup_control::combo_fixed:
+            case setup_control::choice: {
+                auto* b = new QComboBox(page);
+                if (c.kind == setup_control::combo_fixed) {
+                    b->addItems(c.items.split(QLatin1Char('|')));
+                    b->setEnabled(b->count() > 1);  // a single fixed item is shown, not chosen
+                }
                 form->addRow(c.caption, b);
                 w = b;
                 break;
             }
+            case setup_control::heading: {
+                auto* l = new QLabel(c.caption, page);
+                QFont f = l->font();
+                f.setBold(true);
+                l->setFont(f);
+                l->setWordWrap(true);
+                form->addRow(l);
+                w = l;
+                break;
+            }
+            case setup_control::layout: {
+                auto* b = new QComboBox(page);
+                b->addItems(c.items.split(QLatin1Char('|')));
+                auto* n = new QLineEdit(page);
+                n->setObjectName(QString::fromLatin1(c.column));
+                n->setReadOnly(true);
+                n->setMaximumWidth(60);
+                controls_.insert(n->objectName(), n);
+                QObject::connect(b, &QComboBox::currentTextChanged, n, [n](const QString& item) {
+                    n->setText(item_value(item).toString());
+                });
+                auto* row = new QHBoxLayout;
+                row->addWidget(b, 1);
+                row->addWidget(n);
+                form->addRow(c.caption, row);
+                w = b;
+                break;
+            }
         }
-        w->setObjectName(QString::fromLatin1(c.control));
-        controls_.insert(w->objectName(), w);
+        if (name.isEmpty()) continue;  // a frame caption
+        w->setObjectName(name);
+        controls_.insert(name, w);
     }
     // Exclusive boxes: ticking one unticks the others of its column.
     for (const setup_control& c : table_) {
@@ -91,6 +169,27 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
     }
 }
 
+void settings_form::set_account_lists(const db::row_set& ledgers, const db::row_set& details) {
+    for (const setup_control& c : table_) {
+        if (c.kind != setup_control::ledger && c.kind != setup_control::detail) continue;
+        set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(QString::fromLatin1(c.control))),
+                         c.kind == setup_control::ledger ? ledgers : details);
+    }
+}
+
+void settings_form::set_choice_rows(const QString& control, const db::row_set& rows, const QString& code,
+                                    const QString& name) {
+    auto* b = qobject_cast<QComboBox*>(controls_.value(control));
+    if (!b) return;
+    const QString kept = b->currentData().toString();
+    b->clear();
+    b->addItem(QString(), QString());
+    const int ci = rows.column_index(code), ni = rows.column_index(name);
+    for (int r = 0; r < rows.record_count(); ++r)
+        b->addItem(rows.value_at(r, ni).toString().trimmed(), rows.value_at(r, ci).toString().trimmed());
+    b->setCurrentIndex(std::max(0, b->findData(kept)));
+}
+
 void settings_form::show(const getter& get) {
     for (const setup_control& c : table_) {
         QWidget* w = controls_.value(QString::fromLatin1(c.control));
@@ -100,27 +199,62 @@ void settings_form::show(const getter& get) {
                 static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1);
                 break;
             case setup_control::locked:
+            case setup_control::shown:
+            case setup_control::heading:
                 break;
             case setup_control::excl:
                 static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value);
                 break;
             case setup_control::text:
-            case setup_control::account:
                 static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());
                 break;
             case setup_control::number:
-                static_cast<QSpinBox*>(w)->setValue(int(v.toLongLong()));
+                static_cast<QLineEdit*>(w)->setText(QString::number(v.toLongLong()));
                 break;
-            case setup_control::combo_fixed: {
+            case setup_control::ledger:
+            case setup_control::detail:
+                show_account(static_cast<widgets::lookup_combo*>(w), v.toString());
+                break;
+            case setup_control::combo_fixed:
+            case setup_control::layout: {
                 auto* b = static_cast<QComboBox*>(w);
-                int at = 0;
+                const QString stored = v.toString().trimmed();
+                int at = -1;
                 for (int i = 0; i < b->count(); ++i)
-                    if (item_value(b->itemText(i)).toString() == v.toString().trimmed()) at = i;
+                    if (item_value(b->itemText(i)).toString() == stored) at = i;
+                // A layout number the list does not offer is shown and kept as stored.
+                if (at < 0 && c.kind == setup_control::layout) {
+                    b->addItem(QStringLiteral("شماره ") + stored);
+                    at = b->count() - 1;
+                }
+                if (at < 0 && b->count() == 1) at = 0;  // the one fixed item
                 b->setCurrentIndex(at);
+                break;
+            }
+            case setup_control::choice: {
+                auto* b = static_cast<QComboBox*>(w);
+                const QString stored = v.toString().trimmed();
+                int at = b->findData(stored);
+                if (at < 0 && !stored.isEmpty()) {  // a code no longer listed is shown and kept
+                    b->addItem(stored, stored);
+                    at = b->count() - 1;
+                }
+                b->setCurrentIndex(std::max(0, at));
                 break;
             }
         }
     }
+}
+
+std::optional<refusal> settings_form::check_numbers() const {
+    for (const setup_control& c : table_) {
+        if (c.kind != setup_control::number) continue;
+        const QString t = static_cast<QLineEdit*>(controls_.value(QString::fromLatin1(c.control)))->text().trimmed();
+        if (t.isEmpty()) continue;
+        const auto n = read_whole_number_text(t);
+        if (!n || *n < 0) return refusal{invalid_entry, QString::fromLatin1(c.control)};
+    }
+    return std::nullopt;
 }
 
 void settings_form::read(const setter& set) const {
@@ -135,19 +269,34 @@ void settings_form::read(const setter& set) const {
             case setup_control::locked:
                 set(column, 1);
                 break;
+            case setup_control::shown:
+            case setup_control::heading:
+                break;
             case setup_control::excl:
                 if (!exclusive.contains(column)) exclusive.insert(column, 0);
                 if (static_cast<QCheckBox*>(w)->isChecked()) exclusive[column] = c.value;
                 break;
             case setup_control::text:
-            case setup_control::account:
                 set(column, static_cast<QLineEdit*>(w)->text().trimmed());
                 break;
-            case setup_control::number:
-                set(column, static_cast<QSpinBox*>(w)->value());
+            case setup_control::number: {
+                const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
+                if (t.isEmpty())
+                    set(column, c.value);
+                else if (const auto n = read_whole_number_text(t))
+                    set(column, *n);
+                break;
+            }
+            case setup_control::ledger:
+            case setup_control::detail:
+                set(column, account_text(static_cast<widgets::lookup_combo*>(w)));
                 break;
             case setup_control::combo_fixed:
+            case setup_control::layout:
                 set(column, item_value(static_cast<QComboBox*>(w)->currentText()));
+                break;
+            case setup_control::choice:
+                set(column, static_cast<QComboBox*>(w)->currentData().toString());
                 break;
         }
     }

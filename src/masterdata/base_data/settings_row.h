@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "library/refusal.h"
+#include "library/table_map.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_context.h"
 #include "platform/db/row_set.h"
@@ -14,94 +16,59 @@ class connection;
 }
 
 // The one-row-per-company settings tables (`sale_setup`, `kharid_setup`, `center_setup`, ...)
-// read into typed settings objects: each object lists its columns once, with the member that
-// holds each and whether the settings screen's save writes it. Readers never parse columns
-// themselves.
+// read into typed settings objects: each object declares its columns once in a table map, with
+// the member that holds each and whether the settings screen's save writes it. Readers never
+// parse columns themselves.
 namespace masterdata::base_data {
-
-template <class S>
-struct settings_column {
-    QString name;
-    qint64 S::*number = nullptr;
-    QString S::*text = nullptr;
-    bool owned = true;  // written by the settings screen's save
-};
-
-template <class S>
-settings_column<S> number(const QString& name, qint64 S::*m, bool owned) {
-    return {name, m, nullptr, owned};
-}
-template <class S>
-settings_column<S> text(const QString& name, QString S::*m, bool owned) {
-    return {name, nullptr, m, owned};
-}
 
 // The company's row of `table`; a company without one is given a row holding only its code
 // (every other column takes its default), in a transaction of its own, and the row is read
 // again. Returns the row with every column the table has.
 db::row_set read_settings_row(db::connection& c, const QString& table, int company);
 
-// Fills a settings object from the row; a column the table lacks (an older database) keeps the
-// object's default.
+// Fills a settings object from the row through its table map; a column the table lacks (an
+// older database) keeps the object's default.
 template <class S>
-S settings_from_row(const db::row_set& row, const std::vector<settings_column<S>>& columns) {
+S settings_from_row(const db::row_set& row, const table_map<S>& columns) {
     S s;
-    if (row.empty()) return s;
-    for (const settings_column<S>& col : columns) {
-        const int i = row.column_index(col.name);
-        if (i < 0) continue;
-        const QVariant v = row.value_at(0, i);
-        if (col.number)
-            s.*col.number = v.isNull() ? 0 : v.toLongLong();
-        else if (col.text)
-            s.*col.text = v.toString().trimmed();
-    }
+    if (!row.empty()) columns.read_into(s, row, 0);
     return s;
 }
+
+// The column list and values of an update of the company's row.
+void update_settings_columns(db::connection& c, const QString& table, int company, const QStringList& names,
+                             const std::vector<QVariant>& values);
 
 // Updates the owned columns of the company's row that the table has, every value bound. Runs
 // inside the caller's transaction.
 template <class S>
-void update_settings_row(db::connection& c, const QString& table, int company, const QStringList& present, const S& s,
-                         const std::vector<settings_column<S>>& columns);
-
-// The column list and values of such an update (shared by the template above).
-void update_settings_columns(db::connection& c, const QString& table, int company, const QStringList& names,
-                             const std::vector<QVariant>& values);
-
-template <class S>
-void update_settings_row(db::connection& c, const QString& table, int company, const QStringList& present, const S& s,
-                         const std::vector<settings_column<S>>& columns) {
+void update_settings_row(db::connection& c, int company, const QStringList& present, const S& s,
+                         const table_map<S>& columns) {
     QStringList names;
     std::vector<QVariant> values;
-    for (const settings_column<S>& col : columns) {
-        if (!col.owned || !present.contains(col.name, Qt::CaseInsensitive)) continue;
+    for (const auto& col : columns.columns()) {
+        if (!col.owned || col.key || !present.contains(col.name, Qt::CaseInsensitive)) continue;
         names << col.name;
-        values.push_back(col.number ? QVariant(s.*col.number) : QVariant(s.*col.text));
+        values.push_back(col.bind(s));
     }
-    update_settings_columns(c, table, company, names, values);
+    update_settings_columns(c, columns.table(), company, names, values);
 }
 
 // A setting by its column name (any case): a number or a text; an invalid QVariant for a
 // column the object does not hold.
 template <class S>
-QVariant settings_value(const S& s, const QString& column, const std::vector<settings_column<S>>& columns) {
-    for (const settings_column<S>& c : columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
-            return c.number ? QVariant(s.*c.number) : QVariant(s.*c.text);
+QVariant settings_value(const S& s, const QString& column, const table_map<S>& columns) {
+    for (const auto& c : columns.columns())
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return c.bind(s);
     return {};
 }
 
 // Sets a setting by its column name (any case); a column the object does not hold is ignored.
 template <class S>
-void set_settings_value(S& s, const QString& column, const QVariant& value,
-                        const std::vector<settings_column<S>>& columns) {
-    for (const settings_column<S>& c : columns) {
+void set_settings_value(S& s, const QString& column, const QVariant& value, const table_map<S>& columns) {
+    for (const auto& c : columns.columns()) {
         if (c.name.compare(column, Qt::CaseInsensitive) != 0) continue;
-        if (c.number)
-            s.*c.number = value.toLongLong();
-        else
-            s.*c.text = value.toString();
+        c.read(s, value);
         return;
     }
 }
@@ -115,23 +82,29 @@ void default_settings_titles(db::connection& c, const QString& table, int compan
 // The company's settings of a table with the red/green status titles (sales, purchase); a
 // company without a row is given one with the defaults.
 template <class S>
-S load_titled_settings(db::connection& c, const QString& table, int company,
-                       const std::vector<settings_column<S>>& columns) {
-    S s = settings_from_row(read_settings_row(c, table, company), columns);
-    default_settings_titles(c, table, company, s.title_red, s.title_green);
+S load_titled_settings(db::connection& c, int company, const table_map<S>& columns) {
+    S s = settings_from_row(read_settings_row(c, columns.table(), company), columns);
+    default_settings_titles(c, columns.table(), company, s.title_red, s.title_green);
     return s;
 }
 
-// Writes the owned columns of the company's row with the update audit row, in one transaction.
+// An audit row besides the update row of a settings save: its action and its description.
+struct settings_audit {
+    QString amal;
+    QString attach;
+};
+
+// Writes the owned columns of the company's row with the update audit row and any further audit
+// rows, in one transaction.
 template <class S>
-void save_settings(const master_context& ctx, const QString& table, const S& s,
-                   const std::vector<settings_column<S>>& columns, const QString& audit_table,
-                   const QString& audit_text) {
+void save_settings(const master_context& ctx, const S& s, const table_map<S>& columns, const QString& audit_table,
+                   const QString& audit_text, const std::vector<settings_audit>& more_audit = {}) {
     db::connection& c = ctx.c();
-    const db::row_set row = read_settings_row(c, table, ctx.company);
+    const db::row_set row = read_settings_row(c, columns.table(), ctx.company);
     db::transaction tx(c);
-    update_settings_row(c, table, ctx.company, row.columns(), s, columns);
+    update_settings_row(c, ctx.company, row.columns(), s, columns);
     write_audit_row(c, audit_table, ctx, amal::update, audit_text);
+    for (const settings_audit& a : more_audit) write_audit_row(c, audit_table, ctx, a.amal, a.attach);
     tx.commit();
 }
 

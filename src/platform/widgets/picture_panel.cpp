@@ -12,8 +12,7 @@ namespace widgets {
 QRect fitted_rect(const QSize& size, const QRect& area, bool enlarge) {
     if (size.isEmpty() || area.isEmpty()) return {};
     QSize s = size;
-    if (enlarge || s.width() > area.width() || s.height() > area.height())
-        s.scale(area.size(), Qt::KeepAspectRatio);
+    if (enlarge || s.width() > area.width() || s.height() > area.height()) s.scale(area.size(), Qt::KeepAspectRatio);
     const QPoint corner(area.x() + (area.width() - s.width()) / 2, area.y() + (area.height() - s.height()) / 2);
     return QRect(corner, s);
 }

@@ -5,12 +5,16 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QLabel>
+#include <QCoreApplication>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
 #include "library/session_state.h"
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
+#include "masterdata/base_data/base_data_screens.h"
+#include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
@@ -18,8 +22,13 @@
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
+#include "masterdata/lists/list_editor_config.h"
+#include "masterdata/lists/list_screens.h"
+#include "masterdata/stock_part.h"
 #include "platform/report/recording_target.h"
+#include "shell/screen_registry.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -40,7 +49,7 @@ protected:
              QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
              QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
              QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
-             QStringLiteral("center_collection")});
+             QStringLiteral("center_collection"), QStringLiteral("sale_add_menus"), QStringLiteral("stock_in_out")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -58,6 +67,16 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    void add_accounts() {
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) VALUES "
+                                   "('4101', ?, 4, 1, 1), ('4102', ?, 4, 0, 1), ('50001', ?, 5, 0, 1)"),
+                    {QStringLiteral("فروش كالا"), QStringLiteral("تخفيفات"), QStringLiteral("شعبه مركزي")});
+    }
+    // Picks the row of that code in an account drop-down as a click on the list does.
+    void pick(widgets::lookup_combo* box, const QString& code) {
+        ASSERT_TRUE(box->select_value(code));
+        emit box->chosen(box->position());
+    }
     session_state s_;
     masterdata_test::scripted_prompts prompts_;
 };
@@ -88,6 +107,39 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     prompts_.answers = {true};
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("فروشگاه")}), 1);
+}
+
+TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
+    add_accounts();
+    cost_master screen(s_, center_side());
+    click(screen, "m_append");
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    const db::row_set& rows = ledger->rows();
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, rows.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("بله"));
+    EXPECT_EQ(rows.value_at(1, rows.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("خير"));
+    pick(ledger, QStringLiteral("4101"));
+    pick(field<widgets::lookup_combo>(screen, "taf_list1"), QStringLiteral("50001"));
+    EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
+    EXPECT_EQ(field<QLabel>(screen, "taf_name1")->text(), QStringLiteral("شعبه مركزي"));
+    // A code that names no listed account is refused when the drop-down is left; a listed one is
+    // taken as a pick is.
+    auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
+    returns->setEditText(QStringLiteral("4199"));
+    EXPECT_FALSE(returns->leave());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    returns->setEditText(QStringLiteral("4102"));
+    EXPECT_TRUE(returns->leave());
+    EXPECT_EQ(field<QLabel>(screen, "moein_name2")->text(), QStringLiteral("تخفيفات"));
+    EXPECT_EQ(field<QLineEdit>(screen, "mmoein2")->text(), QStringLiteral("4102"));
+    returns->setEditText(QString());
+    field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center", "center_code = '007' AND moein1 = '4101' AND taf1 = '50001'"), 1);
+    // Shown again, a stored account brings its name.
+    click(screen, "m_first");
+    EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
 }
 
 TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
@@ -172,18 +224,24 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
     sale_setup_screen screen(s_);
     EXPECT_EQ(count(conn(), "sale_setup", "company = 1"), 1);  // made with its defaults
     EXPECT_TRUE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
-    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isEnabled());
+    field<QCheckBox>(screen, "auto_rasead")->setChecked(true);  // undone without automatic finalising
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
     field<QCheckBox>(screen, "auto_final")->setChecked(true);
     field<QCheckBox>(screen, "auto_rasead")->setChecked(true);
     field<QCheckBox>(screen, "control_inventory3")->setChecked(true);
     EXPECT_FALSE(field<QCheckBox>(screen, "control_inventory1")->isChecked());
-    field<QSpinBox>(screen, "mform_factor")->setValue(4);
+    field<QCheckBox>(screen, "date_report1")->click();  // the pair keeps exactly one ticked
+    EXPECT_NE(field<QCheckBox>(screen, "date_report1")->isChecked(),
+              field<QCheckBox>(screen, "date_report2")->isChecked());
+    auto* layout = field<QComboBox>(screen, "mform_factor");
+    layout->setCurrentText(QStringLiteral("شماره 58"));
+    EXPECT_EQ(field<QLineEdit>(screen, "form_factor")->text(), QStringLiteral("58"));
     field<QLineEdit>(screen, "mtakmil1")->setText(QStringLiteral(" بارنامه "));
     EXPECT_TRUE(screen.save());
     const sale_settings st = sale_settings_store::load(conn(), 1);
     EXPECT_EQ(st.auto_rasead, 1);
     EXPECT_EQ(st.control_inventory, 3);
-    EXPECT_EQ(st.form_factor, 4);
+    EXPECT_EQ(st.form_factor, 58);
     EXPECT_EQ(st.takmil1, QStringLiteral("بارنامه"));
     EXPECT_EQ(st.factor_repead, 1);
     EXPECT_EQ(count(conn(), "sale_carbar_control", "attach = ?", {QStringLiteral(" تنظيمات سيستم فروش ")}), 1);
@@ -192,24 +250,152 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
 }
 
+TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_store) {
+    add_accounts();
+    sale_setup_screen screen(s_);
+    // No negative-stock choice.
+    field<QCheckBox>(screen, "control_inventory1")->setChecked(false);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" بايد يکي از انتخابهاي کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "));
+    field<QCheckBox>(screen, "control_inventory2")->setChecked(true);
+    field<QCheckBox>(screen, "control_no_inventory1")->setChecked(false);
+    field<QCheckBox>(screen, "control_no_inventory2")->setChecked(false);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "));
+    field<QCheckBox>(screen, "control_no_inventory2")->setChecked(true);
+    // A typed account code that is not in the list.
+    field<widgets::lookup_combo>(screen, "moein_list1")->setEditText(QStringLiteral("9999"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // The ledger list shows whether each account takes detail accounts.
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    EXPECT_EQ(ledger->rows().value_at(0, ledger->rows().column_index(QStringLiteral("taf_ok"))).toString(),
+              QStringLiteral("بله"));
+    pick(ledger, QStringLiteral("4101"));
+    EXPECT_EQ(field<QLineEdit>(screen, "mmoein1")->text(), QStringLiteral("4101"));
+    // A number box with letters in it.
+    field<QLineEdit>(screen, "PISH_NUMBER")->setText(QStringLiteral("abc12"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), "sale_carbar_control"), 0);  // nothing written by a refused save
+    EXPECT_EQ(sale_settings_store::load(conn(), 1).pish_number, 1);
+    field<QLineEdit>(screen, "PISH_NUMBER")->setText(QStringLiteral("1,200"));
+    EXPECT_TRUE(screen.save());
+    const sale_settings st = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(st.pish_number, 1200);
+    EXPECT_EQ(st.moein1, QStringLiteral("4101"));
+    EXPECT_EQ(st.control_no_inventory, 2);
+}
+
+TEST_P(base_screens_test, sales_settings_screen_binds_tax_kinds_layouts_and_the_centre) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, company) VALUES ('01', ?, 1, 1), "
+                               "('02', ?, 0, 1)"),
+                {QStringLiteral("ماليات ارزش افزوده"), QStringLiteral("حمل")});
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('005', ?, 1)"),
+                {QStringLiteral("فروشگاه مركزي")});
+    sale_settings_store::load(conn(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET form_factor = 21, auto_center = '005', auto_hasab = 1, "
+                               "auto_final = 0 WHERE company = 1"));
+    sale_setup_screen screen(s_);
+    EXPECT_EQ(field<QLineEdit>(screen, "mcenter")->text(), QStringLiteral("فروشگاه مركزي"));
+    EXPECT_EQ(field<QComboBox>(screen, "mform_factor")->currentText(), QStringLiteral("شماره 21"));
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());  // the rules apply while loading
+    auto* tax = field<QComboBox>(screen, "marzesh");
+    ASSERT_EQ(tax->count(), 2);  // the empty choice and the one tax kind
+    tax->setCurrentIndex(tax->findText(QStringLiteral("ماليات ارزش افزوده")));
+    EXPECT_TRUE(screen.save());
+    const sale_settings st = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(st.arzesh, QStringLiteral("01"));
+    EXPECT_EQ(st.form_factor, 21);
+    EXPECT_EQ(st.auto_hasab, 0);
+}
+
+TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its_window) {
+    sale_setup_screen screen(s_);
+    const std::vector<std::pair<const char*, QString>> openers{
+        {"SSCommand20", QStringLiteral("عامل گذاري کالا")},
+        {"SSCommand3", QStringLiteral("عامل گذاري كالا")},
+        {"SSCommand21", QStringLiteral("اسناد متفرقه")},
+        {"SSCommand13", QStringLiteral("كنترل مراكز فروش")},
+        {"SSCommand1", QStringLiteral("انواع ارز خارجي")},
+        {"SSCommand9", QStringLiteral("نرخ تبديل ارز")},
+        {"SSCommand6", QStringLiteral("قطعي نهايي")},
+        {"SSCommand8", QStringLiteral("كنترل بازارياب")},
+        {"SSCommand14", QStringLiteral("كنترل اعتبارات")},
+        {"SSCommand11", QStringLiteral("انتقال اسناد پيش فاکتور فروش")},
+        {"SSCommand2", QStringLiteral("دريافت اسناد پيش فاکتور فروش")},
+        {"SSCommand4", QStringLiteral("انتقال اسناد فروش")},
+        {"SSCommand5", QStringLiteral("دريافت اسناد فروش")},
+        {"SSCommand19", QStringLiteral("دريافت اسناد فروش از طريق فايل اکسل")},
+        {"SSCommand18", QStringLiteral("تغيير کد و نام کالا")},
+    };
+    for (const auto& [name, caption] : openers) EXPECT_EQ(field<QPushButton>(screen, name)->text(), caption);
+    // A screen that is not built yet says so.
+    click(screen, "SSCommand4");
+    ASSERT_FALSE(prompts_.notices.isEmpty());
+    EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «انتقال اسناد فروش» هنوز در دسترس نيست"));
+
+    // Save and exit stay inside the window at the size it opens with and at a small one.
+    for (const QSize size : {QSize(960, 600), QSize(800, 520)}) {
+        screen.resize(size);
+        screen.show();
+        QCoreApplication::processEvents();
+        for (const char* b : {"Command1", "Command2"}) {
+            QPushButton* button = field<QPushButton>(screen, b);
+            const QRect r(button->mapTo(&screen, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.rect().contains(r)) << b << " " << size.height();
+        }
+    }
+    EXPECT_LE(screen.minimumSizeHint().height(), 520);
+}
+
 TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     kharid_setup_screen screen(s_);
     EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
     EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
-    field<QLineEdit>(screen, "moein_list")->setText(QStringLiteral("9999"));
+    field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QStringLiteral("9999"));
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "));
-    field<QLineEdit>(screen, "moein_list")->clear();
+    field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QString());
     screen.default_captions();
     field<QCheckBox>(screen, "add_new_date2")->setChecked(true);
     field<QCheckBox>(screen, "auto_rasead")->click();  // refused without automatic finalising
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
     EXPECT_TRUE(screen.save());
     const kharid_settings k = kharid_settings_store::load(conn(), 1);
+    EXPECT_EQ(k.no_sanad, QString());  // a new company's empty choice is kept, not the first item
     EXPECT_EQ(k.takmil1, QStringLiteral("شماره بارنامه"));
     EXPECT_EQ(k.add_new_date, 2);
     EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
+}
+
+TEST_P(base_screens_test, every_base_data_leaf_opens_its_built_screen_or_says_it_is_not_built) {
+    register_base_data_screens();
+    masterdata::lists::register_list_screens();
+    masterdata::register_item_screens();
+    // The leaves whose screens are built must be reachable.
+    const QStringList built{QStringLiteral("sale_visitor"),    QStringLiteral("kharid_agent"),
+                            QStringLiteral("stock_dish"),      QStringLiteral("stock_stock"),
+                            QStringLiteral("list_in_out"),     QStringLiteral("list_result"),
+                            QStringLiteral("list_stock_request"), QStringLiteral("list_sale_price"),
+                            QStringLiteral("list_sale_tasviyeh")};
+    for (launcher_side side : {launcher_side::sale, launcher_side::kharid})
+        for (const launcher_node& n : launcher_tree(side)) {
+            if (n.screen.isEmpty()) continue;
+            const bool reachable =
+                screen_registry::has(n.screen) || masterdata::lists::find_list_editor(n.screen) != nullptr;
+            if (built.contains(n.screen)) EXPECT_TRUE(reachable) << n.screen.toStdString();
+            if (reachable) continue;
+            // A leaf whose screen is not built yet says so, naming the leaf.
+            QWidget owner;
+            prompts_.notices.clear();
+            open_registered_screen(&owner, n.screen, {}, n.text);
+            ASSERT_EQ(prompts_.notices.size(), 1) << n.screen.toStdString();
+            EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «") + n.text + QStringLiteral("» هنوز در دسترس نيست"));
+        }
 }
 
 TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_group) {

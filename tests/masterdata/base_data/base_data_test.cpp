@@ -1,5 +1,7 @@
 #include "../masterdata_fixture.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
+#include "masterdata/base_data/settings_row.h"
 #include "masterdata/base_data/cost_group_store.h"
 #include "masterdata/base_data/cost_store.h"
 #include "masterdata/base_data/cost_usage.h"
@@ -27,7 +29,8 @@ protected:
              QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("sale_request_radif"),
              QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
              QStringLiteral("bojeh_stock"), QStringLiteral("nagad_sanad"), QStringLiteral("tolid_cloth_dokht"),
-             QStringLiteral("center_collection"), QStringLiteral("projeh_collection"), QStringLiteral("sale_request")});
+             QStringLiteral("center_collection"), QStringLiteral("projeh_collection"), QStringLiteral("sale_request"),
+             QStringLiteral("hasab_hasab"), QStringLiteral("sale_add_menus")});
         for (const char* t : {"center", "projeh"})
             if (!conn().column_exists(QString::fromLatin1(t), QStringLiteral("active")))
                 conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
@@ -95,7 +98,7 @@ TEST_P(base_data_test, settings_save_applies_the_rules_and_leaves_foreign_column
     s.form_factor = 3;
     s.moein4 = QStringLiteral("changed");
     fill_default_captions(s);
-    sale_settings_store::save(ctx_, s);
+    sale_settings_store::save(ctx_, s, s.hafez_maliat);
 
     const sale_settings back = sale_settings_store::load(conn(), 1);
     EXPECT_EQ(back.form_factor, 3);
@@ -324,6 +327,87 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     // A member of a group is in use for the centre's delete.
     EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)
                     ->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
+}
+
+TEST(sale_settings_checks, refuse_in_the_screens_order) {
+    // Each case: what is set on the defaults, the message and the control that takes the focus.
+    struct case_t {
+        std::function<void(sale_settings&)> set;
+        QString message;
+        QString focus;
+    };
+    const std::vector<case_t> cases{
+        {[](sale_settings& s) { s.auto_hasab = 1; },
+         QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد سند بصورت خودكار قطعي گردد ..... ثبت امكان پذير "
+                        "نيست "),
+         QStringLiteral("auto_final")},
+        {[](sale_settings& s) {
+             s.auto_final = 1;
+             s.auto_rasead = 1;
+             s.auto_in_out.clear();
+         },
+         QStringLiteral(" جهت صدور حواله انبار و سند مالي خودكار بايد ماهيت و نوع سند مشخص گردد ..... ثبت امكان پذير "
+                        "نيست "),
+         QStringLiteral("auto_in_out")},
+        {[](sale_settings& s) { s.control_inventory = 0; },
+         QStringLiteral(" بايد يکي از انتخابهاي کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
+         QStringLiteral("control_inventory1")},
+        {[](sale_settings& s) {
+             s.control_inventory = 2;
+             s.control_no_inventory = 0;
+         },
+         QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "),
+         QStringLiteral("control_no_inventory1")},
+    };
+    for (const case_t& c : cases) {
+        sale_settings s;
+        s.auto_in_out = QStringLiteral("فروش");
+        c.set(s);
+        const auto r = check_sale_settings(s);
+        ASSERT_TRUE(r.has_value()) << c.focus.toStdString();
+        EXPECT_EQ(r->message(), c.message);
+        EXPECT_EQ(r->focus(), c.focus);
+    }
+    sale_settings fine;
+    fine.control_inventory = 3;  // no level needed without the check
+    fine.control_no_inventory = 0;
+    EXPECT_FALSE(check_sale_settings(fine).has_value());
+}
+
+TEST_P(base_data_test, sales_settings_accounts_must_be_listed_and_the_tax_id_change_is_audited) {
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ('4101', ?, 4, 1, 1), ('4102', ?, 4, 0, 1), "
+                               "('50001', ?, 5, 0, 1)")
+                    .arg(q("hasab_hasab"), q("number"), q("name"), q("level_hasab"), q("taf_ok"), q("company")),
+                {QStringLiteral("فروش"), QStringLiteral("تخفيف"), QStringLiteral("شعبه")});
+    const db::row_set ledgers = ledger_account_list(conn(), 1);
+    ASSERT_EQ(ledgers.record_count(), 2);
+    EXPECT_EQ(ledgers.value_at(0, ledgers.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("بله"));
+    EXPECT_EQ(ledgers.value_at(1, ledgers.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("خير"));
+
+    sale_settings s = sale_settings_store::load(conn(), 1);
+    s.moein1 = QStringLiteral("4101");
+    s.taf_kosor2 = QStringLiteral("50001");
+    EXPECT_FALSE(check_sale_accounts(conn(), 1, s).has_value());
+    s.moein_kosor3 = QStringLiteral("50001");  // a detail account is no ledger account
+    auto r = check_sale_accounts(conn(), 1, s);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->message(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(r->focus(), QStringLiteral("moein_kosor3"));
+
+    // Two saves without change write two update rows and no identifier row; a changed identifier
+    // writes one more row that does not hold it.
+    s.moein_kosor3.clear();
+    const QString loaded = s.hafez_maliat;
+    sale_settings_store::save(ctx_, s, loaded);
+    sale_settings_store::save(ctx_, s, loaded);
+    EXPECT_EQ(count(conn(), "sale_carbar_control"), 2);
+    s.hafez_maliat = QStringLiteral("A1B2C3");
+    sale_settings_store::save(ctx_, s, loaded);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "amal = ? AND attach = ?",
+                    {QStringLiteral("سامانه"), QStringLiteral("تغيير شناسه يکتاي مالياتي")}),
+              1);
+    EXPECT_EQ(count(conn(), "sale_carbar_control", "attach LIKE ?", {QStringLiteral("%A1B2C3%")}), 0);
+    EXPECT_EQ(sale_settings_store::load(conn(), 1).hafez_maliat, QStringLiteral("A1B2C3"));
 }
 
 ZAVLIN_BOTH_BACKENDS(base_data_test);

@@ -177,10 +177,10 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
         k.moein1 = QString::fromLatin1(a.moein);
         k.taf1 = QString::fromLatin1(a.taf);
         const auto r = check_kharid_settings(conn(), 1, k);
-        EXPECT_EQ(r ? r->message : QString(), a.message) << a.moein << "/" << a.taf;
+        EXPECT_EQ(r ? r->message() : QString(), a.message) << a.moein << "/" << a.taf;
     }
     k.auto_rasead = 1;
-    EXPECT_EQ(check_kharid_settings(conn(), 1, k)->focus, QStringLiteral("auto_final"));
+    EXPECT_EQ(check_kharid_settings(conn(), 1, k)->focus(), QStringLiteral("auto_final"));
 
     // Highest and last fee of final purchase invoices only.
     masterdata_test::add_item(conn(), QStringLiteral("P1"), QStringLiteral("کالا"));

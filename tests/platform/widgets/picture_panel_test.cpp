@@ -70,8 +70,7 @@ TEST(picture_panel, fits_the_picture_with_its_aspect_on_screen_and_on_the_page) 
         {{200, 100}, {0, 0, 100, 100}, false, {0, 25, 100, 50}},  // shrunk, centred
         {{20, 10}, {0, 0, 100, 100}, false, {40, 45, 20, 10}},    // small stays small
         {{20, 10}, {0, 0, 100, 100}, true, {0, 25, 100, 50}},     // the page enlarges it
-        {{10, 40}, {10, 10, 100, 100}, false, {55, 40, 10, 40}},
-        {{0, 0}, {0, 0, 100, 100}, true, {}},
+        {{10, 40}, {10, 10, 100, 100}, false, {55, 40, 10, 40}}, {{0, 0}, {0, 0, 100, 100}, true, {}},
     };
     for (const row& c : cases) EXPECT_EQ(widgets::fitted_rect(c.size, c.area, c.enlarge), c.want);
 

@@ -1,0 +1,88 @@
+#include "masterdata/base_data/account_field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "library/lookup_binding.h"
+#include "masterdata/master_data_screen.h"
+#include "masterdata/screen_prompts.h"
+#include "platform/widgets/lookup_combo.h"
+
+namespace masterdata::base_data {
+
+namespace {
+
+const char* companion_property = "account_companion";
+const char* label_property = "account_name_label";
+
+QLabel* name_label_of(const widgets::lookup_combo* box) {
+    return qobject_cast<QLabel*>(box->property(label_property).value<QObject*>());
+}
+
+// The name of the listed account of that code; empty when it is not listed.
+QString listed_name(widgets::lookup_combo* box, const QString& code) {
+    const db::row_set& rows = box->rows();
+    const int number = rows.column_index(QStringLiteral("number"));
+    const int name = rows.column_index(QStringLiteral("name"));
+    if (number < 0 || name < 0 || code.isEmpty()) return {};
+    for (int r = 0; r < rows.record_count(); ++r)
+        if (rows.value_at(r, number).toString().trimmed() == code) return rows.value_at(r, name).toString().trimmed();
+    return {};
+}
+
+}  // namespace
+
+widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, const QString& companion,
+                                          account_level level, QLabel* name_label) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(name);
+    auto* hidden = new QLineEdit(parent);
+    hidden->setObjectName(companion);
+    hidden->hide();
+    box->setProperty(companion_property, QVariant::fromValue<QObject*>(hidden));
+    if (name_label) box->setProperty(label_property, QVariant::fromValue<QObject*>(name_label));
+    const bool ledger = level == account_level::ledger;
+    std::vector<widgets::grid_column> cols{
+        grid_col(QStringLiteral("number"), ledger ? QStringLiteral("معين") : QStringLiteral("تفصيلي"), 90),
+        grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 220)};
+    if (ledger) cols.push_back(grid_col(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80));
+    box->set_columns(std::move(cols));
+    box->set_display_column(QStringLiteral("number"));
+    QObject::connect(box, &widgets::lookup_combo::chosen, box, [box, hidden](int) {
+        const QString code = box->value(QStringLiteral("number")).toString().trimmed();
+        hidden->setText(code);
+        if (QLabel* l = name_label_of(box)) l->setText(box->value(QStringLiteral("name")).toString().trimmed());
+    });
+    // A typed code must be a listed account; once accepted it is the code taken, as a pick is.
+    require_in_list(box, parent);
+    QObject::connect(box, &widgets::lookup_combo::left, box, [box, hidden] {
+        const QString code = account_text(box);
+        hidden->setText(code);
+        if (QLabel* l = name_label_of(box)) l->setText(listed_name(box, code));
+    });
+    return box;
+}
+
+void set_account_rows(widgets::lookup_combo* box, const db::row_set& rows) {
+    const QString shown = account_text(box);
+    box->set_rows(rows);
+    box->setEditText(shown);
+    if (QLabel* l = name_label_of(box)) l->setText(listed_name(box, shown));
+}
+
+void show_account(widgets::lookup_combo* box, const QString& code) {
+    const QString c = code.trimmed();
+    box->setEditText(c);
+    if (QLineEdit* hidden = account_companion(box)) hidden->setText(c);
+    if (QLabel* l = name_label_of(box)) l->setText(listed_name(box, c));
+}
+
+QString account_text(const widgets::lookup_combo* box) {
+    return box->currentText().trimmed();
+}
+
+QLineEdit* account_companion(const widgets::lookup_combo* box) {
+    return qobject_cast<QLineEdit*>(box->property(companion_property).value<QObject*>());
+}
+
+}  // namespace masterdata::base_data
