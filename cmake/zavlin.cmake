@@ -94,9 +94,8 @@ function(_zavlin_link_closure target out_var)
   set(${out_var} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Printing (QPrinter) still lives in the report engine's core; these two leave the list when the
-# printer and its dialogs move into the engine's UI library.
-set(ZAVLIN_WIDGETS_ALLOWED platform_report shell_report_core)
+# Libraries allowed to reach Qt Widgets although their names say core (none today).
+set(ZAVLIN_WIDGETS_ALLOWED "")
 
 function(zavlin_check_core_layers)
   get_property(dirs DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)

@@ -13,7 +13,6 @@ void register_all_screens() {
     session::register_session_screens();
     schema::admin::register_admin_screens();
     masterdata::register_item_screens();
-    masterdata::register_item_layouts();
     masterdata::lists::register_list_screens();
     masterdata::base_data::register_base_data_screens();
     masterdata::persons::register_person_screens();

@@ -6,7 +6,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata {
@@ -14,7 +14,6 @@ namespace masterdata {
 // The item screens open by name from the menus, the launchers and other screens. The item and
 // stock screens read the item to open from the session's shared field.
 void register_item_screens() {
-    register_item_layouts();
     print_layouts::add(QStringLiteral("STOCK_PART1_REP"),
                        [](QWidget* screen) { open_item_layout(QStringLiteral("STOCK_PART1_REP"), screen); });
     screen_registry::add(QStringLiteral("stock_part"),

@@ -14,7 +14,7 @@
 #include "shell/inbox_alarm.h"
 #include "shell/main_window_host.h"
 #include "shell/main_window_store.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"

@@ -19,7 +19,7 @@
 #include "scripted_prompts.h"
 #include "shell/cmdi_background.h"
 #include "shell/main_zavlin.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
 #include "shell/toolbar_screen.h"

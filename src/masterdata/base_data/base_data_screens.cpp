@@ -13,13 +13,12 @@
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/base_data/seller_control_screen.h"
-#include "shell/print_layouts.h"
+#include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
 
 void register_base_data_screens() {
-    register_base_data_layouts();
     register_screen(QStringLiteral("center"),
                     [](QWidget* p) { return new cost_master(current_session(), center_side(), p); });
     register_screen(QStringLiteral("projeh"),

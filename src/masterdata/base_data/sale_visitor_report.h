@@ -9,8 +9,9 @@
 // saved, one line per person with a running row number, the code and the name.
 namespace masterdata::base_data {
 
+// The built-in design: the layout file SALE_VISITOR_REP.rpx of the printed layouts
+// (src/printing/layouts), compiled in as a resource.
 report::layout sale_visitor_rep_layout();
-void register_base_data_layouts();
 
 struct printed_visitors {
     report::report_document document;

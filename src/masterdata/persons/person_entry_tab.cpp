@@ -219,6 +219,22 @@ QWidget* person_screen::build_entry_tab() {
     serial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), serial));
     h.add(QStringLiteral("كد شخص"), serial);
     watch(serial);
+    // The code search: a double click on the code box opens it; a code of this kind is shown.
+    QLineEdit* find = line("find_serial", 10);
+    find->hide();
+    serial->installEventFilter(this);
+    h.grid()->addWidget(find, 0, 1);
+    connect(find, &QLineEdit::editingFinished, this, [this, find, serial] {
+        const QString typed = find->text().trimmed();
+        find->hide();
+        if (typed.isEmpty() || typed == serial->text().trimmed()) return;
+        guarded(QStringLiteral("find_serial"), [this, typed] {
+            if (store_.load(typed))
+                show_or_empty(typed);
+            else
+                prompts().notice(this, QStringLiteral(" اين شماره سريال وجود ندارد "));
+        });
+    });
     if (natural()) {
         h.add(QStringLiteral("نام"), line("mname", 20));
         h.add(QStringLiteral("فاميلي"), line("mfamily", 100));

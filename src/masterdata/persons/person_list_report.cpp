@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/report/layout_store.h"
+#include "library/print_fill.h"
 #include "platform/report/report_run.h"
 
 namespace masterdata::persons {
@@ -99,8 +100,8 @@ report::layout list_layout(person_kind kind, const QString& name, const std::vec
                        label("company_name2", {}, mid, 300, width / 2),
                        label("company_name3", {}, mid, 600, width / 2),
                        label("Label11", title_of(kind), mid, 950, width / 2, 360, true),
-                       label("date_time", {}, 0, 0, 2400),
-                       label("daftar", {}, 0, 350, 2400)};
+                       label("date_time", {}, 0, 0, 2400, 400),
+                       label("daftar", {}, 0, 400, 2400, 400)};
     report::control logo;
     logo.kind = report::control_kind::picture;
     logo.name = QStringLiteral("Image1");
@@ -311,27 +312,13 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
     copy.move_first();
     run.set_data(copy);
     run.hooks.start = [&s, &comment](report::report_run& r) {
-        const auto set = [&r](const char* name, const QString& text) { r.ctl(QString::fromLatin1(name)).text = text; };
-        set("company_name1", s.report_line1);
-        set("company_name2", s.report_line2);
-        set("company_name3", s.report_line3);
-        set("date_time", s.print_hide_date_time != 0 ? QString() : s.print_server_time);
-        set("daftar", QStringLiteral(" سال مالي ") + QString::number(s.fiscal_year));
-        set("Text1", comment);
-        report::control& image = r.ctl(QStringLiteral("Image1"));
-        QImage logo;
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
-            image.picture = logo;
-        else
-            image.visible = false;
+        fill_company_header(r, s);
+        r.ctl(QStringLiteral("Text1")).text = comment;
     };
     run.hooks.fetch = [](report::report_run& r) {
         r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
     };
-    run.hooks.format = [](report::report_run& r, report::section& sec) {
-        if (sec.kind == report::section_kind::page_footer)
-            r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
-    };
+    run.hooks.format = fill_page_number;
     return {layout, run.render(), loaded.message};
 }
 

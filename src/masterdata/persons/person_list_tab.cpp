@@ -92,7 +92,10 @@ QWidget* person_screen::build_list_tab() {
                                                                     {"tel", "تلفن"},
                                                                     {"desc", "توضيحات"},
                                                                     {"address", "آدرس / کد اقتصادي"}}) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), page);
+        // The natural screen's label box reads "ليبل " as its printed lists name it.
+        const QString text = natural() && QLatin1String(name) == QLatin1String("label") ? QStringLiteral("ليبل ")
+                                                                                         : QString::fromUtf8(caption);
+        auto* c = new QCheckBox(text, page);
         c->setObjectName(QString::fromLatin1(name));
         checks_.insert(QStringLiteral("print_") + QString::fromLatin1(name), c);
         options->addWidget(c);

@@ -168,21 +168,19 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
             S(" كد شخص در اسناد درخواست خريد كالا و يا تاييد درخواست  خريد كالا داراي گردش ميباشد و تاييد شده "
               "است ... شماره درخواست "),
             QStringLiteral("serial")));
-    const QString nagad = S(" كد شخص در اسناد نقدينگي .. ");
-    const QString final_doc = S(" داراي گردش ميباشد و قطعي شده است ... سند شماره ");
     one({QStringLiteral("nagad_sanad")},
         QStringLiteral(
             "SELECT \"serial\", \"no_sanad\" FROM \"nagad_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
             "\"person\" = ?"),
         QStringLiteral("cfk"),
-        by_kind({{1, nagad + S("دريافت نقدي داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
-                 {2, nagad + S("پرداخت نقدي ") + final_doc},
-                 {3, nagad + S("دريافت چک ") + final_doc},
-                 {4, nagad + S("پرداخت چک داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
-                 {5, nagad + S("دريافت تسهيلات اقساطي داراي گردش ميباشد ... سند شماره ")},
-                 {6, nagad + S("پرداخت تسهيلات اقساطي داراي گردش ميباشد ... سند شماره ")},
-                 {7, nagad + S("دريافت اسناد بهادار داراي گردش ميباشد ... سند شماره ")},
-                 {8, nagad + S("پرداخت اسناد بهادار داراي گردش ميباشد ... سند شماره ")}},
+        by_kind({{1, S(" كد شخص در اسناد نقدينگي .. دريافت نقدي داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+                 {2, S(" كد شخص در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+                 {3, S(" كد شخص در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+                 {4, S(" كد شخص در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+                 {5, S(" كد شخص در اسناد نقدينگي .. دريافت تسهيلات اقساطي داراي گردش ميباشد ... سند شماره ")},
+                 {6, S(" كد شخص در اسناد نقدينگي .. پرداخت تسهيلات اقساطي داراي گردش ميباشد ... سند شماره ")},
+                 {7, S(" كد شخص در اسناد نقدينگي .. دريافت اسناد بهادار داراي گردش ميباشد ... سند شماره ")},
+                 {8, S(" كد شخص در اسناد نقدينگي .. پرداخت اسناد بهادار داراي گردش ميباشد ... سند شماره ")}},
                 QStringLiteral("serial")));
     one({QStringLiteral("stock_book"), QStringLiteral("stock_book_radif")},
         QStringLiteral(
@@ -191,7 +189,8 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
             "h.\"company\" AND r.\"no_sanad\" = h.\"no_sanad\" AND r.\"serial\" = h.\"serial\")"),
         QStringLiteral("cfk"),
         by_kind(
-            {{1, S(" كد شخص در اسناد وارده انبار") + final_doc}, {2, S(" كد شخص در اسناد صادره انبار") + final_doc}},
+            {{1, S(" كد شخص در اسناد وارده انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")},
+             {2, S(" كد شخص در اسناد صادره انبار داراي گردش ميباشد و قطعي شده است ... سند شماره ")}},
             QStringLiteral("serial")));
     one({QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")},
         QStringLiteral(
@@ -209,16 +208,14 @@ std::optional<usage_hit> person_rename_store::chk_exist(const QString& code) {
              {7, S(" كد شخص در اسناد  فاكتورهاي برگشتي فروش داراي گردش ميباشد ... سريال شماره ")},
              {8, S(" كد شخص در اسناد  فاكتورهاي برگشتي خريد داراي گردش ميباشد ... سريال شماره ")}},
             QStringLiteral("serial")));
-    const QString dabir = S(" كد شخص در اسناد دبيرخانه .. ");
-    const QString dabir_tail = S(" و قطعي شده است ... رديف دفتر شماره ");
     one({QStringLiteral("dabir_sanad")},
         QStringLiteral(
             "SELECT \"daftar_num\", \"no_sanad\" FROM \"dabir_sanad\" WHERE \"company\" = ? AND \"final\" = ? AND "
             "(\"gir\" = ? OR \"faras\" = ?)"),
         QStringLiteral("cfkk"),
-        by_kind({{1, dabir + S("نامه هاي وارده داراي گردش ميباشد") + dabir_tail},
-                 {2, dabir + S("نامه هاي صادره  داراي گردش ميباشد") + dabir_tail},
-                 {3, dabir + S("نامه هاي داخلي داراي گردش ميباشد") + dabir_tail}},
+        by_kind({{1, S(" كد شخص در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
+                 {2, S(" كد شخص در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")},
+                 {3, S(" كد شخص در اسناد دبيرخانه .. نامه هاي داخلي داراي گردش ميباشد و قطعي شده است ... رديف دفتر شماره ")}},
                 QStringLiteral("daftar_num")));
     one({QStringLiteral("gharar_sanad")},
         QStringLiteral(

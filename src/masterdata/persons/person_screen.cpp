@@ -52,7 +52,7 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     });
     tabs_->addTab(build_entry_tab(), natural() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs_->addTab(build_search_tab(), QStringLiteral(" جستجو "));
-    tabs_->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات "));
+    tabs_->addTab(build_list_tab(), natural() ? QStringLiteral("ليست اطلاعات ") : QStringLiteral(" ليست اطلاعات "));
     tabs_->addTab(build_picture_tab(), natural() ? QStringLiteral("تصوير") : QStringLiteral("تصوير "));
     connect_tabs();
 
@@ -90,6 +90,13 @@ bool person_screen::event(QEvent* e) {
 }
 
 bool person_screen::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && watched == edits_.value(QStringLiteral("mserial")) && !adding()) {
+        QLineEdit* find = edits_.value(QStringLiteral("find_serial"));
+        find->clear();
+        find->show();
+        find->setFocus();
+        return true;
+    }
     if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
         // A combo whose list is open closes its list; otherwise the key ends here.

@@ -75,16 +75,15 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
                      f.labelled(S(" كد شخص در حسابهاي تفصيلي داراي گردش ميباشد "), S(" كد حساب تفصيلي "),
                                 QStringLiteral("number"))});
     }
-    const QString nagad = S(" كد شخص در اسناد نقدينگي .. ");
     simple(QStringLiteral("nagad_sanad"), {serial, QStringLiteral("no_sanad")}, {person},
-           f.by_kind({{1, {nagad + S("دريافت نقدي  داراي گردش ميباشد "), sanad_no}},
-                      {2, {nagad + S("پرداخت نقدي  داراي گردش ميباشد "), sanad_no}},
-                      {3, {nagad + S("دريافت چک  داراي گردش ميباشد "), sanad_no}},
-                      {4, {nagad + S("پرداخت چک داراي گردش ميباشد "), sanad_no}},
-                      {5, {nagad + S("دريافت تسهيلات اقساطي داراي گردش ميباشد "), sanad_no}},
-                      {6, {nagad + S("پرداخت تسهيلات اقساطي داراي گردش ميباشد "), sanad_no}},
-                      {7, {nagad + S("دريافت اسناد بهادار داراي گردش ميباشد "), sanad_no}},
-                      {8, {nagad + S("پرداخت اسناد بهادار داراي گردش ميباشد "), sanad_no}}},
+           f.by_kind({{1, {S(" كد شخص در اسناد نقدينگي .. دريافت نقدي  داراي گردش ميباشد "), sanad_no}},
+                      {2, {S(" كد شخص در اسناد نقدينگي .. پرداخت نقدي  داراي گردش ميباشد "), sanad_no}},
+                      {3, {S(" كد شخص در اسناد نقدينگي .. دريافت چک  داراي گردش ميباشد "), sanad_no}},
+                      {4, {S(" كد شخص در اسناد نقدينگي .. پرداخت چک داراي گردش ميباشد "), sanad_no}},
+                      {5, {S(" كد شخص در اسناد نقدينگي .. دريافت تسهيلات اقساطي داراي گردش ميباشد "), sanad_no}},
+                      {6, {S(" كد شخص در اسناد نقدينگي .. پرداخت تسهيلات اقساطي داراي گردش ميباشد "), sanad_no}},
+                      {7, {S(" كد شخص در اسناد نقدينگي .. دريافت اسناد بهادار داراي گردش ميباشد "), sanad_no}},
+                      {8, {S(" كد شخص در اسناد نقدينگي .. پرداخت اسناد بهادار داراي گردش ميباشد "), sanad_no}}},
                      serial));
     simple(QStringLiteral("stock_book"), {serial, QStringLiteral("no_sanad")}, {person},
            f.by_kind({{1, {S(" كد شخص در اسناد وارده انبار داراي گردش ميباشد "), sanad_no}},
@@ -109,12 +108,11 @@ std::vector<usage_lookup> person_usage_lookups(db::connection& c, person_kind ki
         simple(QStringLiteral("sale_book"), {serial, QStringLiteral("no_sanad")}, {person}, f.by_kind(k, serial));
     }
     const QString daftar = S(" رديف دفتر شماره ");
-    const QString dabir = S(" كد شخص در اسناد دبيرخانه .. ");
     simple(QStringLiteral("dabir_sanad"), {QStringLiteral("daftar_num"), QStringLiteral("no_sanad")},
            {QStringLiteral("gir"), QStringLiteral("faras")},
-           f.by_kind({{1, {dabir + S("نامه هاي وارده داراي گردش ميباشد "), daftar}},
-                      {2, {dabir + S("نامه هاي صادره  داراي گردش ميباشد "), daftar}},
-                      {3, {dabir + S("نامه هاي داخلي داراي گردش ميباشد "), daftar}}},
+           f.by_kind({{1, {S(" كد شخص در اسناد دبيرخانه .. نامه هاي وارده داراي گردش ميباشد "), daftar}},
+                      {2, {S(" كد شخص در اسناد دبيرخانه .. نامه هاي صادره  داراي گردش ميباشد "), daftar}},
+                      {3, {S(" كد شخص در اسناد دبيرخانه .. نامه هاي داخلي داراي گردش ميباشد "), daftar}}},
                      QStringLiteral("daftar_num")));
     {
         const QString m = f.msg(S(" كد شخص در اطلاعات روزانه منشي داراي گردش ميباشد "));

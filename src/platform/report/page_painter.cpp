@@ -1,6 +1,7 @@
 #include "platform/report/page_painter.h"
 
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include "platform/report/paper_sizes.h"
@@ -76,11 +77,18 @@ void paint_check_box(QPainter& p, const page_item& it) {
 void paint_page(QPainter& p, const report_page& page) {
     for (const page_item& it : page.items) {
         switch (it.kind) {
-            case item_kind::text:
-                p.setFont(item_font(it));
+            case item_kind::text: {
+                const QFont f = item_font(it);
+                p.setFont(f);
                 p.setPen(Qt::black);
-                p.drawText(it.box, it.text, item_text_option(it));
+                // A text taller than its box runs on below it rather than being cut off: Qt clips
+                // text to the rectangle it is given.
+                QRectF r = it.box;
+                const QRectF needed = QFontMetricsF(f).boundingRect(r, item_text_flags(it), it.text);
+                if (needed.height() > r.height()) r.setHeight(needed.height());
+                p.drawText(r, it.text, item_text_option(it));
                 break;
+            }
             case item_kind::rectangle:
                 if (it.fill) {
                     p.fillRect(it.box, Qt::black);

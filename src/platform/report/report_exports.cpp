@@ -8,8 +8,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
@@ -78,39 +76,6 @@ bool export_pdf(const report_document& doc, const QString& path, QString* error)
     }
     if (!file.commit()) return fail(error, not_written(path));
     return true;
-}
-
-bool print_document(const report_document& doc, QPrinter& printer, QString* error) {
-    if (doc.pages.empty()) return fail(error, QStringLiteral(" گزارش صفحه اي ندارد "));
-    printer.setFullPage(true);
-    printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
-    printer.setPageLayout(layout_of(doc.pages.front()));
-    QPainter p;
-    if (!p.begin(&printer)) return fail(error, QStringLiteral(" چاپگر در دسترس نيست "));
-    const double scale = printer.resolution() / twips_per_inch;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(layout_of(doc.pages[i]));
-            if (!printer.newPage()) {
-                p.end();
-                return fail(error, QStringLiteral(" چاپ انجام نشد "));
-            }
-        }
-        p.save();
-        p.scale(scale, scale);
-        paint_page(p, doc.pages[i]);
-        p.restore();
-    }
-    return p.end() ? true : fail(error, QStringLiteral(" چاپ انجام نشد "));
-}
-
-bool print_document(const report_document& doc, const QString& printer_name, QString* error) {
-    QPrinter printer(QPrinter::HighResolution);
-    QString name = printer_name.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer_name;
-    if (name.isEmpty()) return fail(error, QStringLiteral(" چاپگري تعريف نشده است "));
-    printer.setPrinterName(name);
-    if (!printer.isValid()) return fail(error, QStringLiteral(" چاپگر در دسترس نيست "));
-    return print_document(doc, printer, error);
 }
 
 QStringList export_png(const report_document& doc, const QString& path, double dpi, QString* error) {

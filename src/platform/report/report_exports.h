@@ -5,19 +5,12 @@
 
 #include "platform/report/report_page.h"
 
-class QPrinter;
-
-// The targets of a rendered report besides the preview: PDF, the printer without a dialog,
-// page images (PNG per page, one multi-page TIFF), HTML and plain text. Each returns false with
+// The targets of a rendered report besides the preview and the printer (report_printing.h):
+// PDF, page images (PNG per page, one multi-page TIFF), HTML and plain text. Each returns false with
 // a Persian message in `error` and leaves no half-written file behind.
 namespace report {
 
 bool export_pdf(const report_document& doc, const QString& path, QString* error = nullptr);
-
-// Prints on the printer as it is set up (name, copies); every page takes its own paper size.
-bool print_document(const report_document& doc, QPrinter& printer, QString* error = nullptr);
-// Prints on the named printer (empty: the default printer) without a dialog.
-bool print_document(const report_document& doc, const QString& printer_name, QString* error = nullptr);
 
 // PNG: the first page at `path`, the others beside it as "<name>_2.png", "<name>_3.png" ...
 // Returns the files written (empty on failure).

@@ -16,6 +16,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/paper_sizes.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/report_printing.h"
 
 namespace report {
 

@@ -177,7 +177,10 @@ void report_run::emit_control(const control& c, double x, double y) {
         case control_kind::field: {
             if (c.border) page_.items.push_back(base(item_kind::rectangle));
             QString text = c.kind == control_kind::field && c.summary != summary_kind::none ? summary_text(c) : c.text;
-            if (!text.isEmpty()) text_item(text, box);
+            // A framed label or field is a table cell: its text keeps clear of the frame.
+            const QRectF text_box =
+                c.border ? box.adjusted(cell_padding_x, cell_padding_y, -cell_padding_x, -cell_padding_y) : box;
+            if (!text.isEmpty()) text_item(text, text_box);
             break;
         }
         case control_kind::rectangle: {

@@ -15,6 +15,11 @@ namespace report {
 
 class report_run;
 
+// The room between a table cell's frame and its text, twips: a framed label or field draws its
+// text inside its box less these on each side.
+constexpr int cell_padding_x = 60;
+constexpr int cell_padding_y = 15;
+
 // The moments at which a layout's fill procedure acts. All are optional.
 struct report_hooks {
     // Before the first record (or the only page of a layout without data): set texts,

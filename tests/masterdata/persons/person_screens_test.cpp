@@ -449,6 +449,14 @@ TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
         EXPECT_EQ(field(screen, "mserial")->text(), c.shown) << c.handed;
     }
     open_person_code().clear();
+    // The code search shows a natural person by its exact code and says when there is none.
+    file_real screen(session);
+    for (const char* typed : {"1", "00003", "00001"}) {
+        field(screen, "find_serial")->setText(QString::fromLatin1(typed));
+        emit field(screen, "find_serial")->editingFinished();
+    }
+    EXPECT_EQ(said.notices.count(QStringLiteral(" اين شماره سريال وجود ندارد ")), 2);
+    EXPECT_EQ(field(screen, "mserial")->text(), "00001");
 }
 
 TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {

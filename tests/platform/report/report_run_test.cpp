@@ -16,6 +16,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/recording_target.h"
 #include "platform/report/report_exports.h"
+#include "platform/report/report_printing.h"
 #include "platform/report/report_fonts.h"
 #include "sample_layouts.h"
 
@@ -80,7 +81,12 @@ TEST_F(report_run_test, every_control_kind_is_drawn_at_its_box) {
         {"rule", item_kind::line, {margin + 0.0, rh + 1300, 10466, 0}, ""},
         {"frame", item_kind::rectangle, {margin + 0.0, rh + 1400, 10466, 550}, ""},
         {"note", item_kind::text, {margin + 100.0, rh + 1450, 5000, 250}, "يادداشت يكم"},
-        {"caption2", item_kind::text, {margin + 5000.0, ph + 100, 4800, 400}, "نام كالا"},
+        // A framed caption is a table cell: its text box lies inside the frame by the padding.
+        {"caption2",
+         item_kind::text,
+         {margin + 5000.0 + cell_padding_x, ph + 100 + cell_padding_y, 4800 - 2 * cell_padding_x,
+          400 - 2 * cell_padding_y},
+         "نام كالا"},
         {"caption2", item_kind::rectangle, {margin + 5000.0, ph + 100, 4800, 400}, ""},
         {"radif", item_kind::text, {margin + 9800.0, d, 666, 300}, "1"},
         {"field251", item_kind::text, {margin + 5000.0, d + detail_height, 4800, 300}, "كالاي شماره 2 با نام فارسي"},
@@ -235,6 +241,42 @@ TEST_F(report_run_test, totals_are_exact_where_binary_floating_point_is_not) {
     EXPECT_EQ(named(items, QStringLiteral("Field361")).back().text, QStringLiteral("1"));
     EXPECT_EQ(text_of(items, QStringLiteral("amount"))->text, QStringLiteral("9,007,199,254,740,993"));
     EXPECT_EQ(text_of(items, QStringLiteral("page_total"))->text, QStringLiteral("9,007,199,254,740,993"));
+}
+
+TEST_F(report_run_test, header_lines_fit_their_boxes_and_cell_text_keeps_clear_of_the_frame) {
+    // A company header as the printed lists have it, with the fiscal year as its last line, and a
+    // row of framed cells. The recording target lays the texts out as the painter does.
+    layout l;
+    l.name = QStringLiteral("header_REP");
+    l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = 720;
+    section header = make_section(section_kind::page_header, QStringLiteral("PageHeader1"), 1300);
+    header.controls = {make_control(control_kind::label, QStringLiteral("date_time"), 0, 0, 2400, 400,
+                                    QStringLiteral("1405/01/15 10:20")),
+                       make_control(control_kind::label, QStringLiteral("daftar"), 0, 400, 2400, 400,
+                                    QStringLiteral(" سال مالي 1405"))};
+    section footer = make_section(section_kind::report_footer, QStringLiteral("ReportFooter"), 400);
+    control cell = make_control(control_kind::label, QStringLiteral("cell"), 0, 0, 3000, 400,
+                                QStringLiteral("كالاي شماره يك"));
+    cell.border = true;
+    footer.controls = {cell};
+    l.sections = {header, footer};
+    const auto items = record(report_run(l).render());
+    SCOPED_TRACE(dump(items).toStdString());
+
+    const recorded_item* year = text_of(items, QStringLiteral("daftar"));
+    ASSERT_TRUE(year);
+    EXPECT_LE(year->text_extent.height(), year->box.height()) << "the last header line would be cut off";
+
+    const recorded_item* text = text_of(items, QStringLiteral("cell"));
+    ASSERT_TRUE(text);
+    QRectF frame;
+    for (const auto& it : named(items, QStringLiteral("cell")))
+        if (it.kind == item_kind::rectangle) frame = it.box;
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_GE(frame.right() - text->text_extent.right(), cell_padding_x);  // right-aligned text
+    EXPECT_GE(text->text_extent.top() - frame.top(), cell_padding_y);
+    EXPECT_TRUE(frame.contains(text->text_extent));
+    EXPECT_LE(text->text_extent.height(), text->box.height());
 }
 
 TEST_F(report_run_test, hidden_controls_and_sections_draw_nothing_and_take_no_room) {

@@ -1,0 +1,53 @@
+#include "library/print_fill.h"
+
+#include <QImage>
+#include <algorithm>
+
+void fill_company_header(report::report_run& r, const session_state& s) {
+    const auto set = [&r](const char* name, const QString& text) {
+        if (r.has_control(QString::fromLatin1(name))) r.ctl(QString::fromLatin1(name)).text = text;
+    };
+    set("company_name1", s.report_line1);
+    set("company_name2", s.report_line2);
+    set("company_name3", s.report_line3);
+    set("date_time", s.print_hide_date_time != 0 ? QString() : s.print_server_time);
+    set("daftar", QStringLiteral(" سال مالي ") + QString::number(s.fiscal_year));
+    if (r.has_control(QStringLiteral("Image1"))) {
+        report::control& image = r.ctl(QStringLiteral("Image1"));
+        QImage logo;
+        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
+            image.picture = logo;
+        else
+            image.visible = false;
+    }
+}
+
+void fill_page_number(report::report_run& r, const report::section& s) {
+    if (s.kind == report::section_kind::page_footer && r.has_control(QStringLiteral("PageNum1")))
+        r.ctl(QStringLiteral("PageNum1")).text = QString::number(r.page_number());
+}
+
+int fill_slots(report::report_run& r, const QString& prefix, int slot_count, const QStringList& values) {
+    for (int i = 1; i <= slot_count; ++i) {
+        const QString name = prefix + QString::number(i);
+        if (r.has_control(name)) r.ctl(name).text = i <= values.size() ? values[i - 1] : QString();
+    }
+    return std::max(0, int(values.size()) - slot_count);
+}
+
+int fill_slot_pages(report::report_run& r, int count, int per_page, const std::function<void(int entry, int slot)>& fill,
+                    const std::function<void(int slot)>& clear) {
+    if (per_page < 1) per_page = 1;
+    const int pages = std::max(1, (count + per_page - 1) / per_page);
+    for (int page = 0; page < pages; ++page) {
+        for (int slot = 1; slot <= per_page; ++slot) {
+            const int entry = page * per_page + slot - 1;
+            if (entry < count)
+                fill(entry, slot);
+            else
+                clear(slot);
+        }
+        if (page + 1 < pages) r.end_page();
+    }
+    return pages;
+}

@@ -1,0 +1,81 @@
+#include "library/print_fill.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/report/recording_target.h"
+
+namespace {
+
+report::layout slip_layout() {
+    using namespace report;
+    layout l;
+    l.name = QStringLiteral("slip_REP");
+    section header = make_section(section_kind::page_header, QStringLiteral("PageHeader1"), 1600);
+    header.controls = {make_control(control_kind::label, QStringLiteral("company_name1"), 3000, 0, 4000, 400),
+                       make_control(control_kind::label, QStringLiteral("company_name2"), 3000, 400, 4000, 400),
+                       make_control(control_kind::label, QStringLiteral("date_time"), 0, 0, 2400, 400),
+                       make_control(control_kind::label, QStringLiteral("daftar"), 0, 400, 2400, 400),
+                       make_control(control_kind::picture, QStringLiteral("Image1"), 8000, 0, 1200, 800)};
+    for (int i = 1; i <= 3; ++i)
+        header.controls.push_back(
+            make_control(control_kind::label, QStringLiteral("part%1").arg(i), 0, 800 + 250 * (i - 1), 3000, 250));
+    section footer = make_section(section_kind::page_footer, QStringLiteral("PageFooter1"), 400);
+    footer.controls = {make_control(control_kind::label, QStringLiteral("PageNum1"), 0, 0, 600, 400)};
+    // The report footer opens the last page, as a detail band would.
+    l.sections = {header, make_section(section_kind::report_footer, QStringLiteral("ReportFooter"), 100), footer};
+    return l;
+}
+
+std::vector<QString> texts(const std::vector<report::recorded_item>& items, const QString& name) {
+    std::vector<QString> out;
+    for (const auto& it : items)
+        if (it.name == name && it.kind == report::item_kind::text) out.push_back(it.text);
+    return out;
+}
+
+}  // namespace
+
+TEST(print_fill, company_header_slots_and_continuation_pages) {
+    session_state s;
+    s.report_line1 = QStringLiteral("شركت نمونه");
+    s.report_line2 = QStringLiteral("تهران");
+    s.print_server_time = QStringLiteral("1405/01/15 10:20");
+    s.fiscal_year = 1405;
+    report::report_run run(slip_layout());
+    const QStringList parts = {QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("پ"), QStringLiteral("ت"),
+                               QStringLiteral("ث"), QStringLiteral("ج"), QStringLiteral("چ")};
+    int pages = 0;
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        pages = fill_slot_pages(
+            r, int(parts.size()), 3,
+            [&](int entry, int slot) { r.ctl(QStringLiteral("part%1").arg(slot)).text = parts[entry]; },
+            [&](int slot) { r.ctl(QStringLiteral("part%1").arg(slot)).text.clear(); });
+    };
+    run.hooks.format = fill_page_number;
+    const auto items = report::record(run.render());
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(texts(items, QStringLiteral("daftar")), std::vector<QString>(3, QStringLiteral(" سال مالي 1405")));
+    EXPECT_EQ(texts(items, QStringLiteral("company_name1")).size(), 3u);
+    EXPECT_EQ(texts(items, QStringLiteral("date_time")).front(), QStringLiteral("1405/01/15 10:20"));
+    EXPECT_EQ(texts(items, QStringLiteral("PageNum1")),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(texts(items, QStringLiteral("part1")),
+              (std::vector<QString>{QStringLiteral("الف"), QStringLiteral("ت"), QStringLiteral("چ")}));
+    EXPECT_EQ(texts(items, QStringLiteral("part2")).size(), 2u);  // the last page's second slot is empty
+    for (const auto& it : items) EXPECT_NE(it.kind, report::item_kind::picture);  // no logo: hidden
+
+    // The settings hide the print time; slots beyond the values are emptied and the rest counted.
+    s.print_hide_date_time = 1;
+    report::report_run second(slip_layout());
+    int left_over = -1;
+    second.hooks.start = [&](report::report_run& r) {
+        r.ctl(QStringLiteral("part3")).text = QStringLiteral("قديمي");
+        fill_company_header(r, s);
+        left_over = fill_slots(r, QStringLiteral("part"), 3, parts.mid(0, 2));
+    };
+    const auto again = report::record(second.render());
+    EXPECT_TRUE(texts(again, QStringLiteral("date_time")).empty());
+    EXPECT_TRUE(texts(again, QStringLiteral("part3")).empty());
+    EXPECT_EQ(left_over, 0);
+}
