@@ -52,7 +52,7 @@ figures run(db::backend kind, const QString& folder, int items) {
             r.name = QStringLiteral("كالاي نمونه %1").arg(i);
             r.unit = QStringLiteral("عدد");
             r.tabag = QStringLiteral("طبقه %1").arg(i % 20);
-            r.price = 1000 + i;
+            r.price = record_money::from_rials(1000 + i);
             r.places.push_back({QStringLiteral("001"),
                                 {},
                                 QStringLiteral("در"),

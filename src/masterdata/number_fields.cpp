@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "masterdata/screen_prompts.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_part_record.h"
 #include "platform/widgets/text_format.h"
 
@@ -94,7 +94,7 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
                        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 // Said once on leaving; the save refuses the box again until it holds a number.
                 warning_ = true;
-                prompts().message(box->window(), invalid_number_message());
+                active_prompts().message(box->window(), invalid_number_message());
                 warning_ = false;
             }
         }

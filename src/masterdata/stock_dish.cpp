@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "masterdata/master_data_screen.h"
-#include "masterdata/master_refusal.h"
-#include "masterdata/screen_prompts.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/widgets/data_grid.h"
 
@@ -44,13 +45,11 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
     tabs_->addTab(page("SSDBGrid2", "Command1", "Command2", grid2_, attribute2_kind), QStringLiteral("تعريف مشخصه 2"));
     load_list(attribute2_kind);
     load_list(attribute1_kind);
-    try {
+    guarded(this, QStringLiteral("load"), [&] {
         const auto [first, second] = store_.captions();
         tabs_->setTabText(0, first);
         tabs_->setTabText(1, second);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_dish.load"));
-    }
+    });
 }
 
 void stock_dish::load_list(int kind) {
@@ -64,7 +63,7 @@ void stock_dish::load_list(int kind) {
     } catch (...) {
         // A list that could not be read is never saved back as an empty grid.
         (kind == attribute1_kind ? loaded1_ : loaded2_) = false;
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_dish.load"));
+        active_prompts().error(this, std::current_exception(), QStringLiteral("stock_dish.load"));
     }
 }
 
@@ -74,22 +73,20 @@ void stock_dish::save_list(int kind) {
     QStringList rows;
     for (int i = 0; i < g->row_count(); ++i) rows << g->text(i, QStringLiteral("name"));
     if (auto f = check_attribute_rows(rows)) {
-        prompts().message(this, f->message);
+        active_prompts().message(this, f->message);
         return;
     }
     QString& fp = kind == attribute1_kind ? fingerprint1_ : fingerprint2_;
-    try {
+    guarded(this, QStringLiteral("save"), [&] {
         try {
             store_.save(kind, rows, fp);
-        } catch (const master_refusal& r) {
-            if (!prompts().yes_no(this, r.message())) return;
+        } catch (const refusal& r) {
+            if (!active_prompts().yes_no(this, r.message())) return;
             store_.save(kind, rows, fp, true);
         }
         fp = store_.read(kind).fingerprint;
-        prompts().notice(this, stock_part_msg::saved);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_dish.save"));
-    }
+        active_prompts().notice(this, stock_part_msg::saved);
+    });
 }
 
 }  // namespace masterdata

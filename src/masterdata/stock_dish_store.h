@@ -41,7 +41,7 @@ public:
 
     // Replaces the list with the grid's rows (positions counted from 1 over all rows, blank rows
     // skipped), stamps `stock_dish` and writes the audit row, in one transaction. Unless `force`,
-    // a list that changed since `read_fingerprint` was taken is left alone and master_refusal
+    // a list that changed since `read_fingerprint` was taken is left alone and refusal
     // with stock_dish_msg::changed_meanwhile is thrown.
     void save(int kind, const QStringList& rows, const QString& read_fingerprint, bool force = false);
 

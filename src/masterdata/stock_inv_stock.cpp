@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 #include "masterdata/master_data_screen.h"
-#include "masterdata/screen_prompts.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_inv_stock_queries.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_record.h"
@@ -79,7 +80,7 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
 }
 
 void stock_inv_stock::fill_items() {
-    try {
+    guarded(this, QStringLiteral("SSDBGrid1"), [&] {
         items_->clear_rows();
         if (products_only_->isChecked()) {
             for (const product_row& p : composite_products(*session_.conn, session_.company))
@@ -91,13 +92,11 @@ void stock_inv_stock::fill_items() {
                                  all.value_at(i, QStringLiteral("name")).toString().trimmed(),
                                  all.value_at(i, QStringLiteral("number")).toString().trimmed()});
         }
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_inv_stock.SSDBGrid1"));
-    }
+    });
 }
 
 void stock_inv_stock::refresh_figures() {
-    try {
+    guarded(this, QStringLiteral("SSDBGrid2"), [&] {
         const int row = items_->current_row();
         if (row < 0 || items_->row_count() == 0) {
             figures_->clear_rows();
@@ -119,9 +118,7 @@ void stock_inv_stock::refresh_figures() {
         figures_->clear_rows();
         for (const warehouse_stock_row& r : stock_per_warehouse(*session_.conn, session_.company, item))
             figures_->add_row({quantity_text(r.sum_inv), quantity_text(r.inv), quantity_text(r.inv_f), r.stock_name});
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_inv_stock.SSDBGrid2"));
-    }
+    });
 }
 
 }  // namespace masterdata

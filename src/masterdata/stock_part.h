@@ -22,6 +22,7 @@ namespace widgets {
 class grid_drop_down;
 class data_grid;
 class jalali_date_edit;
+class picture_panel;
 }  // namespace widgets
 
 namespace masterdata {
@@ -79,8 +80,6 @@ private:
     void fill_picker(QComboBox* box, int kind, bool with_code);
     bool picker_accepts(QComboBox* box);
     stock_part_record read_fields();
-    qint64 hundredths_of(const QLineEdit* e) const;
-    qint64 whole_of(const QLineEdit* e) const;
     void on_tab_changed(int index);
     void on_build_code();
     void on_clear_search();
@@ -127,8 +126,7 @@ private:
     QCheckBox *s_mavad_, *s_sale_, *s_kharid_, *s_amval_, *s_stock_, *s_product_;
     widgets::data_grid* results_;
     // picture tab
-    QLabel* view_;
-    QImage image_;
+    widgets::picture_panel* view_ = nullptr;
     int picture_no_ = 0;
     QString pictures_of_;
 };

@@ -4,6 +4,9 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "library/field_types.h"
+#include "library/table_map.h"
+
 namespace masterdata {
 
 // One storage place of an item (`stock_part_place`).
@@ -20,36 +23,41 @@ struct stock_part_shakhes_row {
 };
 
 // One item of `stock_part` with the satellite rows that its screen edits. Field names are the
-// table's column names. Decimal columns are held in hundredths (two decimals are all the screen
-// shows or stores), money and limits in whole units.
+// table's column names.
 struct stock_part_record {
     // identity and naming
-    QString number, name, name_latin, number_latin, iran_code, nagash;
+    QString number, name, name1, name_latin, number_latin, iran_code, nagash;
     // classification: texts of coded-list entries
     QString tabag, band, band1, band2, country;
     // units
     QString unit, unit1, unit2;
-    qint64 zarib1 = 0, zarib2 = 0;  // hundredths
+    record_quantity zarib1, zarib2;
     // prices, tax and limits
-    qint64 standard = 0;  // hundredths of a rial
-    qint64 price = 0;
-    int arzesh = 0;
-    qint64 arzesh_number = 0;  // hundredths of a per cent
+    record_quantity standard;  // a unit price with decimals
+    record_money price;
+    bool arzesh = false;
+    record_rate arzesh_number;  // per cent
     qint64 min_inv = 0, max_inv = 0, limit_inv = 0, order_inv = 0;
     qint64 gardesh = 1;
     // kind and use flags
-    int active = 0, khadamat = 0;
-    int active_product = 0, active_stock = 0, active_amval = 0, active_kharid = 0, active_sale = 0, active_mavad = 0;
+    bool active = false, khadamat = false;
+    bool active_product = false, active_stock = false, active_amval = false, active_kharid = false,
+         active_sale = false, active_mavad = false;
     // other data
     QString fanni, barcode, date, attach;
     // kept by other subsystems; shown, never written by the item screen
-    qint64 quantity = 0, f_quantity = 0;  // hundredths
-    qint64 max_kharid = 0, last_kharid = 0, max_sale = 0, last_sale = 0;
+    record_quantity quantity, f_quantity;
+    record_money max_kharid, last_kharid, max_sale, last_sale;
 
     std::vector<stock_part_place_row> places;
     std::vector<QString> similar;  // codes of similar items
     std::vector<stock_part_shakhes_row> indicators;
 };
+
+// The columns of `stock_part`, per company, by code: the ones the item screen writes, and the
+// ones it shows but leaves as stored (the role code, quantities and price history). The account
+// columns of other members of the suite are not in the map and so never written.
+const table_map<stock_part_record>& stock_part_map();
 
 // The item-code settings of the company's `stock_setup` row.
 struct item_code_settings {

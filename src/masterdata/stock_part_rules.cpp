@@ -6,9 +6,9 @@ std::optional<check_failure> check_item_fields(const stock_part_record& r) {
     if (r.number.trimmed().isEmpty()) return check_failure{stock_part_msg::no_code, QStringLiteral("mnumber")};
     if (text::clean(r.name).isEmpty()) return check_failure{stock_part_msg::no_name, QStringLiteral("mname")};
     if (r.unit.trimmed().isEmpty()) return check_failure{stock_part_msg::no_unit, QStringLiteral("munit")};
-    if (r.zarib1 > max_zarib_hundredths)
+    if (r.zarib1 > max_zarib)
         return check_failure{stock_part_msg::factor_too_large, QStringLiteral("mzarib1")};
-    if (r.zarib2 > max_zarib_hundredths)
+    if (r.zarib2 > max_zarib)
         return check_failure{stock_part_msg::factor_too_large, QStringLiteral("mzarib2")};
     return std::nullopt;
 }

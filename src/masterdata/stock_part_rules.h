@@ -40,7 +40,7 @@ inline const QString audit_delete = QStringLiteral("تعريف کالا کد ");
 }  // namespace stock_part_msg
 
 // Largest factor a unit may have: 99999.99.
-constexpr qint64 max_zarib_hundredths = 9999999;
+inline const record_quantity max_zarib = record_quantity::from_units(99999990000);
 
 // Checks 1 to 5 of the save: code, name and main unit present, factors in range.
 std::optional<check_failure> check_item_fields(const stock_part_record& r);

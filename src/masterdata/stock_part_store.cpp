@@ -2,9 +2,10 @@
 
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
@@ -18,118 +19,72 @@ QString q(db::connection& c, const char* name) {
     return c.sql().quote(QString::fromLatin1(name));
 }
 
-// The columns of `stock_part` that the item screen writes, with their values. The role code
-// `nagash` is shown but kept as stored (a new item takes the column's default).
-std::vector<std::pair<QString, QVariant>> owned_values(const stock_part_record& r, int company) {
-    return {
-        {QStringLiteral("number"), r.number.trimmed()},
-        {QStringLiteral("name"), text::clean(r.name)},
-        {QStringLiteral("name1"), QString()},
-        {QStringLiteral("tabag"), r.tabag.trimmed()},
-        {QStringLiteral("band"), r.band.trimmed()},
-        {QStringLiteral("band1"), r.band1.trimmed()},
-        {QStringLiteral("band2"), r.band2.trimmed()},
-        {QStringLiteral("country"), r.country.trimmed()},
-        {QStringLiteral("unit"), r.unit.trimmed()},
-        {QStringLiteral("unit1"), r.unit1.trimmed()},
-        {QStringLiteral("unit2"), r.unit2.trimmed()},
-        {QStringLiteral("fanni"), r.fanni.trimmed()},
-        {QStringLiteral("barcode"), r.barcode.trimmed()},
-        {QStringLiteral("attach"), r.attach.trimmed()},
-        {QStringLiteral("name_latin"), r.name_latin.trimmed()},
-        {QStringLiteral("number_latin"), r.number_latin.trimmed()},
-        {QStringLiteral("iran_code"), text::clean(r.iran_code)},
-        {QStringLiteral("date"), r.date},
-        {QStringLiteral("standard"), text::hundredths_literal(r.standard)},
-        {QStringLiteral("price"), r.price},
-        {QStringLiteral("min_inv"), r.min_inv},
-        {QStringLiteral("max_inv"), r.max_inv},
-        {QStringLiteral("limit_inv"), r.limit_inv},
-        {QStringLiteral("order_inv"), r.order_inv},
-        {QStringLiteral("zarib1"), text::hundredths_literal(r.zarib1)},
-        {QStringLiteral("zarib2"), text::hundredths_literal(r.zarib2)},
-        {QStringLiteral("gardesh"), r.gardesh},
-        {QStringLiteral("arzesh_number"), text::hundredths_literal(r.arzesh_number)},
-        {QStringLiteral("active"), r.active ? 1 : 0},
-        {QStringLiteral("khadamat"), r.khadamat ? 1 : 0},
-        {QStringLiteral("arzesh"), r.arzesh ? 1 : 0},
-        {QStringLiteral("active_stock"), r.active_stock ? 1 : 0},
-        {QStringLiteral("active_amval"), r.active_amval ? 1 : 0},
-        {QStringLiteral("active_sale"), r.active_sale ? 1 : 0},
-        {QStringLiteral("active_kharid"), r.active_kharid ? 1 : 0},
-        {QStringLiteral("active_mavad"), r.active_mavad ? 1 : 0},
-        {QStringLiteral("active_product"), r.active_product ? 1 : 0},
-        {QStringLiteral("company"), company},
-    };
-}
-
 QString str(const db::row_set& r, const char* col) {
     return r.value(QString::fromLatin1(col)).toString();
-}
-qint64 num(const db::row_set& r, const char* col) {
-    const QVariant v = r.value(QString::fromLatin1(col));
-    return qint64(text::hundredths_from(v) / 100);
-}
-qint64 cents(const db::row_set& r, const char* col) {
-    return text::hundredths_from(r.value(QString::fromLatin1(col)));
 }
 
 }  // namespace
 
+const table_map<stock_part_record>& stock_part_map() {
+    using R = stock_part_record;
+    static const auto m = table_map<R>(QStringLiteral("stock_part"))
+                              .scope(QStringLiteral("company"))
+                              .key(QStringLiteral("number"), &R::number)
+                              .text(QStringLiteral("name"), &R::name)
+                              .text(QStringLiteral("name1"), &R::name1)
+                              .text(QStringLiteral("tabag"), &R::tabag)
+                              .text(QStringLiteral("band"), &R::band)
+                              .text(QStringLiteral("band1"), &R::band1)
+                              .text(QStringLiteral("band2"), &R::band2)
+                              .text(QStringLiteral("country"), &R::country)
+                              .text(QStringLiteral("unit"), &R::unit)
+                              .text(QStringLiteral("unit1"), &R::unit1)
+                              .text(QStringLiteral("unit2"), &R::unit2)
+                              .text(QStringLiteral("fanni"), &R::fanni)
+                              .text(QStringLiteral("barcode"), &R::barcode)
+                              .text(QStringLiteral("attach"), &R::attach)
+                              .text(QStringLiteral("name_latin"), &R::name_latin)
+                              .text(QStringLiteral("number_latin"), &R::number_latin)
+                              .text(QStringLiteral("iran_code"), &R::iran_code)
+                              .text(QStringLiteral("nagash"), &R::nagash, not_owned)
+                              .date(QStringLiteral("date"), &R::date)
+                              .quantity(QStringLiteral("standard"), &R::standard)
+                              .money(QStringLiteral("price"), &R::price)
+                              .integer(QStringLiteral("min_inv"), &R::min_inv)
+                              .integer(QStringLiteral("max_inv"), &R::max_inv)
+                              .integer(QStringLiteral("limit_inv"), &R::limit_inv)
+                              .integer(QStringLiteral("order_inv"), &R::order_inv)
+                              .quantity(QStringLiteral("zarib1"), &R::zarib1)
+                              .quantity(QStringLiteral("zarib2"), &R::zarib2)
+                              .integer(QStringLiteral("gardesh"), &R::gardesh)
+                              .rate(QStringLiteral("arzesh_number"), &R::arzesh_number)
+                              .flag(QStringLiteral("active"), &R::active)
+                              .flag(QStringLiteral("khadamat"), &R::khadamat)
+                              .flag(QStringLiteral("arzesh"), &R::arzesh)
+                              .flag(QStringLiteral("active_stock"), &R::active_stock)
+                              .flag(QStringLiteral("active_amval"), &R::active_amval)
+                              .flag(QStringLiteral("active_sale"), &R::active_sale)
+                              .flag(QStringLiteral("active_kharid"), &R::active_kharid)
+                              .flag(QStringLiteral("active_mavad"), &R::active_mavad)
+                              .flag(QStringLiteral("active_product"), &R::active_product)
+                              .quantity(QStringLiteral("quantity"), &R::quantity, not_owned)
+                              .quantity(QStringLiteral("f_quantity"), &R::f_quantity, not_owned)
+                              .money(QStringLiteral("max_kharid"), &R::max_kharid, not_owned)
+                              .money(QStringLiteral("last_kharid"), &R::last_kharid, not_owned)
+                              .money(QStringLiteral("max_sale"), &R::max_sale, not_owned)
+                              .money(QStringLiteral("last_sale"), &R::last_sale, not_owned);
+    return m;
+}
+
 std::optional<stock_part_record> stock_part_store::load(const QString& code) {
     db::connection& cn = c();
     const auto& d = cn.sql();
-    db::row_set row = cn.query(d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
-                                           .arg(d.quote(t_part), q(cn, "company"), q(cn, "number")),
-                                       1),
-                               {ctx_.company, code.trimmed()});
-    if (row.empty()) return std::nullopt;
-    row.move_first();
-    stock_part_record r;
-    auto opt = [&](const char* col) { return row.has_column(QString::fromLatin1(col)) ? str(row, col) : QString(); };
-    r.number = str(row, "number");
-    r.name = str(row, "name");
-    r.name_latin = str(row, "name_latin");
-    r.number_latin = str(row, "number_latin");
-    r.iran_code = opt("iran_code");
-    r.nagash = opt("nagash");
-    r.tabag = str(row, "tabag");
-    r.band = str(row, "band");
-    r.band1 = str(row, "band1");
-    r.band2 = str(row, "band2");
-    r.country = str(row, "country");
-    r.unit = str(row, "unit");
-    r.unit1 = str(row, "unit1");
-    r.unit2 = str(row, "unit2");
-    r.zarib1 = cents(row, "zarib1");
-    r.zarib2 = cents(row, "zarib2");
-    r.standard = cents(row, "standard");
-    r.price = num(row, "price");
-    r.arzesh = int(num(row, "arzesh"));
-    r.arzesh_number = cents(row, "arzesh_number");
-    r.min_inv = num(row, "min_inv");
-    r.max_inv = num(row, "max_inv");
-    r.limit_inv = num(row, "limit_inv");
-    r.order_inv = num(row, "order_inv");
-    r.gardesh = num(row, "gardesh");
-    r.active = int(num(row, "active"));
-    r.khadamat = int(num(row, "khadamat"));
-    r.active_product = int(num(row, "active_product"));
-    r.active_stock = int(num(row, "active_stock"));
-    r.active_amval = int(num(row, "active_amval"));
-    r.active_kharid = int(num(row, "active_kharid"));
-    r.active_sale = int(num(row, "active_sale"));
-    r.active_mavad = int(num(row, "active_mavad"));
-    r.fanni = str(row, "fanni").trimmed();
-    r.barcode = str(row, "barcode").trimmed();
-    r.date = str(row, "date");
-    r.attach = str(row, "attach").trimmed();
-    r.quantity = cents(row, "quantity");
-    r.f_quantity = cents(row, "f_quantity");
-    r.max_kharid = num(row, "max_kharid");
-    r.last_kharid = num(row, "last_kharid");
-    r.max_sale = num(row, "max_sale");
-    r.last_sale = num(row, "last_sale");
+    auto found = stock_part_map().find(cn, {ctx_.company, code.trimmed()});
+    if (!found) return std::nullopt;
+    stock_part_record r = std::move(*found);
+    r.fanni = r.fanni.trimmed();
+    r.barcode = r.barcode.trimmed();
+    r.attach = r.attach.trimmed();
 
     const QString key = r.number.trimmed();
     // Places in table order, with the warehouse's name.
@@ -276,40 +231,31 @@ void stock_part_store::save(stock_part_record r, bool is_new, const QString& sto
     if (auto dup = check_item_duplicates(
             r, is_new, stored_code, stored_name, [this](const QString& k) { return code_exists(k); },
             [this](const QString& n) { return name_exists(n); }))
-        throw master_refusal(dup->message, dup->focus);
+        throw refusal(dup->message, dup->focus);
 
-    const auto values = owned_values(r, ctx_.company);
-    QStringList cols;
-    db::binds binds;
-    for (const auto& [col, v] : values) {
-        cols << d.quote(col);
-        binds.push_back(v);
-    }
+    // The values as they are written: texts trimmed, pasted TAB and CR characters removed.
+    r.number = code;
+    r.name = text::clean(r.name);
+    r.name1.clear();
+    r.iran_code = text::clean(r.iran_code);
+    for (QString* t : {&r.tabag, &r.band, &r.band1, &r.band2, &r.country, &r.unit, &r.unit1, &r.unit2, &r.fanni,
+                       &r.barcode, &r.attach, &r.name_latin, &r.number_latin})
+        *t = t->trimmed();
+    const table_map<stock_part_record>& map = stock_part_map();
     if (is_new) {
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(d.quote(t_part), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                bound(binds));
+        map.insert(cn, r, {ctx_.company});
     } else {
-        // Saved in place: the columns of other suite members (quantities, price history,
-        // accounts) keep what is stored.
-        QStringList sets;
-        for (const QString& col : cols) sets << col + QStringLiteral(" = ?");
-        binds.push_back(ctx_.company);
-        binds.push_back(stored_code.trimmed());
-        const int n =
-            cn.exec_count(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                              .arg(d.quote(t_part), sets.join(QStringLiteral(", ")), q(cn, "company"), q(cn, "number")),
-                          bound(binds));
-        if (n == 0) {
+        // Saved in place under the stored code: the columns of other suite members (quantities,
+        // price history, accounts, the role code) keep what is stored; a changed code follows.
+        stock_part_record at_stored = r;
+        at_stored.number = stored_code.trimmed();
+        if (map.update(cn, at_stored, {ctx_.company}) == 0) {
             // Deleted by another user meanwhile: stored again as a new row.
-            binds.resize(values.size());
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-            cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(d.quote(t_part), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    bound(binds));
+            map.insert(cn, r, {ctx_.company});
+        } else if (code != stored_code.trimmed()) {
+            cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
+                        .arg(d.quote(t_part), q(cn, "number"), q(cn, "company")),
+                    {code, ctx_.company, stored_code.trimmed()});
         }
         for (const char* t : {"stock_part_place", "stock_part_similar", "stock_part_shakhes"}) {
             cn.exec(
@@ -415,11 +361,7 @@ bool stock_part_store::has_base_data_right(const QString& right_text) {
 qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {
     db::connection& cn = c();
     db::transaction tx(cn);
-    cn.sql().lock_numbering(cn, QStringLiteral("stock_part_mix"), ctx_.company);
-    const qint64 serial = cn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE %3 = ?")
-                                        .arg(q(cn, "serial"), q(cn, "stock_part_mix"), q(cn, "company")),
-                                    {ctx_.company})
-                              .toLongLong();
+    const qint64 serial = db::next_serial(cn, {QStringLiteral("stock_part_mix"), ctx_.company});
     int radif = 0;
     for (const QString& code : codes) {
         cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")

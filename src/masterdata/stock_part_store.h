@@ -37,7 +37,7 @@ public:
     QString propose_code(const stock_part_record& r);
 
     // Saves a new item, or an edited one stored under `stored_code`. The columns of the row that
-    // the item screen does not edit keep their stored values. Throws master_refusal when the
+    // the item screen does not edit keep their stored values. Throws refusal when the
     // code or name was taken meanwhile, db::db_error on a database failure; nothing is written then.
     void save(stock_part_record r, bool is_new, const QString& stored_code, const QString& stored_name);
 

@@ -9,8 +9,10 @@
 
 #include "library/show_form.h"
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
-#include "masterdata/screen_prompts.h"
+#include "library/refusal.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_part_queries.h"
 #include "platform/db/connection.h"
 #include "shell/screen_registry.h"
@@ -76,12 +78,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(part_list_, &QComboBox::activated, this,
             [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
     // A typed name that is no item of the list is refused on leaving.
-    connect(part_list_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString t = part_list_->currentText().trimmed();
-        if (t.isEmpty() || part_list_->findText(t) >= 0) return;
-        prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-        part_list_->setFocus();
-    });
+    require_in_list(part_list_, this);
     auto* help = new QPushButton(QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("help"));
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
@@ -96,7 +93,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     });
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
-    try {
+    guarded(this, QStringLiteral("load"), [&] {
         refresh_items();
         // The list as read at opening is the one the session has seen.
         const db::row_set items = list_part(*s.conn, s.company);
@@ -104,9 +101,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
         for (int i = 0; i < items.record_count(); ++i)
             part_list_->addItem(items.value_at(i, 1).toString().trimmed(), items.value_at(i, 0).toString().trimmed());
         part_list_->setCurrentIndex(-1);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_rename_code.load"));
-    }
+    });
 }
 
 void stock_rename_code::refresh_items() {
@@ -121,7 +116,7 @@ void stock_rename_code::refresh_items() {
 }
 
 void stock_rename_code::apply() {
-    try {
+    guarded(this, QStringLiteral("Command1"), [&] {
         stock_rename_request r;
         const int i = part_list_->findText(part_list_->currentText().trimmed());
         if (!part_list_->currentText().trimmed().isEmpty() && i >= 0) {
@@ -132,20 +127,18 @@ void stock_rename_code::apply() {
         r.new_code = mpart_->text();
         r.new_name = mname_->text();
         if (auto f = store_.check(r)) {
-            prompts().message(this, f->message);
+            active_prompts().message(this, f->message);
             if (QWidget* w = findChild<QWidget*>(f->focus)) w->setFocus();
             return;
         }
         if (auto hit = store_.chk_exist(r.old_code)) {
-            prompts().message(this, hit->message);
+            active_prompts().message(this, hit->message);
             return;
         }
-        if (!prompts().yes_no(this, stock_rename_msg::confirm)) return;
+        if (!active_prompts().yes_no(this, stock_rename_msg::confirm)) return;
         store_.apply(r);
-        prompts().notice(this, stock_rename_msg::done);
-    } catch (...) {
-        prompts().error(this, std::current_exception(), QStringLiteral("stock_rename_code.Command1"));
-    }
+        active_prompts().notice(this, stock_rename_msg::done);
+    });
 }
 
 }  // namespace masterdata

@@ -9,7 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "masterdata/screen_prompts.h"
+#include "library/lookup_binding.h"
+#include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -49,16 +50,26 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     moein_ = new widgets::lookup_combo(entry);
     moein_->setObjectName(QStringLiteral("moein_list"));
     moein_->setEditable(true);
-    moein_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("معين")),
-                         grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200),
-                         grid_col(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80)});
-    moein_->set_display_column(QStringLiteral("number"));
     taf_ = new widgets::lookup_combo(entry);
     taf_->setObjectName(QStringLiteral("taf_list"));
     taf_->setEditable(true);
-    taf_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("تفصيلي")),
-                       grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 200)});
-    taf_->set_display_column(QStringLiteral("number"));
+    // The account lists are look-up kinds of their own, read again when the chart's stamp moves.
+    lookup_catalogue& kinds = lookup_catalogue::shared();
+    if (!kinds.find(QStringLiteral("stock_stock_moein")))
+        kinds.add({QStringLiteral("stock_stock_moein"), QStringLiteral("hasab_moein"), QStringLiteral("hasab_hasab"),
+                   warehouse_ledger_accounts,
+                   {{QStringLiteral("number"), QStringLiteral("معين"), 100},
+                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200},
+                    {QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80}},
+                   QStringLiteral("number"),
+                   QStringLiteral("number")});
+    if (!kinds.find(QStringLiteral("stock_stock_taf")))
+        kinds.add({QStringLiteral("stock_stock_taf"), QStringLiteral("hasab_taf"), QStringLiteral("hasab_hasab"),
+                   warehouse_detail_accounts,
+                   {{QStringLiteral("number"), QStringLiteral("تفصيلي"), 100},
+                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200}},
+                   QStringLiteral("number"),
+                   QStringLiteral("number")});
     moein_name_ = new QLabel(entry);
     moein_name_->setObjectName(QStringLiteral("moein_name"));
     taf_name_ = new QLabel(entry);
@@ -91,7 +102,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
     connect(serial_, &QLineEdit::editingFinished, this, [this] {
         if (!serial_->text().isEmpty()) serial_->setText(pad_warehouse_code(serial_->text()));
     });
-    // The chosen or typed account's name shows in the label beside its drop-down.
+    // An account must be one of its list, and its name shows in the label beside it.
+    require_in_list(moein_, this);
+    require_in_list(taf_, this);
     for (auto [box, label, level] : {std::tuple{moein_, moein_name_, 4}, std::tuple{taf_, taf_name_, 5}}) {
         auto show_name = [this, box, label, level] {
             guarded(box->objectName(), [&] { label->setText(store_.account_name(box->currentText(), level)); });
@@ -113,21 +126,9 @@ stock_stock::stock_stock(session_state& s, QWidget* parent)
         });
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
-    // An account must be chosen from its list, not typed.
-    for (widgets::lookup_combo* box : {moein_, taf_}) {
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
-            const QString t = box->currentText().trimmed();
-            if (t.isEmpty()) return;
-            const db::row_set& rows = box->rows();
-            for (int i = 0; i < rows.record_count(); ++i)
-                if (rows.value_at(i, QStringLiteral("number")).toString() == t) return;
-            prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-            box->setFocus();
-        });
-    }
     guarded(QStringLiteral("load"), [this] {
-        moein_->set_rows(store_.ledger_accounts());
-        taf_->set_rows(store_.detail_accounts());
+        bind_lookup(moein_, lookups_, session(), QStringLiteral("stock_stock_moein"));
+        bind_lookup(taf_, lookups_, session(), QStringLiteral("stock_stock_taf"));
         show_or_empty(store_.last_code());
     });
 }
@@ -204,7 +205,7 @@ bool stock_stock::chk_sanad() {
         f = check_failure{stock_stock_msg::name_taken, QStringLiteral("Mname")};
     if (!f) f = store_.check_accounts(r);
     if (!f) return true;
-    prompts().message(this, f->message);
+    active_prompts().message(this, f->message);
     focus_field(f->focus);
     return false;
 }
@@ -212,20 +213,20 @@ bool stock_stock::chk_sanad() {
 bool stock_stock::chk_exist() {
     const auto hit = store_.chk_exist(stored_code());
     if (!hit) return false;
-    if (!hit->message.isEmpty()) prompts().message(this, hit->message);
+    if (!hit->message.isEmpty()) active_prompts().message(this, hit->message);
     return true;
 }
 
 std::optional<QString> stock_stock::save_record() {
     if (!adding() && chk_exist()) {
-        if (!prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
+        if (!active_prompts().yes_no(this, stock_stock_msg::in_use_question)) return std::nullopt;
         name_->setText(old_name_->text());
         serial_->setText(stored_code());
     }
     // The code check comes after the history question, which may have put the loaded code back.
     const QString code = pad_warehouse_code(serial_->text().trimmed());
     if ((adding() || code != stored_code().trimmed()) && store_.code_exists(code)) {
-        prompts().message(this, stock_stock_msg::code_taken);
+        active_prompts().message(this, stock_stock_msg::code_taken);
         focus_field(QStringLiteral("Mserial"));
         return std::nullopt;
     }

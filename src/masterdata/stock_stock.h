@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/lookup_catalogue.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_stock_store.h"
 
@@ -50,6 +51,7 @@ private:
     QLineEdit *serial_, *name_, *old_name_;
     QComboBox *calculate_, *calculate_sec_;
     widgets::lookup_combo *moein_, *taf_;
+    lookup_lists lookups_;
     QLabel *moein_name_, *taf_name_;
     QPlainTextEdit* attach_;
     widgets::data_grid* list_;

@@ -1,7 +1,8 @@
 #include "masterdata/stock_stock_store.h"
 
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/account_queries.h"
+#include "library/refusal.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -103,14 +104,7 @@ bool stock_stock_store::code_exists(const QString& code) {
 
 std::optional<check_failure> stock_stock_store::check_accounts(const stock_stock_record& r) {
     if (r.moein.trimmed().isEmpty() || r.taf.trimmed().isEmpty()) return std::nullopt;
-    db::connection& cn = c();
-    if (!cn.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
-    const QVariant ok = cn.scalar(cn.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 4 AND %5 = ?")
-                                                     .arg(q(cn, "taf_ok"), q(cn, "hasab_hasab"), q(cn, "company"),
-                                                          q(cn, "level_hasab"), q(cn, "number")),
-                                                 1),
-                                  {ctx_.company, r.moein.trimmed()});
-    if (ok.isValid() && !ok.isNull() && ok.toInt() == 0)
+    if (ledger_takes_detail(c(), ctx_.company, r.moein.trimmed()) == false)
         return check_failure{stock_stock_msg::account_needs_detail, QStringLiteral("moein_list")};
     return std::nullopt;
 }
@@ -129,14 +123,13 @@ QString stock_stock_store::account_name(const QString& number, int level) {
         .trimmed();
 }
 
-db::row_set stock_stock_store::ledger_accounts() {
-    db::connection& cn = c();
+db::row_set warehouse_ledger_accounts(db::connection& cn, int company) {
     std::vector<QVector<QVariant>> rows;
     if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
         db::row_set r = cn.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = 4 ORDER BY %1")
                                      .arg(q(cn, "number"), q(cn, "name"), q(cn, "taf_ok"), q(cn, "hasab_hasab"),
                                           q(cn, "company"), q(cn, "level_hasab")),
-                                 {ctx_.company});
+                                 {company});
         for (int i = 0; i < r.record_count(); ++i)
             rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
                             r.value_at(i, 2).toInt() == 1 ? QStringLiteral("بله") : QStringLiteral("خير")});
@@ -144,18 +137,25 @@ db::row_set stock_stock_store::ledger_accounts() {
     return db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}, rows);
 }
 
-db::row_set stock_stock_store::detail_accounts() {
-    db::connection& cn = c();
+db::row_set warehouse_detail_accounts(db::connection& cn, int company) {
     std::vector<QVector<QVariant>> rows;
     if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
         db::row_set r = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 5 ORDER BY %2")
                                      .arg(q(cn, "number"), q(cn, "name"), q(cn, "hasab_hasab"), q(cn, "company"),
                                           q(cn, "level_hasab")),
-                                 {ctx_.company});
+                                 {company});
         for (int i = 0; i < r.record_count(); ++i)
             rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed()});
     }
     return db::row_set({QStringLiteral("number"), QStringLiteral("name")}, rows);
+}
+
+db::row_set stock_stock_store::ledger_accounts() {
+    return warehouse_ledger_accounts(c(), ctx_.company);
+}
+
+db::row_set stock_stock_store::detail_accounts() {
+    return warehouse_detail_accounts(c(), ctx_.company);
 }
 
 std::optional<check_failure> stock_stock_store::check_before_save(const stock_stock_record& r, bool is_new,
@@ -178,9 +178,9 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
     db::transaction tx(cn);
     d.lock_numbering(cn, t_stock, ctx_.company);
     if ((is_new || r.name != old_name.trimmed()) && name_exists(r.name))
-        throw master_refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
+        throw refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
     if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
-        throw master_refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
+        throw refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
     const db::binds values = bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(),
                                     r.calculate, r.calculate_sec, ctx_.company});
     // An edited warehouse is updated in place, so that the columns this screen does not own

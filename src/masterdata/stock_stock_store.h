@@ -44,7 +44,7 @@ public:
                                                    const QString& old_name);
 
     // Saves a new warehouse or the one loaded under `loaded_code`; the code is padded. Throws
-    // master_refusal when the name or code was taken meanwhile.
+    // refusal when the name or code was taken meanwhile.
     stock_stock_record save(stock_stock_record r, bool is_new, const QString& loaded_code, const QString& old_name);
     void remove(const QString& loaded_code, const QString& name);
 
@@ -57,5 +57,10 @@ private:
 };
 
 std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c);
+
+// The two account lists of the warehouse screen (see ledger_accounts and detail_accounts), as
+// the look-up kinds of its drop-downs read them.
+db::row_set warehouse_ledger_accounts(db::connection& c, int company);
+db::row_set warehouse_detail_accounts(db::connection& c, int company);
 
 }  // namespace masterdata

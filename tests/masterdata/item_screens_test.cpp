@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 #include "masterdata/stock_rename_code.h"
 #include "masterdata/stock_stock.h"
 #include "masterdata/stock_stock_rules.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "platform/report/layout_file.h"
 #include "platform/report/layout_store.h"
@@ -30,7 +32,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
-#include "scripted_prompts.h"
+#include "library/scripted_prompts.h"
 #include "test_db.h"
 
 using namespace masterdata;
@@ -67,7 +69,7 @@ protected:
     }
 
     session_state session;
-    masterdata_test::scripted_prompts said;
+    scripted_prompts said;
 };
 
 }  // namespace
@@ -83,7 +85,7 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
     click(screen, "m_update");  // nothing typed
     ASSERT_EQ(said.messages.size(), 1);
-    EXPECT_EQ(said.messages.last(), stock_part_msg::no_code);
+    EXPECT_EQ(said.messages.last(), item_texts::part::no_code);
 
     type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
     click(screen, "m_update");
@@ -96,7 +98,7 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     click(screen, "m_append");
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
     click(screen, "m_update");
-    EXPECT_EQ(said.messages.last(), stock_part_msg::code_taken);
+    EXPECT_EQ(said.messages.last(), item_texts::part::code_taken);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
     click(screen, "m_cancel");
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
@@ -142,7 +144,7 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     click(screen, "m_delete");
     ASSERT_EQ(said.messages.size(), 2);
     EXPECT_EQ(said.messages[0], QStringLiteral(" كد كالا در اسناد اعلاميه فروش محصولات داراي گردش ميباشد "));
-    EXPECT_EQ(said.messages[1], stock_part_msg::cannot_delete);
+    EXPECT_EQ(said.messages[1], item_texts::part::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
 
     // Saving it with a new code and name keeps the stored ones after the question.
@@ -150,7 +152,7 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     field(screen, "mname")->setText(QStringLiteral("پيچ نو"));
     field(screen, "mfanni")->setText(QStringLiteral("فولادي"));
     click(screen, "m_update");
-    EXPECT_EQ(said.questions.last(), stock_part_msg::in_use_question);
+    EXPECT_EQ(said.questions.last(), item_texts::part::in_use_question);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"),
                     conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
                         conn().sql().quote(QStringLiteral("fanni")) + " = ?",
@@ -309,7 +311,7 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     auto* items = field<QComboBox>(dialog, "part_list");
     ASSERT_EQ(items->count(), 1);
     dialog.apply();  // no item chosen
-    EXPECT_EQ(said.messages.last(), stock_rename_msg::no_item);
+    EXPECT_EQ(said.messages.last(), item_texts::rename::no_item);
     items->setCurrentIndex(0);
     items->setEditText(items->itemText(0));
     field(dialog, "mpart")->setText(QStringLiteral("P-100"));
@@ -318,7 +320,7 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = '100'"),
               1);
     dialog.apply();
-    EXPECT_EQ(said.notices.last(), stock_rename_msg::done);
+    EXPECT_EQ(said.notices.last(), item_texts::rename::done);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"),
               1);
 
@@ -327,10 +329,10 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     first->add_row({QStringLiteral("قرمز")});
     first->add_row({QStringLiteral("قرمز")});
     lists.save_list(attribute1_kind);
-    EXPECT_EQ(said.messages.last(), stock_dish_msg::duplicate);
+    EXPECT_EQ(said.messages.last(), item_texts::dish::duplicate);
     first->set_text(1, QStringLiteral("name"), QStringLiteral("آبي"));
     lists.save_list(attribute1_kind);
-    EXPECT_EQ(said.notices.last(), stock_part_msg::saved);
+    EXPECT_EQ(said.notices.last(), item_texts::part::saved);
     EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("code")) + " = 94"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
@@ -343,6 +345,13 @@ TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared
     field(screen, "mnumber1")->setText(QStringLiteral("12%"));
     click(screen, "m_calc");
     ASSERT_EQ(screen.search_result().record_count(), 2);
+    // The result list shows its sixteen columns under their Persian captions.
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(results->column_count(), 16);
+    EXPECT_EQ(results->column(QStringLiteral("name_latin")).caption, QStringLiteral("نام لاتين"));
+    for (const QString& c : results->column_names())
+        EXPECT_FALSE(results->column(c).caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << c.toStdString();
+    EXPECT_EQ(results->text(0, QStringLiteral("name")), QStringLiteral("كالا 120"));
     click(screen, "m_first");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
     click(screen, "m_next");
@@ -374,7 +383,7 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
     ASSERT_FALSE(said.messages.isEmpty());
     EXPECT_EQ(said.messages.last(),
               QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره 1402"));
-    EXPECT_EQ(said.questions.last(), stock_stock_msg::in_use_question);
+    EXPECT_EQ(said.questions.last(), item_texts::stock::in_use_question);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock"),
                     d.quote(QStringLiteral("serial")) + " = '001' AND " + d.quote(QStringLiteral("name")) +
@@ -382,7 +391,7 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
                     {QStringLiteral("مركزي"), QStringLiteral("انبار شماره يك")}),
               1);
     click(screen, "m_delete");
-    EXPECT_EQ(said.messages.last(), stock_stock_msg::cannot_delete);
+    EXPECT_EQ(said.messages.last(), item_texts::stock::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
 }
 
@@ -455,8 +464,8 @@ TEST_P(item_screens_test, number_boxes_refuse_what_is_not_a_number_and_read_pers
     EXPECT_EQ(said.notices.last(), QStringLiteral(" ذخيره شد "));
     auto saved = stock_part_store(masterdata_test::context(conn())).load(QStringLiteral("100"));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->price, 12500);
-    EXPECT_EQ(saved->standard, 123450);
+    EXPECT_EQ(saved->price, record_money::from_rials(12500));
+    EXPECT_EQ(saved->standard, *record_quantity::parse(u"1234.5"));
 }
 
 TEST(number_fields, reading_a_box_never_changes_the_number) {
@@ -538,4 +547,28 @@ TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_th
     moein->set_position(0);
     emit moein->chosen(0);
     EXPECT_EQ(field<QLabel>(screen, "moein_name")->text(), QStringLiteral("انبار مواد"));
+    // A typed number that is no ledger account of the list is refused on leaving.
+    said.messages.clear();
+    moein->setEditText(QStringLiteral("9999"));
+    EXPECT_FALSE(moein->leave());
+    EXPECT_EQ(said.messages,
+              QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+}
+
+TEST_P(item_screens_test, a_similar_item_is_taken_only_from_the_item_list) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    stock_part screen(session, QStringLiteral("100"));
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid2");
+    grid->add_row({QString(), QString()});
+    grid->set_current(0, QStringLiteral("name"));
+    widgets::grid_drop_down* list = screen.item_drop_down();
+    said.messages.clear();
+    EXPECT_FALSE(list->validate(QStringLiteral("ميخ")));
+    EXPECT_EQ(said.messages,
+              QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    EXPECT_TRUE(list->validate(QStringLiteral("مهره")));
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("200"));
+    EXPECT_TRUE(list->validate(QString()));
+    EXPECT_TRUE(grid->text(0, QStringLiteral("number")).isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "item_texts.h"
 #include "masterdata/stock_part_rules.h"
 
 #include <gtest/gtest.h>
@@ -64,14 +65,14 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
         QString focus;
     };
     const std::vector<field_case> cases{
-        {[](stock_part_record& r) { r.number = QStringLiteral("   "); }, stock_part_msg::no_code,
+        {[](stock_part_record& r) { r.number = QStringLiteral("   "); }, item_texts::part::no_code,
          QStringLiteral("mnumber")},
-        {[](stock_part_record& r) { r.name = QStringLiteral("\t\r "); }, stock_part_msg::no_name,
+        {[](stock_part_record& r) { r.name = QStringLiteral("\t\r "); }, item_texts::part::no_name,
          QStringLiteral("mname")},
-        {[](stock_part_record& r) { r.unit.clear(); }, stock_part_msg::no_unit, QStringLiteral("munit")},
-        {[](stock_part_record& r) { r.zarib1 = 10000000; }, stock_part_msg::factor_too_large,
+        {[](stock_part_record& r) { r.unit.clear(); }, item_texts::part::no_unit, QStringLiteral("munit")},
+        {[](stock_part_record& r) { r.zarib1 = *record_quantity::parse(u"100000"); }, item_texts::part::factor_too_large,
          QStringLiteral("mzarib1")},
-        {[](stock_part_record& r) { r.zarib2 = 10000000; }, stock_part_msg::factor_too_large,
+        {[](stock_part_record& r) { r.zarib2 = *record_quantity::parse(u"100000"); }, item_texts::part::factor_too_large,
          QStringLiteral("mzarib2")},
     };
     for (const field_case& c : cases) {
@@ -83,7 +84,7 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
         EXPECT_EQ(f->focus, c.focus);
     }
     stock_part_record max = ok;
-    max.zarib1 = max_zarib_hundredths;  // 99999.99 is accepted
+    max.zarib1 = *record_quantity::parse(u"99999.99");  // 99999.99 is accepted
     EXPECT_FALSE(check_item_fields(max));
 
     // Duplicates are asked only for a new code or name; blanks around the code are no change.
@@ -98,7 +99,7 @@ TEST(stock_part_rules, save_checks_run_in_order_with_their_messages) {
     EXPECT_EQ(asked, 0);
     const auto dup = check_item_duplicates(ok, true, {}, {}, taken, taken);
     ASSERT_TRUE(dup);
-    EXPECT_EQ(dup->message, stock_part_msg::code_taken);
+    EXPECT_EQ(dup->message, item_texts::part::code_taken);
 }
 
 TEST(stock_part_rules, numbers_parse_strictly_and_names_are_built_from_groups) {
@@ -126,5 +127,5 @@ TEST(stock_part_rules, numbers_parse_strictly_and_names_are_built_from_groups) {
     w.name = QStringLiteral("مركزي");
     w.calculate = QStringLiteral("FIFO");
     ASSERT_TRUE(check_warehouse_fields(w));
-    EXPECT_EQ(check_warehouse_fields(w)->message, stock_stock_msg::no_code);
+    EXPECT_EQ(check_warehouse_fields(w)->message, item_texts::stock::no_code);
 }

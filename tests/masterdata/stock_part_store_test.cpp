@@ -1,8 +1,9 @@
 #include "masterdata/stock_part_store.h"
 
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/stock_part_rules.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -29,9 +30,9 @@ stock_part_record item(const QString& code, const QString& name) {
     r.name = name;
     r.unit = QStringLiteral("عدد");
     r.active = 1;
-    r.price = 125000;
-    r.standard = 123457;
-    r.zarib1 = 1200;
+    r.price = record_money::from_rials(125000);
+    r.standard = *record_quantity::parse(u"1234.57");
+    r.zarib1 = *record_quantity::parse(u"12");
     r.date = QStringLiteral("1400/01/01");
     r.places.push_back({QString(), {}, QStringLiteral("در 1"), QStringLiteral("0"), {}, {}});
     r.similar = {QStringLiteral("200"), QStringLiteral(" ")};
@@ -51,9 +52,9 @@ TEST_P(stock_part_store_test, save_writes_row_satellites_audit_and_stamp_and_edi
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->name, QStringLiteral("پيچشش"));
     EXPECT_EQ(loaded->date, QStringLiteral("1403/05/20"));  // a new item is dated today
-    EXPECT_EQ(loaded->standard, 123457);
-    EXPECT_EQ(loaded->price, 125000);
-    EXPECT_EQ(loaded->zarib1, 1200);
+    EXPECT_EQ(loaded->standard, *record_quantity::parse(u"1234.57"));
+    EXPECT_EQ(loaded->price, record_money::from_rials(125000));
+    EXPECT_EQ(loaded->zarib1, *record_quantity::parse(u"12"));
     ASSERT_EQ(loaded->places.size(), 1u);
     EXPECT_EQ(loaded->places[0].stock, QStringLiteral("0"));                  // no warehouse chosen
     EXPECT_EQ(loaded->similar, std::vector<QString>{QStringLiteral("200")});  // blank codes are not saved
@@ -100,15 +101,15 @@ TEST_P(stock_part_store_test, duplicate_code_or_name_is_refused_even_inside_the_
     try {
         s.save(item(QStringLiteral(" 100"), QStringLiteral("مهره")), true, {}, {});
         FAIL() << "duplicate code saved";
-    } catch (const master_refusal& e) {
-        EXPECT_EQ(e.message(), stock_part_msg::code_taken);
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), item_texts::part::code_taken);
         EXPECT_EQ(e.focus(), QStringLiteral("mnumber"));
     }
     try {
         s.save(item(QStringLiteral("101"), QStringLiteral("پيچ")), true, {}, {});
         FAIL() << "duplicate name saved";
-    } catch (const master_refusal& e) {
-        EXPECT_EQ(e.message(), stock_part_msg::name_taken);
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), item_texts::part::name_taken);
     }
     EXPECT_EQ(count(c, QStringLiteral("stock_part")), 1);
     EXPECT_EQ(count(c, QStringLiteral("stock_part_place")), 1);

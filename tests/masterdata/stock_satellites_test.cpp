@@ -1,5 +1,5 @@
 #include "masterdata/master_audit.h"
-#include "masterdata/master_refusal.h"
+#include "library/refusal.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish_store.h"
 #include "masterdata/stock_inv_stock_queries.h"
@@ -7,6 +7,7 @@
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_stock_rules.h"
 #include "masterdata/stock_stock_store.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "test_db.h"
 
@@ -115,7 +116,7 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 93"), 1);  // the other list is untouched
 
     // A second screen opened before that save does not overwrite it silently.
-    EXPECT_THROW(s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint), master_refusal);
+    EXPECT_THROW(s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint), refusal);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 2);
     s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint, true);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 1);
@@ -168,12 +169,12 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
 
     stock_stock_record twin{QStringLiteral("8"), QStringLiteral("مركزي"), QStringLiteral("LIFO"), {}, {}, {}, {}};
     ASSERT_TRUE(s.check_before_save(twin, true, {}, {}));
-    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::name_taken);
-    EXPECT_THROW(s.save(twin, true, {}, {}), master_refusal);
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, item_texts::stock::name_taken);
+    EXPECT_THROW(s.save(twin, true, {}, {}), refusal);
     stock_stock_store(masterdata_test::context(c, 2)).save(twin, true, {}, {});  // another company may
     twin.name = QStringLiteral("فرعي");
     twin.serial = QStringLiteral("007");
-    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::code_taken);
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, item_texts::stock::code_taken);
 
     // A ledger account that takes no detail account, given with one, is refused.
     insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
@@ -181,7 +182,7 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     twin.serial = QStringLiteral("9");
     twin.moein = QStringLiteral("1101");
     twin.taf = QStringLiteral("5");
-    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, stock_stock_msg::account_needs_detail);
+    EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, item_texts::stock::account_needs_detail);
     twin.taf.clear();
     EXPECT_FALSE(s.check_before_save(twin, true, {}, {}));
 

@@ -1,6 +1,7 @@
 #include "masterdata/master_audit.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_rename_code_store.h"
+#include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "test_db.h"
 
@@ -99,7 +100,7 @@ TEST_P(item_usage_test, recode_rewrites_every_table_of_the_company_in_one_transa
     stock_rename_code_store s(masterdata_test::context(c));
     stock_rename_request r{QStringLiteral("100"), QStringLiteral("پيچ"), true, QStringLiteral(" 100 "), {}};
     ASSERT_TRUE(s.check(r));
-    EXPECT_EQ(s.check(r)->message, stock_rename_msg::code_taken);  // the item's own code counts
+    EXPECT_EQ(s.check(r)->message, item_texts::rename::code_taken);  // the item's own code counts
     r.new_code = QStringLiteral("P-100");
     EXPECT_FALSE(s.check(r));
     EXPECT_FALSE(s.chk_exist(r.old_code));  // the invoice is not final
@@ -167,7 +168,7 @@ TEST_P(item_usage_test, final_documents_block_the_change_and_name_the_document) 
     // A name change is refused too, and so is a name already in use.
     stock_rename_request r{QStringLiteral("100"), QStringLiteral("پيچ"), false, {}, QStringLiteral("پيچ")};
     ASSERT_TRUE(s.check(r));
-    EXPECT_EQ(s.check(r)->message, stock_rename_msg::name_taken);
+    EXPECT_EQ(s.check(r)->message, item_texts::rename::name_taken);
 }
 
 TEST_P(item_usage_test, stamp_makes_another_session_read_the_item_list_again) {

@@ -92,6 +92,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
             case setup_control::number: {
                 auto* e = new QLineEdit(page);
                 e->setMaxLength(12);
+                e->setMaximumWidth(160);
                 filter_number_keys(e);
                 const int empty_value = c.value;
                 QObject::connect(e, &QLineEdit::editingFinished, e, [e, empty_value] {
@@ -229,6 +230,11 @@ void settings_form::show(const getter& get) {
                 }
                 if (at < 0 && b->count() == 1) at = 0;  // the one fixed item
                 b->setCurrentIndex(at);
+                // The number box beside a layout list shows the number also when the list
+                // already stood on the item.
+                if (c.kind == setup_control::layout)
+                    if (auto* n = qobject_cast<QLineEdit*>(controls_.value(QString::fromLatin1(c.column))))
+                        n->setText(item_value(b->currentText()).toString());
                 break;
             }
             case setup_control::choice: {

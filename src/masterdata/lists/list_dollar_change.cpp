@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "library/error_handler.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "library/help_system.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -80,7 +81,7 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
     connect(command1_, &QPushButton::clicked, this, [this] { save(); });
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);
     connect(help_, &QPushButton::clicked, this, [this] {
-        run_guarded(objectName(), [this] {
+        guarded(this, QStringLiteral("help"), [this] {
             s_.help_caption = QStringLiteral("نرخ تبديل انواع ارزهاي خارجي");
             s_.help_name = QStringLiteral("list_dollar_change");
             auto* h = new help_system(dialog_parent(), s_.conn);
@@ -92,7 +93,7 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
 }
 
 void list_dollar_change::load() {
-    const bool ok = run_guarded(objectName(), [this] {
+    const bool ok = guarded(this, QStringLiteral("load"), [this] {
         QStringList names = coded_list_texts(*s_.conn, 20, s_.company);
         std::vector<QVector<QVariant>> rows;
         for (const QString& n : names) rows.push_back({n});
@@ -116,7 +117,7 @@ std::vector<dollar_change_row> list_dollar_change::grid_rows() const {
 }
 
 bool list_dollar_change::save() {
-    const bool ok = run_guarded(objectName(), [this] { dollar_change_store(*s_.conn, s_.company).save(grid_rows()); });
+    const bool ok = guarded(this, QStringLiteral("Command1"), [this] { dollar_change_store(*s_.conn, s_.company).save(grid_rows()); });
     if (ok && grid_->row_count() > 0) grid_->set_current(0, col1);
     return ok;
 }

@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "library/error_handler.h"
-#include "library/msg_box.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "library/notices.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -87,7 +87,7 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
         calc_amount_ = new QPushButton(cfg_.defaults_caption, this);
         calc_amount_->setObjectName(QStringLiteral("calc_amount"));
         connect(calc_amount_, &QPushButton::clicked, this,
-                [this] { run_guarded(cfg_.form, [this] { fill_defaults(); }); });
+                [this] { guarded(this, QStringLiteral("calc_amount"), [this] { fill_defaults(); }); });
         buttons->addWidget(calc_amount_);
     }
     buttons->addStretch();
@@ -117,7 +117,7 @@ QString changed_meanwhile_question() {
 }
 
 void list_editor_screen::load() {
-    loaded_ = run_guarded(cfg_.form, [this] {
+    loaded_ = guarded(this, QStringLiteral("load"), [this] {
         list_editor_store store(*s_.conn, s_.company);
         if (cfg_.second == code_column::own) {
             code_width_ = store.stock_setting(cfg_).width;
@@ -167,14 +167,14 @@ std::vector<list_row> list_editor_screen::grid_rows() const {
 bool list_editor_screen::save() {
     if (!loaded_) return false;
     bool saved = false;
-    run_guarded(cfg_.form, [&] {
+    guarded(this, QStringLiteral("Command1"), [&] {
         std::vector<list_row> rows = grid_rows();
         list_editor_store store(*s_.conn, s_.company);
         list_editor_store::result r = store.submit(cfg_, rows, seen_);
-        if (r.changed_meanwhile && ask_yesno(changed_meanwhile_question())) r = store.submit(cfg_, rows);
+        if (r.changed_meanwhile && active_prompts().yes_no(this, changed_meanwhile_question())) r = store.submit(cfg_, rows);
         if (cfg_.trim_codes)
             for (int i = 0; i < int(rows.size()); ++i) grid_->set_text(i, code_col, rows[i].code);
-        if (!r.refusal.isEmpty()) show_msg(r.refusal);
+        if (!r.refusal.isEmpty()) active_prompts().message(this, r.refusal);
         saved = r.saved();
         if (saved) seen_ = store.fingerprint(cfg_);
     });
@@ -184,7 +184,7 @@ bool list_editor_screen::save() {
 
 void list_editor_screen::fill_defaults() {
     if (cfg_.second == code_column::own) {
-        if (!ask_yesno(QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
+        if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
         std::vector<list_row> rows = grid_rows();
         zero_fill(rows, code_width_);
         for (int r = 0; r < int(rows.size()); ++r)
@@ -233,7 +233,7 @@ void open_list_editor(const QString& form, const QString& right) {
     if (!cfg) return;
     session_state& s = current_session();
     if (!right.isEmpty() && !s.has_right(right)) {
-        show_msg(QStringLiteral("دسترسي نداريد"));
+        active_prompts().message(dialog_parent(), QStringLiteral("دسترسي نداريد"));
         return;
     }
     if (cfg->dialog) {

@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "library/error_handler.h"
-#include "library/msg_box.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "library/notices.h"
 #include "library/session_state.h"
 #include "masterdata/lists/list_defaults.h"
@@ -97,7 +97,7 @@ void list_in_out::choose(int list) {
 
 void list_in_out::load() {
     const bool ok =
-        run_guarded(objectName(), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
+        guarded(this, QStringLiteral("load"), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
     command1_->setEnabled(ok);
 }
 
@@ -122,10 +122,10 @@ void list_in_out::fill_defaults() {
 
 bool list_in_out::save() {
     bool saved = false;
-    run_guarded(objectName(), [&] {
+    guarded(this, QStringLiteral("Command1"), [&] {
         const QString refusal = stock_in_out_store(*s_.conn, s_.company).submit(chosen_list(), grid_names());
         if (!refusal.isEmpty()) {
-            show_msg(refusal);
+            active_prompts().message(this, refusal);
             return;
         }
         saved = true;

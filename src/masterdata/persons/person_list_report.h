@@ -10,8 +10,9 @@
 
 // The printed person lists: the numbered column layouts (`file_real1_REP` to `file_real16_REP`
 // for natural persons, `file_unreal1_REP` to `file_unreal16_REP` for legal ones), the phone,
-// address, remarks and label lists. Built-in layouts of the report engine; a user's edited copy
-// in the print-layout folder replaces one.
+// address, remarks and label lists. Their designs are layout files of the printed layouts
+// (src/printing/layouts), compiled in as resources; a user's edited copy in the print-layout
+// folder replaces one.
 namespace masterdata::persons {
 
 // The eight print choices of the person screens' list tab.
@@ -28,6 +29,7 @@ QStringList layouts_to_print(person_kind kind, const print_choices& c);
 
 // The built-in design of a layout of the family (throws std::invalid_argument for another name).
 report::layout person_list_layout(const QString& name);
+// Checks at start that every layout file of the family is compiled in (throws std::logic_error).
 void register_person_layouts();
 
 struct printed_person_list {

@@ -301,6 +301,8 @@ TEST_P(base_screens_test, sales_settings_screen_binds_tax_kinds_layouts_and_the_
     sale_setup_screen screen(s_);
     EXPECT_EQ(field<QLineEdit>(screen, "mcenter")->text(), QStringLiteral("فروشگاه مركزي"));
     EXPECT_EQ(field<QComboBox>(screen, "mform_factor")->currentText(), QStringLiteral("شماره 21"));
+    EXPECT_EQ(field<QLineEdit>(screen, "form_factor")->text(), QStringLiteral("21"));
+    EXPECT_EQ(field<QLineEdit>(screen, "form_pish")->text(), QStringLiteral("1"));  // its list stood on it already
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());  // the rules apply while loading
     auto* tax = field<QComboBox>(screen, "marzesh");
     ASSERT_EQ(tax->count(), 2);  // the empty choice and the one tax kind

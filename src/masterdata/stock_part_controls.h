@@ -1,0 +1,91 @@
+#pragma once
+
+// The controls of the item screen's tabs as its source files build them: named boxes, pickers
+// that read their list again when dropped down, and the display forms of stored numbers.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <functional>
+
+#include "library/show_form.h"
+#include "platform/widgets/widgets_style.h"
+
+#include "masterdata/stock_part_record.h"
+#include "platform/widgets/text_format.h"
+
+namespace masterdata::stock_part_controls {
+
+inline const int item_pictures = 40;  // `no_sanad` of the item pictures
+
+inline QLineEdit* line(QWidget* parent, const char* name, int max_length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(max_length);
+    return e;
+}
+
+inline QLineEdit* amount(QWidget* parent, const char* name, int = 0) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+// A coded-list picker: its list is read again each time the user opens it.
+class list_picker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> before_popup;
+    void showPopup() override {
+        if (before_popup) before_popup();
+        QComboBox::showPopup();
+    }
+};
+
+inline QComboBox* picker(QWidget* parent, const char* name) {
+    auto* c = new list_picker(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+inline QCheckBox* check(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+inline QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+inline QString whole_text(qint64 v) {
+    return v == 0 ? QString() : widgets::format_number(QString::number(v), QStringLiteral("###,###"));
+}
+inline QString hundredths_text(qint64 v, const char* pattern) {
+    return widgets::format_number(text::hundredths_literal(v), QString::fromLatin1(pattern));
+}
+
+// Gives a screen the size its content needs, but no more than the work area holds once the
+// screen has been enlarged by the zoom factor; what does not fit then scrolls.
+inline void fit_to_work_area(QWidget* screen, QSize wanted, int zoom) {
+    QSize room;
+    if (QMdiArea* area = mdi_area())
+        room = area->viewport()->size() - QSize(16, 40);  // the child window's frame and title
+    else if (QScreen* display = QGuiApplication::primaryScreen())
+        room = display->availableGeometry().size() - QSize(16, 40);
+    if (room.isValid() && room.width() > 0 && room.height() > 0) {
+        const double f = widgets::widgets_style::factor(zoom);
+        wanted = wanted.boundedTo(QSize(int(room.width() / f), int(room.height() / f)));
+    }
+    screen->resize(wanted);
+}
+
+}  // namespace masterdata::stock_part_controls

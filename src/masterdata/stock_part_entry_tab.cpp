@@ -1,0 +1,436 @@
+#include "masterdata/stock_part.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/master_audit.h"
+#include "library/refusal.h"
+#include "masterdata/number_fields.h"
+#include "masterdata/record_pictures_store.h"
+#include "library/user_prompts.h"
+#include "masterdata/stock_part_list_report.h"
+#include "masterdata/stock_part_rules.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/text_format.h"
+#include "shell/screen_registry.h"
+#include "masterdata/stock_part_controls.h"
+
+// The item screen's data-entry tab: its fields, pickers, satellite grids and their drop-downs.
+namespace masterdata {
+
+using namespace stock_part_controls;
+
+void stock_part::build_entry_tab(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    mnumber_ = line(page, "mnumber", 20);
+    mname_ = line(page, "mname", 100);
+    miran_code_ = line(page, "miran_code", 20);
+    mnagash_ = line(page, "mnagash", 20);
+    mbarcode_ = line(page, "mbarcode", 20);
+    mbarcode_view_ = line(page, "mbarcode_view", 20);
+    mbarcode_view_->setReadOnly(true);
+    mbarcode_view_->setVisible(QFont(QStringLiteral("IDAutomationHC39M Free Version")).exactMatch());
+    auto* build = push(page, "build", QStringLiteral("..."));
+    build->setToolTip(QStringLiteral("ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
+    auto* make_name = push(page, "SSCommand13", QStringLiteral("Make"));
+    make_name->setToolTip(QStringLiteral("ساختن نام کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
+    mtabag_ = picker(page, "mtabag");
+    mband_ = picker(page, "mband");
+    mband1_ = picker(page, "mband1");
+    mband2_ = picker(page, "mband2");
+    mcountry_ = picker(page, "mcountry");
+    munit_ = picker(page, "munit");
+    munit1_ = picker(page, "munit1");
+    munit2_ = picker(page, "munit2");
+    mzarib1_ = amount(page, "mzarib1", 2);
+    mzarib2_ = amount(page, "mzarib2", 2);
+    mstandard_ = amount(page, "mstandard", 2);
+    mprice_ = amount(page, "mprice");
+    marzesh_number_ = amount(page, "marzesh_number");
+    marzesh_number_->setMaxLength(2);
+    mgardesh_ = amount(page, "mgardesh");
+    mgardesh_->setMaxLength(2);
+    mdate_ = new widgets::jalali_date_edit(page);
+    mdate_->setObjectName(QStringLiteral("mdate"));
+    mactive_ = check(page, "mactive", QStringLiteral("كالاي فعال"));
+    mkhadamat_ = check(page, "mkhadamat", QStringLiteral("خدمات"));
+    marzesh_ = check(page, "marzesh", QStringLiteral("عدم تعلق ارزش افزوده"));
+    f_product_ = check(page, "mactive_PRODUCT", QStringLiteral("محصول"));
+    f_stock_ = check(page, "mACTIVE_STOCK", QStringLiteral("انبار"));
+    f_amval_ = check(page, "mACTIVE_AMVAL", QStringLiteral("اموال"));
+    f_kharid_ = check(page, "mACTIVE_KHARID", QStringLiteral("خريد"));
+    f_sale_ = check(page, "mACTIVE_SALE", QStringLiteral("فروش"));
+    f_mavad_ = check(page, "mACTIVE_MAVAD", QStringLiteral("مواد اوليه"));
+
+    int r = 0;
+    auto pair = [&](const QString& caption, QWidget* w, int col) {
+        grid->addWidget(new QLabel(caption, page), r, col);
+        grid->addWidget(w, r, col + 1);
+    };
+    pair(QStringLiteral("كد كالا"), mnumber_, 0);
+    grid->addWidget(build, r, 2);
+    pair(QStringLiteral("نام كالا"), mname_, 3);
+    grid->addWidget(make_name, r++, 5);
+    pair(QStringLiteral("شناسه کالا"), miran_code_, 0);
+    pair(QStringLiteral("کد نقش"), mnagash_, 3);
+    ++r;
+    pair(QStringLiteral("طبقه اصلي"), mtabag_, 0);
+    pair(QStringLiteral("گروه اصلي"), mband_, 3);
+    ++r;
+    pair(QStringLiteral("گروه فرعي 1"), mband1_, 0);
+    pair(QStringLiteral("گروه فرعي 2"), mband2_, 3);
+    ++r;
+    pair(QStringLiteral("كشور سازنده"), mcountry_, 0);
+    pair(QStringLiteral("واحد اصلي"), munit_, 3);
+    ++r;
+    pair(QStringLiteral("واحد فرعي 1"), munit1_, 0);
+    pair(QStringLiteral("ضريب"), mzarib1_, 3);
+    ++r;
+    pair(QStringLiteral("واحد فرعي 2"), munit2_, 0);
+    pair(QStringLiteral("ضريب"), mzarib2_, 3);
+    ++r;
+    pair(QStringLiteral("قيمت استاندارد "), mstandard_, 0);
+    pair(QStringLiteral("قيمت فروش "), mprice_, 3);
+    ++r;
+    pair(QStringLiteral("باركد "), mbarcode_, 0);
+    grid->addWidget(mbarcode_view_, r, 2);
+    pair(QStringLiteral("ارزش افزوده"), marzesh_number_, 3);
+    ++r;
+    pair(QStringLiteral("دوره گردش"), mgardesh_, 0);
+    pair(QStringLiteral("تاريخ ايجاد"), mdate_, 3);
+    ++r;
+    auto* flags = new QHBoxLayout;
+    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_})
+        flags->addWidget(c);
+    grid->addLayout(flags, r++, 0, 1, 6);
+
+    places_ = new widgets::data_grid(page);
+    places_->setObjectName(QStringLiteral("SSDBGrid1"));
+    places_->set_columns({grid_col(QStringLiteral("stock"), QStringLiteral("انبار")),
+                          grid_col(QStringLiteral("vorood"), QStringLiteral("ورودي")),
+                          grid_col(QStringLiteral("room"), QStringLiteral("اتاق")),
+                          grid_col(QStringLiteral("ghafas"), QStringLiteral("قفسه")),
+                          grid_col(QStringLiteral("radif"), QStringLiteral("رديف")),
+                          grid_col(QStringLiteral("stock_code"), QStringLiteral("كد انبار"), 60, false)});
+    similar_ = new widgets::data_grid(page);
+    similar_->setObjectName(QStringLiteral("SSDBGrid2"));
+    similar_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
+                           grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"))});
+    for (widgets::data_grid* g : {places_, similar_}) {
+        g->set_allow_add_new(true);
+        g->set_allow_delete(true);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("محلهاي استقرار كالا"), page), r, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("كالاهاي مشابه"), page), r++, 3, 1, 3);
+    grid->addWidget(places_, r, 0, 1, 3);
+    grid->addWidget(similar_, r++, 3, 1, 3);
+
+    auto* inner = new QTabWidget(page);
+    inner->setObjectName(QStringLiteral("SSTab2"));
+    mattach_ = new QPlainTextEdit;
+    mattach_->setObjectName(QStringLiteral("mattach"));
+    inner->addTab(mattach_, QStringLiteral("ملاحظات"));
+    auto* stock_page = new QWidget;
+    auto* stock_form = new QFormLayout(stock_page);
+    auto ro = [&](const char* name, const QString& caption) {
+        QLineEdit* e = line(stock_page, name, 30);
+        e->setReadOnly(true);
+        stock_form->addRow(caption, e);
+        return e;
+    };
+    mf_quantity_ = ro("mf_quantity", QStringLiteral("م قطعي "));
+    mquantity_ = ro("mquantity", QStringLiteral("م رزرو"));
+    mmax_kharid_ = ro("mmax_kharid", QStringLiteral("بالاترين خريد"));
+    mlast_kharid_ = ro("mlast_kharid", QStringLiteral("آخرين خريد"));
+    mmax_sale_ = ro("mmax_sale", QStringLiteral("بالاترين فروش"));
+    mlast_sale_ = ro("mlast_sale", QStringLiteral("آخرين فروش"));
+    inner->addTab(stock_page, QStringLiteral("موجودي"));
+    auto* supply = new QWidget;
+    auto* supply_form = new QFormLayout(supply);
+    mmin_inv_ = amount(supply, "mmin_inv");
+    mmax_inv_ = amount(supply, "mmax_inv");
+    mlimit_inv_ = amount(supply, "mlimit_inv");
+    morder_inv_ = amount(supply, "morder_inv");
+    supply_form->addRow(QStringLiteral("حداقل موجودي "), mmin_inv_);
+    supply_form->addRow(QStringLiteral("حداكثر موجودي "), mmax_inv_);
+    supply_form->addRow(QStringLiteral("نقطه سفارش"), mlimit_inv_);
+    supply_form->addRow(QStringLiteral("ميزان سفارش"), morder_inv_);
+    inner->addTab(supply, QStringLiteral("تداركات"));
+    auto* tech = new QWidget;
+    auto* tech_form = new QFormLayout(tech);
+    mfanni_ = line(tech, "mfanni", 100);
+    mname_latin_ = line(tech, "mname_latin", 40);
+    mnumber_latin_ = line(tech, "mnumber_latin", 40);
+    tech_form->addRow(QStringLiteral("مشخصات فني"), mfanni_);
+    tech_form->addRow(QStringLiteral("نام بين المللي"), mname_latin_);
+    tech_form->addRow(QStringLiteral("كد بين المللي"), mnumber_latin_);
+    inner->addTab(tech, QStringLiteral("مشخصات فني"));
+    shakhes_ = new widgets::data_grid;
+    shakhes_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));
+    shakhes_->set_columns({grid_col(QStringLiteral("shakhes"), QStringLiteral("شاخص كالا")),
+                           grid_col(QStringLiteral("description"), QStringLiteral("تعريف"))});
+    shakhes_->set_allow_add_new(true);
+    shakhes_->set_allow_delete(true);
+    inner->addTab(shakhes_, QStringLiteral("تكميلي"));
+    grid->addWidget(inner, r++, 0, 1, 6);
+    grid->addWidget(record_buttons(), r++, 0, 1, 6);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             mnumber_,   mname_,      miran_code_,     mnagash_,  mbarcode_,    build,         mtabag_,    mband_,
+             mband1_,    mband2_,     mcountry_,       munit_,    munit1_,      munit2_,       mzarib1_,   mzarib2_,
+             mstandard_, mprice_,     marzesh_number_, mgardesh_, mdate_,       mactive_,      mkhadamat_, marzesh_,
+             f_product_, f_stock_,    f_amval_,        f_kharid_, f_sale_,      f_mavad_,      mattach_,   mmin_inv_,
+             mmax_inv_,  mlimit_inv_, morder_inv_,     mfanni_,   mname_latin_, mnumber_latin_})
+        watch(w);
+    for (widgets::data_grid* g : {places_, similar_, shakhes_}) watch(g);
+
+    for (QLineEdit* key : {mnumber_, mnumber_latin_, miran_code_, mbarcode_}) key->installEventFilter(this);
+    find_box_ = new QLineEdit(page);
+    find_box_->hide();
+    find_box_->installEventFilter(this);
+    // The list editors beside the pickers, each behind its base-data right.
+    const struct {
+        const char* button;
+        QString right;
+        const char* screen;
+        QComboBox* beside;
+    } editors[] = {{"SSCommand2", QStringLiteral("اطلاعات پايه - طبقه اصلي"), "list_tabag_part", mtabag_},
+                   {"SSCommand3", QStringLiteral("اطلاعات پايه - گروه اصلي"), "list_group_part", mband_},
+                   {"SSCommand4", QStringLiteral("اطلاعات پايه - گروه فرعي 1"), "list_group1_part", mband1_},
+                   {"SSCommand11", QStringLiteral("اطلاعات پايه - گروه فرعي 2"), "list_group2_part", mband2_},
+                   {"SSCommand12", QStringLiteral("اطلاعات پايه - کشور سازنده"), "list_country", mcountry_},
+                   {"SSCommand1", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part", munit_},
+                   {"SSCommand15", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part2", munit_}};
+    auto* editor_row = new QHBoxLayout;
+    for (const auto& e : editors) {
+        QPushButton* b = push(page, e.button, QString(e.right).remove(QStringLiteral("اطلاعات پايه - ")));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand1"))
+            b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
+        if (QLatin1String(e.button) == QLatin1String("SSCommand15"))
+            b->setText(QStringLiteral("تعريف واحد کالا - سامانه تجارت"));
+        b->setToolTip(e.right);
+        editor_row->addWidget(b);
+        const QString right = e.right;
+        const QString screen = QString::fromLatin1(e.screen);
+        connect(b, &QPushButton::clicked, this, [this, right, screen] { open_list_editor(right, screen); });
+    }
+    grid->addLayout(editor_row, r++, 0, 1, 6);
+    connect(build, &QPushButton::clicked, this, [this] { on_build_code(); });
+    connect(make_name, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand13"), [this] {
+            mname_->setText(build_item_name(read_fields()));
+            mname_->setFocus();
+        });
+    });
+    // Leaving the date box checks the date; leaving a free-text box checks its text.
+    connect(mdate_, &QLineEdit::editingFinished, this, [this] {
+        const QString problem = jalali_date_error(mdate_->date_text());
+        if (problem.isEmpty()) return;
+        active_prompts().message(this, problem);
+        mdate_->setFocus();
+    });
+    connect(mfanni_, &QLineEdit::editingFinished, this, [this] {
+        if (is_safe_text_rule(mfanni_->text())) return;
+        active_prompts().message(this, unsafe_text_message());
+        mfanni_->setFocus();
+    });
+    connect(mbarcode_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { mbarcode_view_->setText(t.trimmed()); });
+    // A picker's value can only come from its list (or be the stored one).
+    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
+        connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
+            if (!picker_accepts(p)) {
+                active_prompts().message(this, stock_part_msg::invalid_entry);
+                p->setFocus();
+            }
+        });
+    }
+}
+
+void stock_part::build_drop_downs() {
+    similar_list_ = new widgets::grid_drop_down(this);
+    similar_list_->setObjectName(QStringLiteral("SSDBDropDown1"));
+    similar_list_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
+                                grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
+                                grid_col(QStringLiteral("tabag"), QStringLiteral("tabag")),
+                                grid_col(QStringLiteral("band"), QStringLiteral("band")),
+                                grid_col(QStringLiteral("unit"), QStringLiteral("unit"))});
+    similar_list_->set_value_column(QStringLiteral("name"));
+    similar_list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    similar_->attach_drop_down(QStringLiteral("name"), similar_list_);
+    connect(similar_list_, &widgets::grid_drop_down::opened, this,
+            [this] { guarded(QStringLiteral("SSDBDropDown1"), [this] { refresh_item_list(); }); });
+    connect(similar_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
+        const int row = similar_->current_row();
+        if (row < 0 || pos < 0) return;
+        similar_->set_text(row, QStringLiteral("number"),
+                           similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+        similar_->set_text(row, QStringLiteral("name"),
+                           similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+    });
+    // A typed name must be an item's exact name; its code goes into the row with it.
+    require_in_list(
+        similar_list_, QStringLiteral("name"), this,
+        [this](int pos) {
+            const int row = similar_->current_row();
+            if (row >= 0)
+                similar_->set_text(
+                    row, QStringLiteral("number"),
+                    similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+        },
+        [this] {
+            const int row = similar_->current_row();
+            if (row >= 0) similar_->set_text(row, QStringLiteral("number"), QString());
+        });
+
+    stock_list_ = new widgets::grid_drop_down(this);
+    stock_list_->setObjectName(QStringLiteral("stock_DropDown"));
+    stock_list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد انبار")),
+                              grid_col(QStringLiteral("name"), QStringLiteral("نام انبار"))});
+    stock_list_->set_value_column(QStringLiteral("name"));
+    places_->attach_drop_down(QStringLiteral("stock"), stock_list_);
+    connect(stock_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
+        const int row = places_->current_row();
+        if (row < 0 || pos < 0) return;
+        places_->set_text(row, QStringLiteral("stock"),
+                          stock_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+        places_->set_text(row, QStringLiteral("stock_code"),
+                          stock_list_->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+    });
+    // The indicator names offered in the first column of the indicator grid (list 69).
+    auto* indicator_list = new widgets::grid_drop_down(this);
+    indicator_list->setObjectName(QStringLiteral("shakhes_DropDown"));
+    indicator_list->set_columns({grid_col(QStringLiteral("explain"), QStringLiteral("شاخص كالا"), 200)});
+    indicator_list->set_value_column(QStringLiteral("explain"));
+    shakhes_->attach_drop_down(QStringLiteral("shakhes"), indicator_list);
+    connect(indicator_list, &widgets::grid_drop_down::chosen, this, [this, indicator_list](int pos) {
+        const int row = shakhes_->current_row();
+        if (row >= 0 && pos >= 0)
+            shakhes_->set_text(row, QStringLiteral("shakhes"),
+                               indicator_list->rows().value_at(pos, QStringLiteral("explain")).toString().trimmed());
+    });
+    guarded(QStringLiteral("load"), [this, indicator_list] {
+        std::vector<QVector<QVariant>> indicators;
+        for (const coded_list_entry& e : file_list_group(*store_.context().conn, 69, store_.context().company))
+            indicators.push_back({e.explain});
+        indicator_list->set_rows(db::row_set({QStringLiteral("explain")}, indicators));
+        std::vector<QVector<QVariant>> rows;
+        for (const auto& [code, name] : store_.warehouses()) rows.push_back({code, name});
+        stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
+        similar_list_->set_rows(list_part(*store_.context().conn, store_.context().company));
+        // The list just read is the one this session has seen.
+        lookup_is_stale(session().lookup_stamps, *store_.context().conn, QStringLiteral("stock_part"),
+                        store_.context().company);
+    });
+}
+
+bool stock_part::refresh_item_list() {
+    db::connection& c = *store_.context().conn;
+    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_.context().company))
+        return false;
+    similar_list_->set_rows(list_part(c, store_.context().company));
+    similar_list_->reset();
+    return true;
+}
+
+void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
+    guarded(QStringLiteral("list_editor"), [&] {
+        if (!store_.has_base_data_right(right_text)) {
+            active_prompts().notice(
+                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            return;
+        }
+        if (QWidget* w = screen_registry::create(screen, nullptr)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            show_form(w);
+        }
+    });
+}
+
+void stock_part::fill_picker(QComboBox* box, int kind, bool with_code) {
+    const auto entries = file_list_group(*store_.context().conn, kind, store_.context().company);
+    if (entries.empty()) return;  // an empty list leaves the previous one in place
+    const QString kept = box->currentText();
+    box->clear();
+    for (const coded_list_entry& e : entries) box->addItem(e.explain, with_code ? e.radif : QString());
+    box->setCurrentIndex(-1);
+    box->setEditText(kept);
+}
+
+void stock_part::fill_pickers() {
+    const struct {
+        QComboBox* box;
+        int kind;
+        bool with_code;
+    } lists[] = {{mtabag_, 15, true},     {mband_, 16, true},    {mband1_, 37, true},    {mband2_, 38, true},
+                 {mcountry_, 18, false},  {munit_, 19, false},   {munit1_, 19, false},   {munit2_, 19, false},
+                 {mtabag1_, 15, false},   {mband_1_, 16, false}, {mband_2_, 37, true},   {mband_3_, 38, true},
+                 {mcountry1_, 18, false}, {munit_1_, 19, false}, {mshakhes1_, 69, false}};
+    for (const auto& l : lists) {
+        auto* box = static_cast<list_picker*>(l.box);
+        if (!box->before_popup) {
+            const int kind = l.kind;
+            const bool with_code = l.with_code;
+            box->before_popup = [this, box, kind, with_code] {
+                guarded(box->objectName(), [&] { fill_picker(box, kind, with_code); });
+            };
+        }
+    }
+    fill_picker(mtabag_, 15, true);
+    fill_picker(mband_, 16, true);
+    fill_picker(mband1_, 37, true);
+    fill_picker(mband2_, 38, true);
+    fill_picker(mcountry_, 18, false);
+    for (QComboBox* u : {munit_, munit1_, munit2_}) fill_picker(u, 19, false);
+    fill_picker(mtabag1_, 15, false);
+    fill_picker(mband_1_, 16, false);
+    fill_picker(mband_2_, 37, true);
+    fill_picker(mband_3_, 38, true);
+    fill_picker(mshakhes1_, 69, false);
+    fill_picker(mcountry1_, 18, false);
+    fill_picker(munit_1_, 19, false);
+}
+
+bool stock_part::picker_accepts(QComboBox* box) {
+    const QString t = box->currentText().trimmed();
+    if (t.isEmpty()) return true;
+    if (box->findText(t) >= 0) return true;
+    return t == box->property("mirror").toString().trimmed();
+}
+
+void stock_part::on_build_code() {
+    guarded(QStringLiteral("build"), [this] {
+        try {
+            mnumber_->setText(store_.propose_code(read_fields()));
+            mnumber_->setFocus();
+        } catch (const db::db_error&) {
+            active_prompts().message(this, stock_part_msg::code_cannot_be_built);
+        }
+    });
+}
+
+}  // namespace masterdata

@@ -1,0 +1,173 @@
+#include "masterdata/stock_part.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/master_audit.h"
+#include "library/refusal.h"
+#include "masterdata/number_fields.h"
+#include "masterdata/record_pictures_store.h"
+#include "library/user_prompts.h"
+#include "masterdata/stock_part_list_report.h"
+#include "masterdata/stock_part_rules.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
+#include "platform/widgets/text_format.h"
+#include "shell/screen_registry.h"
+#include "masterdata/stock_part_controls.h"
+
+// The item screen's picture tab.
+namespace masterdata {
+
+using namespace stock_part_controls;
+
+void stock_part::build_picture_tab(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    view_ = new widgets::picture_panel(page);
+    view_->setObjectName(QStringLiteral("ImgEdit1"));
+    view_->setMinimumSize(320, 240);
+    v->addWidget(view_, 1);
+    auto* row = new QHBoxLayout;
+    struct b {
+        const char* name;
+        QString caption;
+        void (stock_part::*slot)();
+    };
+    const b buttons[] = {{"mfind", QStringLiteral("انتخاب"), &stock_part::picture_choose},
+                         {"mscanner", QStringLiteral("اسكنر"), &stock_part::picture_scan},
+                         {"mzoom", QStringLiteral("بزرگ نمايي"), nullptr},
+                         {"mclear", QStringLiteral("پاك كن"), &stock_part::clear_view},
+                         {"picture_save", QStringLiteral("ذخيره تصوير"), &stock_part::picture_save},
+                         {"picture_delete", QStringLiteral("حذف تصوير"), &stock_part::picture_delete},
+                         {"picture_pre", QStringLiteral("تصوير قبلي"), &stock_part::picture_previous},
+                         {"picture_next", QStringLiteral("تصوير بعدي"), &stock_part::picture_next},
+                         {"mprint", QStringLiteral("چاپ"), &stock_part::picture_print}};
+    for (const b& x : buttons) {
+        QPushButton* p = push(page, x.name, x.caption);
+        row->addWidget(p);
+        if (x.slot) {
+            auto slot = x.slot;
+            connect(p, &QPushButton::clicked, this,
+                    [this, slot, p] { guarded(p->objectName(), [this, slot] { (this->*slot)(); }); });
+        } else {
+            // Magnify: the picture shown is fitted to the panel again.
+            connect(p, &QPushButton::clicked, this, [this] {
+                if (view_->is_displayed()) view_->set_fit(true);
+            });
+        }
+    }
+    v->addLayout(row);
+}
+
+bool stock_part::show_picture(int n) {
+    record_pictures_store pics(store_.context(), item_pictures);
+    const auto bytes = pics.picture(stored_code(), n);
+    if (!bytes) return false;
+    if (!view_->set_bytes(*bytes)) return false;
+    picture_no_ = n;
+    return true;
+}
+
+void stock_part::clear_view() {
+    view_->clear();
+}
+
+void stock_part::put_picture(const QImage& image) {
+    view_->set_image(image);
+}
+
+void stock_part::picture_next() {
+    if (show_picture(picture_no_ + 1)) return;
+    record_pictures_store pics(store_.context(), item_pictures);
+    show_picture(pics.last_radif(stored_code()));
+}
+
+void stock_part::picture_previous() {
+    show_picture(picture_no_ - 1);
+}
+
+void stock_part::picture_save() {
+    if (stored_code().trimmed().isEmpty()) return;
+    record_pictures_store pics(store_.context(), item_pictures);
+    const bool as_new = active_prompts().yes_no(
+        this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
+    if (!as_new && !view_->is_displayed()) {
+        // No image in the view: the current picture is deleted and the gap closed.
+        if (picture_no_ <= 0) return;
+        pics.remove(stored_code(), picture_no_);
+        --picture_no_;
+        picture_next();
+        return;
+    }
+    if (!view_->is_displayed()) return;  // nothing to store as a new picture
+    // Stored as a whole bitmap file with an 8-bit palette.
+    const QByteArray bytes = view_->encoded("BMP", true);
+    if (as_new)
+        picture_no_ = pics.add(stored_code(), bytes);
+    else
+        pics.replace(stored_code(), picture_no_, bytes);
+    active_prompts().notice(this, stock_part_msg::saved);
+}
+
+void stock_part::picture_delete() {
+    if (!view_->is_displayed() || picture_no_ <= 0) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
+    record_pictures_store pics(store_.context(), item_pictures);
+    pics.remove(stored_code(), picture_no_);
+    const int left = pics.count(stored_code());
+    if (left < picture_no_) --picture_no_;
+    if (left > 0) {
+        --picture_no_;
+        picture_next();
+    } else {
+        clear_view();
+        picture_no_ = 0;
+    }
+    active_prompts().notice(this, stock_part_msg::deleted);
+}
+
+void stock_part::picture_choose() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+    if (path.isEmpty()) return;
+    view_->load_file(path);
+}
+
+void stock_part::picture_scan() {
+    // No scanner is reachable from this program; the notice says so.
+    active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد "));
+}
+
+void stock_part::picture_print() {
+    if (!view_->is_displayed()) return;
+    if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!view_->print(&printer)) active_prompts().notice(this, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
+}
+
+}  // namespace masterdata
