@@ -18,6 +18,8 @@
 
 #include "bench_support.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "login_bench_data.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/company_store.h"
@@ -26,9 +28,9 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/session_prompts.h"
 #include "session/user_store.h"
-#include "login_bench_data.h"
 #include "shell/main_zavlin.h"
 #include "shell/shell_prompts.h"
 
@@ -37,11 +39,18 @@ namespace {
 const char* const password = "10025";
 
 // Nothing is asked of a person during the run; a message means the scripted login failed.
-struct quiet_session_prompts : session::session_prompts {
+struct quiet_user_prompts : user_prompts {
     void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
     void notice(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
+    bool yes_no(QWidget*, const QString&) override { return false; }
+    void error(QWidget*, const std::exception_ptr&, const QString& source) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(source));
+    }
+};
+
+struct quiet_session_prompts : session::session_prompts {
     void run_modal(QDialog*) override {}
+    QString pick_folder(QWidget*, const QString&, const QString&) override { return QString(); }
 };
 
 // The main window's messages and questions go through the library's prompts.
@@ -82,8 +91,9 @@ int run_app(QApplication& app, const QString& home) {
     window->set_prompts(std::make_unique<quiet_shell_prompts>());
     window->prepare(home);
     window->show();
+    session::program_session program(session::schema_layer_runner());
     session::register_session_screens();
-    session::pass_word dialog(current_session(), session::current_login(), home, window);
+    session::pass_word dialog(current_session(), program.login(), home, window);
     dialog.short_date = [] { return QStringLiteral("1403/01/01"); };
     if (!dialog.load()) return 2;
     dialog.show();

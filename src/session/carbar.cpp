@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,11 +15,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/company_store.h"
 #include "session/rights_catalogue.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -96,7 +98,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     };
     mserial = line("mserial");
     mserial->setReadOnly(true);
-    mname = new QComboBox(this);
+    // Both lists are read again each time they drop down, so that users and companies saved
+    // meanwhile (here or by others) are offered.
+    mname = new refilling_combo([this] { guarded([this] { fill_users(); }); }, this);
     mname->setObjectName(QStringLiteral("mname"));
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);
@@ -104,7 +108,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     Mpass_word->setEchoMode(QLineEdit::Password);
     Mpass_word->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), Mpass_word));
-    list_company = new QComboBox(this);
+    list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
     list_company->setObjectName(QStringLiteral("list_company"));
     mcompany = line("mcompany");
     mcompany->hide();
@@ -124,6 +128,13 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     auto* mfind21 = new QPushButton(QStringLiteral("انتخاب"), this);
     mfind21->setObjectName(QStringLiteral("mfind21"));
     mattach = line("mattach");
+    // Shown as on the paper form; they have no behaviour and are not stored.
+    auto* Check11 = new QCheckBox(QStringLiteral("با تاييد ديجيتال"), this);
+    Check11->setObjectName(QStringLiteral("Check11"));
+    Check11->setEnabled(false);
+    auto* image_nameh = new QPushButton(QStringLiteral("ذخيره صوت"), this);
+    image_nameh->setObjectName(QStringLiteral("image_nameh"));
+    image_nameh->setEnabled(false);
     form->addRow(QStringLiteral("کد كاربر"), mserial);
     form->addRow(QStringLiteral("نام كاربر"), mname);
     form->addRow(QStringLiteral("رمز عبور"), Mpass_word);
@@ -136,12 +147,23 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     backup->addWidget(mbackup_place);
     backup->addWidget(mfind21);
     form->addRow(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), backup);
-    form->addRow(QStringLiteral("ملاحظات"), mattach);
+    form->addRow(QString(), Check11);
+    auto* remarks = new QHBoxLayout;
+    remarks->addWidget(mattach);
+    remarks->addWidget(image_nameh);
+    form->addRow(QStringLiteral("ملاحظات"), remarks);
     auto* v0 = new QVBoxLayout(page0);
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    v0->addWidget(SSCommand1);
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    help->setAutoDefault(false);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(SSCommand1);
+    commands->addWidget(help);
+    v0->addLayout(commands);
     auto* row = new QHBoxLayout;
     const std::pair<const char*, const char*> button_specs[] = {
         {"m_first", "اولين"}, {"m_next", "بعدي"},    {"m_pre", "قبلي"},     {"m_last", "آخرين"},
@@ -221,28 +243,20 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     connect(mname, &QComboBox::activated, this, [this](int i) {
         if (mode_ == 0 && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
     });
-    connect(mfind21, &QPushButton::clicked, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"), mbackup_place->text());
-        if (!dir.isEmpty()) mbackup_place->setText(dir);
-    });
+    connect(mfind21, &QPushButton::clicked, this, &carbar::choose_backup_folder);
+    connect(help, &QPushButton::clicked, this,
+            [this] { open_help(this, state_, QStringLiteral("تعريف كاربر & امكانات"), QStringLiteral("CARBAR")); });
     if (!refused_ && state_.conn) guarded([this] { load(); });
 }
 
-void carbar::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    } catch (const std::exception&) {
-        prompts().message(this, QStringLiteral("خطاي پيش بيني نشده"));
-    }
+void carbar::guarded(const std::function<void()>& action, const char* source) {
+    ::guarded(this, QString::fromLatin1(source), action);
 }
 
 void carbar::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -265,6 +279,26 @@ void carbar::fill_users() {
     for (const user_entry& u : user_store::users_list(*state_.conn)) mname->addItem(u.name, u.serial);
     mname->setCurrentIndex(-1);
     mname->setEditText(text);
+}
+
+void carbar::choose_backup_folder() {
+    // The dialog starts where the session's last folder choice ended and remembers this one.
+    const QString dir =
+        prompts().pick_folder(this, QStringLiteral("لطفا محل را مشخص نماييد"), state_.last_browse_folder);
+    if (dir.isEmpty()) return;
+    mbackup_place->setText(dir);
+    state_.last_browse_folder = dir;
+}
+
+void carbar::refill_companies() {
+    const int chosen = mserial_company->text().toInt();
+    const QString text = list_company->currentText();
+    fill_companies();
+    const int i = list_company->findData(chosen);
+    if (i >= 0 && list_company->itemText(i) == text)
+        list_company->setCurrentIndex(i);
+    else if (list_company->isEditable())
+        list_company->setEditText(text);
 }
 
 void carbar::fill_companies() {
@@ -429,27 +463,23 @@ void carbar::m_update() {
         if (mode_ == 0) {
             const QString activity = user_store::activity_message(conn, current_serial_);
             if (!activity.isEmpty()) {
-                prompts().message(this, activity);
-                if (!prompts().confirm(
+                active_prompts().message(this, activity);
+                if (!active_prompts().yes_no(
                         this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
-                                  QLatin1Char('\n') +
+                                  QStringLiteral("\n\n") +
                                   QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
                     return;
                 mname->setEditText(current_name_);
             }
         }
         user_input in = collect();
-        if (const auto refusal = user_store::check_save(conn, in)) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
-            return;
-        }
+        if (const auto refused = user_store::check_save(conn, in)) throw *refused;
         const int next = user_store::next_serial(conn);
         if (mode_ == 1) {
             in.record.serial = next;
         } else if (next <= in.record.serial) {
-            if (!prompts().confirm(
-                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QLatin1Char('\n') +
+            if (!active_prompts().yes_no(
+                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
                               QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             in.record.serial = user_store::next_serial(conn);
@@ -464,7 +494,7 @@ void carbar::m_update() {
         set_browse_buttons(true);
         sstab1->setEnabled(true);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
-        prompts().notice(this, QStringLiteral("ذخيره شد"));
+        active_prompts().notice(this, QStringLiteral("ذخيره شد"));
     });
 }
 
@@ -486,10 +516,10 @@ void carbar::m_delete() {
         db::connection& conn = *state_.conn;
         const QString activity = user_store::activity_message(conn, current_serial_);
         if (!activity.isEmpty()) {
-            prompts().message(this, activity);
+            active_prompts().message(this, activity);
             return;
         }
-        if (!prompts().confirm(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
         const int deleted = current_serial_;
         user_store::remove(conn, deleted, current_name_, actor());
         fill_users();
@@ -501,7 +531,7 @@ void carbar::m_delete() {
             empty_file();
             return;
         }
-        prompts().notice(this, QStringLiteral(" حذف شد "));
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
 }
 

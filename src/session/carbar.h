@@ -54,13 +54,16 @@ private:
     void load();
     void fill_users();
     void fill_companies();
+    void refill_companies();  // keeps the chosen company
+    void choose_backup_folder();
     void clear_marks();
     void set_fields_enabled(bool on);
     void set_browse_buttons(bool on);
     void choose_company(int serial);
     user_input collect() const;
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
-    void guarded(const std::function<void()>& action);
+    // Runs a user action through the library's guarded handler; `source` names the handler.
+    void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
 
     session_state& state_;
     bool refused_ = false;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/activity_queries.h"
 #include "session/login_rules.h"
@@ -86,14 +87,14 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
                                  users.value_at(i, QStringLiteral("serial")));
         list_carbar->setCurrentIndex(-1);
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
 void carbar_control::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QWidget::close);
     }
 }
@@ -103,7 +104,7 @@ bool carbar_control::eventFilter(QObject* watched, QEvent* e) {
         auto* box = static_cast<QLineEdit*>(watched);
         const QString error = jalali_date_error(box->text());
         if (!error.isEmpty()) {
-            prompts().message(this, error);
+            active_prompts().message(this, error);
             box->setFocus();
         }
     }
@@ -120,7 +121,7 @@ void carbar_control::m_calc() {
             const int i = list_carbar->findText(typed);
             if (i < 0) {
                 QApplication::restoreOverrideCursor();
-                prompts().message(this, messages::invalid_code());
+                active_prompts().message(this, messages::invalid_code());
                 list_carbar->setFocus();
                 return;
             }
@@ -138,7 +139,7 @@ void carbar_control::m_calc() {
             }
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
     QApplication::restoreOverrideCursor();
 }

@@ -11,9 +11,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/field_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -30,9 +35,9 @@ const field_spec field_specs[] = {
     {"mserial", "كد شركت", 10, 0},
     {"Mname", "نام شركت", 50, 0},
     {"mattach", "ملاحظات", 500, 0},
-    {"mdescription1", "شرح 1", 50, 0},
-    {"mdescription2", "شرح 2", 50, 0},
-    {"mdescription3", "شرح 3", 50, 0},
+    {"mdescription1", "شرح 1 ", 50, 0},
+    {"mdescription2", "شرح 2 ", 50, 0},
+    {"mdescription3", "شرح 3 ", 50, 0},
     {"marm", "نام و محل فايل آرم شركت", 50, 0},
     {"MECONOMY", "شماره اقتصادي", 50, 2},
     {"mshenaseh", "شناسه ملي", 50, 2},
@@ -52,6 +57,31 @@ const std::pair<const char*, const char*> button_specs[] = {
     {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"},    {"m_last", "آخرين"},
     {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"},
 };
+
+// Which control shows which column of the company row.
+const field_binding<company_record>& company_fields() {
+    static const auto b = field_binding<company_record>()
+                              .integer(QStringLiteral("mserial"), &company_record::serial)
+                              .text(QStringLiteral("Mname"), &company_record::name)
+                              .text(QStringLiteral("mattach"), &company_record::attach)
+                              .text(QStringLiteral("mdescription1"), &company_record::description1)
+                              .text(QStringLiteral("mdescription2"), &company_record::description2)
+                              .text(QStringLiteral("mdescription3"), &company_record::description3)
+                              .text(QStringLiteral("marm"), &company_record::arm)
+                              .text(QStringLiteral("MECONOMY"), &company_record::economy)
+                              .text(QStringLiteral("mshenaseh"), &company_record::shenaseh)
+                              .text(QStringLiteral("MACTIVITY"), &company_record::activity)
+                              .text(QStringLiteral("MADDRESS"), &company_record::address)
+                              .text(QStringLiteral("MSABAT"), &company_record::sabat)
+                              .text(QStringLiteral("MTEL"), &company_record::tel)
+                              .text(QStringLiteral("mfax"), &company_record::fax)
+                              .text(QStringLiteral("mpost"), &company_record::post)
+                              .text(QStringLiteral("mostan"), &company_record::ostan)
+                              .text(QStringLiteral("mcityastan"), &company_record::cityastan)
+                              .text(QStringLiteral("mcity"), &company_record::city)
+                              .text(QStringLiteral("mnagash"), &company_record::nagash);
+    return b;
+}
 
 }  // namespace
 
@@ -87,6 +117,11 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
         row->addWidget(b);
         buttons_.insert(QLatin1String(name), b);
     }
+    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    help->setObjectName(QStringLiteral("help"));
+    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    help->setAutoDefault(false);
+    row->addWidget(help);
     page0->addLayout(row);
     SSDBGrid1 = new QTableWidget(0, 2, pages[1]);
     SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
@@ -110,19 +145,18 @@ company::company(session_state& state, bool first_run, QWidget* parent) : QDialo
     connect(buttons_.value(QStringLiteral("m_cancel")), &QPushButton::clicked, this, &company::m_cancel);
     connect(buttons_.value(QStringLiteral("m_delete")), &QPushButton::clicked, this, &company::m_delete);
     connect(SSTab1, &QTabWidget::currentChanged, this, &company::tab_changed);
+    connect(help, &QPushButton::clicked, this, [this] {
+        open_help(this, state_, QStringLiteral("تعريف موسسه / شركت & امكانات"), QStringLiteral("company"));
+    });
     if (!refused_ && state_.conn) {
-        try {
-            load();
-        } catch (const db::db_error& e) {
-            prompts().message(this, e.message());
-        }
+        guarded(this, QStringLiteral("load"), [this] { load(); });
     }
 }
 
 void company::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -154,33 +188,14 @@ void company::show_company(int serial) {
         return;
     }
     set_fields_enabled(true);
-    const std::pair<const char*, QString> values[] = {{"mserial", QString::number(c->serial)},
-                                                      {"Mname", c->name},
-                                                      {"mattach", c->attach},
-                                                      {"mdescription1", c->description1},
-                                                      {"mdescription2", c->description2},
-                                                      {"mdescription3", c->description3},
-                                                      {"marm", c->arm},
-                                                      {"MECONOMY", c->economy},
-                                                      {"mshenaseh", c->shenaseh},
-                                                      {"MACTIVITY", c->activity},
-                                                      {"MADDRESS", c->address},
-                                                      {"MSABAT", c->sabat},
-                                                      {"MTEL", c->tel},
-                                                      {"mfax", c->fax},
-                                                      {"mpost", c->post},
-                                                      {"mostan", c->ostan},
-                                                      {"mcityastan", c->cityastan},
-                                                      {"mcity", c->city},
-                                                      {"mnagash", c->nagash}};
-    for (const auto& [name, value] : values) fields_.value(QLatin1String(name))->setText(value);
+    company_fields().load(this, *c);
     OLD_NAME->setText(c->name);
     shown_ = c->serial;
     set_browse_buttons(true);
 }
 
 void company::empty_screen() {
-    for (QLineEdit* e : std::as_const(fields_)) e->clear();
+    company_fields().clear(this);
     OLD_NAME->clear();
     set_fields_enabled(false);
     for (QPushButton* b : std::as_const(buttons_)) b->setEnabled(false);
@@ -199,34 +214,15 @@ void company::set_browse_buttons(bool on) {
     buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
 
-company_record company::read_fields() const {
+company_record company::read_fields() {
     company_record c;
-    auto t = [this](const char* n) { return fields_.value(QLatin1String(n))->text().trimmed(); };
-    c.serial = t("mserial").toInt();
-    c.name = t("Mname");
-    c.attach = t("mattach");
-    c.description1 = t("mdescription1");
-    c.description2 = t("mdescription2");
-    c.description3 = t("mdescription3");
-    c.arm = t("marm");
-    c.economy = t("MECONOMY");
-    c.shenaseh = t("mshenaseh");
-    c.activity = t("MACTIVITY");
-    c.address = t("MADDRESS");
-    c.sabat = t("MSABAT");
-    c.tel = t("MTEL");
-    c.fax = t("mfax");
-    c.post = t("mpost");
-    c.ostan = t("mostan");
-    c.cityastan = t("mcityastan");
-    c.city = t("mcity");
-    c.nagash = t("mnagash");
+    company_fields().read(this, c);
     return c;
 }
 
 void company::m_append() {
     mode_ = 1;
-    for (QLineEdit* e : std::as_const(fields_)) e->clear();
+    company_fields().clear(this);
     set_fields_enabled(true);
     set_browse_buttons(false);
     SSTab1->setCurrentIndex(0);
@@ -235,31 +231,24 @@ void company::m_append() {
 
 void company::m_cancel() {
     mode_ = 0;
-    try {
-        if (shown_ && company_store::load(*state_.conn, shown_)) {
+    guarded(this, QStringLiteral("m_cancel"), [&] {
+        if (shown_ && company_store::load(*state_.conn, shown_))
             show_company(shown_);
-        } else {
+        else
             empty_screen();
-        }
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_update() {
-    try {
+    guarded(this, QStringLiteral("m_update"), [&] {
         db::connection& conn = *state_.conn;
         QLineEdit* name = fields_.value(QStringLiteral("Mname"));
-        if (name->text().trimmed().isEmpty()) {
-            prompts().message(this, company_store::name_missing_message());
-            name->setFocus();
-            return;
-        }
+        if (name->text().trimmed().isEmpty()) throw refusal(company_store::name_missing_message(), name->objectName());
         if (mode_ == 0) {
             const QString usage = company_store::usage_message(conn, shown_);
             if (!usage.isEmpty()) {
-                prompts().message(this, usage);
-                if (!prompts().confirm(
+                active_prompts().message(this, usage);
+                if (!active_prompts().yes_no(
                         this, QStringLiteral("كد شركت داراي سابقه ثبت ميباشد امكان تغيير نام شركت وجود ندارد") +
                                   QLatin1Char('\n') +
                                   QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
@@ -269,16 +258,14 @@ void company::m_update() {
             }
         }
         if ((mode_ == 1 || name->text().trimmed() != OLD_NAME->text().trimmed()) &&
-            company_store::name_taken(conn, name->text())) {
-            prompts().message(this, company_store::name_repeated_message());
-            name->setFocus();
-            return;
-        }
+            company_store::name_taken(conn, name->text()))
+            throw refusal(company_store::name_repeated_message(), name->objectName());
         int next = company_store::next_serial(conn);
         if (mode_ == 1) {
             fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
         } else if (next <= shown_) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+            if (!active_prompts().yes_no(this,
+                                         QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                         "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             next = company_store::next_serial(conn);
@@ -292,21 +279,19 @@ void company::m_update() {
         show_company(saved);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
         SSTab1->setEnabled(true);
-        prompts().notice(this, QStringLiteral("ذخيره شد"));
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+        active_prompts().notice(this, QStringLiteral("ذخيره شد"));
+    });
 }
 
 void company::m_delete() {
-    try {
+    guarded(this, QStringLiteral("m_delete"), [&] {
         db::connection& conn = *state_.conn;
         const QString usage = company_store::usage_message(conn, shown_);
         if (!usage.isEmpty()) {
-            prompts().message(this, usage);
+            active_prompts().message(this, usage);
             return;
         }
-        if (!prompts().confirm(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
+        if (!active_prompts().yes_no(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
         const int deleted = shown_;
         company_store::remove(conn, deleted, actor());
         fill_grid();
@@ -318,54 +303,44 @@ void company::m_delete() {
             empty_screen();
             return;
         }
-        prompts().notice(this, QStringLiteral(" حذف شد "));
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+        active_prompts().notice(this, QStringLiteral("حذف شد"));
+    });
 }
 
 void company::m_first() {
-    try {
+    guarded(this, QStringLiteral("m_first"), [&] {
         if (const auto s = company_store::first_serial(*state_.conn))
             show_company(*s);
         else
             empty_screen();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_last() {
-    try {
+    guarded(this, QStringLiteral("m_last"), [&] {
         if (const auto s = company_store::last_serial(*state_.conn))
             show_company(*s);
         else
             empty_screen();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_next() {
-    try {
+    guarded(this, QStringLiteral("m_next"), [&] {
         if (const auto s = company_store::serial_after(*state_.conn, shown_))
             show_company(*s);
         else
             m_last();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::m_pre() {
-    try {
+    guarded(this, QStringLiteral("m_pre"), [&] {
         if (const auto s = company_store::serial_before(*state_.conn, shown_))
             show_company(*s);
         else
             m_first();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 void company::tab_changed(int index) {
@@ -375,7 +350,7 @@ void company::tab_changed(int index) {
         SSTab1->setCurrentIndex(0);
         return;
     }
-    try {
+    guarded(this, QStringLiteral("SSTab1"), [&] {
         if (index == 1) {
             fill_grid();
             for (int r = 0; r < SSDBGrid1->rowCount(); ++r)
@@ -383,9 +358,7 @@ void company::tab_changed(int index) {
         } else if (index == 0 && previous == 1 && SSDBGrid1->currentRow() >= 0) {
             show_company(SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt());
         }
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+    });
 }
 
 }  // namespace session

@@ -43,7 +43,7 @@ private:
     void empty_screen();
     void set_fields_enabled(bool on);
     void set_browse_buttons(bool on);
-    company_record read_fields() const;
+    company_record read_fields();
     void tab_changed(int index);
     void fill_grid();
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
@@ -29,9 +30,9 @@ T* named(QWidget* parent, const char* name) {
 }
 
 void show_result(QWidget* parent, const period_change::result& r, QComboBox* company) {
-    for (const QString& n : r.notices) prompts().notice(parent, n);
+    for (const QString& n : r.notices) active_prompts().notice(parent, n);
     if (!r.message.isEmpty()) {
-        prompts().message(parent, r.message);
+        active_prompts().message(parent, r.message);
         if (r.focus_company) company->setFocus();
     }
 }
@@ -79,14 +80,14 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
         mcompany_old->setText(state_.company_name);
         for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
 void company_change::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -104,7 +105,7 @@ void company_change::press_ok() {
             reject();
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -148,14 +149,14 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
         for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
         list_company->setCurrentIndex(list_company->findData(state_.company));
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
 void new_daftar::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
     }
 }
@@ -179,7 +180,7 @@ void new_daftar::press_ok() {
             accept();
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "session/company_store.h"
@@ -116,18 +118,14 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     apply_edit_right();
 }
 
-void company_collection::guarded(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
-    }
+void company_collection::guarded(const std::function<void()>& action, const char* source) {
+    ::guarded(this, QString::fromLatin1(source), action);
 }
 
 void company_collection::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (refused_) {
-        prompts().message(this, no_right_message());
+        active_prompts().message(this, no_right_message());
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
@@ -189,7 +187,7 @@ void company_collection::set_browse_buttons(bool on) {
 bool company_collection::add_member(int company_code) {
     const auto c = company_store::load(*state_.conn, company_code);
     if (!c) {
-        prompts().message(this, messages::invalid_code());
+        active_prompts().message(this, messages::invalid_code());
         return false;
     }
     filling_ = true;
@@ -217,7 +215,7 @@ void company_collection::code_edited(int row, int column) {
         if (!c) {
             item->setText(QString());
             filling_ = false;
-            prompts().message(this, messages::invalid_code());
+            active_prompts().message(this, messages::invalid_code());
             return;
         }
         SSDBGrid1->setItem(row, 1, new QTableWidgetItem(c->name));
@@ -266,13 +264,12 @@ void company_collection::m_update() {
         }
         if (const auto refusal =
                 company_group_store::check_save(conn, g, mode_ == 1, OLD_NAME->text(), state_.company)) {
-            prompts().message(this, refusal->first);
-            if (QWidget* w = findChild<QWidget*>(refusal->second)) w->setFocus();
-            return;
+            throw *refusal;
         }
         const int next = company_group_store::next_serial(conn);
         if (mode_ == 0 && next <= shown_) {
-            if (!prompts().confirm(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+            if (!active_prompts().yes_no(this,
+                                         QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                         "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
                 return;
             mode_ = 1;
@@ -281,13 +278,13 @@ void company_collection::m_update() {
         mode_ = 0;
         show_group(saved);
         buttons_.value(QStringLiteral("m_append"))->setFocus();
-        prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
     });
 }
 
 void company_collection::m_delete() {
     guarded([this] {
-        if (!shown_ || !prompts().confirm(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
+        if (!shown_ || !active_prompts().yes_no(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
         const int deleted = shown_;
         company_group_store::remove(*state_.conn, deleted, actor());
         if (company_group_store::load(*state_.conn, deleted))
@@ -338,7 +335,7 @@ void company_collection::m_pre() {
 void company_collection::del_row() {
     const auto selected = SSDBGrid1->selectionModel()->selectedRows();
     if (selected.isEmpty()) return;
-    if (!prompts().confirm(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
+    if (!active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
     QList<int> rows;
     for (const QModelIndex& i : selected) rows << i.row();
     std::sort(rows.begin(), rows.end(), std::greater<int>());

@@ -43,7 +43,8 @@ private:
     void set_browse_buttons(bool on);
     void apply_edit_right();
     void code_edited(int row, int column);
-    void guarded(const std::function<void()>& action);
+    // Runs a user action through the library's guarded handler; `source` names the handler.
+    void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
 
     session_state& state_;

@@ -1,11 +1,20 @@
 #include "session/company_group_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 
 namespace session::company_group_store {
 
 namespace {
+
+// Group codes run in one sequence over the whole table, taken by the database layer's numbering.
+db::serial_key serials() {
+    db::serial_key k;
+    k.table = QStringLiteral("company_collection");
+    k.company_column.clear();
+    return k;
+}
 std::optional<int> one(db::connection& conn, const QString& sql) {
     const QVariant v = conn.scalar(sql);
     if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -56,16 +65,16 @@ bool name_taken(db::connection& conn, const QString& name, int company) {
     return v.isValid() && !v.isNull();
 }
 
-std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
-                                                      const QString& old_name, int session_company) {
+std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,
+                                  int session_company) {
     if (g.name.isEmpty())
-        return std::pair{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
+        return refusal{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
     if (g.members.empty())
-        return std::pair{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
+        return refusal{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
     if ((is_new || g.name != old_name) && name_taken(conn, g.name, session_company))
-        return std::pair{QStringLiteral(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\n\n") +
-                             QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
-                         QStringLiteral("mname")};
+        return refusal{QStringLiteral(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\n\n") +
+                           QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
+                       QStringLiteral("mname")};
     return std::nullopt;
 }
 
@@ -73,8 +82,7 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
     db::transaction tx(conn);
     int serial = group.serial;
     if (is_new) {
-        conn.sql().lock_numbering(conn, QStringLiteral("company_collection"), 0);
-        serial = next_serial(conn);
+        serial = int(db::next_serial(conn, serials()));
     } else {
         conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
     }
@@ -99,7 +107,7 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
 
 void remove(db::connection& conn, int serial, const audit_actor& who) {
     db::transaction tx(conn);
-    conn.sql().lock_numbering(conn, QStringLiteral("company_collection"), 0);
+    db::lock_serials(conn, serials());  // the renumbering below must not meet a save's new number
     conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
     conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"),
               {serial});

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/refusal.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -37,8 +38,8 @@ bool name_taken(db::connection& conn, const QString& name, int company);
 int next_serial(db::connection& conn);
 // The checks of a save: the message and the focus, or nothing. The repeated-name test looks at
 // the groups of the session's company.
-std::optional<std::pair<QString, QString>> check_save(db::connection& conn, const company_group& g, bool is_new,
-                                                      const QString& old_name, int session_company);
+std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,
+                                  int session_company);
 // Saves the group in one transaction (a new one under the next code taken inside it); lines
 // without a code or a name are skipped. Returns the code saved under.
 int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who);

@@ -2,21 +2,56 @@
 
 #include <QSet>
 
+#include "library/table_map.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 
 namespace session::company_store {
 
 namespace {
 
+// Company codes run in one sequence over the whole table, taken by the database layer's numbering.
+db::serial_key serials() {
+    db::serial_key k;
+    k.table = QStringLiteral("company");
+    k.company_column.clear();
+    return k;
+}
+
 const char* const setup_tables[] = {"hasab_setup",  "bojeh_setup",  "nagad_setup", "stock_setup",
                                     "anbar_setup",  "kharid_setup", "sale_setup",  "tolid_setup",
                                     "gharar_setup", "amval_setup",  "dabir_setup", "person_setup"};
 
-// Text for a column: never NULL, since most text columns are declared not null.
-QVariant text(const QString& s) {
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s.trimmed());
+// The company row as the company screen owns it. The role code `nagash` is a column that not
+// every database has; it is read and written beside the map when it is there. The account
+// columns (`moein`, `taf`, `file_person`) belong to other screens and are never written here.
+const table_map<company_record>& company_map() {
+    static const auto m = table_map<company_record>(QStringLiteral("company"))
+                              .key(QStringLiteral("serial"), &company_record::serial)
+                              .text(QStringLiteral("name"), &company_record::name)
+                              .text(QStringLiteral("attach"), &company_record::attach)
+                              .text(QStringLiteral("description1"), &company_record::description1)
+                              .text(QStringLiteral("description2"), &company_record::description2)
+                              .text(QStringLiteral("description3"), &company_record::description3)
+                              .text(QStringLiteral("arm"), &company_record::arm)
+                              .text(QStringLiteral("economy"), &company_record::economy)
+                              .text(QStringLiteral("shenaseh"), &company_record::shenaseh)
+                              .text(QStringLiteral("activity"), &company_record::activity)
+                              .text(QStringLiteral("address"), &company_record::address)
+                              .text(QStringLiteral("sabat"), &company_record::sabat)
+                              .text(QStringLiteral("tel"), &company_record::tel)
+                              .text(QStringLiteral("fax"), &company_record::fax)
+                              .text(QStringLiteral("post"), &company_record::post)
+                              .text(QStringLiteral("ostan"), &company_record::ostan)
+                              .text(QStringLiteral("cityastan"), &company_record::cityastan)
+                              .text(QStringLiteral("city"), &company_record::city);
+    return m;
+}
+
+bool has_nagash(db::connection& conn) {
+    return conn.column_exists(QStringLiteral("company"), QStringLiteral("nagash"));
 }
 
 std::optional<int> one(db::connection& conn, const QString& sql, const db::binds& b = {}) {
@@ -28,7 +63,7 @@ std::optional<int> one(db::connection& conn, const QString& sql, const db::binds
 }  // namespace
 
 QString name_missing_message() {
-    return QStringLiteral(" نام شركت وارد نشده است .... ");
+    return QStringLiteral("نام شركت وارد نشده است ....");
 }
 QString name_repeated_message() {
     return QStringLiteral("نام شرکت قبلا ثبت شده است") + QStringLiteral("\n\n") +
@@ -43,24 +78,10 @@ std::vector<company_entry> list(db::connection& conn) {
 }
 
 std::optional<company_record> load(db::connection& conn, int serial) {
-    QSqlQuery q = conn.exec(
-        QStringLiteral(
-            R"(SELECT "serial", "name", "attach", "description1", "description2", "description3", "arm", "economy",
-                                 "shenaseh", "activity", "address", "sabat", "tel", "fax", "post", "ostan", "cityastan", "city"
-                          FROM "company" WHERE "serial" = ?)"),
-        {serial});
-    if (!q.next()) return std::nullopt;
-    company_record c;
-    int i = 0;
-    c.serial = q.value(i++).toInt();
-    for (QString* f :
-         {&c.name, &c.attach, &c.description1, &c.description2, &c.description3, &c.arm, &c.economy, &c.shenaseh,
-          &c.activity, &c.address, &c.sabat, &c.tel, &c.fax, &c.post, &c.ostan, &c.cityastan, &c.city})
-        *f = q.value(i++).toString().trimmed();
-    if (conn.column_exists(QStringLiteral("company"), QStringLiteral("nagash")))
-        c.nagash = conn.scalar(QStringLiteral(R"(SELECT "nagash" FROM "company" WHERE "serial" = ?)"), {serial})
-                       .toString()
-                       .trimmed();
+    auto c = company_map().find(conn, {serial});
+    if (c && has_nagash(conn))
+        c->nagash = fields::read_text(
+            conn.scalar(QStringLiteral(R"(SELECT "nagash" FROM "company" WHERE "serial" = ?)"), {serial}));
     return c;
 }
 
@@ -88,19 +109,19 @@ bool name_taken(db::connection& conn, const QString& name) {
 
 QString usage_message(db::connection& conn, int serial) {
     static const std::pair<const char*, const char*> places[] = {
-        {"carbar", " كاربري با اين كد شركت تعريف شده ميباشد "},
-        {"person_carbar_control", " كد شركت در سيستم پرسنلي داراي گردش ميباشد "},
-        {"tolid_carbar_control", " كد شركت در سيستم توليد داراي گردش ميباشد "},
-        {"hasab_carbar_control", " كد شركت در حسابداري مالي داراي گردش ميباشد "},
-        {"nagad_carbar_control", " كد شركت در نقدينگي داراي گردش ميباشد "},
-        {"bojeh_carbar_control", " كد شركت در بودجه و اعتبارات داراي گردش ميباشد "},
-        {"file_person", " كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد "},
-        {"stock_carbar_control", " كد شركت در اسناد انبارداري داراي گردش ميباشد "},
-        {"anbar_carbar_control", " كد شركت در اسناد حسابداري انبار داراي گردش ميباشد "},
-        {"sale_carbar_control", " كد شركت در اسناد فروش  داراي گردش ميباشد "},
-        {"kharid_carbar_control", " كد شركت در اسناد خريد  داراي گردش ميباشد "},
-        {"amval_carbar_control", " كد شركت در اسناد اموال داراي گردش ميباشد "},
-        {"dabir_carbar_control", " كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد "},
+        {"carbar", "كاربري با اين كد شركت تعريف شده ميباشد"},
+        {"person_carbar_control", "كد شركت در سيستم پرسنلي داراي گردش ميباشد"},
+        {"tolid_carbar_control", "كد شركت در سيستم توليد داراي گردش ميباشد"},
+        {"hasab_carbar_control", "كد شركت در حسابداري مالي داراي گردش ميباشد"},
+        {"nagad_carbar_control", "كد شركت در نقدينگي داراي گردش ميباشد"},
+        {"bojeh_carbar_control", "كد شركت در بودجه و اعتبارات داراي گردش ميباشد"},
+        {"file_person", "كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد"},
+        {"stock_carbar_control", "كد شركت در اسناد انبارداري داراي گردش ميباشد"},
+        {"anbar_carbar_control", "كد شركت در اسناد حسابداري انبار داراي گردش ميباشد"},
+        {"sale_carbar_control", "كد شركت در اسناد فروش  داراي گردش ميباشد"},
+        {"kharid_carbar_control", "كد شركت در اسناد خريد  داراي گردش ميباشد"},
+        {"amval_carbar_control", "كد شركت در اسناد اموال داراي گردش ميباشد"},
+        {"dabir_carbar_control", "كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد"},
     };
     const QSet<QString> tables = conn.sql().relations(conn);
     for (const auto& [table, message] : places) {
@@ -116,7 +137,8 @@ QString usage_message(db::connection& conn, int serial) {
             conn.sql().limit(QStringLiteral(R"(SELECT "serial" FROM "company_collection" WHERE "company" = ?)"), 1),
             {serial});
         if (group.isValid() && !group.isNull())
-            return QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه ") + group.toString();
+            return QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه") + QLatin1Char(' ') +
+                   group.toString();
     }
     return QString();
 }
@@ -125,43 +147,15 @@ int save(db::connection& conn, const company_record& record, bool is_new, const 
     db::transaction tx(conn);
     company_record c = record;
     if (is_new) {
-        conn.sql().lock_numbering(conn, QStringLiteral("company"), 0);
-        c.serial = next_serial(conn);
+        c.serial = int(db::next_serial(conn, serials()));
     }
     // The company code is kept in one-byte columns everywhere.
     if (c.serial < 1 || c.serial > 255) throw db::db_error(QStringLiteral("كد شركت بيشتر از 255 مجاز نيست"));
-    if (!is_new) conn.exec(QStringLiteral(R"(DELETE FROM "company" WHERE "serial" = ?)"), {c.serial});
-    const bool with_nagash = conn.column_exists(QStringLiteral("company"), QStringLiteral("nagash"));
-    db::binds values = {c.serial,
-                        text(c.name),
-                        text(c.attach),
-                        text(c.description1),
-                        text(c.description2),
-                        text(c.description3),
-                        text(c.arm),
-                        text(c.economy),
-                        text(c.shenaseh),
-                        text(c.activity),
-                        text(c.address),
-                        text(c.sabat),
-                        text(c.tel),
-                        text(c.fax),
-                        text(c.post),
-                        text(c.ostan),
-                        text(c.city),
-                        text(c.cityastan)};
-    QString sql = QStringLiteral(
-        R"(INSERT INTO "company" ("serial", "name", "attach", "description1", "description2", "description3", "arm", "economy",
-                                  "shenaseh", "activity", "address", "sabat", "tel", "fax", "post", "ostan", "city", "cityastan",
-                                  "file_person", "moein", "taf")");
-    if (with_nagash) {
-        sql += QStringLiteral(
-            R"(, "nagash") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?))");
-        values.push_back(text(c.nagash));
-    } else {
-        sql += QStringLiteral(R"() VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ''))");
-    }
-    conn.exec(sql, values);
+    // An edit changes the screen's columns in place; the row's other columns keep their values.
+    if (is_new || company_map().update(conn, c) == 0) company_map().insert(conn, c);
+    if (has_nagash(conn))
+        conn.exec(QStringLiteral(R"(UPDATE "company" SET "nagash" = ? WHERE "serial" = ?)"),
+                  {fields::bind_text(c.nagash), c.serial});
     if (is_new) {
         for (const char* t : setup_tables)
             conn.exec(

@@ -9,6 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
@@ -74,7 +76,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
             if (d->background == 3) mbackground3->setChecked(true);
         }
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 
@@ -94,17 +96,17 @@ void information_riz::press_ok() {
         const auto refusal = own_data_store::save(*state_.conn, state_.company, state_.user_serial, in, flag,
                                                   {state_.user_serial, state_.user_name, state_.company});
         if (refusal) {
-            prompts().message(this, refusal->message);
-            if (QWidget* w = findChild<QWidget*>(refusal->focus)) w->setFocus();
+            active_prompts().message(this, refusal->message());
+            focus_control(this, refusal->focus());
             // Password guesses are limited as at the login.
             if (++refusals_ >= 3) reject();
             return;
         }
         ctx_.background_set = flag;
-        prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
         accept();
     } catch (const db::db_error& e) {
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "session/login.h"
 
+#include <stdexcept>
+
 #include "library/session_state.h"
 #include "session/carbar.h"
 #include "session/carbar_control.h"
@@ -11,6 +13,30 @@
 #include "library/screen_registry.h"
 
 namespace session {
+
+namespace {
+program_session* running = nullptr;
+}  // namespace
+
+program_session::program_session(schema_runner runner) {
+    if (running) throw std::logic_error("a program session is already running");
+    running = this;
+    set_schema_runner(std::move(runner));
+}
+
+program_session::~program_session() {
+    // The shared state keeps a plain pointer to the connection; it must not outlive it.
+    session_state& state = current_session();
+    if (state.conn == ctx_.conn.get()) state.conn = nullptr;
+    ctx_.conn.reset();
+    set_schema_runner(nullptr);
+    running = nullptr;
+}
+
+login_context& current_login() {
+    if (!running) throw std::logic_error("no program session is running");
+    return running->login();
+}
 
 void register_session_screens() {
     static bool done = false;

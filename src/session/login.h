@@ -1,8 +1,31 @@
 #pragma once
 
+#include "session/login_service.h"
+#include "session/schema_seam.h"
+
 class QWidget;
 
 namespace session {
+
+// The session of the running program: the login context (the session connection and the shared
+// lists) and the schema runner the login and the session changes use. The program makes it
+// after its application object and ends it before that object, so that the connection closes
+// while Qt's SQL drivers are still there. One at a time.
+class program_session {
+public:
+    explicit program_session(schema_runner runner);
+    ~program_session();
+    program_session(const program_session&) = delete;
+    program_session& operator=(const program_session&) = delete;
+
+    login_context& login() { return ctx_; }
+
+private:
+    login_context ctx_;
+};
+
+// The login context of the program's session; throws std::logic_error when none is running.
+login_context& current_login();
 
 // Runs the login dialog modally on the program's session (current_session()). True when a user
 // has logged in; false when the program is to end (cancel, the fifth press, no SERVER.txt).

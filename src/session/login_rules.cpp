@@ -16,18 +16,18 @@ namespace messages {
 
 QString connection_failure() {
     return QStringLiteral(" ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد ") +
-           QLatin1Char('\n') + QStringLiteral(" با شركت کوروند تماس بگيريد ");
+           QStringLiteral("\n\n") + QStringLiteral(" با شركت کوروند تماس بگيريد ");
 }
 
 QString date_format(const QString& short_date) {
-    return QStringLiteral(" فرمت تاريخ بصورت ") + short_date + QStringLiteral(" ميباشد ") + QLatin1Char('\n') +
-           QStringLiteral("لطفا به Control Panel برويد فرم Region Language را باز نماييد ") + QLatin1Char('\n') +
-           QStringLiteral("و Short Date را با فرمت mm/dd/yyyy ست نماييد ") + QLatin1Char('\n') +
+    return QStringLiteral(" فرمت تاريخ بصورت ") + short_date + QStringLiteral(" ميباشد ") + QStringLiteral("\n\n") +
+           QStringLiteral("لطفا به Control Panel برويد فرم Region Language را باز نماييد ") + QStringLiteral("\n\n") +
+           QStringLiteral("و Short Date را با فرمت mm/dd/yyyy ست نماييد ") + QStringLiteral("\n\n") +
            QStringLiteral("حتما از فرمتي استفاده نماييد که حرف / را داشته باشد");
 }
 
 QString wrong_password() {
-    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QLatin1Char('\n') +
+    return QStringLiteral(" رمز عبور صحيح نميباشد ") + QStringLiteral("\n\n") +
            QStringLiteral(" ورود به سيستم امكان پذير نيست ");
 }
 

@@ -12,11 +12,6 @@
 
 namespace session {
 
-login_context& current_login() {
-    static login_context ctx;
-    return ctx;
-}
-
 int year_of(const QString& text) {
     static const QRegularExpression four(QStringLiteral("^[0-9]{4}$"));
     const QString t = text.trimmed();
@@ -41,8 +36,9 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     }
     // A failed build or upgrade is reported and the dialog stays at the server step; what the
     // schema layer finished stays, and the next press runs the sequence again.
+    schema_outcome schema;
     try {
-        run_schema_sequence(*conn, schema_caller::login);
+        schema = run_schema_sequence(*conn, schema_caller::login);
     } catch (const db::db_error& e) {
         return e.message();
     } catch (const std::exception&) {
@@ -56,8 +52,20 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     state_.server_timeout_text = timeout_text;
     state_.fiscal_year = year;
     state_.program_folder = program_folder_;
-    ctx_.replication_on = false;
+    ctx_.replication_on = schema.replication_on;
     return QString();
+}
+
+login_service::first_run_screens login_service::first_run() {
+    first_run_screens out;
+    if (!user_store::has_companies(*ctx_.conn)) {
+        out.company_screen = true;
+        out.users_screen = true;
+    } else if (!user_store::has_users(*ctx_.conn)) {
+        out.users_screen = true;
+    }
+    if (out.any()) state_.zoom = 12;
+    return out;
 }
 
 std::vector<company_entry> login_service::companies() {
@@ -70,17 +78,15 @@ login_service::user_result login_service::user_step(const QString& typed_passwor
     user_result r;
     const auto user = user_store::find_by_password(conn, company, typed_password);
     if (!user) {
+        if (const first_run_screens first = first_run(); first.any()) {
+            r.what = user_result::outcome::first_run;
+            r.show_company_screen = first.company_screen;
+            r.show_users_screen = first.users_screen;
+            return r;
+        }
         r.what = user_result::outcome::wrong_password;
         r.message = messages::wrong_password();
         write_audit(conn, {0, QString(), company}, QStringLiteral("اخطار"), messages::wrong_password().simplified());
-        if (!user_store::has_companies(conn)) {
-            state_.zoom = 12;
-            r.show_company_screen = true;
-            r.show_users_screen = true;
-        } else if (!user_store::has_users(conn)) {
-            state_.zoom = 12;
-            r.show_users_screen = true;
-        }
         return r;
     }
     if (user->active == 1) {
@@ -95,7 +101,7 @@ login_service::user_result login_service::user_step(const QString& typed_passwor
     // run now. A failure keeps the login at the user step with the schema's message, and the
     // next press tries again.
     try {
-        run_company_corrections(conn, user->company);
+        run_schema_sequence(conn, schema_caller::login_company, user->company);
     } catch (const db::db_error& e) {
         r.what = user_result::outcome::wrong_password;
         r.message = e.message();

@@ -33,9 +33,6 @@ struct login_context {
     shared_lookups lookups;
 };
 
-// The login context of this program.
-login_context& current_login();
-
 // The two steps of the login and the set-up of the session that follows a found user; the
 // company and fiscal-year changes reuse the set-up.
 class login_service {
@@ -47,13 +44,26 @@ public:
     QString server_step(const QString& server_name, const QString& year_text, const QString& timeout_text);
     std::vector<company_entry> companies();
 
+    // The first run: on a database without a company the administrator is led through the
+    // company screen and then the users screen; with companies but no user, through the users
+    // screen alone.
+    struct first_run_screens {
+        bool company_screen = false;
+        bool users_screen = false;
+        bool any() const { return company_screen || users_screen; }
+    };
+    // The screens the first run still needs (none once a company and a user exist); when some
+    // are needed the zoom factor for them is 12.
+    first_run_screens first_run();
+
     struct user_result {
-        enum class outcome { logged_in, wrong_password, disabled } what = outcome::wrong_password;
+        enum class outcome { logged_in, wrong_password, disabled, first_run } what = outcome::wrong_password;
         bool show_company_screen = false;  // first run: no company yet
         bool show_users_screen = false;    // first run: no user yet
         QString message;
     };
-    // The user step: finds the user by password within the company and sets the session up.
+    // The user step: finds the user by password within the company and sets the session up. On
+    // a first run nobody can be found, and nobody is refused: the outcome names the screens.
     user_result user_step(const QString& typed_password, int company, const QString& keyboard_result);
 
     // Fills the session from a found user of `company`, creates his folders, binds the shared

@@ -18,12 +18,12 @@ std::optional<own_data> load(db::connection& conn, int company, int serial) {
     return own_data{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()};
 }
 
-std::optional<own_data_refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
-                                     int& session_background_set, const audit_actor& who) {
+std::optional<refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
+                            int& session_background_set, const audit_actor& who) {
     const auto refuse = [&](const QString& message, const QString& focus) {
         write_audit(conn, who, QStringLiteral("اخطار"),
                     QStringLiteral(" تصحيح اطلاعات كاربري: ") + message.simplified());
-        return own_data_refusal{message, focus};
+        return refusal{message, focus};
     };
     user_store::protect_company_passwords(conn, company);
     QString new_password = in.new_password;
@@ -34,7 +34,7 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
                              1),
             {company, serial});
         if (!stored.isValid() || stored.isNull())
-            return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QLatin1Char('\n') +
+            return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
                               QStringLiteral(" امكان تغيير رمز عبور وجود ندارد "),
                           QStringLiteral("password"));
         const auto salt = salt_of(stored.toString());
@@ -45,17 +45,17 @@ std::optional<own_data_refusal> save(db::connection& conn, int company, int seri
         again.clear();
     }
     if (new_password != again)
-        return own_data_refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QLatin1Char('\n') +
-                                    QStringLiteral(" امكان ذخيره آن وجود ندارد "),
-                                QStringLiteral("password1")};
+        return refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QStringLiteral("\n\n") +
+                           QStringLiteral(" امكان ذخيره آن وجود ندارد "),
+                       QStringLiteral("password1")};
     const QString typed = new_password.trimmed();
     if (!typed.isEmpty() && typed.size() < 5)
-        return own_data_refusal{QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ") + QLatin1Char('\n') +
-                                    QStringLiteral(" امكان ذخيره آن وجود ندارد "),
-                                QStringLiteral("password1")};
+        return refusal{QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ") + QStringLiteral("\n\n") +
+                           QStringLiteral(" امكان ذخيره آن وجود ندارد "),
+                       QStringLiteral("password1")};
     // The user's own current password counts as taken too, so it cannot be chosen again.
     if (!typed.isEmpty() && user_store::password_taken(conn, company, typed, -1))
-        return refuse(QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد ") + QLatin1Char('\n') +
+        return refuse(QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد ") + QStringLiteral("\n\n") +
                           QStringLiteral(" ثبت امكان پذير نيست "),
                       QStringLiteral("password1"));
     int flag = 0;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "library/refusal.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -27,19 +28,14 @@ struct own_data_input {
     int background = 0;
 };
 
-struct own_data_refusal {
-    QString message;
-    QString focus;
-};
-
 namespace own_data_store {
 
 std::optional<own_data> load(db::connection& conn, int company, int serial);
 // Checks and saves in one transaction; a refusal writes an audit row (password refusals are the
 // ones a guesser would meet). `session_background_set` is the session's background flag, which
 // a fixed background keeps (set to 1 when it was 0); the value saved is returned in it.
-std::optional<own_data_refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
-                                     int& session_background_set, const audit_actor& who);
+std::optional<refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
+                            int& session_background_set, const audit_actor& who);
 
 }  // namespace own_data_store
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/carbar.h"
 #include "session/company.h"
@@ -115,7 +116,7 @@ bool pass_word::load() {
     }
     const auto config = read_server_file(program_folder_);
     if (!config) {
-        prompts().message(this, messages::server_file_missing());
+        active_prompts().message(this, messages::server_file_missing());
         return false;
     }
     server_timeout_text_ = config->timeout_text;
@@ -144,7 +145,7 @@ void pass_word::press_ok() {
     try {
         const QString today = short_date ? short_date() : QString();
         if (!date_format_ok(today)) {
-            prompts().message(this, messages::date_format(today));
+            active_prompts().message(this, messages::date_format(today));
             return;
         }
         if (!counter_.press()) {
@@ -158,10 +159,10 @@ void pass_word::press_ok() {
         }
     } catch (const db::db_error& e) {
         ok->setEnabled(true);
-        prompts().message(this, e.message());
+        active_prompts().message(this, e.message());
     } catch (const std::exception&) {
         ok->setEnabled(true);
-        prompts().message(this, QStringLiteral("خطاي پيش بيني نشده در ورود به سيستم"));
+        active_prompts().message(this, QStringLiteral("خطاي پيش بيني نشده در ورود به سيستم"));
     }
 }
 
@@ -169,7 +170,7 @@ void pass_word::server_step() {
     const QString message =
         service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
-        prompts().message(this, message);
+        active_prompts().message(this, message);
         ServerName->setFocus();
         return;
     }
@@ -182,6 +183,12 @@ void pass_word::server_step() {
     fill_companies();
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
+    // A database without a company or a user leads straight to the first-run screens.
+    if (const auto first = service_->first_run(); first.any()) {
+        run_first_run_screens(first.company_screen, first.users_screen);
+        fill_companies();
+        password->setFocus();
+    }
 }
 
 void pass_word::fill_companies() {
@@ -203,20 +210,23 @@ void pass_word::user_step() {
     const QString keyboard = keyboard_check_result(farsi_saz1->text());
     const auto r = service_->user_step(password->text(), company, keyboard);
     using outcome = login_service::user_result::outcome;
+    if (r.what == outcome::first_run) {
+        ok->setEnabled(true);
+        run_first_run_screens(r.show_company_screen, r.show_users_screen);
+        // The company made on the first run is offered at once, so that its first user can log
+        // in without the program being started again.
+        fill_companies();
+        password->setFocus();
+        return;
+    }
     if (r.what == outcome::wrong_password) {
-        prompts().message(this, r.message);
+        active_prompts().message(this, r.message);
         password->setFocus();
         ok->setEnabled(true);
-        if (r.show_company_screen || r.show_users_screen) {
-            run_first_run_screens(r.show_company_screen, r.show_users_screen);
-            // The company made on the first run is offered at once, so that its first user can
-            // log in without the program being started again.
-            fill_companies();
-        }
         return;
     }
     if (r.what == outcome::disabled) {
-        prompts().notice(this, r.message);
+        active_prompts().notice(this, r.message);
         ok->setEnabled(true);
         return;
     }
@@ -289,7 +299,7 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                                     ? list_company->itemText(list_company->currentIndex()).trimmed()
                                     : QString();
         if (!typed.isEmpty() && typed != current && Picture2->isEnabled()) {
-            prompts().message(this, messages::invalid_code());
+            active_prompts().message(this, messages::invalid_code());
             list_company->setFocus();
         }
     }

@@ -125,7 +125,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
     }
     // The session moves: the new connection becomes the session's, its schema is brought up to
     // date, and the user's fields, folders, lists and rights are read from the new year.
-    run_schema_sequence(*next, schema_caller::year_change, company);
+    const schema_outcome schema = run_schema_sequence(*next, schema_caller::year_change, company);
     state_.conn = nullptr;
     ctx_.conn = std::move(next);
     state_.conn = ctx_.conn.get();
@@ -140,7 +140,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
             {company, user->name});
         ctx_.alarm_time = t.toInt();
     }
-    ctx_.replication_on = false;
+    ctx_.replication_on = schema.replication_on;
     write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") +
                     old_year_text.trimmed() + QStringLiteral(" به شركت و سال ") + company_text.trimmed() +

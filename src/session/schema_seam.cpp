@@ -3,10 +3,6 @@
 #include "platform/db/connection.h"
 #include "session/password_protection.h"
 
-#ifdef ZAVLIN_HAVE_SCHEMA
-#include "schema/schema_sequence.h"
-#endif
-
 namespace session {
 
 namespace {
@@ -20,25 +16,11 @@ void set_schema_runner(schema_runner r) {
     runner() = std::move(r);
 }
 
-void run_schema_sequence(db::connection& conn, schema_caller who, int active_company) {
-    if (runner()) {
-        runner()(conn, who);
-    } else {
-#ifdef ZAVLIN_HAVE_SCHEMA
-        schema::run_sequence(conn, who == schema_caller::login            ? schema::caller::login
-                                   : who == schema_caller::company_change ? schema::caller::company_change
-                                                                          : schema::caller::year_change,
-                             {}, active_company);
-#endif
-    }
-    widen_password_columns(conn);
-}
-
-void run_company_corrections(db::connection& conn, int active_company) {
-    if (runner() || active_company == 0) return;  // a test runner stands in for the whole schema
-#ifdef ZAVLIN_HAVE_SCHEMA
-    schema::run_steps(conn, {schema::step::upgrade_schema_always}, {}, active_company);
-#endif
+schema_outcome run_schema_sequence(db::connection& conn, schema_caller who, int active_company) {
+    schema_outcome out;
+    if (runner()) out = runner()(conn, who, active_company);
+    if (who != schema_caller::login_company) widen_password_columns(conn);
+    return out;
 }
 
 void widen_password_columns(db::connection& conn) {

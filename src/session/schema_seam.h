@@ -9,18 +9,22 @@ class connection;
 namespace session {
 
 // Who runs the schema build sequence: the login builds a database without `company` and always
-// runs the last step; the company and fiscal-year changes run all the steps.
-enum class schema_caller { login, company_change, year_change };
+// runs the last step; the login runs again, with the company now known, the data corrections
+// that concern the active company alone; the company and fiscal-year changes run all the steps.
+enum class schema_caller { login, login_company, company_change, year_change };
 
-// The schema build sequence as the login, the company change and the fiscal-year change run it:
-// the schema layer's, unless a runner has been installed in its place.
-using schema_runner = std::function<void(db::connection&, schema_caller)>;
+// What a pass of the sequence tells the session.
+struct schema_outcome {
+    bool replication_on = false;  // the database takes part in replication
+};
+
+// The schema build sequence, handed to the session by the program (the schema layer's runner,
+// see schema_wiring.h) or by a test. The session itself does not know the schema layer.
+using schema_runner = std::function<schema_outcome(db::connection&, schema_caller, int active_company)>;
 void set_schema_runner(schema_runner runner);
-// Runs the sequence, then makes sure the password columns can hold the protected form.
-void run_schema_sequence(db::connection& conn, schema_caller who, int active_company = 0);
-// The login step that runs at every login again with the company now known, so that the data
-// corrections that concern the active company alone are made for it (once per company).
-void run_company_corrections(db::connection& conn, int active_company);
+// Runs the installed sequence (nothing when none is installed), then makes sure the password
+// columns can hold the protected form.
+schema_outcome run_schema_sequence(db::connection& conn, schema_caller who, int active_company = 0);
 // Widens carbar.pass_word and carbar_report.pass_word where the server enforces a width.
 void widen_password_columns(db::connection& conn);
 

@@ -1,8 +1,7 @@
 #include "session/session_prompts.h"
 
 #include <QDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QFileDialog>
 
 namespace session {
 
@@ -10,21 +9,10 @@ namespace {
 
 class dialog_prompts : public session_prompts {
 public:
-    void message(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("پيغام"), text, QMessageBox::Ok, parent);
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.exec();
-    }
-    void notice(QWidget* parent, const QString& text) override { message(parent, text); }
-    bool confirm(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("تاييد"), text, QMessageBox::Yes | QMessageBox::No,
-                        parent);
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("تاييد"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("انصراف"));
-        return box.exec() == QMessageBox::Yes;
-    }
     void run_modal(QDialog* screen) override { screen->exec(); }
+    QString pick_folder(QWidget* parent, const QString& title, const QString& start) override {
+        return QFileDialog::getExistingDirectory(parent, title, start);
+    }
 };
 
 session_prompts*& installed() {

@@ -1,23 +1,22 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class QDialog;
 class QWidget;
 
 namespace session {
 
-// Every message, notice and question of the login and the session screens goes through here, so
-// that the screens can be driven without a person at the keyboard.
+// What the login and the session screens ask of the program beyond messages and questions
+// (those go through the library's active_prompts()): running a screen modally over another and
+// the folder picker, so that the screens can be driven without a person at the keyboard.
 class session_prompts {
 public:
     virtual ~session_prompts() = default;
-    virtual void message(QWidget* parent, const QString& text) = 0;  // modal message dialog
-    virtual void notice(QWidget* parent, const QString& text) = 0;   // short notice
-    virtual bool confirm(QWidget* parent, const QString& text) = 0;  // yes / no
-    // Runs a screen opened modally by another (the first-run company and users screens).
+    // Runs a screen opened modally by another (the first-run company and users screens, help).
     virtual void run_modal(QDialog* screen) = 0;
+    // The folder-browse dialog: the chosen folder, or empty when it was cancelled.
+    virtual QString pick_folder(QWidget* parent, const QString& title, const QString& start) = 0;
 };
 
 session_prompts& prompts();

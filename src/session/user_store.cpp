@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "session/password_protection.h"
@@ -10,6 +11,14 @@
 namespace session::user_store {
 
 namespace {
+
+// User serials run in one sequence over the whole table, taken by the database layer's numbering.
+db::serial_key serials() {
+    db::serial_key k;
+    k.table = QStringLiteral("carbar");
+    k.company_column.clear();
+    return k;
+}
 
 // Text for a column: never NULL, since most text columns are declared not null.
 QVariant text(const QString& s) {
@@ -286,28 +295,27 @@ bool name_taken(db::connection& conn, int company, const QString& name, int exce
     return hit.isValid() && !hit.isNull();
 }
 
-std::optional<user_refusal> check_save(db::connection& conn, const user_input& in) {
+std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
     if (in.is_new && typed.size() < 5)
-        return user_refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QLatin1Char('\n') +
-                                QStringLiteral("امكان ذخيره آن وجود ندارد"),
-                            QStringLiteral("Mpass_word")};
+        return refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QStringLiteral("\n\n") +
+                           QStringLiteral("امكان ذخيره آن وجود ندارد"),
+                       QStringLiteral("Mpass_word")};
     if (!r.name.trimmed().isEmpty() && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
-        return user_refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QLatin1Char('\n') +
-                                QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
-                            QStringLiteral("mname")};
+        return refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QStringLiteral("\n\n") +
+                           QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
+                       QStringLiteral("mname")};
     if (r.name.trimmed().isEmpty())
-        return user_refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
+        return refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
     if (typed.isEmpty() && (in.is_new || r.stored_password.isEmpty()))
-        return user_refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
+        return refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
     if (in.company_text.trimmed().isEmpty() || r.company <= 0)
-        return user_refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
-    if (r.rights.empty())
-        return user_refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
+        return refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
+    if (r.rights.empty()) return refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
     if (!typed.isEmpty() && password_taken(conn, r.company, typed, in.is_new ? 0 : r.serial))
-        return user_refusal{QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "),
-                            QStringLiteral("Mpass_word")};
+        return refusal{QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "),
+                       QStringLiteral("Mpass_word")};
     return std::nullopt;
 }
 
@@ -315,8 +323,7 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who) {
     user_record r = in.record;
     db::transaction tx(conn);
     if (in.is_new) {
-        conn.sql().lock_numbering(conn, QStringLiteral("carbar"), 0);
-        r.serial = next_serial(conn);
+        r.serial = int(db::next_serial(conn, serials()));
     }
     protect_company_passwords(conn, r.company);
     QString stored = r.stored_password;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/refusal.h"
 #include "session/audit_log.h"
 
 namespace db {
@@ -56,12 +57,6 @@ struct user_entry {
     QString company_name;
 };
 
-// A refused save: the message and the object name of the field that takes the focus.
-struct user_refusal {
-    QString message;
-    QString focus;
-};
-
 // What the users screen hands to the save: the record as shown and edited (with the values the
 // screen does not edit kept from the last display), and the password box's text.
 struct user_input {
@@ -101,7 +96,7 @@ QString activity_message(db::connection& conn, int serial);
 bool password_taken(db::connection& conn, int company, const QString& typed, int except_serial);
 bool name_taken(db::connection& conn, int company, const QString& name, int except_serial);
 // The checks of a save, in their order (short new password, name, record check).
-std::optional<user_refusal> check_save(db::connection& conn, const user_input& in);
+std::optional<refusal> check_save(db::connection& conn, const user_input& in);
 
 // Writes the user in one transaction with its audit row: a new user under the next serial taken
 // inside the transaction (two clients never take the same one), an existing one replacing all

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QSet>
+#include <thread>
 
 #include "platform/db/db_settings.h"
+#include "platform/db/row_set.h"
 #include "session/activity_queries.h"
 #include "session/company_group_store.h"
 #include "session/company_store.h"
@@ -12,6 +14,7 @@
 #include "session/period_change.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/server_config.h"
 #include "session/session_clock.h"
 #include "session/user_store.h"
@@ -167,15 +170,95 @@ protected:
     std::unique_ptr<login_service> service;
 };
 
+TEST_P(session_login_flow, the_session_takes_the_replication_flag_the_schema_pass_reports) {
+    for (const bool published : {true, false}) {
+        QList<schema_caller> callers;
+        set_schema_runner([&](db::connection& c, schema_caller who, int) {
+            session_test::create_session_tables(c);
+            callers << who;
+            return schema_outcome{published};
+        });
+        ctx.replication_on = !published;
+        connect();
+        EXPECT_EQ(ctx.replication_on, published);
+        EXPECT_EQ(callers, QList<schema_caller>{schema_caller::login});
+    }
+}
+
+TEST_P(session_login_flow, clients_saving_new_companies_and_users_at_once_get_every_code_once) {
+    connect();
+    constexpr int clients = 4, each = 6;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = year->open();  // a client of its own
+                for (int i = 0; i < each; ++i) {
+                    company_record r;
+                    r.name = QStringLiteral("شركت %1-%2").arg(t).arg(i);
+                    const int code = company_store::save(*c, r, true, {});
+                    user_input u =
+                        new_user(QStringLiteral("كاربر %1-%2").arg(t).arg(i), QStringLiteral("%1%2000").arg(t).arg(i),
+                                 code, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+                    user_store::save(*c, u, {});
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (const char* table : {"company", "carbar"}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(DISTINCT "serial") FROM "%1")").arg(t)), clients * each)
+            << table;
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("serial") FROM "%1")").arg(t)), clients * each) << table;
+    }
+}
+
+TEST_P(session_login_flow, editing_a_company_keeps_the_columns_other_screens_own) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    ctx.conn->exec(
+        QStringLiteral(
+            R"(UPDATE "company" SET "moein" = '1101', "taf" = '22', "file_person" = '7' WHERE "serial" = ?)"),
+        {a});
+    auto c = company_store::load(*ctx.conn, a);
+    ASSERT_TRUE(c.has_value());
+    c->tel = QStringLiteral(" 021-555 ");
+    c->description2 = QStringLiteral("شرح دوم");
+    EXPECT_EQ(company_store::save(*ctx.conn, *c, false, {}), a);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")), 1);
+    const db::row_set row = ctx.conn->query(
+        QStringLiteral(
+            R"(SELECT "moein", "taf", "file_person", "tel", "description2" FROM "company" WHERE "serial" = ?)"),
+        {a});
+    ASSERT_EQ(row.record_count(), 1);
+    EXPECT_EQ(row.value_at(0, 0).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(row.value_at(0, 1).toString(), QStringLiteral("22"));
+    EXPECT_EQ(row.value_at(0, 2).toString(), QStringLiteral("7"));
+    EXPECT_EQ(row.value_at(0, 3).toString(), QStringLiteral("021-555"));
+    EXPECT_EQ(row.value_at(0, 4).toString(), QStringLiteral("شرح دوم"));
+    // Deleted meanwhile by another client: the edit stores the company again.
+    ctx.conn->exec(QStringLiteral(R"(DELETE FROM "company")"));
+    company_store::save(*ctx.conn, *c, false, {});
+    EXPECT_EQ(company_store::load(*ctx.conn, a)->description2, QStringLiteral("شرح دوم"));
+}
+
 TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_then_logs_in) {
-    set_schema_runner(nullptr);  // the schema layer's own build of an empty database
+    set_schema_runner(schema_layer_runner());  // the schema layer's own build of an empty database
     connect();
     EXPECT_TRUE(ctx.conn->table_exists(QStringLiteral("carbar")));
     EXPECT_TRUE(service->companies().empty());
 
+    EXPECT_TRUE(service->first_run().company_screen);
     auto r = service->user_step(QStringLiteral("12345"), 0, QString());
-    EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(r.message, messages::wrong_password());
+    // Nobody is refused on a first run: the company and users screens follow at once.
+    EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control")")), 0);
     EXPECT_TRUE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
     EXPECT_EQ(state.zoom, 12);
@@ -188,6 +271,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
               1);
 
     r = service->user_step(QStringLiteral("12345"), company, QString());
+    EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_FALSE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
 
@@ -285,7 +369,7 @@ TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const auto refusal = user_store::check_save(*ctx.conn, same);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->message,
+    EXPECT_EQ(refusal->message(),
               QStringLiteral(" اين رمز عبور براي اين شركت قبلا ثبت شده ميباشد .... ثبت امكان پذير نيست "));
     same.record.company = b;
     EXPECT_FALSE(user_store::check_save(*ctx.conn, same).has_value());
@@ -298,12 +382,12 @@ TEST_P(session_login_flow, a_shared_password_is_refused_within_a_company_only) {
     // The other refusals, in their order.
     user_input shorty =
         new_user(QStringLiteral("ن"), QStringLiteral("1234"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus, QStringLiteral("Mpass_word"));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, shorty)->focus(), QStringLiteral("Mpass_word"));
     user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message, QStringLiteral(" دسترسي انتخاب نشده است .... "));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message(), QStringLiteral(" دسترسي انتخاب نشده است .... "));
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus, QStringLiteral("mname"));
+    EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
 }
 
 TEST_P(session_login_flow, clear_passwords_of_an_old_database_are_converted_on_first_login) {
@@ -340,7 +424,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
     add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
     company_record big;
@@ -442,7 +526,7 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         in.new_password_again = QString::fromLatin1(c.new2);
         const auto r = own_data_store::save(*ctx.conn, a, me, in, flag, who);
         ASSERT_TRUE(r.has_value()) << c.new1;
-        EXPECT_EQ(r->focus, QLatin1String(c.focus)) << c.new1;
+        EXPECT_EQ(r->focus(), QLatin1String(c.focus)) << c.new1;
     }
     own_data_input in;
     in.old_password = QStringLiteral("11111");
@@ -479,6 +563,35 @@ TEST_P(session_login_flow, activity_rows_are_chosen_by_date_range_and_user_of_an
               0);
 }
 
+TEST_P(session_login_flow, a_company_in_use_is_named_by_the_exact_text_of_the_area_that_uses_it) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const std::pair<const char*, const char*> areas[] = {
+        {"person_carbar_control", "كد شركت در سيستم پرسنلي داراي گردش ميباشد"},
+        {"tolid_carbar_control", "كد شركت در سيستم توليد داراي گردش ميباشد"},
+        {"hasab_carbar_control", "كد شركت در حسابداري مالي داراي گردش ميباشد"},
+        {"nagad_carbar_control", "كد شركت در نقدينگي داراي گردش ميباشد"},
+        {"bojeh_carbar_control", "كد شركت در بودجه و اعتبارات داراي گردش ميباشد"},
+        {"file_person", "كد شركت در تعريف اشخاص حقيقي و حقوقي داراي گردش ميباشد"},
+        {"stock_carbar_control", "كد شركت در اسناد انبارداري داراي گردش ميباشد"},
+        {"anbar_carbar_control", "كد شركت در اسناد حسابداري انبار داراي گردش ميباشد"},
+        {"sale_carbar_control", "كد شركت در اسناد فروش  داراي گردش ميباشد"},
+        {"kharid_carbar_control", "كد شركت در اسناد خريد  داراي گردش ميباشد"},
+        {"amval_carbar_control", "كد شركت در اسناد اموال داراي گردش ميباشد"},
+        {"dabir_carbar_control", "كد شركت در دبيرخانه و پيگيري مكاتبات داراي گردش ميباشد"},
+    };
+    for (const auto& [table, text] : areas) {
+        const QString t = QString::fromUtf8(table);
+        if (!ctx.conn->table_exists(t))
+            ctx.conn->exec(QStringLiteral(R"(CREATE TABLE "%1" ("company" SMALLINT))").arg(t));
+        ctx.conn->exec(QStringLiteral(R"(INSERT INTO "%1" ("company") VALUES (?))").arg(t), {a});
+        EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString::fromUtf8(text)) << table;
+        ctx.conn->exec(QStringLiteral(R"(DELETE FROM "%1")").arg(t));
+    }
+    EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
+    EXPECT_EQ(company_store::name_missing_message(), QStringLiteral("نام شركت وارد نشده است ...."));
+}
+
 TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
@@ -503,7 +616,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
-              QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
+              QStringLiteral("كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
     company_group_store::remove(*ctx.conn, 2, {});
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());

@@ -58,7 +58,10 @@ void create_session_tables(db::connection& conn) {
 }
 
 void install_fixture_schema() {
-    session::set_schema_runner([](db::connection& c, session::schema_caller) { create_session_tables(c); });
+    session::set_schema_runner([](db::connection& c, session::schema_caller, int) {
+        create_session_tables(c);
+        return session::schema_outcome{};
+    });
 }
 
 year_database::year_database(db::backend kind) : kind_(kind) {

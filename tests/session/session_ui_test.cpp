@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "library/scripted_prompts.h"
+#include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
 #include "session/carbar.h"
 #include "session/carbar_control.h"
@@ -11,6 +13,7 @@
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
+#include "session/schema_wiring.h"
 #include "session/session_prompts.h"
 #include "session_fixture.h"
 
@@ -18,19 +21,43 @@ using namespace session;
 
 namespace {
 
-// Records what the screens say and answers their questions.
-class recording_prompts : public session_prompts {
+// Records what the screens say, in one list in the order said, and answers their questions.
+class recording_prompts : public scripted_prompts, public session_prompts {
 public:
-    void message(QWidget*, const QString& text) override { said << text; }
-    void notice(QWidget*, const QString& text) override { said << text; }
-    bool confirm(QWidget*, const QString& text) override {
+    void message(QWidget* w, const QString& text) override {
+        scripted_prompts::message(w, text);
+        said << text;
+    }
+    void notice(QWidget* w, const QString& text) override {
+        scripted_prompts::notice(w, text);
+        said << text;
+    }
+    bool yes_no(QWidget*, const QString& text) override {
+        questions << text;
         said << text;
         return answer;
+    }
+    void error(QWidget* w, const std::exception_ptr& e, const QString& source) override {
+        scripted_prompts::error(w, e, source);
+        try {
+            std::rethrow_exception(e);
+        } catch (const db::db_error& d) {
+            said << d.message();
+        } catch (const std::exception& x) {
+            said << QString::fromStdString(x.what());
+        }
     }
     void run_modal(QDialog* screen) override {
         if (drive) drive(screen);
     }
+    QString pick_folder(QWidget*, const QString& title, const QString& start) override {
+        said << title;
+        folder_starts << start;
+        return picked_folder;
+    }
     QStringList said;
+    QStringList folder_starts;
+    QString picked_folder;
     bool answer = true;
     std::function<void(QDialog*)> drive;
 };
@@ -56,7 +83,7 @@ protected:
     void SetUp() override {
         if (GetParam() == db::backend::postgres && !test_db::postgres_available())
             GTEST_SKIP() << "no PostgreSQL cluster";
-        set_schema_runner(nullptr);  // the schema layer builds the empty database
+        set_schema_runner(schema_layer_runner());  // the schema layer builds the empty database
         set_prompts(&prompts_);
         year = std::make_unique<session_test::year_database>(GetParam());
         year->write_config();
@@ -81,10 +108,6 @@ protected:
 
 TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens_then_logs_in) {
     auto dialog = open_dialog();
-    dialog->press_ok();  // server step: the empty database gets its schema
-    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
-
     QStringList screens;
     prompts_.drive = [&](QDialog* screen) {
         screens << screen->objectName();
@@ -108,10 +131,14 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
-    dialog->press_ok();  // user step: nobody yet, so the first-run screens follow the refusal
+    // Server step: the empty database gets its schema, and the first-run screens follow at
+    // once, with no refusal before them.
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
-    EXPECT_TRUE(prompts_.said.contains(messages::wrong_password()));
+    EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));
     EXPECT_FALSE(dialog->logged_in());
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
 
     // The same dialog now offers the new company and lets the first user in.
     ASSERT_TRUE(dialog->in_user_step());
@@ -212,7 +239,7 @@ TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_delet
     prompts_.answer = false;
     screen.m_update();
     ASSERT_EQ(prompts_.said.size(), 2);
-    EXPECT_EQ(prompts_.said[0], QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
+    EXPECT_EQ(prompts_.said[0], QStringLiteral("كاربري با اين كد شركت تعريف شده ميباشد"));
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT "tel" FROM "company" WHERE "serial" = 1)")).toString(),
               QString());
     // Yes saves the other fields under the old name.
@@ -234,6 +261,75 @@ TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_delet
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "sale_setup" WHERE "company" = 1)")).toInt(),
               1);
     EXPECT_EQ(screen.mode(), 0);
+}
+
+TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_users_screens) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    company c(state, true);
+    c.m_append();
+    child<QLineEdit>(&c, "Mname")->setText(QStringLiteral("الف"));
+    c.m_update();
+    QStringList shown;
+    prompts_.drive = [&](QDialog* screen) { shown << screen->objectName() + QLatin1Char('/') + state.help_name; };
+    child<QPushButton>(&c, "help")->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("help_system/company")});
+    EXPECT_EQ(state.help_caption, QStringLiteral("تعريف موسسه / شركت & امكانات"));
+
+    carbar u(state, true);
+    child<QPushButton>(&u, "help")->click();
+    EXPECT_EQ(shown.value(1), QStringLiteral("help_system/CARBAR"));
+    EXPECT_EQ(state.help_caption, QStringLiteral("تعريف كاربر & امكانات"));
+
+    // The folder picker starts at the session's last folder and remembers the chosen one.
+    state.last_browse_folder = QStringLiteral("/tmp/earlier");
+    prompts_.picked_folder = QStringLiteral("/tmp/backups");
+    child<QPushButton>(&u, "mfind21")->click();
+    EXPECT_EQ(prompts_.folder_starts, QStringList{QStringLiteral("/tmp/earlier")});
+    EXPECT_EQ(child<QLineEdit>(&u, "mbackup_place")->text(), QStringLiteral("/tmp/backups"));
+    EXPECT_EQ(state.last_browse_folder, QStringLiteral("/tmp/backups"));
+    prompts_.picked_folder.clear();  // cancelled: nothing changes
+    child<QPushButton>(&u, "mfind21")->click();
+    EXPECT_EQ(child<QLineEdit>(&u, "mbackup_place")->text(), QStringLiteral("/tmp/backups"));
+    EXPECT_EQ(state.last_browse_folder, QStringLiteral("/tmp/backups"));
+
+    // Users and companies saved elsewhere appear when the lists drop down.
+    auto* names = child<QComboBox>(&u, "mname");
+    auto* companies = child<QComboBox>(&u, "list_company");
+    const int users_before = names->count();
+    ASSERT_EQ(companies->count(), 1);
+    {
+        carbar other(state, true);
+        other.m_append();
+        child<QComboBox>(&other, "mname")->setEditText(QStringLiteral("ديگري"));
+        child<QLineEdit>(&other, "Mpass_word")->setText(QStringLiteral("24680"));
+        auto* list = child<QComboBox>(&other, "list_company");
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        mark_right(other, QStringLiteral("SSDBGrid_sale"), QStringLiteral("menu_sale_sanad"));
+        other.m_update();
+        ASSERT_EQ(other.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
+        company more(state, true);
+        more.m_append();
+        child<QLineEdit>(&more, "Mname")->setText(QStringLiteral("ب"));
+        more.m_update();
+    }
+    names->showPopup();
+    names->hidePopup();
+    EXPECT_EQ(names->count(), users_before + 1);
+    EXPECT_GE(names->findText(QStringLiteral("ديگري")), 0);
+    companies->showPopup();
+    companies->hidePopup();
+    EXPECT_EQ(companies->count(), 2);
+
+    // Deleting the second company says so in the company screen's own words.
+    company again(state, true);
+    ASSERT_EQ(again.shown_code(), 2);
+    prompts_.said.clear();
+    prompts_.answer = true;
+    again.m_delete();
+    EXPECT_TRUE(prompts_.said.contains(QStringLiteral("حذف شد"))) << prompts_.said.join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),

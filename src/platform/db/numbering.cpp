@@ -4,17 +4,25 @@
 
 namespace db {
 
-qint64 next_serial(connection& c, const serial_key& key) {
+void lock_serials(connection& c, const serial_key& key) {
     if (c.transaction_depth() == 0)
         throw db_error(
             QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
-    const dialect& d = c.sql();
     const QString lock_key =
         key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + key.kind.toString();
-    d.lock_numbering(c, lock_key, key.company);
-    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ?")
-                      .arg(d.quote(key.serial_column), d.quote(key.table), d.quote(key.company_column));
-    binds values{key.company};
+    c.sql().lock_numbering(c, lock_key, key.company_column.isEmpty() ? 0 : key.company);
+}
+
+qint64 next_serial(connection& c, const serial_key& key) {
+    lock_serials(c, key);
+    const dialect& d = c.sql();
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE 1 = 1")
+                      .arg(d.quote(key.serial_column), d.quote(key.table));
+    binds values;
+    if (!key.company_column.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.company_column));
+        values.push_back(key.company);
+    }
     if (!key.kind_column.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.kind_column));
         values.push_back(key.kind);

@@ -8,7 +8,8 @@ namespace db {
 class connection;
 
 // What a document serial is numbered by: `serial_column` of `table` counts per `company`
-// and, when `kind_column` is given, per kind (for example `no_sanad`).
+// and, when `kind_column` is given, per kind (for example `no_sanad`). An empty
+// `company_column` numbers the whole table in one sequence (companies, users).
 struct serial_key {
     QString table;
     int company = 0;
@@ -22,5 +23,9 @@ struct serial_key {
 // both hold. Must be called inside the caller's transaction (throws db_error otherwise);
 // the number is safe until that transaction ends, so save the row before committing.
 qint64 next_serial(connection& c, const serial_key& key);
+
+// Takes the same lock without reading a number: for work that renumbers the serials of `key`
+// (a delete that closes the gap). Must be called inside the caller's transaction.
+void lock_serials(connection& c, const serial_key& key);
 
 }  // namespace db

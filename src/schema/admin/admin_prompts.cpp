@@ -5,9 +5,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "library/error_handler.h"
-#include "library/msg_box.h"
-#include "library/notices.h"
 #include "library/show_form.h"
 
 namespace schema::admin {
@@ -16,12 +13,6 @@ namespace {
 
 class dialog_prompts : public admin_prompts {
 public:
-    void message(const QString& text) override { show_msg(text); }
-    void message_big(const QString& text) override { show_msg_big(text); }
-    void notice(const QString& text) override { show_message(text); }
-    bool confirm(const QString& text) override { return ask_yesno(text); }
-    bool confirm_big(const QString& text) override { return ask_yesno_big(text); }
-    void error(const std::exception_ptr& e, const QString& source) override { report_error(e, source); }
     void open_modal(QDialog* screen) override { show_form(screen); }
 };
 

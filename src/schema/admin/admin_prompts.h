@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <exception>
 
 class QDialog;
 class QEvent;
@@ -9,18 +8,12 @@ class QWidget;
 
 namespace schema::admin {
 
-// Every message, question and error report of the administration screens goes through here, so
-// that the screens can be driven without a person at the keyboard.
+// What the administration screens ask of the program beyond messages and questions (those go
+// through the library's active_prompts()): showing a screen modally, so that the screens can be
+// driven without a person at the keyboard.
 class admin_prompts {
 public:
     virtual ~admin_prompts() = default;
-    virtual void message(const QString& text) = 0;      // the message dialog
-    virtual void message_big(const QString& text) = 0;  // the large message dialog
-    virtual void notice(const QString& text) = 0;       // the short notice
-    virtual bool confirm(const QString& text) = 0;      // the confirmation dialog
-    virtual bool confirm_big(const QString& text) = 0;  // the large confirmation dialog
-    // The standard error handler (message and Error.txt).
-    virtual void error(const std::exception_ptr& e, const QString& source) = 0;
     // Shows a screen modally and returns when it has closed.
     virtual void open_modal(QDialog* screen) = 0;
 };
@@ -40,21 +33,5 @@ bool typed_character(const QEvent* e);
 
 // The refusal shown when an action needs a right the user does not hold.
 QString no_right_text();
-
-// Runs one user action of a screen: any error goes to the error handler and never leaves the
-// event handler. True when the action ran to its end.
-template <class F>
-bool guarded(const QString& source, F&& action) noexcept {
-    try {
-        std::forward<F>(action)();
-        return true;
-    } catch (...) {
-        try {
-            prompts().error(std::current_exception(), source);
-        } catch (...) {
-        }
-        return false;
-    }
-}
 
 }  // namespace schema::admin

@@ -19,8 +19,10 @@
 #include "library/error_report.h"
 #include "library/help_system.h"
 #include "library/jalali_calendar.h"
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/backup_naming_rules.h"
@@ -121,7 +123,7 @@ void backup_system::load(const QTime& now) {
     with_compress_->setChecked(true);
     mnumber_->setCurrentIndex(0);
     mclock_->setCurrentIndex(0);
-    guarded(QStringLiteral("BACKUP_system"), [&] {
+    guarded(this, QStringLiteral("BACKUP_system"), [&] {
         QString today = s_.today;
         if (s_.conn) {
             const QString hour = read_backup_hour(*s_.conn);
@@ -148,25 +150,26 @@ void backup_system::make_backup() {
     const QString folder = text1_->text().trimmed();
     const QString name = text2_->text().trimmed();
     if (folder.isEmpty()) {
-        prompts().message(QStringLiteral(" مسير مشخص نشده است "));
+        active_prompts().message(this, QStringLiteral(" مسير مشخص نشده است "));
         text1_->setFocus();
         return;
     }
     if (const QString problem = file_name_problem(name); !problem.isEmpty()) {
-        prompts().message(problem);
+        active_prompts().message(this, problem);
         text2_->setFocus();
         return;
     }
     if (!s_.has_right(QStringLiteral("MENU_AMKAN_BACKUP"))) {
-        prompts().notice(no_right_text());
+        active_prompts().notice(this, no_right_text());
         return;
     }
     if (!s_.conn) return;
-    if (!prompts().confirm(QStringLiteral(" مسير انتخاب شده بايد بر روي سرور مركزي وجود داشته باشد امكان چک نمودن مسير "
-                                          "با نرم افزار وجود ندارد ..... ادامه ")))
+    if (!active_prompts().yes_no(
+            this, QStringLiteral(" مسير انتخاب شده بايد بر روي سرور مركزي وجود داشته باشد امكان چک نمودن مسير "
+                                 "با نرم افزار وجود ندارد ..... ادامه ")))
         return;
-    if (!prompts().confirm(
-            QStringLiteral(" انجام عمل پپشتيباني ممكن است وقت گير باشد آيا شما مطمئن هستيد ..... ادامه ")))
+    if (!active_prompts().yes_no(
+            this, QStringLiteral(" انجام عمل پپشتيباني ممكن است وقت گير باشد آيا شما مطمئن هستيد ..... ادامه ")))
         return;
 
     backup_request request;
@@ -175,8 +178,9 @@ void backup_system::make_backup() {
     for (const QString& f : request.files) {
         if (QFileInfo::exists(f)) {
             // An earlier backup of the same name is replaced only when the user says so.
-            if (!prompts().confirm(QStringLiteral(" فايل پشتيبان با اين نام در مسير مشخص شده وجود دارد ") +
-                                   QStringLiteral("\r\r") + QStringLiteral(" فايل قبلي جايگزين گردد ؟ ")))
+            if (!active_prompts().yes_no(this, QStringLiteral(" فايل پشتيبان با اين نام در مسير مشخص شده وجود دارد ") +
+                                                   QStringLiteral("\r\r") +
+                                                   QStringLiteral(" فايل قبلي جايگزين گردد ؟ ")))
                 return;
             request.overwrite = true;
             break;
@@ -204,19 +208,19 @@ void backup_system::make_backup() {
         progress_->hide();
         end_busy();
         const error_info e = error_from_exception(std::current_exception(), QStringLiteral("BACKUP_system"));
-        prompts().message_big(
-            QStringLiteral(" اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ") +
-            QStringLiteral("\r") + error_number_text(e.number) + QStringLiteral("  ") + e.source +
-            QStringLiteral("    ") + e.description);
+        active_prompts().message_big(
+            this, QStringLiteral(" اشكالي در اجراي عمل پشتيباني وجود دارد لطفا مسير مورد نظر را چک نماييد ") +
+                      QStringLiteral("\r") + error_number_text(e.number) + QStringLiteral("  ") + e.source +
+                      QStringLiteral("    ") + e.description);
         return;
     }
     progress_->hide();
     end_busy();
-    prompts().message(QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد "));
+    active_prompts().message(this, QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد "));
 }
 
 void backup_system::save_backup_hour() {
-    guarded(QStringLiteral("BACKUP_system"), [this] {
+    guarded(this, QStringLiteral("BACKUP_system"), [this] {
         const QString hour = backup_hour_text(mclock_->currentText());
         if (hour != mclock_->currentText()) mclock_->setCurrentIndex(mclock_->findText(hour));
         if (!s_.conn) return;
@@ -226,19 +230,19 @@ void backup_system::save_backup_hour() {
 }
 
 void backup_system::purge_action_logs() {
-    guarded(QStringLiteral("BACKUP_system"), [this] {
+    guarded(this, QStringLiteral("BACKUP_system"), [this] {
         // Emptying the action logs of every company is an administration action.
         if (!is_administrator(s_)) {
-            prompts().notice(no_right_text());
+            active_prompts().notice(this, no_right_text());
             return;
         }
         if (!s_.conn) return;
         const QString br = QStringLiteral("\r\r");
-        if (!prompts().confirm(
-                QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در کليه سيستمها حسابداري مالي ، انبارداري و "
-                               "فروش ..... و در کليه شرکتهاي موجود در سال مالي جاري حذف ميگردند ") +
-                br + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ") + br +
-                QStringLiteral("آيا شما مطمئن هستيد ")))
+        if (!active_prompts().yes_no(
+                this, QStringLiteral("کليه رديفهاي مربوط به اطلاعات ثبت در کليه سيستمها حسابداري مالي ، انبارداري و "
+                                     "فروش ..... و در کليه شرکتهاي موجود در سال مالي جاري حذف ميگردند ") +
+                          br + QStringLiteral("حتما قبل از تاييد عمل حذف فايل پشتيبان تهيه نماييد ") + br +
+                          QStringLiteral("آيا شما مطمئن هستيد ")))
             return;
         begin_busy();
         try {
@@ -248,12 +252,12 @@ void backup_system::purge_action_logs() {
             throw;
         }
         end_busy();
-        prompts().notice(QStringLiteral(" حذف اطلاعات انجام گرديد "));
+        active_prompts().notice(this, QStringLiteral(" حذف اطلاعات انجام گرديد "));
     });
 }
 
 void backup_system::open_help() {
-    guarded(QStringLiteral("BACKUP_system"), [this] {
+    guarded(this, QStringLiteral("BACKUP_system"), [this] {
         s_.help_caption = screen_caption;
         s_.help_name = QStringLiteral("BACKUP_system");
         help_system h(this, s_.conn);

@@ -18,8 +18,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/information_database.h"
@@ -104,7 +106,7 @@ QWidget* information::user_tab() {
     mweek_ = new QComboBox(page);
     mweek_->setObjectName(QStringLiteral("mweek"));
     mweek_->addItems(weekday_names());
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         if (s_.conn) mweek_->setCurrentIndex(weekday_names().indexOf(weekday_name(read_first_day_year(*s_.conn))));
     });
     mweek_->installEventFilter(this);
@@ -112,7 +114,7 @@ QWidget* information::user_tab() {
 
     auto* own = button(QStringLiteral("SSDBCommand1"), QStringLiteral("اطلاعات كاربري"), page);
     connect(own, &QPushButton::clicked, this, [this] {
-        guarded(source_name, [this] {
+        guarded(this, source_name, [this] {
             std::unique_ptr<QWidget> w(screen_registry::create(QStringLiteral("information_riz"), this));
             if (auto* d = qobject_cast<QDialog*>(w.get())) prompts().open_modal(d);
         });
@@ -222,7 +224,7 @@ bool information::eventFilter(QObject* watched, QEvent* e) {
 
 bool information::require_administrator() {
     if (is_administrator(s_) && s_.conn) return true;
-    prompts().notice(no_right_text());
+    active_prompts().notice(this, no_right_text());
     return false;
 }
 
@@ -237,7 +239,7 @@ void information::check_password() {
     const QString typed = mpassword_->text();
     mpassword_->clear();
     mpassword_->hide();
-    guarded(source_name, [&] {
+    guarded(this, source_name, [&] {
         if (typed.trimmed().isEmpty()) return;
         service_code code(s_.program_folder);
         switch (code.check(typed, s_, s_.conn)) {
@@ -246,10 +248,10 @@ void information::check_password() {
                 for (QWidget* w : service_only_) w->show();
                 break;
             case service_code_result::no_right:
-                prompts().notice(no_right_text());
+                active_prompts().notice(this, no_right_text());
                 break;
             case service_code_result::locked:
-                prompts().message(QStringLiteral(" تعداد دفعات مجاز ورود رمز به پايان رسيده است "));
+                active_prompts().message(this, QStringLiteral(" تعداد دفعات مجاز ورود رمز به پايان رسيده است "));
                 break;
             case service_code_result::wrong:
                 break;
@@ -258,28 +260,28 @@ void information::check_password() {
 }
 
 void information::open_database_info() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         information_database screen(s_, this);
         prompts().open_modal(&screen);
     });
 }
 
 void information::open_remote_support() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         const QString address = maintenance_setting(s_.program_folder, QStringLiteral("remote_support_url"),
                                                     QStringLiteral("https://anydesk.com/download"));
         const QUrl url(address);
         if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
             !QDesktopServices::openUrl(url))
-            prompts().message(QStringLiteral(" آدرس دريافت برنامه باز نشد "));
+            active_prompts().message(this, QStringLiteral(" آدرس دريافت برنامه باز نشد "));
     });
 }
 
 void information::rebuild() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         // Rebuilding the schema is an administration action, whoever sees the button.
         if (!require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral("\r") + sure)) return;
+        if (!active_prompts().yes_no(this, QStringLiteral("\r") + sure)) return;
         begin_busy();
         try {
             schema::run_sequence(
@@ -290,14 +292,14 @@ void information::rebuild() {
             throw;
         }
         end_busy();
-        prompts().notice(QStringLiteral(" انجام گرديد "));
+        active_prompts().notice(this, QStringLiteral(" انجام گرديد "));
     });
 }
 
 void information::publish_views() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(sure2)) return;
+        if (!active_prompts().yes_no(this, sure2)) return;
         begin_busy();
         schema::views_outcome outcome;
         try {
@@ -308,15 +310,15 @@ void information::publish_views() {
             throw;
         }
         end_busy();
-        if (!outcome.message.isEmpty()) prompts().notice(outcome.message);
+        if (!outcome.message.isEmpty()) active_prompts().notice(this, outcome.message);
     });
 }
 
 void information::letters(bool to_arabic) {
-    guarded(source_name, [&] {
+    guarded(this, source_name, [&] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br +
-                               sure2))
+        if (!active_prompts().yes_no(
+                this, QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
             return;
         begin_busy();
         try {
@@ -326,15 +328,15 @@ void information::letters(bool to_arabic) {
             throw;
         }
         end_busy();
-        prompts().notice(QStringLiteral(" بروز آوري انجام گرديد "));
+        active_prompts().notice(this, QStringLiteral(" بروز آوري انجام گرديد "));
     });
 }
 
 void information::delete_tabs() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br +
-                               sure2))
+        if (!active_prompts().yes_no(
+                this, QStringLiteral(" لطفا از اين كليد بدون هماهنگي با شركت کوروند استفاده نكنيد ") + br + sure2))
             return;
         begin_busy();
         try {
@@ -344,23 +346,26 @@ void information::delete_tabs() {
             throw;
         }
         end_busy();
-        prompts().notice(QStringLiteral(" بروز آوري انجام گرديد "));
+        active_prompts().notice(this, QStringLiteral(" بروز آوري انجام گرديد "));
     });
 }
 
 void information::run_typed_command() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         const QString sql = text_sql_->text().trimmed();
         if (sql.isEmpty()) return;
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2)) return;
+        if (!active_prompts().yes_no(this,
+                                     QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2))
+            return;
         const int changed = schema::admin::run_typed_command(*s_.conn, sql, actor_of(s_));
-        prompts().message(QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
+        active_prompts().message(
+            this, QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
     });
 }
 
 void information::row_identifiers(bool build) {
-    guarded(source_name, [&] {
+    guarded(this, source_name, [&] {
         if (!unlocked_ || !require_administrator()) return;
         const QString question =
             build ? QStringLiteral(
@@ -368,7 +373,7 @@ void information::row_identifiers(bool build) {
                         "ايجاد ميگردد ") +
                         br + sure
                   : QStringLiteral("\r") + sure;
-        if (!prompts().confirm(question)) return;
+        if (!active_prompts().yes_no(this, question)) return;
         begin_busy();
         int changed = 0;
         try {
@@ -379,17 +384,17 @@ void information::row_identifiers(bool build) {
         }
         end_busy();
         if (changed < 0)
-            prompts().message(
-                QStringLiteral(" بانک اطلاعاتي محلي در تکثير اطلاعات شرکت ندارد و به اين ستون نيازي ندارد "));
+            active_prompts().message(
+                this, QStringLiteral(" بانک اطلاعاتي محلي در تکثير اطلاعات شرکت ندارد و به اين ستون نيازي ندارد "));
         else
-            prompts().message(build ? QStringLiteral(" ايجاد گرديد ") : QStringLiteral(" حذف گرديد "));
+            active_prompts().message(this, build ? QStringLiteral(" ايجاد گرديد ") : QStringLiteral(" حذف گرديد "));
     });
 }
 
 void information::move_sales_returns() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         if (!unlocked_ || !require_administrator()) return;
-        if (!prompts().confirm(QStringLiteral(" انتقال بدون بازگشت ميباشد ") + br + sure2)) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" انتقال بدون بازگشت ميباشد ") + br + sure2)) return;
         // The whole move is one transaction: the invoice being moved is shown on the window's
         // caption instead of a message that would hold the transaction open.
         const QString caption = windowTitle();
@@ -406,43 +411,44 @@ void information::move_sales_returns() {
         }
         setWindowTitle(caption);
         end_busy();
-        prompts().notice(QStringLiteral(" انجام شد "));
+        active_prompts().notice(this, QStringLiteral(" انجام شد "));
     });
 }
 
 void information::delete_layouts() {
-    guarded(source_name, [this] {
-        if (!prompts().confirm_big(
-                QStringLiteral(" توجه داشته باشيد با تاييد اين فرم تمامي الگوهاي گزارشات و الگوهاي فرمهاي "
-                               "ورود اطلاعات روي صفحه حذف ميگردند") +
-                br + QStringLiteral(" حتما قبل از تاييد با شركت کوروند هماهنگي هاي لازم را انجام دهيد ") +
-                QStringLiteral("\r\r\r") + sure2))
+    guarded(this, source_name, [this] {
+        if (!active_prompts().yes_no_big(
+                this, QStringLiteral(" توجه داشته باشيد با تاييد اين فرم تمامي الگوهاي گزارشات و الگوهاي فرمهاي "
+                                     "ورود اطلاعات روي صفحه حذف ميگردند") +
+                          br + QStringLiteral(" حتما قبل از تاييد با شركت کوروند هماهنگي هاي لازم را انجام دهيد ") +
+                          QStringLiteral("\r\r\r") + sure2))
             return;
-        if (!prompts().confirm(
-                QStringLiteral(" ممكن است اين مسير ، مسير عمومي بوده و چندين كاربر از آن استفاده نمايند اين "
-                               "مسئله را بررسي نماييد ") +
-                br + sure2))
+        if (!active_prompts().yes_no(
+                this, QStringLiteral(" ممكن است اين مسير ، مسير عمومي بوده و چندين كاربر از آن استفاده نمايند اين "
+                                     "مسئله را بررسي نماييد ") +
+                          br + sure2))
             return;
         const QString folder = mlayout_report_->text().trimmed();
         const QDir dir(folder);
         const QStringList files = folder.isEmpty() ? QStringList() : dir.entryList(QDir::Files | QDir::Hidden);
         if (files.isEmpty()) {
-            prompts().message(QStringLiteral(" در مسير مشخص شده فايلي وجود ندارد "));
+            active_prompts().message(this, QStringLiteral(" در مسير مشخص شده فايلي وجود ندارد "));
             return;
         }
         QStringList kept;
         for (const QString& f : files)
             if (!QFile::remove(dir.filePath(f))) kept << f;
         if (!kept.isEmpty()) {
-            prompts().message(QStringLiteral(" اين فايلها حذف نشدند : ") + kept.join(QStringLiteral(" ، ")));
+            active_prompts().message(this,
+                                     QStringLiteral(" اين فايلها حذف نشدند : ") + kept.join(QStringLiteral(" ، ")));
             return;
         }
-        prompts().message(QStringLiteral(" عمل حذف انجام گرديد "));
+        active_prompts().message(this, QStringLiteral(" عمل حذف انجام گرديد "));
     });
 }
 
 void information::save_first_day() {
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         if (s_.conn) write_first_day_year(*s_.conn, weekday_number(mweek_->currentText()));
     });
 }
@@ -450,7 +456,7 @@ void information::save_first_day() {
 void information::save_zoom() {
     if (zoom_saved_) return;
     zoom_saved_ = true;
-    guarded(source_name, [this] {
+    guarded(this, source_name, [this] {
         bool ok = false;
         const int zoom = mzarib_resize_->currentText().toInt(&ok);
         if (!ok) return;

@@ -3,8 +3,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/maintenance_store.h"
@@ -37,7 +39,7 @@ information_database::information_database(session_state& s, QWidget* parent) : 
 }
 
 void information_database::fill() {
-    guarded(QStringLiteral("information_database"), [this] {
+    guarded(this, QStringLiteral("information_database"), [this] {
         grid_->clear_rows();
         if (!s_.conn) return;
         begin_busy();
@@ -55,8 +57,8 @@ void information_database::fill() {
             if (!t.error.isEmpty()) failed << t.table;
         }
         if (!failed.isEmpty())
-            prompts().message(QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") +
-                              failed.join(QStringLiteral(" ، ")));
+            active_prompts().message(
+                this, QStringLiteral(" تعداد رديفهاي اين جدولها خوانده نشد : ") + failed.join(QStringLiteral(" ، ")));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 #include "session/audit_log.h"
 
@@ -202,8 +203,14 @@ std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, in
     std::vector<std::pair<qint64, qint64>> moved;
     db::transaction tx(c);
     // Returns of both kinds share one sequence here: hold the numbering locks of both.
-    d.lock_numbering(c, QStringLiteral("sale_book/no_sanad=5"), company);
-    d.lock_numbering(c, QStringLiteral("sale_book/no_sanad=7"), company);
+    for (const int kind : {5, 7}) {
+        db::serial_key key;
+        key.table = QStringLiteral("sale_book");
+        key.company = company;
+        key.kind_column = QStringLiteral("no_sanad");
+        key.kind = kind;
+        db::lock_serials(c, key);
+    }
     qint64 last = c.scalar(QStringLiteral(R"(SELECT COALESCE(MAX("serial"), 0) FROM "sale_book"
                                              WHERE "company" = ? AND "no_sanad" IN (5, 7))"),
                            {company})

@@ -10,8 +10,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/admin_prompts.h"
@@ -80,7 +82,7 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
 }
 
 void update_database::fill_list() {
-    guarded(QStringLiteral("update_database"), [this] {
+    guarded(this, QStringLiteral("update_database"), [this] {
         grid_->clear_rows();
         if (!s_.conn) return;
         for (const QString& name : list_fiscal_year_databases(s_.conn->params())) grid_->add_row({name});
@@ -88,15 +90,15 @@ void update_database::fill_list() {
 }
 
 void update_database::run() {
-    guarded(QStringLiteral("update_database"), [this] {
+    guarded(this, QStringLiteral("update_database"), [this] {
         // Upgrading every database of the server is an administration action.
         if (!is_administrator(s_)) {
-            prompts().notice(no_right_text());
+            active_prompts().notice(this, no_right_text());
             return;
         }
         if (!s_.conn) return;
-        if (!prompts().confirm(QStringLiteral(" بروز آوري بانک اطلاعاتي ") + QStringLiteral("\r\r") +
-                               QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")))
+        if (!active_prompts().yes_no(this, QStringLiteral(" بروز آوري بانک اطلاعاتي ") + QStringLiteral("\r\r") +
+                                               QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")))
             return;
         QStringList names;
         for (int r = 0; r < grid_->row_count(); ++r) {
@@ -132,9 +134,9 @@ void update_database::run() {
         end_busy();
         const QString failures = failure_text(results);
         if (failures.isEmpty())
-            prompts().notice(QStringLiteral(" انجام گرديد "));
+            active_prompts().notice(this, QStringLiteral(" انجام گرديد "));
         else
-            prompts().message_big(failures);
+            active_prompts().message_big(this, failures);
     });
 }
 
