@@ -53,16 +53,6 @@ struct quiet_session_prompts : session::session_prompts {
     QString pick_folder(QWidget*, const QString&, const QString&) override { return QString(); }
 };
 
-// The main window's messages and questions go through the library's prompts.
-struct quiet_user_prompts : user_prompts {
-    void message(QWidget*, const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-    bool yes_no(QWidget*, const QString&) override { return false; }
-    void notice(QWidget*, const QString&) override {}
-    void error(QWidget*, const std::exception_ptr&, const QString& source) override {
-        std::fprintf(stderr, "error in %s\n", qPrintable(source));
-    }
-};
-
 struct quiet_shell_prompts : shell_prompts {
     QString pick_folder(const QString&, const QString&) override { return {}; }
     bool ask_search(search_answers&, bool) override { return false; }
