@@ -54,10 +54,6 @@ struct quiet_session_prompts : session::session_prompts {
 };
 
 struct quiet_shell_prompts : shell_prompts {
-    void message(const QString&) override {}
-    void big_message(const QString&) override {}
-    void notice(const QString&) override {}
-    bool confirm(const QString&) override { return false; }
     QString pick_folder(const QString&, const QString&) override { return {}; }
     bool ask_search(search_answers&, bool) override { return false; }
     int run_chooser(const QString&) override { return 0; }

@@ -9,12 +9,17 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "library/path_rules.h"
+#include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/widgets_style.h"
@@ -24,6 +29,7 @@ namespace {
 QPointer<QMdiArea> the_area;
 
 const char* const resized_tag = "be resized";
+const char* const keeps_open_tag = "keeps open on escape";
 
 // Colours of the common scheme.
 const QColor light_grey(224, 224, 224);
@@ -48,6 +54,12 @@ public:
 void watch_escape(QWidget* screen) {
     if (screen->findChild<escape_filter*>(QString(), Qt::FindDirectChildrenOnly)) return;
     screen->installEventFilter(new escape_filter(screen));
+}
+
+// The caption of a window that has none of its own: the platform would show the program's
+// internal name instead.
+QString default_caption() {
+    return QStringLiteral("نرم افزار خريد و فروش");
 }
 
 QColor band_of_grid(const QString& name) {
@@ -161,11 +173,24 @@ void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folde
     // Grids that never had their widths enlarged grow with the screen; a grid whose layout came
     // from the user's file keeps its widths.
     QHash<widgets::data_grid*, widgets::grid_layout> kept;
-    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
-        if (g->layout_marker()) kept.insert(g, g->layout());
+    QSet<widgets::data_grid*> fresh;
+    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) {
+        if (g->layout_marker())
+            kept.insert(g, g->layout());
+        else
+            fresh.insert(g);
+    }
+    // Buttons placed by hand grow in height by their own factor.
+    QHash<QWidget*, int> button_heights;
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        QWidget* parent = b->parentWidget();
+        if (parent && parent->layout() && parent->layout()->indexOf(b) >= 0) continue;
+        button_heights.insert(b, b->height());
+    }
     widgets::widgets_style::scale_form(screen, zoom);
     for (auto it = kept.begin(); it != kept.end(); ++it) it.key()->apply_layout(it.value());
     screen->resize(screen->width(), int(designed_height * window_height_factor(zoom)));
+    zoom_rules::apply(screen, zoom, fresh, button_heights);
     restyle(screen, zoom, layout_folder);
     for (QWidget* w : screen->findChildren<QWidget*>()) w->update();
 }
@@ -175,18 +200,47 @@ void resize_form_controls(QWidget* screen) {
     resize_form_controls(screen, s.zoom, s.layout_report_folder);
 }
 
-void show_form(QWidget* screen, int) {
-    if (!screen) return;
-    const int zoom = current_session().zoom;
-    watch_escape(screen);
+namespace {
 
+// Runs a screen that is no dialog modally: the call returns when it has been closed or hidden.
+class modal_run : public QObject {
+public:
+    explicit modal_run(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Hide || e->type() == QEvent::Close) {
+            if (e->type() == QEvent::Hide || e->isAccepted()) QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+void run_modally(QWidget* screen) {
+    const int zoom = current_session().zoom;
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         if (zoom != 0) resize_form_controls(dialog);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->exec();
         return;
     }
+    QPointer<QWidget> guard(screen);
+    if (!screen->isWindow()) screen->setParent(dialog_parent(), Qt::Dialog);
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->setWindowModality(Qt::ApplicationModal);
+    if (zoom != 0) resize_form_controls(screen);
+    QEventLoop loop;
+    modal_run watcher(loop);
+    screen->installEventFilter(&watcher);
+    QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
+    screen->show();
+    loop.exec();
+    if (guard) guard->removeEventFilter(&watcher);
+}
 
+void show_child(QWidget* screen) {
+    const int zoom = current_session().zoom;
     if (screen->property(resized_tag).toBool()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
             if (the_area) the_area->setActiveSubWindow(sub);
@@ -204,22 +258,60 @@ void show_form(QWidget* screen, int) {
     if (the_area) {
         // Scaled while still on its own, so that the child window takes the enlarged size.
         if (zoom != 0) resize_form_controls(screen);
+        // A dialog shown as a child window is a plain widget inside its frame.
+        if (qobject_cast<QDialog*>(screen)) screen->setWindowFlags(Qt::Widget);
         const QSize size = screen->size();
+        // With a maximised child in the area a new child would open maximised too, without its
+        // frame and drawn only in part: the maximised one goes back to its normal size first.
+        if (QMdiSubWindow* current = the_area->activeSubWindow())
+            if (current->isMaximized()) current->showNormal();
         QMdiSubWindow* sub = the_area->addSubWindow(screen);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // The frame shows a plain document picture, not the toolkit's logo.
+        sub->setWindowIcon(screen->windowIcon().isNull() || screen->windowIcon().cacheKey() == qApp->windowIcon().cacheKey()
+                               ? sub->style()->standardIcon(QStyle::SP_FileIcon)
+                               : screen->windowIcon());
         sub->setObjectName(screen->objectName());
-        sub->show();
+        sub->showNormal();
         sub->resize(size + (sub->size() - screen->size()));
         keep_in_area(sub);
         // A screen that closes itself (its exit button) takes its child window with it.
         QObject::connect(
             screen, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
+        if (auto* dialog = qobject_cast<QDialog*>(screen))
+            QObject::connect(dialog, &QDialog::finished, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
         the_area->setActiveSubWindow(sub);
     } else {
         if (zoom != 0) resize_form_controls(screen);
         screen->show();
     }
     screen->setProperty(resized_tag, true);
+}
+
+}  // namespace
+
+void show_form(QWidget* screen, form_kind kind) {
+    if (!screen) return;
+    watch_escape(screen);
+    if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
+        screen->setWindowTitle(default_caption());
+    const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));
+    if (modal)
+        run_modally(screen);
+    else
+        show_child(screen);
+}
+
+void show_form(QWidget* screen, int) {
+    show_form(screen, form_kind::by_type);
+}
+
+void set_closes_on_escape(QWidget* screen, bool closes) {
+    if (screen) screen->setProperty(keeps_open_tag, !closes);
+}
+
+bool closes_on_escape(const QWidget* screen) {
+    return !screen || !screen->property(keeps_open_tag).toBool();
 }
 
 QWidget* find_open_screen(const QString& object_name) {
@@ -261,16 +353,23 @@ void wait_seconds(double) {
 
 void close_active_form_on_escape(int key) {
     if (key != 27) return;
+    // An open drop-down list closes first; the screen under it stays.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->close();
+        if (closes_on_escape(modal)) modal->close();
         return;
     }
     if (the_area && the_area->activeSubWindow()) {
-        the_area->activeSubWindow()->close();
+        QMdiSubWindow* sub = the_area->activeSubWindow();
+        if (closes_on_escape(sub->widget())) sub->close();
         return;
     }
     QWidget* active = QApplication::activeWindow();
     // The main window itself never closes by Esc.
-    if (active && (!the_area || active != the_area->window()) && active->property(resized_tag).toBool())
+    if (active && (!the_area || active != the_area->window()) && active->property(resized_tag).toBool() &&
+        closes_on_escape(active))
         active->close();
 }

@@ -25,6 +25,16 @@ QWidget* dialog_parent();
 // Shows the screen (see above). `flag` is kept for the callers' convention and not read.
 void show_form(QWidget* screen, int flag = 1);
 
+// How a screen is opened: by its type (a QDialog modally, anything else as a child window), or
+// as its opener asks: modally (the call returns when it has closed) or as a child window of the
+// work area (a dialog so shown stays open beside the user's work until it is closed).
+enum class form_kind { by_type, dialog, child };
+void show_form(QWidget* screen, form_kind kind);
+
+// A screen that Esc must not close says so here (Esc then only closes its open drop-down).
+void set_closes_on_escape(QWidget* screen, bool closes);
+bool closes_on_escape(const QWidget* screen);
+
 // The open child screen named `object_name`, or nullptr.
 QWidget* find_open_screen(const QString& object_name);
 // Brings the open child screen of that name to the front, or creates it and shows it.
@@ -42,7 +52,9 @@ void end_busy();
 // Lets the event loop process the pending events once and returns.
 void wait_seconds(double seconds);
 
-// Esc (27) closes the active screen: the open modal dialog, else the active child window.
+// Esc (27) closes the open drop-down list when there is one; otherwise the active screen: the
+// open modal dialog, else the active child window, unless that screen keeps open on Esc. Closing
+// a child window asks its screen first when it holds unsaved edits (the main window's rule).
 // Any other key does nothing. show_form routes the Esc of every screen it shows here.
 void close_active_form_on_escape(int key);
 

@@ -10,7 +10,7 @@
 #include "session/company_collection.h"
 #include "session/information_riz.h"
 #include "session/pass_word.h"
-#include "shell/screen_registry.h"
+#include "library/screen_registry.h"
 
 namespace session {
 

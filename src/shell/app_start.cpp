@@ -68,7 +68,8 @@ int app_start(QApplication& app) {
     auto* window = new main_zavlin;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->prepare(home);
-    window->show();
+    // The main window fills the screen, as a clerk works in it all day.
+    window->showMaximized();
     // The login fills the session (connection, company, user, rights) or ends the program.
     // Without a login built in, the menus simply show, every item usable.
     if (the_login) {

@@ -8,8 +8,9 @@
 // into a spreadsheet, and a bound grid's row set into an XML row-set file.
 namespace grid_export {
 
-// Writes the workbook: sheet row 1 holds the captions of the visible columns, taken from the
-// grid's last column down to its first; each grid row follows as text cells. A column whose
+// Writes the workbook: a right-to-left sheet whose row 1 holds the captions of the visible
+// columns in the grid's order (column A, at the sheet's right edge, is the grid's first visible
+// column, as the right-to-left grid shows it); each grid row follows as text cells. A column whose
 // number format does not begin with "#" gets text-formatted cells, so codes keep their zeros.
 // Nothing is ever written as a formula. A grid that is no data grid or has no rows gives an
 // empty sheet. Returns false with `error` set when the file cannot be written.

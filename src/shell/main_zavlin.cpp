@@ -8,9 +8,11 @@
 #include "shell/chart_window.h"
 #include "shell/cmdi_background.h"
 #include "shell/data_grid_access.h"
-#include "shell/grid_export.h"
+#include "shell/export_command.h"
+#include "shell/grid_commands.h"
 #include "shell/grid_tools.h"
 #include "shell/inbox_alarm.h"
+#include "shell/main_window_host.h"
 #include "shell/main_window_store.h"
 #include "library/print_layouts.h"
 #include "shell/print_rules.h"
@@ -18,20 +20,22 @@
 #include "shell/recipient_list.h"
 #include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
-#include "shell/screen_registry.h"
+#include "library/screen_registry.h"
 #include "shell/shell_state.h"
 #include "shell/tittle_report.h"
 #include "shell/toolbar_screen.h"
 #include "shell/widget_print_screen.h"
 
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
 #include "library/error_handler.h"
+#include "library/help_system.h"
+#include "library/help_system_new.h"
 #include "library/show_form.h"
-#endif
 #ifdef ZAVLIN_HAVE_SESSION_CORE
 #include "session/rights_catalogue.h"
 #endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
+#include "shell/report/designer_report.h"
+#include "shell/report/layout_file_rules.h"
 #include "shell/report/load_report.h"
 #include "shell/report/printer_driver.h"
 #include "shell/report/report_side.h"
@@ -39,6 +43,9 @@
 #endif
 
 #include <QAbstractButton>
+#include <QChildEvent>
+#include <QDate>
+#include <QLabel>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -82,17 +89,8 @@ db::connection* open_connection() {
 
 // Runs one action of the window; an error never leaves the event handler: it goes to the
 // standard error handler (or the window's message dialog where that is not built).
-void guarded(const QString& source, shell_prompts& prompts, const std::function<void()>& action) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    (void)prompts;
+void guarded(const QString& source, shell_prompts&, const std::function<void()>& action) {
     run_guarded(source, action);
-#else
-    try {
-        action();
-    } catch (const std::exception& e) {
-        prompts.message(source + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
-    }
-#endif
 }
 
 QString ends_rep(const QString& name) {
@@ -217,7 +215,7 @@ const std::vector<button_text> button_texts = {
     {u"printer", u"گزارش چاپي", QStyle::SP_DialogSaveButton},
     {u"print_driver", u"تنظيمات چاپگر", QStyle::SP_DriveFDIcon},
     {u"menu_dialer", u"امكانات جديد", QStyle::SP_FileDialogNewFolder},
-    {u"designer", u"طراحي گزارش", QStyle::SP_FileDialogDetailedView},
+    {u"designer", u"طراحي فرم چاپي", QStyle::SP_FileDialogDetailedView},
     {u"font", u"تغيير فونت", QStyle::SP_FileDialogListView},
     {u"help", u"راهنماي سيستم", QStyle::SP_DialogHelpButton},
     {u"SOUND", u"پيامها و فايلهاي رسيده", QStyle::SP_MediaVolume},
@@ -228,7 +226,7 @@ const std::vector<button_text> button_texts = {
     {u"sortdown", u"سورت معكوس", QStyle::SP_ArrowDown},
     {u"sortup", u"سورت مستقيم", QStyle::SP_ArrowUp},
     {u"sum", u"جمع ستون", QStyle::SP_CommandLink},
-    {u"replication", u"Replication", QStyle::SP_BrowserReload},
+    {u"replication", u"همسان سازي اطلاعات", QStyle::SP_BrowserReload},
     {u"sms", u"ارسال پيام کوتاه", QStyle::SP_MessageBoxQuestion},
     {u"email", u"ارسال ايميل", QStyle::SP_DirHomeIcon},
     {u"fax", u"ارسال فکس", QStyle::SP_DriveNetIcon},
@@ -237,9 +235,44 @@ const std::vector<button_text> button_texts = {
     {u"gharar", u"قراردادها", QStyle::SP_FileIcon},
     {u"dashbord", u"داشبورد مالي", QStyle::SP_ComputerIcon},
     {u"samaneh", u"سامانه موديان", QStyle::SP_DriveCDIcon},
+    {u"Command1", u"گزارش ويژه پروژه", QStyle::SP_FileDialogStart},
 };
 
 }  // namespace
+
+// The main window as the toolbar commands see it.
+class main_window_host_impl : public main_window_host {
+public:
+    explicit main_window_host_impl(main_zavlin& w) : w_(w) {}
+    QWidget* active_screen() const override { return w_.active_screen(); }
+    QString active_screen_name() const override { return w_.active_screen_name(); }
+    grid_access* active_grid() override { return w_.active_grid(); }
+    shell_prompts& prompts() override { return w_.prompts(); }
+    db::connection* connection() override { return open_connection(); }
+    bool toolbar_allowed(const QString& control) override { return w_.toolbar_allowed(control); }
+    QWidget* open_child(const QString& name) override { return w_.open_screen(name, menu_kind::child); }
+    void show_child(QWidget* window) override {
+        QMdiSubWindow* sub = w_.mdi_->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        keep_in_area(sub);
+        w_.mdi_->setActiveSubWindow(sub);
+    }
+    void close_active_screen() override {
+        if (QMdiSubWindow* s = w_.mdi_->activeSubWindow()) s->close();
+    }
+    void open_file(const QString& path) override { w_.open_file(path); }
+    bool export_report(const QString& entry, QWidget* window, const QString& destination) override {
+        return w_.report_exporter && w_.report_exporter(entry, window, destination);
+    }
+    void set_control_tooltip(const QString& control, const QString& text) override {
+        w_.ensure_ui();
+        if (QWidget* c = w_.controls_.value(control)) c->setToolTip(text);
+    }
+
+private:
+    main_zavlin& w_;
+};
 
 main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     setObjectName(u"main_zavlin"_s);
@@ -251,26 +284,45 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     prompts_ = std::make_unique<dialog_prompts>(this);
+    host_ = std::make_unique<main_window_host_impl>(*this);
+    grid_commands_ = std::make_unique<grid_commands>(*host_);
+    exports_ = std::make_unique<export_command>(*host_);
     end_program_ = [] { QCoreApplication::exit(0); };
     layout_opener_ = [](const QString& layout, QWidget* screen) { return print_layouts::show(layout, screen); };
     rights_listener::set([this](const QSet<QString>& granted) { apply_rights(granted); });
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
+    // The library's help screens, opened by the help and new-features buttons.
+    screen_registry::add(u"help_system"_s, [](QWidget* parent) { return new help_system(parent, open_connection()); });
+    screen_registry::add(u"help_system_new"_s, [](QWidget* parent) { return new help_system_new(parent); });
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
     connect_report_side();
 #endif
     build_timers();
     QTimer::singleShot(150, this, &main_zavlin::ensure_ui);
     statusBar()->setObjectName(u"StatusBar1"_s);
-    // Esc closes the active screen.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (mdi_->activeSubWindow()) mdi_->activeSubWindow()->close();
-    });
+    // The status boxes: today's date, the user and the company (filled by the login).
+    for (const QString& box : {u"status_date"_s, u"status_user"_s, u"status_company"_s}) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(box);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(120);
+        label->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(label);
+        status_boxes_.insert(box, label);
+    }
+    status_boxes_.value(u"status_date"_s)->setToolTip(u"تاريخ"_s);
+    status_boxes_.value(u"status_user"_s)->setToolTip(u"كاربر"_s);
+    status_boxes_.value(u"status_company"_s)->setToolTip(u"شركت فعال"_s);
+    // Esc is handled by the screens themselves (show_form): a drop-down or a grid's editor takes
+    // it first, and a screen with unsaved edits is asked before it closes.
     connect(qApp, &QApplication::focusChanged, this, &main_zavlin::track_focus);
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    // Every child window of the work area, however it was opened, is asked before it closes.
+    mdi_->viewport()->installEventFilter(this);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        if (open_screens_) refill_open_screens();
+    });
     set_mdi_area(mdi_);
-#endif
     resize(1100, 760);
 }
 
@@ -311,6 +363,13 @@ void main_zavlin::connect_report_side() {
         return list;
     });
     screen_registry::add(u"viewer"_s, [prompts](QWidget* parent) { return new viewer(prompts(), parent); });
+    // The designer on the layout file the designer button found for the active window.
+    screen_registry::add(u"designer_report"_s, [this, prompts](QWidget* parent) -> QWidget* {
+        if (designer_file_.isEmpty()) return nullptr;
+        auto* d = new designer_report(designer_file_, prompts(), parent);
+        d->setObjectName(u"designer_report"_s);
+        return d;
+    });
 }
 #endif
 
@@ -377,8 +436,8 @@ void main_zavlin::ensure_ui() {
     ui_built_ = true;
     build_menus();
     build_toolbar();
-    export_list_->addItems(
-        {u"Excel"_s, u"HTML"_s, u"Text"_s, u"TIFF"_s, u"XML"_s, u"Save Report"_s, u"Load Report"_s, u"Send To Auto"_s});
+    // The list shows Persian captions; each entry keeps the dispatcher's key as its data.
+    for (const export_entry_caption& e : export_entries()) export_list_->addItem(e.caption, e.key);
     export_list_->setCurrentIndex(-1);
     auto* year = qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s));
     year->setText(the_session().fiscal_year > 0 ? QString::number(the_session().fiscal_year) : u"80"_s);
@@ -388,9 +447,8 @@ void main_zavlin::ensure_ui() {
 
 main_zavlin::~main_zavlin() {
     rights_listener::set({});
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
+    if (mdi_) mdi_->viewport()->removeEventFilter(this);
     if (::mdi_area() == mdi_) set_mdi_area(nullptr);
-#endif
 }
 
 void main_zavlin::build_menus() {
@@ -438,7 +496,7 @@ void main_zavlin::build_toolbar() {
             export_list_->setToolTip(u"فرمتهاي خروجي"_s);
             export_list_->setMinimumWidth(110);
             connect(export_list_, &QComboBox::activated, this, [this](int i) {
-                guarded(u"report_export"_s, *prompts_, [this, i] { export_entry(export_list_->itemText(i)); });
+                guarded(u"report_export"_s, *prompts_, [this, i] { export_entry(export_list_->itemData(i).toString()); });
             });
             export_list_->installEventFilter(eater);
             w = export_list_;
@@ -469,7 +527,6 @@ void main_zavlin::build_toolbar() {
     }
     auto* command1 = new QToolButton(toolbar_);
     command1->setObjectName(u"Command1"_s);
-    command1->setText(u"Command1"_s);
     command1->setToolTip(u"گزارش ويژه پروژه"_s);
     toolbar_->addWidget(command1);
     controls_.insert(u"Command1"_s, command1);
@@ -493,9 +550,7 @@ void main_zavlin::build_toolbar() {
     click(u"printer"_s, [this] { print_active_screen(); });
     click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::dialog); });
     click(u"menu_dialer"_s, [this] { open_screen(u"help_system_new"_s, menu_kind::child); });
-    click(u"designer"_s, [this] {
-        if (toolbar_allowed(u"designer"_s)) open_screen(u"designer_report"_s, menu_kind::child);
-    });
+    click(u"designer"_s, [this] { run_designer_button(); });
     click(u"font"_s, [this] { choose_grid_font(); });
     click(u"help"_s, [this] { show_help(); });
     click(u"SOUND"_s, [this] { open_screen(u"payam"_s, menu_kind::child); });
@@ -568,6 +623,7 @@ void main_zavlin::after_login() {
         qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
             ->setText(QString::number(the_session().fiscal_year));
     enlarge_toolbar(the_session().zoom);
+    fill_status_bar();
     shell.month_days = month_days_text();
     // About one start in ten reminds a user without zoom to choose one.
     if (QRandomGenerator::global()->bounded(10) == 1 && the_session().zoom == 0)
@@ -650,8 +706,17 @@ QMdiSubWindow* main_zavlin::find_subwindow(const QString& name) const {
     return nullptr;
 }
 
+QString main_zavlin::caption_of(const QString& name, const QString& caption) {
+    if (!caption.trimmed().isEmpty()) return caption.trimmed();
+    // The caption of the menu item that opens the screen; a name is never shown to the user.
+    for (const menu_entry& e : menu_catalogue())
+        if (e.opens_screen() && e.screen.split(u'|').contains(name, Qt::CaseInsensitive))
+            return e.caption.trimmed();
+    return QString();
+}
+
 QWidget* main_zavlin::make_not_ready(const QString& name, const QString& caption) {
-    return new screen_not_ready(name, caption.trimmed().isEmpty() ? name : caption.trimmed());
+    return new screen_not_ready(name, caption_of(name, caption));
 }
 
 QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QString& caption) {
@@ -666,36 +731,23 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
         w = make_not_ready(name, caption);
     }
     if (w->objectName().isEmpty()) w->setObjectName(name);
-    // A dialog-type screen always runs modally, also when a child entry (the fiscal-year box)
-    // opens it: added to the work area after it had run, it would be deleted under its window.
-    {
-        if (auto* d = qobject_cast<QDialog*>(w)) {
-            d->setParent(this, d->windowFlags() | Qt::Dialog);
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-            show_form(d);
-#else
-            d->exec();
-#endif
-            d->deleteLater();
-            return nullptr;
-        }
+    if (w->windowTitle().trimmed().isEmpty()) {
+        const QString title = caption_of(name, caption);
+        w->setWindowTitle(title.isEmpty() ? u"نرم افزار خريد و فروش"_s : title);
+    }
+    // The opener says how the screen opens: a modal dialog (the call returns when it has closed)
+    // or a child window of the work area.
+    if (kind == menu_kind::dialog) {
+        QPointer<QWidget> guard(w);
+        if (auto* d = qobject_cast<QDialog*>(w)) d->setParent(this, d->windowFlags() | Qt::Dialog);
+        show_form(w, form_kind::dialog);
+        if (guard) guard->deleteLater();
+        return nullptr;
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
     apply_grid_layouts(w);
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
-    show_form(w);
-    if (QMdiSubWindow* sub = find_subwindow(w->objectName())) {
-        mdi_->setActiveSubWindow(sub);
-        emit screen_opened(name);
-        return w;
-    }
-#endif
-    QMdiSubWindow* sub = mdi_->addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (w->windowTitle().isEmpty()) w->setWindowTitle(caption.trimmed().isEmpty() ? name : caption.trimmed());
-    w->show();
-    mdi_->setActiveSubWindow(sub);
+    show_form(w, form_kind::child);
+    if (QMdiSubWindow* sub = find_subwindow(w->objectName())) mdi_->setActiveSubWindow(sub);
     emit screen_opened(name);
     return w;
 }
@@ -805,104 +857,7 @@ void main_zavlin::print_active_screen() {
 }
 
 void main_zavlin::export_entry(const QString& entry) {
-    if (!toolbar_allowed(u"report_export"_s)) return;
-    shell_state& shell = shell_session();
-    if (entry == u"Load Report"_s) {
-        open_screen(u"load_report"_s, menu_kind::child);
-        return;
-    }
-    QWidget* screen = active_screen();
-    if (!screen) return;
-    const QString export_folder = the_session().export_folder.trimmed();
-    if (export_folder.isEmpty()) {
-        prompts_->notice(u" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "_s);
-        return;
-    }
-    if (!prompts_->confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
-    QString destination;
-    if (entry != u"Save Report"_s && entry != u"Send To Auto"_s) {
-        const QString picked = prompts_->pick_folder(shell.last_browse_folder, u"لطفا محل را مشخص نماييد"_s).trimmed();
-        if (picked.isEmpty()) return;
-        shell.last_browse_folder = picked;
-        destination = QDir(picked).absolutePath() + u"/"_s;
-    }
-    const QString name = screen->objectName();
-    const bool report_window = is_report_window(name);
-    QApplication::restoreOverrideCursor();
-
-    if (entry == u"Excel"_s) {
-        grid_access* g = report_window ? nullptr : active_grid();
-        if (!g) return;
-        // The number behind the name is drawn again while a file of that name exists, in the
-        // destination or in the shared export folder: no file of the user is replaced.
-        QString base = grid_export::workbook_base_name(name);
-        for (int tries = 0; tries < 50 && (QFile::exists(destination + base + u".xlsx"_s) ||
-                                           QFile::exists(QDir(export_folder).filePath(base + u".xlsx"_s)));
-             ++tries)
-            base = grid_export::workbook_base_name(name);
-        const QString working = QDir(export_folder).filePath(base + u".xlsx"_s);
-        const QString target = destination + base + u".xlsx"_s;
-        if (QFile::exists(working) || QFile::exists(target)) {
-            prompts_->message(grid_tools::msg_sum_problem());
-            return;
-        }
-        bool made = false;
-        try {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            QString error;
-            const bool written = grid_export::write_workbook(*g, working, &error);
-            QApplication::restoreOverrideCursor();
-            made = true;
-            if (!written) throw std::runtime_error(error.toStdString());
-            if (!QFile::copy(working, target)) throw std::runtime_error("copy");
-            QFile::remove(working);
-            if (prompts_->confirm(
-                    // The file's real name: names differ by case on this platform.
-                    u" فايل "_s + target + u" ايجاد گرديد "_s + u"\r\r"_s +
-                    u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
-                open_file(target);
-        } catch (const std::exception&) {
-            QApplication::restoreOverrideCursor();
-            prompts_->message(grid_tools::msg_sum_problem());
-        }
-        if (made && QFile::exists(working)) QFile::remove(working);
-        return;
-    }
-    if (entry == u"XML"_s) {
-        if (report_window || !screen->focusWidget()) return;
-        const QString working = QDir(export_folder).filePath(name + u".xml"_s);
-        if (QFile::exists(working)) {
-            prompts_->notice(u" خطا : فايل "_s + export_folder + u"/"_s + name + u".XML "_s + u" وجود دارد "_s);
-            return;
-        }
-        grid_access* g = active_grid();
-        if (!g || g->data_mode() != 0) return;
-        QString error;
-        if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty())
-            prompts_->message(grid_tools::msg_problem());
-        if (!QFile::exists(working)) return;
-        const QString target = destination + name + u".xml"_s;
-        // A file of the user is replaced only when the user says so.
-        if (QFile::exists(target) &&
-            !prompts_->confirm(u" فايل "_s + target + u" وجود دارد . آيا جايگزين گردد ..... ادامه "_s)) {
-            QFile::remove(working);
-            return;
-        }
-        if (QFile::exists(target)) QFile::remove(target);
-        if (QFile::copy(working, target)) {
-            QFile::remove(working);
-            prompts_->notice(u" فايل "_s + destination + name + u".XML "_s + u" ايجاد گرديد "_s);
-        } else {
-            QFile::remove(working);
-            prompts_->notice(grid_tools::msg_sum_problem());
-        }
-        return;
-    }
-    // The printed-report exports (HTML, text, TIFF, PDF, saved reports, sending to the office
-    // automation) act on a report's preview window.
-    if (!report_window) return;
-    if (report_exporter && report_exporter(entry, screen, destination)) return;
-    prompts_->notice(u" اين خروجي هنوز آماده نشده است "_s);
+    exports_->run(entry);
 }
 
 void main_zavlin::open_file(const QString& path) {
@@ -910,207 +865,77 @@ void main_zavlin::open_file(const QString& path) {
 }
 
 void main_zavlin::search_grid() {
-    grid_access* g = active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        prompts_->message(grid_tools::msg_choose_column());
-        return;
-    }
-    if (g->data_mode() != 0 && g->data_mode() != 2) return;
-    search_answers& answers = shell_session().search;
-    while (true) {
-        const bool ok = prompts_->ask_search(answers, false);
-        answers.text = grid_tools::prepare_text(answers.text);
-        if (!ok) break;
-        if (answers.text.trimmed().isEmpty()) continue;
-        if (grid_tools::search(*g, *col, answers) == grid_tools::outcome::failed)
-            prompts_->message(grid_tools::msg_bad_text());
-    }
+    grid_commands_->search();
 }
 
 void main_zavlin::filter_grid() {
-    if (!toolbar_allowed(u"filter"_s)) return;
-    grid_access* g = active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        prompts_->message(grid_tools::msg_choose_column());
-        return;
-    }
-    if (g->data_mode() != 0) return;
-    search_answers& answers = shell_session().search;
-    while (true) {
-        const bool ok = prompts_->ask_search(answers, true);
-        answers.text = grid_tools::prepare_text(answers.text);
-        if (!ok) break;
-        if (grid_tools::filter(*g, *col, answers) == grid_tools::outcome::failed)
-            prompts_->message(grid_tools::msg_bad_text());
-    }
+    grid_commands_->filter();
 }
 
 void main_zavlin::sort_grid(bool ascending) {
-    grid_access* g = active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        prompts_->message(grid_tools::msg_choose_column());
-        return;
-    }
-    if (grid_tools::sort(*g, *col, ascending) == grid_tools::outcome::failed)
-        prompts_->message(grid_tools::msg_problem());
+    grid_commands_->sort(ascending);
 }
 
 void main_zavlin::sum_grid() {
-    grid_access* g = active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        prompts_->message(grid_tools::msg_choose_column());
-        return;
-    }
-    if (g->data_mode() != 0) return;
-    bool failed = false;
-    const core::exact_total total = grid_tools::column_sum(*g, *col, &failed);
-    if (failed) prompts_->message(grid_tools::msg_sum_problem());
-    const QString shown = grid_tools::format_sum(total);
-    prompts_->show_sum(shown);
-    ensure_ui();
-    shell_session().sum_tooltip = u" جمع ستون "_s + shown;
-    controls_.value(u"sum"_s)->setToolTip(shell_session().sum_tooltip);
+    grid_commands_->sum();
 }
 
 void main_zavlin::save_grid_layout() {
-    auto* g = dynamic_cast<data_grid_access*>(active_grid());
-    if (!g || !g->grid()) return;
-    const int number = grid_number(g->name());
-    if (number < 1 || number > 8) return;
-    const QString file = grid_tools::find_layout_file(the_session().layout_report_folder,
-                                                      grid_tools::layout_file_name(active_screen_name(), number));
-    const widgets::layout_result r = g->grid()->save_layout(file);
-    if (!r.ok) prompts_->message(u" الگوي گزارش ذخيره نشد "_s + r.message);
+    grid_commands_->save_layout();
 }
 
 void main_zavlin::clear_grid_layout() {
-    grid_access* g = active_grid();
-    if (!g) return;
-    const int number = grid_number(g->name());
-    if (number < 1 || number > 9) return;
-    const QString file = grid_tools::find_layout_file(the_session().layout_report_folder,
-                                                      grid_tools::layout_file_name(active_screen_name(), number));
-    if (!QFile::exists(file)) return;
-    if (!QFile::remove(file)) {
-        prompts_->message(u" الگوي گزارش حذف نشد "_s + file);
-        return;
-    }
     active_grid_.reset();
-    if (QMdiSubWindow* s = mdi_->activeSubWindow()) s->close();
+    grid_commands_->clear_layout();
 }
 
 void main_zavlin::choose_grid_font() {
-    auto* g = dynamic_cast<data_grid_access*>(active_grid());
-    if (!g || !g->grid()) return;
-    QPointer<widgets::data_grid> grid = g->grid();
-    const auto choice = prompts_->choose_font(last_font_);
-    if (!choice || !grid) return;
-    last_font_ = choice;
-    grid->setFont(choice->font);
-    QPalette p = grid->palette();
-    p.setColor(QPalette::Text, choice->color);
-    grid->setPalette(p);
+    grid_commands_->choose_font();
 }
 
 void main_zavlin::chart_grid() {
-    grid_access* g = active_grid();
-    if (!g) return;
-    shell_state& shell = shell_session();
-    const std::vector<QString> captions = chart_rules::column_captions(*g);
-    for (size_t i = 0; i < shell.chart_captions.size(); ++i) shell.chart_captions[i] = captions[i];
-    QWidget* screen = active_screen();
-    shell.chart_title = screen ? screen->windowTitle() : QString();
-    const auto req = prompts_->ask_chart(captions, shell.chart_title);
-    if (!req) return;
-    shell.chart_rows = req->label_column;
-    shell.chart_cols = req->value_column;
-    shell.chart_row_limit = req->row_limit;
-    shell.chart_title = req->title;
-    shell.chart_value_caption = req->value_caption;
-    if (req->label_column == req->value_column) {
-        prompts_->message(chart_rules::msg_same_row_and_column());
-        return;
-    }
-    const chart_data data =
-        chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
-    const QString title = req->title;
-    auto* window = new chart_window(data, title, [this, data, title] {
-        guarded(u"timer"_s, *prompts_, [&] {
-            // The workbook goes to the export folder under a name not yet taken, and opens.
-            const QDir folder(the_session().export_folder);
-            QString path;
-            do {
-                path = folder.filePath(grid_export::workbook_base_name(u"namodar"_s) + u".xlsx"_s);
-            } while (QFile::exists(path));
-            QString error;
-            if (!chart_rules::write_workbook(data, title, path, &error)) {
-                prompts_->message(grid_tools::msg_problem());
-                return;
-            }
-            open_file(path);
-        });
-    });
-    QMdiSubWindow* sub = mdi_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    keep_in_area(sub);
-#endif
-    mdi_->setActiveSubWindow(sub);
+    grid_commands_->chart();
 }
 
 void main_zavlin::send_to_persons(message_kind kind) {
-    struct kind_info {
-        const char16_t* right;
-        recipient_kind list;
-        const char16_t* screen;
-    };
-    const kind_info info = kind == message_kind::email
-                               ? kind_info{u"MENU_AMKAN_EMAIL", recipient_kind::mail, u"email_form"}
-                           : kind == message_kind::fax ? kind_info{u"MENU_AMKAN_FAX", recipient_kind::fax, u"fax_form"}
-                                                       : kind_info{u"MENU_AMKAN_SMS", recipient_kind::sms, u"sms_form"};
-    if (!the_session().has_right(QString::fromUtf16(info.right))) {
-        prompts_->notice(u" امکان دسترسي نداريد "_s);
-        return;
-    }
-    if (!prompts_->confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    grid_access* g = active_grid();
-    const auto col = g ? grid_tools::chosen_column(*g) : std::nullopt;
-    db::connection* c = open_connection();
-    if (g && col && c) {
-        if (g->column(*col).field.compare(u"person_name"_s, Qt::CaseInsensitive) != 0) {
-            QApplication::restoreOverrideCursor();
-            prompts_->message(u" ستون انتخاب شده بايد نام اشخاص باشد ... "_s);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        } else if (g->data_mode() == 0) {
-            QWidget* screen = active_screen();
-            auto* special = screen ? qobject_cast<QAbstractButton*>(find_named_child(screen, u"sms_vijeh"_s)) : nullptr;
-            recipient_request req;
-            req.kind = info.list;
-            req.screen_name = active_screen_name();
-            req.special_sms = special && special->isChecked();
-            req.company = the_session().company;
-            req.company_line = the_session().report_line1;
-            bool failed = false;
-            recipient_handover(info.list) = collect_recipients(*c, *g, *col, req, &failed);
-            if (failed) {
-                QApplication::restoreOverrideCursor();
+    grid_commands_->send_to_persons(kind == message_kind::email ? grid_commands::message_kind::email
+                                    : kind == message_kind::fax ? grid_commands::message_kind::fax
+                                                                : grid_commands::message_kind::sms);
+}
+
+void main_zavlin::run_designer_button() {
+    if (!toolbar_allowed(u"designer"_s)) return;
+#ifdef ZAVLIN_HAVE_SHELL_REPORT
+    QWidget* screen = active_screen();
+    if (!screen) return;
+    const QString folder = the_session().layout_print_folder;
+    const layout_file_rules::designer_decision d =
+        layout_file_rules::designer_button(screen->objectName(), folder);
+    switch (d.action) {
+        case layout_file_rules::designer_action::nothing:
+            return;
+        case layout_file_rules::designer_action::ask_delete:
+            // A screen's own edited layout is removed, so that its built-in design comes back.
+            if (!prompts_->confirm(layout_file_rules::delete_question())) return;
+            if (QFile::remove(d.file))
+                prompts_->notice(layout_file_rules::deleted_notice());
+            else
                 prompts_->message(grid_tools::msg_problem());
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            }
-        }
+            return;
+        case layout_file_rules::designer_action::no_file:
+            prompts_->message(layout_file_rules::no_file_message());
+            return;
+        case layout_file_rules::designer_action::open_designer:
+            // One designer at a time: an open one is closed before the next file is loaded.
+            if (QMdiSubWindow* open = find_subwindow(u"designer_report"_s)) open->close();
+            designer_file_ = d.file;
+            open_screen(u"designer_report"_s, menu_kind::child, QFileInfo(d.file).fileName());
+            designer_file_.clear();
+            return;
     }
-    QApplication::restoreOverrideCursor();
-    open_screen(QString::fromUtf16(info.screen), menu_kind::child);
+#else
+    prompts_->notice(u" اين امکان هنوز آماده نشده است "_s);
+#endif
 }
 
 void main_zavlin::show_help() {
@@ -1123,6 +948,9 @@ void main_zavlin::show_help() {
         shell.help_caption = screen->windowTitle().trimmed();
         shell.help_name = screen->objectName().trimmed();
     }
+    // The help screen reads its topic from the session.
+    the_session().help_caption = shell.help_caption;
+    the_session().help_name = shell.help_name;
     open_screen(u"help_system"_s, menu_kind::dialog);
 }
 
@@ -1190,16 +1018,22 @@ void main_zavlin::open_taxpayer_system() {
 
 void main_zavlin::refill_open_screens() {
     ensure_ui();
+    const QString current = open_screens_->currentData().toString();
     open_screens_->clear();
     for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         QWidget* w = s->widget();
-        if (!w) continue;
+        // A window on its way out (closed, waiting to be deleted) is no longer listed.
+        if (!w || !s->isVisible() || !w->isVisibleTo(s)) continue;
         const QString name = w->objectName();
         if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 ||
             name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
             continue;
-        open_screens_->addItem(w->windowTitle() + u"\t"_s + name, name);
+        // The list shows the screen's caption; its name is the entry's data.
+        const QString title = w->windowTitle().trimmed();
+        open_screens_->addItem(title.isEmpty() ? name : title, name);
+        open_screens_->setItemData(open_screens_->count() - 1, title, Qt::ToolTipRole);
     }
+    open_screens_->setCurrentIndex(open_screens_->findData(current));
 }
 
 void main_zavlin::choose_open_screen(int index) {
@@ -1233,6 +1067,56 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
             return;
         }
     }
+}
+
+void main_zavlin::fill_status_bar() {
+    QString today = the_session().today.trimmed();
+    if (today.isEmpty()) {
+        if (db::connection* c = open_connection()) {
+            try {
+                today = server_now_jalali(*c).left(10);
+            } catch (const db::db_error&) {
+                today.clear();
+            }
+        }
+    }
+    if (today.isEmpty()) {
+        const QDate d = QDate::currentDate();
+        today = jalali_date_text(gregorian_to_jalali(d.year(), d.month(), d.day()));
+    }
+    status_boxes_.value(u"status_date"_s)->setText(today);
+    status_boxes_.value(u"status_user"_s)->setText(the_session().user_name.trimmed());
+    status_boxes_.value(u"status_company"_s)->setText(the_session().company_name.trimmed());
+}
+
+QLabel* main_zavlin::status_box(const QString& name) const {
+    return status_boxes_.value(name);
+}
+
+bool main_zavlin::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mdi_->viewport() && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child())) guard_subwindow(sub);
+    } else if (e->type() == QEvent::Close && !exiting_) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        auto* t = sub ? dynamic_cast<toolbar_screen*>(sub->widget()) : nullptr;
+        // A screen holding unsaved edits asks its user before its window closes.
+        if (t && t->has_unsaved_edits()) {
+            mdi_->setActiveSubWindow(sub);
+            if (!t->may_close_at_exit()) {
+                e->ignore();
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::Hide || e->type() == QEvent::Destroy) {
+        if (qobject_cast<QMdiSubWindow*>(watched) && open_screens_)
+            QTimer::singleShot(0, this, [this] { refill_open_screens(); });
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void main_zavlin::guard_subwindow(QMdiSubWindow* sub) {
+    sub->removeEventFilter(this);
+    sub->installEventFilter(this);
 }
 
 void main_zavlin::inbox_tick() {

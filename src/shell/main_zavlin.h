@@ -18,6 +18,10 @@ class QLineEdit;
 class QTimer;
 class QToolBar;
 class grid_access;
+class grid_commands;
+class export_command;
+class main_window_host;
+class QLabel;
 class CMdiBackground;
 
 // The main window: the menus that open every screen, the toolbar that acts on the active
@@ -86,6 +90,9 @@ public:
     void send_to_persons(message_kind kind);
 
     // Toolbar small buttons.
+    // The layout designer button: deletes the active screen's own edited layout (after asking),
+    // or opens the designer on the active layout's file.
+    void run_designer_button();
     void show_help();
     void open_dashboard();
     void replication();
@@ -97,6 +104,9 @@ public:
 
     // The grid's row count and current row in the status boxes.
     void set_record_position(int count, int row);
+    // The status bar's boxes: today's date, the user and the company of the session.
+    void fill_status_bar();
+    QLabel* status_box(const QString& name) const;
 
     // Timers (the clock is passed in so that a minute can be tried at will).
     void inbox_tick();
@@ -122,6 +132,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
@@ -138,6 +149,11 @@ private:
     void track_focus(QWidget* old_widget, QWidget* now);
     QMdiSubWindow* find_subwindow(const QString& name) const;
     QWidget* make_not_ready(const QString& name, const QString& caption);
+    // The caption a screen is shown with when it sets none: the opener's, else its menu item's.
+    static QString caption_of(const QString& name, const QString& caption);
+    // Watches a child window of the work area: closing it asks its screen about unsaved edits.
+    void guard_subwindow(QMdiSubWindow* sub);
+    friend class main_window_host_impl;
     bool open_layout(const QString& layout, QWidget* screen);
 
     QMdiArea* mdi_ = nullptr;
@@ -155,10 +171,14 @@ private:
     std::unique_ptr<shell_prompts> prompts_;
     std::unique_ptr<grid_access> active_grid_;
     std::unique_ptr<CMdiBackground> background_;
-    std::optional<font_choice> last_font_;
+    std::unique_ptr<main_window_host> host_;
+    std::unique_ptr<grid_commands> grid_commands_;
+    std::unique_ptr<export_command> exports_;
+    QHash<QString, QLabel*> status_boxes_;
     layout_opener layout_opener_;
     std::function<void()> end_program_;
     QString program_folder_;
+    QString designer_file_;  // the file the designer opens next
     QPointer<QWidget> tracked_grid_;
     bool exiting_ = false;
     bool ui_built_ = false;

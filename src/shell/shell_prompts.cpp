@@ -2,10 +2,8 @@
 
 #include "shell/screen_registry.h"
 
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
 #include "library/msg_box.h"
 #include "library/notices.h"
-#endif
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -27,72 +25,25 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QMessageBox* box(QWidget* owner, const QString& text) {
-    auto* b = new QMessageBox(owner);
-    b->setAttribute(Qt::WA_DeleteOnClose);
-    b->setLayoutDirection(Qt::RightToLeft);
-    b->setText(text);
-    return b;
-}
-
-}  // namespace
-
-void dialog_prompts::message(const QString& text) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    show_msg(text);
-    return;
-#endif
-    QMessageBox* b = box(owner_, text);
-    b->setObjectName(u"msg_box"_s);
-    b->exec();
-}
-
-void dialog_prompts::big_message(const QString& text) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    show_msg_big(text);
-    return;
-#endif
-    QDialog d(owner_);
-    d.setObjectName(u"msg_box_big"_s);
-    d.setLayoutDirection(Qt::RightToLeft);
-    auto* lay = new QVBoxLayout(&d);
-    auto* label = new QLabel(text, &d);
-    label->setObjectName(u"label"_s);
-    label->setWordWrap(true);
-    lay->addWidget(label);
-    auto* ok = new QPushButton(u"تاييد"_s, &d);
-    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    lay->addWidget(ok);
-    d.resize(640, 420);
-    d.exec();
-}
-
-void dialog_prompts::notice(const QString& text) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    show_message(text);
-    return;
-#endif
-    QMessageBox* b = box(owner_, u"\r"_s + text);
-    b->setObjectName(u"wait"_s);
-    b->exec();
-}
-
-bool dialog_prompts::confirm(const QString& text) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
-    return ask_yesno(text);
-#endif
-    QMessageBox* b = box(owner_, text);
-    b->setObjectName(u"msg_yesno"_s);
-    b->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    b->button(QMessageBox::Ok)->setText(u"تاييد"_s);
-    b->button(QMessageBox::Cancel)->setText(u"انصراف"_s);
-    return b->exec() == QMessageBox::Ok;
-}
-
 QString dialog_prompts::pick_folder(const QString& start, const QString& title) {
-    return QFileDialog::getExistingDirectory(owner_, title, start, QFileDialog::ShowDirsOnly);
+    QFileDialog d(owner_, title, start);
+    configure_folder_dialog(d);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().constFirst();
+}
+
+void configure_folder_dialog(QFileDialog& d) {
+    d.setObjectName(u"browse_folder"_s);
+    // The program's own dialog in the list view: the platform's dialog and the detail view show
+    // Gregorian modification dates, which mean nothing to the users of a Solar Hijri system.
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setFileMode(QFileDialog::Directory);
+    d.setViewMode(QFileDialog::List);
+    d.setLayoutDirection(Qt::RightToLeft);
+    // The detail view cannot be chosen inside the dialog either.
+    for (const char* name : {"detailModeButton", "listModeButton"})
+        if (QWidget* b = d.findChild<QWidget*>(QLatin1String(name))) b->hide();
 }
 
 bool dialog_prompts::ask_search(search_answers& answers, bool filter) {
@@ -234,19 +185,5 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
 }
 
 void dialog_prompts::show_sum(const QString& total) {
-#ifdef ZAVLIN_HAVE_LIBRARY_UI
     show_column_sum(total);
-    return;
-#endif
-    QDialog d(owner_);
-    d.setObjectName(u"wait_sum"_s);
-    d.setLayoutDirection(Qt::RightToLeft);
-    auto* lay = new QVBoxLayout(&d);
-    auto* label = new QLabel(total, &d);
-    label->setObjectName(u"label"_s);
-    lay->addWidget(label);
-    auto* close = new QPushButton(u"خروج"_s, &d);
-    QObject::connect(close, &QPushButton::clicked, &d, &QDialog::accept);
-    lay->addWidget(close);
-    d.exec();
 }

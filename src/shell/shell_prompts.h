@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <optional>
 
+#include "library/user_prompts.h"
 #include "shell/shell_state.h"
 
 class QWidget;
+class QFileDialog;
 
 // Chosen font of the grid font button.
 struct font_choice {
@@ -25,15 +27,17 @@ struct chart_request {
     QString value_caption;
 };
 
-// Every question and notice of the main window and its toolbar goes through here, so that the
+// The main window's talk with its user. Messages, notices and yes/no questions go through the
+// library's one prompts interface (active_prompts); the main window's own dialogs (folder
+// picker, search, choosers, font, chart, column sum) are the virtual ones here, so that the
 // window's behaviour can be driven without a person at the keyboard.
 class shell_prompts {
 public:
     virtual ~shell_prompts() = default;
-    virtual void message(const QString& text) = 0;                                // modal message dialog
-    virtual void big_message(const QString& text) = 0;                            // its larger twin for long warnings
-    virtual void notice(const QString& text) = 0;                                 // short notice
-    virtual bool confirm(const QString& text) = 0;                                // yes / no
+    void message(const QString& text) { active_prompts().message(nullptr, text); }          // message dialog
+    void big_message(const QString& text) { active_prompts().message_big(nullptr, text); }  // its larger twin
+    void notice(const QString& text) { active_prompts().notice(nullptr, text); }            // short notice
+    bool confirm(const QString& text) { return active_prompts().yes_no(nullptr, text); }    // yes / no
     virtual QString pick_folder(const QString& start, const QString& title) = 0;  // empty: cancel
     // Search (filter = false) or filter dialog; the answers are shown and written back.
     virtual bool ask_search(search_answers& answers, bool filter) = 0;
@@ -46,14 +50,13 @@ public:
     virtual void show_sum(const QString& total) = 0;
 };
 
+// Settings of the folder picker: the program's own dialog, folders only, no date column.
+void configure_folder_dialog(QFileDialog& d);
+
 // The prompts shown with the program's own dialogs.
 class dialog_prompts : public shell_prompts {
 public:
     explicit dialog_prompts(QWidget* owner) : owner_(owner) {}
-    void message(const QString& text) override;
-    void big_message(const QString& text) override;
-    void notice(const QString& text) override;
-    bool confirm(const QString& text) override;
     QString pick_folder(const QString& start, const QString& title) override;
     bool ask_search(search_answers& answers, bool filter) override;
     int run_chooser(const QString& chooser) override;

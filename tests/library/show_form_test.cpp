@@ -1,5 +1,9 @@
 #include "library/show_form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
@@ -13,6 +17,8 @@
 
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/widgets_style.h"
+#include <QHeaderView>
 #include "ui_test_support.h"
 
 namespace {
@@ -113,7 +119,17 @@ TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once)
     EXPECT_EQ(s->width(), 1008);
     EXPECT_EQ(s->height(), 666);
     EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("label1"))->geometry().left(), 112);
-    EXPECT_EQ(grid->column(QStringLiteral("a")).width, 112);
+    // Columns grow by the factor, the last one a little more, and the first one takes what the
+    // grid's width leaves (less the room of the record selectors, or of none).
+    EXPECT_EQ(grid->column(QStringLiteral("b")).width, 112);
+    EXPECT_EQ(grid->column(QStringLiteral("c")).width, 112 + widgets::widgets_style::twips_to_pixels(50, grid));
+    const int total = grid->column(QStringLiteral("a")).width + grid->column(QStringLiteral("b")).width +
+                      grid->column(QStringLiteral("c")).width;
+    const auto tw = [&](int t) { return widgets::widgets_style::twips_to_pixels(t, grid); };
+    if (!grid->verticalHeader()->isHidden())
+        EXPECT_EQ(total, grid->width() - tw(600));
+    else
+        EXPECT_EQ(total, grid->width() - tw(300) + tw(10));
     const QString file = QDir(dir_.path()).filePath(QStringLiteral("sale_book1.grd"));
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(grid->layout_marker());
@@ -140,6 +156,141 @@ TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.width(), 600);
     EXPECT_EQ(d.height(), 296);
+}
+
+TEST_F(show_form_test, a_screen_opened_beside_a_maximised_one_keeps_its_frame_and_size) {
+    QWidget* first = make_screen(QStringLiteral("first"));
+    show_form(first);
+    auto* first_sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_NE(first_sub, nullptr);
+    first_sub->showMaximized();
+    QApplication::processEvents();
+    QWidget* second = make_screen(QStringLiteral("second"));
+    second->resize(700, 400);
+    show_form(second);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->isMaximized());
+    EXPECT_EQ(second->size(), QSize(700, 400));  // drawn whole, as designed
+    EXPECT_TRUE(area_->viewport()->rect().contains(sub->geometry()));
+}
+
+TEST_F(show_form_test, escape_closes_a_drop_down_first_and_spares_screens_that_keep_open) {
+    QPointer<QWidget> s = make_screen(QStringLiteral("FILE_real"));
+    auto* combo = new QComboBox(s);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    combo->setGeometry(10, 60, 150, 24);
+    show_form(s);
+    QApplication::processEvents();
+    combo->showPopup();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(s.isNull());  // only the list closed
+
+    // A screen that Esc must not close stays; once it allows it, Esc closes it.
+    set_closes_on_escape(s, false);
+    EXPECT_FALSE(closes_on_escape(s));
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.isNull());
+    set_closes_on_escape(s, true);
+    close_active_form_on_escape(27);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.isNull());
+}
+
+TEST_F(show_form_test, the_opener_decides_dialog_or_child_window) {
+    // A plain screen shown as a dialog runs modally and returns when it has closed.
+    QWidget plain;
+    plain.setObjectName(QStringLiteral("plain"));
+    plain.resize(300, 200);
+    bool was_modal = false;
+    on_next_modal([&](QWidget* w) {
+        was_modal = w == &plain;
+        w->close();
+    });
+    show_form(&plain, form_kind::dialog);
+    EXPECT_TRUE(was_modal);
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+    // A window without a caption of its own gets a Persian one, never the program's name.
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("نرم افزار خريد و فروش"));
+
+    // A dialog shown as a child window lives in the work area until it is finished.
+    QPointer<QDialog> d = new QDialog;
+    d->setObjectName(QStringLiteral("dlg"));
+    d->resize(300, 200);
+    show_form(d, form_kind::child);
+    ASSERT_EQ(area_->subWindowList().size(), 1);
+    EXPECT_EQ(area_->subWindowList().first()->widget(), d.data());
+    d->accept();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(area_->subWindowList().isEmpty());
+}
+
+// A small screen placed by hand, as the designed screens are.
+QWidget* make_designed_screen() {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("designed"));
+    w->resize(600, 400);
+    auto* label = new QLabel(QStringLiteral("نام شخص"), w);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(480, 20, 100, 22);
+    auto* box = new QLineEdit(w);
+    box->setObjectName(QStringLiteral("mname"));
+    box->setGeometry(200, 20, 270, 22);
+    auto* save = new QPushButton(QStringLiteral("ذخيره"), w);
+    save->setObjectName(QStringLiteral("m_update"));
+    save->setGeometry(20, 340, 90, 40);
+    auto* tick = new QCheckBox(QStringLiteral("فعال"), w);
+    tick->setObjectName(QStringLiteral("mactive"));
+    tick->setGeometry(480, 60, 100, 22);
+    auto* grid = new widgets::data_grid(w);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid->setGeometry(20, 100, 560, 220);
+    std::vector<widgets::grid_column> cols(3);
+    cols[0].name = QStringLiteral("person");
+    cols[1].name = QStringLiteral("date");
+    cols[1].width = 30;
+    cols[2].name = QStringLiteral("name");
+    grid->set_columns(cols);
+    return w;
+}
+
+TEST_F(show_form_test, every_zoom_step_keeps_controls_inside_and_texts_within_their_controls) {
+    for (const int zoom : {0, 12, 25, 50, 75}) {
+        current_session().zoom = zoom;
+        QPointer<QWidget> s = make_designed_screen();
+        show_form(s);
+        QApplication::processEvents();
+        const QRect inside = s->rect();
+        for (QWidget* c : s->findChildren<QWidget*>()) {
+            if (c->parentWidget() != s.data()) continue;
+            EXPECT_TRUE(inside.contains(c->geometry())) << zoom << " " << c->objectName().toStdString();
+        }
+        for (QLabel* l : s->findChildren<QLabel*>())
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << zoom;
+        for (QAbstractButton* b : s->findChildren<QAbstractButton*>()) {
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << zoom;
+            EXPECT_GE(b->height(), b->fontMetrics().height()) << zoom;
+        }
+        auto* grid = s->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        if (zoom != 0) {
+            // Key columns centred, a date column at least 800 twips wide.
+            EXPECT_EQ(grid->column(QStringLiteral("person")).alignment, widgets::cell_alignment::centre);
+            EXPECT_GE(grid->column(QStringLiteral("date")).width, widgets::widgets_style::twips_to_pixels(800, grid));
+            // The save button grows in height by its own factor: 40 high is 44.8 at 12, 59.2 at 50.
+            const double factor = (zoom == 12 ? 112 : zoom + 98) / 100.0;
+            EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("m_update"))->height(), int(40 * factor)) << zoom;
+        }
+        if (zoom == 25) EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 9);
+        s->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST(show_form_rules, busy_pointer_and_placement) {

@@ -18,6 +18,8 @@
 #include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QAbstractButton>
 #include <QVBoxLayout>
 
 #include "../platform/io/xlsx_reader.h"
@@ -169,10 +171,24 @@ TEST_F(main_window_test, rights_enable_items_show_top_menus_and_password_file_hi
 TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
     for (const char* f : {"layout_report", "layout_print", "backup_place", "export_place"})
         EXPECT_TRUE(QDir(home.filePath(QString::fromLatin1(f))).exists()) << f;
+    // The entries in their order, each shown with a Persian caption (no Latin letter reaches
+    // the user) and keeping the dispatcher's key.
     QStringList entries;
-    for (int i = 0; i < window->export_list()->count(); ++i) entries << window->export_list()->itemText(i);
+    for (int i = 0; i < window->export_list()->count(); ++i) {
+        entries << window->export_list()->itemData(i).toString();
+        const QString caption = window->export_list()->itemText(i);
+        EXPECT_FALSE(caption.trimmed().isEmpty());
+        EXPECT_FALSE(caption.contains(QRegularExpression("[A-Za-z]"))) << caption.toStdString();
+    }
     EXPECT_EQ(entries,
               (QStringList{"Excel", "HTML", "Text", "TIFF", "XML", "Save Report", "Load Report", "Send To Auto"}));
+    // No toolbar control shows Latin text or an internal name as its caption or tip.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (b) EXPECT_FALSE(b->text().contains(QRegularExpression("[A-Za-z]"))) << b->objectName().toStdString();
+        if (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("SSPanel1"))
+            EXPECT_FALSE(w->toolTip().contains(QRegularExpression("[A-Za-z]"))) << w->objectName().toStdString();
+    }
     for (const char* c : {"active_year",
                           "MESSAGE_CARBAR",
                           "timer",
@@ -328,13 +344,16 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     // The question names the file as it lies in the folder.
     EXPECT_TRUE(prompts->questions.last().contains(dest.filePath(books.first()))) << prompts->questions.last().toStdString();
     const auto cells = test_xlsx::cells(dest.filePath(books.first()));
-    // Visible columns from the last down to the first: city, amount, name.
-    EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("شهر"));
+    // A right-to-left sheet with the visible columns in the grid's order from its right edge:
+    // name, amount, city.
+    EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("نام شخص"));
     EXPECT_EQ(test_xlsx::value(cells, "B1"), QStringLiteral("مانده"));
-    EXPECT_EQ(test_xlsx::value(cells, "C1"), QStringLiteral("نام شخص"));
-    EXPECT_EQ(test_xlsx::value(cells, "C2"), QStringLiteral("احمدی علی آقای"));
+    EXPECT_EQ(test_xlsx::value(cells, "C1"), QStringLiteral("شهر"));
+    EXPECT_EQ(test_xlsx::value(cells, "A2"), QStringLiteral("احمدی علی آقای"));
     EXPECT_EQ(test_xlsx::value(cells, "B3"), QStringLiteral("-250"));
-    EXPECT_EQ(test_xlsx::value(cells, "A5"), QStringLiteral("اصفهان تهران"));
+    EXPECT_EQ(test_xlsx::value(cells, "C5"), QStringLiteral("اصفهان تهران"));
+    EXPECT_TRUE(test_xlsx::part(dest.filePath(books.first()), QStringLiteral("xl/worksheets/sheet1.xml"))
+                    .contains("rightToLeft=\"1\""));
     for (const auto& c : cells) EXPECT_FALSE(c.formula);
     EXPECT_TRUE(QDir(home.filePath("export_place")).entryList(QDir::Files).isEmpty());
 

@@ -6,20 +6,28 @@
 #include <QStringList>
 #include <deque>
 
+#include "library/user_prompts.h"
 #include "shell/shell_prompts.h"
 
-class scripted_prompts : public shell_prompts {
+// Answers the main window's own dialogs and, while it exists, every message, notice and
+// question of the library's prompts (an unscripted question is answered no).
+class scripted_prompts : public shell_prompts, public user_prompts {
 public:
-    void message(const QString& text) override { messages << text; }
-    void big_message(const QString& text) override { messages << text; }
-    void notice(const QString& text) override { notices << text; }
-    bool confirm(const QString& text) override {
+    scripted_prompts() { set_active_prompts(this); }
+    ~scripted_prompts() override { set_active_prompts(nullptr); }
+    scripted_prompts(const scripted_prompts&) = delete;
+    scripted_prompts& operator=(const scripted_prompts&) = delete;
+
+    void message(QWidget*, const QString& text) override { messages << text; }
+    void notice(QWidget*, const QString& text) override { notices << text; }
+    bool yes_no(QWidget*, const QString& text) override {
         questions << text;
         if (confirms.empty()) return false;
         const bool a = confirms.front();
         confirms.pop_front();
         return a;
     }
+    void error(QWidget*, const std::exception_ptr&, const QString& source) override { errors << source; }
     QString pick_folder(const QString&, const QString&) override { return folder; }
     bool ask_search(search_answers& answers, bool) override {
         if (searches.empty()) {
@@ -44,7 +52,7 @@ public:
     }
     void show_sum(const QString& total) override { sums << total; }
 
-    QStringList messages, notices, questions, choosers, comments, sums;
+    QStringList messages, notices, questions, choosers, comments, sums, errors;
     std::deque<bool> confirms;
     std::deque<search_answers> searches;
     QString folder;

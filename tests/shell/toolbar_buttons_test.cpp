@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include "../library/ui_test_support.h"
 #include "fake_grid.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -70,10 +73,24 @@ TEST_F(toolbar_buttons_test, administration_buttons_check_their_rights_inside) {
 }
 
 TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
+    // The help button opens the built help screen modally, on the topic it names in the session.
+    // Without a session connection the help screen first says that no help is installed; every
+    // modal window is closed until the help screen itself has been.
+    QStringList shown;
+    QString topic;
+    std::function<void(QWidget*)> closer = [&](QWidget* w) {
+        shown << w->objectName();
+        if (w->objectName() == QLatin1String("help_system")) topic = current_session().help_name;
+        w->close();
+        if (w->objectName() != QLatin1String("help_system")) on_next_modal(closer);
+    };
+    on_next_modal(closer);
     window->show_help();
+    EXPECT_TRUE(shown.contains("help_system")) << shown.join(",").toStdString();
+    EXPECT_EQ(topic, QStringLiteral("main"));
     EXPECT_EQ(shell_session().help_name, QStringLiteral("main"));
     EXPECT_EQ(shell_session().help_caption, QStringLiteral("راهنماي عمومي سيستم"));
-    window->mdi_area()->closeAllSubWindows();
+    EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
 
     screen_registry::add("sale_sanad", [](QWidget*) {
         auto* w = new QWidget;
@@ -97,15 +114,22 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     QWidget* invoice = window->open_screen("sale_sanad", menu_kind::child);
     window->open_screen("sale_return_old", menu_kind::child);
     window->open_screen("sale_sanad", menu_kind::child);
+    shown.clear();
+    on_next_modal(closer);
     window->show_help();
+    EXPECT_EQ(topic, QStringLiteral("sale_sanad"));
     EXPECT_EQ(shell_session().help_name, QStringLiteral("sale_sanad"));
-    window->mdi_area()->subWindowList().last()->close();  // the help screen
+    EXPECT_EQ(current_session().help_name, QStringLiteral("sale_sanad"));
     QApplication::processEvents();
 
     window->refill_open_screens();
     auto* list = qobject_cast<QComboBox*>(window->toolbar_control("list_form"));
     ASSERT_GE(list->count(), 2);
-    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش\tsale_sanad"));
+    // Each entry shows the screen's caption; its name is the entry's data. A closed window is
+    // no longer listed.
+    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش"));
+    EXPECT_EQ(list->itemData(0).toString(), QStringLiteral("sale_sanad"));
+    for (int i = 0; i < list->count(); ++i) EXPECT_NE(list->itemData(i).toString(), QStringLiteral("help_system"));
     window->open_screen("sale_return_old", menu_kind::child);
     window->choose_open_screen(0);
     EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_sanad"));
@@ -212,21 +236,42 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);
 }
 
-TEST_F(toolbar_buttons_test, a_dialog_screen_opened_as_a_child_runs_modally_and_stays_out_of_the_work_area) {
-    bool ran_modally = false;
+TEST_F(toolbar_buttons_test, screens_open_as_their_opener_says_dialog_or_child_window) {
+    // A dialog-type screen that its opener shows as a child window (the fiscal-year box opens the
+    // system information so) lives in the work area; its own close button takes the window away.
+    QPointer<QDialog> info;
     screen_registry::add("information", [&](QWidget*) {
-        auto* d = new QDialog;
-        QTimer::singleShot(0, d, [d, &ran_modally] {
-            ran_modally = d->isModal() || QApplication::activeModalWidget() == d;
-            d->reject();
-        });
-        return d;
+        info = new QDialog;
+        return info.data();
     });
-    EXPECT_EQ(window->open_screen("information", menu_kind::child), nullptr);
+    QWidget* shown = window->open_screen("information", menu_kind::child);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, info.data());
+    ASSERT_EQ(window->mdi_area()->subWindowList().size(), 1);
+    EXPECT_FALSE(info->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    info->reject();
+    QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(ran_modally);
+    QApplication::processEvents();
     EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
     screen_registry::remove("information");
+
+    // A plain screen that its opener shows as a dialog runs modally: the call returns when it
+    // has closed, and it never enters the work area.
+    bool ran_modally = false;
+    screen_registry::add("update_database", [&](QWidget*) {
+        auto* w = new QWidget;
+        QTimer::singleShot(0, w, [w, &ran_modally] {
+            ran_modally = QApplication::activeModalWidget() == w;
+            w->close();
+        });
+        return w;
+    });
+    EXPECT_EQ(window->open_screen("update_database", menu_kind::dialog), nullptr);
+    EXPECT_TRUE(ran_modally);
+    EXPECT_TRUE(window->mdi_area()->subWindowList().isEmpty());
+    screen_registry::remove("update_database");
 }
 
 TEST_F(toolbar_buttons_test, the_login_server_and_time_out_reach_the_information_fields) {
@@ -265,7 +310,8 @@ TEST_F(toolbar_buttons_test, exit_asks_screens_that_hold_unsaved_edits) {
     EXPECT_FALSE(window->request_exit());
     EXPECT_TRUE(asked);
     EXPECT_FALSE(ended);
-    window->mdi_area()->closeAllSubWindows();
+    // The refusing screen would refuse its close as well: its window goes away unasked.
+    for (QMdiSubWindow* sub : window->mdi_area()->subWindowList()) delete sub;
     QApplication::processEvents();
     answer = true;
     asked = false;
@@ -275,4 +321,86 @@ TEST_F(toolbar_buttons_test, exit_asks_screens_that_hold_unsaved_edits) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(ended);
     screen_registry::remove("sale_sanad");
+}
+
+TEST_F(toolbar_buttons_test, closing_a_screen_with_unsaved_edits_asks_first) {
+    bool asked = false;
+    bool answer = false;
+    screen_registry::add("sale_sanad", [&](QWidget*) { return new editing_screen(&asked, answer); });
+    QPointer<QWidget> screen = window->open_screen("sale_sanad", menu_kind::child);
+    ASSERT_NE(screen, nullptr);
+    // The close box (or Esc) of its window: the screen asks, and a "no" keeps it open.
+    window->mdi_area()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(screen.isNull());
+    EXPECT_EQ(window->mdi_area()->subWindowList().size(), 1);
+    screen_registry::remove("sale_sanad");
+}
+
+TEST_F(toolbar_buttons_test, status_bar_shows_date_user_and_company_after_login) {
+    current_session().user_name = QStringLiteral(" مدير ");
+    current_session().company_name = QStringLiteral("شركت نمونه");
+    current_session().today = QStringLiteral("1405/02/11");
+    window->after_login();
+    EXPECT_EQ(window->status_box("status_date")->text(), QStringLiteral("1405/02/11"));
+    EXPECT_EQ(window->status_box("status_user")->text(), QStringLiteral("مدير"));
+    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("شركت نمونه"));
+    // Without a session date the box still shows today's Solar Hijri date.
+    current_session().today.clear();
+    window->after_login();
+    EXPECT_TRUE(window->status_box("status_date")->text().startsWith(QStringLiteral("14")))
+        << window->status_box("status_date")->text().toStdString();
+}
+
+TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
+    // A screen that is not built yet names its menu item's caption, or none, never its name.
+    for (const char* name : {"sale_projeh_vigeh", "hasab_dashbord"}) {
+        QWidget* w = window->open_screen(QString::fromLatin1(name), menu_kind::child);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->windowTitle().contains(QLatin1String(name))) << name;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QLatin1String(name))) << l->text().toStdString();
+    }
+    window->open_screen("sale_sanad", menu_kind::child);
+    EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("فاكتور فـروش"));
+}
+
+TEST_F(toolbar_buttons_test, designer_button_deletes_a_screens_layout_or_opens_the_designer) {
+    QTemporaryDir layouts;
+    current_session().layout_print_folder = layouts.path();
+    EXPECT_EQ(window->toolbar_control("designer")->toolTip(), QStringLiteral("طراحي فرم چاپي"));
+    screen_registry::add("sale_book_bazar", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_book_bazar", menu_kind::child);
+
+    // No file for the active screen: the message, nothing opens.
+    window->run_designer_button();
+    EXPECT_EQ(prompts->messages.last(), QStringLiteral(" فايل LAYOUT فرم فعال وجود ندارد "));
+
+    // The screen's own edited layout: asked, then deleted.
+    const QString own = QDir(layouts.path()).filePath("SALE_BOOK_BAZAR_rep.rpx");
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<layout/>");
+    f.close();
+    prompts->confirms = {false};
+    window->run_designer_button();
+    EXPECT_TRUE(QFile::exists(own));
+    prompts->confirms = {true};
+    window->run_designer_button();
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_EQ(prompts->notices.last(), QStringLiteral(" حذف شد "));
+    screen_registry::remove("sale_book_bazar");
+
+    // A layout's preview with its file: the designer opens on it, captioned with the file name.
+    screen_registry::add("sale_sanad_num25_REP", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_sanad_num25_REP", menu_kind::child);
+    QFile layout(QDir(layouts.path()).filePath("sale_sanad_num25_REP.rpx"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("<?xml version=\"1.0\"?><layout name=\"sale_sanad_num25_REP\"/>");
+    layout.close();
+    window->run_designer_button();
+    ASSERT_EQ(window->active_screen_name(), QStringLiteral("designer_report"));
+    EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("sale_sanad_num25_REP.rpx"));
+    screen_registry::remove("sale_sanad_num25_REP");
 }

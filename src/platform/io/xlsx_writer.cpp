@@ -39,6 +39,10 @@ void xlsx_writer::write_number(int row, int col, double value) {
     worksheet_write_number(d_->sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
 }
 
+void xlsx_writer::set_right_to_left() {
+    if (d_->sheet) worksheet_right_to_left(d_->sheet);
+}
+
 void xlsx_writer::add_column_chart(const QString& title, int label_row, int value_row, int first_col, int last_col,
                                    int name_col) {
     if (!d_->book || last_col < first_col) return;

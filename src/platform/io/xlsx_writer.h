@@ -21,6 +21,8 @@ public:
     // 00012 keeps its leading zeros when the user edits it.
     void write_text(int row, int col, const QString& text, bool as_text_format = false);
     void write_number(int row, int col, double value);
+    // Shows the sheet right to left: column A at the right edge, as Persian readers expect.
+    void set_right_to_left();
 
     // A column chart on a chart sheet of its own: the labels from row `label_row`, the values
     // from row `value_row`, columns `first_col` .. `last_col` of the first sheet; the series is

@@ -65,9 +65,7 @@ void widgets_style::scale_form(QWidget* form, int zoom) {
         const QRect g = w->geometry();
         w->setGeometry(int(g.x() * f), int(g.y() * f), int(g.width() * f), int(g.height() * f));
     }
-    QFont font = form->font();
-    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * f);
-    form->setFont(font);
+    // Fonts keep their designed size here; the screen opener's rules change them by kind.
     for (data_grid* g : form->findChildren<data_grid*>()) {
         g->scale_column_widths(f);
         g->verticalHeader()->setDefaultSectionSize(int(g->verticalHeader()->defaultSectionSize() * f));

@@ -28,9 +28,8 @@ public:
     // (zoom + 75) / 100: column widths of the lists of lookup combos.
     static double combo_column_factor(int zoom);
 
-    // Enlarges a screen by the zoom factor: its size, the point size of its font (children that
-    // inherit the font follow), the column widths of its data grids and of the lists of its
-    // lookup combos. Zoom 0 changes nothing. Children placed by hand (no layout) are moved and
+    // Enlarges a screen by the zoom factor: its size, the column widths of its data grids and of
+    // the lists of its lookup combos (fonts keep their size: the screen opener sets them by kind). Zoom 0 changes nothing. Children placed by hand (no layout) are moved and
     // resized as well.
     static void scale_form(QWidget* form, int zoom);
 

@@ -1,4 +1,4 @@
-#include "shell/screen_registry.h"
+#include "library/screen_registry.h"
 
 #include <QHash>
 

@@ -1,0 +1,205 @@
+#include "library/show_form_zoom.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeView>
+#include <optional>
+
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/widgets_style.h"
+
+namespace zoom_rules {
+
+namespace {
+
+int twips(int t, const QWidget* w) {
+    return widgets::widgets_style::twips_to_pixels(t, w);
+}
+
+void set_point_size(QWidget* w, double size, std::optional<bool> bold = std::nullopt) {
+    QFont f = w->font();
+    if (size > 0) f.setPointSizeF(size);
+    if (bold) f.setBold(*bold);
+    w->setFont(f);
+}
+
+void grow_point_size(QWidget* w, double by, std::optional<bool> bold = std::nullopt) {
+    QFont f = w->font();
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() + by);
+    if (bold) f.setBold(*bold);
+    w->setFont(f);
+}
+
+bool large(int zoom) {
+    return zoom == 25 || zoom == 50 || zoom == 75;
+}
+
+// Fields whose grid columns are centred.
+bool centred_field(const QString& name) {
+    static const QSet<QString> fields = {QStringLiteral("center"),  QStringLiteral("center_code"),
+                                         QStringLiteral("projeh"),  QStringLiteral("projeh_code"),
+                                         QStringLiteral("serial"),  QStringLiteral("date"),
+                                         QStringLiteral("vahead"),  QStringLiteral("unit"),
+                                         QStringLiteral("tolid"),   QStringLiteral("factor"),
+                                         QStringLiteral("dollar"),  QStringLiteral("person"),
+                                         QStringLiteral("no_dollar")};
+    return fields.contains(name.toLower());
+}
+
+void grid_rules(widgets::data_grid* g, int zoom, bool fresh) {
+    // Centred key columns; a date column at least 800 twips wide.
+    for (const QString& name : g->column_names()) {
+        if (centred_field(name)) g->set_column_alignment(name, widgets::cell_alignment::centre);
+        if (name.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) {
+            const int least = twips(800, g);
+            if (g->column(name).width < least) g->set_column_width(name, least);
+        }
+    }
+    // Fonts and the least row height.
+    const int heading = zoom == 25 ? 9 : 8;
+    QFont head = g->horizontalHeader()->font();
+    head.setPointSize(heading);
+    head.setBold(zoom == 75);
+    g->horizontalHeader()->setFont(head);
+    set_point_size(g, 8);
+    const int least_row = twips(zoom == 12 ? 330 : zoom == 25 ? 360 : 400, g);
+    const int fitting = g->fontMetrics().height() + 6;
+    QHeaderView* rows = g->verticalHeader();
+    rows->setDefaultSectionSize(std::max({rows->defaultSectionSize(), least_row, fitting}));
+    // A grid scaled for the first time: its last visible column grows.
+    if (fresh) {
+        QStringList visible;
+        for (const QString& name : g->column_names())
+            if (g->column(name).visible) visible << name;
+        if (!visible.isEmpty()) {
+            const bool single = visible.size() == 1;
+            const int grow = zoom == 12   ? 50
+                             : zoom == 25 ? (single ? 80 : 100)
+                             : zoom == 50 ? (single ? 150 : 180)
+                                          : (single ? 200 : 280);
+            const QString last = visible.last();
+            g->set_column_width(last, g->column(last).width + twips(grow, g));
+        }
+    }
+    fill_grid_width(g);
+}
+
+// The item class and group lists name their single column.
+void combo_rules(widgets::lookup_combo* c, int zoom) {
+    if (zoom == 25) set_point_size(c, 8);
+    if (zoom == 50 || zoom == 75) set_point_size(c, 9);
+    const QString name = c->objectName();
+    QString caption;
+    if (name == QLatin1String("mtabag")) caption = QStringLiteral("طبقه کالا");
+    if (name == QLatin1String("mgroup")) caption = QStringLiteral("گروه کالا");
+    if (caption.isEmpty() || c->rows().columns().isEmpty()) return;
+    std::vector<widgets::grid_column> cols;
+    for (const QString& column : c->rows().columns()) {
+        const widgets::grid_column* d = c->list().column(column);
+        widgets::grid_column copy;
+        if (d) copy = *d;
+        copy.name = column;
+        cols.push_back(copy);
+    }
+    cols.front().caption = caption;
+    cols.front().alignment = widgets::cell_alignment::centre;
+    c->set_columns(cols);
+}
+
+}  // namespace
+
+double button_height_factor(int zoom) {
+    if (large(zoom)) return (zoom + 98) / 100.0;
+    return (zoom + 100) / 100.0;
+}
+
+void fill_grid_width(widgets::data_grid* g) {
+    QStringList visible;
+    int total = 0;
+    for (const QString& name : g->column_names()) {
+        const widgets::grid_column c = g->column(name);
+        if (!c.visible) continue;
+        visible << name;
+        total += c.width;
+    }
+    if (visible.isEmpty()) return;
+    const int width = g->width();
+    const QString first = visible.first();
+    const int first_width = g->column(first).width;
+    // Record selectors: the row header, unless the grid hides it (the grid may not be shown yet).
+    if (!g->verticalHeader()->isHidden()) {
+        const int room = width - twips(600, g);
+        if (total < room) g->set_column_width(first, first_width + (room - total));
+    } else if (total < width - twips(250, g)) {
+        g->set_column_width(first, first_width + (width - twips(300, g) - total) + twips(10, g));
+    }
+}
+
+void apply(QWidget* screen, int zoom, const QSet<widgets::data_grid*>& fresh,
+           const QHash<QWidget*, int>& designed_button_heights) {
+    if (!screen || zoom == 0) return;
+    const double bh = button_height_factor(zoom);
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+                if (zoom == 50) set_point_size(b, 8);
+                if (zoom == 75) set_point_size(b, 9, qobject_cast<QCheckBox*>(b) ? std::optional<bool>(true) : std::nullopt);
+                continue;
+            }
+            // Buttons: height by the button factor, one point larger at 50 and 75.
+            const auto designed = designed_button_heights.constFind(b);
+            if (designed != designed_button_heights.constEnd()) {
+                int h = int(*designed * bh);
+                if (b->objectName() == QLatin1String("help") && zoom == 12) h += twips(25, b);
+                b->resize(b->width(), h);
+            }
+            if (zoom == 50 || zoom == 75) grow_point_size(b, 1);
+            continue;
+        }
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (zoom == 25) set_point_size(l, 9, false);
+            if (zoom == 50) grow_point_size(l, 1, false);
+            if (zoom == 75) grow_point_size(l, 1, true);
+            continue;
+        }
+        if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            if (zoom == 50) set_point_size(t->tabBar(), 8);
+            if (zoom == 75) set_point_size(t->tabBar(), 9);
+            t->setCurrentIndex(0);
+            continue;
+        }
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            grid_rules(g, zoom, fresh.contains(g));
+            continue;
+        }
+        if (auto* c = qobject_cast<widgets::lookup_combo*>(w)) {
+            combo_rules(c, zoom);
+            continue;
+        }
+        if (qobject_cast<QTreeView*>(w)) {
+            if (zoom == 75) grow_point_size(w, 1);
+            continue;
+        }
+        // Text boxes, masked edits and frames: one point larger at 50 and 75.
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QGroupBox*>(w)) {
+            // The line edit inside a combo box follows its combo.
+            if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            if (zoom == 50 || zoom == 75) grow_point_size(w, 1);
+        }
+    }
+}
+
+}  // namespace zoom_rules

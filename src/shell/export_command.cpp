@@ -1,0 +1,173 @@
+#include "shell/export_command.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+#include <stdexcept>
+
+#include "library/session_state.h"
+#include "shell/grid_access.h"
+#include "shell/grid_export.h"
+#include "shell/grid_tools.h"
+#include "shell/main_window_host.h"
+#include "shell/shell_prompts.h"
+#include "shell/shell_state.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool is_report_window(const QString& name) {
+    return name.right(3).toUpper() == u"REP"_s;
+}
+
+bool is_grid_entry(const QString& entry) {
+    return entry == u"Excel"_s || entry == u"XML"_s;
+}
+
+const QString& notice_no_grid() {
+    static const QString t = u" براي تهيه خروجي ابتدا روي جدول اطلاعات مورد نظر کليک نماييد "_s;
+    return t;
+}
+
+const QString& notice_no_report() {
+    static const QString t = u" اين خروجي فقط براي گزارش چاپي باز شده امکان پذير است "_s;
+    return t;
+}
+
+}  // namespace
+
+const std::vector<export_entry_caption>& export_entries() {
+    static const std::vector<export_entry_caption> entries = {
+        {u"Excel"_s, u"فايل اکسل"_s},
+        {u"HTML"_s, u"صفحه وب"_s},
+        {u"Text"_s, u"فايل متني"_s},
+        {u"TIFF"_s, u"فايل تصويري"_s},
+        {u"XML"_s, u"فايل تبادل اطلاعات"_s},
+        {u"Save Report"_s, u"ذخيره گزارش"_s},
+        {u"Load Report"_s, u"گزارشهاي ذخيره شده"_s},
+        {u"Send To Auto"_s, u"ارسال به اتوماسيون اداري"_s},
+    };
+    return entries;
+}
+
+QString path_for_sentence(const QString& path) {
+    // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
+    return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069);
+}
+
+void export_command::run(const QString& entry) {
+    if (!host_.toolbar_allowed(u"report_export"_s)) return;
+    shell_state& shell = shell_session();
+    if (entry == u"Load Report"_s) {
+        host_.open_child(u"load_report"_s);
+        return;
+    }
+    QWidget* screen = host_.active_screen();
+    if (!screen) return;
+    const QString export_folder = current_session().export_folder.trimmed();
+    if (export_folder.isEmpty()) {
+        host_.prompts().notice(
+            u" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "_s);
+        return;
+    }
+    // An entry that has nothing to act on says so before asking anything.
+    const bool report_window = is_report_window(screen->objectName());
+    if (is_grid_entry(entry) && (report_window || !host_.active_grid())) {
+        host_.prompts().notice(notice_no_grid());
+        return;
+    }
+    if (!is_grid_entry(entry) && !report_window) {
+        host_.prompts().notice(notice_no_report());
+        return;
+    }
+    if (!host_.prompts().confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
+    QString destination;
+    if (entry != u"Save Report"_s && entry != u"Send To Auto"_s) {
+        const QString picked =
+            host_.prompts().pick_folder(shell.last_browse_folder, u"لطفا محل را مشخص نماييد"_s).trimmed();
+        if (picked.isEmpty()) return;
+        shell.last_browse_folder = picked;
+        destination = QDir(picked).absolutePath() + u"/"_s;
+    }
+    QApplication::restoreOverrideCursor();
+
+    if (entry == u"Excel"_s) return excel(screen, destination, export_folder);
+    if (entry == u"XML"_s) return xml(screen, destination, export_folder);
+    // The printed-report exports (HTML, text, TIFF, saved reports, sending to the office
+    // automation) act on a report's preview window.
+    if (host_.export_report(entry, screen, destination)) return;
+    host_.prompts().notice(u" اين خروجي هنوز آماده نشده است "_s);
+}
+
+void export_command::excel(QWidget* screen, const QString& destination, const QString& export_folder) {
+    grid_access* g = host_.active_grid();
+    if (!g) return;
+    const QString name = screen->objectName();
+    // The number behind the name is drawn again while a file of that name exists, in the
+    // destination or in the shared export folder: no file of the user is replaced.
+    QString base = grid_export::workbook_base_name(name);
+    for (int tries = 0; tries < 50 && (QFile::exists(destination + base + u".xlsx"_s) ||
+                                       QFile::exists(QDir(export_folder).filePath(base + u".xlsx"_s)));
+         ++tries)
+        base = grid_export::workbook_base_name(name);
+    const QString working = QDir(export_folder).filePath(base + u".xlsx"_s);
+    const QString target = destination + base + u".xlsx"_s;
+    if (QFile::exists(working) || QFile::exists(target)) {
+        host_.prompts().message(grid_tools::msg_sum_problem());
+        return;
+    }
+    bool made = false;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QString error;
+        const bool written = grid_export::write_workbook(*g, working, &error);
+        QApplication::restoreOverrideCursor();
+        made = true;
+        if (!written) throw std::runtime_error(error.toStdString());
+        if (!QFile::copy(working, target)) throw std::runtime_error("copy");
+        QFile::remove(working);
+        if (host_.prompts().confirm(
+                u" فايل "_s + path_for_sentence(target) + u" ايجاد گرديد "_s + u"\r\r"_s +
+                u" آيا مايليد فايل ايجاد شده در محيط اکسل باز گردد در صورت تمايل کليد تاييد را کليک نماييد "_s))
+            host_.open_file(target);
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        host_.prompts().message(grid_tools::msg_sum_problem());
+    }
+    if (made && QFile::exists(working)) QFile::remove(working);
+}
+
+void export_command::xml(QWidget* screen, const QString& destination, const QString& export_folder) {
+    if (!screen->focusWidget()) return;
+    const QString name = screen->objectName();
+    const QString working = QDir(export_folder).filePath(name + u".xml"_s);
+    if (QFile::exists(working)) {
+        host_.prompts().notice(u" خطا : فايل "_s + path_for_sentence(export_folder + u"/"_s + name + u".XML"_s) +
+                               u" "_s + u" وجود دارد "_s);
+        return;
+    }
+    grid_access* g = host_.active_grid();
+    if (!g || g->data_mode() != 0) return;
+    QString error;
+    if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty())
+        host_.prompts().message(grid_tools::msg_problem());
+    if (!QFile::exists(working)) return;
+    const QString target = destination + name + u".xml"_s;
+    // A file of the user is replaced only when the user says so.
+    if (QFile::exists(target) &&
+        !host_.prompts().confirm(u" فايل "_s + path_for_sentence(target) + u" وجود دارد . آيا جايگزين گردد ..... ادامه "_s)) {
+        QFile::remove(working);
+        return;
+    }
+    if (QFile::exists(target)) QFile::remove(target);
+    if (QFile::copy(working, target)) {
+        QFile::remove(working);
+        host_.prompts().notice(u" فايل "_s + path_for_sentence(destination + name + u".XML"_s) + u" "_s +
+                               u" ايجاد گرديد "_s);
+    } else {
+        QFile::remove(working);
+        host_.prompts().notice(grid_tools::msg_sum_problem());
+    }
+}
