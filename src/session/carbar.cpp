@@ -118,6 +118,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     mzarib_resize->setObjectName(QStringLiteral("mzarib_resize"));
     mzarib_resize->addItems(
         {QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
+    // Until a user is shown the box stands on the column's default, so the first user of a new
+    // company is saved with the usual zoom and not with 0.
+    mzarib_resize->setCurrentIndex(mzarib_resize->findText(QStringLiteral("25")));
     mcomputer_name = line("mcomputer_name");
     mactive = new QCheckBox(QStringLiteral("غير فعال"), this);
     mactive->setObjectName(QStringLiteral("mactive"));

@@ -212,6 +212,9 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 442);
+    // The first user of a company, with no user shown before, takes the default zoom factor.
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT MIN("zarib_resize") FROM "carbar" WHERE "serial" = 1)")).toInt(),
+              25);
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "serial" = 1)")).toInt(),
               577);
     // Shown again, every mark comes back from the stored rows.
