@@ -136,6 +136,10 @@ void keep_in_area(QMdiSubWindow* sub) {
     // The area places a new child by the size it had when added; a child enlarged afterwards
     // grows past the right edge in right-to-left mode, so its place is checked once it has its size.
     const QRect view = area->viewport()->rect();
+    // A child larger than the area (a large screen at a high zoom factor, or a small main
+    // window) is shrunk to the area; its pages scroll, so nothing is out of reach.
+    const QSize fitted = sub->size().boundedTo(view.size());
+    if (fitted != sub->size()) sub->resize(fitted);
     QRect g = sub->geometry();
     const bool rtl = area->layoutDirection() == Qt::RightToLeft;
     if (g.right() > view.right()) g.moveRight(view.right());

@@ -96,11 +96,13 @@ TEST_F(show_form_test, child_windows_open_inside_a_right_to_left_area) {
         ASSERT_NE(sub, nullptr);
         EXPECT_TRUE(view.contains(sub->geometry())) << size.width();
     }
-    // A child wider than the area keeps its right edge, where reading starts.
+    // A child wider or taller than the area keeps its right edge, where reading starts, and is
+    // shrunk to the area instead of reaching past its left or bottom edge.
     QWidget* wide = make_screen(QStringLiteral("wide"));
-    wide->resize(1500, 200);
+    wide->resize(1500, 900);
     show_form(wide);
     EXPECT_EQ(wide->parentWidget()->geometry().right(), view.right());
+    EXPECT_TRUE(view.contains(wide->parentWidget()->geometry())) << wide->parentWidget()->geometry().x();
 }
 
 TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once) {
