@@ -24,7 +24,7 @@ void apply(QWidget* screen, int zoom, const QSet<widgets::data_grid*>& fresh,
            const QHash<QWidget*, int>& designed_button_heights);
 
 // Widens the first visible column so that the visible columns fill the grid's width (less the
-// room the Part keeps for record selectors or none).
+// room kept for the record selectors, when the grid shows them).
 void fill_grid_width(widgets::data_grid* grid);
 
 }  // namespace zoom_rules

@@ -22,14 +22,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void grid_commands::search() {
+std::optional<std::pair<grid_access*, int>> grid_commands::grid_and_column() {
     grid_access* g = host_.active_grid();
-    if (!g) return;
+    if (!g) return std::nullopt;
     const auto col = grid_tools::chosen_column(*g);
     if (!col) {
         host_.prompts().message(grid_tools::msg_choose_column());
-        return;
+        return std::nullopt;
     }
+    return std::make_pair(g, *col);
+}
+
+void grid_commands::search() {
+    const auto chosen = grid_and_column();
+    if (!chosen) return;
+    const auto [g, col] = *chosen;
     if (g->data_mode() != 0 && g->data_mode() != 2) return;
     search_answers& answers = shell_session().search;
     while (true) {
@@ -37,54 +44,42 @@ void grid_commands::search() {
         answers.text = grid_tools::prepare_text(answers.text);
         if (!ok) break;
         if (answers.text.trimmed().isEmpty()) continue;
-        if (grid_tools::search(*g, *col, answers) == grid_tools::outcome::failed)
+        if (grid_tools::search(*g, col, answers) == grid_tools::outcome::failed)
             host_.prompts().message(grid_tools::msg_bad_text());
     }
 }
 
 void grid_commands::filter() {
     if (!host_.toolbar_allowed(u"filter"_s)) return;
-    grid_access* g = host_.active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        host_.prompts().message(grid_tools::msg_choose_column());
-        return;
-    }
+    const auto chosen = grid_and_column();
+    if (!chosen) return;
+    const auto [g, col] = *chosen;
     if (g->data_mode() != 0) return;
     search_answers& answers = shell_session().search;
     while (true) {
         const bool ok = host_.prompts().ask_search(answers, true);
         answers.text = grid_tools::prepare_text(answers.text);
         if (!ok) break;
-        if (grid_tools::filter(*g, *col, answers) == grid_tools::outcome::failed)
+        if (grid_tools::filter(*g, col, answers) == grid_tools::outcome::failed)
             host_.prompts().message(grid_tools::msg_bad_text());
     }
 }
 
 void grid_commands::sort(bool ascending) {
-    grid_access* g = host_.active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        host_.prompts().message(grid_tools::msg_choose_column());
-        return;
-    }
-    if (grid_tools::sort(*g, *col, ascending) == grid_tools::outcome::failed)
+    const auto chosen = grid_and_column();
+    if (!chosen) return;
+    const auto [g, col] = *chosen;
+    if (grid_tools::sort(*g, col, ascending) == grid_tools::outcome::failed)
         host_.prompts().message(grid_tools::msg_problem());
 }
 
 void grid_commands::sum() {
-    grid_access* g = host_.active_grid();
-    if (!g) return;
-    const auto col = grid_tools::chosen_column(*g);
-    if (!col) {
-        host_.prompts().message(grid_tools::msg_choose_column());
-        return;
-    }
+    const auto chosen = grid_and_column();
+    if (!chosen) return;
+    const auto [g, col] = *chosen;
     if (g->data_mode() != 0) return;
     bool failed = false;
-    const core::exact_total total = grid_tools::column_sum(*g, *col, &failed);
+    const core::exact_total total = grid_tools::column_sum(*g, col, &failed);
     if (failed) host_.prompts().message(grid_tools::msg_sum_problem());
     const QString shown = grid_tools::format_sum(total);
     host_.prompts().show_sum(shown);

@@ -127,10 +127,10 @@ private:
     }
     static QString message_text(QWidget* m) {
         if (auto* b = qobject_cast<QMessageBox*>(m)) return b->text();
-        QStringList parts;
+        QStringList label_texts;
         for (QLabel* l : m->findChildren<QLabel*>())
-            if (l->isVisible() && !l->text().trimmed().isEmpty()) parts << l->text();
-        return parts.join(QLatin1Char(' '));
+            if (l->isVisible() && !l->text().trimmed().isEmpty()) label_texts << l->text();
+        return label_texts.join(QLatin1Char(' '));
     }
     static QString one_line(const QString& t) {
         QString s = t;
