@@ -43,7 +43,8 @@ build() {
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
     echo "$options" > "$dir/.zavlin-options"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  # ZAVLIN_JOBS limits the build when several builds share the machine.
+  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}"
 }
 
 # Starts a private PostgreSQL 15 cluster on a free loopback port as an unprivileged user and
