@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -92,15 +93,23 @@ void add(std::vector<finding>& out, const QString& check, const QString& detail)
     out.push_back({check, detail});
 }
 
-// Latin words that are the system's own stored values and are shown as stored: the warehouse's
-// issue-costing methods keep their captions as their stored text.
-bool stored_latin_word(const QString& text) {
-    static const QStringList words = {QStringLiteral("FIFO"), QStringLiteral("LIFO")};
-    return words.contains(text.trimmed());
+// Latin texts that are the system's own and are shown as they are: the warehouse's issue-costing
+// methods keep their captions as their stored text; a few captions the system itself gives in
+// Latin letters (the web-shop choice, the audit grid's serial column, the default folders and
+// the remote-support download of the information screen); and paths of files and folders.
+bool system_latin_text(const QString& text) {
+    static const QStringList words = {
+        QStringLiteral("FIFO"),          QStringLiteral("LIFO"),         QStringLiteral("Web Service"),
+        QStringLiteral("serial"),        QStringLiteral("Layout Report"), QStringLiteral("Layout Print"),
+        QStringLiteral("Backup Place"),  QStringLiteral("Export Place"),
+        QStringLiteral("Download 'Any Desk' Softtware")};
+    const QString t = text.trimmed();
+    const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
+    return path || words.contains(t);
 }
 
 void check_caption(std::vector<finding>& out, const QWidget* w, const QString& what, const QString& text) {
-    if (is_latin_caption(text) && !stored_latin_word(text))
+    if (is_latin_caption(text) && !system_latin_text(text))
         add(out, QStringLiteral("caption-latin"),
             QStringLiteral("%1 %2 \"%3\"").arg(control_name(w), what, short_text(text)));
 }
@@ -273,6 +282,16 @@ QString control_name(const QWidget* w) {
     return name;
 }
 
+std::vector<finding> check_fills(QWidget* frame, QWidget* content) {
+    std::vector<finding> out;
+    const QRect inside = frame->contentsRect();
+    const QRect taken(content->mapTo(frame, QPoint(0, 0)), content->size());
+    if (taken.width() * 5 < inside.width() * 4 || taken.height() * 5 < inside.height() * 4)
+        add(out, QStringLiteral("not-filled"),
+            QStringLiteral("maximised window %1, its screen %2").arg(size_text(inside), size_text(taken)));
+    return out;
+}
+
 std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect& work_area) {
     std::vector<finding> out;
     const QRect on_screen(frame->mapToGlobal(QPoint(0, 0)), frame->size());
@@ -311,7 +330,9 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
         const QWidget* child = w;
         bool scrolled = false;  // inside a scroll area: what its viewport hides is reached by scrolling
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-            if (is_scroll_viewport(p)) scrolled = true;
+            // What a scroll area's viewport hides is reached by scrolling, what a splitter hides by
+            // moving the splitter.
+            if (is_scroll_viewport(p) || qobject_cast<const QSplitter*>(p)) scrolled = true;
             const QRect pr = p == content ? content->rect() : rect_in(p, content);
             if (!scrolled && cut_by.isEmpty() && !pr.contains(rect_in(child, content)) &&
                 !rect_in(child, content).isEmpty())

@@ -22,6 +22,11 @@ struct finding {
 // widget whose controls are checked.
 std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect& work_area);
 
+// A maximised child window whose screen keeps a small size in a corner instead of filling its
+// window: the finding "not-filled" when the screen takes less than four fifths of the window's
+// width or height.
+std::vector<finding> check_fills(QWidget* frame, QWidget* content);
+
 // The caption checks alone (a text that has letters and none of them Persian or Arabic).
 bool is_latin_caption(const QString& text);
 

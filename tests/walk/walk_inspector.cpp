@@ -6,7 +6,10 @@
 // The first run (company, user, login), then every item of the main window's menus and every
 // leaf of the base-data launcher trees is opened one after another; each screen that opens is
 // photographed (the whole X screen, as a person sees it), checked (screen_checks.h), every tab
-// of it visited and checked, and closed. Last the exit item ends the program.
+// of it visited and checked, a child screen also maximised and checked again, every button of
+// the screen that opens something pressed (what it opens visited and closed), and the screen
+// closed. Then the zoom factor is changed to each other step through the system-information
+// screen and every menu item opened and checked again. Last the exit item ends the program.
 //
 // Output in ZAVLIN_WALK_OUT: NNN-<screen>.png, findings.txt (screen, check and detail per line,
 // tab-separated), report.md (per screen what failed, with its screenshot) and walk.done once the
@@ -33,6 +36,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -190,7 +194,8 @@ private:
 
     // --- what is recorded
     screen_record& record(const QString& screen, const QString& via) {
-        records.push_back({int(records.size()) + 1, screen, via, QString(), {}, {}});
+        records.push_back({int(records.size()) + 1, screen, pass_.isEmpty() ? via : pass_ + QStringLiteral(", ") + via,
+                           QString(), {}, {}});
         return records.back();
     }
     QString shoot(const screen_record& r, const QString& suffix = QString()) {
@@ -202,6 +207,7 @@ private:
     void inspect(screen_record& r, QWidget* frame, QWidget* content, const QRect& area, const QString& where = QString()) {
         for (finding f : check_screen(frame, content, area)) {
             if (!where.isEmpty()) f.detail = where + QStringLiteral(": ") + f.detail;
+            if (!pass_.isEmpty()) f.detail = pass_ + QStringLiteral(": ") + f.detail;
             bool seen = false;
             for (const finding& g : r.findings) seen = seen || (g.check == f.check && g.detail == f.detail);
             if (!seen) r.findings.push_back(f);
@@ -228,12 +234,21 @@ private:
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     task close_screen(QWidget* frame, QWidget* content, QString name);
     task open_and_visit(std::function<void()> action, QString via, QString origin);
+    task visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area);
+    task press_buttons(QWidget* content, QString name);
+    task set_zoom(int zoom);
     task walk_launcher(QWidget* launcher, QString name);
     task first_run();
 
     QString out_;
     QPointer<QMainWindow> main_;
     std::set<QString> visited_launchers_;
+    // The buttons inside the screens are pressed in the first pass only, and not inside what a
+    // pressed button opened.
+    bool pressing_ = true;
+    int depth_ = 0;
+    // The pass of the walk ("zoom 50"), put before every finding's detail.
+    QString pass_;
 };
 
 task walker::ready_to_draw(QWidget* w) {
@@ -471,10 +486,20 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
     };
     bool opened = false;
     for (;;) {
-        WALK_AWAIT_OK(ok, until([&] { return *returned || new_dialog() || find_message(); }, open_ms));
+        WALK_AWAIT_OK(ok, until([&] { return *returned || new_dialog() || find_message() || QApplication::activePopupWidget(); }, open_ms));
         if (!ok) {
             fault(origin, QStringLiteral("stuck"), via + QStringLiteral(" does not come back"));
             throw std::runtime_error("action does not return");
+        }
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            // A menu that a button drops down is closed again; its entries are not walked.
+            record(origin, via).notes << QStringLiteral("dropped down a menu");
+            QPointer<QWidget> pp(popup);
+            post([pp] {
+                if (pp) pp->close();
+            });
+            WALK_AWAIT(until([pp] { return !pp || !pp->isVisible(); }, close_ms));
+            continue;
         }
         if (find_message() && !new_dialog()) {
             WALK_AWAIT(answer_messages(via, true));
@@ -483,29 +508,162 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
         if (QWidget* d = new_dialog()) {
             opened = true;
             const QString name = d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+            // A pressed button may end the dialog: it is held by a guarded pointer from here on.
+            QPointer<QWidget> dp(d);
             WALK_AWAIT(visit(d, d, name, via, screen_area(d)));
-            if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
-                WALK_AWAIT(walk_launcher(d, name));
+            if (dp && visited_launchers_.count(name) == 0 && is_launcher(name)) {
+                WALK_AWAIT(walk_launcher(dp, name));
             }
-            WALK_AWAIT(close_screen(d, d, name));
+            if (dp) {
+                WALK_AWAIT(press_buttons(dp, name));
+            }
+            if (dp) {
+                WALK_AWAIT(close_screen(dp, dp, name));
+            }
             continue;
         }
         break;  // the action came back and nothing is left open by it
     }
+    std::vector<QPointer<QMdiSubWindow>> opened_subs;
     if (mdi)
-        for (QMdiSubWindow* s : mdi->subWindowList()) {
-            if (before_subs.count(s) || !s->isVisible() || !s->widget()) continue;
-            opened = true;
-            QWidget* w = s->widget();
-            const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-            WALK_AWAIT(visit(s, w, name, via, mdi_area_rect(mdi)));
-            if (visited_launchers_.count(name) == 0 && is_launcher(name)) {
-                WALK_AWAIT(walk_launcher(w, name));
-            }
-            WALK_AWAIT(close_screen(s, w, name));
-            WALK_AWAIT(answer_messages(name, true));
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (!before_subs.count(s)) opened_subs.push_back(s);
+    for (const QPointer<QMdiSubWindow>& s : opened_subs) {
+        if (!s || !s->isVisible() || !s->widget()) continue;
+        opened = true;
+        QPointer<QWidget> w = s->widget();
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        WALK_AWAIT(visit(s, w, name, via, mdi_area_rect(mdi)));
+        if (s && w && visited_launchers_.count(name) == 0 && is_launcher(name)) {
+            WALK_AWAIT(walk_launcher(w, name));
         }
+        if (s && w) {
+            WALK_AWAIT(visit_maximised(s, w, name, via, mdi_area_rect(mdi)));
+        }
+        if (s && w) {
+            WALK_AWAIT(press_buttons(w, name));
+        }
+        if (s && w) {
+            WALK_AWAIT(close_screen(s, w, name));
+        }
+        WALK_AWAIT(answer_messages(name, true));
+    }
     if (!opened) record(origin, via).notes << QStringLiteral("opened no screen");
+}
+
+// A child screen maximised as a clerk maximises it: it must fill its window, lie inside the
+// work area and keep its controls readable, on every tab; then it goes back to its size.
+task walker::visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area) {
+    if (content->inherits("screen_not_ready")) co_return;
+    QPointer<QMdiSubWindow> sp(sub);
+    QPointer<QWidget> cp(content);
+    post([sp] {
+        if (sp) sp->showMaximized();
+    });
+    WALK_AWAIT(until([sp] { return !sp || sp->isMaximized() || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(name, false));
+    if (!sp || !cp) co_return;
+    WALK_AWAIT(ready_to_draw(sp));
+    if (!sp || !cp) co_return;
+    screen_record& r = record(name, via + QStringLiteral(" (maximised)"));
+    r.shot = shoot(r, QStringLiteral("-max"));
+    inspect(r, sp, cp, area, QStringLiteral("maximised"));
+    for (finding f : check_fills(sp, cp)) {
+        if (!pass_.isEmpty()) f.detail = pass_ + QStringLiteral(": ") + f.detail;
+        r.findings.push_back(f);
+    }
+    WALK_AWAIT(visit_tabs(r, sp, cp, area));
+    if (!sp) co_return;
+    post([sp] {
+        if (sp) sp->showNormal();
+    });
+    WALK_AWAIT(until([sp] { return !sp || !sp->isMaximized(); }, close_ms));
+}
+
+// Every button of a screen that a clerk may press without changing or leaving the record: each
+// one pressed in turn (its tab brought forward first), and whatever it opens visited and closed,
+// so that a crash or a broken opener inside a screen is found.
+task walker::press_buttons(QWidget* content, QString name) {
+    if (!pressing_ || depth_ > 0 || is_launcher(name) || content->inherits("screen_not_ready")) co_return;
+    // Buttons that save, delete, step through records, start a new one or close the screen.
+    static const QSet<QString> kept = {
+        QStringLiteral("m_update"), QStringLiteral("m_delete"), QStringLiteral("m_cancel"), QStringLiteral("m_undo"),
+        QStringLiteral("m_exit"),   QStringLiteral("m_append"), QStringLiteral("m_first"),  QStringLiteral("m_pre"),
+        QStringLiteral("m_next"),   QStringLiteral("m_last"),   QStringLiteral("exit"),     QStringLiteral("ok"),
+        QStringLiteral("ansaraf"),  QStringLiteral("anseraf"),  QStringLiteral("cancel"),   QStringLiteral("m_end")};
+    QPointer<QWidget> cp(content);
+    std::vector<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : content->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) continue;
+        const QString n = b->objectName();
+        if (n.isEmpty() || n.startsWith(QLatin1String("qt_")) || kept.contains(n) || b->isCheckable()) continue;
+        if (auto* p = qobject_cast<QPushButton*>(b); p && p->menu()) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->menu()) continue;
+        buttons.push_back(b);
+    }
+    ++depth_;
+    for (const QPointer<QAbstractButton>& b : buttons) {
+        if (!cp || !cp->isVisible()) break;
+        if (!b || !b->isEnabled()) continue;
+        if (!b->isVisible()) {
+            // A button on another tab: that tab is brought forward, as a clerk clicks it first.
+            QPointer<QAbstractButton> bp(b);
+            post([bp] {
+                if (!bp) return;
+                for (QWidget* p = bp; p && p->parentWidget(); p = p->parentWidget())
+                    if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                        if (tabs->indexOf(p) >= 0) tabs->setCurrentWidget(p);
+            });
+            int rounds = 0;
+            WALK_AWAIT(until([bp, &rounds] { return !bp || bp->isVisible() || find_message() || ++rounds > 5; }, open_ms));
+            WALK_AWAIT(answer_messages(name, true));
+            if (!bp || !bp->isVisible() || !bp->isEnabled()) continue;
+        }
+        QPointer<QAbstractButton> bp(b);
+        // The program's output then shows what was pressed last when the program fails.
+        std::fprintf(stderr, "walk: pressing %s › %s\n", qPrintable(name), qPrintable(control_name(b)));
+        WALK_AWAIT(open_and_visit(
+            [bp] {
+                if (bp) bp->click();
+            },
+            name + QStringLiteral(" › ") + control_name(b), name));
+        WALK_AWAIT(answer_messages(name, true));
+    }
+    --depth_;
+}
+
+// Changes the user's zoom factor as a clerk does: a click on the fiscal-year box opens the
+// system-information screen, where the factor is chosen; closing the screen stores it.
+task walker::set_zoom(int zoom) {
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    QLineEdit* year = main_ ? main_->findChild<QLineEdit*>(QStringLiteral("active_year")) : nullptr;
+    if (!mdi || !year) {
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("no fiscal-year box to reach the zoom factor"));
+        throw std::runtime_error("no fiscal-year box");
+    }
+    auto information = [mdi]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == QLatin1String("information")) return s;
+        return nullptr;
+    };
+    click_at(year, year->rect().center());
+    WALK_AWAIT_OK(opened, until([information] { return information() || find_message(); }, open_ms));
+    WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), false));
+    QMdiSubWindow* sub = information();
+    if (!opened || !sub) {
+        fault(QStringLiteral("main_zavlin"), QStringLiteral("stuck"), QStringLiteral("the fiscal-year box does not open the information screen"));
+        throw std::runtime_error("no information screen");
+    }
+    QPointer<QWidget> w = sub->widget();
+    WALK_AWAIT(visit(sub, w, QStringLiteral("information"), QStringLiteral("fiscal-year box"), mdi_area_rect(mdi)));
+    auto* factor = w ? child<QComboBox>(w, QStringLiteral("mzarib_resize")) : nullptr;
+    if (!factor || factor->findText(QString::number(zoom)) < 0) {
+        fault(QStringLiteral("information"), QStringLiteral("stuck"), QStringLiteral("no zoom factor %1 to choose").arg(zoom));
+        throw std::runtime_error("no zoom factor");
+    }
+    choose(factor, QString::number(zoom));
+    WALK_AWAIT(close_screen(sub, w, QStringLiteral("information")));
+    WALK_AWAIT(answer_messages(QStringLiteral("information"), true));
 }
 
 // Every leaf of a base-data launcher's tree, clicked as a person clicks it.
@@ -645,6 +803,27 @@ task walker::run() {
             via, QStringLiteral("main_zavlin")));
         WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
+
+    // Every menu item again at each other zoom step, maximised too; buttons are not pressed again.
+    pressing_ = false;
+    for (const int zoom : {12, 50, 75}) {
+        pass_.clear();
+        WALK_AWAIT(set_zoom(zoom));
+        pass_ = QStringLiteral("zoom %1").arg(zoom);
+        visited_launchers_.clear();
+        for (const QPointer<QAction>& a : items) {
+            if (!a || !a->isVisible() || !a->isEnabled()) continue;
+            const QString via = QStringLiteral("menu ") + (a->objectName().isEmpty() ? a->text() : a->objectName());
+            QPointer<QAction> ap(a);
+            WALK_AWAIT(open_and_visit(
+                [ap] {
+                    if (ap) ap->trigger();
+                },
+                via, QStringLiteral("main_zavlin")));
+            WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
+        }
+    }
+    pass_.clear();
 
     // The exit item: confirmation, then the program ends.
     finish_report();

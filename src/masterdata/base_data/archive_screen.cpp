@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -125,6 +126,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     ff->addRow(QStringLiteral("ملاحظات"), attach1_);
     auto* calc = new_button(find, "m_calc", QStringLiteral("محاسبه"));
     auto* undo = new_button(find, "m_undo", QString());
+    // A picture-only button: the clearing picture, and its word as the tip.
+    undo->setIcon(undo->style()->standardIcon(QStyle::SP_DialogResetButton));
+    undo->setToolTip(QStringLiteral("پاك كن"));
     ff->addRow(calc, undo);
     tabs_->addTab(find, QStringLiteral(" جستجو "));
     connect(copy_serial, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
@@ -165,7 +169,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     connect(next, &QPushButton::clicked, this, [this] { next_picture(); });
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString(), QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
+            this, QString(), QString(), QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)"));
         if (path.isEmpty()) return;
         QImageReader reader(path);
         const QImage image = reader.read();

@@ -31,6 +31,12 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
         new QLabel(QStringLiteral("توجه داشته باشيد\nقبل از انجام تغييرات كليه اسناد مربوطه را غير قطعي نماييد"), this);
     mess->setObjectName(QStringLiteral("label_mess"));
     mess->setStyleSheet(QStringLiteral("background: rgb(255,224,192)"));
+    // Both notes keep room for two lines in the larger font the zoom factor gives labels.
+    for (QLabel* l : {warn, mess}) {
+        QFont larger = l->font();
+        larger.setPointSizeF(larger.pointSizeF() + 2);
+        l->setMinimumHeight(2 * QFontMetrics(larger).lineSpacing() + 4);
+    }
     file_list_ = new QComboBox(this);
     file_list_->setObjectName(QStringLiteral("file_list"));
     file_list_->setEditable(true);

@@ -56,7 +56,7 @@ QWidget* person_screen::build_signatures() {
     const auto read_image = [this]() -> QByteArray {
         const QString path =
             QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+                                         QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
         if (path.isEmpty()) return {};
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -116,7 +116,7 @@ QWidget* person_screen::build_picture_tab() {
     connect(find, &QPushButton::clicked, this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
+                                         QStringLiteral("تصاوير (*.bmp *.jpg *.jpeg *.png *.tif *.tiff *.gif)"));
         if (path.isEmpty()) return;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return;
@@ -229,7 +229,7 @@ QWidget* person_screen::build_attachments() {
     connect(seek, &QPushButton::clicked, this, [this] {
         const QString path =
             QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("All files (*.*)"));
+                                         QStringLiteral("همه فايلها (*.*)"));
         if (path.isEmpty() || attachments_grid_->current_row() < 0) return;
         attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
         session().last_file_folder = QFileInfo(path).absolutePath();
