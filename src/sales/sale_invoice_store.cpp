@@ -2,6 +2,7 @@
 
 #include "library/session_state.h"
 #include "documents/document_numbering.h"
+#include "documents/document_writers.h"
 #include "platform/db/connection.h"
 
 namespace sales {
@@ -46,16 +47,15 @@ const documents::document_kind& sale_invoice_document_kind() {
     return k;
 }
 
-sale_invoice_context sale_invoice_context::from(const session_state& s, documents::voucher_writer* vouchers,
-                                                documents::stock_slip_writer* slips) {
+sale_invoice_context sale_invoice_context::from(const session_state& s) {
     sale_invoice_context c;
     c.conn = s.conn;
     c.company = s.company;
     c.user_serial = s.user_serial;
     c.user_name = s.user_name;
     c.no_linked_changes = s.has_right(n("MENU_SALE_ADAM_UPDATEABLE"));
-    c.vouchers = vouchers;
-    c.slips = slips;
+    c.vouchers = documents::installed_document_writers().voucher;
+    c.slips = documents::installed_document_writers().slip;
     return c;
 }
 

@@ -7,7 +7,7 @@
 //
 // How the screen uses it:
 //
-//   sales::sale_invoice_store store(sales::sale_invoice_context::from(current_session(), vouchers, slips));
+//   sales::sale_invoice_store store(sales::sale_invoice_context::from(current_session()));
 //   auto loaded = store.load(serial);             // nullopt: nothing to show (empty the screen)
 //   ...
 //   sales::save_request r{invoice, new_invoice_mode, loaded_identity, loaded_factor, loaded_taxid};
@@ -62,8 +62,9 @@ struct sale_invoice_context {
     documents::voucher_writer* vouchers = nullptr;
     documents::stock_slip_writer* slips = nullptr;
 
-    static sale_invoice_context from(const session_state& s, documents::voucher_writer* vouchers,
-                                     documents::stock_slip_writer* slips);
+    // The session's connection, company, user and rights, and the writers the program installed
+    // (documents/document_writers.h).
+    static sale_invoice_context from(const session_state& s);
 };
 
 // One referral of the invoice in the office automation (the grid `SSDBGrid_auto`).
