@@ -133,7 +133,7 @@ TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
     v->addWidget(tip);
     v->addWidget(new QPushButton);  // neither text nor picture
     auto* grid = new QTableWidget(1, 1);
-    grid->setHorizontalHeaderLabels({QStringLiteral("serial")});
+    grid->setHorizontalHeaderLabels({QStringLiteral("number")});
     v->addWidget(grid);
     // A list of the program's own words (not editable) is checked entry by entry; the stored
     // method names FIFO and LIFO stay as they are stored.
@@ -147,6 +147,9 @@ TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
     // Mixed texts and plain numbers are not Latin captions.
     v->addWidget(new QLabel(QStringLiteral("فايل Excel")));
     v->addWidget(new QLabel(QStringLiteral("1405")));
+    // Captions the system itself gives in Latin letters, and paths, are shown as they are.
+    v->addWidget(new QLabel(QStringLiteral("Web Service")));
+    v->addWidget(new QLabel(QStringLiteral("/home/data/backup")));
     d.adjustSize();
     d.move(10, 10);
     const auto out = checked(d);
