@@ -28,3 +28,29 @@ bool account_exists(db::connection& c, int company, int level, const QString& nu
     if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return false;
     return !account_row(c, company, level, number).empty();
 }
+
+QString account_name(db::connection& c, int company, int level, const QString& number) {
+    if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return {};
+    const db::dialect& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                            .arg(d.quote(QStringLiteral("name")), d.quote(QStringLiteral("hasab_hasab")),
+                                 d.quote(QStringLiteral("company")), d.quote(QStringLiteral("level_hasab")),
+                                 d.quote(QStringLiteral("number"))),
+                        1),
+                {company, level, number.trimmed()})
+        .toString()
+        .trimmed();
+}
+
+int general_code_width(db::connection& c, int company) {
+    if (!c.table_exists(QStringLiteral("hasab_setup"))) return 0;
+    const db::dialect& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(d.quote(QStringLiteral("col_width")), d.quote(QStringLiteral("hasab_setup")),
+                                 d.quote(QStringLiteral("company"))),
+                        1),
+                {company})
+        .toInt();
+}

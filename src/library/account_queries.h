@@ -14,6 +14,7 @@ class connection;
 }
 
 // Levels of `hasab_hasab.level_hasab`.
+constexpr int general_level = 3;  // كل
 constexpr int ledger_level = 4;  // معين
 constexpr int detail_level = 5;  // تفصيلي
 
@@ -23,3 +24,11 @@ std::optional<bool> ledger_takes_detail(db::connection& c, int company, const QS
 
 // Whether an account of `level` with that number exists for the company (false without a chart).
 bool account_exists(db::connection& c, int company, int level, const QString& number);
+
+// The trimmed name of the company's account of `level` with that number; empty when there is
+// none (or no chart of accounts).
+QString account_name(db::connection& c, int company, int level, const QString& number);
+
+// How many leading characters of a ledger account code are its general account's code
+// (`hasab_setup.col_width` of the company); 0 when the company has no accounting settings.
+int general_code_width(db::connection& c, int company);

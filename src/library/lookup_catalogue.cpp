@@ -27,9 +27,10 @@ QString active_only(db::connection& c, const char* setup, int company) {
 }
 
 db::row_set accounts(db::connection& c, int company, int level) {
-    return c.query(QStringLiteral("SELECT %1, %2, %3, %4 - %5 AS %6 FROM %7 WHERE %8 = ? AND %9 = ? ORDER BY %1")
+    return c.query(QStringLiteral("SELECT %1, %2, %3, %4 - %5 AS %6, %10 FROM %7 WHERE %8 = ? AND %9 = ? ORDER BY %1")
                        .arg(q(c, "number"), q(c, "name"), q(c, "taf_ok"), q(c, "debit"), q(c, "credit"), q(c, "mandeh"),
-                            q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab")),
+                            q(c, "hasab_hasab"), q(c, "company"), q(c, "level_hasab"))
+                       .arg(q(c, "active")),
                    {company, level});
 }
 
@@ -43,14 +44,17 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
          S("hasab_moein"),
          S("hasab_hasab"),
          [](db::connection& c, int company) { return accounts(c, company, 4); },
-         {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("taf_ok"), S("تفصيلي پذير"), 80}},
+         {{S("number"), S("كد حساب"), 90},
+          {S("name"), S("نام حساب"), 200},
+          {S("taf_ok"), S("تفصيلي پذير"), 80},
+          {S("active"), QString(), 0, false}},
          S("number"),
          S("number")});
     k.push_back({S("list_hasab_taf"),
                  S("hasab_taf"),
                  S("hasab_hasab"),
                  [](db::connection& c, int company) { return accounts(c, company, 5); },
-                 {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}},
+                 {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("active"), QString(), 0, false}},
                  S("number"),
                  S("number")});
     k.push_back({S("list_center"),

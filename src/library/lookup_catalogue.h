@@ -63,7 +63,7 @@ private:
 };
 
 // The lists every area shares: `list_hasab_moein` (ledger accounts), `list_hasab_taf` (detail
-// accounts), `list_center`, `list_projeh`, `list_file_person`, `list_stock`, `list_part`.
+// accounts; both with the hidden `active`, 0 for a blocked account), `list_center`, `list_projeh`, `list_file_person`, `list_stock`, `list_part`.
 std::vector<lookup_kind> builtin_lookup_kinds();
 
 // The rows of look-up kinds, read on first use and again whenever the kind's stamp moved (or

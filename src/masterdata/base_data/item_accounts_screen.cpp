@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/account_queries.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -14,6 +17,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 
 namespace masterdata::base_data {
 
@@ -47,6 +51,29 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     grid_->set_column_locked(QStringLiteral("part_name"), true);
     grid_->set_column_locked(QStringLiteral("part"), true);
     grid_->set_enter_as_tab(true);
+    // The account cells drop down the company's ledger and detail accounts.
+    moein_list_ = new widgets::grid_drop_down(this);
+    moein_list_->setObjectName(QStringLiteral("moein_DropDown1"));
+    taf_list_ = new widgets::grid_drop_down(this);
+    taf_list_->setObjectName(QStringLiteral("taf_DropDown1"));
+    moein_list_->list().set_look_hook([](int, const QString& column, widgets::cell_look& look) {
+        if (column == QLatin1String("taf_ok"))
+            look.text = look.text.trimmed().toInt() != 0 ? QStringLiteral("بله") : QStringLiteral("خير");
+    });
+    moein_list_->set_validate([this](const QString& typed) {
+        // An emptied ledger cell empties its detail cell.
+        if (typed.trimmed().isEmpty() && grid_->current_row() >= 0)
+            grid_->set_text(grid_->current_row(), QStringLiteral("taf1"), QString());
+        return accept_account(moein_list_, typed);
+    });
+    taf_list_->set_validate([this](const QString& typed) { return accept_account(taf_list_, typed); });
+    // The names of the current row's accounts.
+    col_name_ = new QLabel(this);
+    col_name_->setObjectName(QStringLiteral("col_name"));
+    moein_name_ = new QLabel(this);
+    moein_name_->setObjectName(QStringLiteral("moein_name"));
+    taf_name_ = new QLabel(this);
+    taf_name_->setObjectName(QStringLiteral("taf_name"));
     auto* filters = new QFormLayout;
     filters->addRow(QStringLiteral("طبقه كالا"), tabag_);
     filters->addRow(QStringLiteral("گروه كالا"), group_);
@@ -58,9 +85,16 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(grid_, 1);
+    auto* names = new QFormLayout;
+    names->addRow(QStringLiteral("حساب كل"), col_name_);
+    names->addRow(QStringLiteral("حساب معين"), moein_name_);
+    names->addRow(QStringLiteral("حساب تفصيلي"), taf_name_);
+    layout->addLayout(names);
     layout->addLayout(buttons);
     resize(720, 520);
     connect(calc_button, &QPushButton::clicked, this, [this] { calc(); });
+    connect(grid_, &widgets::data_grid::row_column_changed, this, [this] { show_names(); });
+    connect(grid_, &widgets::data_grid::after_column_update, this, [this] { show_names(); });
     connect(copy, &QPushButton::clicked, this, [this] { copy_to_all(); });
     connect(update_, &QPushButton::clicked, this, [this] { save(); });
     update_->setEnabled(
@@ -72,7 +106,34 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
         for (const coded_list_entry& e : file_list_group(ctx_.c(), 16, ctx_.company)) group_->addItem(e.explain);
         mix_->addItem(QString());
         for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mix_->addItem(name, serial);
-        });
+        general_width_ = general_code_width(ctx_.c(), ctx_.company);
+        bind_lookup(moein_list_, lists_, s_, QStringLiteral("list_hasab_moein"));
+        bind_lookup(taf_list_, lists_, s_, QStringLiteral("list_hasab_taf"));
+        grid_->attach_drop_down(QStringLiteral("moein1"), moein_list_);
+        grid_->attach_drop_down(QStringLiteral("taf1"), taf_list_);
+    });
+}
+
+bool item_accounts_screen::accept_account(widgets::grid_drop_down* list, const QString& typed) {
+    if (const auto refused = account_cell_refusal(list->rows(), typed)) {
+        list->set_position(list->rows().empty() ? -1 : 0);
+        prompts().message(this, *refused);
+        return false;
+    }
+    if (!typed.trimmed().isEmpty()) list->find_equal(QStringLiteral("number"), typed);
+    return true;
+}
+
+void item_accounts_screen::show_names() {
+    const int row = grid_->current_row();
+    const QString moein = row >= 0 ? grid_->text(row, QStringLiteral("moein1")).trimmed() : QString();
+    const QString taf = row >= 0 ? grid_->text(row, QStringLiteral("taf1")).trimmed() : QString();
+    guarded(this, QStringLiteral("SSDBGrid1"), [&] {
+        col_name_->setText(general_width_ > 0 ? account_name(ctx_.c(), ctx_.company, general_level, moein.left(general_width_))
+                                              : QString());
+        moein_name_->setText(account_name(ctx_.c(), ctx_.company, ledger_level, moein));
+        taf_name_->setText(account_name(ctx_.c(), ctx_.company, detail_level, taf));
+    });
 }
 
 void item_accounts_screen::calc() {

@@ -2,22 +2,26 @@
 
 #include <QWidget>
 
+#include "library/lookup_catalogue.h"
 #include "masterdata/base_data/item_accounts_store.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 struct session_state;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 }
 
 namespace masterdata::base_data {
 
 // Ledger accounts per item: `sale_part_factor` (the sales pair) and `kharid_part_factor` (the
-// purchase pair). Items are loaded by class, group, code pattern or mix; the pairs are typed
-// or copied onto every row and saved together.
+// purchase pair). Items are loaded by class, group, code pattern or mix; the pairs are typed or
+// picked from the account drop-downs of the grid's two account columns (a typed code must be an
+// open account of its list), or copied onto every row, and saved together.
 class item_accounts_screen : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +34,10 @@ public:
 
 private:
     std::vector<item_account_row> grid_rows() const;
+    // The check of a cell of `list` when it is left: false (after the message) refuses it.
+    bool accept_account(widgets::grid_drop_down* list, const QString& typed);
+    // The general, ledger and detail account names of the current row.
+    void show_names();
 
     session_state& s_;
     item_account_side side_;
@@ -37,6 +45,10 @@ private:
     QComboBox *tabag_, *group_, *mix_;
     QLineEdit* pattern_;
     widgets::data_grid* grid_;
+    lookup_lists lists_;
+    widgets::grid_drop_down *moein_list_, *taf_list_;
+    QLabel *col_name_, *moein_name_, *taf_name_;
+    int general_width_ = 0;
     QPushButton* update_;
 };
 

@@ -1,6 +1,7 @@
 #include "masterdata/base_data/item_accounts_store.h"
 
 #include "library/account_queries.h"
+#include "library/lookup_catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -104,6 +105,16 @@ std::vector<std::pair<qint64, QString>> item_accounts_store::mixes() {
     for (int i = 0; i < rows.record_count(); ++i)
         out.emplace_back(rows.value_at(i, 0).toLongLong(), rows.value_at(i, 1).toString().trimmed());
     return out;
+}
+
+std::optional<QString> account_cell_refusal(const db::row_set& accounts, const QString& typed) {
+    if (typed.trimmed().isEmpty()) return std::nullopt;
+    int at = -1;
+    if (!value_in_list(accounts, QStringLiteral("number"), typed, false, &at)) return not_in_list_text();
+    const QVariant active = accounts.value_at(at, accounts.column_index(QStringLiteral("active")));
+    if (active.isValid() && !active.isNull() && active.toInt() == 0)
+        return QStringLiteral(" حساب مسدود ميباشد .. امكان ثبت وجود ندارد ");
+    return std::nullopt;
 }
 
 }  // namespace masterdata::base_data

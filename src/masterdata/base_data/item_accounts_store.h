@@ -6,6 +6,10 @@
 
 #include "masterdata/master_context.h"
 
+namespace db {
+class row_set;
+}
+
 // Posting accounts per item: the sales pair (`moein3`, `taf3`) or the purchase pair (`moein6`,
 // `taf6`) of the company's items, loaded by filters and saved row by row in one transaction.
 namespace masterdata::base_data {
@@ -24,6 +28,11 @@ struct item_account_filter {
     QString pattern = QStringLiteral("%");  // a LIKE pattern on the item code ("%" or empty: every code)
     std::optional<qint64> mix;              // the item mix's serial
 };
+
+// The check of a typed account cell against its account list (rows with `number` and
+// `active`): nullopt when it is accepted (a blank cell, or the code of an open account), else
+// the message that refuses it (not in the list, or blocked).
+std::optional<QString> account_cell_refusal(const db::row_set& accounts, const QString& typed);
 
 class item_accounts_store {
 public:

@@ -18,6 +18,7 @@
 #include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
 #include "masterdata/base_data/cost_setup.h"
+#include "masterdata/base_data/item_accounts_screen.h"
 #include "masterdata/base_data/kharid_setup_screen.h"
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
@@ -28,6 +29,7 @@
 #include "platform/report/recording_target.h"
 #include "shell/screen_registry.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 
@@ -68,8 +70,8 @@ protected:
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
     void add_accounts() {
-        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) VALUES "
-                                   "('4101', ?, 4, 1, 1), ('4102', ?, 4, 0, 1), ('50001', ?, 5, 0, 1)"),
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                                   "('4101', ?, 4, 1, 1, 1), ('4102', ?, 4, 0, 1, 1), ('50001', ?, 5, 0, 1, 1)"),
                     {QStringLiteral("فروش كالا"), QStringLiteral("تخفيفات"), QStringLiteral("شعبه مركزي")});
     }
     // Picks the row of that code in an account drop-down as a click on the list does.
@@ -173,6 +175,52 @@ TEST_P(base_screens_test, centre_class_and_group_lists_are_read_again_when_they_
     group->showPopup();
     group->hidePopup();
     EXPECT_EQ(group->count(), 1);
+}
+
+TEST_P(base_screens_test, item_account_cells_drop_down_the_accounts_and_refuse_unknown_or_blocked_ones) {
+    add_accounts();
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_setup")});
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                               "('4103', ?, 4, 0, 1, 0), ('41', ?, 3, 0, 1, 1)"),
+                {QStringLiteral("حساب بسته"), QStringLiteral("درآمدها")});
+    conn().exec(QStringLiteral("INSERT INTO hasab_setup (company, col_width) VALUES (1, 2)"));
+    item_accounts_screen screen(s_, item_account_side::sale);
+    widgets::data_grid* grid = screen.grid();
+    grid->add_row({QString(), QStringLiteral("50001"), QStringLiteral("پيچ"), QStringLiteral("001")});
+    widgets::grid_drop_down* ledger = grid->drop_down(grid->column_index(QStringLiteral("moein1")));
+    widgets::grid_drop_down* detail = grid->drop_down(grid->column_index(QStringLiteral("taf1")));
+    ASSERT_NE(ledger, nullptr);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(ledger->objectName(), QStringLiteral("moein_DropDown1"));
+    EXPECT_EQ(detail->objectName(), QStringLiteral("taf_DropDown1"));
+    ASSERT_EQ(ledger->rows().record_count(), 3);
+    EXPECT_EQ(detail->rows().record_count(), 1);
+    // Whether a ledger account takes detail accounts shows as yes or no.
+    const int taf_ok = ledger->rows().column_index(QStringLiteral("taf_ok"));
+    EXPECT_EQ(ledger->list().shown_text(0, taf_ok), QStringLiteral("بله"));
+    EXPECT_EQ(ledger->list().shown_text(1, taf_ok), QStringLiteral("خير"));
+
+    grid->set_current(0, QStringLiteral("moein1"));
+    const QString not_listed = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    EXPECT_FALSE(ledger->validate(QStringLiteral("4199")));
+    EXPECT_EQ(prompts_.messages.back(), not_listed);
+    EXPECT_FALSE(ledger->validate(QStringLiteral("4103")));
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" حساب مسدود ميباشد .. امكان ثبت وجود ندارد "));
+    EXPECT_FALSE(detail->validate(QStringLiteral("4101")));  // a ledger code is no detail account
+    EXPECT_TRUE(detail->validate(QStringLiteral("50001")));
+    EXPECT_TRUE(ledger->validate(QStringLiteral("4101")));
+    EXPECT_EQ(ledger->position(), 0);
+    // An emptied ledger cell empties its detail cell.
+    EXPECT_TRUE(ledger->validate(QString()));
+    EXPECT_EQ(grid->text(0, QStringLiteral("taf1")), QString());
+
+    // The current row's account names, its general account's by the general code width.
+    grid->set_text(0, QStringLiteral("moein1"), QStringLiteral("4101"));
+    grid->set_text(0, QStringLiteral("taf1"), QStringLiteral("50001"));
+    grid->set_current(0, QStringLiteral("taf1"));
+    EXPECT_EQ(field<QLabel>(screen, "col_name")->text(), QStringLiteral("درآمدها"));
+    EXPECT_EQ(field<QLabel>(screen, "moein_name")->text(), QStringLiteral("فروش كالا"));
+    EXPECT_EQ(field<QLabel>(screen, "taf_name")->text(), QStringLiteral("شعبه مركزي"));
 }
 
 TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
