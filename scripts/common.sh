@@ -15,9 +15,11 @@ PACKAGES=(
   xvfb xauth
 )
 
+# ensure_packages [EXTRA...]: installs whatever of PACKAGES (and the extra packages named) is
+# missing.
 ensure_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -29,7 +31,7 @@ ensure_packages() {
   fi
 }
 
-# build DIR TYPE: configure (once) and build with every core.
+# build DIR TYPE: configure (once) and build with every core. ZAVLIN_TARGET builds one target only.
 build() {
   local dir="$1" type="$2"
   shift 2
@@ -44,7 +46,7 @@ build() {
     echo "$options" > "$dir/.zavlin-options"
   fi
   # ZAVLIN_JOBS limits the build when several builds share the machine.
-  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}"
+  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target "$ZAVLIN_TARGET"}
 }
 
 # Starts a private PostgreSQL 15 cluster on a free loopback port as an unprivileged user and

@@ -67,8 +67,8 @@ figures measure(db::backend kind, const QString& folder) {
     const auto r = login.user_step(QStringLiteral("10025"), companies.front().serial, QString());
     f.user_step_ms = double(t.nsecsElapsed()) / 1e6;
     if (r.what != session::login_service::user_result::outcome::logged_in || state.rights.isEmpty() ||
-        ctx.lookups.list(QStringLiteral("list_part")).record_count() != 10000 ||
-        ctx.lookups.list(QStringLiteral("list_file_person")).record_count() != 10000)
+        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_part")).record_count() != 10000 ||
+        ctx.lookups.lists().rows(*ctx.conn, state.company, QStringLiteral("list_file_person")).record_count() != 10000)
         throw std::runtime_error("user step failed");
     state.conn = nullptr;
     ctx.conn.reset();

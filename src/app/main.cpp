@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/document_wiring.h"
 #include "app/screens.h"
 #include "session/login.h"
 #include "session/schema_wiring.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     // ends before it: destroyed after Qt has shut down, the connection would call into a Qt SQL
     // that is gone.
     session::program_session session(session::schema_layer_runner());
+    install_document_writers();
     register_all_screens();
     set_login_function(&session::run_login);
     if (QApplication::arguments().contains(QStringLiteral("--exit-after-start"))) exit_after_start();

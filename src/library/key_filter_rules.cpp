@@ -57,13 +57,18 @@ std::optional<QString> normalised_number(const QString& typed) {
 
 }  // namespace
 
-std::optional<double> read_number_text(const QString& text) {
+std::optional<core::quantity> read_number_text(const QString& text) {
     const auto n = normalised_number(text);
     if (!n) return std::nullopt;
-    bool ok = false;
-    const double v = n->toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
+    return core::quantity::parse(*n);
+}
+
+std::optional<core::money> read_amount_text(const QString& text, core::rounding mode) {
+    const auto n = normalised_number(text);
+    if (!n) return std::nullopt;
+    qint64 rials = 0;
+    if (!core::detail::parse_fixed(*n, 0, mode, rials, true)) return std::nullopt;
+    return core::money::from_rials(rials);
 }
 
 std::optional<qint64> read_whole_number_text(const QString& text) {

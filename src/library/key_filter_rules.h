@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/core/money.h"
+
 // Which keystrokes number boxes take, zero-filled codes, and the one reading of typed numbers.
 
 // Digits, Backspace (8), the comma and the full stop: what amount, quantity and number boxes take.
@@ -16,9 +18,12 @@ bool digit_key_allowed(int key);
 // `width`; a text already as long as the width, or longer, gets no zeros.
 QString pad_left_zeros(QString& text, int width);
 
-// Reads a typed number: thousands separators are dropped and "." is the decimal point (Persian
-// digits and separators are read too). Text that is not a number gives nothing, never a part
-// of it; the empty text gives nothing.
-std::optional<double> read_number_text(const QString& text);
+// Reads a typed number exactly: thousands separators are dropped and "." is the decimal point
+// (Persian digits and separators are read too). Text that is not a number gives nothing, never
+// a part of it; the empty text gives nothing. A number is a quantity of at most six decimals
+// (the scale of the quantity columns); more decimals are refused.
+std::optional<core::quantity> read_number_text(const QString& text);
+// The same for an amount of rials: a fraction is rounded to whole rials by `mode`.
+std::optional<core::money> read_amount_text(const QString& text, core::rounding mode = core::rounding::half_away);
 // The same for whole numbers (serials, years, counts): a fraction is refused.
 std::optional<qint64> read_whole_number_text(const QString& text);

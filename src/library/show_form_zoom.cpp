@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
 
@@ -96,26 +97,95 @@ void grid_rules(widgets::data_grid* g, int zoom, bool fresh) {
     fill_grid_width(g);
 }
 
-// The item class and group lists name their single column.
+// The columns of a list as it shows them: the described ones in their order, then the rest of
+// the row set's columns, hidden once any column is described.
+std::vector<widgets::grid_column> shown_columns(widgets::row_set_model& list) {
+    std::vector<widgets::grid_column> cols = list.columns();
+    const bool described = !cols.empty();
+    for (const QString& name : list.rows().columns()) {
+        if (list.column(name)) continue;
+        widgets::grid_column c;
+        c.name = name;
+        c.visible = !described;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+int column_at(const std::vector<widgets::grid_column>& cols, const QString& name) {
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+// A column bound to `field`, put at `position` of the list (the row set's own column of that
+// name moves there; a list whose rows lack the field shows it empty-handed: nothing changes).
+bool insert_column(std::vector<widgets::grid_column>& cols, int position, const QString& field,
+                   const QString& caption, int width) {
+    const int at = column_at(cols, field);
+    if (at < 0) return false;
+    widgets::grid_column c = cols[size_t(at)];
+    cols.erase(cols.begin() + at);
+    c.caption = caption;
+    c.width = width;
+    c.visible = true;
+    c.alignment = widgets::cell_alignment::centre;
+    cols.insert(cols.begin() + std::min<int>(position, int(cols.size())), c);
+    return true;
+}
+
+bool named_any_case(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The combo lists by name: the item class and group lists name their single column; the item
+// lists get the unit column third, the contract lists the contract column first.
 void combo_rules(widgets::lookup_combo* c, int zoom) {
     if (zoom == 25) set_point_size(c, 8);
     if (zoom == 50 || zoom == 75) set_point_size(c, 9);
     const QString name = c->objectName();
-    QString caption;
-    if (name == QLatin1String("mtabag")) caption = QStringLiteral("طبقه کالا");
-    if (name == QLatin1String("mgroup")) caption = QStringLiteral("گروه کالا");
-    if (caption.isEmpty() || c->rows().columns().isEmpty()) return;
-    std::vector<widgets::grid_column> cols;
-    for (const QString& column : c->rows().columns()) {
-        const widgets::grid_column* d = c->list().column(column);
-        widgets::grid_column copy;
-        if (d) copy = *d;
-        copy.name = column;
-        cols.push_back(copy);
+    std::vector<widgets::grid_column> cols = shown_columns(c->list());
+    if (cols.empty()) return;
+    bool changed = false;
+    if (name == QLatin1String("mtabag") || name == QLatin1String("mgroup")) {
+        cols.front().caption = name == QLatin1String("mtabag") ? QStringLiteral("طبقه کالا") : QStringLiteral("گروه کالا");
+        cols.front().alignment = widgets::cell_alignment::centre;
+        changed = true;
     }
-    cols.front().caption = caption;
-    cols.front().alignment = widgets::cell_alignment::centre;
-    c->set_columns(cols);
+    if (name == QLatin1String("part_list") || name == QLatin1String("part_list1") ||
+        name == QLatin1String("part_mavad_list"))
+        changed = insert_column(cols, 2, QStringLiteral("unit"), QStringLiteral("واحد کالا"), twips(1500, c)) || changed;
+    if (named_any_case(name, {"MGHARAR", "MGHARAR1", "GHARAR_LIST", "GHARAR_LIST1"})) {
+        if (insert_column(cols, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000, c))) {
+            if (cols.size() > 3) cols[3].alignment = widgets::cell_alignment::centre;
+            changed = true;
+        }
+    }
+    if (changed) c->set_columns(cols);
+}
+
+// The grid drop-down lists by name: a hidden unit column in fifth place shows as the unit
+// column, and the contract list gets the contract column first.
+void drop_down_rules(widgets::grid_drop_down* d) {
+    std::vector<widgets::grid_column> cols = shown_columns(d->list());
+    const QStringList fields = d->rows().columns();
+    bool changed = false;
+    if (fields.size() > 4 && fields[4].compare(QLatin1String("unit"), Qt::CaseInsensitive) == 0) {
+        const int at = column_at(cols, fields[4]);
+        if (at >= 0 && !cols[size_t(at)].visible) {
+            widgets::grid_column& u = cols[size_t(at)];
+            u.visible = true;
+            u.caption = QStringLiteral("واحد کالا");
+            u.width = twips(1500, nullptr);
+            u.alignment = widgets::cell_alignment::centre;
+            changed = true;
+        }
+    }
+    if (named_any_case(d->objectName(), {"GHARAR_DROPDOWN"}))
+        changed = insert_column(cols, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000, nullptr)) || changed;
+    if (changed) d->set_columns(cols);
 }
 
 }  // namespace
@@ -151,6 +221,7 @@ void apply(QWidget* screen, int zoom, const QSet<widgets::data_grid*>& fresh,
            const QHash<QWidget*, int>& designed_button_heights) {
     if (!screen || zoom == 0) return;
     const double bh = button_height_factor(zoom);
+    for (widgets::grid_drop_down* d : screen->findChildren<widgets::grid_drop_down*>()) drop_down_rules(d);
     for (QWidget* w : screen->findChildren<QWidget*>()) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {

@@ -11,8 +11,8 @@ class data_grid;
 // The per-kind rules of scaling a screen for the user's zoom factor (12, 25, 50 or 75), applied
 // by resize_form_controls after the screen and its controls have been enlarged: button heights,
 // fonts by kind of control, grid rows, centred and widened grid columns, the growth of a fresh
-// grid's last column, columns filling their grid's width, and the captions of the item class
-// and group lists. Sizes given in twips are converted to the screen's pixels.
+// grid's last column, columns filling their grid's width, the captions of the item class and
+// group lists, and the unit and contract columns of the item and contract lists. Sizes given in twips are converted to the screen's pixels.
 namespace zoom_rules {
 
 // (z + 98) / 100 for 25, 50 and 75; otherwise (z + 100) / 100.

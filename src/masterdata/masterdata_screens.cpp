@@ -14,8 +14,10 @@ namespace masterdata {
 // The item screens open by name from the menus, the launchers and other screens. The item and
 // stock screens read the item to open from the session's shared field.
 void register_item_screens() {
-    print_layouts::add(QStringLiteral("STOCK_PART1_REP"),
-                       [](QWidget* screen) { open_item_layout(QStringLiteral("STOCK_PART1_REP"), screen); });
+    // The item screen's print button shows the printed item list when its result grid has rows.
+    print_layouts::add({QStringLiteral("STOCK_PART1_REP"),
+                        [](QWidget* screen) { open_item_layout(QStringLiteral("STOCK_PART1_REP"), screen); },
+                        QStringLiteral("stock_part"), QStringLiteral("SSDBGrid3")});
     screen_registry::add(QStringLiteral("stock_part"),
                          [](QWidget* p) { return new stock_part(current_session(), open_part_number(), p); });
     screen_registry::add(QStringLiteral("stock_stock"),

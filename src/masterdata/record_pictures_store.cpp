@@ -1,6 +1,7 @@
 #include "masterdata/record_pictures_store.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
@@ -9,6 +10,19 @@ namespace masterdata {
 namespace {
 QString q(db::connection& c, const char* name) {
     return c.sql().quote(QString::fromLatin1(name));
+}
+
+// A record's pictures are numbered by `radif` per company, kind and record code.
+db::serial_key picture_numbers(int company, int kind, const QString& code) {
+    db::serial_key k;
+    k.table = QStringLiteral("pictures");
+    k.company = company;
+    k.kind_column = QStringLiteral("no_sanad");
+    k.kind = kind;
+    k.serial_column = QStringLiteral("radif");
+    k.record_column = QStringLiteral("number");
+    k.record = code.trimmed();
+    return k;
 }
 }  // namespace
 
@@ -48,8 +62,7 @@ int record_pictures_store::add(const QString& code, const QByteArray& image) {
     db::connection& cn = c();
     db::transaction tx(cn);
     // Two users adding a picture to one record at once must not take the same number.
-    cn.sql().lock_numbering(cn, QStringLiteral("pictures"), ctx_.company);
-    const int radif = last_radif(code) + 1;
+    const int radif = int(db::next_serial(cn, picture_numbers(ctx_.company, kind_, code)));
     cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
                 .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif"),
                      q(cn, "picture")),
@@ -74,7 +87,7 @@ void record_pictures_store::replace(const QString& code, int radif, const QByteA
 void record_pictures_store::remove(const QString& code, int radif) {
     db::connection& cn = c();
     db::transaction tx(cn);
-    cn.sql().lock_numbering(cn, QStringLiteral("pictures"), ctx_.company);
+    db::lock_serials(cn, picture_numbers(ctx_.company, kind_, code));
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
                 .arg(q(cn, "pictures"), q(cn, "company"), q(cn, "no_sanad"), q(cn, "number"), q(cn, "radif")),
             {ctx_.company, kind_, code.trimmed(), radif});

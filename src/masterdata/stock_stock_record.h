@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "library/field_types.h"
+
 namespace masterdata {
 
 // One warehouse of `stock_stock`.
@@ -14,6 +16,9 @@ struct stock_stock_record {
     QString attach;
     QString moein;  // ledger account number
     QString taf;    // detail account number
+    // Running totals kept by the warehouse documents; read, never written by this screen.
+    record_money debit;
+    record_money credit;
 };
 
 // The issue-costing methods in list order; the second list offers all but the last.

@@ -17,38 +17,30 @@ QString q(db::connection& c, const char* name) {
     return c.sql().quote(QString::fromLatin1(name));
 }
 
-stock_stock_record from_row(const db::row_set& r, int i) {
-    stock_stock_record s;
-    s.serial = r.value_at(i, QStringLiteral("serial")).toString().trimmed();
-    s.name = r.value_at(i, QStringLiteral("name")).toString().trimmed();
-    s.calculate = r.value_at(i, QStringLiteral("calculate")).toString().trimmed();
-    s.calculate_sec = r.value_at(i, QStringLiteral("calculate_sec")).toString().trimmed();
-    s.attach = r.value_at(i, QStringLiteral("attach")).toString().trimmed();
-    s.moein = r.value_at(i, QStringLiteral("moein")).toString().trimmed();
-    s.taf = r.value_at(i, QStringLiteral("taf")).toString().trimmed();
-    return s;
-}
-
 }  // namespace
 
+const table_map<stock_stock_record>& stock_stock_map() {
+    using R = stock_stock_record;
+    static const auto m = table_map<R>(QStringLiteral("stock_stock"))
+                              .scope(QStringLiteral("company"))
+                              .key(QStringLiteral("serial"), &R::serial)
+                              .text(QStringLiteral("name"), &R::name)
+                              .text(QStringLiteral("moein"), &R::moein)
+                              .text(QStringLiteral("taf"), &R::taf)
+                              .text(QStringLiteral("attach"), &R::attach)
+                              .text(QStringLiteral("calculate"), &R::calculate)
+                              .text(QStringLiteral("calculate_sec"), &R::calculate_sec)
+                              .money(QStringLiteral("debit"), &R::debit, not_owned)
+                              .money(QStringLiteral("credit"), &R::credit, not_owned);
+    return m;
+}
+
 std::optional<stock_stock_record> stock_stock_store::load(const QString& code) {
-    db::connection& cn = c();
-    db::row_set r = cn.query(cn.sql().limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
-                                                .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
-                                            1),
-                             {ctx_.company, code.trimmed()});
-    if (r.empty()) return std::nullopt;
-    return from_row(r, 0);
+    return stock_stock_map().find(c(), {ctx_.company, code.trimmed()});
 }
 
 std::vector<stock_stock_record> stock_stock_store::list() {
-    db::connection& cn = c();
-    db::row_set r = cn.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                 .arg(cn.sql().quote(t_stock), q(cn, "company"), q(cn, "serial")),
-                             {ctx_.company});
-    std::vector<stock_stock_record> out;
-    for (int i = 0; i < r.record_count(); ++i) out.push_back(from_row(r, i));
-    return out;
+    return stock_stock_map().select(c(), {ctx_.company}, {}, q(c(), "serial"));
 }
 
 std::optional<QString> stock_stock_store::code_where(const QString& condition, const QString& value, bool descending) {
@@ -181,29 +173,19 @@ stock_stock_record stock_stock_store::save(stock_stock_record r, bool is_new, co
         throw refusal(stock_stock_msg::name_taken, QStringLiteral("Mname"));
     if ((is_new || r.serial != loaded_code.trimmed()) && code_exists(r.serial))
         throw refusal(stock_stock_msg::code_taken, QStringLiteral("Mserial"));
-    const db::binds values = bound({r.serial, r.name, r.moein.trimmed(), r.taf.trimmed(), r.attach.trimmed(),
-                                    r.calculate, r.calculate_sec, ctx_.company});
-    // An edited warehouse is updated in place, so that the columns this screen does not own
-    // (`debit`, `credit`, kept by other members of the suite) keep what is stored.
+    // An edited warehouse is updated in place (its code first, when the code was changed), so
+    // that the columns this screen does not own (`debit`, `credit`) keep what is stored.
     int updated = 0;
     if (!is_new) {
-        db::binds b = values;
-        b.push_back(ctx_.company);
-        b.push_back(loaded_code.trimmed());
-        updated = cn.exec_count(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, "
-                                               "%9 = ? WHERE %9 = ? AND TRIM(%2) = ?")
-                                    .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"),
-                                         q(cn, "taf"), q(cn, "attach"), q(cn, "calculate"), q(cn, "calculate_sec"),
-                                         q(cn, "company")),
-                                b);
+        const QString old_code = loaded_code.trimmed();
+        if (r.serial != old_code)
+            cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND TRIM(%2) = ?")
+                        .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "company")),
+                    {r.serial, ctx_.company, old_code});
+        updated = stock_stock_map().update(cn, r, {ctx_.company});
     }
-    if (updated == 0) {
-        // New, or deleted by another user meanwhile: stored as a new row.
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                    .arg(d.quote(t_stock), q(cn, "serial"), q(cn, "name"), q(cn, "moein"), q(cn, "taf"),
-                         q(cn, "attach"), q(cn, "calculate"), q(cn, "calculate_sec"), q(cn, "company")),
-                values);
-    }
+    // New, or deleted by another user meanwhile: stored as a new row.
+    if (updated == 0) stock_stock_map().insert(cn, r, {ctx_.company});
     update_tables_status(cn, QStringLiteral("stock"), ctx_.company);
     write_audit_row(cn, QStringLiteral("stock_carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     warehouse_audit_text(r));

@@ -8,6 +8,7 @@
 #include "masterdata/stock_part_rules.h"
 #include "masterdata/stock_stock_record.h"
 #include "masterdata/usage_check.h"
+#include "library/table_map.h"
 
 namespace masterdata {
 
@@ -55,6 +56,10 @@ private:
     std::optional<QString> code_where(const QString& condition, const QString& value, bool descending);
     master_context ctx_;
 };
+
+// The columns of `stock_stock`: the company is the scope, the code the key; `debit` and
+// `credit` belong to the warehouse documents and are never written here.
+const table_map<stock_stock_record>& stock_stock_map();
 
 std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c);
 

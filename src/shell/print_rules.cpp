@@ -1,5 +1,7 @@
 #include "shell/print_rules.h"
 
+#include "library/print_layouts.h"
+
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -18,10 +20,10 @@ struct one_layout {
     QString layout;
 };
 
+// Screens that print one layout not built yet. A built layout is declared by its area with its
+// screen and grid (print_layouts), and the rule is read from that declaration instead.
 // clang-format off
 const std::vector<one_layout> single_layouts = {
-    {u"STOCK_PART"_s, u"SSDBGrid3"_s, u"STOCK_PART1_REP"_s},
-    {u"SALE_VISITOR"_s, u"SSDBGrid1"_s, u"SALE_VISITOR_REP"_s},
     {u"SALE_CARBAR_CONTROL"_s, u"SSDBGrid1"_s, u"SALE_CARBAR_CONTROL_REP"_s},
     {u"KHARID_CARBAR_CONTROL"_s, u"SSDBGrid1"_s, u"kharid_CARBAR_CONTROL_REP"_s},
     {u"SALE_RETURN_OLD"_s, u"SSDBGrid1"_s, u"sale_sanad_return_old1_REP"_s},
@@ -590,10 +592,11 @@ const QHash<QString, rule>& special_rules() {
     return m;
 }
 
-const one_layout* find_single(const QString& upper) {
+std::optional<print_layouts::screen_rule> find_single(const QString& upper) {
+    if (auto declared = print_layouts::rule_for_screen(upper)) return declared;
     for (const one_layout& o : single_layouts)
-        if (o.screen == upper) return &o;
-    return nullptr;
+        if (o.screen == upper) return print_layouts::screen_rule{o.layout, o.grid};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -618,7 +621,7 @@ QStringList continuation_set(const QString& first, int rows) {
 bool has_rule(const QString& screen_name) {
     const QString u = screen_name.toUpper();
     return special_rules().contains(u) || remark_books().count(u) || per_tab_screens().count(u) ||
-           half_year_screens().count(u) || find_single(u);
+           half_year_screens().count(u) || find_single(u).has_value();
 }
 
 bool apply(print_screen& s, print_host& h) {
@@ -647,7 +650,7 @@ bool apply(print_screen& s, print_host& h) {
             h.show_layout(QString::fromLatin1(s.checked(u"month_first"_s) ? it->second.first : it->second.second));
         return true;
     }
-    if (const one_layout* o = find_single(u)) {
+    if (const auto o = find_single(u)) {
         if (o->grid.isEmpty() || s.grid_rows(o->grid) >= 1) h.show_layout(o->layout);
         return true;
     }
@@ -656,6 +659,7 @@ bool apply(print_screen& s, print_host& h) {
 
 QStringList all_layout_names() {
     QSet<QString> names;
+    for (const QString& l : print_layouts::names()) names.insert(l);
     for (const one_layout& o : single_layouts) names.insert(o.layout);
     for (const auto& [k, v] : remark_books()) names.insert(QString::fromLatin1(v.layout));
     for (const auto& [k, v] : per_tab_screens())

@@ -26,10 +26,27 @@ TEST(key_filter_rules, zero_filled_codes) {
 }
 
 TEST(key_filter_rules, typed_numbers_are_read_whole_or_refused) {
-    EXPECT_EQ(read_number_text(QStringLiteral("1,500")), 1500.0);
-    EXPECT_EQ(read_number_text(QStringLiteral(" 1,234,567.25 ")), 1234567.25);
-    EXPECT_EQ(read_number_text(QStringLiteral("۱۲۳٫۵")), 123.5);
-    EXPECT_EQ(read_number_text(QStringLiteral("-40")), -40.0);
+    const auto units = [](const char* text) {
+        const auto q = read_number_text(QString::fromUtf8(text));
+        return q ? std::optional<qint64>(q->units()) : std::nullopt;
+    };
+    EXPECT_EQ(units("1,500"), 1500000000);
+    EXPECT_EQ(units(" 1,234,567.25 "), 1234567250000);
+    EXPECT_EQ(units("۱۲۳٫۵"), 123500000);
+    EXPECT_EQ(units("-40"), -40000000);
+    EXPECT_EQ(units("0.000001"), 1);
+    EXPECT_FALSE(units("0.0000001").has_value());  // finer than a quantity keeps: refused, not cut
+    // Amounts are whole rials, exact past what a double holds; a fraction is rounded half away.
+    const auto rials = [](const char* text) {
+        const auto m = read_amount_text(QString::fromUtf8(text));
+        return m ? std::optional<qint64>(m->rials()) : std::nullopt;
+    };
+    EXPECT_EQ(rials("9,007,199,254,740,993"), 9007199254740993LL);
+    EXPECT_EQ(rials("2.5"), 3);
+    EXPECT_EQ(rials("-2.5"), -3);
+    EXPECT_EQ(rials("1,500.49"), 1500);
+    EXPECT_FALSE(rials("12a").has_value());
+    EXPECT_FALSE(rials("").has_value());
     EXPECT_FALSE(read_number_text(QStringLiteral("")).has_value());
     EXPECT_FALSE(read_number_text(QStringLiteral("1.2.3")).has_value());
     EXPECT_FALSE(read_number_text(QStringLiteral("12a")).has_value());

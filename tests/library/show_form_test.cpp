@@ -17,6 +17,9 @@
 
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QTableView>
 #include "platform/widgets/widgets_style.h"
 #include <QHeaderView>
 #include "ui_test_support.h"
@@ -293,6 +296,103 @@ TEST_F(show_form_test, every_zoom_step_keeps_controls_inside_and_texts_within_th
         s->close();
         QApplication::processEvents();
     }
+}
+
+// The header texts of a list in the order it shows them, hidden columns left out.
+QStringList shown_headers(QTableView* view) {
+    QStringList out;
+    QHeaderView* h = view->horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        if (view->isColumnHidden(logical)) continue;
+        out << view->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return out;
+}
+
+TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit_and_contract_columns) {
+    current_session().zoom = 25;
+    const db::row_set items({QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("tabag"), QStringLiteral("unit")},
+                            {{QStringLiteral("پيچ"), QStringLiteral("001"), QStringLiteral("ابزار"), QStringLiteral("عدد")}});
+    const db::row_set contracts({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("date"),
+                                 QStringLiteral("kind"), QStringLiteral("payman")},
+                                {{QStringLiteral("12"), QStringLiteral("ساخت"), QStringLiteral("1403/01/01"),
+                                  QStringLiteral("1"), QStringLiteral("پ-7")}});
+    auto describe = [](std::initializer_list<std::pair<const char*, const char*>> cols) {
+        std::vector<widgets::grid_column> out;
+        for (const auto& [name, caption] : cols) {
+            widgets::grid_column c;
+            c.name = QString::fromLatin1(name);
+            c.caption = QString::fromUtf8(caption);
+            out.push_back(c);
+        }
+        return out;
+    };
+    const auto item_cols = describe({{"name", "نام كالا"}, {"number", "كد كالا"}, {"tabag", "طبقه"}});
+    const auto contract_cols = describe({{"number", "شماره"}, {"name", "نام"}, {"date", "تاريخ"}, {"kind", "نوع"}});
+    const QString unit = QStringLiteral("واحد کالا"), payman = QStringLiteral("پيمان");
+    const struct {
+        const char* name;
+        const db::row_set& rows;
+        const std::vector<widgets::grid_column>& cols;
+        QStringList shown;
+    } cases[] = {
+        {"part_list", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), unit, QStringLiteral("طبقه")}},
+        {"part_mavad_list", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), unit, QStringLiteral("طبقه")}},
+        {"Part_List", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), QStringLiteral("طبقه")}},
+        {"gharar_list1", contracts, contract_cols,
+         {payman, QStringLiteral("شماره"), QStringLiteral("نام"), QStringLiteral("تاريخ"), QStringLiteral("نوع")}},
+        {"MGHARAR", contracts, contract_cols,
+         {payman, QStringLiteral("شماره"), QStringLiteral("نام"), QStringLiteral("تاريخ"), QStringLiteral("نوع")}},
+        {"mtabag", items, describe({{"tabag", "طبقه"}}), {QStringLiteral("طبقه کالا")}},
+        // A list whose rows lack the field is left as it is.
+        {"GHARAR_LIST", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), QStringLiteral("طبقه")}},
+    };
+    for (const auto& c : cases) {
+        QPointer<QWidget> s = make_screen(QStringLiteral("lists"));
+        auto* box = new widgets::lookup_combo(s);
+        box->setObjectName(QString::fromLatin1(c.name));
+        box->set_rows(c.rows);
+        box->set_columns(c.cols);
+        show_form(s);
+        auto* view = qobject_cast<QTableView*>(box->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(shown_headers(view), c.shown) << c.name;
+        const int at = c.shown.indexOf(unit) >= 0 ? c.shown.indexOf(unit) : c.shown.indexOf(payman);
+        if (at >= 0) {
+            const widgets::grid_column* inserted = box->list().column(at == 2 ? QStringLiteral("unit") : QStringLiteral("payman"));
+            ASSERT_NE(inserted, nullptr) << c.name;
+            EXPECT_EQ(inserted->alignment, widgets::cell_alignment::centre) << c.name;
+            EXPECT_EQ(inserted->width, widgets::widgets_style::twips_to_pixels(at == 2 ? 1500 : 2000, box)) << c.name;
+        }
+        s->close();
+        delete s;
+    }
+
+    // Grid drop-downs: a hidden unit column in fifth place shows; the contract list takes the
+    // contract column first.
+    QPointer<QWidget> s = make_screen(QStringLiteral("drop_downs"));
+    const db::row_set parts({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("quantity"),
+                             QStringLiteral("price"), QStringLiteral("UNIT")},
+                            {{QStringLiteral("001"), QStringLiteral("پيچ"), 1, 2, QStringLiteral("عدد")}});
+    auto* part_drop = new widgets::grid_drop_down(s);
+    part_drop->setObjectName(QStringLiteral("part_dropdown"));
+    part_drop->set_rows(parts);
+    part_drop->set_columns(describe({{"number", "كد"}, {"name", "نام"}, {"quantity", "مقدار"}, {"price", "فی"}}));
+    auto* contract_drop = new widgets::grid_drop_down(s);
+    contract_drop->setObjectName(QStringLiteral("gharar_dropdown"));
+    contract_drop->set_rows(contracts);
+    contract_drop->set_columns(contract_cols);
+    show_form(s);
+    const widgets::grid_column* u = part_drop->list().column(QStringLiteral("unit"));
+    ASSERT_NE(u, nullptr);
+    EXPECT_TRUE(u->visible);
+    EXPECT_EQ(u->caption, unit);
+    EXPECT_EQ(u->alignment, widgets::cell_alignment::centre);
+    ASSERT_FALSE(contract_drop->list().columns().empty());
+    EXPECT_EQ(contract_drop->list().columns().front().caption, payman);
+    delete s;
+    current_session().zoom = 0;
 }
 
 TEST(show_form_rules, busy_pointer_and_placement) {

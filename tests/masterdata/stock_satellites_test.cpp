@@ -62,6 +62,7 @@ TEST_P(stock_satellites_test, pictures_stay_numbered_without_gaps) {
     s.replace(QStringLiteral("100"), 1, QByteArray("zzz"));
     EXPECT_EQ(s.picture(QStringLiteral("100"), 1).value(), QByteArray("zzz"));
     EXPECT_EQ(s.count(QStringLiteral("100")), 3);
+    EXPECT_EQ(s.add(QStringLiteral("200"), QByteArray("eee")), 1);  // each record numbers its own
 }
 
 TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_from_documents) {
@@ -158,7 +159,7 @@ TEST_P(stock_satellites_test, search_binds_every_typed_value) {
 TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
     db::connection& c = conn();
     stock_stock_store s(masterdata_test::context(c));
-    stock_stock_record r{QStringLiteral("7"), QStringLiteral(" مركزي "), QStringLiteral("FIFO"), {}, {}, {}, {}};
+    stock_stock_record r{QStringLiteral("7"), QStringLiteral(" مركزي "), QStringLiteral("FIFO"), {}, {}, {}, {}, {}, {}};
     EXPECT_FALSE(s.check_before_save(r, true, {}, {}));
     const stock_stock_record saved = s.save(r, true, {}, {});
     EXPECT_EQ(saved.serial, QStringLiteral("007"));
@@ -167,7 +168,7 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
                     {QStringLiteral("تعريف انبار كد 007 و نام مركزي")}),
               1);
 
-    stock_stock_record twin{QStringLiteral("8"), QStringLiteral("مركزي"), QStringLiteral("LIFO"), {}, {}, {}, {}};
+    stock_stock_record twin{QStringLiteral("8"), QStringLiteral("مركزي"), QStringLiteral("LIFO"), {}, {}, {}, {}, {}, {}};
     ASSERT_TRUE(s.check_before_save(twin, true, {}, {}));
     EXPECT_EQ(s.check_before_save(twin, true, {}, {})->message, item_texts::stock::name_taken);
     EXPECT_THROW(s.save(twin, true, {}, {}), refusal);
@@ -201,7 +202,7 @@ TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {
 TEST_P(stock_satellites_test, warehouse_edit_keeps_the_columns_it_does_not_own) {
     db::connection& c = conn();
     stock_stock_store s(masterdata_test::context(c));
-    stock_stock_record r{QStringLiteral("1"), QStringLiteral("مركزي"), QStringLiteral("FIFO"), {}, {}, {}, {}};
+    stock_stock_record r{QStringLiteral("1"), QStringLiteral("مركزي"), QStringLiteral("FIFO"), {}, {}, {}, {}, {}, {}};
     s.save(r, true, {}, {});
     c.exec(QStringLiteral("UPDATE %1 SET %2 = 1500, %3 = 700").arg(q("stock_stock"), q("debit"), q("credit")));
     r.serial = QStringLiteral("001");
@@ -222,6 +223,7 @@ TEST_P(stock_satellites_test, warehouse_edit_keeps_the_columns_it_does_not_own) 
     EXPECT_EQ(count(c, QStringLiteral("stock_stock"), q("serial") + " = ? AND " + q("debit") + " = 1500",
                     {QStringLiteral("002")}),
               1);
+    EXPECT_EQ(s.load(QStringLiteral("002"))->debit, core::money::from_rials(1500));  // read, never written
 }
 
 TEST_P(stock_satellites_test, warehouse_account_lists_show_the_detail_flag_as_yes_or_no) {

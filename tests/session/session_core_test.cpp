@@ -630,18 +630,20 @@ TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_chang
         QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
     ASSERT_EQ(service->user_step(QStringLiteral("11111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
-    EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 1);
+    lookup_lists& lists = ctx.lookups.lists();
+    const QString stock = QStringLiteral("list_stock");
+    EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 1);
     EXPECT_TRUE(state.lookup_stamps.contains(QStringLiteral("stock")));
     ctx.conn->exec(
         QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (2, ?, 'انبار 2'))"), {a});
-    EXPECT_FALSE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
-    EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 1);
+    EXPECT_FALSE(lists.refresh(*ctx.conn, a, stock));
+    EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 1);
     ctx.conn->exec(
         QStringLiteral(R"(INSERT INTO "tables_status" ("table_name", "company", "date_time") VALUES ('stock', ?, ?))"),
         {a, QDateTime(QDate(2024, 3, 20), QTime(10, 0))});
-    EXPECT_TRUE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
-    EXPECT_EQ(ctx.lookups.list(QStringLiteral("list_stock")).record_count(), 2);
-    EXPECT_FALSE(ctx.lookups.refresh_if_changed(*ctx.conn, a, QStringLiteral("stock"), state.lookup_stamps));
+    EXPECT_TRUE(lists.refresh(*ctx.conn, a, stock));
+    EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 2);
+    EXPECT_FALSE(lists.refresh(*ctx.conn, a, stock));
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_flow, testing::Values(db::backend::sqlite, db::backend::postgres),

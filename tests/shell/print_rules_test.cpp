@@ -1,5 +1,7 @@
 #include "shell/print_rules.h"
 
+#include "library/print_layouts.h"
+
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -214,4 +216,19 @@ TEST(print_rules, list_screens_by_boxes_tabs_focus_and_grids) {
     }
     EXPECT_FALSE(print_rules::has_rule(QStringLiteral("monshi_caller_id")));
     EXPECT_TRUE(print_rules::has_rule(QStringLiteral("sale_turn_part")));
+}
+
+TEST(print_rules, a_layout_declared_with_its_screen_is_that_screens_rule) {
+    EXPECT_FALSE(print_rules::has_rule(QStringLiteral("declared_list")));
+    print_layouts::add({QStringLiteral("declared_list_REP"), [](QWidget*) {}, QStringLiteral("declared_list"),
+                        QStringLiteral("SSDBGrid2")});
+    EXPECT_TRUE(print_rules::has_rule(QStringLiteral("DECLARED_LIST")));
+    EXPECT_TRUE(print_rules::all_layout_names().contains(QStringLiteral("declared_list_REP")));
+    fake_screen s;
+    s.screen = QStringLiteral("declared_list");
+    fake_host empty;
+    EXPECT_EQ(run(s, empty), QStringList{});
+    s.grids = {{QStringLiteral("SSDBGRID2"), 1}};
+    fake_host shown;
+    EXPECT_EQ(run(s, shown), QStringList{QStringLiteral("declared_list_REP")});
 }

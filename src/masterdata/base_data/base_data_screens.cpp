@@ -33,10 +33,13 @@ void register_base_data_screens() {
                     [](QWidget* p) { return new cost_rename_code(current_session(), projeh_side(), p); });
     register_screen(QStringLiteral("sale_visitor"),
                     [](QWidget* p) { return new person_list_screen(current_session(), sale_visitor_kind(), p); });
-    // The toolbar's print on the visitors screen shows the printed visitors list.
-    print_layouts::add(QStringLiteral("SALE_VISITOR_REP"), [](QWidget* screen) {
-        if (auto* list = dynamic_cast<person_list_screen*>(screen)) list->print_list();
-    });
+    // The toolbar's print on the visitors screen shows the printed visitors list when its grid
+    // has rows.
+    print_layouts::add({QStringLiteral("SALE_VISITOR_REP"),
+                        [](QWidget* screen) {
+                            if (auto* list = dynamic_cast<person_list_screen*>(screen)) list->print_list();
+                        },
+                        QStringLiteral("sale_visitor"), QStringLiteral("SSDBGrid1")});
     register_screen(QStringLiteral("kharid_agent"),
                     [](QWidget* p) { return new person_list_screen(current_session(), kharid_agent_kind(), p); });
     register_screen(QStringLiteral("sale_agent"),

@@ -19,6 +19,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "masterdata/stock_part_controls.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 
@@ -71,12 +72,18 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     name_ = new QLineEdit(entry);
     name_->setObjectName(QStringLiteral("M%1_name").arg(p));
     name_->setMaxLength(30);
-    tabag_ = new QComboBox(entry);
+    // The class and group lists are read again each time they drop down: the list editors
+    // stamp nothing, so another user's new entry shows at the next opening of the list.
+    auto* tabag = new stock_part_controls::list_picker(entry);
+    auto* group = new stock_part_controls::list_picker(entry);
+    tabag_ = tabag;
+    group_ = group;
     tabag_->setObjectName(QStringLiteral("m%1_tabag").arg(p));
-    tabag_->setEditable(true);
-    group_ = new QComboBox(entry);
     group_->setObjectName(QStringLiteral("m%1_group").arg(p));
-    group_->setEditable(true);
+    for (QComboBox* b : {tabag_, group_}) {
+        b->setEditable(true);
+        b->setInsertPolicy(QComboBox::NoInsert);
+    }
     attach_ = new QPlainTextEdit(entry);
     attach_->setObjectName(QStringLiteral("m%1_attach").arg(p.toUpper()));
     active_ = new QCheckBox(QStringLiteral("فعال"), entry);
@@ -165,6 +172,12 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     });
     const int tabag_kind = center ? 1 : 3;
     const int group_kind = center ? 2 : 4;
+    tabag->before_popup = [this, tabag_kind] {
+        guarded(QStringLiteral("m_tabag"), [this, tabag_kind] { fill_list_box(tabag_, tabag_kind); });
+    };
+    group->before_popup = [this, group_kind] {
+        guarded(QStringLiteral("m_group"), [this, group_kind] { fill_list_box(group_, group_kind); });
+    };
     connect(tabag_list, &QPushButton::clicked, this, [center] {
         lists::open_list_editor(center ? QStringLiteral("list_tabag_center") : QStringLiteral("list_tabag_projeh"),
                                 QStringLiteral("MENU_AMKAN_UPDATEABLE"));
@@ -191,10 +204,15 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
 }
 
 void cost_master::fill_list_box(QComboBox* box, int kind) {
+    const std::vector<coded_list_entry> entries = file_list_group(ctx_.c(), kind, ctx_.company);
+    if (entries.empty() && box->count() > 0) return;  // an emptied list leaves the items shown
     const QString typed = box->currentText();
+    const bool was = box->blockSignals(true);
     box->clear();
-    for (const coded_list_entry& e : file_list_group(ctx_.c(), kind, ctx_.company)) box->addItem(e.explain);
+    for (const coded_list_entry& e : entries) box->addItem(e.explain.trimmed());
+    box->setCurrentIndex(-1);
     box->setEditText(typed);
+    box->blockSignals(was);
 }
 
 std::optional<QString> cost_master::one(code_match m, const QString& code, list_end e) {

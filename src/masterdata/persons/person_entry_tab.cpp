@@ -725,7 +725,7 @@ std::optional<refusal> person_screen::check_typed() const {
     }
     for (int i = 0; i < items_->row_count(); ++i)
         if (!items_->text(i, QStringLiteral("part")).trimmed().isEmpty() &&
-            !read_number_text(items_->text(i, QStringLiteral("fee"))).has_value() &&
+            !read_amount_text(items_->text(i, QStringLiteral("fee"))).has_value() &&
             !items_->text(i, QStringLiteral("fee")).trimmed().isEmpty())
             return refuse(text::item_fee_not_number(i + 1), QStringLiteral("SSDBGrid_part"));
     if (members_) {

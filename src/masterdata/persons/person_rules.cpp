@@ -75,8 +75,8 @@ qint64 leading_number(const QString& text) {
 qint64 amount_of(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0;
-    const std::optional<double> v = read_number_text(t);
-    return v ? qint64(std::llround(*v)) : leading_number(t);
+    const std::optional<core::money> v = read_amount_text(t);
+    return v ? v->rials() : leading_number(t);
 }
 
 std::optional<qint64> typed_amount(const QString& text) {

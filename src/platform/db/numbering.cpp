@@ -9,7 +9,10 @@ void lock_serials(connection& c, const serial_key& key) {
         throw db_error(
             QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
     const QString lock_key =
-        key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + key.kind.toString();
+        key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + key.kind.toString() +
+        (key.record_column.isEmpty()
+             ? QString()
+             : QLatin1Char('/') + key.record_column.toLower() + QLatin1Char('=') + key.record.toString());
     c.sql().lock_numbering(c, lock_key, key.company_column.isEmpty() ? 0 : key.company);
 }
 
@@ -26,6 +29,10 @@ qint64 next_serial(connection& c, const serial_key& key) {
     if (!key.kind_column.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.kind_column));
         values.push_back(key.kind);
+    }
+    if (!key.record_column.isEmpty()) {
+        sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.record_column));
+        values.push_back(key.record);
     }
     return c.scalar(sql, values).toLongLong() + 1;
 }

@@ -8,8 +8,9 @@ namespace db {
 class connection;
 
 // What a document serial is numbered by: `serial_column` of `table` counts per `company`
-// and, when `kind_column` is given, per kind (for example `no_sanad`). An empty
-// `company_column` numbers the whole table in one sequence (companies, users).
+// and, when `kind_column` is given, per kind (for example `no_sanad`), and when
+// `record_column` is given, per record as well (a record's pictures are numbered from 1). An
+// empty `company_column` numbers the whole table in one sequence (companies, users).
 struct serial_key {
     QString table;
     int company = 0;
@@ -17,6 +18,8 @@ struct serial_key {
     QVariant kind;
     QString serial_column = QStringLiteral("serial");
     QString company_column = QStringLiteral("company");
+    QString record_column = {};  // empty: not per record
+    QVariant record = {};
 };
 
 // The next serial of `key`: highest stored + 1, read under a lock that two clients cannot

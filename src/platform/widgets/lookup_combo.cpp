@@ -107,6 +107,16 @@ void lookup_combo::apply_columns() {
         if (d) view_->setColumnWidth(i, d->width);
         if (!hidden) total += view_->columnWidth(i);
     }
+    // The described columns show in the order of their descriptions.
+    QHeaderView* header = view_->horizontalHeader();
+    int visual = 0;
+    for (const grid_column& d : model_->columns()) {
+        const int logical = model_->rows().column_index(d.name);
+        if (logical < 0) continue;
+        const int from = header->visualIndex(logical);
+        if (from != visual) header->moveSection(from, visual);
+        ++visual;
+    }
     view_->setMinimumWidth(total + view_->verticalScrollBar()->sizeHint().width() + 4);
 }
 

@@ -11,7 +11,8 @@ namespace widgets {
 
 // A row set shown as a table: the list of a lookup combo or of a grid drop-down. Its columns
 // are the row set's columns; `set_columns` gives them captions, widths, formats and
-// visibility (columns not described stay hidden once any are described). Filtering and sorting
+// visibility (columns not described stay hidden once any are described); a list shows the
+// described columns in the order of their descriptions. Filtering and sorting
 // act on the row set itself, through `rows()` followed by `reset()`.
 class row_set_model : public QAbstractTableModel {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     void reset();  // after the caller changed rows() (filter, sort, requery)
 
     void set_columns(std::vector<grid_column> columns);
+    // The described columns, in the order a list shows them.
+    const std::vector<grid_column>& columns() const { return columns_; }
     // The description of a row-set column, or nullptr when it has none.
     const grid_column* column(const QString& name) const;
     void set_look_hook(look_hook h) { hook_ = std::move(h); }

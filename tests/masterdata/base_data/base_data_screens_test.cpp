@@ -142,6 +142,39 @@ TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_accoun
     EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
 }
 
+TEST_P(base_screens_test, centre_class_and_group_lists_are_read_again_when_they_drop_down) {
+    auto add_entry = [&](int kind, const QString& radif, const QString& text) {
+        conn().exec(QStringLiteral("INSERT INTO list_group (explain, code, radif, company) VALUES (?, ?, ?, 1)"),
+                    {text, kind, radif});
+    };
+    add_entry(1, QStringLiteral("1"), QStringLiteral("توليدي "));
+    cost_master screen(s_, center_side());
+    auto* tabag = field<QComboBox>(screen, "mcenter_tabag");
+    auto* group = field<QComboBox>(screen, "mcenter_group");
+    EXPECT_EQ(tabag->count(), 1);
+    EXPECT_EQ(group->count(), 0);
+    // Entries another user adds after the opening show at the next drop-down, trimmed, and the
+    // typed text stays.
+    add_entry(1, QStringLiteral("2"), QStringLiteral(" خدماتي"));
+    add_entry(2, QStringLiteral("1"), QStringLiteral("شمال"));
+    click(screen, "m_append");
+    tabag->setEditText(QStringLiteral("خد"));
+    for (QComboBox* b : {tabag, group}) {
+        b->showPopup();
+        b->hidePopup();
+    }
+    EXPECT_EQ(tabag->count(), 2);
+    EXPECT_EQ(tabag->itemText(1), QStringLiteral("خدماتي"));
+    EXPECT_EQ(tabag->currentText(), QStringLiteral("خد"));
+    ASSERT_EQ(group->count(), 1);
+    EXPECT_EQ(group->itemText(0), QStringLiteral("شمال"));
+    // A list emptied meanwhile leaves the entries shown.
+    conn().exec(QStringLiteral("DELETE FROM list_group WHERE code = 2"));
+    group->showPopup();
+    group->hidePopup();
+    EXPECT_EQ(group->count(), 1);
+}
+
 TEST_P(base_screens_test, widening_asks_twice_and_needs_the_right) {
     conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('101', 'x', 1)"));
     {

@@ -1,0 +1,120 @@
+#include "accounting/voucher_store.h"
+
+#include "library/action_log_store.h"
+#include "library/jalali_calendar.h"
+#include "platform/db/connection.h"
+#include "platform/db/numbering.h"
+#include "platform/db/statement.h"
+
+namespace accounting {
+
+namespace {
+
+const QString empty_date = QStringLiteral("    /  /  ");
+
+void require_transaction(db::connection& c) {
+    if (c.transaction_depth() == 0)
+        throw db::db_error(QStringLiteral("سند حسابداري فقط درون تراکنش ذخيره نوشته مي‌شود."));
+}
+
+db::serial_key voucher_key(int company, const QString& column) {
+    db::serial_key key;
+    key.table = QStringLiteral("hasab_sanad");
+    key.company = company;
+    key.serial_column = column;
+    return key;
+}
+
+// Text bound to a column that takes no null: a text never set is written as ''.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+}  // namespace
+
+account_code_parts split_account_code(const QString& moein, const QString& taf, int width) {
+    account_code_parts p;
+    const QString code = moein.trimmed();
+    p.number1 = moein.left(1);
+    p.number2 = moein.left(2);
+    p.number3 = code.left(width);
+    p.number4 = code.mid(width + 1);
+    p.number = taf.trimmed().isEmpty() ? code : code + QLatin1Char('/') + taf;
+    return p;
+}
+
+int account_code_width(db::connection& c, int company) {
+    const QVariant w = c.scalar(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), {company});
+    return w.isValid() && !w.isNull() ? w.toInt() : 3;
+}
+
+documents::voucher_number voucher_store::write(db::connection& c, const documents::voucher_request& r) {
+    require_transaction(c);
+    documents::voucher_number n;
+    if (r.lines.empty()) return n;
+    const db::dialect& d = c.sql();
+
+    // The numbers, under the numbering lock of the company's vouchers: the serial and the
+    // tracking number count all the company's vouchers; the running number counts those of the date.
+    n.serial = db::next_serial(c, voucher_key(r.company, QStringLiteral("serial")));
+    n.paygir = db::next_serial(c, voucher_key(r.company, QStringLiteral("paygir")));
+    if (r.date) {
+        n.date = *r.date;
+    } else {
+        const QVariant latest = c.scalar(
+            QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?").arg(d.quote(QStringLiteral("date"))),
+            {r.company});
+        n.date = latest.isValid() && !latest.isNull() ? latest.toString() : empty_date;
+    }
+    n.radif_date = c.scalar(QStringLiteral("SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad "
+                                           "WHERE company = ? AND %1 = ?")
+                                .arg(d.quote(QStringLiteral("date"))),
+                            {r.company, n.date})
+                       .toLongLong() +
+                   1;
+
+    c.exec(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
+                          "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
+                          "control_green, control_red, %2) "
+                          "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, 1)")
+               .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
+           {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
+            text(r.person_save), empty_date,
+            n.paygir, n.radif_date});
+    log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
+
+    const int width = account_code_width(c, r.company);
+    db::statement line(
+        c, QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, number1, number2, number3, number4, number5, "
+                          "number, center, projeh, %1, debit, credit, dollar, no_dollar, company, quantity, "
+                          "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
+                          "anbar, no_anbar, dabir, no_dabir, no_kharid_zavlin) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                          "?, ?)")
+               .arg(d.quote(QStringLiteral("explain"))));
+    int radif = 0;
+    for (const documents::voucher_line_request& l : r.lines) {
+        const account_code_parts p = split_account_code(l.moein, l.taf, width);
+        line.exec({n.serial, ++radif, text(p.number1), text(p.number2), text(p.number3), text(p.number4),
+                   text(l.taf), text(p.number), text(l.center.trimmed()), text(l.projeh.trimmed()),
+                   text(l.explain.left(100)), l.debit.to_db(), l.credit.to_db(), r.company, l.kharid, l.sale,
+                   text(l.check_number), text(l.gharar.trimmed()), l.nagad, l.no_nagad, l.anbar, l.no_anbar, l.dabir,
+                   text(l.no_dabir), l.no_kharid_zavlin});
+    }
+
+    if (r.usage_text) {
+        c.exec(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "
+                              "VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(d.quote(QStringLiteral("datetime"))),
+               {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
+                r.company});
+    }
+    return n;
+}
+
+bool voucher_store::remove(db::connection& c, int company, qint64 serial) {
+    require_transaction(c);
+    c.exec(QStringLiteral("DELETE FROM hasab_sanad_radif WHERE company = ? AND serial = ?"), {company, serial});
+    return c.exec_count(QStringLiteral("DELETE FROM hasab_sanad WHERE company = ? AND serial = ?"),
+                        {company, serial}) > 0;
+}
+
+}  // namespace accounting

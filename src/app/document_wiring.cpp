@@ -1,0 +1,11 @@
+#include "app/document_wiring.h"
+
+#include "accounting/voucher_store.h"
+#include "documents/document_writers.h"
+#include "stock/stock_slip_store.h"
+
+void install_document_writers() {
+    static accounting::voucher_store vouchers;
+    static stock::stock_slip_store slips;
+    documents::set_document_writers({&vouchers, &slips});
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/core/money.h"
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+
+// One line of an accounting voucher as a document asks for it. The writer splits the ledger
+// code into its level parts and writes the lines in the order given, numbered from 1; which
+// lines a document posts, and in which order, is the document's own rule.
+struct voucher_line_request {
+    QString moein;  // ledger account code
+    QString taf;    // detail account code, may be empty
+    core::money debit;
+    core::money credit;
+    QString center;
+    QString projeh;
+    QString gharar;
+    QString explain;  // cut to the column's 100 characters by the writer
+    // Links from the line back to the document that posted it; 0 or empty when unused.
+    qint64 sale = 0;
+    qint64 kharid = 0;
+    qint64 nagad = 0;
+    qint64 no_nagad = 0;
+    qint64 anbar = 0;
+    qint64 no_anbar = 0;
+    qint64 dabir = 0;
+    QString no_dabir;
+    QString check_number;
+    int no_kharid_zavlin = 0;
+};
+
+// What the writer gave the voucher.
+struct voucher_number {
+    qint64 serial = 0;
+    qint64 paygir = 0;  // tracking number: the value a document keeps in its `hasab` column
+    qint64 radif_date = 0;
+    QString date;
+};
+
+// A whole voucher: its header values and its lines. The writer numbers it (serial, tracking
+// number `paygir`, running number within its date `radif_date`) inside the caller's transaction.
+struct voucher_request {
+    int company = 0;
+    // The voucher date; unset: the date of the company's latest voucher, or the empty date
+    // "    /  /  " when the company has none (how the automatic vouchers of trade documents are dated).
+    std::optional<QString> date;
+    QString attach;   // remarks
+    QString station;  // the kind of source, such as "سند فروش"
+    int no_sanad = 1;
+    QString person_save;  // the user's name
+    qint64 user_serial = 0;  // the user's serial, for the usage-log row
+    std::vector<voucher_line_request> lines;
+    // The text of the usage-log row of the accounting side (`hasab_carbar_control`, action
+    // "دريافت"), made from the numbers the voucher got; no row when unset.
+    std::function<QString(const voucher_number&)> usage_text;
+};
+
+// The accounting voucher writer, handed in by the program so that the document areas do not link
+// the accounting area. Every call runs on the caller's connection inside the caller's open
+// transaction (it throws db::db_error otherwise, and on any failed statement, which dooms that
+// transaction): a document and its voucher are stored or rolled back together.
+class voucher_writer {
+public:
+    virtual ~voucher_writer() = default;
+
+    // Numbers and writes one voucher (header, lines, the action-log row and, when asked, the
+    // usage-log row). A request without lines writes nothing and answers a zero number.
+    virtual voucher_number write(db::connection& c, const voucher_request& request) = 0;
+
+    // Removes the company's voucher with this serial: its header and its lines. Serials of other
+    // vouchers stay as they are. Answers whether a voucher was there.
+    virtual bool remove(db::connection& c, int company, qint64 serial) = 0;
+};
+
+}  // namespace documents

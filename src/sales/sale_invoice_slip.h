@@ -1,0 +1,39 @@
+#pragma once
+
+// The automatic stock issue slip of a new final sales invoice: which invoice lines issue goods,
+// which items they issue (an item with a bill of materials is issued as its parts, two levels
+// deep, unless the sales setting `product` is 1) and in what quantities. The store builds the
+// request inside its save transaction once the invoice has its serial and hands it to the slip
+// writer it was handed, which numbers the slip, lowers the items' stock and records their sale
+// prices.
+//
+//   auto r = sales::sale_slip_request(conn, invoice, settings.sale, user_name, user_serial);
+//   if (!r.lines.empty()) { auto n = slips->write(conn, r); sale_book.sanad_stock := n.serial;
+//                           audit row of the sales side with sale_slip_usage_text(n, invoice); }
+
+#include <QString>
+
+#include "documents/stock_slip_writer.h"
+#include "sales/sale_invoice_record.h"
+
+namespace db {
+class connection;
+}
+
+namespace sales {
+
+struct sale_setup;  // sales/sale_settings.h
+
+// The issue slip request of the stored invoice (its serial fixed). A line issues goods when its
+// item is held in stock (the item's `khadamat` mark is 0); those lines are numbered from 0 in
+// their order and every slip line made from one of them carries that number. Each issued item
+// takes the invoice line's unit price, (amount − takhfif − takhfif_s) / quantity rounded, as
+// its sale price. An invoice without such lines gives a request without lines (no slip).
+// Reads the items' marks and the bills of materials (`stock_product`) of the invoice's company.
+documents::slip_request sale_slip_request(db::connection& c, const sale_invoice& invoice, const sale_setup& setup,
+                                          const QString& user_name, qint64 user_serial);
+
+// The usage-log text of an issued invoice, the same in the sales and the stock logs.
+QString sale_slip_usage_text(const documents::slip_number& slip, const sale_invoice& invoice);
+
+}  // namespace sales

@@ -1,0 +1,165 @@
+#include "stock/stock_slip_store.h"
+
+#include "library/action_log_store.h"
+#include "library/jalali_calendar.h"
+#include "library/lookup_stamp_queries.h"
+#include "platform/db/connection.h"
+#include "platform/db/numbering.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+
+namespace stock {
+
+namespace {
+
+void require_transaction(db::connection& c) {
+    if (c.transaction_depth() == 0)
+        throw db::db_error(QStringLiteral("سند انبار فقط درون تراکنش ذخيره نوشته مي‌شود."));
+}
+
+int kind_code(documents::slip_kind k) { return static_cast<int>(k); }
+
+// A quantity as bound into arithmetic on a decimal column: exact text, read as a number.
+const QString number_param = QStringLiteral("CAST(? AS NUMERIC(18,6))");
+
+// Text bound to a column that takes no null: a text never set is written as ''.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+}  // namespace
+
+qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind kind, const QString& in_out,
+                         const QString& stock) {
+    const QVariant m = c.scalar(QStringLiteral("SELECT barg FROM stock_setup WHERE company = ?"), {company});
+    const int mode = m.isValid() && !m.isNull() ? m.toInt() : 1;
+    QString where;
+    db::binds values{company};
+    switch (mode) {
+        case 1:
+            where = QStringLiteral("in_out = ?");
+            values.push_back(in_out.trimmed());
+            break;
+        case 2:
+            where = QStringLiteral("in_out = ? AND TRIM(stock) = ?");
+            values.push_back(in_out.trimmed());
+            values.push_back(stock.trimmed());
+            break;
+        case 3:
+            where = QStringLiteral("no_sanad = ? AND TRIM(stock) = ?");
+            values.push_back(kind_code(kind));
+            values.push_back(stock.trimmed());
+            break;
+        case 4:
+            return 1;
+        default:
+            return 0;
+    }
+    return c.scalar(QStringLiteral("SELECT COALESCE(MAX(barg), 0) FROM stock_book WHERE company = ? AND ") + where,
+                    values)
+               .toLongLong() +
+           1;
+}
+
+documents::slip_number stock_slip_store::write(db::connection& c, const documents::slip_request& r) {
+    require_transaction(c);
+    documents::slip_number n;
+    if (r.lines.empty()) return n;
+    const db::dialect& d = c.sql();
+    const bool issue = r.kind == documents::slip_kind::issue;
+    const int kind = kind_code(r.kind);
+
+    db::serial_key key;
+    key.table = QStringLiteral("stock_book");
+    key.company = r.company;
+    key.kind_column = QStringLiteral("no_sanad");
+    key.kind = kind;
+    n.serial = db::next_serial(c, key);
+    n.barg = r.barg ? *r.barg : next_sheet_number(c, r.company, r.kind, r.in_out, r.stock);
+
+    c.exec(QStringLiteral("INSERT INTO stock_book (masraf, serial, %1, attach, company, person, stock, final, "
+                          "final_acc, no_sanad, ataf, tolid, person_save, station, in_out, barg, kharid_zavlin, "
+                          "no_kharid_zavlin, num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, "
+                          "car_driver) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("date"))),
+           {r.masraf, n.serial, text(r.date), text(r.attach), r.company, text(r.person), text(r.stock), kind, r.ataf,
+            text(r.person_save), text(r.station), text(r.in_out), n.barg, r.kharid_zavlin, r.no_kharid_zavlin,
+            text(r.num_barnameh), text(r.num_distribute), text(r.name_driver), text(r.num_gomrok),
+            text(r.date_distribute), text(r.car_driver)});
+    log_document_action(c, r.person_save, r.company, n.serial, issue ? 7 : 6, QStringLiteral("انتقال"));
+
+    db::statement serial_row(
+        c, QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, radif, part, "
+                          "serial, no_sanad, company, radif_sanad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const documents::slip_serial_request& s : r.serials)
+        serial_row.exec({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach), s.radif,
+                         text(s.part), n.serial, kind, r.company, s.radif_sanad});
+
+    db::statement line(
+        c, QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
+                          "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
+                          "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
+                          "description, dish, dish_serial, gharar, dabir, no_dabir) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, "
+                          "?)"));
+    db::statement move(c, QStringLiteral("UPDATE stock_part SET quantity = quantity %1 %2 "
+                                         "WHERE company = ? AND number = ?")
+                              .arg(issue ? QStringLiteral("-") : QStringLiteral("+"), number_param));
+    db::statement last_sale(c, QStringLiteral("UPDATE stock_part SET last_sale = ? WHERE company = ? AND number = ?"));
+    db::statement max_sale(
+        c, QStringLiteral("UPDATE stock_part SET max_sale = ? WHERE company = ? AND number = ? AND max_sale < ?"));
+    const QVariant zero = core::quantity().to_db();
+    for (const documents::slip_line_request& l : r.lines) {
+        const QVariant q = l.quantity.to_db();
+        line.exec({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
+                   l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
+                   text(l.no_dollar), l.dollar_convert,
+                   issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(), issue ? QVariant(0) : l.amount.to_db(), q,
+                   issue ? QVariant(0) : l.fee.to_db(), issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero,
+                   kind, text(l.description), text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir,
+                   text(l.no_dabir)});
+        move.exec({q, r.company, l.part.trimmed()});
+        if (l.sale_price) {
+            last_sale.exec({l.sale_price->to_db(), r.company, l.part.trimmed()});
+            max_sale.exec({l.sale_price->to_db(), r.company, l.part.trimmed(), l.sale_price->to_db()});
+        }
+    }
+
+    if (r.usage_text) {
+        c.exec(QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company) "
+                              "VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(d.quote(QStringLiteral("datetime"))),
+               {server_now_jalali(c), r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n),
+                r.company});
+    }
+    update_tables_status(c, QStringLiteral("stock_part"), r.company);
+    return n;
+}
+
+bool stock_slip_store::remove(db::connection& c, int company, documents::slip_kind kind, qint64 serial) {
+    require_transaction(c);
+    const int k = kind_code(kind);
+    // Give the items back what the slip moved, line by line, before the lines go.
+    const db::row_set lines = c.query(QStringLiteral("SELECT part, i_quantity, o_quantity FROM stock_book_radif "
+                                                     "WHERE company = ? AND no_sanad = ? AND serial = ?"),
+                                      {company, k, serial});
+    db::statement move(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1 - %1 "
+                                         "WHERE company = ? AND number = ?")
+                              .arg(number_param));
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const auto in = core::quantity::from_db(lines.value_at(i, QStringLiteral("o_quantity")));
+        const auto out = core::quantity::from_db(lines.value_at(i, QStringLiteral("i_quantity")));
+        move.exec({in.value_or(core::quantity()).to_db(), out.value_or(core::quantity()).to_db(), company,
+                   lines.value_at(i, QStringLiteral("part")).toString().trimmed()});
+    }
+    c.exec(QStringLiteral("DELETE FROM stock_book_serial WHERE company = ? AND no_sanad = ? AND serial = ?"),
+           {company, k, serial});
+    c.exec(QStringLiteral("DELETE FROM stock_book_radif WHERE company = ? AND no_sanad = ? AND serial = ?"),
+           {company, k, serial});
+    const bool found = c.exec_count(QStringLiteral("DELETE FROM stock_book WHERE company = ? AND no_sanad = ? "
+                                                   "AND serial = ?"),
+                                    {company, k, serial}) > 0;
+    if (found && !lines.empty()) update_tables_status(c, QStringLiteral("stock_part"), company);
+    return found;
+}
+
+}  // namespace stock

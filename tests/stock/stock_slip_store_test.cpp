@@ -1,0 +1,160 @@
+#include "stock/stock_slip_store.h"
+
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class stock_slip_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"),
+                     QStringLiteral("stock_part"), QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"),
+                     QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status")});
+        for (const char* code : {"A", "B"}) masterdata_test::add_item(conn(), QString::fromLatin1(code), QStringLiteral("كالا"));
+        conn().exec(QStringLiteral("UPDATE stock_part SET quantity = 10, max_sale = 3000"));
+    }
+
+    documents::slip_number write(const documents::slip_request& r) {
+        db::transaction tx(conn());
+        const documents::slip_number n = store.write(conn(), r);
+        tx.commit();
+        return n;
+    }
+
+    core::quantity quantity_of(const char* part) {
+        return *core::quantity::from_db(conn().scalar(QStringLiteral("SELECT quantity FROM stock_part WHERE number = ?"),
+                                                      {QString::fromLatin1(part)}));
+    }
+
+    stock::stock_slip_store store;
+};
+
+documents::slip_line_request line(qint64 radif, const char* part, const char* quantity, qint64 price) {
+    documents::slip_line_request l;
+    l.radif = radif;
+    l.part = QString::fromLatin1(part);
+    l.quantity = *core::quantity::parse(QString::fromLatin1(quantity));
+    l.center = QStringLiteral("0");
+    l.projeh = QStringLiteral("0");
+    l.sale_price = core::money::from_rials(price);
+    return l;
+}
+
+documents::slip_request issue() {
+    documents::slip_request r;
+    r.company = 1;
+    r.date = QStringLiteral("1403/05/20");
+    r.person = QStringLiteral("1001");
+    r.stock = QStringLiteral("1");
+    r.in_out = QStringLiteral("فروش");
+    r.person_save = QStringLiteral("آزمون");
+    r.kharid_zavlin = 5;
+    r.masraf = 2;
+    r.lines = {line(0, "A", "2.5", 2250), line(1, "B", "1", 4000)};
+    documents::slip_serial_request s;
+    s.serial_in = QStringLiteral("S1");
+    s.part = QStringLiteral("A");
+    s.radif = 1;
+    s.radif_sanad = 1;
+    r.serials = {s};
+    return r;
+}
+
+}  // namespace
+
+TEST_P(stock_slip_store_test, issue_writes_slip_lowers_stock_and_records_prices) {
+    db::connection& c = conn();
+    documents::slip_request r = issue();
+    r.usage_text = [](const documents::slip_number& n) { return QStringLiteral("حواله %1").arg(n.serial); };
+    const documents::slip_number n = write(r);
+    EXPECT_EQ(n.serial, 1);
+    EXPECT_EQ(n.barg, 1);
+
+    db::row_set h = c.query(QStringLiteral("SELECT * FROM stock_book"));
+    ASSERT_EQ(h.record_count(), 1);
+    h.move_first();
+    EXPECT_EQ(h.integer("no_sanad"), 2);
+    EXPECT_EQ(h.integer("kharid_zavlin"), 5);
+    EXPECT_EQ(h.integer("masraf"), 2);
+    EXPECT_EQ(h.text("in_out"), QStringLiteral("فروش"));
+
+    db::row_set l = c.query(QStringLiteral("SELECT * FROM stock_book_radif ORDER BY radif"));
+    ASSERT_EQ(l.record_count(), 2);
+    l.move_first();
+    EXPECT_EQ(l.text("part"), QStringLiteral("A"));
+    EXPECT_EQ(*core::quantity::from_db(l.value("o_quantity")), *core::quantity::parse(u"2.5"));
+    EXPECT_EQ(*core::quantity::from_db(l.value("quantity")), *core::quantity::parse(u"2.5"));
+    EXPECT_TRUE(core::quantity::from_db(l.value("i_quantity"))->is_zero());
+    EXPECT_EQ(l.integer("no_sanad"), 2);
+
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_serial"), QStringLiteral("serial = 1 AND no_sanad = 2 AND radif_sanad = 1")), 1);
+    EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.5"));
+    EXPECT_EQ(quantity_of("B"), *core::quantity::parse(u"9"));
+    // The last sale price is set; the highest only where it was lower.
+    db::row_set p = c.query(QStringLiteral("SELECT number, last_sale, max_sale FROM stock_part ORDER BY number"));
+    p.move_first();
+    EXPECT_EQ(p.integer("last_sale"), 2250);
+    EXPECT_EQ(p.integer("max_sale"), 3000);
+    p.move_next();
+    EXPECT_EQ(p.integer("max_sale"), 4000);
+
+    EXPECT_EQ(count(c, QStringLiteral("stock_sanad_save"), QStringLiteral("sanad = 1 AND no_sanad = 7")), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT attach FROM stock_carbar_control")).toString(), QStringLiteral("حواله 1"));
+    EXPECT_EQ(count(c, QStringLiteral("tables_status")), 1);
+
+    // The next issue takes the next serial and sheet; a receipt numbers on its own.
+    EXPECT_EQ(write(issue()).serial, 2);
+    documents::slip_request receipt = issue();
+    receipt.kind = documents::slip_kind::receipt;
+    const documents::slip_number rn = write(receipt);
+    EXPECT_EQ(rn.serial, 1);
+    EXPECT_EQ(rn.barg, 3);  // the sheet number counts the nature across both kinds
+    EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.5"));
+}
+
+TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
+    db::connection& c = conn();
+    write(issue());
+    struct sheet_case {
+        int mode;
+        const char* in_out;
+        const char* stock;
+        qint64 expected;
+    } cases[] = {
+        {1, "فروش", "9", 2}, {1, "امانی", "1", 1}, {2, "فروش", "1", 2}, {2, "فروش", "9", 1},
+        {3, "امانی", "1", 2}, {3, "فروش", "9", 1}, {4, "فروش", "1", 1},
+    };
+    c.exec(QStringLiteral("INSERT INTO stock_setup (company, barg) VALUES (1, 1)"));
+    for (const sheet_case& k : cases) {
+        c.exec(QStringLiteral("UPDATE stock_setup SET barg = ?"), {k.mode});
+        EXPECT_EQ(stock::next_sheet_number(c, 1, documents::slip_kind::issue, QString::fromUtf8(k.in_out),
+                                           QString::fromUtf8(k.stock)),
+                  k.expected)
+            << "mode " << k.mode << " stock " << k.stock;
+    }
+}
+
+TEST_P(stock_slip_store_test, remove_gives_the_quantities_back) {
+    db::connection& c = conn();
+    write(issue());
+    write(issue());
+    db::transaction tx(c);
+    EXPECT_TRUE(store.remove(c, 1, documents::slip_kind::issue, 1));
+    EXPECT_FALSE(store.remove(c, 1, documents::slip_kind::receipt, 2));
+    tx.commit();
+    EXPECT_EQ(count(c, QStringLiteral("stock_book")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), QStringLiteral("serial = 1")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_serial"), QStringLiteral("serial = 1")), 0);
+    EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.5"));
+    EXPECT_EQ(quantity_of("B"), *core::quantity::parse(u"9"));
+}
+
+ZAVLIN_BOTH_BACKENDS(stock_slip_store_test);
