@@ -1,0 +1,88 @@
+// The trade-data generator itself: a company with 10,000 items, 10,000 persons, three
+// warehouses with opening stock, its accounts and settings, then 20,000 invoices of 10 lines
+// stored straight into the invoice tables. SQLite, and PostgreSQL where the test cluster runs
+// (figures prefixed "pg_"). The counts read back must equal what was asked for.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "schema/schema_sequence.h"
+#include "trade_data.h"
+
+namespace {
+
+constexpr int invoice_count = 20000;
+constexpr int lines_per_invoice = 10;
+
+struct figures {
+    double fill_ms = 0, invoices_ms = 0;
+    bool counts_ok = false;
+};
+
+figures run(db::backend kind, const QString& folder) {
+    figures f;
+    const db::connection_params p = bench::fresh_database(kind, folder);
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        schema::run_sequence(c, schema::caller::rebuild);
+
+        QElapsedTimer t;
+        t.start();
+        const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
+        f.fill_ms = t.nsecsElapsed() / 1e6;
+
+        std::vector<bench::trade_invoice> invoices;
+        invoices.reserve(invoice_count);
+        for (int i = 0; i < invoice_count; ++i)
+            invoices.push_back(
+                bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
+        t.restart();
+        bench::insert_invoices(c, cat, invoices);
+        f.invoices_ms = t.nsecsElapsed() / 1e6;
+
+        auto count = [&](const char* table) {
+            return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.sql().quote(QLatin1String(table))))
+                .toLongLong();
+        };
+        f.counts_ok = count("stock_part") == 10000 && count("file_person") == 10000 && count("stock_stock") == 3 &&
+                      count("sale_setup") == 1 && count("sale_book") == invoice_count &&
+                      count("sale_book_radif") == qint64(invoice_count) * lines_per_invoice;
+        if (!f.counts_ok) std::fprintf(stderr, "row counts differ from those asked for\n");
+    }
+    bench::drop_database(p);
+    return f;
+}
+
+void print(const char* prefix, const figures& f) {
+    const std::string pre(prefix);
+    bench::print((pre + "fill_ms").c_str(), f.fill_ms, "ms");
+    bench::print((pre + "invoices_insert_ms").c_str(), f.invoices_ms, "ms");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    bool ok = true;
+    try {
+        if (bench::postgres_available()) {
+            const figures pg = run(db::backend::postgres, dir.path());
+            print("pg_", pg);
+            ok &= pg.counts_ok;
+        }
+        const figures lite = run(db::backend::sqlite, dir.path());
+        print("", lite);
+        ok &= lite.counts_ok;
+    } catch (const db::db_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return ok ? 0 : 1;
+}

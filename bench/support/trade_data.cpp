@@ -1,0 +1,364 @@
+#include "trade_data.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace bench {
+
+namespace {
+
+// splitmix64: a small generator whose sequence is the same on every platform (the standard
+// library's distributions are not).
+class random_source {
+public:
+    explicit random_source(quint64 seed) : state_(seed) {}
+    quint64 next() {
+        quint64 z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // A number from 0 to n - 1.
+    qint64 below(qint64 n) { return n <= 0 ? 0 : qint64(next() % quint64(n)); }
+    qint64 between(qint64 lo, qint64 hi) { return lo + below(hi - lo + 1); }
+
+private:
+    quint64 state_;
+};
+
+// Rows of one table written as multi-row INSERTs through one prepared statement: one round trip
+// per `batch` rows on PostgreSQL, one statement step per batch on SQLite.
+class bulk_insert {
+public:
+    bulk_insert(db::connection& c, const QString& table, const QStringList& columns, int batch = 100)
+        : c_(c), table_(table), columns_(columns), batch_(batch) {
+        pending_.reserve(size_t(batch_) * size_t(columns_.size()));
+    }
+    void add(const db::binds& row) {
+        pending_.insert(pending_.end(), row.begin(), row.end());
+        if (++rows_ == batch_) flush();
+    }
+    void finish() {
+        if (rows_ > 0) {
+            db::statement tail(c_, sql(rows_));
+            tail.exec(pending_);
+        }
+        pending_.clear();
+        rows_ = 0;
+    }
+
+private:
+    QString sql(int rows) const {
+        const QString one =
+            QLatin1Char('(') + QStringList(columns_.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(c_.sql().quote(table_), c_.sql().quote_list(columns_), QStringList(rows, one).join(QLatin1Char(',')));
+    }
+    void flush() {
+        if (!full_) full_ = std::make_unique<db::statement>(c_, sql(batch_));
+        full_->exec(pending_);
+        pending_.clear();
+        rows_ = 0;
+    }
+
+    db::connection& c_;
+    QString table_;
+    QStringList columns_;
+    int batch_;
+    int rows_ = 0;
+    db::binds pending_;
+    std::unique_ptr<db::statement> full_;
+};
+
+// An empty text that binds as '' rather than NULL.
+const QString blank = QStringLiteral("");
+
+QString padded(qint64 n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
+
+// Level parts of an account code as the chart keeps them (`number1` to `number5`), for a
+// ledger code "CCC-LL" (three-character group, a separator, the ledger part) or a detail code.
+struct account_parts {
+    QString n1, n2, n3, n4, n5;
+};
+
+account_parts ledger_parts(const QString& code) {
+    return {code.left(1), code.left(2), code.left(3), code.mid(4), blank};
+}
+
+const QStringList first_names = {QStringLiteral("علي"),   QStringLiteral("محمد"),  QStringLiteral("زهرا"),
+                                 QStringLiteral("فاطمه"), QStringLiteral("حسين"),  QStringLiteral("مريم"),
+                                 QStringLiteral("رضا"),   QStringLiteral("سارا"),  QStringLiteral("مهدي"),
+                                 QStringLiteral("نرگس")};
+const QStringList family_names = {QStringLiteral("احمدي"),  QStringLiteral("رضايي"),  QStringLiteral("كريمي"),
+                                  QStringLiteral("حسيني"),  QStringLiteral("موسوي"),  QStringLiteral("جعفري"),
+                                  QStringLiteral("صادقي"),  QStringLiteral("نوري"),   QStringLiteral("قاسمي"),
+                                  QStringLiteral("طاهري")};
+const QStringList item_kinds = {QStringLiteral("پيچ"),    QStringLiteral("مهره"),  QStringLiteral("لوله"),
+                                QStringLiteral("شير"),    QStringLiteral("كابل"),  QStringLiteral("لامپ"),
+                                QStringLiteral("رنگ"),    QStringLiteral("چسب"),   QStringLiteral("ورق"),
+                                QStringLiteral("پروفيل")};
+const QStringList units = {QStringLiteral("عدد"), QStringLiteral("متر"), QStringLiteral("كيلو"), QStringLiteral("بسته")};
+
+void write_accounts(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    bulk_insert chart(c, QStringLiteral("hasab_hasab"),
+                      {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name"),
+                       QStringLiteral("number1"), QStringLiteral("number2"), QStringLiteral("number3"),
+                       QStringLiteral("number4"), QStringLiteral("number5"), QStringLiteral("level_hasab"),
+                       QStringLiteral("active"), QStringLiteral("taf_ok"), QStringLiteral("person")});
+    struct group {
+        QString code, name;
+    };
+    const group groups[] = {{QStringLiteral("103"), QStringLiteral("حسابهاي دريافتني")},
+                            {QStringLiteral("105"), QStringLiteral("موجودي كالا")},
+                            {QStringLiteral("601"), QStringLiteral("فروش")},
+                            {QStringLiteral("602"), QStringLiteral("تخفيفات فروش")}};
+    for (const group& g : groups)
+        chart.add({o.company, g.code, g.name, g.code.left(1), g.code.left(2), g.code, blank, blank, 3, 1, 0,
+                   blank});
+    const std::pair<QString, QString> ledgers[] = {{cat.buyer_ledger, QStringLiteral("بدهكاران تجاري")},
+                                                   {cat.stock_ledger, QStringLiteral("كالاي انبار")},
+                                                   {cat.sales_ledger, QStringLiteral("فروش كالا")},
+                                                   {cat.discount_ledger, QStringLiteral("تخفيف فروش")}};
+    for (const auto& [code, name] : ledgers) {
+        const account_parts p = ledger_parts(code);
+        chart.add({o.company, code, name, p.n1, p.n2, p.n3, p.n4, blank, 4, 1, 1, blank});
+    }
+    for (const trade_person& p : cat.persons)
+        chart.add({o.company, p.hasab, p.name + QLatin1Char(' ') + p.family, blank, blank, blank, blank,
+                   p.hasab, 5, 1, 0, p.serial});
+    for (size_t i = 0; i < cat.centers.size(); ++i)
+        chart.add({o.company, padded(90001 + qint64(i), 5), QStringLiteral("مركز فروش %1").arg(i + 1), blank,
+                   blank, blank, blank, padded(90001 + qint64(i), 5), 5, 1, 0, blank});
+    chart.finish();
+}
+
+void write_settings(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    c.exec(QStringLiteral(R"(INSERT INTO "sale_setup" ("company", "auto_final", "auto_hasab", "auto_rasead",
+                                 "control_inventory", "control_no_inventory", "factor_tolid", "control_date",
+                                 "control_factor", "factor_repead", "no_sanad", "moein1", "moein_takhfif",
+                                 "taf_takhfif", "taf_person", "product")
+                             VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0))"),
+           {o.company, o.auto_final, o.auto_hasab, o.auto_rasead, o.control_inventory, o.control_no_inventory,
+            o.factor_tolid, o.control_date, o.control_factor, o.factor_repead, o.posting_pattern, cat.buyer_ledger,
+            cat.discount_ledger});
+    c.exec(QStringLiteral(R"(INSERT INTO "stock_setup" ("company", "anbar_gardan", "control_date", "barg",
+                                 "control_inventory", "lot_number")
+                             VALUES (?, 0, ?, ?, ?, 0))"),
+           {o.company, o.stock_control_date, o.barg, o.control_inventory});
+    c.exec(QStringLiteral(R"(INSERT INTO "hasab_setup" ("company", "col_width") VALUES (?, 3))"), {o.company});
+}
+
+// One receipt (`no_sanad` 1, final) per warehouse holding `opening_quantity` of every goods item.
+// The amount columns that a column upgrade left without a default are written as 0.
+void write_opening_stock(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    bulk_insert heads(c, QStringLiteral("stock_book"),
+                      {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                       QStringLiteral("date"), QStringLiteral("in_out"), QStringLiteral("stock"), QStringLiteral("final"),
+                       QStringLiteral("final_acc"), QStringLiteral("batel"), QStringLiteral("person_save"),
+                       QStringLiteral("barg")});
+    bulk_insert lines(c, QStringLiteral("stock_book_radif"),
+                      {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                       QStringLiteral("radif"), QStringLiteral("part"), QStringLiteral("center"),
+                       QStringLiteral("projeh"), QStringLiteral("i_quantity"), QStringLiteral("i_fee"),
+                       QStringLiteral("i_amount"), QStringLiteral("quantity"), QStringLiteral("fee"),
+                       QStringLiteral("amount"), QStringLiteral("o_quantity"), QStringLiteral("o_fee"),
+                       QStringLiteral("o_fee_sec"), QStringLiteral("o_fee_center"), QStringLiteral("o_fee_projeh"),
+                       QStringLiteral("o_amount"), QStringLiteral("fifo"), QStringLiteral("fifo_sec"),
+                       QStringLiteral("lifo"), QStringLiteral("lifo_sec")});
+    for (size_t w = 0; w < cat.warehouses.size(); ++w) {
+        const qint64 serial = qint64(w) + 1;
+        heads.add({o.company, 1, serial, o.opening_date, QStringLiteral("موجودي اول دوره"), cat.warehouses[w], 1, 1, 0,
+                   QStringLiteral("محک"), serial});
+        qint64 radif = 0;
+        for (const trade_item& it : cat.items) {
+            if (it.service) continue;
+            const qint64 amount = o.opening_quantity * it.price / 2;
+            lines.add({o.company, 1, serial, radif++, it.number, QStringLiteral("0"), QStringLiteral("0"),
+                       o.opening_quantity, it.price / 2, amount, o.opening_quantity, it.price / 2, amount, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0});
+        }
+    }
+    heads.finish();
+    lines.finish();
+}
+
+}  // namespace
+
+trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
+    trade_catalogue cat;
+    cat.seed = o.seed;
+    cat.company = o.company;
+    cat.buyer_ledger = QStringLiteral("103-01");
+    cat.stock_ledger = QStringLiteral("105-01");
+    cat.sales_ledger = QStringLiteral("601-01");
+    cat.discount_ledger = QStringLiteral("602-01");
+    cat.opening_date = o.opening_date;
+
+    random_source rnd(o.seed);
+    cat.items.reserve(size_t(std::max(0, o.items)));
+    for (int i = 1; i <= o.items; ++i) {
+        trade_item it;
+        it.number = padded(i, 6);
+        it.name = QStringLiteral("%1 نوع %2").arg(item_kinds[int(rnd.below(item_kinds.size()))]).arg(i);
+        it.price = rnd.between(10, 50000) * 100;  // 1,000 to 5,000,000 rials, whole hundreds
+        it.service = o.service_every > 0 && i % o.service_every == 0;
+        cat.items.push_back(it);
+    }
+    cat.persons.reserve(size_t(std::max(0, o.persons)));
+    for (int i = 1; i <= o.persons; ++i) {
+        trade_person p;
+        p.serial = QString::number(i);
+        p.name = first_names[int(rnd.below(first_names.size()))];
+        p.family = family_names[int(rnd.below(family_names.size()))] + QLatin1Char(' ') + QString::number(i);
+        p.hasab = padded(10000 + i, 5);
+        cat.persons.push_back(p);
+    }
+    for (int w = 1; w <= o.warehouses; ++w) cat.warehouses.push_back(padded(w, 3));
+    for (int k = 1; k <= o.centers; ++k) cat.centers.push_back(QString::number(100 + k));
+
+    db::transaction tx(c);
+    {
+        bulk_insert items(c, QStringLiteral("stock_part"),
+                          {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name"),
+                           QStringLiteral("unit"), QStringLiteral("tabag"), QStringLiteral("price"),
+                           QStringLiteral("active"), QStringLiteral("active_stock"), QStringLiteral("active_sale"),
+                           QStringLiteral("khadamat"), QStringLiteral("f_quantity"), QStringLiteral("quantity")});
+        for (size_t i = 0; i < cat.items.size(); ++i) {
+            const trade_item& it = cat.items[i];
+            const qint64 stock = it.service ? 0 : o.opening_quantity * qint64(cat.warehouses.size());
+            items.add({o.company, it.number, it.name, units[int(i % size_t(units.size()))],
+                       QStringLiteral("طبقه %1").arg(i % 20), it.price, 1, it.service ? 0 : 1, 1, it.service ? 1 : 0,
+                       stock, 0});
+        }
+        items.finish();
+
+        bulk_insert persons(c, QStringLiteral("file_person"),
+                            {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("date"),
+                             QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("laghab"),
+                             QStringLiteral("city"), QStringLiteral("hasab"), QStringLiteral("active"),
+                             QStringLiteral("buyer"), QStringLiteral("seller"), QStringLiteral("no_person"),
+                             QStringLiteral("mobile")});
+        for (size_t i = 0; i < cat.persons.size(); ++i) {
+            const trade_person& p = cat.persons[i];
+            persons.add({o.company, p.serial, o.opening_date, p.name, p.family, blank,
+                         QStringLiteral("شهر %1").arg(i % 30), p.hasab, 1, 1, 0, 1,
+                         QStringLiteral("0912%1").arg(qint64(i) + 1, 7, 10, QLatin1Char('0'))});
+        }
+        persons.finish();
+
+        bulk_insert stocks(c, QStringLiteral("stock_stock"),
+                           {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("name"),
+                            QStringLiteral("moein"), QStringLiteral("taf"), QStringLiteral("debit"),
+                            QStringLiteral("credit")});
+        for (size_t w = 0; w < cat.warehouses.size(); ++w)
+            stocks.add({o.company, cat.warehouses[w], QStringLiteral("انبار %1").arg(w + 1), cat.stock_ledger, blank,
+                        0, 0});
+        stocks.finish();
+
+        bulk_insert centers(c, QStringLiteral("center"),
+                            {QStringLiteral("company"), QStringLiteral("center_code"), QStringLiteral("center_name"),
+                             QStringLiteral("moein1"), QStringLiteral("taf1")});
+        for (size_t k = 0; k < cat.centers.size(); ++k)
+            centers.add({o.company, cat.centers[k], QStringLiteral("مركز فروش %1").arg(k + 1), cat.sales_ledger,
+                         padded(90001 + qint64(k), 5)});
+        centers.finish();
+
+        write_accounts(c, cat, o);
+        write_settings(c, cat, o);
+        if (o.opening_quantity > 0) write_opening_stock(c, cat, o);
+    }
+    tx.commit();
+    return cat;
+}
+
+qint64 trade_invoice::sum_amount() const {
+    qint64 s = 0;
+    for (const trade_line& l : lines) s += l.amount;
+    return s;
+}
+
+qint64 trade_invoice::sum_takhfif() const {
+    qint64 s = 0;
+    for (const trade_line& l : lines) s += l.takhfif;
+    return s;
+}
+
+trade_invoice make_invoice(const trade_catalogue& cat, qint64 index, int lines, const QString& date) {
+    // Each invoice has a generator of its own, so that invoice n does not depend on the ones before.
+    random_source rnd(cat.seed * 0x100000001B3ULL + quint64(index) * 0x9E3779B97F4A7C15ULL + 1);
+    trade_invoice inv;
+    inv.date = date;
+    if (!cat.persons.empty()) inv.person = cat.persons[size_t(rnd.below(qint64(cat.persons.size())))].serial;
+    if (!cat.warehouses.empty()) inv.stock = cat.warehouses[size_t(rnd.below(qint64(cat.warehouses.size())))];
+    if (!cat.centers.empty()) inv.center = cat.centers[size_t(rnd.below(qint64(cat.centers.size())))];
+    const qint64 available = qint64(cat.items.size());
+    std::vector<size_t> chosen;
+    while (qint64(chosen.size()) < std::min<qint64>(lines, available)) {
+        const size_t k = size_t(rnd.below(available));
+        if (std::find(chosen.begin(), chosen.end(), k) != chosen.end()) continue;  // one line per item
+        chosen.push_back(k);
+    }
+    for (size_t k : chosen) {
+        const trade_item& it = cat.items[k];
+        trade_line l;
+        l.part = it.number;
+        l.quantity = rnd.between(1, 10);
+        l.fee = it.price;
+        l.amount = l.quantity * l.fee;
+        if (rnd.below(8) == 0) l.takhfif = l.amount / 20;
+        inv.lines.push_back(l);
+    }
+    return inv;
+}
+
+QString spread_date(qint64 index, qint64 count, int year) {
+    const qint64 days = 365;  // 6 × 31 + 5 × 30 + 29: valid in every year
+    qint64 d = count > 0 ? index * days / count : 0;
+    d = std::clamp<qint64>(d, 0, days - 1);
+    int month = 1;
+    while (true) {
+        const int length = month <= 6 ? 31 : (month <= 11 ? 30 : 29);
+        if (d < length) break;
+        d -= length;
+        ++month;
+    }
+    return QStringLiteral("%1/%2/%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(d + 1, 2, 10, QLatin1Char('0'));
+}
+
+void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
+                     qint64 first_serial) {
+    db::transaction tx(c);
+    {
+        bulk_insert heads(c, QStringLiteral("sale_book"),
+                          {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                           QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("in_out"),
+                           QStringLiteral("stock"), QStringLiteral("center"), QStringLiteral("person"),
+                           QStringLiteral("final"), QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"),
+                           QStringLiteral("sum_takhfif"), QStringLiteral("person_save")});
+        bulk_insert rows(c, QStringLiteral("sale_book_radif"),
+                         {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                          QStringLiteral("radif"), QStringLiteral("date"), QStringLiteral("part"),
+                          QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount"),
+                          QStringLiteral("takhfif"), QStringLiteral("center")});
+        qint64 serial = first_serial;
+        for (const trade_invoice& inv : invoices) {
+            heads.add({cat.company, 1, serial, QString::number(serial), inv.date, QStringLiteral("فروش"), inv.stock,
+                       inv.center, inv.person, 1, inv.sum_amount(), 0, inv.sum_takhfif(), QStringLiteral("محک")});
+            qint64 radif = 1;
+            for (const trade_line& l : inv.lines)
+                rows.add({cat.company, 1, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif,
+                          inv.center});
+            ++serial;
+        }
+        heads.finish();
+        rows.finish();
+    }
+    tx.commit();
+}
+
+}  // namespace bench

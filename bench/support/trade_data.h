@@ -1,0 +1,120 @@
+#pragma once
+
+// Trade data for benchmarks: a company's items, persons, warehouses, sales centres, chart of
+// accounts and sales and stock settings, and invoices to save or to store straight away. Every
+// value follows from the seed, so two runs with the same options write the same rows on either
+// back-end. The master data goes in as multi-row inserts through prepared statements inside one
+// transaction: 10,000 items and 10,000 persons take well under a second on SQLite.
+//
+//   db::connection& c = ...;                  // a fiscal year the schema sequence has built
+//   const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
+//   const bench::trade_invoice inv = bench::make_invoice(cat, 0, 10, bench::spread_date(0, 20000));
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace bench {
+
+// What fill_trade_data writes. The defaults give a company that posts a voucher and issues a
+// stock slip for every new invoice, with stock enough for many thousand invoices.
+struct trade_options {
+    quint64 seed = 17;
+    int company = 1;
+    int items = 10000;
+    int persons = 10000;
+    int warehouses = 3;
+    int centers = 2;
+    int service_every = 0;                // every n-th item is a service (`khadamat` 1); 0: none
+    qint64 opening_quantity = 1000000;    // stock of every goods item in every warehouse; 0: none
+    QString opening_date = QStringLiteral("1403/01/01");
+
+    // Sales settings (`sale_setup`).
+    int auto_final = 1;                   // new invoices are stored final
+    int auto_hasab = 1;                   // ... with their accounting voucher
+    int auto_rasead = 1;                  // ... and their stock issue slip
+    int control_inventory = 1;            // 1 final stock, 2 final and non-final, 0 no check
+    int control_no_inventory = 1;         // 2 stock of the whole company, else of the warehouse
+    int factor_tolid = 1;                 // the system numbers the invoices
+    int control_date = 1;                 // dates follow the serials
+    int control_factor = 1;               // numbers follow the serials
+    int factor_repead = 1;                // a number is used once
+    QString posting_pattern = QStringLiteral("نوع اول");
+    // Stock settings (`stock_setup`).
+    int stock_control_date = 1;
+    int barg = 3;                         // slip sheets counted per warehouse
+};
+
+struct trade_item {
+    QString number;  // `stock_part.number`
+    QString name;
+    qint64 price = 0;  // rials
+    bool service = false;
+};
+
+struct trade_person {
+    QString serial;  // `file_person.serial`
+    QString name, family;
+    QString hasab;  // detail account
+};
+
+// What was written: the codes invoices pick from, and the accounts of the settings.
+struct trade_catalogue {
+    quint64 seed = 0;
+    int company = 1;
+    std::vector<trade_item> items;
+    std::vector<trade_person> persons;
+    std::vector<QString> warehouses;  // `stock_stock.serial`
+    std::vector<QString> centers;     // `center.center_code`
+    QString buyer_ledger;             // `sale_setup.moein1`
+    QString sales_ledger;             // the centres' `moein1`
+    QString discount_ledger;          // `sale_setup.moein_takhfif`
+    QString stock_ledger;             // the warehouses' `moein`
+    QString opening_date;
+};
+
+// Writes the master data and settings of `o.company` into a fiscal year the schema sequence has
+// built (items `stock_part`, persons `file_person`, warehouses `stock_stock`, centres `center`,
+// the chart `hasab_hasab`, `sale_setup`, `stock_setup`, `hasab_setup`, and an opening stock
+// receipt per warehouse in `stock_book`/`stock_book_radif`), in one transaction. The company's
+// earlier rows of those tables are not removed: call it once per company.
+trade_catalogue fill_trade_data(db::connection& c, const trade_options& o);
+
+struct trade_line {
+    QString part;
+    qint64 quantity = 0;
+    qint64 fee = 0;      // rials per unit
+    qint64 amount = 0;   // quantity × fee
+    qint64 takhfif = 0;  // discount of the line, rials
+};
+
+struct trade_invoice {
+    QString date;
+    QString person;  // buyer's `serial`
+    QString stock;   // warehouse
+    QString center;  // sales centre
+    std::vector<trade_line> lines;
+    qint64 sum_amount() const;
+    qint64 sum_takhfif() const;
+};
+
+// The invoice number `index` (0-based) of the catalogue's sequence: buyer, warehouse, centre and
+// `lines` distinct items with quantities from 1 to 10 at the item's price; about one line in
+// eight has a discount of 5 percent. The same catalogue and index always give the same invoice.
+trade_invoice make_invoice(const trade_catalogue& cat, qint64 index, int lines, const QString& date);
+
+// The date of invoice `index` of `count` spread evenly over the Solar Hijri year `year`
+// ("1403/01/01" to "1403/12/29"), never decreasing with the index.
+QString spread_date(qint64 index, qint64 count, int year = 1403);
+
+// Stores invoices straight into `sale_book` and `sale_book_radif` (final, without voucher or
+// slip), serials from `first_serial` on, in one transaction: data for benchmarks that read
+// invoices rather than save them.
+void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
+                     qint64 first_serial = 1);
+
+}  // namespace bench

@@ -1,0 +1,41 @@
+#pragma once
+
+// The bookkeeping rows a document save or delete writes inside its transaction: the audit row of
+// the kind's usage log and the row of the document action log.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "documents/document_kind.h"
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+
+// Who is working: the rows name the user, and every statement is scoped to the company.
+struct document_actor {
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+};
+
+// The audit action words.
+namespace amal {
+inline const QString insert = QStringLiteral("درج");
+inline const QString update = QStringLiteral("بروزآوري");
+inline const QString remove = QStringLiteral("حذف");
+inline const QString store = QStringLiteral("ثبت");
+}  // namespace amal
+
+// One row of the kind's audit table (`datetime` from the server clock, `serial`, `name`, `amal`,
+// `attach`, `company`).
+void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
+                          const QString& action, const QString& attach);
+
+// One row of the document action log for document `serial` of the kind.
+void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,
+                         const QString& action);
+
+}  // namespace documents

@@ -1,0 +1,57 @@
+#include "documents/document_identity.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/db/connection.h"
+
+namespace documents {
+
+namespace {
+
+// Every stored row of `table` for the document, each as one text of its column values. The rows
+// are sorted, so the stamp does not depend on the order the database returns them in.
+QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                             .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column),
+                                  d.quote(kind.serial_column)),
+                         {company, kind.kind_value, serial});
+    QStringList rows;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList values;
+        for (int i = 0; i < r.count(); ++i)
+            values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
+        rows << values.join(QChar(0x1f));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial) {
+    document_identity id;
+    id.serial = serial;
+    const QStringList header = row_texts(c, kind, kind.header_table, company, serial);
+    if (header.isEmpty()) return id;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(header.join(QChar(0x1e)).toUtf8());
+    if (!kind.lines_table.isEmpty()) {
+        h.addData(QByteArrayLiteral("\x1d"));
+        h.addData(row_texts(c, kind, kind.lines_table, company, serial).join(QChar(0x1e)).toUtf8());
+    }
+    id.stamp = h.result();
+    return id;
+}
+
+bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+    if (!loaded.stored()) return false;
+    return read_document_identity(c, kind, company, loaded.serial).stamp == loaded.stamp;
+}
+
+}  // namespace documents

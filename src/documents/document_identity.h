@@ -1,0 +1,37 @@
+#pragma once
+
+// The identity of a loaded document. Serials are dense and a delete renumbers every later
+// document, so a serial alone does not name a document for long: after another user's delete the
+// serial a screen holds belongs to the next document. A screen therefore keeps the identity read
+// with the document (its serial and a stamp of its stored rows) and every write by serial checks,
+// inside its transaction and under the numbering lock, that the identity still holds before it
+// touches a row. A document changed or moved by someone else since it was loaded no longer holds
+// its identity, and the write is refused instead of landing on another document.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include "documents/document_kind.h"
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+
+struct document_identity {
+    qint64 serial = 0;
+    QByteArray stamp;  // digest of the stored header and lines; empty when nothing was stored
+
+    bool stored() const { return serial != 0 && !stamp.isEmpty(); }
+    friend bool operator==(const document_identity&, const document_identity&) = default;
+};
+
+// Reads the identity of document `serial` of the kind as it is stored now (an empty stamp when
+// the company has no such document).
+document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial);
+
+// True when the document named by `loaded` is still stored under its serial, unchanged.
+bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+
+}  // namespace documents

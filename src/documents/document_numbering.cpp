@@ -1,0 +1,86 @@
+#include "documents/document_numbering.h"
+
+#include <QStringList>
+
+#include "platform/db/connection.h"
+
+namespace documents {
+
+namespace {
+
+// "company = ? AND no_sanad = ? ..." for one reference, with its values appended to `b`.
+QString reference_scope(const db::dialect& d, const serial_reference& r, int company, db::binds& b) {
+    QStringList parts;
+    parts << d.quote(r.company_column) + QStringLiteral(" = ?");
+    b.push_back(company);
+    for (const auto& [column, value] : r.where) {
+        parts << d.quote(column) + QStringLiteral(" = ?");
+        b.push_back(value);
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void renumber_reference(db::connection& c, const serial_reference& r, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const QString table = d.quote(r.table);
+    const QString column = d.quote(r.column);
+    const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
+
+    // The rows of the deleted serial.
+    db::binds gone;
+    const QString gone_scope = reference_scope(d, r, company, gone);
+    gone.push_back(serial);
+    const QString gone_where = gone_scope + QStringLiteral(" AND ") + number + QStringLiteral(" = ?");
+    if (r.action == serial_reference::on_delete::remove)
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, gone_where), gone);
+    else
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4")
+                   .arg(table, column, r.serial_as_text ? QStringLiteral("''") : QStringLiteral("0"), gone_where),
+               gone);
+
+    // Every later serial down by one.
+    db::binds later;
+    const QString later_scope = reference_scope(d, r, company, later);
+    later.push_back(serial);
+    const QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
+                                           : QStringLiteral("%1 - 1").arg(column);
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, number),
+           later);
+}
+
+}  // namespace
+
+qint64 next_document_serial(db::connection& c, const document_kind& kind, int company) {
+    return db::next_serial(c, kind.serial_key(company));
+}
+
+void lock_document_serials(db::connection& c, const document_kind& kind, int company) {
+    db::lock_serials(c, kind.serial_key(company));
+}
+
+qint64 last_document_serial(db::connection& c, const document_kind& kind, int company) {
+    const db::dialect& d = c.sql();
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
+                    .arg(d.quote(kind.serial_column), d.quote(kind.header_table), d.quote(kind.company_column),
+                         d.quote(kind.kind_column)),
+                {company, kind.kind_value})
+        .toLongLong();
+}
+
+void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial) {
+    lock_document_serials(c, kind, company);
+    for (const serial_reference& r : kind.references) renumber_reference(c, r, company, serial);
+}
+
+QString whole_number_expression(const db::connection& c, const QString& quoted_column) {
+    if (c.kind() == db::backend::postgres)
+        return QStringLiteral("(CASE WHEN BTRIM(%1) ~ '^[0-9]{1,18}$' THEN CAST(BTRIM(%1) AS BIGINT) END)")
+            .arg(quoted_column);
+    return QStringLiteral(
+               "(CASE WHEN TRIM(%1) <> '' AND TRIM(%1) NOT GLOB '*[^0-9]*' AND LENGTH(TRIM(%1)) <= 18 "
+               "THEN CAST(TRIM(%1) AS INTEGER) END)")
+        .arg(quoted_column);
+}
+
+}  // namespace documents

@@ -1,0 +1,40 @@
+#pragma once
+
+// Numbering and renumbering of a document kind. Both take the kind's numbering lock
+// (db::lock_serials) inside the caller's transaction, so a serial handed to one save is never
+// handed to another, and a delete that closes the gap never runs between another client's
+// reading of the next serial and its insert.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "documents/document_kind.h"
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+
+// The next serial of the kind in `company`: the highest stored + 1, read under the lock. Call
+// inside the saving transaction and insert the header before committing.
+qint64 next_document_serial(db::connection& c, const document_kind& kind, int company);
+
+// Takes the kind's numbering lock without reading a number (inside the caller's transaction).
+void lock_document_serials(db::connection& c, const document_kind& kind, int company);
+
+// The highest stored serial of the kind in `company` (0 when there is none).
+qint64 last_document_serial(db::connection& c, const document_kind& kind, int company);
+
+// Deletes document `serial` of the kind and closes the gap: for every reference of the kind, the
+// rows of `serial` are removed (or unlinked) and every later serial moves down by one. Two
+// set-based statements per reference, in the order the kind lists them, under the numbering
+// lock, inside the caller's transaction (commit or roll back as one unit of work).
+void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial);
+
+// An SQL expression reading a text column as a whole number, NULL when its trimmed text is not
+// one (digits only, at most 18 of them): for serials and printed numbers kept in text columns.
+// `quoted_column` is a quoted (or alias-qualified) column name, never user text.
+QString whole_number_expression(const db::connection& c, const QString& quoted_column);
+
+}  // namespace documents

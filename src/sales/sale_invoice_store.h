@@ -1,0 +1,162 @@
+#pragma once
+
+// The sales invoice store: loading an invoice with everything the screen shows, the save command
+// (numbering, the checks against other invoices, the writing of the rows, the automatic voucher
+// and stock slip, the action-log and audit rows, all in one transaction) and the delete with
+// renumbering. All SQL of the invoice's own tables is here; every value is bound.
+//
+// How the screen uses it:
+//
+//   sales::sale_invoice_store store(sales::sale_invoice_context::from(current_session()));
+//   auto loaded = store.load(serial);             // nullopt: nothing to show (empty the screen)
+//   ...
+//   sales::save_request r{invoice, new_invoice_mode, loaded_identity, loaded_factor, loaded_taxid};
+//   auto out = store.save(r, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+//   for (const QString& n : out.notices) active_prompts().message(this, n);
+//   if (out.refused) { show out.refused->message(), focus out.refused->focus(); return; }
+//   load(out.serial) and show " ذخيره شد ".
+//
+// Questions are asked through the `ask` callback with no transaction open; refusals come back in
+// the outcome with nothing written. A failed statement throws db::db_error after the transaction
+// rolled back (nothing of the save or delete remains): the screen hands it to the standard error
+// handler.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "documents/document_identity.h"
+#include "documents/document_kind.h"
+#include "library/refusal.h"
+#include "sales/sale_invoice_record.h"
+
+struct session_state;
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+class voucher_writer;
+class stock_slip_writer;
+}  // namespace documents
+
+namespace sales {
+
+// The sales invoice as a document kind: its tables, numbering key, rights, audit table, action-log
+// code and every table that carries an invoice serial (what a delete renumbers).
+const documents::document_kind& sale_invoice_document_kind();
+
+// What the store needs of the running session.
+struct sale_invoice_context {
+    db::connection* conn = nullptr;
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    // The user holds MENU_SALE_ADAM_UPDATEABLE: documents linked to other documents may not be
+    // changed or deleted.
+    bool no_linked_changes = false;
+    // The writers handed in by the program; without them no voucher or slip is written.
+    documents::voucher_writer* vouchers = nullptr;
+    documents::stock_slip_writer* slips = nullptr;
+
+    // The session's connection, company, user and rights, and the writers the program installed
+    // (documents/document_writers.h).
+    static sale_invoice_context from(const session_state& s);
+};
+
+// One referral of the invoice in the office automation (the grid `SSDBGrid_auto`).
+struct invoice_referral {
+    QString faras, date, arja, pasokh, return_date, sound;
+    bool ok = false;      // answered and approved
+    bool not_ok = false;  // answered and refused
+};
+
+// One row of the invoice's action log (the grid `history`).
+struct invoice_history_row {
+    QString carbar, amal, zaman;
+};
+
+// An invoice as the screen shows it, with the identity it was loaded under.
+struct loaded_invoice {
+    sale_invoice invoice;
+    documents::document_identity identity;
+    std::vector<invoice_referral> referrals;
+    std::vector<invoice_history_row> history;
+};
+
+// What the save command gets from the screen.
+struct save_request {
+    sale_invoice invoice;  // header, lines (grid order, blank rows dropped), serials, additions
+    bool new_invoice = true;                 // the new-invoice mode
+    documents::document_identity loaded;     // the identity of the stored invoice being edited
+    QString loaded_factor, loaded_taxid;     // its number and tax number as loaded
+    // The checks before saving (the rules' chk_sanad), run where the save command runs them:
+    // after the refusals of changes to linked invoices, before numbering. Throws `refusal`.
+    std::function<void(const sale_invoice&)> checks;
+};
+
+struct save_outcome {
+    qint64 serial = 0;  // the stored serial; 0 when nothing was stored
+    QString factor;     // the stored printed number
+    documents::document_identity identity;  // of the stored invoice, to keep for the next write
+    qint64 hasab = 0;        // tracking number of the voucher written with it (0 none)
+    qint64 sanad_stock = 0;  // serial of the stock slip written with it (0 none)
+    bool stored_final = false;
+    // Notices that do not stop the save, in the order they arose (show them before the refusal
+    // or the saved message).
+    QStringList notices;
+    std::optional<refusal> refused;  // the refusal that stopped the save: nothing was written
+
+    bool saved() const { return serial != 0 && !refused; }
+};
+
+struct delete_request {
+    documents::document_identity loaded;  // the invoice on the screen
+    QString loaded_factor;                // its number as loaded
+    bool control_red = false, control_green = false;  // the control marks on the screen
+    bool new_invoice = false;                         // the new-invoice mode
+    qint64 hasab = 0, sanad_stock = 0;                // voucher and slip boxes on the screen
+    QString centre_restriction, marketer_restriction;  // the user's restrictions ('' none)
+};
+
+struct delete_outcome {
+    bool deleted = false;
+    qint64 show_serial = 0;  // the invoice to show afterwards (0: empty the screen)
+    std::optional<refusal> refused;
+};
+
+// Asks the user a yes/no question (no transaction is open while it runs).
+using ask_user = std::function<bool(const QString& question)>;
+
+class sale_invoice_store {
+public:
+    explicit sale_invoice_store(sale_invoice_context ctx);
+
+    // The invoice with this serial as the standard load request finds it (its lines with a
+    // quantity above zero, in `radif` order, with their unit serials; its additions; names of
+    // parties, warehouse, centre and items; referrals and history). nullopt when no line of it
+    // has a quantity above zero, or it does not exist.
+    std::optional<loaded_invoice> load(qint64 serial);
+
+    // The save command: refusals of changes to linked invoices, numbering (with the question
+    // about an invoice deleted by another user), order of dates and numbers, duplicate number and
+    // tax number, automatic finalising, then the writing, the voucher and the slip, all in one
+    // transaction.
+    save_outcome save(const save_request& request, const ask_user& ask);
+
+    // The delete with renumbering, after its refusals and the confirmation asked through `ask`.
+    delete_outcome remove(const delete_request& request, const ask_user& ask);
+
+    // The identity of the invoice stored under `serial` now (an empty stamp when there is none).
+    documents::document_identity identity(qint64 serial);
+    // The highest serial of the company's invoices (0 when none).
+    qint64 last_serial();
+
+private:
+    sale_invoice_context ctx_;
+};
+
+}  // namespace sales
