@@ -87,6 +87,7 @@ void record_screen::set_mode(screen_mode m) {
     mode_ = m;
     if (m == screen_mode::empty) stored_code_.clear();
     update_buttons();
+    mode_changed();
 }
 
 void record_screen::update_buttons() {

@@ -122,6 +122,14 @@ protected:
     void set_stored_code(const QString& code) { stored_code_ = code; }
     void set_mode(screen_mode m);
     void mark_clean() { dirty_ = false; }
+    // An edit the watched fields do not see (a grid row removed): counts unless a record is
+    // being shown.
+    void mark_dirty() {
+        if (!loading_) dirty_ = true;
+    }
+    bool loading() const { return loading_; }
+    // Runs after every change of mode (shown, empty, adding), once the buttons follow it.
+    virtual void mode_changed() {}
     void focus_field(const QString& object_name);
     session_state& session() { return session_; }
 
