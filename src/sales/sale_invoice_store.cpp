@@ -36,6 +36,9 @@ constexpr int action_log_kind = 20;
 
 const QString& empty_mask() { return empty_date(); }
 
+// The usage-log action of a voucher or slip made from the invoice.
+const QString transfer = QStringLiteral("انتقال");
+
 }  // namespace
 
 const documents::document_kind& sale_invoice_document_kind() {
@@ -465,7 +468,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                     c, sale_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
                 if (v.paygir != 0 || v.serial != 0) {
                     w.hasab = v.paygir;
-                    documents::write_document_audit(c, kind(), who, n("انتقال"), sale_voucher_usage_text(v, as_typed));
+                    documents::write_document_audit(c, kind(), who, transfer, sale_voucher_usage_text(v, as_typed));
                 }
             }
             if (stored_final && slip_wanted && ctx_.slips) {
@@ -515,7 +518,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             documents::write_document_audit(
                 c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
                 texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + typed_factor);
-            for (const QString& t : transfer_rows_after) documents::write_document_audit(c, kind(), who, n("انتقال"), t);
+            for (const QString& t : transfer_rows_after) documents::write_document_audit(c, kind(), who, transfer, t);
 
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();

@@ -51,18 +51,18 @@ line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, recor
     line_tax t;
     const wide amount = line.amount.rials();
     const wide discounts = wide(line.takhfif.rials()) + line.takhfif_s.rials();
-    if (line.sample2 == 1) {
+    if (line.sample2.units() == core::rate::one) {
         const wide share = sum_amount.is_zero() ? 0 : floor_div(amount * other_additions_total.rials(), sum_amount.rials());
         const wide base = amount + share - discounts;
         t.share = rials(share);
         t.levy = rials(floor_div(base * rates.zarib24.units(), percent_units));
         t.tax = rials(floor_div(base * rates.zarib36.units(), percent_units));
         t.code_arzesh = record_rate::from_units(rates.zarib24.units() + rates.zarib36.units());
-    } else if (line.sample2 < 0) {
+    } else if (line.sample2.units() < 0) {
         const wide base = amount - discounts;
-        const wide own = -wide(line.sample2);
-        t.tax = rials(rounding ? half_even_div(base * own, 100) : floor_div(base * own, 100));
-        t.code_arzesh = record_rate::from_units(qint64(own) * core::rate::one);
+        const wide own = -wide(line.sample2.units());
+        t.tax = rials(rounding ? half_even_div(base * own, percent_units) : floor_div(base * own, percent_units));
+        t.code_arzesh = record_rate::from_units(qint64(own));
     }
     return t;
 }
