@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "documents/document_writers.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
@@ -66,8 +65,7 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
 sale_sanad::~sale_sanad() = default;
 
 sale_invoice_store sale_sanad::store() {
-    const documents::document_writers& w = documents::installed_document_writers();
-    return sale_invoice_store(sale_invoice_context::from(session(), w.voucher, w.slip));
+    return sale_invoice_store(sale_invoice_context::from(session()));
 }
 
 std::optional<qint64> sale_sanad::first_serial() {
@@ -114,7 +112,7 @@ std::optional<QString> sale_sanad::save_record() {
     cc.marketer_restriction = restrictions().marketer;
     cc.sum_final = totals_.sum_final;
     try {
-        chk_sanad(*session().conn, session().company, inv, settings_, cc);
+        sales::chk_sanad(*session().conn, session().company, inv, settings_, cc);
     } catch (const sale_check_refusal& r) {
         if (r.line() >= 0) focus_line(r.line(), r.focus());
         active_prompts().message(this, r.message());

@@ -140,7 +140,6 @@ void sale_sanad::build() {
     buttons->addWidget(final_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
-    button("m_exit")->show();
     connect(insert, &QPushButton::clicked, this, [this] {
         const int at = lines_->current_row() < 0 ? 0 : lines_->current_row();
         lines_->insert_row(at);
@@ -154,6 +153,7 @@ void sale_sanad::build() {
     tabs_->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
     use_document_tabs(tabs_, entry);
     use_search_results(results_, QStringLiteral("serial"));
+    button("m_exit")->show();
 }
 
 QWidget* sale_sanad::build_header(QWidget* page) {
@@ -238,7 +238,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     for (QLineEdit* e : {mserial, mfactor}) e->installEventFilter(this);
     for (QLineEdit* f : {find_serial, find_factor}) {
         connect(f, &QLineEdit::editingFinished, this, [this, f] {
-            if (f->isVisible()) find_by(f->objectName());
+            if (!f->isHidden()) find_by(f->objectName());
         });
     }
 
@@ -366,7 +366,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
     taxid->installEventFilter(this);
     connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
-        if (find_taxid->isVisible()) find_by(find_taxid->objectName());
+        if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
     });
     connect(inp, &QComboBox::currentIndexChanged, this, [this] { set_pattern_captions(); });
     // The cash part: plain digits while typed, grouped by thousands once left.

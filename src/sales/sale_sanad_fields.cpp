@@ -211,7 +211,7 @@ void sale_sanad::read_lines(sale_invoice& inv) {
         l.dish_serial_first = cell("dish_serial_first");
         l.part_first = cell("part_first");
         l.sample1 = m(cell("sample1"));
-        l.sample2 = cell_micros(cell("sample2")) / 1000000;
+        l.sample2 = core::rate::from_units(cell_micros(cell("sample2")) / 100);
         inv.lines.push_back(l);
         // Units: element k of each ";" list is unit k + 1 of the line.
         const QString in = cell("serial_in");

@@ -1,6 +1,8 @@
 // The invoice screen's lines grid and additions grid: their columns and drop-down lists, what a
 // changed cell sets off, and the totals below them.
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/text_format.h"
 #include "salesmgmt/sale_announcement_queries.h"
@@ -156,9 +159,9 @@ void sale_sanad::build_grid_lists() {
             if (lines_->current_row() >= 0) lines_->set_text(lines_->current_row(), QString::fromLatin1(column), QString());
         };
     };
-    require_in_list(items_by_code_, QStringLiteral("number"), this, [=](int) { line_item(items_by_code_); },
+    require_in_list(items_by_code_, QStringLiteral("number"), this, [=, this](int) { line_item(items_by_code_); },
                     clear_cell("part_name"));
-    require_in_list(items_by_name_, QStringLiteral("name"), this, [=](int) { line_item(items_by_name_); },
+    require_in_list(items_by_name_, QStringLiteral("name"), this, [=, this](int) { line_item(items_by_name_); },
                     clear_cell("part"));
 
     center_list_ = new widgets::grid_drop_down(this);
@@ -373,7 +376,7 @@ void sale_sanad::compute_totals() {
             const int row = int(l.radif) - 1;
             if (row < 0 || row >= lines_->row_count()) continue;
             lines_->set_text(row, QStringLiteral("sample1"), plain_money(l.sample1));
-            lines_->set_text(row, QStringLiteral("sample2"), QString::number(l.sample2));
+            lines_->set_text(row, QStringLiteral("sample2"), l.sample2.format(-1, false));
             const QString ts = plain_money(l.takhfif_s);
             if (lines_->text(row, QStringLiteral("takhfif_s")) != ts) lines_->set_text(row, QStringLiteral("takhfif_s"), ts);
         }
@@ -396,12 +399,14 @@ void sale_sanad::show_totals() {
 
 void sale_sanad::end_grid_edit() {
     // A cell still in edit is committed (its checks run) before the invoice is read.
-    for (widgets::data_grid* g : {lines_, additions_})
-        if (g->state() == QAbstractItemView::EditingState && g->currentIndex().isValid()) {
-            QWidget* editor = g->indexWidget(g->currentIndex());
-            if (!editor) editor = g->focusWidget();
-            g->setFocus();
-        }
+    QWidget* editor = QApplication::focusWidget();
+    for (widgets::data_grid* g : {lines_, additions_}) {
+        if (!editor || !g->viewport()->isAncestorOf(editor)) continue;
+        while (editor->parentWidget() != g->viewport()) editor = editor->parentWidget();
+        QMetaObject::invokeMethod(g, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(g, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
 }
 
 void sale_sanad::focus_line(int line, const QString& column) {
