@@ -60,6 +60,7 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     });
     tabs_->setCurrentIndex(0);
     inner_->setCurrentIndex(0);
+    fit_to_work_area(QSize(1280, 800));
 }
 
 sale_sanad::~sale_sanad() = default;

@@ -126,7 +126,9 @@ void sale_sanad::build() {
     side->addStretch(1);
     grid_row->addLayout(side);
     v->addLayout(grid_row, 3);
-    v->addWidget(build_inner_tabs(entry), 1);
+    QWidget* inner = build_inner_tabs(entry);
+    inner->setMaximumHeight(190);
+    v->addWidget(inner, 1);
     v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QStringLiteral("تعداد")},
                                            {QStringLiteral("sum_amount"), QStringLiteral("جمع مبلغ")},
                                            {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف")},
