@@ -220,6 +220,13 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
         {company, part.trimmed()});
 }
 
+void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value) {
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 1 AND %5 = ?")
+               .arg(q(c, "sale_book"), q(c, voucher ? "hasab" : "sanad_stock"), q(c, "company"), q(c, "no_sanad"),
+                    q(c, "serial")),
+           {value, company, serial});
+}
+
 std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial) {
     const db::row_set rows = c.query(
         c.sql().limit(QStringLiteral("SELECT trim(trim(%1) || ' ' || trim(%2) || ' ' || trim(%3)) AS %2, %4 FROM %5 "

@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "documents/document_identity.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
+#include "platform/db/transaction.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -45,6 +49,8 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     // The delete goes through the store, which asks its own question after its refusals.
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
+    connect(box("MHASAB"), &QLineEdit::editingFinished, this, [this] { write_link(true); });
+    connect(box("msanad_stock"), &QLineEdit::editingFinished, this, [this] { write_link(false); });
     disconnect(button("m_cancel"), nullptr, this, nullptr);
     connect(button("m_cancel"), &QPushButton::clicked, this, [this] { cancel_entry(); });
 
@@ -286,6 +292,20 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
         lines_->setEnabled(true);
         return true;
     }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+        if (auto* buyer = pick("person_list"); buyer && (w == buyer || w == buyer->lineEdit())) {
+            QString typed = buyer->currentText().trimmed();
+            const QString shown = buyer->currentText();
+            if (typed.isEmpty())
+                buyer->rows().clear_filter();
+            else
+                buyer->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            buyer->refresh();
+            buyer->setEditText(shown);
+            buyer->showPopup();
+            return true;
+        }
+    }
     if (name == QLatin1String("Mattach") && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
@@ -304,6 +324,28 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return documents::document_screen::eventFilter(watched, event);
+}
+
+void sale_sanad::write_link(bool voucher) {
+    // Only a final invoice takes the number at once; otherwise the save writes it.
+    if (mode() != screen_mode::shown || loaded_.final == 0) return;
+    if (!session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"))) return;
+    QLineEdit* b = box(voucher ? "MHASAB" : "msanad_stock");
+    guarded(b->objectName(), [this, b, voucher] {
+        const qint64 value = fields::take_units(b, 0);
+        if (value == (voucher ? loaded_.hasab : loaded_.sanad_stock)) return;
+        db::connection& c = *session().conn;
+        {
+            db::transaction t(c);
+            // The invoice on the screen must still be the one stored under its serial.
+            if (!documents::identity_holds(c, sale_invoice_document_kind(), session().company, identity_))
+                throw refusal(record_screen_texts().deleted_meanwhile);
+            set_invoice_link(c, session().company, loaded_.serial, voucher, value);
+            t.commit();
+        }
+        (voucher ? loaded_.hasab : loaded_.sanad_stock) = value;
+        identity_ = store().identity(loaded_.serial);
+    });
 }
 
 void register_sale_screens() {

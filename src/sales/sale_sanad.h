@@ -113,6 +113,7 @@ private:
     sale_invoice_store store();
     void delete_invoice();
     void cancel_entry();
+    void write_link(bool voucher);
     bool may_drop_unsaved();
     void end_grid_edit();
     void focus_line(int line, const QString& column);

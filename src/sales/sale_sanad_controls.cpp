@@ -16,6 +16,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/screen_registry.h"
@@ -481,6 +482,15 @@ void sale_sanad::build_pick_lists() {
 
     auto* person = pick("person_list");
     bind_lookup(person, lookups_, session(), QStringLiteral("list_file_person"));
+    // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
+    person->installEventFilter(this);
+    if (person->lineEdit()) person->lineEdit()->installEventFilter(this);
+    connect(person, &widgets::lookup_combo::closed, this, [person] {
+        const QString typed = person->currentText();
+        person->rows().clear_filter();
+        person->refresh();
+        person->setEditText(typed);
+    });
     bind_person_box(person, box("mperson"), box("mperson_code"), box("mno_person"), QString());
 
     agents_ = sale_agent_list(c, company, restrictions().marketer);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/sale_price_queries.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
@@ -146,6 +147,22 @@ void sale_sanad::build_grid_lists() {
         }
         l->set_columns(cols);
     }
+    // F9 in the name cell narrows the item list to the names holding the typed words; closing the
+    // list shows every item again.
+    connect(lines_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || lines_->current_column() != u"part_name") return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString typed = editor ? editor->text().trimmed() : QString();
+        if (typed.isEmpty())
+            items_by_name_->rows().clear_filter();
+        else
+            items_by_name_->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+        items_by_name_->reset();
+    });
+    connect(items_by_name_, &widgets::grid_drop_down::closed, this, [this] {
+        items_by_name_->rows().clear_filter();
+        items_by_name_->reset();
+    });
     lines_->attach_drop_down(QStringLiteral("part"), items_by_code_);
     lines_->attach_drop_down(QStringLiteral("part_name"), items_by_name_);
     auto line_item = [this](widgets::grid_drop_down* list) {
