@@ -105,6 +105,14 @@ protected:
     // Texts of the delete.
     virtual QString cannot_delete_text() const = 0;
     virtual QString delete_question_text() const = 0;
+    // The notices after a save and after a delete (empty: none).
+    virtual QString saved_text() const { return QStringLiteral(" ذخيره شد "); }
+    virtual QString deleted_text() const { return QStringLiteral(" حذف شد "); }
+    // The record shown after a delete: the next one, else the last.
+    virtual std::optional<QString> code_after_delete(const QString& deleted) {
+        auto next = next_code(deleted);
+        return next ? next : last_code();
+    }
     // Lets the screen walk another list (a search result) instead of all records.
     virtual bool navigate_own(const QString& button) {
         Q_UNUSED(button);

@@ -85,7 +85,7 @@ void check_header(db::connection& c, int company, const sale_invoice& inv, const
 // The stock an item would go below: through its bill of materials, in the whole company or in
 // the invoice's warehouse, by the settings.
 void check_item_stock(db::connection& c, int company, const sale_invoice& inv, const sale_invoice_line& line, int index,
-                      const QString& n, const item_facts& item, const sale_setup& s, const check_context& ctx) {
+                      const QString& n, const sale_setup& s, const check_context& ctx) {
     const qint64 ci = s.control_inventory;
     if (ci != 1 && ci != 2) return;
     const QString part = line.part.trimmed();
@@ -102,7 +102,10 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
     }
     const QString first = (!ctx.new_invoice && ci == 2 ? line_error_blank : line_error) + n;
     if (s.control_no_inventory == 2) {
-        const quantity available = ci == 1 ? item.f_quantity : item.f_quantity + item.quantity;
+        // The item's stock as it stands now; another user may have removed the item since.
+        const std::optional<item_facts> now = find_item(c, company, part);
+        if (!now) refuse_line(index, line_error + n, QStringLiteral(" اين كالا موجود نميباشد "));
+        const quantity available = ci == 1 ? now->f_quantity : now->f_quantity + now->quantity;
         if (q_new > available)
             refuse_line(index, first,
                         ctx.new_invoice && ci == 1 ? QStringLiteral(" موجودي كالا منفي ميشود  . ")
@@ -168,7 +171,7 @@ void check_line(db::connection& c, int company, sale_invoice& inv, int index, co
     if (!blank(line.gharar) && company_has_contracts(c, company) && !contract_exists(c, company, line.gharar))
         refuse_line(index, line_error + n, QStringLiteral(" شماره قرارداد ثبت نشده ميباشد "));
 
-    check_item_stock(c, company, inv, line, index, n, *item, s, ctx);
+    check_item_stock(c, company, inv, line, index, n, s, ctx);
 
     if (ctx.new_invoice) line.amtiyaz = item_points(c, company, part);
 }

@@ -7,8 +7,9 @@ namespace salesmgmt {
 
 namespace {
 
-const char* const kind_columns[] = {"serial", "name",          "percent_add", "num_add", "no_add", "arzesh",
-                                    "mabna",  "mabna_takhfif", "takhfif",     "zarib24", "zarib36"};
+const char* const kind_columns[] = {"serial",  "name",  "percent_add",   "num_add", "no_add",
+                                    "arzesh",  "mabna", "mabna_takhfif", "takhfif", "zarib24",
+                                    "zarib36", "moein", "taf",           "moein1",  "taf1"};
 
 QString kind_select(const db::dialect& d) {
     QStringList cols;
@@ -31,6 +32,10 @@ add_menu_kind kind_of(const db::row_set& r) {
     k.takhfif = r.integer(QStringLiteral("takhfif"));
     k.zarib24 = core::rate::from_db(r.value(QStringLiteral("zarib24"))).value_or(core::rate());
     k.zarib36 = core::rate::from_db(r.value(QStringLiteral("zarib36"))).value_or(core::rate());
+    k.moein = r.text(QStringLiteral("moein")).trimmed();
+    k.taf = r.text(QStringLiteral("taf")).trimmed();
+    k.moein1 = r.text(QStringLiteral("moein1")).trimmed();
+    k.taf1 = r.text(QStringLiteral("taf1")).trimmed();
     return k;
 }
 

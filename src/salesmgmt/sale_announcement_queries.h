@@ -28,6 +28,8 @@ struct add_menu_kind {
     qint64 takhfif = 0;        // 1 = a discount, spread over the lines for printing
     core::rate zarib24;        // levy percentage of a tax entry
     core::rate zarib36;        // tax percentage of a tax entry
+    QString moein, taf;        // accounts of the entry (of the levy on a tax entry)
+    QString moein1, taf1;      // accounts of the tax on a tax entry
 };
 
 // The company's additions and deductions, in the order of their codes.

@@ -33,17 +33,20 @@ protected:
 };
 
 TEST_P(announcement_queries_test, additions_list_with_flags_and_rates) {
-    const QStringList cols = {
-        QStringLiteral("serial"),      QStringLiteral("name"),          QStringLiteral("no_add"),
-        QStringLiteral("percent_add"), QStringLiteral("num_add"),       QStringLiteral("arzesh"),
-        QStringLiteral("mabna"),       QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif"),
-        QStringLiteral("zarib24"),     QStringLiteral("zarib36"),       QStringLiteral("company")};
+    const QStringList cols = {QStringLiteral("serial"),      QStringLiteral("name"),          QStringLiteral("no_add"),
+                              QStringLiteral("percent_add"), QStringLiteral("num_add"),       QStringLiteral("arzesh"),
+                              QStringLiteral("mabna"),       QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif"),
+                              QStringLiteral("zarib24"),     QStringLiteral("zarib36"),       QStringLiteral("moein"),
+                              QStringLiteral("moein1"),      QStringLiteral("company")};
     insert(QStringLiteral("sale_add_menus"), cols,
-           {QStringLiteral("2 "), QStringLiteral(" ارزش افزوده "), 1, 10, 0, 1, 2, 1, 0, 3.5, 6.5, 1});
+           {QStringLiteral("2 "), QStringLiteral(" ارزش افزوده "), 1, 10, 0, 1, 2, 1, 0, 3.5, 6.5,
+            QStringLiteral("2101"), QStringLiteral("2102 "), 1});
     insert(QStringLiteral("sale_add_menus"), cols,
-           {QStringLiteral("1"), QStringLiteral("تخفيف نقدي"), 2, 0, 25000, 0, 1, 2, 1, 0, 0, 1});
+           {QStringLiteral("1"), QStringLiteral("تخفيف نقدي"), 2, 0, 25000, 0, 1, 2, 1, 0, 0, QStringLiteral("6101"),
+            QStringLiteral(""), 1});
     insert(QStringLiteral("sale_add_menus"), cols,
-           {QStringLiteral("1"), QStringLiteral("شركت ديگر"), 1, 0, 0, 0, 1, 1, 0, 0, 0, 2});
+           {QStringLiteral("1"), QStringLiteral("شركت ديگر"), 1, 0, 0, 0, 1, 1, 0, 0, 0, QStringLiteral(""),
+            QStringLiteral(""), 2});
 
     const std::vector<salesmgmt::add_menu_kind> kinds = salesmgmt::sale_add_menus_sp(conn(), 1);
     ASSERT_EQ(kinds.size(), 2u);
@@ -58,6 +61,8 @@ TEST_P(announcement_queries_test, additions_list_with_flags_and_rates) {
     EXPECT_EQ(kinds[1].percent_add, *core::rate::from_percent(10));
     EXPECT_EQ(kinds[1].zarib24, *core::rate::parse(u"3.5"));
     EXPECT_EQ(kinds[1].zarib36, *core::rate::parse(u"6.5"));
+    EXPECT_EQ(kinds[1].moein, QStringLiteral("2101"));
+    EXPECT_EQ(kinds[1].moein1, QStringLiteral("2102"));
 
     const auto vat = salesmgmt::find_add_menu_kind(conn(), 1, QStringLiteral(" 2"));
     ASSERT_TRUE(vat);
