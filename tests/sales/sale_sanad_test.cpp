@@ -103,6 +103,76 @@ protected:
 
 }  // namespace
 
+TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
+    sales::sale_sanad screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
+
+    // A new invoice: buyer, agent, warehouse, centre and two lines; prices come from the items.
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "part_name", QStringLiteral("پيچ"));
+    type(lines, 0, "quantity", QStringLiteral("3"));
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("1000"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "part_name", QStringLiteral("مهره"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    type(lines, 1, "takhfif", QStringLiteral("10%"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
+    // The tax row of the additions grid, chosen by its name.
+    type(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    screen.compute_totals();
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
+    EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("100"));
+    // Tax 9 % of 3,900.
+    EXPECT_EQ(total(screen, "sum_sayer"), QStringLiteral("351"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
+    EXPECT_TRUE(screen.has_unsaved_edits());
+
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("100"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
+
+    // A second invoice proposes the next number; then browse back to the first.
+    field<QPushButton>(screen, "m_append")->click();
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+    new_invoice(screen, QStringLiteral("101"));
+    type(lines, 0, "part", QStringLiteral("P2"));
+    type(lines, 0, "part_name", QStringLiteral("مهره"));
+    type(lines, 0, "quantity", QStringLiteral("2"));
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+    field<QPushButton>(screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P2"));
+    field<QPushButton>(screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+
+    // Finding by number, then deleting the first invoice renumbers the second.
+    auto* find = field(screen, "mfind_factor");
+    find->show();
+    find->setText(QStringLiteral("100"));
+    emit find->editingFinished();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    said.answers = {true};
+    field<QPushButton>(screen, "m_delete")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 1 AND factor = '101'")), 1);
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+}
+
 TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are_not_lost) {
     sales::sale_sanad screen(session);
     new_invoice(screen, QStringLiteral("7"));
