@@ -129,6 +129,7 @@ private:
     documents::document_identity identity_;
     invoice_totals totals_;
     core::rate zarib24_, zarib36_;
+    qint64 serial_before_new_ = 0;  // the invoice m_cancel shows again after a new one
     lookup_lists lookups_;
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_ = nullptr;

@@ -370,6 +370,7 @@ void sale_sanad::begin_new() {
         box("mshoab")->setText(QStringLiteral("0001"));
         findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->clear();
         check("mrasmi")->setChecked(false);
+        serial_before_new_ = loaded_.serial;
         loaded_ = sale_invoice{};
         identity_ = documents::document_identity{};
         // Proposed date and number: the last invoice's date (or today's) and its number plus one.

@@ -38,7 +38,9 @@ protected:
                 QStringLiteral("sale_carbar_control"), QStringLiteral("hasab_setup"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("stock_product"), QStringLiteral("stock_part_shakhes"), QStringLiteral("hasab_sanad"),
                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
-                QStringLiteral("sale_takhfif")});
+                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
+                QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
+                QStringLiteral("stock_carbar_control")});
         c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                               "('1001', 'رضايي', 'علي', '', 1, 1), ('2001', 'احمدي', 'مريم', '', 1, 1)"));
         c.exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
@@ -49,8 +51,8 @@ protected:
         c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, percent_add, arzesh, mabna, zarib24, "
                               "zarib36, company) VALUES ('1', 'ارزش افزوده', 1, 9, 1, 1, 3, 6, 1)"));
         c.exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'فروش', 1)"));
-        // Stock on hand is not checked: the items have none.
-        c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_inventory) VALUES (1, 0)"));
+        // Stock on hand is not checked (the items have none); the printed number is typed.
+        c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_inventory, factor_tolid) VALUES (1, 0, 0)"));
         session.conn = &c;
         session.company = 1;
         session.user_serial = 1;
@@ -144,9 +146,12 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("100"));
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
 
-    // A second invoice proposes the next number; then browse back to the first.
+    // A second invoice proposes the next number; cancelling it shows the first again.
     field<QPushButton>(screen, "m_append")->click();
     EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+    field<QPushButton>(screen, "m_cancel")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(lines->row_count(), 2);
     new_invoice(screen, QStringLiteral("101"));
     type(lines, 0, "part", QStringLiteral("P2"));
     type(lines, 0, "part_name", QStringLiteral("مهره"));
@@ -167,6 +172,8 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(screen.shown_serial(), 1);
     said.answers = {true};
     field<QPushButton>(screen, "m_delete")->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 1 AND factor = '101'")), 1);
     EXPECT_EQ(screen.shown_serial(), 1);
