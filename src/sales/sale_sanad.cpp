@@ -113,29 +113,39 @@ bool sale_sanad::chk_sanad() {
 std::optional<QString> sale_sanad::save_record() {
     end_grid_edit();
     compute_totals();
-    sale_invoice inv = read_invoice();
-    check_context cc;
-    cc.new_invoice = adding();
-    cc.marketer_restriction = restrictions().marketer;
-    cc.sum_final = totals_.sum_final;
-    try {
-        sales::chk_sanad(*session().conn, session().company, inv, settings_, cc);
-    } catch (const sale_check_refusal& r) {
-        if (r.line() >= 0) focus_line(r.line(), r.focus());
-        active_prompts().message(this, r.message());
-        if (r.line() < 0 && !r.focus().isEmpty()) focus_field(r.focus());
-        return std::nullopt;
-    }
-    fill_save_figures(inv, totals_, zarib24_, zarib36_, settings_.sale.rounding);
     save_request req;
-    req.invoice = inv;
+    req.invoice = read_invoice();
     req.new_invoice = adding();
     req.loaded = identity_;
     req.loaded_factor = loaded_.factor;
     req.loaded_taxid = loaded_.taxid;
+    // The checks before saving run where the save command runs them; a refused line is kept to
+    // put the cursor on it.
+    check_context cc;
+    cc.new_invoice = adding();
+    cc.marketer_restriction = restrictions().marketer;
+    cc.sum_final = totals_.sum_final;
+    int refused_line = -1;
+    QString refused_column;
+    req.checks = [&](sale_invoice& inv) {
+        try {
+            sales::chk_sanad(*session().conn, session().company, inv, settings_, cc);
+        } catch (const sale_check_refusal& r) {
+            refused_line = r.line();
+            refused_column = r.focus();
+            throw;
+        }
+    };
     const save_outcome out = store().save(req, [this](const QString& q) { return active_prompts().yes_no(this, q); });
     for (const QString& n : out.notices) active_prompts().message(this, n);
-    if (out.refused) throw *out.refused;
+    if (out.refused) {
+        active_prompts().message(this, out.refused->message());
+        if (refused_line >= 0)
+            focus_line(refused_line, refused_column);
+        else if (!out.refused->focus().isEmpty())
+            focus_field(out.refused->focus());
+        return std::nullopt;
+    }
     if (!out.saved()) return std::nullopt;
     return QString::number(out.serial);
 }

@@ -128,7 +128,6 @@ private:
     sale_invoice loaded_;
     documents::document_identity identity_;
     invoice_totals totals_;
-    core::rate zarib24_, zarib36_;
     qint64 serial_before_new_ = 0;  // the invoice m_cancel shows again after a new one
     lookup_lists lookups_;
     QTabWidget* tabs_ = nullptr;

@@ -1,7 +1,5 @@
 #include "sales/sale_sanad_line_rules.h"
 
-#include "sales/sale_invoice_rules.h"
-
 #include <QRegularExpression>
 
 namespace sales {
@@ -12,6 +10,7 @@ using wide = __int128;
 
 constexpr qint64 micro = 1000000;
 constexpr qint64 amount_limit_fee_entry = 999999999999LL;
+constexpr qint64 fee_limit_hundredths = 99999999999999LL;  // 999,999,999,999.99
 
 // num / den rounded to the nearest whole number, halves to the even neighbour (den > 0).
 wide round_half_even(wide num, wide den) {
@@ -86,29 +85,49 @@ QString quantity_text(const QString& cell) {
     return micros_text(cell_micros(cell), 2);
 }
 
+std::optional<qint64> line_amount(const QString& quantity, const QString& fee, qint64 limit) {
+    const wide product = wide(cell_micros(quantity)) * wide(cell_micros(fee));
+    const wide rials = round_half_even(product, wide(micro) * micro);
+    if (rials > limit || rials < -limit) return std::nullopt;
+    return qint64(rials);
+}
+
+std::optional<QString> fee_from_amount(const QString& amount, const QString& quantity) {
+    const qint64 q = cell_micros(quantity);
+    if (q == 0) return std::nullopt;
+    // amount (millionths) / quantity (millionths), in hundredths.
+    const wide hundredths = round_half_even(wide(cell_micros(amount)) * 100, q);
+    if (hundredths > fee_limit_hundredths || hundredths < -fee_limit_hundredths) return std::nullopt;
+    return micros_text(qint64(hundredths * 10000), 2);
+}
+
+QString discount_cell(const QString& text, const QString& amount) {
+    QString t = text.trimmed();
+    bool percent = false;
+    if (t.startsWith(QLatin1Char('%'))) {
+        t = t.mid(1);
+        percent = true;
+    }
+    if (t.endsWith(QLatin1Char('%'))) {
+        t.chop(1);
+        percent = true;
+    }
+    qint64 rials = 0;
+    if (percent) {
+        // amount × rate / 100, rounded half to even.
+        const wide num = wide(cell_micros(amount)) * wide(cell_micros(t));
+        rials = qint64(round_half_even(num, wide(micro) * micro * 100));
+    } else {
+        rials = qint64(round_half_even(cell_micros(t), micro));
+    }
+    return rials == 0 ? QString() : QString::number(rials);
+}
+
 namespace {
 
-core::quantity quantity_of(const QString& cell) {
-    return core::quantity::from_units(cell_micros(cell));
-}
-core::money money_of(const QString& cell) {
-    return core::money::from_rials(qint64(round_half_even(cell_micros(cell), micro)));
-}
-
-void set_amount(line_cells& line, qint64 limit = line_amount_limit) {
-    const auto a = line_amount(quantity_of(line.quantity), quantity_of(line.fee), limit);
-    line.amount = a ? QString::number(a->rials()) : QString();
-}
-
-QString discount_text(const QString& cell, const QString& amount) {
-    const auto d = discount_from_cell(cell, money_of(amount));
-    return !d || d->rials() == 0 ? QString() : QString::number(d->rials());
-}
-
-std::optional<QString> fee_text(const QString& amount, const QString& quantity) {
-    const auto f = fee_from_amount(money_of(amount), quantity_of(quantity));
-    if (!f) return std::nullopt;
-    return micros_text(f->units(), 2);
+void set_amount(line_cells& line, qint64 limit = 999999999999999LL) {
+    const auto a = line_amount(line.quantity, line.fee, limit);
+    line.amount = a ? QString::number(*a) : QString();
 }
 
 bool fee_zero_or_locked(const line_cells& line, const line_context& context) {
@@ -125,9 +144,9 @@ void look_up_fee(line_cells& line, const line_context& context) {
 void after_line_change(line_cells& line, const QString& column, const line_context& context) {
     line.quantity = quantity_text(line.quantity);
     if (column == QLatin1String("takhfif")) {
-        line.takhfif = discount_text(line.takhfif, line.amount);
+        line.takhfif = discount_cell(line.takhfif, line.amount);
     } else if (column == QLatin1String("takhfif_s")) {
-        line.takhfif_s = discount_text(line.takhfif_s, line.amount);
+        line.takhfif_s = discount_cell(line.takhfif_s, line.amount);
     } else if (column == QLatin1String("quantity")) {
         if (fee_zero_or_locked(line, context)) look_up_fee(line, context);
         set_amount(line);
@@ -140,20 +159,20 @@ void after_line_change(line_cells& line, const QString& column, const line_conte
         line.quantity = micros_text(q, 2);
         set_amount(line);
     } else if (column == QLatin1String("fee")) {
-        const auto a = line_amount(quantity_of(line.quantity), quantity_of(line.fee));
+        const auto a = line_amount(line.quantity, line.fee);
         if (!a) {
             line.amount.clear();
             return;
         }
-        line.amount = QString::number(a->rials());
+        line.amount = QString::number(*a);
         if (cell_micros(line.quantity) == 0) {
             line.fee.clear();
-        } else if (const auto f = fee_text(line.amount, line.quantity)) {
+        } else if (const auto f = fee_from_amount(line.amount, line.quantity)) {
             line.fee = *f;
         }
     } else if (column == QLatin1String("amount")) {
         if (cell_micros(line.quantity) == 0) return;
-        const auto f = fee_text(line.amount, line.quantity);
+        const auto f = fee_from_amount(line.amount, line.quantity);
         line.fee = f ? *f : QString();
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// What a changed cell of the invoice lines grid sets off: quantity, carton, unit price (fee),
-// amount and the two discount cells follow one another. The grid holds text; a numeric cell is
-// read as the number at the start of its text (empty or not a number: 0). The arithmetic itself
-// (amounts, prices from amounts, discounts typed as percentages) is the invoice rules'
-// (sale_invoice_rules.h); this file only decides which of it runs for which cell.
+// The arithmetic of one row of the invoice lines grid while the clerk types: quantity, carton,
+// unit price (fee), amount and the two discount cells. The grid holds text; a numeric cell is
+// read as the number at the start of its text (empty or not a number: 0). Amounts are whole
+// rials; every computation is exact (no binary floating point) and rounds halves to the even
+// neighbour.
 
 #include <QString>
 #include <functional>
@@ -31,6 +31,18 @@ QString micros_text(qint64 micros, int decimals);
 
 // The quantity rewritten with at most two decimals (empty stays empty).
 QString quantity_text(const QString& cell);
+
+// quantity × fee rounded to whole rials; nullopt when it exceeds 999,999,999,999,999 (or
+// `limit` when given).
+std::optional<qint64> line_amount(const QString& quantity, const QString& fee,
+                                  qint64 limit = 999999999999999LL);
+// amount / quantity rounded to two decimals; nullopt when it exceeds 999,999,999,999.99 or the
+// quantity is 0.
+std::optional<QString> fee_from_amount(const QString& amount, const QString& quantity);
+
+// A discount cell: "10%" or "%10" is that percentage of the line amount, rounded; a plain
+// number is rials; 0 is shown empty.
+QString discount_cell(const QString& text, const QString& amount);
 
 // What the rules need from outside: the unit price of the line's item (0 when none), its
 // `zarib1` (nullopt when the item is unknown), and whether the fee column is locked.

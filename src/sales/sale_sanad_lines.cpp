@@ -265,13 +265,7 @@ void sale_sanad::build_grid_lists() {
     additions_list_ = new widgets::grid_drop_down(this);
     additions_list_->setObjectName(QStringLiteral("SSDBDropDown3"));
     std::vector<QVector<QVariant>> kinds;
-    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) {
-        kinds.push_back({k.name, k.serial});
-        if (k.arzesh == 1) {
-            zarib24_ = k.zarib24;
-            zarib36_ = k.zarib36;
-        }
-    }
+    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) kinds.push_back({k.name, k.serial});
     additions_list_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, kinds));
     additions_list_->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام "), {}, 200),
                                   document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60)});

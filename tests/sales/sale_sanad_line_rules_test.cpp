@@ -38,6 +38,13 @@ TEST(sale_sanad_line_rules, a_changed_cell_sets_off_its_dependants) {
          {"P", "1", "", "1000000", "1000000", "10", ""}},
         {"a discount of 0 shows empty", {"P", "1", "", "0", "0", "10%", ""}, "takhfif", false,
          {"P", "1", "", "0", "0", "", ""}},
+        {"%10% is converted once", {"P", "1", "", "1000000", "1000000", "%10%", ""}, "takhfif", false,
+         {"P", "1", "", "1000000", "1000000", "100000", ""}},
+        {"grouped rials", {"P", "1", "", "1000000", "1000000", "1,500", ""}, "takhfif", false,
+         {"P", "1", "", "1000000", "1000000", "1500", ""}},
+        // The fee then follows the rounded amount: 8 / 2.5 and 4 / 1.5.
+        {"7.5 rounds to the even 8", {"P", "2.5", "", "3", "", "", ""}, "fee", false, {"P", "2.5", "", "3.2", "8", "", ""}},
+        {"4.5 rounds to the even 4", {"P", "1.5", "", "3", "", "", ""}, "fee", false, {"P", "1.5", "", "2.67", "4", "", ""}},
         {"fee 3 on quantity 7", {"P", "7", "", "3", "", "", ""}, "fee", false, {"P", "7", "", "3", "21", "", ""}},
         {"a fee on quantity 0 empties the fee", {"P", "0", "", "3", "", "", ""}, "fee", false,
          {"P", "0", "", "", "0", "", ""}},
