@@ -779,6 +779,18 @@ task walker::run() {
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 3; }, open_ms));
         WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true, false, false));
     }
+    // The main window fills the screen as a maximised window does on a desktop; the virtual X
+    // server has no window manager to maximise it.
+    if (main_ && main_->frameGeometry() != screen_area(main_)) {
+        QPointer<QMainWindow> mp(main_);
+        const QRect whole = screen_area(main_);
+        post([mp, whole] {
+            if (!mp) return;
+            mp->setWindowState(Qt::WindowNoState);
+            mp->setGeometry(whole);
+        });
+        WALK_AWAIT(until([mp, whole] { return !mp || mp->geometry() == whole; }, open_ms));
+    }
     {
         screen_record& r = record(QStringLiteral("main_zavlin"), QStringLiteral("login"));
         WALK_AWAIT(ready_to_draw(main_));
