@@ -8,10 +8,12 @@
 #include "masterdata/stock_part_list_report.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
+#include "session/transfer/transfer_screens.h"
 
 void register_all_screens() {
     session::register_session_screens();
     schema::admin::register_admin_screens();
+    session::transfer::register_transfer_screens();
     masterdata::register_item_screens();
     masterdata::lists::register_list_screens();
     masterdata::base_data::register_base_data_screens();
