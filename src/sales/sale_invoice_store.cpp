@@ -465,14 +465,14 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             QStringList transfer_rows_after;
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v = ctx_.vouchers->write(
-                    c, sale_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
+                    c, sale_voucher_request(as_typed, voucher_lines, ctx_.user_name, ctx_.user_serial));
                 if (v.paygir != 0 || v.serial != 0) {
                     w.hasab = v.paygir;
                     documents::write_document_audit(c, kind(), who, transfer, sale_voucher_usage_text(v, as_typed));
                 }
             }
             if (stored_final && slip_wanted && ctx_.slips) {
-                const documents::slip_request r = sale_slip_request(c, w, settings.sale, ctx_.user_name, ctx_.user_serial);
+                const documents::slip_request r = sale_slip_request(c, as_typed, settings.sale, ctx_.user_name, ctx_.user_serial);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.sanad_stock = s.serial;
