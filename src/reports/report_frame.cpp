@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
@@ -42,11 +43,11 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     filter_grid_ = new QGridLayout;
     page->addLayout(filter_grid_);
     auto* buttons = new QHBoxLayout;
-    calc_ = new QPushButton(u"محاسبه"_s, filter_page_);
+    calc_ = new QPushButton(u"محاسبه"_s);
     calc_->setObjectName(u"m_calc"_s);
-    undo_ = new QPushButton(u"پاك كن"_s, filter_page_);
+    undo_ = new QPushButton(u"پاك كن"_s);
     undo_->setObjectName(u"m_undo"_s);
-    progress_ = new QProgressBar(filter_page_);
+    progress_ = new QProgressBar;
     progress_->setObjectName(u"progress"_s);
     progress_->setRange(0, 0);  // a run's length is not known in advance: a moving bar
     progress_->setTextVisible(false);
@@ -55,9 +56,20 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     buttons->addWidget(undo_);
     buttons->addWidget(progress_, 1);
     buttons->addStretch();
-    page->addLayout(buttons);
     page->addStretch();
-    tabs_->addTab(filter_page_, u"فيلتر "_s);
+    // The filter panel scrolls rather than squeezing its fields when the window is small; the
+    // buttons stay in sight under it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"SSPanel1"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(filter_page_);
+    auto* tab = new QWidget;
+    auto* tab_layout = new QVBoxLayout(tab);
+    tab_layout->setContentsMargins(0, 0, 0, 0);
+    tab_layout->addWidget(scroll, 1);
+    tab_layout->addLayout(buttons);
+    tabs_->addTab(tab, u"فيلتر "_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     resize(1000, 640);

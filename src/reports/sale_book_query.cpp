@@ -169,8 +169,10 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
     if (f.with_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::ne, 0);
     if (f.without_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::eq, 0);
-    if (f.with_tax) r.add(u"s.taxid"_s, op::ne, QString());
-    if (f.without_tax) r.add(u"s.taxid"_s, op::eq, QString());
+    // An empty text bound as a value may reach the server as null, so the two tax-number tests
+    // compare with the literal empty text.
+    if (f.with_tax) r.add_fixed(u"s.taxid <> ''"_s);
+    if (f.without_tax) r.add_fixed(u"s.taxid = ''"_s);
     return r;
 }
 

@@ -171,7 +171,7 @@ void sale_book_screen::build_page1(QWidget* page) {
         ++row;
     }
     field(u"توضيحات"_s, line(page, u"mdescription1"_s));
-    ++row;
+    const int last = ++row;
     // The left column: agents, centre and credit approval.
     row = first;
     field(u"نماينده فروش 1"_s, agent_picker(page, u"person_list_sale"_s), 2);
@@ -187,7 +187,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     field(u"اعتبار نماينده"_s, agent_picker(page, u"person_list_sale1"_s), 2);
     ++row;
     field(u"اعتبار خريدار"_s, picker(page, u"person_list1"_s, u"list_file_person"_s), 2);
-    ++row;
+    row = std::max(row + 1, last);
     auto* checks = new QGridLayout;
     const std::pair<QString, QString> ticks[] = {
         {u"haval_ok"_s, u"حواله انبار صادر نشده"_s},  {u"sanad_ok"_s, u"سند مالي صادر نشده"_s},
@@ -200,10 +200,12 @@ void sale_book_screen::build_page1(QWidget* page) {
         {u"sms_vijeh"_s, u"ارسال SMS ويژه"_s}};
     int i = 0;
     for (const auto& [name, caption] : ticks) {
-        checks->addWidget(box(page, name, caption), i / 2, i % 2);
+        checks->addWidget(box(page, name, caption), i / 4, i % 4);
         ++i;
     }
-    g->addLayout(checks, 3 + 10, 0, 1, 4);
+    g->addLayout(checks, row + 1, 0, 1, 4);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(3, 2);
     exclusive(u"mbatel"_s, u"mun_batel"_s);
     exclusive(u"mtayid"_s, u"muntayid"_s);
     exclusive(u"rasmi"_s, u"not_rasmi"_s);

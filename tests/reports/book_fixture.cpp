@@ -9,7 +9,7 @@ void create_tables(db::connection& c) {
     masterdata_test::create_tables(
         c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("stock_part"),
             QStringLiteral("file_person"), QStringLiteral("stock_stock"), QStringLiteral("center"),
-            QStringLiteral("sale_setup"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("carbar_report"),
+            QStringLiteral("sale_setup"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"), QStringLiteral("carbar_report"),
             QStringLiteral("carbar_report_select"), QStringLiteral("sale_visitor"), QStringLiteral("tables_status")});
 }
 

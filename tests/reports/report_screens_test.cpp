@@ -24,6 +24,7 @@
 #include "reports/report_rights_store.h"
 #include "reports/report_screens.h"
 #include "reports/sale_book_screen.h"
+#include "reports/sale_summary_screen.h"
 #include "test_db.h"
 
 namespace {
@@ -145,6 +146,32 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("mpart1"))->text(), QStringLiteral("%"));
     EXPECT_FALSE(screen->findChild<QCheckBox*>(QStringLiteral("stock"))->isChecked());
     EXPECT_EQ(to->date_text(), QStringLiteral("1403/03/01"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
+TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at_the_first_fault) {
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 7000, sum_amount_f = 7000 WHERE serial = 1 AND "
+                               "no_sanad = 1 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET serial = 5 WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
+    auto* screen = new reports::sale_summary_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));  // the opening calculates
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("7,000"));
+    EXPECT_EQ(screen->check(reports::order_check::serial),
+              QStringLiteral(" لطفا شماره سند 5 با شماره سند قبل آن كنترل گردد "));
+    EXPECT_EQ(screen->grid(1)->current_row(), 1);
+    EXPECT_EQ(screen->check(reports::order_check::date),
+              QStringLiteral(" مشكلي از نظر ترتيب تاريخ در محدوده انتخاب شده وجود ندارد  "));
+    EXPECT_EQ(screen->check(reports::order_check::date), QString());  // past the end: nothing until a row is chosen
+    // Returns: the stored negative amount shows and totals with its sign reversed.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = -1000 WHERE no_sanad = 5"));
+    screen->findChild<QCheckBox*>(QStringLiteral("mby_pass"))->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("1,000"));
     EXPECT_TRUE(prompts.errors.isEmpty());
     screen->close();
 }

@@ -103,6 +103,8 @@ TEST_P(sale_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
         {"warehouse", [](sale_book_filters& f) { f.stock = QStringLiteral("2"); }, 2, "4800"},
         {"serial from", [](sale_book_filters& f) { f.serial_from = QStringLiteral("2"); }, 2, "4800"},
         {"printed number text range", [](sale_book_filters& f) { f.factor_to = QStringLiteral("101"); }, 2, "7000"},
+        {"with a tax number", [](sale_book_filters& f) { f.with_tax = true; }, 0, "0"},
+        {"without a tax number", [](sale_book_filters& f) { f.without_tax = true; }, 4, "11800"},
         {"both tax-number boxes", [](sale_book_filters& f) { f.with_tax = f.without_tax = true; }, 0, "0"},
         {"five filters at once",
          [](sale_book_filters& f) {
