@@ -1,5 +1,7 @@
 #include "reports/report_frame.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -142,6 +144,11 @@ void report_frame::set_total(const QString& label, const QString& decimal, const
 void report_frame::place_totals(widgets::data_grid* grid) {
     QWidget* strip = strips_.value(grid);
     if (!strip) return;
+    // The strip keeps the height of its tallest total (the zoom factor enlarges their fonts).
+    int tallest = 0;
+    for (const total& t : totals_)
+        if (t.grid == grid) tallest = std::max(tallest, t.label->sizeHint().height());
+    if (tallest > 0 && strip->minimumHeight() != tallest + 4) strip->setFixedHeight(tallest + 4);
     QHeaderView* h = grid->horizontalHeader();
     const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x();
     for (const total& t : totals_) {

@@ -61,7 +61,7 @@ summary="$out/findings.md"
   echo "# Walk findings"
   echo
   echo "Program exit code: $rc. Screenshots and the full report: $out"
-  echo "Run it again with: scripts/test -R '^walk\$' (about two and a half minutes)."
+  echo "Run it again with: scripts/test -R '^walk\$' (about four minutes)."
   echo
   if [ -n "$new" ]; then
     echo "## New faults (not in known_faults.txt): the walk fails"

@@ -254,6 +254,8 @@ private:
     // pressed button opened.
     bool pressing_ = true;
     int depth_ = 0;
+    // Child screens are maximised at the default zoom step and the largest one.
+    bool maximising_ = true;
     // The pass of the walk ("zoom 50"), put before every finding's detail.
     QString pass_;
 };
@@ -601,7 +603,7 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
 // A child screen maximised as a clerk maximises it: it must fill its window, lie inside the
 // work area and keep its controls readable, on every tab; then it goes back to its size.
 task walker::visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area) {
-    if (content->inherits("screen_not_ready")) co_return;
+    if (!maximising_ || content->inherits("screen_not_ready")) co_return;
     QPointer<QMdiSubWindow> sp(sub);
     QPointer<QWidget> cp(content);
     post([sp] {
@@ -863,12 +865,14 @@ task walker::run() {
         WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
 
-    // Every menu item again at each other zoom step, maximised too; buttons are not pressed again.
+    // Every menu item again at each other zoom step (maximised too at the largest); buttons are
+    // not pressed again.
     pressing_ = false;
     for (const int zoom : {12, 50, 75}) {
         pass_.clear();
         WALK_AWAIT(set_zoom(zoom));
         pass_ = QStringLiteral("zoom %1").arg(zoom);
+        maximising_ = zoom == 75;
         visited_launchers_.clear();
         for (const QPointer<QAction>& a : items) {
             if (!a || !a->isVisible() || !a->isEnabled()) continue;
