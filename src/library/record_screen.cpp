@@ -87,6 +87,7 @@ void record_screen::set_mode(screen_mode m) {
     mode_ = m;
     if (m == screen_mode::empty) stored_code_.clear();
     update_buttons();
+    mode_changed();
 }
 
 void record_screen::update_buttons() {
@@ -224,7 +225,7 @@ void record_screen::on_update() {
         if (mode_ != screen_mode::shown) show_or_empty(last_code());
         refresh_list();
         button("m_append")->setFocus();
-        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        if (!saved_text().isEmpty()) active_prompts().notice(this, saved_text());
     });
 }
 
@@ -238,10 +239,9 @@ void record_screen::on_delete() {
         if (!active_prompts().yes_no(this, delete_question_text())) return;
         const QString deleted = stored_code_.trimmed();
         delete_record();
-        auto next = next_code(deleted);
-        show_or_empty(next ? next : last_code());
+        show_or_empty(code_after_delete(deleted));
         refresh_list();
-        if (mode_ == screen_mode::shown) active_prompts().notice(this, QStringLiteral(" حذف شد "));
+        if (mode_ == screen_mode::shown && !deleted_text().isEmpty()) active_prompts().notice(this, deleted_text());
     });
 }
 

@@ -105,6 +105,14 @@ protected:
     // Texts of the delete.
     virtual QString cannot_delete_text() const = 0;
     virtual QString delete_question_text() const = 0;
+    // The notices after a save and after a delete (empty: none).
+    virtual QString saved_text() const { return QStringLiteral(" ذخيره شد "); }
+    virtual QString deleted_text() const { return QStringLiteral(" حذف شد "); }
+    // The record shown after a delete: the next one, else the last.
+    virtual std::optional<QString> code_after_delete(const QString& deleted) {
+        auto next = next_code(deleted);
+        return next ? next : last_code();
+    }
     // Lets the screen walk another list (a search result) instead of all records.
     virtual bool navigate_own(const QString& button) {
         Q_UNUSED(button);
@@ -122,6 +130,14 @@ protected:
     void set_stored_code(const QString& code) { stored_code_ = code; }
     void set_mode(screen_mode m);
     void mark_clean() { dirty_ = false; }
+    // An edit the watched fields do not see (a grid row removed): counts unless a record is
+    // being shown.
+    void mark_dirty() {
+        if (!loading_) dirty_ = true;
+    }
+    bool loading() const { return loading_; }
+    // Runs after every change of mode (shown, empty, adding), once the buttons follow it.
+    virtual void mode_changed() {}
     void focus_field(const QString& object_name);
     session_state& session() { return session_; }
 

@@ -64,7 +64,9 @@ struct sale_invoice_line {
     QString dish_serial_first;       // container serial as loaded
     QString part_first;              // item as loaded
     record_money sample1;  // the line's share of the invoice's discount-type deductions
-    qint64 sample2 = 0;    // tax marker: 1 company rate, 0 not taxed, < 0 the item's own rate negated
+    // Tax marker: 1 company rate, 0 not taxed, below 0 the item's own rate negated (a rate, since
+    // an item's own rate may have decimals, e.g. -1.5).
+    record_rate sample2;
 };
 
 // One sold unit of a line (`sale_book_serial`).

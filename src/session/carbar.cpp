@@ -9,10 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
@@ -80,13 +78,14 @@ void carbar::set_mark(QTableWidget* grid, int row, bool on) {
     grid->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
-carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(parent), state_(state) {
+carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("carbar"));
     setWindowTitle(QStringLiteral("تعريف كاربر & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_CARBAR"));
+    make_frame({}, {}, hooks());
 
-    sstab1 = new QTabWidget(this);
+    sstab1 = new QTabWidget(frame_);
     sstab1->setObjectName(QStringLiteral("sstab1"));
     // Page 0: the user's fields and the record buttons.
     auto* page0 = new QWidget;
@@ -168,17 +167,10 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     commands->addWidget(help);
     v0->addLayout(commands);
     auto* row = new QHBoxLayout;
-    const std::pair<const char*, const char*> button_specs[] = {
-        {"m_first", "اولين"}, {"m_next", "بعدي"},    {"m_pre", "قبلي"},     {"m_last", "آخرين"},
-        {"m_delete", "حذف"},  {"m_cancel", "برگشت"}, {"m_update", "ذخيره"}, {"m_append", "جديد"}};
-    for (const auto& [name, tip] : button_specs) {
-        auto* b = new QPushButton(QString::fromUtf8(tip), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        buttons_.insert(QLatin1String(name), b);
-    }
     v0->addLayout(row);
+    frame_->place_buttons(row, {QStringLiteral("m_first"), QStringLiteral("m_next"), QStringLiteral("m_pre"),
+                                QStringLiteral("m_last"), QStringLiteral("m_delete"), QStringLiteral("m_cancel"),
+                                QStringLiteral("m_update"), QStringLiteral("m_append")});
 
     // Page 1: operation rights, one grid per area.
     auto* page1 = new QWidget;
@@ -226,16 +218,14 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     sstab1->addTab(page0, QStringLiteral("ورود اطلاعات"));
     sstab1->addTab(page1, QStringLiteral("دسترسي ها"));
     sstab1->addTab(page2, QStringLiteral("دسترسي به گزارشات"));
-    (new QVBoxLayout(this))->addWidget(sstab1);
+    auto* content = new QVBoxLayout(frame_);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(sstab1);
+    for (QWidget* w : std::initializer_list<QWidget*>{mname, Mpass_word, list_company, mzarib_resize, mcomputer_name,
+                                                      mactive, mmessage, mbackup_place, mattach})
+        frame_->watch(w);
+    for (QTableWidget* g : std::as_const(grids_)) frame_->watch(g);
 
-    connect(buttons_.value(QStringLiteral("m_first")), &QPushButton::clicked, this, &carbar::m_first);
-    connect(buttons_.value(QStringLiteral("m_pre")), &QPushButton::clicked, this, &carbar::m_pre);
-    connect(buttons_.value(QStringLiteral("m_next")), &QPushButton::clicked, this, &carbar::m_next);
-    connect(buttons_.value(QStringLiteral("m_last")), &QPushButton::clicked, this, &carbar::m_last);
-    connect(buttons_.value(QStringLiteral("m_append")), &QPushButton::clicked, this, &carbar::m_append);
-    connect(buttons_.value(QStringLiteral("m_update")), &QPushButton::clicked, this, &carbar::m_update);
-    connect(buttons_.value(QStringLiteral("m_cancel")), &QPushButton::clicked, this, &carbar::m_cancel);
-    connect(buttons_.value(QStringLiteral("m_delete")), &QPushButton::clicked, this, &carbar::m_delete);
     connect(SSoleDBCommand2, &QPushButton::clicked, this, [this] { mark_rights_tab(true); });
     connect(SSoleDBCommand1, &QPushButton::clicked, this, [this] { mark_rights_tab(false); });
     connect(SSDBCommand2, &QPushButton::clicked, this, [this] { mark_reports_tab(true); });
@@ -244,7 +234,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : QDialog(
     connect(list_company, &QComboBox::activated, this,
             [this](int i) { choose_company(list_company->itemData(i).toInt()); });
     connect(mname, &QComboBox::activated, this, [this](int i) {
-        if (mode_ == 0 && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
+        if (!frame_->adding() && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
     });
     connect(mfind21, &QPushButton::clicked, this, &carbar::choose_backup_folder);
     connect(help, &QPushButton::clicked, this,
@@ -256,24 +246,40 @@ void carbar::guarded(const std::function<void()>& action, const char* source) {
     ::guarded(this, QString::fromLatin1(source), action);
 }
 
-void carbar::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (refused_) {
-        active_prompts().message(this, no_right_message());
-        QTimer::singleShot(0, this, &QDialog::reject);
-    }
+serial_record_frame::hooks carbar::hooks() {
+    serial_record_frame::hooks h;
+    h.first = [this] { return user_store::first_serial(*state_.conn); };
+    h.last = [this] { return user_store::last_serial(*state_.conn); };
+    h.next = [this](int after) { return user_store::serial_after(*state_.conn, after); };
+    h.previous = [this](int before) { return user_store::serial_before(*state_.conn, before); };
+    h.show = [this](int serial) { return show_user(serial); };
+    h.clear = [this] { clear_user(); };
+    h.begin_new = [this] { begin_new(); };
+    h.save = [this] { return save(); };
+    h.usage = [this] { return user_store::activity_message(*state_.conn, current_serial_); };
+    h.remove = [this] {
+        user_store::remove(*state_.conn, current_serial_, current_name_, actor());
+        fill_users();
+    };
+    h.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    h.saved_notice = QStringLiteral("ذخيره شد");
+    h.deleted_notice = QStringLiteral(" حذف شد ");
+    return h;
 }
 
 void carbar::load() {
     fill_companies();
     fill_users();
-    if (mname->count() == 0) {
-        empty_file();
-    } else {
-        mode_ = 0;
-        swap(state_.user_serial);
-    }
+    frame_->show_serial(mname->count() == 0 ? std::nullopt : std::optional<int>(state_.user_serial));
     sstab1->setCurrentIndex(0);
+}
+
+void carbar::swap(int serial) {
+    frame_->show_serial(serial);
+}
+
+void carbar::empty_file() {
+    frame_->show_serial(std::nullopt);
 }
 
 void carbar::fill_users() {
@@ -325,14 +331,11 @@ void carbar::clear_marks() {
     }
 }
 
-void carbar::swap(int serial) {
+bool carbar::show_user(int serial) {
     clear_marks();
     SSTab3->setCurrentIndex(0);
     const auto u = user_store::load(*state_.conn, serial);
-    if (!u) {
-        empty_file();
-        return;
-    }
+    if (!u) return false;
     kept_ = *u;
     mserial->setText(QString::number(u->serial));
     current_serial_ = u->serial;
@@ -365,9 +368,10 @@ void carbar::swap(int serial) {
         }
     }
     set_fields_enabled(true);
+    return true;
 }
 
-void carbar::empty_file() {
+void carbar::clear_user() {
     clear_marks();
     mserial->setText(QStringLiteral("0"));
     mname->setEditText(QString());
@@ -385,8 +389,6 @@ void carbar::empty_file() {
     kept_.background_set = background_set;
     current_serial_ = 0;
     set_fields_enabled(false);
-    for (QPushButton* b : std::as_const(buttons_)) b->setEnabled(false);
-    buttons_.value(QStringLiteral("m_append"))->setEnabled(true);
 }
 
 void carbar::set_fields_enabled(bool on) {
@@ -395,16 +397,8 @@ void carbar::set_fields_enabled(bool on) {
         w->setEnabled(on);
 }
 
-void carbar::set_browse_buttons(bool on) {
-    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"})
-        buttons_.value(QLatin1String(n))->setEnabled(on);
-    buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
-    buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
-}
-
-void carbar::m_append() {
+void carbar::begin_new() {
     clear_marks();
-    mode_ = 1;
     mserial->setText(QStringLiteral("0"));
     mname->setEditText(QString());
     Mpass_word->clear();
@@ -422,14 +416,13 @@ void carbar::m_append() {
     fresh.background_set = kept_.background_set;
     kept_ = fresh;
     set_fields_enabled(true);
-    set_browse_buttons(false);
     sstab1->setCurrentIndex(0);
     mname->setFocus();
 }
 
 user_input carbar::collect() const {
     user_input in;
-    in.is_new = mode_ == 1;
+    in.is_new = frame_->adding();
     in.record = kept_;
     in.record.serial = mserial->text().toInt();
     in.record.name = mname->currentText().trimmed();
@@ -460,118 +453,38 @@ user_input carbar::collect() const {
     return in;
 }
 
-void carbar::m_update() {
-    guarded([this] {
-        db::connection& conn = *state_.conn;
-        if (mode_ == 0) {
-            const QString activity = user_store::activity_message(conn, current_serial_);
-            if (!activity.isEmpty()) {
-                active_prompts().message(this, activity);
-                if (!active_prompts().yes_no(
-                        this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
-                                  QStringLiteral("\n\n") +
-                                  QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
-                    return;
-                mname->setEditText(current_name_);
-            }
-        }
-        user_input in = collect();
-        if (const auto refused = user_store::check_save(conn, in)) throw *refused;
-        const int next = user_store::next_serial(conn);
-        if (mode_ == 1) {
-            in.record.serial = next;
-        } else if (next <= in.record.serial) {
-            if (!active_prompts().yes_no(
-                    this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
-                              QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
-                return;
-            in.record.serial = user_store::next_serial(conn);
-            in.is_new = true;
-            mode_ = 1;
-        }
-        const int saved = user_store::save(conn, in, actor());
-        mserial->setText(QString::number(saved));
-        mode_ = 0;
-        fill_users();
-        swap(saved);
-        set_browse_buttons(true);
-        sstab1->setEnabled(true);
-        buttons_.value(QStringLiteral("m_append"))->setFocus();
-        active_prompts().notice(this, QStringLiteral("ذخيره شد"));
-    });
-}
-
-void carbar::m_cancel() {
-    guarded([this] {
-        mode_ = 0;
-        if (current_serial_ == 0) {
-            empty_file();
-            return;
-        }
-        set_browse_buttons(true);
-        sstab1->setEnabled(true);
-        swap(current_serial_);
-    });
-}
-
-void carbar::m_delete() {
-    guarded([this] {
-        db::connection& conn = *state_.conn;
+std::optional<int> carbar::save() {
+    db::connection& conn = *state_.conn;
+    if (!frame_->adding()) {
         const QString activity = user_store::activity_message(conn, current_serial_);
         if (!activity.isEmpty()) {
             active_prompts().message(this, activity);
-            return;
+            if (!active_prompts().yes_no(
+                    this, QStringLiteral("كاربر داراي سابقه  ثبت ميباشد امكان تغيير نام  كاربر وجود ندارد") +
+                              QStringLiteral("\n\n") +
+                              QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
+                return std::nullopt;
+            mname->setEditText(current_name_);
         }
-        if (!active_prompts().yes_no(this, QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه "))) return;
-        const int deleted = current_serial_;
-        user_store::remove(conn, deleted, current_name_, actor());
-        fill_users();
-        if (const auto next = user_store::serial_after(conn, deleted))
-            swap(*next);
-        else if (const auto last = user_store::last_serial(conn))
-            swap(*last);
-        else {
-            empty_file();
-            return;
-        }
-        active_prompts().notice(this, QStringLiteral(" حذف شد "));
-    });
-}
-
-void carbar::m_first() {
-    guarded([this] {
-        if (const auto s = user_store::first_serial(*state_.conn))
-            swap(*s);
-        else
-            empty_file();
-    });
-}
-
-void carbar::m_last() {
-    guarded([this] {
-        if (const auto s = user_store::last_serial(*state_.conn))
-            swap(*s);
-        else
-            empty_file();
-    });
-}
-
-void carbar::m_next() {
-    guarded([this] {
-        if (const auto s = user_store::serial_after(*state_.conn, current_serial_))
-            swap(*s);
-        else
-            m_last();
-    });
-}
-
-void carbar::m_pre() {
-    guarded([this] {
-        if (const auto s = user_store::serial_before(*state_.conn, current_serial_))
-            swap(*s);
-        else
-            m_first();
-    });
+    }
+    user_input in = collect();
+    if (const auto refused = user_store::check_save(conn, in)) throw *refused;
+    const int next = user_store::next_serial(conn);
+    if (in.is_new) {
+        in.record.serial = next;
+    } else if (next <= in.record.serial) {
+        if (!active_prompts().yes_no(
+                this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
+                          QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            return std::nullopt;
+        in.record.serial = user_store::next_serial(conn);
+        in.is_new = true;
+    }
+    const int saved = user_store::save(conn, in, actor());
+    mserial->setText(QString::number(saved));
+    fill_users();
+    sstab1->setEnabled(true);
+    return saved;
 }
 
 void carbar::mark_rights_tab(bool on) {

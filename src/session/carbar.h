@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QHash>
 
 #include "library/session_state.h"
+#include "session/serial_record_frame.h"
 #include "session/user_store.h"
 
 class QCheckBox;
@@ -16,28 +16,19 @@ class QTableWidget;
 namespace session {
 
 // The users screen: a user's own fields, his operation rights in seventeen area grids and his
-// report rights in thirteen report grids, with paging, new, save, cancel, delete and bulk marking.
-class carbar : public QDialog {
+// report rights in thirteen report grids, with paging, new, save, cancel, delete and bulk marking,
+// on the record frame.
+class carbar : public serial_record_dialog {
     Q_OBJECT
 public:
     // `first_run`: opened by the login on a database without users, before anyone has logged in.
     carbar(session_state& state, bool first_run, QWidget* parent = nullptr);
 
-    bool refused() const { return refused_; }
-    int mode() const { return mode_; }
     int shown_serial() const { return current_serial_; }
 
     // Shows the user of that serial (all his rows); an unknown serial empties the screen.
     void swap(int serial);
     void empty_file();
-    void m_append();
-    void m_update();
-    void m_cancel();
-    void m_delete();
-    void m_first();
-    void m_last();
-    void m_next();
-    void m_pre();
     // Bulk marking: the grid of the selected rights tab, the grid of the selected report tab, all.
     void mark_rights_tab(bool on);
     void mark_reports_tab(bool on);
@@ -47,27 +38,25 @@ public:
     static bool marked(QTableWidget* grid, int row);
     static void set_mark(QTableWidget* grid, int row, bool on);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
+    serial_record_frame::hooks hooks();
     void load();
+    bool show_user(int serial);
+    void clear_user();
+    void begin_new();
+    std::optional<int> save();
     void fill_users();
     void fill_companies();
     void refill_companies();  // keeps the chosen company
     void choose_backup_folder();
     void clear_marks();
     void set_fields_enabled(bool on);
-    void set_browse_buttons(bool on);
     void choose_company(int serial);
     user_input collect() const;
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
     // Runs a user action through the library's guarded handler; `source` names the handler.
     void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
 
-    session_state& state_;
-    bool refused_ = false;
-    int mode_ = 0;
     int current_serial_ = 0;
     QString current_name_;
     user_record kept_;  // the values of the last user shown that the screen does not edit
@@ -88,7 +77,6 @@ private:
     QLineEdit* mbackup_place;
     QLineEdit* mattach;
     QHash<QString, QTableWidget*> grids_;
-    QHash<QString, QPushButton*> buttons_;
 };
 
 }  // namespace session

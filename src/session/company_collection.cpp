@@ -5,10 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
@@ -21,12 +19,14 @@
 
 namespace session {
 
-company_collection::company_collection(session_state& state, QWidget* parent) : QDialog(parent), state_(state) {
+company_collection::company_collection(session_state& state, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("company_collection"));
     setWindowTitle(QStringLiteral("تعريف مجموعه شركت & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")) || !state_.conn;
-    SSTab1 = new QTabWidget(this);
+    // New, save, cancel and delete need the edit right of the administration area.
+    make_frame(QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), hooks());
+    SSTab1 = new QTabWidget(frame_);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto* page0 = new QWidget;
     auto line = [this](const char* name, int max) {
@@ -56,17 +56,10 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     v0->addWidget(SSDBGrid1);
     v0->addWidget(del);
     auto* row = new QHBoxLayout;
-    const std::pair<const char*, const char*> specs[] = {
-        {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"},    {"m_last", "آخرين"},
-        {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"}};
-    for (const auto& [name, tip] : specs) {
-        auto* b = new QPushButton(QString::fromUtf8(tip), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        buttons_.insert(QLatin1String(name), b);
-    }
     v0->addLayout(row);
+    frame_->place_buttons(row, {QStringLiteral("m_first"), QStringLiteral("m_pre"), QStringLiteral("m_next"),
+                                QStringLiteral("m_last"), QStringLiteral("m_append"), QStringLiteral("m_update"),
+                                QStringLiteral("m_cancel"), QStringLiteral("m_delete")});
     auto* page1 = new QWidget;
     SSDBGrid2 = new QTableWidget(0, 2, page1);
     SSDBGrid2->setObjectName(QStringLiteral("SSDBGrid2"));
@@ -76,20 +69,15 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     (new QVBoxLayout(page1))->addWidget(SSDBGrid2);
     SSTab1->addTab(page0, QStringLiteral("ورود اطلاعات"));
     SSTab1->addTab(page1, QStringLiteral("ليست اطلاعات"));
-    (new QVBoxLayout(this))->addWidget(SSTab1);
+    auto* content = new QVBoxLayout(frame_);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(SSTab1);
+    for (QWidget* w : std::initializer_list<QWidget*>{mname, mattach, SSDBGrid1}) frame_->watch(w);
 
-    connect(buttons_.value(QStringLiteral("m_first")), &QPushButton::clicked, this, &company_collection::m_first);
-    connect(buttons_.value(QStringLiteral("m_pre")), &QPushButton::clicked, this, &company_collection::m_pre);
-    connect(buttons_.value(QStringLiteral("m_next")), &QPushButton::clicked, this, &company_collection::m_next);
-    connect(buttons_.value(QStringLiteral("m_last")), &QPushButton::clicked, this, &company_collection::m_last);
-    connect(buttons_.value(QStringLiteral("m_append")), &QPushButton::clicked, this, &company_collection::m_append);
-    connect(buttons_.value(QStringLiteral("m_update")), &QPushButton::clicked, this, &company_collection::m_update);
-    connect(buttons_.value(QStringLiteral("m_cancel")), &QPushButton::clicked, this, &company_collection::m_cancel);
-    connect(buttons_.value(QStringLiteral("m_delete")), &QPushButton::clicked, this, &company_collection::m_delete);
     connect(del, &QPushButton::clicked, this, &company_collection::del_row);
     connect(SSDBGrid1, &QTableWidget::cellChanged, this, &company_collection::code_edited);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (mode_ == 1 && index != 0) {
+        if (frame_->adding() && index != 0) {
             SSTab1->setCurrentIndex(0);
             return;
         }
@@ -100,58 +88,60 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
                 for (int i = 0; i < int(groups.size()); ++i) {
                     SSDBGrid2->setItem(i, 0, new QTableWidgetItem(groups[i].name));
                     SSDBGrid2->setItem(i, 1, new QTableWidgetItem(QString::number(groups[i].serial)));
-                    if (groups[i].serial == shown_) SSDBGrid2->selectRow(i);
+                    if (groups[i].serial == frame_->shown()) SSDBGrid2->selectRow(i);
                 }
             } else if (SSDBGrid2->currentRow() >= 0) {
-                show_group(SSDBGrid2->item(SSDBGrid2->currentRow(), 1)->text().toInt());
+                frame_->show_serial(SSDBGrid2->item(SSDBGrid2->currentRow(), 1)->text().toInt());
             }
         });
     });
     if (refused_) return;
-    guarded([this] {
-        mode_ = 0;
-        if (const auto last = company_group_store::last_serial(*state_.conn))
-            show_group(*last);
-        else
-            empty_screen();
-    });
-    apply_edit_right();
+    guarded([this] { frame_->show_serial(company_group_store::last_serial(*state_.conn)); });
+}
+
+serial_record_frame::hooks company_collection::hooks() {
+    serial_record_frame::hooks h;
+    h.first = [this] { return company_group_store::first_serial(*state_.conn); };
+    h.last = [this] { return company_group_store::last_serial(*state_.conn); };
+    // Groups are numbered without gaps: the next and the one before are one apart.
+    h.next = [this](int after) -> std::optional<int> {
+        if (company_group_store::load(*state_.conn, after + 1)) return after + 1;
+        return std::nullopt;
+    };
+    h.previous = [this](int before) -> std::optional<int> {
+        if (before > 1 && company_group_store::load(*state_.conn, before - 1)) return before - 1;
+        return std::nullopt;
+    };
+    h.show = [this](int serial) { return show_group(serial); };
+    h.clear = [this] { empty_screen(); };
+    h.begin_new = [this] { begin_new(); };
+    h.save = [this] { return save(); };
+    h.remove = [this] { company_group_store::remove(*state_.conn, frame_->shown(), actor()); };
+    // The groups after a deleted one move down into its number.
+    h.after_delete = [this](int deleted) -> std::optional<int> {
+        if (company_group_store::load(*state_.conn, deleted)) return deleted;
+        return company_group_store::last_serial(*state_.conn);
+    };
+    h.instead_of_missing = [this] { return company_group_store::last_serial(*state_.conn); };
+    h.delete_question = QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه");
+    h.saved_notice = QStringLiteral(" ذخيره شد ");
+    return h;
 }
 
 void company_collection::guarded(const std::function<void()>& action, const char* source) {
     ::guarded(this, QString::fromLatin1(source), action);
 }
 
-void company_collection::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (refused_) {
-        active_prompts().message(this, no_right_message());
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
-    apply_edit_right();
-}
-
-void company_collection::apply_edit_right() {
-    if (state_.has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
-    for (const char* n : {"m_append", "m_update", "m_cancel", "m_delete"})
-        buttons_.value(QLatin1String(n))->setEnabled(false);
-}
-
-void company_collection::show_group(int serial) {
+bool company_collection::show_group(int serial) {
     const auto g = company_group_store::load(*state_.conn, serial);
     filling_ = true;
     SSDBGrid1->setRowCount(0);
     filling_ = false;
-    if (!g) {
-        empty_screen();
-        return;
-    }
+    if (!g) return false;
     mserial->setText(QString::number(g->serial));
     mname->setText(g->name);
     OLD_NAME->setText(g->name);
     mattach->setText(g->attach);
-    shown_ = g->serial;
     filling_ = true;
     for (const auto& [code, name] : g->members) {
         const int r = SSDBGrid1->rowCount();
@@ -161,8 +151,7 @@ void company_collection::show_group(int serial) {
     }
     filling_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{mserial, mname, mattach}) w->setEnabled(true);
-    set_browse_buttons(true);
-    apply_edit_right();
+    return true;
 }
 
 void company_collection::empty_screen() {
@@ -171,17 +160,6 @@ void company_collection::empty_screen() {
     mattach->clear();
     OLD_NAME->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{mserial, mname, mattach}) w->setEnabled(false);
-    for (QPushButton* b : std::as_const(buttons_)) b->setEnabled(false);
-    buttons_.value(QStringLiteral("m_append"))->setEnabled(true);
-    shown_ = 0;
-    apply_edit_right();
-}
-
-void company_collection::set_browse_buttons(bool on) {
-    for (const char* n : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_append"})
-        buttons_.value(QLatin1String(n))->setEnabled(on);
-    buttons_.value(QStringLiteral("m_cancel"))->setEnabled(!on);
-    buttons_.value(QStringLiteral("m_update"))->setEnabled(true);
 }
 
 bool company_collection::add_member(int company_code) {
@@ -223,113 +201,42 @@ void company_collection::code_edited(int row, int column) {
     });
 }
 
-void company_collection::m_append() {
+void company_collection::begin_new() {
     filling_ = true;
     SSDBGrid1->setRowCount(0);
     filling_ = false;
-    mode_ = 1;
     mserial->clear();
     mname->clear();
     mattach->clear();
     for (QWidget* w : std::initializer_list<QWidget*>{mname, mattach}) w->setEnabled(true);
-    set_browse_buttons(false);
     SSDBGrid1->setEnabled(true);
     mname->setFocus();
 }
 
-void company_collection::m_cancel() {
-    guarded([this] {
-        mode_ = 0;
-        if (shown_ && company_group_store::load(*state_.conn, shown_))
-            show_group(shown_);
-        else if (const auto last = company_group_store::last_serial(*state_.conn))
-            show_group(*last);
-        else
-            empty_screen();
-    });
-}
-
-void company_collection::m_update() {
-    guarded([this] {
-        db::connection& conn = *state_.conn;
-        company_group g;
-        g.serial = shown_;
-        g.name = mname->text();
-        g.attach = mattach->text().trimmed();
-        for (int r = 0; r < SSDBGrid1->rowCount(); ++r) {
-            const auto text = [this, r](int c) {
-                return SSDBGrid1->item(r, c) ? SSDBGrid1->item(r, c)->text() : QString();
-            };
-            g.members.emplace_back(text(0), text(1));
-        }
-        if (const auto refusal =
-                company_group_store::check_save(conn, g, mode_ == 1, OLD_NAME->text(), state_.company)) {
-            throw *refusal;
-        }
-        const int next = company_group_store::next_serial(conn);
-        if (mode_ == 0 && next <= shown_) {
-            if (!active_prompts().yes_no(this,
-                                         QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
-                                                        "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
-                return;
-            mode_ = 1;
-        }
-        const int saved = company_group_store::save(conn, g, mode_ == 1, actor());
-        mode_ = 0;
-        show_group(saved);
-        buttons_.value(QStringLiteral("m_append"))->setFocus();
-        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    });
-}
-
-void company_collection::m_delete() {
-    guarded([this] {
-        if (!shown_ || !active_prompts().yes_no(this, QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه"))) return;
-        const int deleted = shown_;
-        company_group_store::remove(*state_.conn, deleted, actor());
-        if (company_group_store::load(*state_.conn, deleted))
-            show_group(deleted);
-        else if (const auto last = company_group_store::last_serial(*state_.conn))
-            show_group(*last);
-        else
-            empty_screen();
-    });
-}
-
-void company_collection::m_first() {
-    guarded([this] {
-        if (const auto s = company_group_store::first_serial(*state_.conn))
-            show_group(*s);
-        else
-            empty_screen();
-    });
-}
-
-void company_collection::m_last() {
-    guarded([this] {
-        if (const auto s = company_group_store::last_serial(*state_.conn))
-            show_group(*s);
-        else
-            empty_screen();
-    });
-}
-
-void company_collection::m_next() {
-    guarded([this] {
-        if (company_group_store::load(*state_.conn, shown_ + 1))
-            show_group(shown_ + 1);
-        else
-            m_last();
-    });
-}
-
-void company_collection::m_pre() {
-    guarded([this] {
-        if (shown_ > 1 && company_group_store::load(*state_.conn, shown_ - 1))
-            show_group(shown_ - 1);
-        else
-            m_first();
-    });
+std::optional<int> company_collection::save() {
+    db::connection& conn = *state_.conn;
+    bool is_new = frame_->adding();
+    const int shown = frame_->shown();
+    company_group g;
+    g.serial = shown;
+    g.name = mname->text();
+    g.attach = mattach->text().trimmed();
+    for (int r = 0; r < SSDBGrid1->rowCount(); ++r) {
+        const auto text = [this, r](int c) {
+            return SSDBGrid1->item(r, c) ? SSDBGrid1->item(r, c)->text() : QString();
+        };
+        g.members.emplace_back(text(0), text(1));
+    }
+    if (const auto refusal = company_group_store::check_save(conn, g, is_new, OLD_NAME->text(), state_.company))
+        throw *refusal;
+    const int next = company_group_store::next_serial(conn);
+    if (!is_new && next <= shown) {
+        if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+                                                          "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            return std::nullopt;
+        is_new = true;
+    }
+    return company_group_store::save(conn, g, is_new, actor());
 }
 
 void company_collection::del_row() {

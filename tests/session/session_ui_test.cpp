@@ -10,6 +10,7 @@
 #include "session/carbar.h"
 #include "session/carbar_control.h"
 #include "session/company.h"
+#include "session/company_collection.h"
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
@@ -333,6 +334,46 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     prompts_.answer = true;
     again.m_delete();
     EXPECT_TRUE(prompts_.said.contains(QStringLiteral("حذف شد"))) << prompts_.said.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_gives_way_to_the_next) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    {
+        company c(state, true);
+        c.m_append();
+        child<QLineEdit>(&c, "Mname")->setText(QStringLiteral("الف"));
+        c.m_update();
+    }
+    state.rights = {QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")};
+    {
+        company_collection viewer(state);
+        ASSERT_FALSE(viewer.refused());
+        EXPECT_FALSE(child<QPushButton>(&viewer, "m_append")->isEnabled());  // no edit right
+    }
+    state.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    company_collection groups(state);
+    for (const char* name : {"يك", "دو", "سه"}) {
+        groups.m_append();
+        child<QLineEdit>(&groups, "mname")->setText(QString::fromUtf8(name));
+        ASSERT_TRUE(groups.add_member(1));
+        groups.m_update();
+    }
+    EXPECT_EQ(groups.shown_code(), 3);
+    EXPECT_EQ(groups.mode(), 0);
+    groups.m_pre();
+    EXPECT_EQ(groups.shown_code(), 2);
+    groups.m_first();
+    groups.m_pre();  // nothing before the first: stays on it
+    EXPECT_EQ(groups.shown_code(), 1);
+    groups.m_next();
+    prompts_.said.clear();
+    prompts_.answer = true;
+    groups.m_delete();  // the third group moves down into number 2 and is shown, without a notice
+    EXPECT_EQ(groups.shown_code(), 2);
+    EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه")});
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),

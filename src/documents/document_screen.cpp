@@ -1,0 +1,233 @@
+#include "documents/document_screen.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QTabWidget>
+
+#include "platform/widgets/data_grid.h"
+
+namespace documents {
+
+widgets::grid_column document_column(const QString& name, const QString& caption, const QString& format, int width,
+                                     bool visible) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.format = format;
+    c.width = width;
+    c.visible = visible;
+    if (!format.isEmpty()) c.alignment = widgets::cell_alignment::trailing;
+    return c;
+}
+
+document_screen::document_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
+    : record_screen(session, std::move(update_right), std::move(delete_right), parent) {}
+
+qint64 document_screen::shown_serial() const {
+    if (adding() || mode() != screen_mode::shown) return 0;
+    return stored_code().trimmed().toLongLong();
+}
+
+void document_screen::quietly(const std::function<void()>& work) {
+    ++quiet_;
+    try {
+        work();
+    } catch (...) {
+        --quiet_;
+        throw;
+    }
+    --quiet_;
+}
+
+void document_screen::show_serial(std::optional<qint64> serial) {
+    quietly([&] {
+        show_or_empty(serial && *serial > 0 ? std::optional<QString>(QString::number(*serial)) : std::nullopt);
+    });
+}
+
+void document_screen::set_restrictions(document_restrictions r, QLabel* centre_label, QLabel* marketer_label) {
+    restrictions_ = std::move(r);
+    centre_label_ = centre_label;
+    marketer_label_ = marketer_label;
+    if (centre_label_) centre_label_->setVisible(!restrictions_.centre.trimmed().isEmpty());
+    if (marketer_label_) marketer_label_->setVisible(!restrictions_.marketer.trimmed().isEmpty());
+}
+
+widgets::data_grid* document_screen::make_grid(QWidget* parent, const QString& name,
+                                               std::vector<widgets::grid_column> columns, bool entry) {
+    auto* g = new widgets::data_grid(parent);
+    g->setObjectName(name);
+    g->set_columns(std::move(columns));
+    if (entry) {
+        g->set_allow_add_new(true);
+        g->set_allow_delete(true);
+        watch_grid(g);
+    }
+    return g;
+}
+
+widgets::data_grid* document_screen::make_list_grid(QWidget* parent, const QString& name,
+                                                    std::vector<widgets::grid_column> columns) {
+    auto* g = make_grid(parent, name, std::move(columns), false);
+    g->set_read_only(true);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return g;
+}
+
+void document_screen::watch_grid(widgets::data_grid* grid) {
+    auto touched = [this] {
+        if (quiet_ == 0) mark_dirty();
+    };
+    // A changed cell or a removed row is an edit; an empty row added by moving past the last is
+    // not (it saves nothing).
+    connect(grid->model(), &QAbstractItemModel::dataChanged, this, touched);
+    connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, touched);
+}
+
+QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<total_field>& fields) {
+    auto* panel = new QWidget(parent);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int col = 0;
+    for (const total_field& f : fields) {
+        auto* amount = new QLabel(panel);
+        amount->setObjectName(f.name);
+        amount->setFrameShape(QFrame::Panel);
+        amount->setFrameShadow(QFrame::Sunken);
+        amount->setMinimumWidth(110);
+        amount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The amount stands right of its caption; the right-to-left layout starts at the right.
+        grid->addWidget(amount, 0, col++);
+        if (!f.caption.isEmpty()) grid->addWidget(new QLabel(f.caption, panel), 0, col++);
+    }
+    grid->setColumnStretch(col, 1);
+    return panel;
+}
+
+void document_screen::set_total(const QString& name, const QString& text) {
+    if (auto* l = findChild<QLabel*>(name)) l->setText(text);
+}
+
+QString document_screen::total_text(const QString& name) const {
+    auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+void document_screen::use_document_tabs(QTabWidget* tabs, QWidget* entry) {
+    tabs_ = tabs;
+    entry_ = entry;
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index < 0) return;
+        // While a new document is entered or nothing is shown, only the entry tab can be chosen.
+        if (tabs_->widget(index) != entry_ && mode() != screen_mode::shown) {
+            tabs_->setCurrentWidget(entry_);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, index] { tab_shown(index); });
+    });
+    follow_mode();
+}
+
+void document_screen::use_search_results(widgets::data_grid* results, QString serial_column) {
+    results_ = results;
+    results_serial_column_ = std::move(serial_column);
+}
+
+void document_screen::mode_changed() {
+    follow_mode();
+}
+
+void document_screen::follow_mode() {
+    if (!tabs_) return;
+    const bool shown = mode() == screen_mode::shown;
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i) != entry_) tabs_->setTabEnabled(i, shown);
+    if (!shown) tabs_->setCurrentWidget(entry_);
+}
+
+void document_screen::changeEvent(QEvent* e) {
+    record_screen::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) apply_rights();
+}
+
+std::optional<QString> document_screen::first_code() {
+    const auto s = first_serial();
+    return s ? std::optional<QString>(QString::number(*s)) : std::nullopt;
+}
+std::optional<QString> document_screen::last_code() {
+    const auto s = last_serial();
+    return s ? std::optional<QString>(QString::number(*s)) : std::nullopt;
+}
+std::optional<QString> document_screen::next_code(const QString& after) {
+    const auto s = serial_after(after.trimmed().toLongLong());
+    return s ? std::optional<QString>(QString::number(*s)) : std::nullopt;
+}
+std::optional<QString> document_screen::previous_code(const QString& before) {
+    const auto s = serial_before(before.trimmed().toLongLong());
+    return s ? std::optional<QString>(QString::number(*s)) : std::nullopt;
+}
+
+bool document_screen::load_record(const QString& code) {
+    bool ok = false;
+    const qint64 serial = code.trimmed().toLongLong(&ok);
+    if (!ok || serial <= 0) return false;
+    if (!load_serial(serial)) return false;
+    set_stored_code(QString::number(serial));
+    return true;
+}
+
+bool document_screen::navigate_own(const QString& button) {
+    if (results_ && results_->row_count() > 0) return walk_results(button);
+    if (button == QLatin1String("m_first")) {
+        show_serial(first_serial());
+    } else if (button == QLatin1String("m_last")) {
+        show_serial(last_serial());
+    } else {
+        // The neighbour; when it cannot be shown, the first (previous) or the last (next)
+        // document; when there is none either, the empty screen.
+        const bool back = button == QLatin1String("m_pre");
+        const qint64 from = stored_code().trimmed().toLongLong();
+        const auto target = back ? serial_before(from) : serial_after(from);
+        bool found = false;
+        if (target && *target > 0) {
+            show_serial(*target);
+            found = mode() == screen_mode::shown;
+        }
+        if (!found) show_serial(back ? first_serial() : last_serial());
+    }
+    return true;
+}
+
+bool document_screen::walk_results(const QString& button) {
+    const int rows = results_->row_count();
+    const qint64 shown = stored_code().trimmed().toLongLong();
+    auto serial_at = [this](int r) { return results_->text(r, results_serial_column_).trimmed().toLongLong(); };
+    int at = results_->current_row();
+    if (at < 0 || at >= rows) at = 0;
+    int target = at;
+    if (button == QLatin1String("m_first")) {
+        target = 0;
+    } else if (button == QLatin1String("m_last")) {
+        target = rows - 1;
+    } else if (button == QLatin1String("m_pre")) {
+        target = 0;
+        for (int r = at; r >= 0; --r)
+            if (serial_at(r) < shown) {
+                target = r;
+                break;
+            }
+    } else {
+        target = rows - 1;
+        for (int r = at; r < rows; ++r)
+            if (serial_at(r) > shown) {
+                target = r;
+                break;
+            }
+    }
+    results_->set_current(target, results_serial_column_);
+    show_serial(serial_at(target));
+    return true;
+}
+
+}  // namespace documents

@@ -1,0 +1,138 @@
+#pragma once
+
+// The document-screen frame: what every document screen (sales invoice, pro-forma, return,
+// purchase and warehouse documents) shares, on top of the record-screen frame
+// (library/record_screen.h) that gives the buttons, modes, dirty state and guarded flows.
+//
+// What the frame adds:
+//   - documents are found by their serial (a dense running number per company and kind);
+//   - navigation (m_first, m_pre, m_next, m_last) within the user's restrictions (a centre and a
+//     sales agent his documents are confined to), walking the search result list instead when
+//     the search tab has filled it; a move that finds nothing falls back to the first or last
+//     document, and empties the screen when there is none;
+//   - the main tab control: while a new document is entered or nothing is shown, only the
+//     entry tab can be chosen;
+//   - the lines grid and the additions grid: a changed cell or a removed row marks the screen
+//     dirty, so that Esc, closing and moving to another document ask before edits are lost;
+//     writes the screen makes itself (totals, computed cells) go inside quietly() and do not;
+//   - the totals panel: named labels that hold formatted amounts;
+//   - the rights: the update and delete rights of the frame, and apply_rights(), run again on
+//     every activation of the window, for the screen's own.
+//
+// A new document screen derives from document_screen, builds its controls with the object names
+// of its design, and fills in the serial hooks below (navigation queries, load, new, save,
+// delete); its rules and store stay plain classes that tests call without a window.
+
+#include <QLabel>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "documents/document_restrictions.h"
+#include "library/record_screen.h"
+#include "platform/widgets/grid_column.h"
+#include "shell/toolbar_screen.h"
+
+class QTabWidget;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace documents {
+
+// One amount of the totals panel: the label's object name and its caption.
+struct total_field {
+    QString name;
+    QString caption;
+};
+
+// A grid column: field name, caption, number format, width and visibility.
+widgets::grid_column document_column(const QString& name, const QString& caption, const QString& format = {},
+                                     int width = 90, bool visible = true);
+
+class document_screen : public record_screen, public toolbar_screen {
+    Q_OBJECT
+public:
+    document_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent = nullptr);
+
+    // toolbar_screen, answered by the frame.
+    bool has_unsaved_edits() const override { return record_screen::has_unsaved_edits(); }
+    bool may_close_at_exit() override { return record_screen::may_close_at_exit(); }
+
+    // The serial of the document shown; 0 when the screen is empty or a new document is entered.
+    qint64 shown_serial() const;
+    const document_restrictions& restrictions() const { return restrictions_; }
+
+    // Runs `work` with the screen's own writes into its grids not counted as the user's edits.
+    void quietly(const std::function<void()>& work);
+
+    // Shows the document of `serial` (or empties the screen when it cannot be shown), as the
+    // navigation does; edits are not asked about (the caller did).
+    void show_serial(std::optional<qint64> serial);
+
+protected:
+    // Navigation within the restrictions: the serials of the first and last document, the
+    // nearest before and after `serial`; nullopt when there is none.
+    virtual std::optional<qint64> first_serial() = 0;
+    virtual std::optional<qint64> last_serial() = 0;
+    virtual std::optional<qint64> serial_before(qint64 serial) = 0;
+    virtual std::optional<qint64> serial_after(qint64 serial) = 0;
+    // Reads the document and shows it; false when it is not there (or not within the
+    // restrictions), and then the screen is left to the frame to empty.
+    virtual bool load_serial(qint64 serial) = 0;
+    // Each activation: the screen's own rights on its controls (after the frame's buttons).
+    virtual void apply_rights() {}
+    // A tab of the main tab control became current (index of the tab).
+    virtual void tab_shown(int index) { Q_UNUSED(index); }
+
+    // The restrictions and the labels that say they are active (either may be nullptr).
+    void set_restrictions(document_restrictions r, QLabel* centre_label = nullptr, QLabel* marketer_label = nullptr);
+
+    // A lines or additions grid named `name`: watched for the dirty state; rows can be
+    // deleted with the delete key (at once, nothing asked) and added by moving past the last.
+    widgets::data_grid* make_grid(QWidget* parent, const QString& name, std::vector<widgets::grid_column> columns,
+                                  bool entry = true);
+    // A read-only list grid (search results, history).
+    widgets::data_grid* make_list_grid(QWidget* parent, const QString& name,
+                                       std::vector<widgets::grid_column> columns);
+    // The totals panel: one caption and one amount label per field (the label's object name is
+    // the field's name); the amounts sit right of their captions.
+    QWidget* make_totals_panel(QWidget* parent, const std::vector<total_field>& fields);
+    // Shows an amount in a total label ('' shows nothing).
+    void set_total(const QString& name, const QString& text);
+    QString total_text(const QString& name) const;
+
+    // The main tab control and its entry page.
+    void use_document_tabs(QTabWidget* tabs, QWidget* entry);
+    QTabWidget* document_tabs() const { return tabs_; }
+    // Navigation walks `results` (by its `serial_column`) while it has rows.
+    void use_search_results(widgets::data_grid* results, QString serial_column);
+
+    // record_screen: the serial as the record's code.
+    std::optional<QString> first_code() override;
+    std::optional<QString> last_code() override;
+    std::optional<QString> next_code(const QString& after) override;
+    std::optional<QString> previous_code(const QString& before) override;
+    bool load_record(const QString& code) override;
+    bool navigate_own(const QString& button) override;
+    void mode_changed() override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void watch_grid(widgets::data_grid* grid);
+    bool walk_results(const QString& button);
+    void follow_mode();
+
+    document_restrictions restrictions_;
+    QLabel* centre_label_ = nullptr;
+    QLabel* marketer_label_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* entry_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    QString results_serial_column_;
+    int quiet_ = 0;
+};
+
+}  // namespace documents

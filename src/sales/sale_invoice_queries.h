@@ -1,0 +1,85 @@
+#pragma once
+
+// The reads of the sales invoice screen: the user's restrictions, navigation and finding within
+// them, the proposed date and number of a new invoice, the pick lists of the header and the
+// lines grid, and the small look-ups the screen makes while the clerk types. Every value is a
+// bound parameter. Sales invoices are the `sale_book` rows of kind (`no_sanad`) 1.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "documents/document_restrictions.h"
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+namespace sales {
+
+// The user's centre and marketer restrictions: his row of `sale_control_center` (and of
+// `sale_control_bazar`) that allows sales ("دارد") and is active (`active` = 0).
+documents::document_restrictions read_sale_restrictions(db::connection& c, int company, const QString& user_name);
+
+// Navigation within the restrictions over the company's sales invoices.
+std::optional<qint64> first_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r);
+std::optional<qint64> last_invoice_serial(db::connection& c, int company, const documents::document_restrictions& r);
+// The neighbour of `serial`: without restrictions simply serial − 1 or serial + 1 (the load then
+// tells whether it is there); with restrictions the nearest invoice of the user's centre and
+// agent.
+std::optional<qint64> invoice_serial_before(db::connection& c, int company, const documents::document_restrictions& r,
+                                            qint64 serial);
+std::optional<qint64> invoice_serial_after(db::connection& c, int company, const documents::document_restrictions& r,
+                                           qint64 serial);
+// Whether the invoice can be shown: it exists within the restrictions and has a line of
+// quantity above zero.
+bool invoice_visible(db::connection& c, int company, const documents::document_restrictions& r, qint64 serial);
+// The serial of an invoice with that printed number, or that tax number, within the
+// restrictions.
+std::optional<qint64> invoice_by_factor(db::connection& c, int company, const documents::document_restrictions& r,
+                                        const QString& factor);
+std::optional<qint64> invoice_by_taxid(db::connection& c, int company, const documents::document_restrictions& r,
+                                       const QString& taxid);
+
+// What a new invoice proposes: the date of the latest sales invoice (empty when there is none)
+// and the greatest printed number.
+struct sale_max_min {
+    QString max_date;
+    std::optional<qint64> max_factor;
+    bool any = false;
+};
+sale_max_min sale_max_min_date(db::connection& c, int company);
+
+// Pick lists.
+// The company's sales agents: `no_person`, `serial`, `name` (family, name and title).
+db::row_set sale_agent_list(db::connection& c, int company, const QString& marketer_restriction);
+// The company's additions and deductions (`sale_add_menus`).
+db::row_set sale_add_menus_list(db::connection& c, int company);
+// The ledger accounts allowed for sales (`number`, `name`, `taf_ok`); empty when the company
+// names none (the screen then offers every ledger account).
+db::row_set sale_moein_list(db::connection& c, int company);
+// Finalised contracts: `payman`, `number`, `date`, `person`, `mozoh`, `person_name`.
+db::row_set sale_gharar_list(db::connection& c, int company);
+// The kinds of stock issue whose name begins with "فروش".
+QStringList sale_in_out_list(db::connection& c, int company);
+// The items that can be sold (active, for sale), with stock and prices: `number`, `name`,
+// `unit`, `quantity`, `f_quantity`, `price`, `last_sale`, `max_sale`, `last_kharid`.
+db::row_set sale_item_list(db::connection& c, int company);
+// The item's stock per expiry date (`quantity` non-final, `f_quantity` final, `expire_date`).
+db::row_set item_expiry_list(db::connection& c, int company, const QString& part);
+
+// Look-ups while typing.
+// A person's full name and kind; nullopt when the company has no such person.
+struct person_name {
+    QString name;
+    QString no_person;
+};
+std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial);
+// The item's `zarib1` (main units in one carton); nullopt when the company has no such item.
+std::optional<double> item_zarib1(db::connection& c, int company, const QString& part);
+// The invoice's referrals in the office automation, and its action log.
+db::row_set invoice_referrals(db::connection& c, int company, qint64 serial);
+db::row_set invoice_history(db::connection& c, int company, qint64 serial);
+
+}  // namespace sales

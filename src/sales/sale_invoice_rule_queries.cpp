@@ -1,0 +1,245 @@
+#include "sales/sale_invoice_rule_queries.h"
+
+#include <map>
+
+#include "library/sale_price_queries.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_invoice_rules.h"
+
+namespace sales {
+
+namespace {
+
+core::quantity quantity_of(const QVariant& v) {
+    return core::quantity::from_db(v).value_or(core::quantity());
+}
+
+// The whole number at the start of a text ("12 امتياز" gives 12); 0 when it does not begin
+// with digits.
+qint64 leading_whole(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
+    qint64 n = 0;
+    for (; i < t.size() && t[i].isDigit() && t[i].digitValue() >= 0; ++i) {
+        if (n > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+        n = n * 10 + t[i].digitValue();
+    }
+    return negative ? -n : n;
+}
+
+// A ratio of two exact quantities; the denominator is kept positive.
+struct ratio {
+    __int128 num = 0, den = 1;
+    bool operator<(const ratio& o) const { return num * o.den < o.num * den; }
+};
+
+}  // namespace
+
+std::optional<item_facts> find_item(db::connection& c, int company, const QString& part) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    db::row_set r = c.query(d.limit(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %8 = ?")
+                                        .arg(q("khadamat"), q("arzesh"), q("arzesh_number"), q("f_quantity"),
+                                             q("quantity"), q("stock_part"), q("company"), q("number")),
+                                    1),
+                            {company, part.trimmed()});
+    if (r.empty()) return std::nullopt;
+    r.move_first();
+    item_facts f;
+    f.khadamat = r.integer(QStringLiteral("khadamat"));
+    f.arzesh = r.integer(QStringLiteral("arzesh"));
+    f.arzesh_number = core::rate::from_db(r.value(QStringLiteral("arzesh_number"))).value_or(core::rate());
+    f.f_quantity = quantity_of(r.value(QStringLiteral("f_quantity")));
+    f.quantity = quantity_of(r.value(QStringLiteral("quantity")));
+    return f;
+}
+
+QString stored_final_flag(db::connection& c, int company, qint64 serial) {
+    const auto& d = c.sql();
+    const QVariant v =
+        c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = 1 AND %5 = ?")
+                             .arg(d.quote(QStringLiteral("final")), d.quote(QStringLiteral("sale_book")),
+                                  d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad")),
+                                  d.quote(QStringLiteral("serial"))),
+                         1),
+                 {company, serial});
+    if (!v.isValid() || v.isNull()) return QStringLiteral("0");
+    return QString::number(leading_whole(v.toString()));
+}
+
+bool lot_on_receipt(db::connection& c, int company, const QString& lot_number) {
+    const auto& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 1 AND %4 = ?")
+                            .arg(d.quote(QStringLiteral("stock_book_radif")), d.quote(QStringLiteral("company")),
+                                 d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("lot_number"))),
+                        1),
+                {company, lot_number.trimmed()})
+        .isValid();
+}
+
+core::quantity stock_by_characteristics(db::connection& c, int company, const QString& part, const QString& dish,
+                                        const QString& dish_serial, const std::optional<QString>& warehouse) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    QString sql = QStringLiteral(
+                      "SELECT coalesce(sum(sr.%1), 0) AS i_quantity, coalesce(sum(sr.%2), 0) AS o_quantity"
+                      " FROM %3 s JOIN %4 sr ON sr.%5 = s.%5 AND sr.%6 = s.%6 AND sr.%7 = s.%7"
+                      " WHERE s.%7 = ? AND s.%8 = 0 AND sr.%9 = ? AND sr.%10 = ? AND sr.%11 = ?")
+                      .arg(q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"), q("serial"),
+                           q("no_sanad"), q("company"), q("batel"), q("part"))
+                      .arg(q("dish_serial"), q("dish"));
+    db::binds b{company, part.trimmed(), dish_serial.trimmed(), dish.trimmed()};
+    if (warehouse) {
+        sql += QStringLiteral(" AND s.%1 = ?").arg(q("stock"));
+        b.push_back(warehouse->trimmed());
+    }
+    db::row_set r = c.query(sql, b);
+    if (r.empty()) return {};
+    r.move_first();
+    return quantity_of(r.value(QStringLiteral("i_quantity"))) - quantity_of(r.value(QStringLiteral("o_quantity")));
+}
+
+warehouse_movement warehouse_stock(db::connection& c, int company, const QString& warehouse, const QString& part) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const QString sql = QStringLiteral(
+                            "SELECT coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
+                            " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
+                            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
+                            " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
+                            " FROM %4 s JOIN %5 sr ON sr.%6 = s.%6 AND sr.%7 = s.%7 AND sr.%8 = s.%8"
+                            " WHERE s.%8 = ? AND s.%9 = 0 AND s.%10 = ? AND sr.%11 = ?")
+                            .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"),
+                                 q("serial"), q("no_sanad"), q("company"), q("batel"))
+                            .arg(q("stock"), q("part"));
+    db::row_set r = c.query(sql, {company, warehouse.trimmed(), part.trimmed()});
+    warehouse_movement m;
+    if (r.empty()) return m;
+    r.move_first();
+    m.f_i_quantity = quantity_of(r.value(QStringLiteral("f_i_quantity")));
+    m.f_o_quantity = quantity_of(r.value(QStringLiteral("f_o_quantity")));
+    m.i_quantity = quantity_of(r.value(QStringLiteral("i_quantity")));
+    m.o_quantity = quantity_of(r.value(QStringLiteral("o_quantity")));
+    return m;
+}
+
+bool company_has_contracts(db::connection& c, int company) {
+    const auto& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(d.quote(QStringLiteral("gharar_sanad")), d.quote(QStringLiteral("company"))),
+                        1),
+                {company})
+        .isValid();
+}
+
+bool contract_exists(db::connection& c, int company, const QString& number) {
+    const auto& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                            .arg(d.quote(QStringLiteral("gharar_sanad")), d.quote(QStringLiteral("company")),
+                                 d.quote(QStringLiteral("number"))),
+                        1),
+                {company, number.trimmed()})
+        .isValid();
+}
+
+bool has_bill_of_materials(db::connection& c, int company, const QString& part) {
+    const auto& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                            .arg(d.quote(QStringLiteral("stock_product")), d.quote(QStringLiteral("company")),
+                                 d.quote(QStringLiteral("product"))),
+                        1),
+                {company, part.trimmed()})
+        .isValid();
+}
+
+core::quantity producible_quantity(db::connection& c, int company, const QString& product, int mode) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const QString components =
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %6")
+            .arg(q("part"), q("quantity"), q("stock_product"), q("company"), q("product"), q("radif"));
+    // Requirement per unit of the product, per component; a component that is a product itself
+    // is replaced by its own components. Kept in memory, so concurrent calls never meet, and
+    // exact, so a component needed 0.5 per unit is required as 0.5.
+    std::map<QString, qint64> required;
+    db::row_set first = c.query(components, {company, product.trimmed()});
+    for (first.move_first(); !first.eof(); first.move_next()) {
+        const QString part = first.text(QStringLiteral("part")).trimmed();
+        db::row_set sub = c.query(components, {company, part});
+        if (sub.empty()) {
+            required[part] += quantity_of(first.value(QStringLiteral("quantity"))).units();
+            continue;
+        }
+        for (sub.move_first(); !sub.eof(); sub.move_next())
+            required[sub.text(QStringLiteral("part")).trimmed()] +=
+                quantity_of(sub.value(QStringLiteral("quantity"))).units();
+    }
+    std::optional<ratio> least;
+    for (const auto& [part, need] : required) {
+        const std::optional<item_facts> item = find_item(c, company, part);
+        if (!item) continue;
+        const __int128 available = mode == 1 ? __int128(item->f_quantity.units())
+                                             : __int128(item->f_quantity.units()) + item->quantity.units();
+        ratio r;
+        if (need != 0) {
+            r.num = need < 0 ? -available : available;
+            r.den = need < 0 ? -__int128(need) : __int128(need);
+        }
+        if (!least || r < *least) least = r;
+    }
+    if (!least) return {};
+    // Cut to 6 decimals toward the lower number.
+    const __int128 n = least->num * core::quantity::one;
+    __int128 units = n / least->den;
+    if (n % least->den != 0 && n < 0) --units;
+    return core::quantity::from_units(qint64(units));
+}
+
+qint64 item_points(db::connection& c, int company, const QString& part) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
+                                .arg(d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")),
+                                     d.quote(QStringLiteral("stock_part_shakhes")), d.quote(QStringLiteral("company")),
+                                     d.quote(QStringLiteral("part"))),
+                            {company, part.trimmed()});
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        if (r.text(QStringLiteral("shakhes")).trimmed() == QStringLiteral("امتياز"))
+            return leading_whole(r.text(QStringLiteral("description")));
+    }
+    return 0;
+}
+
+line_lookups database_lookups(db::connection& c, int company) {
+    auto query_of = [](const sale_invoice& inv, const sale_invoice_line& line) {
+        sale_line_query q;
+        q.agent = inv.person_sale.trimmed();
+        q.customer = inv.person.trimmed();
+        q.item = line.part.trimmed();
+        q.quantity = line.quantity;
+        q.line_amount = line.amount;
+        q.date = inv.date;
+        return q;
+    };
+    line_lookups l;
+    l.sale_price = [&c, company, query_of](const sale_invoice& inv, const sale_invoice_line& line) {
+        return lookup_sale_price(c, company, query_of(inv, line));
+    };
+    l.company_discount = [&c, company, query_of](const sale_invoice& inv, const sale_invoice_line& line) {
+        return lookup_discount(c, company, query_of(inv, line));
+    };
+    l.item_tax = [&c, company](const QString& part) -> std::optional<item_tax_flags> {
+        const std::optional<item_facts> f = find_item(c, company, part);
+        if (!f) return std::nullopt;
+        return item_tax_flags{f->arzesh, f->arzesh_number};
+    };
+    return l;
+}
+
+}  // namespace sales

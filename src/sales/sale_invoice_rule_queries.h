@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/core/money.h"
+
+namespace db {
+class connection;
+}
+
+// The reads of the invoice's rules and checks: the item master, stock on hand, bills of
+// materials, lots and contracts. One function per statement, values bound, all of the company.
+namespace sales {
+
+struct line_lookups;
+
+// What the invoice reads of one item of the item master (`stock_part`).
+struct item_facts {
+    qint64 khadamat = 0;        // 1 service, 0 goods kept in stock
+    qint64 arzesh = 0;          // 1 = value-added tax does not apply
+    core::rate arzesh_number;   // the item's own tax rate, 0 = none
+    core::quantity f_quantity;  // stock of final documents
+    core::quantity quantity;    // stock of non-final documents
+};
+
+// The item by its code (trimmed), or nothing when the company has no such item.
+std::optional<item_facts> find_item(db::connection& c, int company, const QString& part);
+
+// The `final` flag of the stored invoice with this serial, "0" when there is none.
+QString stored_final_flag(db::connection& c, int company, qint64 serial);
+
+// Whether a warehouse receipt line carries this production lot (any warehouse, any state).
+bool lot_on_receipt(db::connection& c, int company, const QString& lot_number);
+
+// Stock of an item with these characteristics: quantities in less quantities out over the lines
+// of warehouse documents that are not cancelled, final or not; in one warehouse, or in all when
+// `warehouse` is empty.
+core::quantity stock_by_characteristics(db::connection& c, int company, const QString& part, const QString& dish,
+                                        const QString& dish_serial, const std::optional<QString>& warehouse);
+
+// Movements of an item in one warehouse, over documents that are not cancelled.
+struct warehouse_movement {
+    core::quantity f_i_quantity, f_o_quantity;  // in and out, final documents
+    core::quantity i_quantity, o_quantity;      // in and out, non-final documents
+    bool none() const {
+        return f_i_quantity.is_zero() && f_o_quantity.is_zero() && i_quantity.is_zero() && o_quantity.is_zero();
+    }
+};
+warehouse_movement warehouse_stock(db::connection& c, int company, const QString& warehouse, const QString& part);
+
+// Whether the company has any contract, and whether it has one with this number.
+bool company_has_contracts(db::connection& c, int company);
+bool contract_exists(db::connection& c, int company, const QString& number);
+
+// Whether the item is a product with a bill of materials.
+bool has_bill_of_materials(db::connection& c, int company, const QString& part);
+
+// How many units of a product the stock of its components allows: the smallest ratio of a
+// component's available stock (mode 1: final stock; other modes: final plus non-final) to the
+// quantity the product needs of it. A component that is itself a product counts through its own
+// components (one level down). Components without an item row take no part; 0 when none has one.
+// The exact ratio is cut to 6 decimals (toward the lower number), which keeps every comparison
+// with a quantity exact.
+core::quantity producible_quantity(db::connection& c, int company, const QString& product, int mode);
+
+// The item's points: the whole number in the description of its attribute "امتياز"; 0 without one.
+qint64 item_points(db::connection& c, int company, const QString& part);
+
+// The price, company discount and tax flags of invoice lines, read from the announcements and the
+// item master of the company.
+line_lookups database_lookups(db::connection& c, int company);
+
+}  // namespace sales

@@ -1,0 +1,348 @@
+#include "sales/sale_invoice_rules.h"
+
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace sales {
+
+namespace {
+
+using core::money;
+using core::quantity;
+using core::rate;
+
+// One percent of a rate's units, times the scale of a quantity: amount × rate / 100 has the
+// denominator 100 × 10^4 = 10^6 when the amount is in rials and the rate in its units.
+constexpr qint64 percent_denominator = 100 * rate::one;
+
+// n / d with halves to the even neighbour; throws when the result leaves 64 bits.
+qint64 div_round(__int128 n, __int128 d, core::rounding mode = core::rounding::half_even) {
+    qint64 out = 0;
+    if (!core::detail::divide_rounded(n, d, mode, out)) throw core::amount_overflow();
+    return out;
+}
+
+// The largest whole number not above n / d (d > 0).
+qint64 div_floor(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    if (n % d != 0 && ((n < 0) != (d < 0))) --q;
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min()) throw core::amount_overflow();
+    return qint64(q);
+}
+
+money rials(qint64 r) {
+    return money::from_rials(r);
+}
+
+// amount × percent / 100, rounded or cut.
+money percent_rounded(money base, rate percent) {
+    return rials(div_round(__int128(base.rials()) * percent.units(), percent_denominator));
+}
+money percent_cut(money base, rate percent) {
+    return rials(div_floor(__int128(base.rials()) * percent.units(), percent_denominator));
+}
+
+bool blank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+// A reducing row is any row that is not increasing.
+bool increasing(const sale_invoice_addition& row) {
+    return row.no_add == 1;
+}
+
+// The tax marker of a line: 1 the company rate, 0 none, below 0 the item's own rate negated.
+rate marker_of(const sale_invoice_line& line) {
+    return line.sample2;
+}
+
+}  // namespace
+
+std::optional<money> line_amount(quantity q, quantity fee, qint64 limit) {
+    qint64 r = 0;
+    if (!core::detail::divide_rounded(__int128(q.units()) * fee.units(), __int128(quantity::one) * quantity::one,
+                                      core::rounding::half_even, r))
+        return std::nullopt;
+    if (r > limit || r < -limit) return std::nullopt;
+    return rials(r);
+}
+
+std::optional<quantity> fee_from_amount(money amount, quantity q) {
+    if (q.is_zero()) return std::nullopt;
+    // Hundredths of a rial, rounded half to even.
+    qint64 cents = 0;
+    if (!core::detail::divide_rounded(__int128(amount.rials()) * 100 * quantity::one, q.units(),
+                                      core::rounding::half_even, cents))
+        return std::nullopt;
+    constexpr qint64 limit = 99999999999999;  // 999999999999.99
+    if (cents > limit || cents < -limit) return std::nullopt;
+    return quantity::from_units(cents * (quantity::one / 100));
+}
+
+std::optional<money> discount_from_cell(const QString& text, money amount) {
+    QString t = text.trimmed();
+    bool percent = false;
+    if (t.startsWith(QLatin1Char('%'))) {
+        t = t.mid(1).trimmed();
+        percent = true;
+    }
+    if (t.endsWith(QLatin1Char('%'))) {
+        t.chop(1);
+        t = t.trimmed();
+        percent = true;
+    }
+    if (!percent) return money::parse(t);
+    const std::optional<rate> r = rate::parse(t);
+    if (!r) return std::nullopt;
+    return amount.percent(*r, core::rounding::half_even);
+}
+
+invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding) {
+    // Company discounts of the lines with an item, taken afresh from the announcements.
+    for (sale_invoice_line& line : inv.lines) {
+        if (!blank(line.part)) line.takhfif_s = lookups.company_discount(inv, line);
+    }
+
+    // Lines: gross, quantities and discounts, and the bases of the value-added tax.
+    money G, T, S, BG, BN;
+    quantity Q;
+    __int128 own_units = 0;  // own-rate tax of the lines, in millionths of a rial (not rounded)
+    for (sale_invoice_line& line : inv.lines) {
+        const money net = line.amount - line.takhfif - line.takhfif_s;
+        const std::optional<item_tax_flags> tax =
+            blank(line.part) ? std::nullopt : lookups.item_tax(line.part.trimmed());
+        if (tax) {
+            if (tax->arzesh != 0) {
+                line.sample2 = rate();
+            } else if (!tax->arzesh_number.is_zero()) {
+                line.sample2 = rate::from_units(-tax->arzesh_number.units());
+                own_units += __int128(tax->arzesh_number.units()) * net.rials();
+            } else {
+                line.sample2 = *rate::from_percent(1);
+                BN += net;
+                BG += line.amount;
+            }
+        }
+        G += line.amount;
+        Q += line.quantity;
+        T += line.takhfif;
+        S += line.takhfif_s;
+    }
+
+    // Additions and deductions that are not tax: percentages of the gross (before or after the
+    // lines' discounts), and the sign of typed deductions.
+    money P, A, Y;
+    for (sale_invoice_addition& row : inv.additions) {
+        if (blank(row.name) || row.arzesh != 0) continue;
+        if (!row.percent_add.is_zero()) {
+            const money base = row.mabna_takhfif == 1 ? G : G - T - S;
+            const money value = percent_rounded(base, row.percent_add);
+            row.amount = increasing(row) ? value : -value;
+        } else if (row.num_add.is_zero() && !increasing(row) && row.amount > money()) {
+            row.amount = -row.amount;
+        }
+        Y += row.amount;
+        if (row.amount > money()) P += row.amount;
+        A += row.amount;
+    }
+
+    // The value-added-tax rows: a percentage of the taxed lines before discounts plus the
+    // increasing rows (base 2), or of the taxed lines after discounts plus all other rows (base
+    // 1), then the own-rate tax of the lines on top.
+    const money B1 = BG + P;
+    const money B2 = BN + A;
+    for (sale_invoice_addition& row : inv.additions) {
+        if (blank(row.name) || row.arzesh != 1) continue;
+        if (!row.percent_add.is_zero()) {
+            if (row.mabna != 1)
+                row.amount =
+                    increasing(row) ? percent_rounded(B1, row.percent_add) : -percent_rounded(B1, row.percent_add);
+            else
+                row.amount = increasing(row) ? percent_cut(B2, row.percent_add) : -percent_rounded(B2, row.percent_add);
+        } else if (row.num_add.is_zero() && !increasing(row) && row.amount > money()) {
+            row.amount = -row.amount;
+        }
+        const __int128 with_own = __int128(row.amount.rials()) * quantity::one + own_units;
+        row.amount = rials(rounding == 1 ? div_round(with_own, quantity::one) : div_floor(with_own, quantity::one));
+        Y += row.amount;
+    }
+
+    // The discount-type deductions, spread over the lines in proportion to their amounts for the
+    // printed invoice. Taken from the rows as this run leaves them, so that the shares always add
+    // up to the discounts the invoice shows.
+    money D;
+    for (const sale_invoice_addition& row : inv.additions) {
+        if (!blank(row.name) && row.takhfif == 1) D += row.amount;
+    }
+    if (!D.is_zero()) {
+        D = -D;
+        money spread;
+        for (sale_invoice_line& line : inv.lines) {
+            line.sample1 =
+                G.is_zero() ? money() : rials(div_round(__int128(D.rials()) * line.amount.rials(), G.rials()));
+            spread += line.sample1;
+        }
+        if (spread != D && !inv.lines.empty()) inv.lines.front().sample1 += D - spread;
+    }
+
+    invoice_totals t;
+    t.sum_quantity = Q;
+    t.sum_amount = G;
+    t.sum_takhfif = T + S;
+    t.sum_sayer = Y;
+    t.sum_final = G + Y - T - S;
+    return t;
+}
+
+void reprice_lines(sale_invoice& inv, const line_lookups& lookups, bool fee_locked) {
+    for (sale_invoice_line& line : inv.lines) {
+        if (blank(line.part) || !(line.fee.is_zero() || fee_locked)) continue;
+        const money price = lookups.sale_price(inv, line);
+        line.fee = quantity::from_whole(price.rials()).value_or(quantity());
+        // The grid keeps the product as it is; the stored amount is whole rials, as the save
+        // writes it (halves away from zero).
+        qint64 r = 0;
+        line.amount = core::detail::divide_rounded(__int128(line.quantity.units()) * price.rials(), quantity::one,
+                                                   core::rounding::half_away, r)
+                          ? rials(r)
+                          : money();
+    }
+}
+
+void rediscount_lines(sale_invoice& inv, const line_lookups& lookups) {
+    for (sale_invoice_line& line : inv.lines) {
+        if (!blank(line.part)) line.takhfif_s = lookups.company_discount(inv, line);
+    }
+}
+
+bool invoice_discount_applies(money m, rate p, money gross) {
+    if (m < money() || p < rate()) return false;   // the boxes take no sign
+    if (m.is_zero() == p.is_zero()) return false;  // exactly one of the two
+    if (m.is_zero() && p > *rate::from_percent(100)) return false;
+    if (p.is_zero() && gross <= m) return false;  // would take the whole gross amount or more
+    return true;
+}
+
+void spread_invoice_discount(sale_invoice& inv, money m, rate p, money gross) {
+    money D = m;
+    money t;
+    if (gross > money()) {
+        // The divisor k = gross / discount, rounded to three decimals (in thousandths).
+        qint64 k_milli = 0;
+        if (!m.is_zero()) {
+            k_milli = div_round(__int128(gross.rials()) * 1000, m.rials());
+        } else {
+            D = percent_rounded(gross, p);
+            k_milli = div_round(__int128(100) * rate::one * 1000, p.units());
+        }
+        if (k_milli > 0) {
+            for (sale_invoice_line& line : inv.lines) {
+                line.takhfif = rials(div_round(__int128(line.amount.rials()) * 1000, k_milli));
+                t += line.takhfif;
+            }
+        }
+    }
+    if (D != t && !inv.lines.empty()) inv.lines.front().takhfif += D - t;
+}
+
+sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind) {
+    sale_invoice_addition row;
+    row.name = kind.name.trimmed();
+    row.serial = kind.serial.trimmed();
+    row.no_add = kind.no_add;
+    row.percent_add = kind.percent_add;
+    row.num_add = kind.num_add;
+    row.arzesh = kind.arzesh;
+    row.mabna = kind.mabna;
+    row.mabna_takhfif = kind.mabna_takhfif;
+    row.takhfif = kind.takhfif;
+    return row;
+}
+
+void apply_chosen_kind(sale_invoice_addition& row, money gross, money discounts) {
+    if (row.arzesh != 0) return;  // the tax row's amount follows at the next recomputation
+    const money base = row.mabna_takhfif == 1 ? gross : gross - discounts;
+    if (!row.percent_add.is_zero()) {
+        const money value = percent_rounded(base, row.percent_add);
+        row.amount = increasing(row) ? value : -value;
+    }
+    if (!row.num_add.is_zero()) row.amount = increasing(row) ? row.num_add : -row.num_add;
+}
+
+void fill_save_figures(sale_invoice& inv, const invoice_totals& shown, rate z24, rate z36, qint64 rounding) {
+    // Additions: the tax rows with their levy and tax parts, and the rest.
+    const __int128 both = __int128(z24.units()) + z36.units();
+    money tax_total, other_total;
+    __int128 levy_num = 0;  // Σ amount × zarib24, over (zarib24 + zarib36)
+    for (const sale_invoice_addition& row : inv.additions) {
+        if (blank(row.name) || row.amount.is_zero()) continue;
+        if (row.arzesh != 0) {
+            tax_total += row.amount;
+            levy_num += __int128(row.amount.rials()) * z24.units();
+        } else {
+            other_total += row.amount;
+        }
+    }
+    // Without rates the whole tax counts as tax, none as levy.
+    const money levy_share = both == 0 ? money() : rials(div_round(levy_num, both, core::rounding::toward_zero));
+    const money tax_share =
+        both == 0 ? tax_total
+                  : rials(div_round(__int128(tax_total.rials()) * both - levy_num, both, core::rounding::toward_zero));
+
+    money sum_takhfif, sum_takhfif_s;
+    for (const sale_invoice_line& line : inv.lines) {
+        sum_takhfif += line.takhfif;
+        sum_takhfif_s += line.takhfif_s;
+    }
+    inv.sum_amount = shown.sum_amount;
+    inv.sum_amount_f = shown.sum_final;
+    inv.sum_takhfif = sum_takhfif;
+    inv.sum_takhfif_s = sum_takhfif_s;
+    inv.sum_sayer = other_total;
+    inv.sum_arzesh = inv.amount_arzesh = tax_total;
+    inv.sum_arzesh1 = inv.amount_arzesh1 = levy_share;
+    inv.sum_arzesh2 = inv.amount_arzesh2 = tax_share;
+    // Tax on the discounts shown at the foot.
+    inv.takhfif_arzesh = percent_rounded(shown.sum_takhfif, *z24.plus(z36));
+    inv.takhfif_arzesh1 = percent_rounded(shown.sum_takhfif, z24);
+    inv.takhfif_arzesh2 = inv.takhfif_arzesh - inv.takhfif_arzesh1;
+
+    // Lines: the share of the other additions, then levy and tax at the company rates, or the
+    // item's own rate.
+    const money S = shown.sum_amount;
+    money lines_tax;
+    for (sale_invoice_line& line : inv.lines) {
+        if (blank(line.part)) continue;
+        line.sum_takhfif_row = line.takhfif + line.takhfif_s;
+        line.sum_mandeh = line.amount - line.takhfif - line.takhfif_s;
+        const rate m = marker_of(line);
+        money share, levy, tax;
+        if (m == *rate::from_percent(1)) {
+            share = S.is_zero() ? money()
+                                : rials(div_floor(__int128(line.amount.rials()) * other_total.rials(), S.rials()));
+            const money base = line.amount + share - line.takhfif - line.takhfif_s;
+            levy = percent_cut(base, z24);
+            tax = percent_cut(base, z36);
+            line.code_arzesh = *z24.plus(z36);
+        } else if (m < rate()) {
+            const rate own = rate::from_units(-m.units());
+            const money base = line.amount - line.takhfif - line.takhfif_s;
+            tax = rounding == 1 ? percent_rounded(base, own) : percent_cut(base, own);
+            line.code_arzesh = own;
+        } else {
+            line.code_arzesh = rate::from_units(-m.units());
+        }
+        line.sum_sayer_row = share;
+        line.sum_arzesh1 = levy;
+        line.sum_arzesh2 = tax;
+        line.sum_arzesh = levy + tax;
+        lines_tax += levy + tax;
+    }
+
+    // The header's tax follows the lines' tax, and the payable amount with it.
+    const money d = lines_tax - tax_total;
+    inv.sum_arzesh += d;
+    inv.amount_arzesh += d;
+    inv.sum_amount_f += d;
+}
+
+}  // namespace sales

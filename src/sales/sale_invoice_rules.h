@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/core/money.h"
+#include "sales/sale_invoice_record.h"
+
+namespace salesmgmt {
+struct add_menu_kind;
+}
+
+// The arithmetic of a sales invoice: line amounts, prices and discounts, the spread of a discount
+// of the whole invoice over its lines, additions and deductions with their percentages, fixed
+// amounts and bases, the value-added tax with its levy, and the totals. Plain functions over the
+// invoice record; what they need of the database comes in through `line_lookups`.
+//
+// Rounding: "round" is to whole rials with halves to the even neighbour; "cut" is the largest
+// whole number not above the value. Every intermediate value is exact.
+namespace sales {
+
+// Largest line amount a line may hold; a larger product empties the amount.
+inline constexpr qint64 line_amount_limit = 999999999999999;
+
+// quantity × fee, rounded; nothing when it exceeds the limit (`limit` lets the fee look-up use
+// its own, lower one).
+std::optional<core::money> line_amount(core::quantity quantity, core::quantity fee, qint64 limit = line_amount_limit);
+
+// amount / quantity rounded to two decimals (halves to even); nothing for a zero quantity or a
+// fee above 999999999999.99.
+std::optional<core::quantity> fee_from_amount(core::money amount, core::quantity quantity);
+
+// A discount cell typed as a percentage ("10%" or "%10") becomes amount × rate / 100, rounded;
+// a plain number is taken as rials. Nothing when the text is not a number.
+std::optional<core::money> discount_from_cell(const QString& text, core::money amount);
+
+// The tax flags of an item of the item master.
+struct item_tax_flags {
+    qint64 arzesh = 0;         // 1 = value-added tax does not apply
+    core::rate arzesh_number;  // the item's own rate, 0 = none
+};
+
+// What the rules read of the announcements and the item master for a line. The database
+// version is database_lookups (sale_invoice_rule_queries.h); tests hand in their own.
+struct line_lookups {
+    // The announced unit price of the line (or the item's base price).
+    std::function<core::money(const sale_invoice&, const sale_invoice_line&)> sale_price;
+    // The company discount of the whole line.
+    std::function<core::money(const sale_invoice&, const sale_invoice_line&)> company_discount;
+    // The item's tax flags; nothing when the item is not in the item master.
+    std::function<std::optional<item_tax_flags>(const QString& part)> item_tax;
+};
+
+// The figures the foot of the invoice shows.
+struct invoice_totals {
+    core::quantity sum_quantity;  // quantities of all lines
+    core::money sum_amount;       // gross: amounts of all lines
+    core::money sum_takhfif;      // both discounts of all lines
+    core::money sum_sayer;        // amounts of all named additions and deductions, tax rows included
+    core::money sum_final;        // payable: gross + additions − discounts
+};
+
+// Brings the whole invoice into a consistent state: re-reads every line's company discount,
+// marks every line with its tax treatment (`sample2`), recomputes the additions and deductions
+// that depend on the invoice (percentages, the value-added-tax row, the sign of deductions),
+// spreads the discount-type deductions over the lines (`sample1`) and returns the totals.
+// `rounding` is the sales setting: 1 rounds the tax of items with their own rate, other values
+// cut it.
+invoice_totals compute_totals(sale_invoice& invoice, const line_lookups& lookups, qint64 rounding);
+
+// Re-prices the lines with an item whose fee is 0 (every line with an item when the fee column
+// is locked): the announced price, and the amount quantity × fee.
+void reprice_lines(sale_invoice& invoice, const line_lookups& lookups, bool fee_locked);
+
+// Takes the company discount of every line with an item from the announcements.
+void rediscount_lines(sale_invoice& invoice, const line_lookups& lookups);
+
+// Whether a discount of the whole invoice, typed as rials (`money`) or a percentage, applies:
+// exactly one of the two is given, a percentage is at most 100 and an amount stays below the
+// gross amount `gross`.
+bool invoice_discount_applies(core::money money, core::rate percent, core::money gross);
+
+// Spreads a discount of the whole invoice over the lines in proportion to their amounts,
+// replacing each line's `takhfif`; the rounding remainder goes to the first line so that the
+// lines' discounts add up to the discount exactly. `gross` is the gross amount last shown.
+void spread_invoice_discount(sale_invoice& invoice, core::money money, core::rate percent, core::money gross);
+
+// An additions row for an entry of the company's list of additions and deductions, with its
+// name, code and flags and no amount yet.
+sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind);
+
+// The amount a row takes when its entry is chosen: a percentage of the gross amount (before the
+// lines' discounts) or of the gross less both discounts (after them), or the fixed amount, signed
+// by increase or reduction. A tax row and a row with neither keep their amount. `gross` and
+// `discounts` are the totals last shown.
+void apply_chosen_kind(sale_invoice_addition& row, core::money gross, core::money discounts);
+
+// The figures the save writes: the header's discount sums, additions split into tax (with its
+// levy and tax parts) and the rest, the tax on the discounts, and for every line with an item
+// its share of the other additions, levy, tax and rate, then the header's tax corrected to the
+// lines' tax. `shown` are the totals on the screen; `zarib24` and `zarib36` the levy and tax
+// rates of the company's value-added-tax entry.
+void fill_save_figures(sale_invoice& invoice, const invoice_totals& shown, core::rate zarib24, core::rate zarib36,
+                       qint64 rounding);
+
+}  // namespace sales

@@ -1,0 +1,169 @@
+#include "sales/sale_invoice_slip.h"
+
+#include <initializer_list>
+
+#include "documents/audit_number.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_settings.h"
+
+namespace sales {
+
+namespace {
+
+// The product of quantities, as the slip's two-decimal columns keep it: rounded to hundredths,
+// halves away from zero.
+core::quantity product_of(std::initializer_list<core::quantity> factors) {
+    __int128 n = 1;
+    __int128 d = 1;
+    for (const core::quantity& q : factors) {
+        n *= q.units();
+        d *= core::quantity::one;
+    }
+    // n / d is the product; in hundredths it is n / (d / 100), rounded once.
+    qint64 hundredths = 0;
+    if (!core::detail::divide_rounded(n, d / 100, core::rounding::half_away, hundredths))
+        throw core::amount_overflow();
+    return core::quantity::from_units(hundredths * (core::quantity::one / 100));
+}
+
+// One row of a bill of materials: the part and the quantity of it in one unit of the product.
+struct bill_row {
+    QString part;
+    core::quantity quantity;
+};
+
+std::vector<bill_row> bill_of(db::connection& c, int company, const QString& product) {
+    const db::row_set r = c.query(QStringLiteral("SELECT part, quantity FROM stock_product "
+                                                 "WHERE company = ? AND product = ? ORDER BY radif"),
+                                  {company, product});
+    std::vector<bill_row> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, QStringLiteral("part")).toString().trimmed(),
+                       core::quantity::from_db(r.value_at(i, QStringLiteral("quantity"))).value_or(core::quantity())});
+    return out;
+}
+
+// True when the item is held in stock: its item-master mark `khadamat` is 0. An item that is
+// not in the item master issues nothing.
+bool held_in_stock(db::connection& c, int company, const QString& part) {
+    const QVariant mark =
+        c.scalar(QStringLiteral("SELECT khadamat FROM stock_part WHERE company = ? AND number = ?"), {company, part});
+    return mark.isValid() && !mark.isNull() && mark.toString().trimmed() == QLatin1String("0");
+}
+
+QString usage_text(qint64 slip, qint64 invoice, const QString& factor) {
+    return QStringLiteral(" توليد حواله انباربه شماره ") + documents::audit_number(slip) +
+           QStringLiteral(" از فاكتور فروش به شماره سريال ") + documents::audit_number(invoice) +
+           QStringLiteral(" و شماره فاکتور ") + factor;
+}
+
+QString or_zero(const QString& code) {
+    const QString t = code.trimmed();
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+}  // namespace
+
+documents::slip_request sale_slip_request(db::connection& c, const sale_invoice& inv, const sale_setup& setup,
+                                          const QString& user_name, qint64 user_serial) {
+    documents::slip_request r;
+    r.company = inv.company;
+    r.kind = documents::slip_kind::issue;
+    r.date = inv.date;
+    r.attach = inv.attach;
+    r.person = inv.person;
+    r.stock = inv.stock;
+    r.in_out = inv.in_out;
+    r.station = QStringLiteral("");
+    r.person_save = user_name;
+    r.user_serial = user_serial;
+    r.kharid_zavlin = inv.serial;
+    r.no_kharid_zavlin = 0;
+    r.masraf = 2;
+    r.num_barnameh = inv.num_barnameh.trimmed();
+    r.num_distribute = inv.num_distribute.trimmed();
+    r.name_driver = inv.name_driver.trimmed();
+    r.num_gomrok = inv.num_gomrok.trimmed();
+    r.date_distribute = inv.date_distribute;
+    r.car_driver = inv.car_driver.trimmed();
+
+    qint64 stock_line = 0;
+    for (const sale_invoice_line& l : inv.lines) {
+        const QString item = l.part.trimmed();
+        if (item.isEmpty() || !held_in_stock(c, inv.company, item)) continue;
+
+        documents::slip_line_request base;
+        base.radif = stock_line++;
+        base.center = or_zero(l.center);
+        base.projeh = or_zero(l.projeh);
+        base.expire_date = l.expire_date;
+        base.tolid_date = l.tolid_date;
+        base.lot_number = l.lot_number.trimmed();
+        // The currency amount as a whole number, halves away from zero.
+        qint64 dollar = 0;
+        if (!core::detail::divide_rounded(l.dollar.units(), core::quantity::one, core::rounding::half_away, dollar))
+            throw core::amount_overflow();
+        base.dollar = core::money::from_rials(dollar);
+        base.no_dollar = dollar == 0 ? QStringLiteral("") : l.no_dollar;
+        base.dollar_convert = dollar == 0 ? 0 : l.dollar_convert;
+        base.description = l.description.trimmed();
+        base.dish = l.dish.trimmed();
+        base.dish_serial = l.dish_serial.trimmed();
+        base.gharar = l.gharar.trimmed();
+        // The line's unit price after its discounts, which every item it issues records.
+        base.sale_price = l.quantity.is_zero()
+                              ? core::money()
+                              : (l.amount - l.takhfif - l.takhfif_s)
+                                    .divided_by(l.quantity, core::rounding::half_even)
+                                    .value_or(core::money());
+        const core::quantity q = product_of({l.quantity});
+
+        auto issue = [&](const QString& part, core::quantity quantity, bool keep_gharar) {
+            documents::slip_line_request s = base;
+            s.part = part;
+            s.quantity = quantity;
+            if (!keep_gharar) s.gharar = QStringLiteral("");
+            r.lines.push_back(std::move(s));
+        };
+        const std::vector<bill_row> bill = setup.product == 1 ? std::vector<bill_row>{} : bill_of(c, inv.company, item);
+        if (bill.empty()) {
+            issue(item, q, true);
+            continue;
+        }
+        // The parts instead of the item, and a part that has a bill of its own as its parts;
+        // the explosion stops at the second level.
+        for (const bill_row& m : bill) {
+            const std::vector<bill_row> sub = bill_of(c, inv.company, m.part);
+            if (sub.empty()) {
+                issue(m.part, product_of({m.quantity, q}), true);
+                continue;
+            }
+            for (const bill_row& s : sub) issue(s.part, product_of({s.quantity, m.quantity, q}), false);
+        }
+    }
+    if (r.lines.empty()) return r;
+
+    for (const sale_invoice_serial& s : inv.serials) {
+        documents::slip_serial_request u;
+        u.serial_in = s.serial_in;
+        u.serial_out = s.serial_out;
+        u.date1 = s.date1;
+        u.date2 = s.date2;
+        u.attach = s.attach;
+        u.part = s.part;
+        u.radif = s.radif;
+        u.radif_sanad = s.radif_sale + 1;
+        r.serials.push_back(u);
+    }
+    r.usage_text = [serial = inv.serial, factor = inv.factor](const documents::slip_number& n) {
+        return usage_text(n.serial, serial, factor);
+    };
+    return r;
+}
+
+QString sale_slip_usage_text(const documents::slip_number& slip, const sale_invoice& inv) {
+    return usage_text(slip.serial, inv.serial, inv.factor);
+}
+
+}  // namespace sales

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+#include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "sales/sale_invoice_record.h"
+#include "sales/sale_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+class lookup_combo;
+class picture_panel;
+}  // namespace widgets
+
+namespace sales {
+
+// The serial of the invoice the next opening of the screen shows (0: the last invoice). Screens
+// that open an invoice set it before they show the screen; the screen does not clear it.
+qint64& open_sale_serial();
+
+// The sales invoice screen "فاكتور فروش & فروش ": one sales invoice of the active company at a
+// time, within the user's centre and marketer restrictions. The header, the lines grid
+// `SSDBGrid1`, the additions grid `SSDBGrid3` and the totals; the search, list and picture tabs.
+// Totals, discounts, additions and tax come from the invoice rules; load, save and delete from
+// the invoice store.
+class sale_sanad : public documents::document_screen {
+    Q_OBJECT
+public:
+    explicit sale_sanad(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
+    ~sale_sanad() override;
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override;
+    bool chk_exist() override;
+
+    // The invoice shown, as read back from the controls (a refusal names the control).
+    sale_invoice read_invoice();
+    // The invoice as last loaded or saved.
+    const sale_invoice& loaded() const { return loaded_; }
+    // Recomputes discounts, additions, tax and the totals from the grids and shows them.
+    void compute_totals();
+    const sale_setup& settings() const { return setup_; }
+    // The item lists of the lines grid (by code and by name).
+    widgets::grid_drop_down* item_code_list() const { return items_by_code_; }
+    widgets::grid_drop_down* item_name_list() const { return items_by_name_; }
+
+protected:
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override;
+    QString delete_question_text() const override;
+    void apply_rights() override;
+    void tab_shown(int index) override;
+    void mode_changed() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // sale_sanad_controls.cpp
+    void build();
+    QWidget* build_header(QWidget* page);
+    QWidget* build_inner_tabs(QWidget* page);
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    QWidget* build_picture_tab();
+    void build_pick_lists();
+    void bind_person_box(widgets::lookup_combo* box, QLineEdit* name, QLineEdit* code, QLineEdit* kind,
+                         const QString& empty_code);
+    void apply_settings();
+    void set_pattern_captions();
+    // sale_sanad_lines.cpp
+    void build_lines_grid(QWidget* page);
+    void build_grid_lists();
+    void on_cell_changed(int row, const QString& column);
+    void on_current_moved();
+    void show_line_totals();
+    // sale_sanad_fields.cpp
+    void show_invoice(const sale_invoice& inv);
+    void show_lines(const sale_invoice& inv);
+    void show_additions(const sale_invoice& inv);
+    void read_lines(sale_invoice& inv);
+    void read_additions(sale_invoice& inv);
+    void show_seller(int k, const QString& code);
+    void show_totals(const sale_invoice& inv);
+    void show_side_grids(qint64 serial);
+    void clear_header();
+    void find_by(const QString& box);
+
+    QLineEdit* box(const char* name) const;
+    QComboBox* combo(const char* name) const;
+    widgets::lookup_combo* pick(const char* name) const;
+    widgets::jalali_date_edit* date_box(const char* name) const;
+    QCheckBox* check(const char* name) const;
+
+    sale_setup setup_;
+    stock_setup stock_setup_;
+    sale_invoice loaded_;
+    lookup_lists lookups_;
+    QTabWidget* tabs_ = nullptr;
+    QTabWidget* inner_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* additions_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    widgets::data_grid* result_lines_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::grid_drop_down* items_by_code_ = nullptr;
+    widgets::grid_drop_down* items_by_name_ = nullptr;
+    widgets::grid_drop_down* additions_list_ = nullptr;
+    widgets::grid_drop_down* center_list_ = nullptr;
+    widgets::grid_drop_down* projeh_list_ = nullptr;
+    widgets::grid_drop_down* gharar_list_ = nullptr;
+    widgets::grid_drop_down* expire_list_ = nullptr;
+    widgets::grid_drop_down* fee_list_ = nullptr;
+    widgets::grid_drop_down* dish_list_ = nullptr;
+    widgets::grid_drop_down* dish_serial_list_ = nullptr;
+    db::row_set agents_;
+    bool computing_ = false;
+};
+
+// Registers the invoice screen with the main window's screen registry.
+void register_sale_screens();
+
+}  // namespace sales

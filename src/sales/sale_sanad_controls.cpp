@@ -1,0 +1,596 @@
+// The invoice screen's controls: the header with its pick lists and hidden code boxes, the inner
+// tabs, the totals and the buttons, the search, list and picture tabs, and the settings that
+// change them when the screen opens.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/show_form.h"
+#include "library/screen_registry.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
+#include "platform/widgets/text_format.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_sanad.h"
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+
+QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0, bool hidden = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (max_length > 0) e->setMaxLength(max_length);
+    if (hidden) e->hide();
+    return e;
+}
+
+widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
+    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
+        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+    });
+    return d;
+}
+
+widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
+    auto* c = new widgets::lookup_combo(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setMinimumWidth(170);
+    return c;
+}
+
+// A combo that changes only by choosing from its list.
+QComboBox* choice(QWidget* parent, const char* name, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* caption_label(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+const QString pattern_seven = QStringLiteral("الگوي هفتم");
+
+}  // namespace
+
+QLineEdit* sale_sanad::box(const char* name) const {
+    return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QComboBox* sale_sanad::combo(const char* name) const {
+    return findChild<QComboBox*>(QString::fromLatin1(name));
+}
+widgets::lookup_combo* sale_sanad::pick(const char* name) const {
+    return findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+}
+widgets::jalali_date_edit* sale_sanad::date_box(const char* name) const {
+    return findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name));
+}
+QCheckBox* sale_sanad::check(const char* name) const {
+    return findChild<QCheckBox*>(QString::fromLatin1(name));
+}
+
+void sale_sanad::build() {
+    setObjectName(QStringLiteral("sale_sanad"));
+    setWindowTitle(QStringLiteral("فاكتور فروش & فروش "));
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs_);
+
+    auto* entry = new QWidget;
+    auto* v = new QVBoxLayout(entry);
+    v->addWidget(build_header(entry));
+    build_lines_grid(entry);
+    auto* insert = push(entry, "insert_row", QStringLiteral("درج رديف"));
+    auto* grid_row = new QHBoxLayout;
+    grid_row->addWidget(lines_, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(insert);
+    side->addStretch(1);
+    grid_row->addLayout(side);
+    v->addLayout(grid_row, 3);
+    v->addWidget(build_inner_tabs(entry), 1);
+    v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QStringLiteral("تعداد")},
+                                           {QStringLiteral("sum_amount"), QStringLiteral("جمع مبلغ")},
+                                           {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف")},
+                                           {QStringLiteral("sum_sayer"), QStringLiteral("جمع عوارض")},
+                                           {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي")}}));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(record_buttons());
+    auto* final_button = push(entry, "final", QStringLiteral("قطعي نمودن"));
+    final_button->setCheckable(true);
+    final_button->setToolTip(QStringLiteral("قطعي نمودن"));
+    buttons->addWidget(final_button);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    button("m_exit")->show();
+    connect(insert, &QPushButton::clicked, this, [this] {
+        const int at = lines_->current_row() < 0 ? 0 : lines_->current_row();
+        lines_->insert_row(at);
+        lines_->set_current(at, QStringLiteral("part"));
+        lines_->setFocus();
+    });
+
+    tabs_->addTab(entry, QStringLiteral(" ورود اطلاعات "));
+    tabs_->addTab(build_search_tab(), QStringLiteral(" جستجو "));
+    tabs_->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات "));
+    tabs_->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
+    use_document_tabs(tabs_, entry);
+    use_search_results(results_, QStringLiteral("serial"));
+}
+
+QWidget* sale_sanad::build_header(QWidget* page) {
+    auto* header = new QWidget(page);
+    auto* g = new QGridLayout(header);
+    g->setContentsMargins(0, 0, 0, 0);
+
+    auto* mserial = text_box(header, "mserial", 5);
+    auto* mfactor = text_box(header, "mfactor", 10);
+    auto* mdate = date_edit(header, "MDATE");
+    auto* person = lookup(header, "person_list");
+    auto* agent = lookup(header, "person_sale_list");
+    auto* stock = lookup(header, "stock_list");
+    auto* center = lookup(header, "center_list");
+    auto* moein = lookup(header, "moein_list");
+    auto* mmoein = text_box(header, "mmoein", 20);
+    mmoein->setReadOnly(true);
+    mmoein->setMaximumWidth(110);
+    auto* mins = choice(header, "Mins",
+                        {QStringLiteral("اصلي"), QStringLiteral("اصلاحي"), QStringLiteral("ابطالي"),
+                         QStringLiteral("برگشت از فروش"), QStringLiteral("اصلاحي سال قبل"),
+                         QStringLiteral("ابطالي سال قبل"), QStringLiteral("برگشت از فروش سال قبل")});
+    auto* slip = text_box(header, "msanad_stock", 6);
+    auto* voucher = text_box(header, "MHASAB", 6);
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    for (QLineEdit* e : {slip, voucher, mserial}) filter_number_keys(e);
+    auto* slip_label = caption_label(header, "Label5", QStringLiteral("حواله انبار"));
+    slip_label->setToolTip(QStringLiteral("حواله انبار"));
+    auto* batel = check_box(header, "mbatel", QStringLiteral("باطل شده"));
+    auto* rasmi = check_box(header, "mrasmi", QStringLiteral("فاکتور رسمي"));
+    auto* red = check_box(header, "mcontrol_red", QString());
+    auto* green = check_box(header, "mcontrol_green", QString());
+    auto* person_label = caption_label(header, "msale_control_person", QStringLiteral("كنترل بازارياب فعال شده است"));
+    auto* center_label = caption_label(header, "msale_control_center", QStringLiteral("كنترل فروشنده فعال شده است"));
+    for (QLabel* l : {person_label, center_label}) {
+        l->setStyleSheet(QStringLiteral("QLabel { color: rgb(192, 0, 0); font-weight: bold; }"));
+        l->hide();
+    }
+
+    // Hidden boxes: the chosen rows' codes and names, the printed form and the find boxes.
+    for (const char* n : {"mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
+                          "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code", "form_factor",
+                          "mperson_sale2", "mperson_sale3", "mperson_sale4", "mperson_code_sale2",
+                          "mperson_code_sale3", "mperson_code_sale4"})
+        text_box(header, n, 0, true);
+    auto* find_serial = text_box(header, "mfind_serial", 10, true);
+    auto* find_factor = text_box(header, "mfind_factor", 10, true);
+    text_box(header, "copy_sanad", 10, true);
+    filter_number_keys(find_serial);
+    for (QLineEdit* f : {find_serial, find_factor}) f->setPlaceholderText(QStringLiteral("..."));
+
+    int r = 0;
+    auto pair = [&](const QString& caption, QWidget* w, int col, int span = 1, const char* label = nullptr) {
+        g->addWidget(caption_label(header, label, caption), r, col);
+        g->addWidget(w, r, col + 1, 1, span);
+    };
+    pair(QStringLiteral("سريال فاكتور"), mserial, 0);
+    g->addWidget(find_serial, r, 2);
+    pair(QStringLiteral("شماره فاكتور"), mfactor, 3);
+    g->addWidget(find_factor, r, 5);
+    pair(QStringLiteral("تاريخ فاكتور"), mdate, 6);
+    g->addWidget(batel, r, 8);
+    g->addWidget(rasmi, r++, 9);
+    pair(QStringLiteral("نام خريدار"), person, 0, 2);
+    pair(QStringLiteral("نماينده فروش 1"), agent, 3, 2, "mtakmil99");
+    pair(QStringLiteral("انبار كالا"), stock, 6, 1);
+    g->addWidget(red, r, 8);
+    g->addWidget(green, r++, 9);
+    pair(QStringLiteral("مركز فروش"), center, 0, 2);
+    pair(QStringLiteral("تشخيص حساب"), moein, 3, 1);
+    g->addWidget(mmoein, r, 5);
+    pair(QStringLiteral("موضوع فاکتور"), mins, 6, 1);
+    ++r;
+    g->addWidget(slip_label, r, 0);
+    g->addWidget(slip, r, 1);
+    g->addWidget(voucher, r, 2);
+    g->addWidget(person_label, r, 3, 1, 3);
+    g->addWidget(center_label, r, 6, 1, 4);
+    for (int c : {1, 2, 4, 5, 7}) g->setColumnStretch(c, 1);
+
+    // Double clicks on the serial, the number and the tax number show their find boxes.
+    for (QLineEdit* e : {mserial, mfactor}) e->installEventFilter(this);
+    for (QLineEdit* f : {find_serial, find_factor}) {
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (f->isVisible()) find_by(f->objectName());
+        });
+    }
+
+    // The header group: what a new invoice opens and an empty screen closes.
+    for (QWidget* w : std::initializer_list<QWidget*>{mdate, mserial, mfactor, rasmi, person, agent, stock, center, mins,
+                                                     moein, slip, voucher, batel, red, green})
+        watch(w);
+    set_restrictions(read_sale_restrictions(*session().conn, session().company, session().user_name), center_label,
+                     person_label);
+    return header;
+}
+
+QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
+    inner_ = new QTabWidget(page);
+    inner_->setObjectName(QStringLiteral("SSTab2"));
+
+    auto* remarks = new QWidget;
+    remarks->setObjectName(QStringLiteral("Picture1"));
+    auto* rl = new QHBoxLayout(remarks);
+    auto* attach = new QPlainTextEdit(remarks);
+    attach->setObjectName(QStringLiteral("Mattach"));
+    attach->installEventFilter(this);  // Enter is not taken: the remarks are one paragraph
+    rl->addWidget(attach);
+    inner_->addTab(remarks, QStringLiteral("ملاحظات"));
+    watch(attach);
+
+    additions_ = make_grid(nullptr, QStringLiteral("SSDBGrid3"),
+                           {document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 120),
+                            document_column(QStringLiteral("name"), QStringLiteral("نام "), {}, 200),
+                            document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60),
+                            document_column(QStringLiteral("percent_add"), {}, {}, 60, false),
+                            document_column(QStringLiteral("num_add"), {}, {}, 60, false),
+                            document_column(QStringLiteral("no_add"), {}, {}, 60, false),
+                            document_column(QStringLiteral("arzesh"), {}, {}, 60, false),
+                            document_column(QStringLiteral("mabna"), {}, {}, 60, false),
+                            document_column(QStringLiteral("mabna_takhfif"), {}, {}, 60, false),
+                            document_column(QStringLiteral("takhfif"), {}, {}, 60, false)});
+    inner_->addTab(additions_, QStringLiteral("عوارض"));
+
+    auto* extra1 = new QWidget;
+    auto* g1 = new QGridLayout(extra1);
+    auto add1 = [&](int row, int col, const char* label, const QString& caption, QWidget* w) {
+        g1->addWidget(caption_label(extra1, label, caption), row, col);
+        g1->addWidget(w, row, col + 1);
+        watch(w);
+    };
+    add1(0, 0, "mtakmil1", QStringLiteral("شماره بارنامه"), text_box(extra1, "mnum_barnameh", 50));
+    add1(0, 2, "mtakmil2", QStringLiteral("شماره پخش "), text_box(extra1, "mnum_distribute", 10));
+    add1(0, 4, "mtakmil3", QStringLiteral("نام راننده"), text_box(extra1, "mname_driver", 50));
+    add1(1, 0, "mtakmil4", QStringLiteral("شماره گمركي"), text_box(extra1, "mnum_gomrok", 50));
+    add1(1, 2, "mtakmil5", QStringLiteral("تاريخ پخش"), date_edit(extra1, "mdate_distribute"));
+    add1(1, 4, "mtakmil6", QStringLiteral("شماره خودرو"), text_box(extra1, "mcar_driver", 50));
+    g1->setRowStretch(2, 1);
+    inner_->addTab(extra1, QStringLiteral("تكميلي 1"));
+
+    auto* extra2 = new QWidget;
+    auto* g2 = new QGridLayout(extra2);
+    int row = 0;
+    for (const auto& [k, label, caption] : {std::tuple{2, "mtakmil100", "نماينده فروش 2"},
+                                            std::tuple{3, "mtakmil101", "نماينده فروش 3"},
+                                            std::tuple{4, "mtakmil102", "نماينده فروش 4"}}) {
+        auto* c = lookup(extra2, QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData());
+        g2->addWidget(caption_label(extra2, label, QString::fromUtf8(caption)), row, 0);
+        g2->addWidget(c, row++, 1);
+        watch(c);
+    }
+    auto* pool = date_edit(extra2, "mdate_pool");
+    g2->addWidget(caption_label(extra2, "mtakmil8", QStringLiteral("تاريخ تسويه")), 0, 2);
+    g2->addWidget(pool, 0, 3);
+    auto* in_out = choice(extra2, "min_out", sale_in_out_list(*session().conn, session().company));
+    g2->addWidget(caption_label(extra2, nullptr, QStringLiteral("نوع فاکتور")), 1, 2);
+    g2->addWidget(in_out, 1, 3);
+    auto* gharar = text_box(extra2, "mtax_gharar", 50);
+    g2->addWidget(caption_label(extra2, nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
+    g2->addWidget(gharar, 2, 3);
+    g2->setRowStretch(3, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{pool, in_out, gharar}) watch(w);
+    inner_->addTab(extra2, QStringLiteral("تكميلي 2"));
+
+    auto* tools = new QWidget;
+    auto* tl = new QGridLayout(tools);
+    auto* define_item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    tl->addWidget(define_item, 0, 0);
+    tl->setRowStretch(1, 1);
+    tl->setColumnStretch(1, 1);
+    connect(define_item, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand3"), [] {
+            open_screen(QStringLiteral("stock_part"), [] { return screen_registry::create(QStringLiteral("stock_part")); });
+        });
+    });
+    inner_->addTab(tools, QStringLiteral("ابزار"));
+
+    auto* tax = new QWidget;
+    tax->setObjectName(QStringLiteral("SSPanel3"));
+    auto* gt = new QGridLayout(tax);
+    auto* taxid = text_box(tax, "mtaxid", 30);
+    auto* shoab = text_box(tax, "mshoab", 4);
+    filter_number_keys(shoab);
+    auto* cash = text_box(tax, "MPISH_PAR", 15);
+    filter_number_keys(cash);
+    auto* tasviyeh = choice(tax, "mtasviyeh", {QStringLiteral("1- نقد"), QStringLiteral("2- نسيه")});
+    auto* inp = choice(tax, "minp", {QStringLiteral("الگوي اول"), QStringLiteral("الگوي چهارم"), pattern_seven});
+    inp->setItemData(0, QStringLiteral("فاکتور فروش عادي"), Qt::ToolTipRole);
+    inp->setItemData(1, QStringLiteral("قرارداد پيمانکاري"), Qt::ToolTipRole);
+    inp->setItemData(2, QStringLiteral("فاکتور فروش صادراتي"), Qt::ToolTipRole);
+    auto* inty = choice(tax, "minty", {QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
+    tasviyeh->setCurrentIndex(0);
+    inp->setCurrentIndex(0);
+    inty->setCurrentIndex(0);
+    auto* find_taxid = text_box(tax, "mfind_taxid", 30, true);
+    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("شماره مالياتي")), 0, 0);
+    gt->addWidget(taxid, 0, 1);
+    gt->addWidget(find_taxid, 0, 2);
+    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("شعبه خريدار")), 0, 3);
+    gt->addWidget(shoab, 0, 4);
+    gt->addWidget(caption_label(tax, "mtakmil7", QStringLiteral("مبلغ نقد")), 1, 0);
+    gt->addWidget(cash, 1, 1);
+    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("روش تسويه")), 1, 3);
+    gt->addWidget(tasviyeh, 1, 4);
+    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("الگوي صورتحساب")), 2, 0);
+    gt->addWidget(inp, 2, 1);
+    gt->addWidget(caption_label(tax, nullptr, QStringLiteral("نوع صورتحساب")), 2, 3);
+    gt->addWidget(inty, 2, 4);
+    gt->setRowStretch(3, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
+    taxid->installEventFilter(this);
+    connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
+        if (find_taxid->isVisible()) find_by(find_taxid->objectName());
+    });
+    connect(inp, &QComboBox::currentIndexChanged, this, [this] { set_pattern_captions(); });
+    // The cash part: plain digits while typed, grouped by thousands once left.
+    cash->installEventFilter(this);
+    inner_->addTab(tax, QStringLiteral("سامانه"));
+
+    referrals_ = make_list_grid(nullptr, QStringLiteral("SSDBGrid_auto"),
+                                {document_column(QStringLiteral("faras"), QStringLiteral("فرستنده"), {}, 120),
+                                 document_column(QStringLiteral("date"), QStringLiteral("تاريخ ارسال"), {}, 120),
+                                 document_column(QStringLiteral("arja"), QStringLiteral("گيرنده"), {}, 120),
+                                 document_column(QStringLiteral("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 160),
+                                 document_column(QStringLiteral("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 120),
+                                 document_column(QStringLiteral("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
+                                 document_column(QStringLiteral("ok"), QStringLiteral("تاييد"), {}, 50),
+                                 document_column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    inner_->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    history_ = make_list_grid(nullptr, QStringLiteral("history"),
+                              {document_column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), {}, 160),
+                               document_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), {}, 200),
+                               document_column(QStringLiteral("zaman"), QStringLiteral("تاريخ / زمان"), {}, 160)});
+    inner_->addTab(history_, QStringLiteral("ثبت"));
+    return inner_;
+}
+
+QWidget* sale_sanad::build_search_tab() {
+    // The filters of the invoice search fill this panel; its result list is the list tab's.
+    auto* page = new QWidget;
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("SSPanel1"));
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(panel, 1);
+    return page;
+}
+
+QWidget* sale_sanad::build_list_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    results_ = make_list_grid(page, QStringLiteral("SSDBGrid4"),
+                              {document_column(QStringLiteral("serial"), QStringLiteral("سريال فاكتور"), {}, 80),
+                               document_column(QStringLiteral("factor"), QStringLiteral("شماره فاكتور"), {}, 90),
+                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ فاكتور"), {}, 90),
+                               document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
+                               document_column(QStringLiteral("sum_amount_f"), QStringLiteral("جمع نهايي"),
+                                               QStringLiteral("###,###"), 120)});
+    result_lines_ = make_list_grid(page, QStringLiteral("SSDBGrid7"),
+                                   {document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 100),
+                                    document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 200),
+                                    document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"),
+                                                    QStringLiteral("###,###.##"), 80),
+                                    document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 100),
+                                    document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"),
+                                                    QStringLiteral("###,###"), 120)});
+    v->addWidget(results_, 2);
+    v->addWidget(result_lines_, 1);
+    use_saved_layout(results_, QStringLiteral("sale_sanad3.grd"));
+    use_saved_layout(result_lines_, QStringLiteral("sale_sanad6.grd"));
+    return page;
+}
+
+QWidget* sale_sanad::build_picture_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* view = new widgets::picture_panel(page);
+    view->setObjectName(QStringLiteral("ImgEdit1"));
+    v->addWidget(view, 1);
+    auto* row = new QHBoxLayout;
+    auto* zoom = push(page, "mzoom", QStringLiteral("بزرگ نمايي"));
+    auto* clear = push(page, "mclear", QStringLiteral("پاك كن"));
+    row->addWidget(zoom);
+    row->addWidget(clear);
+    row->addStretch(1);
+    v->addLayout(row);
+    connect(zoom, &QPushButton::clicked, view, [view] {
+        if (view->is_displayed()) view->set_fit(true);
+    });
+    connect(clear, &QPushButton::clicked, view, [view] { view->clear(); });
+    return page;
+}
+
+void sale_sanad::bind_person_box(widgets::lookup_combo* c, QLineEdit* name, QLineEdit* code, QLineEdit* kind,
+                                 const QString& empty_code) {
+    connect(c, &widgets::lookup_combo::chosen, this, [c, name, code, kind](int) {
+        name->setText(c->currentText().trimmed());
+        code->setText(c->value(QStringLiteral("serial")).toString().trimmed());
+        if (kind) kind->setText(c->value(QStringLiteral("no_person")).toString().trimmed());
+    });
+    // Leaving: a text typed without choosing a row is refused; an empty box clears the code.
+    c->set_leave_check([this, c, name, code, kind, empty_code] {
+        const QString typed = c->currentText().trimmed();
+        if (typed.isEmpty()) {
+            code->setText(empty_code);
+            if (kind) kind->setText(QStringLiteral("0"));
+            return true;
+        }
+        if (typed != name->text().trimmed()) {
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        }
+        if (c->position() >= 0 && c->value(QStringLiteral("name")).toString().trimmed() == typed) {
+            code->setText(c->value(QStringLiteral("serial")).toString().trimmed());
+            if (kind) kind->setText(c->value(QStringLiteral("no_person")).toString().trimmed());
+        }
+        return true;
+    });
+}
+
+void sale_sanad::build_pick_lists() {
+    db::connection& c = *session().conn;
+    const int company = session().company;
+
+    auto* person = pick("person_list");
+    bind_lookup(person, lookups_, session(), QStringLiteral("list_file_person"));
+    bind_person_box(person, box("mperson"), box("mperson_code"), box("mno_person"), QString());
+
+    agents_ = sale_agent_list(c, company, restrictions().marketer);
+    const std::vector<widgets::grid_column> agent_columns{document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                                                          document_column(QStringLiteral("no_person"), {}, {}, 0, false),
+                                                          document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)};
+    auto agent_box = [&](const char* name) {
+        widgets::lookup_combo* a = pick(name);
+        a->set_columns(agent_columns);
+        a->set_display_column(QStringLiteral("name"));
+        a->set_value_column(QStringLiteral("serial"));
+        a->set_rows(agents_);
+        a->setCurrentIndex(-1);
+        return a;
+    };
+    bind_person_box(agent_box("person_sale_list"), box("mperson_sale"), box("mperson_code_sale"), box("mno_person_sale"),
+                    QString());
+    bind_person_box(agent_box("person_sale_list2"), box("mperson_sale2"), box("mperson_code_sale2"), nullptr,
+                    QStringLiteral("0"));
+    bind_person_box(agent_box("person_sale_list3"), box("mperson_sale3"), box("mperson_code_sale3"), nullptr,
+                    QStringLiteral("0"));
+    bind_person_box(agent_box("person_sale_list4"), box("mperson_sale4"), box("mperson_code_sale4"), nullptr, QString());
+
+    // Warehouse and centre: the chosen row's name and code.
+    auto coded = [this](widgets::lookup_combo* b, QLineEdit* name, QLineEdit* code) {
+        connect(b, &widgets::lookup_combo::chosen, this, [b, name, code](int) {
+            name->setText(b->currentText().trimmed());
+            code->setText(b->value().toString().trimmed());
+        });
+        b->set_leave_check([this, b, name, code] {
+            const QString typed = b->currentText().trimmed();
+            if (typed.isEmpty()) {
+                name->clear();
+                code->clear();
+                return true;
+            }
+            if (typed != name->text().trimmed()) {
+                active_prompts().message(this, not_in_list_text());
+                return false;
+            }
+            if (b->position() >= 0 && b->value(b->display_column()).toString().trimmed() == typed) {
+                name->setText(typed);
+                code->setText(b->value().toString().trimmed());
+            }
+            return true;
+        });
+    };
+    auto* stock = pick("stock_list");
+    bind_lookup(stock, lookups_, session(), QStringLiteral("list_stock"));
+    coded(stock, box("mstock"), box("mstock_code"));
+    auto* center = pick("center_list");
+    if (restrictions().centre.trimmed().isEmpty()) {
+        bind_lookup(center, lookups_, session(), QStringLiteral("list_center"));
+    } else {
+        // Confined to the user's centre: a filtered copy that is not re-read.
+        const lookup_kind* k = lookups_.catalogue().find(QStringLiteral("list_center"));
+        db::row_set all = lookups_.rows(c, company, QStringLiteral("list_center"));
+        QStringList cols = all.columns();
+        std::vector<QVector<QVariant>> rows;
+        for (int i = 0; i < all.record_count(); ++i)
+            if (all.value_at(i, QStringLiteral("center_code")).toString().trimmed() == restrictions().centre.trimmed()) {
+                QVector<QVariant> r;
+                for (int j = 0; j < cols.size(); ++j) r << all.value_at(i, j);
+                rows.push_back(r);
+            }
+        std::vector<widgets::grid_column> columns;
+        for (const lookup_column& lc : k->columns) columns.push_back(document_column(lc.name, lc.caption, {}, lc.width));
+        center->set_columns(columns);
+        center->set_display_column(k->display_column);
+        center->set_value_column(k->value());
+        center->set_rows(db::row_set(cols, rows));
+    }
+    coded(center, box("mcenter"), box("mcenter_code"));
+
+    // The ledger account: the accounts allowed for sales, else every ledger account.
+    auto* moein = pick("moein_list");
+    db::row_set accounts = sale_moein_list(c, company);
+    if (accounts.empty()) {
+        bind_lookup(moein, lookups_, session(), QStringLiteral("list_hasab_moein"));
+    } else {
+        for (int i = 0; i < accounts.record_count(); ++i) {
+            accounts.move_to(i);
+            accounts.set_value(QStringLiteral("taf_ok"), accounts.integer(QStringLiteral("taf_ok")) == 1
+                                                             ? QStringLiteral("بله")
+                                                             : QStringLiteral("خير"));
+        }
+        moein->set_columns({document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
+                            document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
+                            document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
+        moein->set_display_column(QStringLiteral("number"));
+        moein->set_rows(accounts);
+    }
+    connect(moein, &widgets::lookup_combo::chosen, this,
+            [this, moein](int) { box("mmoein")->setText(moein->value(QStringLiteral("number")).toString().trimmed()); });
+    moein->set_leave_check([this, moein] {
+        const QString typed = moein->currentText().trimmed();
+        if (typed.isEmpty() || typed == box("mmoein")->text().trimmed()) return true;
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+    for (widgets::lookup_combo* b : {person, stock, center, moein}) b->setCurrentIndex(-1);
+}
+
+void sale_sanad::set_pattern_captions() {
+    const bool seventh = combo("minp")->currentText() == pattern_seven;
+    auto set = [this](const char* name, const QString& text) {
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(text);
+    };
+    set("mtakmil4", seventh ? QStringLiteral("شماره پروانه") : QStringLiteral("شماره گمرکي"));
+    set("mtakmil1", seventh ? QStringLiteral("گمرک محل اظهار") : QStringLiteral("شماره بارنامه"));
+    set("mtakmil6", seventh ? QStringLiteral("شماره کوتاژ") : QStringLiteral("شماره خودرو"));
+    set("mtakmil5", seventh ? QStringLiteral("تاريخ کوتاژ") : QStringLiteral("تاريخ پخش"));
+}
+
+}  // namespace sales

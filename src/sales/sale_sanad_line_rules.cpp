@@ -1,0 +1,186 @@
+#include "sales/sale_sanad_line_rules.h"
+
+#include <QRegularExpression>
+
+namespace sales {
+
+namespace {
+
+using wide = __int128;
+
+constexpr qint64 micro = 1000000;
+constexpr qint64 amount_limit_fee_entry = 999999999999LL;
+constexpr qint64 fee_limit_hundredths = 99999999999999LL;  // 999,999,999,999.99
+
+// num / den rounded to the nearest whole number, halves to the even neighbour (den > 0).
+wide round_half_even(wide num, wide den) {
+    const bool negative = num < 0;
+    if (negative) num = -num;
+    wide q = num / den;
+    const wide r = num % den;
+    if (2 * r > den || (2 * r == den && (q % 2) == 1)) ++q;
+    return negative ? -q : q;
+}
+
+QString wide_text(wide v) {
+    if (v == 0) return QStringLiteral("0");
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    QString s;
+    while (v > 0) {
+        s.prepend(QChar(u'0' + int(v % 10)));
+        v /= 10;
+    }
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+}  // namespace
+
+qint64 cell_micros(const QString& text) {
+    static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?)([0-9,]*)(?:\\.([0-9]*))?"));
+    QString t = text;
+    // Persian and Arabic digits count as digits.
+    for (QChar& ch : t) {
+        if (ch.unicode() >= 0x06F0 && ch.unicode() <= 0x06F9) ch = QChar(u'0' + (ch.unicode() - 0x06F0));
+        if (ch.unicode() >= 0x0660 && ch.unicode() <= 0x0669) ch = QChar(u'0' + (ch.unicode() - 0x0660));
+    }
+    const auto m = lead.match(t);
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(','));
+    QString fraction = m.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty()) return 0;
+    if (whole.size() > 12) return 0;
+    wide v = whole.isEmpty() ? 0 : wide(whole.toLongLong());
+    v *= micro;
+    // Places beyond the sixth are rounded half to even.
+    fraction = fraction.left(12);
+    wide f = 0, scale = 1;
+    for (QChar ch : fraction) {
+        f = f * 10 + (ch.unicode() - u'0');
+        scale *= 10;
+    }
+    v += round_half_even(f * micro, scale);
+    return qint64(m.captured(1) == QLatin1String("-") ? -v : v);
+}
+
+QString micros_text(qint64 micros, int decimals) {
+    wide unit = 1;
+    for (int i = 0; i < 6 - decimals; ++i) unit *= 10;
+    const wide v = round_half_even(micros, unit);  // in units of 10^-decimals
+    wide pow = 1;
+    for (int i = 0; i < decimals; ++i) pow *= 10;
+    const bool negative = v < 0;
+    const wide a = negative ? -v : v;
+    QString s = wide_text(a / pow);
+    if (decimals > 0 && a % pow != 0) {
+        QString frac = wide_text(a % pow).rightJustified(decimals, QLatin1Char('0'));
+        while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+        s += QLatin1Char('.') + frac;
+    }
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString quantity_text(const QString& cell) {
+    if (cell.trimmed().isEmpty()) return QString();
+    return micros_text(cell_micros(cell), 2);
+}
+
+std::optional<qint64> line_amount(const QString& quantity, const QString& fee, qint64 limit) {
+    const wide product = wide(cell_micros(quantity)) * wide(cell_micros(fee));
+    const wide rials = round_half_even(product, wide(micro) * micro);
+    if (rials > limit || rials < -limit) return std::nullopt;
+    return qint64(rials);
+}
+
+std::optional<QString> fee_from_amount(const QString& amount, const QString& quantity) {
+    const qint64 q = cell_micros(quantity);
+    if (q == 0) return std::nullopt;
+    // amount (millionths) / quantity (millionths), in hundredths.
+    const wide hundredths = round_half_even(wide(cell_micros(amount)) * 100, q);
+    if (hundredths > fee_limit_hundredths || hundredths < -fee_limit_hundredths) return std::nullopt;
+    return micros_text(qint64(hundredths * 10000), 2);
+}
+
+QString discount_cell(const QString& text, const QString& amount) {
+    QString t = text.trimmed();
+    bool percent = false;
+    if (t.startsWith(QLatin1Char('%'))) {
+        t = t.mid(1);
+        percent = true;
+    }
+    if (t.endsWith(QLatin1Char('%'))) {
+        t.chop(1);
+        percent = true;
+    }
+    qint64 rials = 0;
+    if (percent) {
+        // amount × rate / 100, rounded half to even.
+        const wide num = wide(cell_micros(amount)) * wide(cell_micros(t));
+        rials = qint64(round_half_even(num, wide(micro) * micro * 100));
+    } else {
+        rials = qint64(round_half_even(cell_micros(t), micro));
+    }
+    return rials == 0 ? QString() : QString::number(rials);
+}
+
+namespace {
+
+void set_amount(line_cells& line, qint64 limit = 999999999999999LL) {
+    const auto a = line_amount(line.quantity, line.fee, limit);
+    line.amount = a ? QString::number(*a) : QString();
+}
+
+bool fee_zero_or_locked(const line_cells& line, const line_context& context) {
+    return cell_micros(line.fee) == 0 || context.fee_locked;
+}
+
+void look_up_fee(line_cells& line, const line_context& context) {
+    const qint64 price = context.sale_price ? context.sale_price(line) : 0;
+    line.fee = price == 0 ? QString() : QString::number(price);
+}
+
+}  // namespace
+
+void after_line_change(line_cells& line, const QString& column, const line_context& context) {
+    line.quantity = quantity_text(line.quantity);
+    if (column == QLatin1String("takhfif")) {
+        line.takhfif = discount_cell(line.takhfif, line.amount);
+    } else if (column == QLatin1String("takhfif_s")) {
+        line.takhfif_s = discount_cell(line.takhfif_s, line.amount);
+    } else if (column == QLatin1String("quantity")) {
+        if (fee_zero_or_locked(line, context)) look_up_fee(line, context);
+        set_amount(line);
+    } else if (column == QLatin1String("carton")) {
+        if (cell_micros(line.carton) == 0 || !context.zarib1) return;
+        const auto z = context.zarib1(line.part);
+        if (!z || *z == 0) return;
+        const qint64 q = qint64(round_half_even(wide(cell_micros(QString::number(*z, 'f', 6))) * cell_micros(line.carton),
+                                                micro));
+        line.quantity = micros_text(q, 2);
+        set_amount(line);
+    } else if (column == QLatin1String("fee")) {
+        const auto a = line_amount(line.quantity, line.fee);
+        if (!a) {
+            line.amount.clear();
+            return;
+        }
+        line.amount = QString::number(*a);
+        if (cell_micros(line.quantity) == 0) {
+            line.fee.clear();
+        } else if (const auto f = fee_from_amount(line.amount, line.quantity)) {
+            line.fee = *f;
+        }
+    } else if (column == QLatin1String("amount")) {
+        if (cell_micros(line.quantity) == 0) return;
+        const auto f = fee_from_amount(line.amount, line.quantity);
+        line.fee = f ? *f : QString();
+    }
+}
+
+void on_enter_fee(line_cells& line, const line_context& context) {
+    if (!fee_zero_or_locked(line, context)) return;
+    look_up_fee(line, context);
+    set_amount(line, amount_limit_fee_entry);
+}
+
+}  // namespace sales

@@ -1,0 +1,62 @@
+#pragma once
+
+// The arithmetic of one row of the invoice lines grid while the clerk types: quantity, carton,
+// unit price (fee), amount and the two discount cells. The grid holds text; a numeric cell is
+// read as the number at the start of its text (empty or not a number: 0). Amounts are whole
+// rials; every computation is exact (no binary floating point) and rounds halves to the even
+// neighbour.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace sales {
+
+// The cells of a line that the arithmetic reads and writes.
+struct line_cells {
+    QString part;
+    QString quantity;
+    QString carton;
+    QString fee;
+    QString amount;
+    QString takhfif;
+    QString takhfif_s;
+};
+
+// The number at the start of a cell's text in millionths ("12.5 kg" gives 12500000); 0 for an
+// empty or non-numeric text or one beyond the range.
+qint64 cell_micros(const QString& text);
+// Millionths as plain text with at most `decimals` places, rounded half to even ("12.35").
+QString micros_text(qint64 micros, int decimals);
+
+// The quantity rewritten with at most two decimals (empty stays empty).
+QString quantity_text(const QString& cell);
+
+// quantity × fee rounded to whole rials; nullopt when it exceeds 999,999,999,999,999 (or
+// `limit` when given).
+std::optional<qint64> line_amount(const QString& quantity, const QString& fee,
+                                  qint64 limit = 999999999999999LL);
+// amount / quantity rounded to two decimals; nullopt when it exceeds 999,999,999,999.99 or the
+// quantity is 0.
+std::optional<QString> fee_from_amount(const QString& amount, const QString& quantity);
+
+// A discount cell: "10%" or "%10" is that percentage of the line amount, rounded; a plain
+// number is rials; 0 is shown empty.
+QString discount_cell(const QString& text, const QString& amount);
+
+// What the rules need from outside: the unit price of the line's item (0 when none), its
+// `zarib1` (nullopt when the item is unknown), and whether the fee column is locked.
+struct line_context {
+    std::function<qint64(const line_cells&)> sale_price;
+    std::function<std::optional<double>(const QString& part)> zarib1;
+    bool fee_locked = false;
+};
+
+// After the clerk changed `column` of the line (the grid's column name): the quantity is
+// rewritten and the dependent cells follow.
+void after_line_change(line_cells& line, const QString& column, const line_context& context);
+
+// Entering the fee cell: when the fee is 0 or locked, the looked-up price, and the amount.
+void on_enter_fee(line_cells& line, const line_context& context);
+
+}  // namespace sales
