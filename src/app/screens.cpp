@@ -6,15 +6,19 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "sales/sale_sanad.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
+#include "session/transfer/transfer_screens.h"
 
 void register_all_screens() {
     session::register_session_screens();
     schema::admin::register_admin_screens();
+    session::transfer::register_transfer_screens();
     masterdata::register_item_screens();
     masterdata::lists::register_list_screens();
     masterdata::base_data::register_base_data_screens();
     masterdata::persons::register_person_screens();
     masterdata::persons::register_person_layouts();
+    sales::register_sale_screens();
 }

@@ -1,10 +1,15 @@
 #include "documents/document_screen.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <QGridLayout>
 #include <QTabWidget>
 
+#include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/widgets_style.h"
 
 namespace documents {
 
@@ -112,6 +117,19 @@ void document_screen::set_total(const QString& name, const QString& text) {
 QString document_screen::total_text(const QString& name) const {
     auto* l = findChild<QLabel*>(name);
     return l ? l->text() : QString();
+}
+
+void document_screen::fit_to_work_area(QSize wanted) {
+    QSize room;
+    if (QMdiArea* area = mdi_area())
+        room = area->viewport()->size() - QSize(16, 40);  // the child window's frame and title
+    else if (QScreen* display = QGuiApplication::primaryScreen())
+        room = display->availableGeometry().size() - QSize(16, 40);
+    if (room.isValid() && room.width() > 0 && room.height() > 0) {
+        const double f = widgets::widgets_style::factor(session().zoom);
+        wanted = wanted.boundedTo(QSize(int(room.width() / f), int(room.height() / f)));
+    }
+    resize(wanted);
 }
 
 void document_screen::use_document_tabs(QTabWidget* tabs, QWidget* entry) {

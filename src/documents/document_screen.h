@@ -104,6 +104,10 @@ protected:
     void set_total(const QString& name, const QString& text);
     QString total_text(const QString& name) const;
 
+    // Gives the screen the size it wants, but no more than the main window's work area holds
+    // once the screen is enlarged by the user's zoom factor.
+    void fit_to_work_area(QSize wanted);
+
     // The main tab control and its entry page.
     void use_document_tabs(QTabWidget* tabs, QWidget* entry);
     QTabWidget* document_tabs() const { return tabs_; }

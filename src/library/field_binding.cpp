@@ -123,4 +123,20 @@ void clear_control(QWidget* w) {
     }
 }
 
+void make_exclusive(QWidget* screen, const QStringList& controls) {
+    QList<QAbstractButton*> boxes;
+    for (const QString& name : controls) {
+        auto* b = qobject_cast<QAbstractButton*>(control(screen, name));
+        if (!b) unknown_kind(control(screen, name));
+        boxes << b;
+    }
+    for (QAbstractButton* b : boxes) {
+        QObject::connect(b, &QAbstractButton::toggled, b, [b, boxes](bool on) {
+            if (!on) return;
+            for (QAbstractButton* other : boxes)
+                if (other != b) other->setChecked(false);
+        });
+    }
+}
+
 }  // namespace fields

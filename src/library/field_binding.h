@@ -16,6 +16,12 @@
 //   warehouse_fields().read(this, w);           // throws refusal on a box that holds no number
 //   warehouse_fields().clear(this);
 //
+// An exclusive group of check boxes stands for one member: each box for a value, the member
+// takes the value of the ticked box (`none` when no box is ticked), and loading ticks the box of
+// the member's value. fields::make_exclusive wires the boxes so that ticking one unticks the
+// others. A control with conversions of its own (a settings column read through its table map)
+// is bound by custom().
+//
 // Controls: line edits (the date box, masked boxes and amount boxes included), plain-text
 // boxes, combo boxes (editable or not) and labels hold text and numbers; check boxes and radio
 // buttons hold flags. A number is shown by its format ("###,###"; empty: the plain number) and
@@ -52,6 +58,8 @@ qint64 take_units(QWidget* w, int decimals);
 void check_range(QWidget* w, qint64 v, qint64 low, qint64 high);
 // Empties a control: no text, the empty date, unchecked, no choice.
 void clear_control(QWidget* w);
+// Ticking one of the check boxes `controls` of `screen` unticks the others.
+void make_exclusive(QWidget* screen, const QStringList& controls);
 
 }  // namespace fields
 
@@ -92,6 +100,34 @@ public:
     }
     field_binding& rate(QString control, record_rate R::*m, QString format = QStringLiteral("###,##0.##")) {
         return add_decimal(std::move(control), m, std::move(format));
+    }
+
+    // An exclusive group of check boxes (see above): box i stands for values[i].
+    field_binding& exclusive(const QStringList& controls, const std::vector<qint64>& values,
+                             std::function<qint64(const R&)> get, std::function<void(R&, qint64)> set,
+                             qint64 none = 0) {
+        for (int i = 0; i < int(controls.size()); ++i) {
+            const qint64 value = values.at(i);
+            binding b{controls.at(i), {}, {}};
+            b.load = [get, value](QWidget* w, const R& r) { fields::put_flag(w, get(r) == value); };
+            // Read in declaration order: the first box sets `none`, a ticked box its value.
+            b.read = [set, value, none, first = i == 0](QWidget* w, R& r) {
+                if (first) set(r, none);
+                if (fields::take_flag(w)) set(r, value);
+            };
+            add(std::move(b));
+        }
+        return *this;
+    }
+    template <class I>
+    field_binding& exclusive(const QStringList& controls, const std::vector<qint64>& values, I R::*m, qint64 none = 0) {
+        return exclusive(
+            controls, values, [m](const R& r) { return qint64(r.*m); }, [m](R& r, qint64 v) { r.*m = I(v); }, none);
+    }
+    // A control with conversions of its own; `read` throws refusal for a value it cannot take.
+    field_binding& custom(QString control, std::function<void(QWidget*, const R&)> load,
+                          std::function<void(QWidget*, R&)> read) {
+        return add(binding{std::move(control), std::move(load), std::move(read)});
     }
 
     const std::vector<binding>& bindings() const { return bindings_; }

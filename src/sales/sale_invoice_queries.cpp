@@ -184,7 +184,7 @@ db::row_set sale_gharar_list(db::connection& c, int company) {
         QStringLiteral("SELECT g.%1, g.%2, g.%3, g.%4, g.%5, "
                        "trim(trim(p.%6) || ' ' || trim(p.%7) || ' ' || trim(p.%8)) AS %9 "
                        "FROM %10 g JOIN %11 p ON p.%12 = g.%4 AND p.%13 = g.%13 "
-                       "WHERE g.%14 = 1 AND g.%13 = ? ORDER BY g.%2")
+                       "WHERE trim(g.%14) = '1' AND g.%13 = ? ORDER BY g.%2")
             .arg(q(c, "payman"), q(c, "number"), q(c, "date"), q(c, "person"), q(c, "mozoh"), q(c, "family"), q(c, "name"),
                  q(c, "laghab"), q(c, "person_name"), q(c, "gharar_sanad"), q(c, "file_person"), q(c, "serial"),
                  q(c, "company"), q(c, "final")),
@@ -218,6 +218,13 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
                  q(c, "f_quantity"), q(c, "stock_book"), q(c, "stock_book_radif"), q(c, "serial"), q(c, "no_sanad"),
                  q(c, "company"), q(c, "batel"), q(c, "part")),
         {company, part.trimmed()});
+}
+
+void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value) {
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = 1 AND %5 = ?")
+               .arg(q(c, "sale_book"), q(c, voucher ? "hasab" : "sanad_stock"), q(c, "company"), q(c, "no_sanad"),
+                    q(c, "serial")),
+           {value, company, serial});
 }
 
 std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial) {

@@ -50,51 +50,7 @@ bool increasing(const sale_invoice_addition& row) {
     return row.no_add == 1;
 }
 
-// The tax marker of a line: 1 the company rate, 0 none, below 0 the item's own rate negated.
-rate marker_of(const sale_invoice_line& line) {
-    return line.sample2;
-}
-
 }  // namespace
-
-std::optional<money> line_amount(quantity q, quantity fee, qint64 limit) {
-    qint64 r = 0;
-    if (!core::detail::divide_rounded(__int128(q.units()) * fee.units(), __int128(quantity::one) * quantity::one,
-                                      core::rounding::half_even, r))
-        return std::nullopt;
-    if (r > limit || r < -limit) return std::nullopt;
-    return rials(r);
-}
-
-std::optional<quantity> fee_from_amount(money amount, quantity q) {
-    if (q.is_zero()) return std::nullopt;
-    // Hundredths of a rial, rounded half to even.
-    qint64 cents = 0;
-    if (!core::detail::divide_rounded(__int128(amount.rials()) * 100 * quantity::one, q.units(),
-                                      core::rounding::half_even, cents))
-        return std::nullopt;
-    constexpr qint64 limit = 99999999999999;  // 999999999999.99
-    if (cents > limit || cents < -limit) return std::nullopt;
-    return quantity::from_units(cents * (quantity::one / 100));
-}
-
-std::optional<money> discount_from_cell(const QString& text, money amount) {
-    QString t = text.trimmed();
-    bool percent = false;
-    if (t.startsWith(QLatin1Char('%'))) {
-        t = t.mid(1).trimmed();
-        percent = true;
-    }
-    if (t.endsWith(QLatin1Char('%'))) {
-        t.chop(1);
-        t = t.trimmed();
-        percent = true;
-    }
-    if (!percent) return money::parse(t);
-    const std::optional<rate> r = rate::parse(t);
-    if (!r) return std::nullopt;
-    return amount.percent(*r, core::rounding::half_even);
-}
 
 invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding) {
     // Company discounts of the lines with an item, taken afresh from the announcements.
@@ -266,83 +222,6 @@ void apply_chosen_kind(sale_invoice_addition& row, money gross, money discounts)
         row.amount = increasing(row) ? value : -value;
     }
     if (!row.num_add.is_zero()) row.amount = increasing(row) ? row.num_add : -row.num_add;
-}
-
-void fill_save_figures(sale_invoice& inv, const invoice_totals& shown, rate z24, rate z36, qint64 rounding) {
-    // Additions: the tax rows with their levy and tax parts, and the rest.
-    const __int128 both = __int128(z24.units()) + z36.units();
-    money tax_total, other_total;
-    __int128 levy_num = 0;  // Σ amount × zarib24, over (zarib24 + zarib36)
-    for (const sale_invoice_addition& row : inv.additions) {
-        if (blank(row.name) || row.amount.is_zero()) continue;
-        if (row.arzesh != 0) {
-            tax_total += row.amount;
-            levy_num += __int128(row.amount.rials()) * z24.units();
-        } else {
-            other_total += row.amount;
-        }
-    }
-    // Without rates the whole tax counts as tax, none as levy.
-    const money levy_share = both == 0 ? money() : rials(div_round(levy_num, both, core::rounding::toward_zero));
-    const money tax_share =
-        both == 0 ? tax_total
-                  : rials(div_round(__int128(tax_total.rials()) * both - levy_num, both, core::rounding::toward_zero));
-
-    money sum_takhfif, sum_takhfif_s;
-    for (const sale_invoice_line& line : inv.lines) {
-        sum_takhfif += line.takhfif;
-        sum_takhfif_s += line.takhfif_s;
-    }
-    inv.sum_amount = shown.sum_amount;
-    inv.sum_amount_f = shown.sum_final;
-    inv.sum_takhfif = sum_takhfif;
-    inv.sum_takhfif_s = sum_takhfif_s;
-    inv.sum_sayer = other_total;
-    inv.sum_arzesh = inv.amount_arzesh = tax_total;
-    inv.sum_arzesh1 = inv.amount_arzesh1 = levy_share;
-    inv.sum_arzesh2 = inv.amount_arzesh2 = tax_share;
-    // Tax on the discounts shown at the foot.
-    inv.takhfif_arzesh = percent_rounded(shown.sum_takhfif, *z24.plus(z36));
-    inv.takhfif_arzesh1 = percent_rounded(shown.sum_takhfif, z24);
-    inv.takhfif_arzesh2 = inv.takhfif_arzesh - inv.takhfif_arzesh1;
-
-    // Lines: the share of the other additions, then levy and tax at the company rates, or the
-    // item's own rate.
-    const money S = shown.sum_amount;
-    money lines_tax;
-    for (sale_invoice_line& line : inv.lines) {
-        if (blank(line.part)) continue;
-        line.sum_takhfif_row = line.takhfif + line.takhfif_s;
-        line.sum_mandeh = line.amount - line.takhfif - line.takhfif_s;
-        const rate m = marker_of(line);
-        money share, levy, tax;
-        if (m == *rate::from_percent(1)) {
-            share = S.is_zero() ? money()
-                                : rials(div_floor(__int128(line.amount.rials()) * other_total.rials(), S.rials()));
-            const money base = line.amount + share - line.takhfif - line.takhfif_s;
-            levy = percent_cut(base, z24);
-            tax = percent_cut(base, z36);
-            line.code_arzesh = *z24.plus(z36);
-        } else if (m < rate()) {
-            const rate own = rate::from_units(-m.units());
-            const money base = line.amount - line.takhfif - line.takhfif_s;
-            tax = rounding == 1 ? percent_rounded(base, own) : percent_cut(base, own);
-            line.code_arzesh = own;
-        } else {
-            line.code_arzesh = rate::from_units(-m.units());
-        }
-        line.sum_sayer_row = share;
-        line.sum_arzesh1 = levy;
-        line.sum_arzesh2 = tax;
-        line.sum_arzesh = levy + tax;
-        lines_tax += levy + tax;
-    }
-
-    // The header's tax follows the lines' tax, and the payable amount with it.
-    const money d = lines_tax - tax_total;
-    inv.sum_arzesh += d;
-    inv.amount_arzesh += d;
-    inv.sum_amount_f += d;
 }
 
 }  // namespace sales

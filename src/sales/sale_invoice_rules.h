@@ -11,29 +11,16 @@ namespace salesmgmt {
 struct add_menu_kind;
 }
 
-// The arithmetic of a sales invoice: line amounts, prices and discounts, the spread of a discount
-// of the whole invoice over its lines, additions and deductions with their percentages, fixed
-// amounts and bases, the value-added tax with its levy, and the totals. Plain functions over the
-// invoice record; what they need of the database comes in through `line_lookups`.
+// The arithmetic of a sales invoice as a whole: prices and company discounts of its lines, the
+// spread of a discount of the whole invoice over its lines, additions and deductions with their
+// percentages, fixed amounts and bases, the value-added tax with its levy, and the totals. Plain
+// functions over the invoice record; what they need of the database comes in through
+// `line_lookups`. (The arithmetic of one grid row as it is typed is in sale_sanad_line_rules.h;
+// what the save writes, the lines' levy and tax included, in sale_invoice_writing.h.)
 //
 // Rounding: "round" is to whole rials with halves to the even neighbour; "cut" is the largest
 // whole number not above the value. Every intermediate value is exact.
 namespace sales {
-
-// Largest line amount a line may hold; a larger product empties the amount.
-inline constexpr qint64 line_amount_limit = 999999999999999;
-
-// quantity × fee, rounded; nothing when it exceeds the limit (`limit` lets the fee look-up use
-// its own, lower one).
-std::optional<core::money> line_amount(core::quantity quantity, core::quantity fee, qint64 limit = line_amount_limit);
-
-// amount / quantity rounded to two decimals (halves to even); nothing for a zero quantity or a
-// fee above 999999999999.99.
-std::optional<core::quantity> fee_from_amount(core::money amount, core::quantity quantity);
-
-// A discount cell typed as a percentage ("10%" or "%10") becomes amount × rate / 100, rounded;
-// a plain number is taken as rials. Nothing when the text is not a number.
-std::optional<core::money> discount_from_cell(const QString& text, core::money amount);
 
 // The tax flags of an item of the item master.
 struct item_tax_flags {
@@ -95,13 +82,5 @@ sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind);
 // by increase or reduction. A tax row and a row with neither keep their amount. `gross` and
 // `discounts` are the totals last shown.
 void apply_chosen_kind(sale_invoice_addition& row, core::money gross, core::money discounts);
-
-// The figures the save writes: the header's discount sums, additions split into tax (with its
-// levy and tax parts) and the rest, the tax on the discounts, and for every line with an item
-// its share of the other additions, levy, tax and rate, then the header's tax corrected to the
-// lines' tax. `shown` are the totals on the screen; `zarib24` and `zarib36` the levy and tax
-// rates of the company's value-added-tax entry.
-void fill_save_figures(sale_invoice& invoice, const invoice_totals& shown, core::rate zarib24, core::rate zarib36,
-                       qint64 rounding);
 
 }  // namespace sales

@@ -24,7 +24,8 @@ namespace sales {
 
 struct sale_setup;  // sales/sale_settings.h
 
-// The issue slip request of the stored invoice (its serial fixed). A line issues goods when its
+// The issue slip request of the stored invoice (its serial fixed, its number as the user typed it,
+// which the usage-log text shows). A line issues goods when its
 // item is held in stock (the item's `khadamat` mark is 0); those lines are numbered from 0 in
 // their order and every slip line made from one of them carries that number. Each issued item
 // takes the invoice line's unit price, (amount − takhfif − takhfif_s) / quantity rounded, as

@@ -1,14 +1,44 @@
 #include "sales/sale_invoice_store.h"
 
-#include "library/session_state.h"
+#include <QHash>
+
+#include "documents/audit_number.h"
+#include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
+#include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_invoice_maps.h"
+#include "sales/sale_invoice_slip.h"
+#include "sales/sale_invoice_store_texts.h"
+#include "sales/sale_invoice_voucher.h"
+#include "sales/sale_invoice_writing.h"
+#include "sales/sale_settings.h"
 
 namespace sales {
 
 namespace {
+
+namespace texts = store_texts;
+
 QString n(const char* name) { return QString::fromLatin1(name); }
+
+// Two carriage returns join the parts of a message.
+QString parts(const QStringList& p) { return p.join(QStringLiteral("\r\r")); }
+
+// The action-log codes of the office automation, pictures and action log for a sales invoice.
+constexpr int automation_kind = 24;
+constexpr int picture_kind = 17;
+constexpr int action_log_kind = 20;
+
+const QString& empty_mask() { return empty_date(); }
+
+// The usage-log action of a voucher or slip made from the invoice.
+const QString transfer = QStringLiteral("انتقال");
+
 }  // namespace
 
 const documents::document_kind& sale_invoice_document_kind() {
@@ -25,18 +55,19 @@ const documents::document_kind& sale_invoice_document_kind() {
         d.update_right = n("MENU_SALE_UPDATEABLE");
         d.delete_right = n("MENU_SALE_DELETEABLE");
         d.audit_table = n("sale_carbar_control");
-        d.action_log_code = 20;
+        d.action_log_code = action_log_kind;
         d.print_plan = n("sale_sanad");
         // Every row that carries an invoice serial, in the order a delete treats them.
         d.references = {
-            {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), 24}}, on_delete::remove},
-            {n("dabir_inbox"), n("sanad"), {{n("no"), n("24")}}, on_delete::remove},
-            {n("zavlin_sanad_save"), n("sanad"), {{n("no_sanad"), 20}}, on_delete::remove},
+            {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), automation_kind}}, on_delete::remove},
+            {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(automation_kind)}}, on_delete::remove},
+            {n("zavlin_sanad_save"), n("sanad"), {{n("no_sanad"), action_log_kind}}, on_delete::remove},
             {n("sale_book"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_book_radif"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_book_serial"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_sanad_add_menus"), n("factor"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
-            {n("pictures"), n("sanad"), {{n("no_sanad"), 17}}, on_delete::remove},
+            {n("pictures"), n("sanad"), {{n("no_sanad"), picture_kind}}, on_delete::remove},
+            // Voucher lines and stock slips stay; only their link to the invoice moves.
             {n("hasab_sanad_radif"), n("sale"), {{n("dabir"), 0}}, on_delete::unlink},
             {n("stock_book"), n("kharid_zavlin"), {{n("no_sanad"), 2}, {n("no_kharid_zavlin"), 0}}, on_delete::unlink},
             // Pro-formas converted into the invoice keep its serial as text in `factor`.
@@ -61,18 +92,570 @@ sale_invoice_context sale_invoice_context::from(const session_state& s) {
 
 sale_invoice_store::sale_invoice_store(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
-std::optional<loaded_invoice> sale_invoice_store::load(qint64) { return std::nullopt; }
+namespace {
 
-save_outcome sale_invoice_store::save(const save_request&, const ask_user&) { return {}; }
+const documents::document_kind& kind() { return sale_invoice_document_kind(); }
 
-delete_outcome sale_invoice_store::remove(const delete_request&, const ask_user&) { return {}; }
+// The full name of a person as the invoice shows it: family, name and title joined by blanks.
+QString full_name_sql(const db::dialect& d, const QString& alias) {
+    auto col = [&](const char* c) { return QStringLiteral("COALESCE(%1.%2, '')").arg(alias, d.quote(n(c))); };
+    return QStringLiteral("TRIM(%1 || ' ' || %2 || ' ' || %3)").arg(col("family"), col("name"), col("laghab"));
+}
+
+// The first settlement of the invoice's printed number in the treasury documents: its kind
+// (1 cash receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment) and serial.
+std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, const QString& factor) {
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(
+        d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? AND %2 IN (1, 2, 3, 4) "
+                               "ORDER BY %2, %1")
+                    .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
+                         d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")), d.quote(n("zavlin"))),
+                1),
+        {company, factor.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
+}
+
+QString settlement_kind_word(int k) {
+    switch (k) {
+        case 1: return texts::kind_cash_receipt;
+        case 2: return texts::kind_cash_payment;
+        case 3: return texts::kind_cheque_receipt;
+        default: return texts::kind_cheque_payment;
+    }
+}
+
+QString settled_phrase(int k) {
+    switch (k) {
+        case 1: return texts::settled_cash_receipt;
+        case 2: return texts::settled_cash_payment;
+        case 3: return texts::settled_cheque_receipt;
+        default: return texts::settled_cheque_payment;
+    }
+}
+
+// Date and printed number of the company's invoice with this serial.
+std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
+                                      .arg(d.quote(n("date")), d.quote(n("factor")), d.quote(n("sale_book")),
+                                           d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
+                                  {company, sale_invoice_kind, serial});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
+}
+
+// The serial of the company's first invoice whose `column` equals `value` (0 when none).
+qint64 invoice_with(db::connection& c, int company, const char* column, const QString& value) {
+    const db::dialect& d = c.sql();
+    return c
+        .scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n(column))),
+                        1),
+                {company, sale_invoice_kind, value})
+        .toLongLong();
+}
+
+}  // namespace
+
+// ---- Loading ----
+
+std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
+    if (serial == 0) return std::nullopt;
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    const QString co = d.quote(n("company"));
+    const QString serial_col = d.quote(n("serial"));
+
+    // Lines with a quantity above zero: without one the standard load request finds nothing.
+    const auto& lines_map = sale_book_radif_map();
+    const QString part_name =
+        QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
+            .arg(d.quote(n("name")), d.quote(n("stock_part")), co, d.quote(n("number")), d.quote(n("part")));
+    const db::row_set line_rows =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
+                    .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
+                         serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif"))),
+                {company, sale_invoice_kind, serial});
+    if (line_rows.empty()) return std::nullopt;
+
+    const auto& header_map = sale_book_map();
+    const QString names = QStringLiteral(
+                              "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS person_name, "
+                              "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS no_person, "
+                              "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS person_sale_name, "
+                              "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS no_person_sale, "
+                              "(SELECT MAX(w.%8) FROM %9 w WHERE w.%3 = s.%3 AND w.%4 = s.%10) AS stock_name, "
+                              "(SELECT MAX(k.%11) FROM %12 k WHERE k.%3 = s.%3 AND k.%13 = s.%14) AS center_name")
+                              .arg(full_name_sql(d, n("f")), d.quote(n("file_person")), co, d.quote(n("serial")),
+                                   d.quote(n("person")), d.quote(n("no_person")), d.quote(n("person_sale")),
+                                   d.quote(n("name")), d.quote(n("stock_stock")))
+                              .arg(d.quote(n("stock")), d.quote(n("center_name")), d.quote(n("center")),
+                                   d.quote(n("center_code")), d.quote(n("center")));
+    const db::row_set head = c.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
+                                         .arg(header_map.select_list(d), names, d.quote(header_map.table()), co,
+                                              d.quote(n("no_sanad")), serial_col),
+                                     {company, sale_invoice_kind, serial});
+    if (head.empty()) return std::nullopt;
+
+    loaded_invoice out;
+    sale_invoice& inv = out.invoice;
+    header_map.read_into(inv, head, 0);
+    inv.company = company;
+    inv.factor = inv.factor.trimmed();
+    inv.attach = inv.attach.trimmed();
+    inv.in_out = inv.in_out.trimmed();
+    inv.tasviyeh = inv.tasviyeh.trimmed();
+    inv.person_name = head.value_at(0, n("person_name")).toString().trimmed();
+    inv.no_person = head.value_at(0, n("no_person")).toLongLong();
+    inv.person_sale_name = head.value_at(0, n("person_sale_name")).toString().trimmed();
+    inv.no_person_sale = head.value_at(0, n("no_person_sale")).toLongLong();
+    inv.stock_name = head.value_at(0, n("stock_name")).toString().trimmed();
+    inv.center_name = head.value_at(0, n("center_name")).toString().trimmed();
+    if (inv.date_distribute.trimmed().isEmpty()) inv.date_distribute = empty_mask();
+
+    // Sellers 2 to 4: a code of numeric value 0, or one that names no person, shows nothing.
+    for (auto [code, name] : {std::pair{&inv.person_sale2, &inv.person_sale2_name},
+                              std::pair{&inv.person_sale3, &inv.person_sale3_name},
+                              std::pair{&inv.person_sale4, &inv.person_sale4_name}}) {
+        QString found;
+        if (leading_number(*code) != 0)
+            found = c.scalar(QStringLiteral("SELECT %1 FROM %2 f WHERE f.%3 = ? AND f.%4 = ?")
+                                 .arg(full_name_sql(d, n("f")), d.quote(n("file_person")), co, d.quote(n("serial"))),
+                             {company, code->trimmed()})
+                        .toString();
+        if (found.isNull()) {
+            code->clear();
+            name->clear();
+        } else {
+            *name = found.trimmed();
+        }
+    }
+
+    // Lines, and the unit serials of each (stored with the line's position counted from 0).
+    for (int i = 0; i < line_rows.record_count(); ++i) {
+        sale_invoice_line l = lines_map.read(line_rows, i);
+        l.part = l.part.trimmed();
+        l.part_name = line_rows.value_at(i, n("part_name")).toString().trimmed();
+        l.quantity_first = l.quantity;
+        l.dish_serial_first = l.dish_serial;
+        l.part_first = l.part;
+        inv.lines.push_back(l);
+    }
+    const auto& serial_map = sale_book_serial_map();
+    const std::vector<sale_invoice_serial> units =
+        serial_map.select(c, {company, sale_invoice_kind, serial}, {},
+                          d.quote(n("radif_sale")) + QStringLiteral(", ") + d.quote(n("radif")));
+    for (const sale_invoice_line& l : inv.lines)
+        for (const sale_invoice_serial& u : units)
+            if (u.radif_sale == l.radif - 1 && u.part.trimmed() == l.part) inv.serials.push_back(u);
+
+    // Applied additions with the list entry's own columns.
+    const db::row_set adds = c.query(
+        QStringLiteral("SELECT a.%1, CAST(m.%2 AS TEXT) AS %2, a.%3, a.%4, CAST(a.%5 AS TEXT) AS %5, a.%6, a.%7, a.%8, "
+                       "a.%9, a.%13 FROM %10 m JOIN %11 a ON a.%1 = m.%1 AND a.%12 = m.%12 "
+                       "WHERE m.%14 = ? AND m.%15 = ? AND m.%12 = ?")
+            .arg(d.quote(n("serial")), d.quote(n("amount")), d.quote(n("name")), d.quote(n("no_add")),
+                 d.quote(n("percent_add")), d.quote(n("num_add")), d.quote(n("arzesh")), d.quote(n("mabna")),
+                 d.quote(n("mabna_takhfif")))
+            .arg(d.quote(n("sale_sanad_add_menus")), d.quote(n("sale_add_menus")), co, d.quote(n("takhfif")),
+                 d.quote(n("no_sanad")), d.quote(n("factor"))),
+        {sale_invoice_kind, serial, company});
+    for (int i = 0; i < adds.record_count(); ++i) {
+        sale_invoice_addition a;
+        a.serial = adds.value_at(i, n("serial")).toString();
+        a.amount = record_money::from_db(adds.value_at(i, n("amount"))).value_or(record_money{});
+        a.name = adds.value_at(i, n("name")).toString();
+        a.no_add = adds.value_at(i, n("no_add")).toLongLong();
+        a.percent_add = record_rate::from_db(adds.value_at(i, n("percent_add"))).value_or(record_rate{});
+        a.num_add = record_money::from_db(adds.value_at(i, n("num_add"))).value_or(record_money{});
+        a.arzesh = adds.value_at(i, n("arzesh")).toLongLong();
+        a.mabna = adds.value_at(i, n("mabna")).toLongLong();
+        a.mabna_takhfif = adds.value_at(i, n("mabna_takhfif")).toLongLong();
+        a.takhfif = adds.value_at(i, n("takhfif")).toLongLong();
+        inv.additions.push_back(a);
+    }
+
+    // Referrals in the office automation and the action log.
+    const db::row_set refs =
+        c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
+                    .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
+                         d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
+                         d.quote(n("dabir_auto_arja")), d.quote(n("no")))
+                    .arg(d.quote(n("daftar_num")), co),
+                {automation_kind, serial, company});
+    for (int i = 0; i < refs.record_count(); ++i) {
+        invoice_referral r;
+        r.faras = refs.value_at(i, 0).toString();
+        r.date = refs.value_at(i, 1).toString();
+        r.arja = refs.value_at(i, 2).toString().trimmed();
+        r.pasokh = refs.value_at(i, 3).toString().trimmed();
+        r.return_date = refs.value_at(i, 4).toString();
+        r.sound = refs.value_at(i, 5).toString().trimmed();
+        const bool answered = !r.pasokh.isEmpty();
+        r.ok = answered && refs.value_at(i, 6).toLongLong() == 1;
+        r.not_ok = answered && refs.value_at(i, 6).toLongLong() != 1;
+        out.referrals.push_back(r);
+    }
+    const db::row_set log =
+        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
+                    .arg(d.quote(n("carbar")), d.quote(n("amal")), d.quote(n("datetime")),
+                         d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
+                {action_log_kind, serial, company});
+    for (int i = 0; i < log.record_count(); ++i)
+        out.history.push_back({log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
+
+    out.identity = identity(serial);
+    return out;
+}
+
+// ---- Saving ----
+
+save_outcome sale_invoice_store::save(const save_request& request, const ask_user& ask) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    save_outcome out;
+    try {
+        const sale_settings settings = load_sale_settings(c, company);
+        bool auto_final = read_auto_final(c, company);
+        sale_invoice screen = request.invoice;
+        screen.company = company;
+
+        // Changes to an invoice linked to other documents, for users under that right.
+        if (!request.new_invoice && ctx_.no_linked_changes) {
+            if (screen.hasab != 0) throw refusal(parts({texts::save_voucher_linked, texts::no_right}));
+            if (screen.sanad_stock != 0) throw refusal(parts({texts::save_slip_linked, texts::no_right}));
+            if (const auto s = settlement_of(c, company, request.loaded_factor))
+                throw refusal(parts({texts::save_treasury_linked + request.loaded_factor.trimmed() + texts::issued,
+                                     texts::save_impossible,
+                                     settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     texts::no_right}));
+        }
+        if (request.checks) request.checks(screen);
+        if (screen.in_out.trimmed().isEmpty()) screen.in_out = texts::default_in_out;
+
+        bool is_new = request.new_invoice;
+        for (;;) {
+            // What a new invoice posts: its voucher lines (refused when an account is missing)
+            // and whether a slip may be issued.
+            std::vector<documents::voucher_line_request> voucher_lines;
+            bool slip_wanted = false;
+            if (is_new && auto_final && settings.sale.auto_hasab == 1)
+                voucher_lines = sale_voucher_lines(c, screen, settings.sale);
+            if (is_new && auto_final && settings.sale.auto_rasead == 1) {
+                if (settings.stock.anbar_gardan == 1) {
+                    out.notices << parts({texts::stock_count_announced, texts::no_transfer_to_stock});
+                } else {
+                    slip_wanted = true;
+                    if (settings.stock.control_date == 1) {
+                        const QString last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 2")
+                                                          .arg(d.quote(n("date")), d.quote(n("stock_book")),
+                                                               d.quote(n("company")), d.quote(n("no_sanad"))),
+                                                      {company})
+                                                 .toString();
+                        if (!last.isEmpty() && last > screen.date)
+                            throw refusal(parts({texts::date_before_last_slip, texts::no_save}));
+                    }
+                }
+            }
+
+            db::transaction tx(c);
+            documents::lock_document_serials(c, kind(), company);
+            qint64 serial = 0;
+            if (is_new) {
+                serial = documents::next_document_serial(c, kind(), company);
+                if (settings.sale.factor_tolid != 0) {
+                    const qint64 last_number =
+                        c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
+                                     .arg(documents::whole_number_expression(c, d.quote(n("factor"))),
+                                          d.quote(n("sale_book")), d.quote(n("company")), d.quote(n("no_sanad"))),
+                                 {company, sale_invoice_kind})
+                            .toLongLong();
+                    screen.factor = QString::number(serial == 1 ? 1 : last_number + 1);
+                }
+            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+                // The invoice on the screen is no longer stored under its serial (deleted or moved
+                // by another user's delete, or changed since it was loaded).
+                tx.rollback();
+                if (!ask || !ask(texts::deleted_by_others)) return out;
+                is_new = true;
+                // A new invoice links to no voucher or slip until its own are written.
+                screen.hasab = 0;
+                screen.sanad_stock = 0;
+                continue;
+            } else {
+                serial = request.loaded.serial;
+            }
+
+            // Order of dates and numbers.
+            const qint64 number = leading_number(screen.factor);
+            const bool by_date = settings.sale.control_date == 1, by_number = settings.sale.control_factor == 1;
+            if (by_date || by_number) {
+                if (!is_new) {
+                    if (const auto prev = date_and_number(c, company, serial - 1)) {
+                        if (by_date && prev->first > screen.date) throw refusal(texts::previous_date_later, n("MDATE"));
+                        if (by_number && leading_number(prev->second) >= number)
+                            throw refusal(texts::previous_number_not_lower, n("mfactor"));
+                    }
+                    if (const auto next = date_and_number(c, company, serial + 1)) {
+                        if (by_date && next->first < screen.date) throw refusal(texts::next_date_earlier, n("MDATE"));
+                        if (by_number && leading_number(next->second) < number)
+                            throw refusal(texts::next_number_lower, n("mfactor"));
+                    }
+                } else if (const auto last = date_and_number(c, company, serial - 1)) {
+                    if (by_date && last->first > screen.date) throw refusal(texts::date_before_last_invoice, n("MDATE"));
+                    if (by_number && leading_number(last->second) > number)
+                        throw refusal(texts::number_below_last_invoice, n("mfactor"));
+                }
+            }
+            // Duplicate printed number and tax number.
+            if (settings.sale.factor_repead == 1 &&
+                (is_new || screen.factor.trimmed() != request.loaded_factor.trimmed()))
+                if (const qint64 other = invoice_with(c, company, "factor", screen.factor.trimmed()))
+                    throw refusal(texts::duplicate_number + QString::number(other), n("mfactor"));
+            if (!screen.taxid.trimmed().isEmpty() &&
+                (is_new || screen.taxid.trimmed() != request.loaded_taxid.trimmed()))
+                if (const qint64 other = invoice_with(c, company, "taxid", screen.taxid.trimmed()))
+                    throw refusal(texts::duplicate_taxid + QString::number(other), n("mtaxid"));
+            // A new invoice is stored final only while no earlier invoice is still not final.
+            bool stored_final = is_new && auto_final;
+            if (stored_final) {
+                const db::row_set open = c.query(
+                    d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
+                                .arg(d.quote(n("factor")), d.quote(n("sale_book")), d.quote(n("company")),
+                                     d.quote(n("no_sanad")), fields::number_expression(d, n("final"), field_kind::integer),
+                                     d.quote(n("serial"))),
+                            1),
+                    {company, sale_invoice_kind});
+                if (!open.empty()) {
+                    out.notices << texts::invoice_number + open.value_at(0, 0).toString() + texts::not_final_no_auto_final;
+                    stored_final = false;
+                }
+            }
+            // The levy and tax rates of the first value-added-tax row of the additions.
+            tax_rates rates;
+            for (const sale_invoice_addition& a : screen.additions) {
+                if (a.arzesh != 1) continue;
+                const db::row_set r =
+                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
+                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
+                                     d.quote(n("company")), d.quote(n("serial"))),
+                            {company, a.serial});
+                if (!r.empty()) {
+                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
+                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
+                }
+                break;
+            }
+
+            screen.serial = serial;
+            const QString typed_factor = screen.factor;  // the audit texts show the number as typed
+            sale_invoice w = written_invoice(screen, is_new, stored_final, ctx_.user_name, rates,
+                                             settings.sale.rounding == 1);
+            w.serial = serial;
+            sale_invoice as_typed = w;
+            as_typed.factor = typed_factor;
+            const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+
+            // The voucher and the slip of a new final invoice, inside this transaction.
+            QStringList transfer_rows_after;
+            if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
+                const documents::voucher_number v = ctx_.vouchers->write(
+                    c, sale_voucher_request(as_typed, voucher_lines, ctx_.user_name, ctx_.user_serial));
+                if (v.paygir != 0 || v.serial != 0) {
+                    w.hasab = v.paygir;
+                    documents::write_document_audit(c, kind(), who, transfer, sale_voucher_usage_text(v, as_typed));
+                }
+            }
+            if (stored_final && slip_wanted && ctx_.slips) {
+                const documents::slip_request r = sale_slip_request(c, as_typed, settings.sale, ctx_.user_name, ctx_.user_serial);
+                if (!r.lines.empty()) {
+                    const documents::slip_number s = ctx_.slips->write(c, r);
+                    w.sanad_stock = s.serial;
+                    transfer_rows_after << sale_slip_usage_text(s, as_typed);
+                }
+            }
+
+            // The invoice's rows: the header updated in place for a stored invoice (the columns of
+            // other subsystems keep their values), its lines, units and additions written again.
+            const db::binds scope{company, sale_invoice_kind};
+            if (is_new) {
+                sale_book_map().insert(c, w, scope);
+            } else {
+                for (const char* t : {"sale_book_radif", "sale_book_serial"})
+                    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                               .arg(d.quote(n(t)), d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
+                           {company, sale_invoice_kind, serial});
+                c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                           .arg(d.quote(n("sale_sanad_add_menus")), d.quote(n("company")), d.quote(n("no_sanad")),
+                                d.quote(n("factor"))),
+                       {company, sale_invoice_kind, serial});
+                sale_book_map().update(c, w, scope);
+            }
+            {
+                const auto& m = sale_book_radif_map();
+                db::statement ins(c, m.insert_sql(d));
+                for (const sale_invoice_line& l : w.lines) ins.exec(m.insert_values(l, {company, sale_invoice_kind, serial, w.date}));
+            }
+            if (!w.serials.empty()) {
+                const auto& m = sale_book_serial_map();
+                db::statement ins(c, m.insert_sql(d));
+                for (const sale_invoice_serial& u : w.serials) ins.exec(m.insert_values(u, {company, sale_invoice_kind, serial}));
+            }
+            if (!w.additions.empty()) {
+                const auto& m = sale_sanad_add_menus_map();
+                db::statement ins(c, m.insert_sql(d));
+                for (const sale_invoice_addition& a : w.additions)
+                    ins.exec(m.insert_values(a, {company, sale_invoice_kind, serial}));
+            }
+
+            // Action log and audit rows.
+            documents::log_document_action(c, kind(), who, serial, is_new ? documents::amal::insert : documents::amal::store);
+            documents::write_document_audit(
+                c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
+                texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + typed_factor);
+            for (const QString& t : transfer_rows_after) documents::write_document_audit(c, kind(), who, transfer, t);
+
+            out.identity = documents::read_document_identity(c, kind(), company, serial);
+            tx.commit();
+            out.serial = serial;
+            out.factor = w.factor;
+            out.hasab = w.hasab;
+            out.sanad_stock = w.sanad_stock;
+            out.stored_final = stored_final;
+            return out;
+        }
+    } catch (const refusal& r) {
+        save_outcome refused;
+        refused.notices = out.notices;
+        refused.refused = r;
+        return refused;
+    }
+}
+
+// ---- Deleting ----
+
+delete_outcome sale_invoice_store::remove(const delete_request& request, const ask_user& ask) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    const qint64 serial = request.loaded.serial;
+    delete_outcome out;
+    if (serial == 0) return out;
+    try {
+        const sale_settings settings = load_sale_settings(c, company);
+        const QString factor = request.loaded_factor.trimmed();
+
+        // Documents linked to the invoice, for users under that right.
+        if (!request.new_invoice && ctx_.no_linked_changes) {
+            if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
+            if (request.sanad_stock != 0) throw refusal(parts({texts::delete_slip_linked, texts::no_right}));
+            const qint64 proforma =
+                c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = 3 AND %5 = ? AND %6 = ? ORDER BY %1")
+                                     .arg(d.quote(n("serial")), d.quote(n("sale_book")),
+                                          fields::number_expression(d, n("batel"), field_kind::integer),
+                                          d.quote(n("no_sanad")), d.quote(n("company")), d.quote(n("factor"))),
+                                 1),
+                         {company, factor})
+                    .toLongLong();
+            if (proforma != 0) throw refusal(parts({texts::delete_impossible, texts::in_proforma + QString::number(proforma)}));
+            if (const auto s = settlement_of(c, company, factor))
+                throw refusal(parts({texts::delete_treasury_linked + request.loaded_factor + texts::issued,
+                                     texts::delete_impossible,
+                                     settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
+                                     texts::no_right}));
+        }
+        // For every user: final, control marks, settlements.
+        const qint64 final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                          .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
+                                               d.quote(n("no_sanad")), d.quote(n("serial"))),
+                                      {company, sale_invoice_kind, serial})
+                                 .toLongLong();
+        if (final == 1) throw refusal(texts::final_no_delete);
+        if (settings.sale.control_green == 1 && (request.control_green || request.control_red))
+            throw refusal(texts::controlled_no_delete);
+        if (const auto s = settlement_of(c, company, factor))
+            throw refusal(parts({settled_phrase(s->first) + QString::number(s->second) + texts::entered,
+                                 texts::delete_impossible}));
+
+        if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
+
+        db::transaction tx(c);
+        documents::lock_document_serials(c, kind(), company);
+        if (!documents::identity_holds(c, kind(), company, request.loaded))
+            throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
+        if (settings.sale.factor_tolid == 1) {
+            // Printed numbers follow the serials: the later invoices' numbers, and the settlements
+            // that name a later number, move down with them.
+            const QString num = documents::whole_number_expression(c, d.quote(n("factor")));
+            c.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(CAST(%3 - 1 AS VARCHAR(20)), %2) WHERE %4 = ? AND %5 = ? AND %6 > ?")
+                       .arg(d.quote(n("sale_book")), d.quote(n("factor")), num, d.quote(n("company")),
+                            d.quote(n("no_sanad")), d.quote(n("serial"))),
+                   {company, sale_invoice_kind, serial});
+            const QString zavlin = documents::whole_number_expression(c, d.quote(n("zavlin")));
+            c.exec(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 - 1 AS VARCHAR(20)) WHERE %4 = 0 AND %5 = 0 AND %3 > ? "
+                                  "AND %6 = ? AND %7 IN (1, 2, 3, 4)")
+                       .arg(d.quote(n("nagad_sanad_factor")), d.quote(n("zavlin")), zavlin, d.quote(n("year")),
+                            d.quote(n("no_kharid_zavlin")), d.quote(n("company")), d.quote(n("no_sanad"))),
+                   {leading_number(factor), company});
+        }
+        documents::delete_with_renumbering(c, kind(), company, serial);
+        const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+        documents::write_document_audit(c, kind(), who, documents::amal::remove,
+                                        texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
+                                            request.loaded_factor);
+        tx.commit();
+        out.deleted = true;
+
+        // The invoice to show: the one that moved into the serial, or under a restriction the
+        // first of the user's scope above it; else the last of the scope.
+        QString scope;
+        db::binds scope_values;
+        if (!request.marketer_restriction.isEmpty()) {
+            scope += QStringLiteral(" AND %1 = ?").arg(d.quote(n("person_sale")));
+            scope_values.push_back(request.marketer_restriction);
+        }
+        if (!request.centre_restriction.isEmpty()) {
+            scope += QStringLiteral(" AND %1 = ?").arg(d.quote(n("center")));
+            scope_values.push_back(request.centre_restriction);
+        }
+        const QString base = QStringLiteral("FROM %1 WHERE %2 = ? AND %3 = ?%4")
+                                 .arg(d.quote(n("sale_book")), d.quote(n("company")), d.quote(n("no_sanad")), scope);
+        db::binds b{company, sale_invoice_kind};
+        b.insert(b.end(), scope_values.begin(), scope_values.end());
+        qint64 show = serial;
+        if (!scope.isEmpty()) {
+            db::binds after = b;
+            after.push_back(serial);
+            show = c.scalar(QStringLiteral("SELECT COALESCE(MIN(%1), 0) %2 AND %1 > ?").arg(d.quote(n("serial")), base), after)
+                       .toLongLong();
+        }
+        const bool loadable = show != 0 &&
+                              c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
+                                           .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
+                                                d.quote(n("serial")),
+                                                sale_book_radif_map().compare_expression(d, n("quantity"))),
+                                       {company, sale_invoice_kind, show})
+                                      .toLongLong() > 0;
+        if (!loadable)
+            show = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) %2").arg(d.quote(n("serial")), base), b).toLongLong();
+        out.show_serial = show;
+        return out;
+    } catch (const refusal& r) {
+        out.refused = r;
+        out.deleted = false;
+        return out;
+    }
+}
 
 documents::document_identity sale_invoice_store::identity(qint64 serial) {
-    return documents::read_document_identity(*ctx_.conn, sale_invoice_document_kind(), ctx_.company, serial);
+    return documents::read_document_identity(*ctx_.conn, kind(), ctx_.company, serial);
 }
 
-qint64 sale_invoice_store::last_serial() {
-    return documents::last_document_serial(*ctx_.conn, sale_invoice_document_kind(), ctx_.company);
-}
+qint64 sale_invoice_store::last_serial() { return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company); }
 
 }  // namespace sales

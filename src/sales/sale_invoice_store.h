@@ -93,9 +93,10 @@ struct save_request {
     bool new_invoice = true;                 // the new-invoice mode
     documents::document_identity loaded;     // the identity of the stored invoice being edited
     QString loaded_factor, loaded_taxid;     // its number and tax number as loaded
-    // The checks before saving (the rules' chk_sanad), run where the save command runs them:
-    // after the refusals of changes to linked invoices, before numbering. Throws `refusal`.
-    std::function<void(const sale_invoice&)> checks;
+    // The checks before saving (the rules' chk_sanad, which also fills the lines' points), run
+    // where the save command runs them: after the refusals of changes to linked invoices, before
+    // numbering. Throws `refusal`. Empty when the screen ran them before calling save.
+    std::function<void(sale_invoice&)> checks;
 };
 
 struct save_outcome {

@@ -41,7 +41,8 @@ QString voucher_refusal_tail();
 std::vector<documents::voucher_line_request> sale_voucher_lines(db::connection& c, const sale_invoice& invoice,
                                                                 const sale_setup& setup);
 
-// The voucher request for the stored invoice (its serial and number fixed): the lines that are a
+// The voucher request for the stored invoice (its serial fixed, its number as the user typed it,
+// which the explanations and the usage-log text show): the lines that are a
 // pure debit, in order, then those that are a pure credit, in order (a line with both amounts 0,
 // or both not 0, is left out), each explained by the invoice and linked to it by `sale`; the
 // header's remarks, station "سند فروش", the voucher dated as the company's latest voucher; and

@@ -7,6 +7,9 @@
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "sales/sale_invoice_record.h"
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_invoice_store.h"
+#include "sales/sale_sanad_line_rules.h"
 #include "sales/sale_settings.h"
 
 class QCheckBox;
@@ -53,7 +56,8 @@ public:
     const sale_invoice& loaded() const { return loaded_; }
     // Recomputes discounts, additions, tax and the totals from the grids and shows them.
     void compute_totals();
-    const sale_setup& settings() const { return setup_; }
+    const sale_settings& settings() const { return settings_; }
+    const invoice_totals& totals() const { return totals_; }
     // The item lists of the lines grid (by code and by name).
     widgets::grid_drop_down* item_code_list() const { return items_by_code_; }
     widgets::grid_drop_down* item_name_list() const { return items_by_name_; }
@@ -73,6 +77,7 @@ protected:
     void tab_shown(int index) override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // sale_sanad_controls.cpp
@@ -92,18 +97,26 @@ private:
     void build_grid_lists();
     void on_cell_changed(int row, const QString& column);
     void on_current_moved();
-    void show_line_totals();
+    void show_totals();
+    line_context line_rules_context();
     // sale_sanad_fields.cpp
-    void show_invoice(const sale_invoice& inv);
+    void show_invoice(const loaded_invoice& l);
     void show_lines(const sale_invoice& inv);
     void show_additions(const sale_invoice& inv);
+    void put_addition(int row, const sale_invoice_addition& a);
     void read_lines(sale_invoice& inv);
     void read_additions(sale_invoice& inv);
     void show_seller(int k, const QString& code);
-    void show_totals(const sale_invoice& inv);
-    void show_side_grids(qint64 serial);
     void clear_header();
+    // sale_sanad.cpp
     void find_by(const QString& box);
+    sale_invoice_store store();
+    void delete_invoice();
+    void cancel_entry();
+    void write_link(bool voucher);
+    bool may_drop_unsaved();
+    void end_grid_edit();
+    void focus_line(int line, const QString& column);
 
     QLineEdit* box(const char* name) const;
     QComboBox* combo(const char* name) const;
@@ -111,9 +124,11 @@ private:
     widgets::jalali_date_edit* date_box(const char* name) const;
     QCheckBox* check(const char* name) const;
 
-    sale_setup setup_;
-    stock_setup stock_setup_;
+    sale_settings settings_;
     sale_invoice loaded_;
+    documents::document_identity identity_;
+    invoice_totals totals_;
+    qint64 serial_before_new_ = 0;  // the invoice m_cancel shows again after a new one
     lookup_lists lookups_;
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_ = nullptr;

@@ -16,6 +16,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/screen_registry.h"
@@ -126,7 +127,9 @@ void sale_sanad::build() {
     side->addStretch(1);
     grid_row->addLayout(side);
     v->addLayout(grid_row, 3);
-    v->addWidget(build_inner_tabs(entry), 1);
+    QWidget* inner = build_inner_tabs(entry);
+    inner->setMaximumHeight(190);
+    v->addWidget(inner, 1);
     v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QStringLiteral("تعداد")},
                                            {QStringLiteral("sum_amount"), QStringLiteral("جمع مبلغ")},
                                            {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف")},
@@ -140,7 +143,6 @@ void sale_sanad::build() {
     buttons->addWidget(final_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
-    button("m_exit")->show();
     connect(insert, &QPushButton::clicked, this, [this] {
         const int at = lines_->current_row() < 0 ? 0 : lines_->current_row();
         lines_->insert_row(at);
@@ -154,6 +156,7 @@ void sale_sanad::build() {
     tabs_->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
     use_document_tabs(tabs_, entry);
     use_search_results(results_, QStringLiteral("serial"));
+    button("m_exit")->show();
 }
 
 QWidget* sale_sanad::build_header(QWidget* page) {
@@ -238,7 +241,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     for (QLineEdit* e : {mserial, mfactor}) e->installEventFilter(this);
     for (QLineEdit* f : {find_serial, find_factor}) {
         connect(f, &QLineEdit::editingFinished, this, [this, f] {
-            if (f->isVisible()) find_by(f->objectName());
+            if (!f->isHidden()) find_by(f->objectName());
         });
     }
 
@@ -366,7 +369,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
     taxid->installEventFilter(this);
     connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
-        if (find_taxid->isVisible()) find_by(find_taxid->objectName());
+        if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
     });
     connect(inp, &QComboBox::currentIndexChanged, this, [this] { set_pattern_captions(); });
     // The cash part: plain digits while typed, grouped by thousands once left.
@@ -479,6 +482,15 @@ void sale_sanad::build_pick_lists() {
 
     auto* person = pick("person_list");
     bind_lookup(person, lookups_, session(), QStringLiteral("list_file_person"));
+    // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
+    person->installEventFilter(this);
+    if (person->lineEdit()) person->lineEdit()->installEventFilter(this);
+    connect(person, &widgets::lookup_combo::closed, this, [person] {
+        const QString typed = person->currentText();
+        person->rows().clear_filter();
+        person->refresh();
+        person->setEditText(typed);
+    });
     bind_person_box(person, box("mperson"), box("mperson_code"), box("mno_person"), QString());
 
     agents_ = sale_agent_list(c, company, restrictions().marketer);

@@ -101,12 +101,17 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
                           "description, dish, dish_serial, gharar, dabir, no_dabir) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, "
                           "?)"));
+    // The item's running quantity, and with a sale price its last and highest sale prices, in one
+    // statement per item.
+    const QString sign = issue ? QStringLiteral("-") : QStringLiteral("+");
     db::statement move(c, QStringLiteral("UPDATE stock_part SET quantity = quantity %1 %2 "
                                          "WHERE company = ? AND number = ?")
-                              .arg(issue ? QStringLiteral("-") : QStringLiteral("+"), number_param));
-    db::statement last_sale(c, QStringLiteral("UPDATE stock_part SET last_sale = ? WHERE company = ? AND number = ?"));
-    db::statement max_sale(
-        c, QStringLiteral("UPDATE stock_part SET max_sale = ? WHERE company = ? AND number = ? AND max_sale < ?"));
+                              .arg(sign, number_param));
+    db::statement move_and_price(
+        c, QStringLiteral("UPDATE stock_part SET quantity = quantity %1 %2, last_sale = ?, "
+                          "max_sale = CASE WHEN max_sale < ? THEN ? ELSE max_sale END "
+                          "WHERE company = ? AND number = ?")
+               .arg(sign, number_param));
     const QVariant zero = core::quantity().to_db();
     for (const documents::slip_line_request& l : r.lines) {
         const QVariant q = l.quantity.to_db();
@@ -117,10 +122,11 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
                    issue ? QVariant(0) : l.fee.to_db(), issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero,
                    kind, text(l.description), text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir,
                    text(l.no_dabir)});
-        move.exec({q, r.company, l.part.trimmed()});
         if (l.sale_price) {
-            last_sale.exec({l.sale_price->to_db(), r.company, l.part.trimmed()});
-            max_sale.exec({l.sale_price->to_db(), r.company, l.part.trimmed(), l.sale_price->to_db()});
+            const QVariant price = l.sale_price->to_db();
+            move_and_price.exec({q, price, price, price, r.company, l.part.trimmed()});
+        } else {
+            move.exec({q, r.company, l.part.trimmed()});
         }
     }
 

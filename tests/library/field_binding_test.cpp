@@ -164,4 +164,31 @@ TEST(field_binding, an_unknown_control_name_is_a_programming_fault) {
     EXPECT_EQ(item_fields().controls().size(), 10);
 }
 
+TEST(field_binding, an_exclusive_group_holds_one_value_and_its_none_value_when_no_box_is_ticked) {
+    struct choice {
+        int report = 0;
+    };
+    QWidget s;
+    for (const char* name : {"first", "second", "third"}) {
+        auto* box = new QCheckBox(&s);
+        box->setObjectName(QString::fromLatin1(name));
+    }
+    const QStringList boxes{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")};
+    fields::make_exclusive(&s, boxes);
+    const auto b = field_binding<choice>().exclusive(boxes, {1, 2, 0}, &choice::report, 9);
+    b.load(&s, choice{2});
+    EXPECT_TRUE(s.findChild<QCheckBox*>(QStringLiteral("second"))->isChecked());
+    EXPECT_FALSE(s.findChild<QCheckBox*>(QStringLiteral("first"))->isChecked());
+    s.findChild<QCheckBox*>(QStringLiteral("third"))->setChecked(true);  // ticking one unticks the others
+    EXPECT_FALSE(s.findChild<QCheckBox*>(QStringLiteral("second"))->isChecked());
+    choice c;
+    b.read(&s, c);
+    EXPECT_EQ(c.report, 0);
+    s.findChild<QCheckBox*>(QStringLiteral("third"))->setChecked(false);
+    b.read(&s, c);
+    EXPECT_EQ(c.report, 9);  // no box ticked
+    b.load(&s, choice{5});   // a value no box stands for ticks none
+    for (const QString& name : boxes) EXPECT_FALSE(s.findChild<QCheckBox*>(name)->isChecked());
+}
+
 }  // namespace

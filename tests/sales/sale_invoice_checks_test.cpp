@@ -8,6 +8,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
 #include "sales/sale_settings.h"
 #include "test_db.h"
 
@@ -28,10 +29,11 @@ protected:
         backend_test::SetUp();
         if (IsSkipped()) return;
         masterdata_test::create_tables(
-            conn(), {QStringLiteral("sale_setup"), QStringLiteral("stock_setup"), QStringLiteral("hasab_setup"),
-                     QStringLiteral("sale_book"), QStringLiteral("stock_part"), QStringLiteral("stock_product"),
-                     QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("gharar_sanad"),
-                     QStringLiteral("stock_part_shakhes")});
+            conn(),
+            {QStringLiteral("sale_setup"), QStringLiteral("stock_setup"), QStringLiteral("hasab_setup"),
+             QStringLiteral("sale_book"), QStringLiteral("stock_part"), QStringLiteral("stock_product"),
+             QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("gharar_sanad"),
+             QStringLiteral("stock_part_shakhes"), QStringLiteral("sale_takhfif"), QStringLiteral("sale_price")});
         item(QStringLiteral("A"), 100, 0);
         item(QStringLiteral("S"), 0, 0, 1);
     }
@@ -500,6 +502,56 @@ TEST_P(sale_checks_test, leaves_service_flags_and_points_for_the_writer) {
     edit.new_invoice = false;
     EXPECT_EQ(sales::chk_sanad(conn(), 1, inv, quiet_settings(), edit).loaded_final, QStringLiteral("0"));
     EXPECT_EQ(inv.lines[0].amtiyaz, 4);
+}
+
+TEST_P(sale_checks_test, totals_read_announcements_and_tax_flags_of_the_company) {
+    // Item T taxed at the invoice's row, O with its own rate 4.5; a 10 % discount of T for buyer
+    // 100 (any agent), and a price of O for that buyer through agent 55.
+    item(QStringLiteral("T"), 0, 0);
+    item(QStringLiteral("O"), 0, 0);
+    conn().exec(QStringLiteral("UPDATE stock_part SET arzesh_number = 4.5 WHERE number = 'O'"));
+    insert(QStringLiteral("sale_takhfif"),
+           {QStringLiteral("part"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("darsad"),
+            QStringLiteral("fee"), QStringLiteral("serial"), QStringLiteral("batel"), QStringLiteral("company")},
+           {QStringLiteral("T"), QStringLiteral("100"), QStringLiteral(""), 10, 0, 1, 0, 1});
+    insert(QStringLiteral("sale_price"),
+           {QStringLiteral("part"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("fee"),
+            QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("date1"), QStringLiteral("date2"),
+            QStringLiteral("serial"), QStringLiteral("batel"), QStringLiteral("company")},
+           {QStringLiteral("O"), QStringLiteral("100"), QStringLiteral("55"), 2000, 0, 1000,
+            QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), 1, 0, 1});
+    sale_invoice inv = valid_invoice();
+    inv.person_sale = QStringLiteral("55");
+    inv.lines.front().part = QStringLiteral("T");
+    inv.lines.front().fee = q(u"20000");  // priced already: re-pricing leaves it
+    inv.lines.front().amount = core::money::from_rials(100000);
+    sales::sale_invoice_line own = inv.lines.front();
+    own.part = QStringLiteral("O");
+    own.quantity = q(u"10");
+    own.fee = quantity();
+    own.amount = core::money();
+    inv.lines.push_back(own);
+    const sales::line_lookups l = sales::database_lookups(conn(), 1);
+    sales::reprice_lines(inv, l, false);
+    EXPECT_EQ(inv.lines[1].amount.rials(), 20000);
+    sales::sale_invoice_addition vat;
+    vat.name = QStringLiteral("ارزش افزوده");
+    vat.no_add = 1;
+    vat.arzesh = 1;
+    vat.mabna = 2;
+    vat.percent_add = *core::rate::from_percent(9);
+    inv.additions.push_back(vat);
+    const sales::invoice_totals t = sales::compute_totals(inv, l, 1);
+    EXPECT_EQ(inv.lines[0].takhfif_s.rials(), 10000);
+    EXPECT_EQ(inv.lines[0].sample2, *core::rate::from_percent(1));
+    EXPECT_EQ(inv.lines[1].sample2, *core::rate::parse(u"-4.5"));
+    // 9 % of 100,000 plus 4.5 % of 20,000.
+    EXPECT_EQ(inv.additions[0].amount.rials(), 9900);
+    EXPECT_EQ(t.sum_final.rials(), 120000 + 9900 - 10000);
+    // Another buyer gets no discount.
+    inv.person = QStringLiteral("101");
+    sales::compute_totals(inv, l, 1);
+    EXPECT_EQ(inv.lines[0].takhfif_s.rials(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_checks_test);

@@ -1,6 +1,6 @@
 // The invoice's arithmetic as tables of cases with hand-computed results: totals, the tax rows
-// and their bases, the spread of discounts over the lines, the amounts of chosen additions and
-// the figures the save writes.
+// and their bases with the own-rate tax of items, the spread of discounts over the lines, the
+// amounts of chosen additions and the re-pricing of lines.
 
 #include "sales/sale_invoice_rules.h"
 
@@ -366,93 +366,6 @@ TEST(sale_invoice_additions, amount_of_a_chosen_entry) {
         sales::apply_chosen_kind(a, r(1000000), r(50000));
         EXPECT_EQ(a.amount.rials(), c.after);
     }
-}
-
-TEST(sale_invoice_save_figures, levy_tax_and_shares) {
-    const QString vat = QStringLiteral("ارزش افزوده");
-    sale_invoice inv;
-    inv.lines = {line(QStringLiteral("T"), 10000), line(QStringLiteral("O"), 1000, 100),
-                 line(QStringLiteral("X"), 9000)};
-    inv.lines[0].sample2 = pct("1");
-    inv.lines[1].sample2 = pct("-5");
-    inv.lines[2].sample2 = pct("0");
-    inv.additions = {row(vat, 1, "9", 0, 1, 2, 1, 900), row(QStringLiteral("حمل"), 1, "0", 1000, 0, 0, 1, 1000),
-                     row(QStringLiteral("صفر"), 1, "0", 0, 0, 0, 1, 0)};
-    sales::invoice_totals shown;
-    shown.sum_amount = r(20000);
-    shown.sum_takhfif = r(100);
-    shown.sum_final = r(21800);
-    sales::fill_save_figures(inv, shown, pct("3"), pct("6"), 1);
-
-    // Line taxed at 3 + 6 %: share 10,000 x 1,000 / 20,000 = 500; base 10,500.
-    EXPECT_EQ(inv.lines[0].sum_sayer_row.rials(), 500);
-    EXPECT_EQ(inv.lines[0].sum_arzesh1.rials(), 315);
-    EXPECT_EQ(inv.lines[0].sum_arzesh2.rials(), 630);
-    EXPECT_EQ(inv.lines[0].sum_arzesh.rials(), 945);
-    EXPECT_EQ(inv.lines[0].code_arzesh, pct("9"));
-    // Own rate 5 on 900: tax 45, no levy, no share.
-    EXPECT_EQ(inv.lines[1].sum_arzesh2.rials(), 45);
-    EXPECT_EQ(inv.lines[1].sum_arzesh1.rials(), 0);
-    EXPECT_EQ(inv.lines[1].sum_sayer_row.rials(), 0);
-    EXPECT_EQ(inv.lines[1].code_arzesh, pct("5"));
-    EXPECT_EQ(inv.lines[1].sum_mandeh.rials(), 900);
-    EXPECT_EQ(inv.lines[1].sum_takhfif_row.rials(), 100);
-    // Not taxed.
-    EXPECT_EQ(inv.lines[2].sum_arzesh.rials(), 0);
-    EXPECT_EQ(inv.lines[2].code_arzesh, pct("0"));
-
-    // The tax row of 900 splits 300 levy / 600 tax; the header's tax then follows the lines'
-    // 990 (945 + 45), and the payable amount moves by the same 90.
-    EXPECT_EQ(inv.sum_arzesh1.rials(), 300);
-    EXPECT_EQ(inv.sum_arzesh2.rials(), 600);
-    EXPECT_EQ(inv.sum_arzesh.rials(), 990);
-    EXPECT_EQ(inv.amount_arzesh.rials(), 990);
-    EXPECT_EQ(inv.sum_amount_f.rials(), 21890);
-    EXPECT_EQ(inv.sum_sayer.rials(), 1000);
-    EXPECT_EQ(inv.sum_takhfif.rials(), 100);
-    EXPECT_EQ(inv.sum_amount.rials(), 20000);
-    // Tax on the discounts shown: 100 x 9 % = 9, levy 100 x 3 % = 3.
-    EXPECT_EQ(inv.takhfif_arzesh.rials(), 9);
-    EXPECT_EQ(inv.takhfif_arzesh1.rials(), 3);
-    EXPECT_EQ(inv.takhfif_arzesh2.rials(), 6);
-}
-
-TEST(sale_invoice_save_figures, own_rate_rounding_and_missing_rates) {
-    struct own_case {
-        qint64 base;
-        qint64 rounding;
-        qint64 tax;
-    };
-    for (const own_case& c : std::vector<own_case>{{1010, 1, 50}, {1010, 0, 50}, {1030, 1, 52}, {1030, 0, 51}}) {
-        sale_invoice inv;
-        inv.lines = {line(QStringLiteral("O"), c.base)};
-        inv.lines[0].sample2 = pct("-5");
-        sales::fill_save_figures(inv, {}, pct("3"), pct("6"), c.rounding);
-        EXPECT_EQ(inv.lines[0].sum_arzesh.rials(), c.tax) << c.base << " " << c.rounding;
-    }
-    // A tax row while the company's entry has no rates: all of it is tax, none is levy.
-    sale_invoice inv;
-    inv.additions = {row(QStringLiteral("ارزش افزوده"), 1, "0", 0, 1, 2, 1, 500)};
-    sales::fill_save_figures(inv, {}, rate(), rate(), 1);
-    EXPECT_EQ(inv.sum_arzesh1.rials(), 0);
-    EXPECT_EQ(inv.sum_arzesh2.rials(), 500);
-}
-
-TEST(sale_invoice_lines, amounts_fees_and_discount_cells) {
-    auto q = [](const char16_t* t) { return *quantity::parse(QStringView(t)); };
-    EXPECT_EQ(sales::line_amount(q(u"7"), q(u"3"))->rials(), 21);
-    EXPECT_EQ(sales::line_amount(q(u"2.5"), q(u"3"))->rials(), 8);  // 7.5 to the even neighbour
-    EXPECT_EQ(sales::line_amount(q(u"1.5"), q(u"3"))->rials(), 4);  // 4.5
-    EXPECT_FALSE(sales::line_amount(q(u"1000000"), q(u"1000000000000")));
-    EXPECT_EQ(sales::fee_from_amount(r(100), q(u"3")), q(u"33.33"));
-    EXPECT_FALSE(sales::fee_from_amount(r(100), quantity()));
-    const money m = r(1000000);
-    EXPECT_EQ(sales::discount_from_cell(QStringLiteral("10%"), m)->rials(), 100000);
-    EXPECT_EQ(sales::discount_from_cell(QStringLiteral("%10"), m)->rials(), 100000);
-    EXPECT_EQ(sales::discount_from_cell(QStringLiteral("%10%"), m)->rials(), 100000);
-    EXPECT_EQ(sales::discount_from_cell(QStringLiteral("10"), m)->rials(), 10);
-    EXPECT_EQ(sales::discount_from_cell(QStringLiteral("1,500"), m)->rials(), 1500);
-    EXPECT_FALSE(sales::discount_from_cell(QStringLiteral("1O"), m));
 }
 
 TEST(sale_invoice_lines, repricing_fills_only_lines_without_a_fee) {

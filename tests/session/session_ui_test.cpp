@@ -94,6 +94,13 @@ protected:
         state.conn = nullptr;
         ctx.conn.reset();
     }
+    // Saves a company through the company screen.
+    void add_company(const QString& name) {
+        company c(state, true);
+        c.m_append();
+        child<QLineEdit>(&c, "Mname")->setText(name);
+        c.m_update();
+    }
     std::unique_ptr<pass_word> open_dialog() {
         auto d = std::make_unique<pass_word>(state, ctx, year->program_folder());
         d->short_date = [] { return QStringLiteral("12/17/26"); };
@@ -189,12 +196,7 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     auto dialog = open_dialog();
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
-    {
-        company c(state, true);
-        c.m_append();
-        child<QLineEdit>(&c, "Mname")->setText(QStringLiteral("الف"));
-        c.m_update();
-    }
+    add_company(QStringLiteral("الف"));
     carbar u(state, true);
     u.m_append();
     auto* tabs = child<QTabWidget>(&u, "SSTab2");
@@ -340,12 +342,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     auto dialog = open_dialog();
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
-    {
-        company c(state, true);
-        c.m_append();
-        child<QLineEdit>(&c, "Mname")->setText(QStringLiteral("الف"));
-        c.m_update();
-    }
+    add_company(QStringLiteral("الف"));
     state.rights = {QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")};
     {
         company_collection viewer(state);

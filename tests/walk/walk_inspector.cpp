@@ -226,6 +226,12 @@ private:
     task answer_messages(QString screen, bool expected, bool yes = false, bool counted = true);
     task visit(QWidget* frame, QWidget* content, QString name, QString via, QRect area);
     task visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
+    // Screens that are built: their menu items must open them, not the stand-in window.
+    static const std::set<QString>& built_screens() {
+        static const std::set<QString> names{QStringLiteral("sale_sanad")};
+        return names;
+    }
     task close_screen(QWidget* frame, QWidget* content, QString name);
     task open_and_visit(std::function<void()> action, QString via, QString origin);
     task walk_launcher(QWidget* launcher, QString name);
@@ -375,11 +381,51 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
     if (content->inherits("screen_not_ready")) {
         r.notes << QStringLiteral("not built yet (the stand-in window opened)");
         r.shot = shoot(r);
+        // Screens that are built must never fall back to the stand-in.
+        if (built_screens().count(name)) r.findings.push_back({QStringLiteral("not-built"), QStringLiteral("the stand-in window opened")});
         co_return;
     }
     r.shot = shoot(r);
     inspect(r, frame, content, area);
     WALK_AWAIT(visit_tabs(r, frame, content, area));
+    if (name == QLatin1String("sale_sanad")) {
+        WALK_AWAIT(start_invoice(r, frame, content, area));
+    }
+}
+
+// The invoice screen: a new invoice is started as a clerk starts one, checked with its header
+// open, and dropped again with the cancel button, so that the screen closes without a question.
+task walker::start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area) {
+    QPointer<QWidget> cp(content);
+    auto* append = child<QAbstractButton>(content, QStringLiteral("m_append"));
+    if (!append || !append->isEnabled()) {
+        r.findings.push_back({QStringLiteral("entry"), QStringLiteral("no enabled new-invoice button m_append")});
+        co_return;
+    }
+    click(append);
+    WALK_AWAIT(until([cp] {
+        auto* f = cp ? child<QLineEdit>(cp, QStringLiteral("mfactor")) : nullptr;
+        return find_message() || !cp || (f && f->isEnabled());
+    }, open_ms));
+    WALK_AWAIT(answer_messages(r.screen, false));
+    if (!cp) co_return;
+    auto* factor = child<QLineEdit>(content, QStringLiteral("mfactor"));
+    auto* save = child<QAbstractButton>(content, QStringLiteral("m_update"));
+    if (!factor || !factor->isEnabled() || !save || !save->isEnabled())
+        r.findings.push_back({QStringLiteral("entry"), QStringLiteral("a new invoice does not open the header for typing")});
+    WALK_AWAIT(ready_to_draw(frame));
+    r.shot += QStringLiteral(" ") + shoot(r, QStringLiteral("-new"));
+    inspect(r, frame, content, area, QStringLiteral("new invoice"));
+    if (auto* cancel = child<QAbstractButton>(content, QStringLiteral("m_cancel")); cancel && cancel->isEnabled()) {
+        click(cancel);
+        WALK_AWAIT(until([cp] {
+            auto* a = cp ? child<QAbstractButton>(cp, QStringLiteral("m_append")) : nullptr;
+            return find_message() || !a || a->isEnabled();
+        }, open_ms));
+        WALK_AWAIT(answer_messages(r.screen, false));
+    } else {
+        r.findings.push_back({QStringLiteral("entry"), QStringLiteral("no enabled cancel button m_cancel during a new invoice")});
+    }
 }
 
 // Every tab of every tab control the screen shows, one after another, as a click on the tab.

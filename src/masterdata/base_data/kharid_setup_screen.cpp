@@ -1,20 +1,13 @@
 #include "masterdata/base_data/kharid_setup_screen.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "library/screen_guard.h"
 #include "library/session_state.h"
-#include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
-#include "masterdata/base_data/sale_setup_screen.h"
-#include "masterdata/base_data/settings_form.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
@@ -38,10 +31,10 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
         {1, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور "),
          layout_items({0, 1, 2, 3, 4})},
-        {1, setup_control::layout, "mform_factor_return", "form_factor_return", 0,
-         QStringLiteral("فرم چاپي مرجوعي "), layout_items({0, 1})},
-        {1, setup_control::layout, "mform_factor_request", "form_factor_request", 0,
-         QStringLiteral("فرم چاپي درخواست"), layout_items({0, 1, 2})},
+        {1, setup_control::layout, "mform_factor_return", "form_factor_return", 0, QStringLiteral("فرم چاپي مرجوعي "),
+         layout_items({0, 1})},
+        {1, setup_control::layout, "mform_factor_request", "form_factor_request", 0, QStringLiteral("فرم چاپي درخواست"),
+         layout_items({0, 1, 2})},
         {1, setup_control::number, "first_request", "first_request", 0, QStringLiteral("شماره اولين برگه درخواست خريد"),
          QStringLiteral("")},
         {1, setup_control::check, "factor_repead", "factor_repead", 0, QStringLiteral("شماره فاكتور تكراري وارد نگردد"),
@@ -70,7 +63,8 @@ const std::vector<setup_control>& controls() {
         {1, setup_control::combo_fixed, "auto_in_out", "auto_in_out", 0, QStringLiteral("ماهيت"),
          QStringLiteral("خريدهاي داخلي")},
         {1, setup_control::text, "mserver_name", "server_name", 0, QStringLiteral("نام سرور"), QStringLiteral("")},
-        {2, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي 1 در فرم فاکتور "), QStringLiteral("")},
+        {2, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي 1 در فرم فاکتور "),
+         QStringLiteral("")},
         {2, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("شماره بارنامه"), QStringLiteral("")},
         {2, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("شماره پخش"), QStringLiteral("")},
         {2, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("نام راننده"), QStringLiteral("")},
@@ -90,7 +84,9 @@ const std::vector<setup_control>& controls() {
         {2, setup_control::heading, "", "", 0, QStringLiteral("تاريخ سند جديد"), QStringLiteral("")},
         {2, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين سند"),
          QStringLiteral("")},
-        {2, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral("")},
+        // The second box stands for every value but the first's.
+        {2, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral(""),
+         2},
         {2, setup_control::check, "tik_refresh", "tik_refresh", 0,
          QStringLiteral("به هنگام ثبت سند جديد صفحه پاک گردد"), QStringLiteral("")},
         {2, setup_control::check, "mproduct", "product", 0,
@@ -117,66 +113,54 @@ const std::vector<setup_control>& controls() {
     return all;
 }
 
+const field_binding<kharid_settings>& kharid_fields() {
+    static const auto b = settings_binding<kharid_settings>(controls(), kharid_setting, set_kharid_setting);
+    return b;
+}
+
 }  // namespace
 
-kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
-    setObjectName(QStringLiteral("kharid_setup"));
-    setWindowTitle(QStringLiteral("تنظيمات سيستم خريد "));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    form_ = std::make_unique<settings_form>(
-        tabs, QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم")},
-        controls());
+kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
+    : settings_screen(
+          s,
+          {"kharid_setup",
+           QStringLiteral("تنظيمات سيستم خريد "),
+           {QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم")},
+           controls(),
+           {
+               {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("kharid_nameh")},
+               {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
+               {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
+               {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("kharid_final_final")},
+               {"SSCommand3", QStringLiteral("عامل گذاري كالا"), QStringLiteral("kharid_part_factor")},
+               {"SSCommand16", QStringLiteral("كنترل درخواست خريد كالا"), QStringLiteral("kharid_control_request")},
+               {"SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("kharid_export")},
+               {"SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("kharid_import")},
+           },
+           QStringLiteral("MENU_KHARID_UPDATEABLE"),
+           4,
+           QSize(900, 600)},
+          parent) {
     for (const char* n : {"auto_final", "auto_rasead", "auto_hasab"}) {
         auto* box = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(n)));
         connect(box, &QCheckBox::clicked, this, [this, box] { apply_option_rules(box); });
     }
-    QGridLayout* buttons = opener_buttons(
-        this,
-        {
-            {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("kharid_nameh")},
-            {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
-            {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
-            {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("kharid_final_final")},
-            {"SSCommand3", QStringLiteral("عامل گذاري كالا"), QStringLiteral("kharid_part_factor")},
-            {"SSCommand16", QStringLiteral("كنترل درخواست خريد كالا"), QStringLiteral("kharid_control_request")},
-            {"SSCommand4", QStringLiteral("انتقال اسناد"), QStringLiteral("kharid_export")},
-            {"SSCommand5", QStringLiteral("دريافت اسناد"), QStringLiteral("kharid_import")},
-        },
-        QStringLiteral("MENU_KHARID_UPDATEABLE"));
     auto* pish_def = new QPushButton(QStringLiteral("مقادير پيش فرض"), this);
     pish_def->setObjectName(QStringLiteral("pish_def"));
     auto* update_part = new QPushButton(QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت خريد كالاها"), this);
     update_part->setObjectName(QStringLiteral("update_part"));
     auto* purge = new QPushButton(QStringLiteral("حذف اطلاعات ثبت"), this);
     purge->setObjectName(QStringLiteral("SSCommand7"));
-    auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
     connect(pish_def, &QPushButton::clicked, this, [this] { default_captions(); });
     connect(update_part, &QPushButton::clicked, this, [this] { recalculate(); });
     connect(purge, &QPushButton::clicked, this, [this] { purge_log(); });
-    connect(command1, &QPushButton::clicked, this, [this] { save(); });
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
-    auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {command1, command2, pish_def, update_part, purge}) bottom->addWidget(b);
-    bottom->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(bottom);
-    resize(900, 600);
+    for (QPushButton* b : {pish_def, update_part, purge}) add_to_bottom_row(b);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
-    try {
+    load(objectName(), [this, &s] {
         form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
         loaded_ = kharid_settings_store::load(*s.conn, s.company);
-        form_->show([this](const QString& column) { return kharid_setting(loaded_, column); });
-    } catch (...) {
-        command1->setEnabled(false);  // settings that could not be read are never saved over
-        prompts().error(this, std::current_exception(), objectName());
-    }
+        kharid_fields().load(this, loaded_);
+    });
 }
 
 kharid_setup_screen::~kharid_setup_screen() = default;
@@ -194,23 +178,18 @@ void kharid_setup_screen::apply_option_rules(QWidget* clicked) {
     }
 }
 
-kharid_settings kharid_setup_screen::settings_from_controls() const {
+kharid_settings kharid_setup_screen::settings_from_controls() {
     kharid_settings st = loaded_;
-    form_->read([&](const QString& column, const QVariant& v) { set_kharid_setting(st, column, v); });
+    kharid_fields().read(this, st);
     st.auto_in_out = QStringLiteral("خريدهاي داخلي");
     return st;
 }
 
-bool kharid_setup_screen::save() {
-    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
-        if (const auto r = form_->check_numbers()) throw *r;
-        const kharid_settings st = settings_from_controls();
-        if (const auto r = check_kharid_settings(*s_.conn, s_.company, st)) throw *r;
-        kharid_settings_store::save(master_context::from(s_), st);
-        loaded_ = kharid_settings_store::load(*s_.conn, s_.company);
-    });
-    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return saved;
+void kharid_setup_screen::write_settings() {
+    const kharid_settings st = settings_from_controls();
+    if (const auto r = check_kharid_settings(*s_.conn, s_.company, st)) throw *r;
+    kharid_settings_store::save(master_context::from(s_), st);
+    loaded_ = kharid_settings_store::load(*s_.conn, s_.company);
 }
 
 void kharid_setup_screen::default_captions() {

@@ -4,13 +4,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <functional>
 
 #include "library/find_file.h"
@@ -19,7 +15,6 @@
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/sale_setup_tools.h"
-#include "masterdata/base_data/settings_form.h"
 #include "masterdata/lists/list_queries.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
@@ -36,7 +31,8 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("بعد از ثبت بطور خودكار حواله انبار آن صادر گردد"), QStringLiteral("")},
         {1, setup_control::check, "auto_hasab", "auto_hasab", 0,
          QStringLiteral("بعد از ثبت بطور خودكار سند مالي آن صادر گردد"), QStringLiteral("")},
-        {1, setup_control::combo_fixed, "auto_in_out", "auto_in_out", 0, QStringLiteral("ماهيت"), QStringLiteral("فروش")},
+        {1, setup_control::combo_fixed, "auto_in_out", "auto_in_out", 0, QStringLiteral("ماهيت"),
+         QStringLiteral("فروش")},
         {1, setup_control::shown, "mcenter", "", 0, QStringLiteral("مركز فروش"), QStringLiteral("")},
         {1, setup_control::check, "takhfif_s", "takhfif_s", 0, QStringLiteral("تخفيفات شرکتي"), QStringLiteral("")},
         {1, setup_control::check, "dish_serial_inv", "dish_serial_inv", 0, QStringLiteral("كنترل موجودي كالا با مشخصه"),
@@ -59,21 +55,19 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("كنترل موجودي منفي در سطح موجودي انبار صورت گيرد"), QStringLiteral("")},
         {1, setup_control::excl, "control_no_inventory2", "control_no_inventory", 2,
          QStringLiteral("كنترل موجودي منفي در سطح موجودي كل سيستم صورت گيرد"), QStringLiteral("")},
-        {1, setup_control::ledger, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"),
-         QStringLiteral("")},
-        {1, setup_control::ledger, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"),
-         QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list1", "moein1", 0, QStringLiteral("تشخيص حساب خريدار"), QStringLiteral("")},
+        {1, setup_control::ledger, "moein_list2", "moein2", 0, QStringLiteral("تشخيص حساب خريدار"), QStringLiteral("")},
         {1, setup_control::ledger, "moein_list3", "moein3", 0, QStringLiteral("حساب معين پيش دريافت"),
          QStringLiteral("")},
         {1, setup_control::heading, "", "", 0, QStringLiteral("حساب تخفيفات سطري"), QStringLiteral("")},
-        {1, setup_control::ledger, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("معين"),
-         QStringLiteral("")},
-        {1, setup_control::detail, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("تفصيلي"),
-         QStringLiteral("")},
+        {1, setup_control::ledger, "moein_takhfif", "moein_takhfif", 0, QStringLiteral("معين"), QStringLiteral("")},
+        {1, setup_control::detail, "taf_takhfif", "taf_takhfif", 0, QStringLiteral("تفصيلي"), QStringLiteral("")},
         {1, setup_control::heading, "", "", 0, QStringLiteral("تاريخ سند جديد"), QStringLiteral("")},
         {1, setup_control::excl, "add_new_date1", "add_new_date", 1, QStringLiteral("تاريخ آخرين فاکتور فروش"),
          QStringLiteral("")},
-        {1, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral("")},
+        // The second box stands for every value but the first's.
+        {1, setup_control::excl, "add_new_date2", "add_new_date", 2, QStringLiteral("تاريخ روز"), QStringLiteral(""),
+         2},
         {1, setup_control::combo_fixed, "no_sanad", "no_sanad", 0, QStringLiteral(" نوع سند مالي خودکار"),
          QStringLiteral("نوع اول|نوع دوم|نوع سوم|نوع چهارم|نوع پنجم|نوع ششم")},
         {1, setup_control::check, "mrounding", "rounding", 0,
@@ -95,11 +89,18 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("")},
         {2, setup_control::check, "factor_tolid", "factor_tolid", 0, QStringLiteral("شماره فاكتور سريال صادر گردد"),
          QStringLiteral("")},
-        {2, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"), layout_items({1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,31,32,33,36,37,39,40,41,42,43,44,45,50,51,52,53,54,56,57,58})},
-        {2, setup_control::layout, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"), layout_items({1, 3, 4, 5, 6, 7, 9, 12, 13, 14, 20, 21, 22, 24, 27, 28})},
-        {2, setup_control::layout, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"), layout_items({1, 2})},
-        {2, setup_control::layout, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"), layout_items({1})},
-        {2, setup_control::layout, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"), layout_items({1})},
+        {2, setup_control::layout, "mform_factor", "form_factor", 0, QStringLiteral("فرم چاپي فاكتور فروش"),
+         layout_items({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                       17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 36,
+                       37, 39, 40, 41, 42, 43, 44, 45, 50, 51, 52, 53, 54, 56, 57, 58})},
+        {2, setup_control::layout, "mform_pish", "form_pish", 0, QStringLiteral("فرم چاپي پيش فاكتور"),
+         layout_items({1, 3, 4, 5, 6, 7, 9, 12, 13, 14, 20, 21, 22, 24, 27, 28})},
+        {2, setup_control::layout, "mform_request", "form_request", 0, QStringLiteral("فرم چاپي درخواست"),
+         layout_items({1, 2})},
+        {2, setup_control::layout, "mform_return", "form_return", 0, QStringLiteral("فرم چاپي مرجوعي"),
+         layout_items({1})},
+        {2, setup_control::layout, "mform_khadamat", "form_khadamat", 0, QStringLiteral("چاپي در خواست خدمات"),
+         layout_items({1})},
         {2, setup_control::number, "PISH_NUMBER", "pish_number", 1, QStringLiteral("اولين شماره پيش فاكتور"),
          QStringLiteral("")},
         {2, setup_control::number, "request_NUMBER", "request_number", 1, QStringLiteral("اولين شماره درخواست"),
@@ -116,7 +117,8 @@ const std::vector<setup_control>& controls() {
          QStringLiteral("اطلاعات قيمت خريد و فروش كالا آورده شود"), QStringLiteral("")},
         {2, setup_control::excl, "msale_information2", "sale_information", 2,
          QStringLiteral("اطلاعات قيمت فروش كالا آورده شود"), QStringLiteral("")},
-        {3, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي در فرم فاکتور فروش "), QStringLiteral("")},
+        {3, setup_control::heading, "", "", 0, QStringLiteral("پارامترهاي تکميلي در فرم فاکتور فروش "),
+         QStringLiteral("")},
         {3, setup_control::text, "mtakmil1", "takmil1", 0, QStringLiteral("پارامتر 1"), QStringLiteral("")},
         {3, setup_control::text, "mtakmil2", "takmil2", 0, QStringLiteral("پارامتر 2"), QStringLiteral("")},
         {3, setup_control::text, "mtakmil3", "takmil3", 0, QStringLiteral("پارامتر 3"), QStringLiteral("")},
@@ -182,14 +184,12 @@ const std::vector<setup_control>& controls() {
         {4, setup_control::ledger, "moein_kosor1", "moein_kosor1", 0, QStringLiteral("حسن انجام کار"),
          QStringLiteral("")},
         {4, setup_control::detail, "taf_kosor1", "taf_kosor1", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
-        {4, setup_control::ledger, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"),
-         QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor2", "moein_kosor2", 0, QStringLiteral("سپرده بيمه"), QStringLiteral("")},
         {4, setup_control::detail, "taf_kosor2", "taf_kosor2", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
         {4, setup_control::ledger, "moein_kosor3", "moein_kosor3", 0, QStringLiteral("ماليات تکليفي"),
          QStringLiteral("")},
         {4, setup_control::detail, "taf_kosor3", "taf_kosor3", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
-        {4, setup_control::ledger, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"),
-         QStringLiteral("")},
+        {4, setup_control::ledger, "moein_kosor4", "moein_kosor4", 0, QStringLiteral("پيش دريافت"), QStringLiteral("")},
         {4, setup_control::detail, "taf_kosor4", "taf_kosor4", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
         {4, setup_control::ledger, "moein_kosor5", "moein_kosor5", 0, QStringLiteral("جرائم"), QStringLiteral("")},
         {4, setup_control::detail, "taf_kosor5", "taf_kosor5", 0, QStringLiteral("تفصيلي "), QStringLiteral("")},
@@ -223,83 +223,71 @@ const std::vector<setup_control>& controls() {
     return all;
 }
 
+const field_binding<sale_settings>& sale_fields() {
+    static const auto b = settings_binding<sale_settings>(controls(), sale_setting, set_sale_setting);
+    return b;
+}
+
 }  // namespace
 
-sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
-    setObjectName(QStringLiteral("sale_setup"));
-    setWindowTitle(QStringLiteral("تنظيمات سيستم فروش "));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    form_ = std::make_unique<settings_form>(
-        tabs,
-        QStringList{QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
-                    QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
-        controls());
+sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
+    : settings_screen(
+          s,
+          {"sale_setup",
+           QStringLiteral("تنظيمات سيستم فروش "),
+           {QStringLiteral("صفحه اول"), QStringLiteral("صفحه دوم"), QStringLiteral("صفحه سوم"),
+            QStringLiteral("صفحه چهارم"), QStringLiteral("صفحه پنجم")},
+           controls(),
+           {
+               {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
+               {"SSCommand3", QStringLiteral("عامل گذاري كالا"), QStringLiteral("sale_part_factor")},
+               {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
+               {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
+               {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
+               {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
+               {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
+               {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
+               {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
+               {"SSCommand11", QStringLiteral("انتقال اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_export")},
+               {"SSCommand2", QStringLiteral("دريافت اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_import")},
+               {"SSCommand4", QStringLiteral("انتقال اسناد فروش"), QStringLiteral("sale_export")},
+               {"SSCommand5", QStringLiteral("دريافت اسناد فروش"), QStringLiteral("sale_import")},
+               {"SSCommand19", QStringLiteral("دريافت اسناد فروش از طريق فايل اکسل"),
+                QStringLiteral("sale_import_excel")},
+               {"SSCommand18", QStringLiteral("تغيير کد و نام کالا"), QStringLiteral("stock_rename_code")},
+           },
+           QStringLiteral("MENU_SALE_UPDATEABLE"),
+           5,
+           QSize(960, 600)},
+          parent) {
     static_cast<QLineEdit*>(form_->control(QStringLiteral("mhafez_maliat")))->setMaxLength(10);
-    auto* hint = new QLabel(QStringLiteral("شناسه يکتاي مالياتي را تايپ نماييد و براي انتقال کليد خصوصي از کليدهاي "
-                                           "ctrl + c و Ctrl + v استفاده نماييد"));
+    auto* hint =
+        new QLabel(QStringLiteral("شناسه يکتاي مالياتي را تايپ نماييد و براي انتقال کليد خصوصي از کليدهاي "
+                                  "ctrl + c و Ctrl + v استفاده نماييد"));
     hint->setObjectName(QStringLiteral("Label27"));
     hint->setWordWrap(true);
     form_->page(5)->addRow(hint);
     connect_option_rules();
-
-    QGridLayout* buttons = opener_buttons(
-        this,
-        {
-            {"SSCommand20", QStringLiteral("عامل گذاري کالا"), QStringLiteral("sale_part_factor")},
-            {"SSCommand3", QStringLiteral("عامل گذاري كالا"), QStringLiteral("sale_part_factor")},
-            {"SSCommand21", QStringLiteral("اسناد متفرقه"), QStringLiteral("sale_nameh")},
-            {"SSCommand13", QStringLiteral("كنترل مراكز فروش"), QStringLiteral("sale_control_center")},
-            {"SSCommand1", QStringLiteral("انواع ارز خارجي"), QStringLiteral("list_dollar")},
-            {"SSCommand9", QStringLiteral("نرخ تبديل ارز"), QStringLiteral("list_dollar_change")},
-            {"SSCommand6", QStringLiteral("قطعي نهايي"), QStringLiteral("sale_final_final")},
-            {"SSCommand8", QStringLiteral("كنترل بازارياب"), QStringLiteral("sale_control_bazar")},
-            {"SSCommand14", QStringLiteral("كنترل اعتبارات"), QStringLiteral("sale_atabar_control")},
-            {"SSCommand11", QStringLiteral("انتقال اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_export")},
-            {"SSCommand2", QStringLiteral("دريافت اسناد پيش فاکتور فروش"), QStringLiteral("sale_pish_import")},
-            {"SSCommand4", QStringLiteral("انتقال اسناد فروش"), QStringLiteral("sale_export")},
-            {"SSCommand5", QStringLiteral("دريافت اسناد فروش"), QStringLiteral("sale_import")},
-            {"SSCommand19", QStringLiteral("دريافت اسناد فروش از طريق فايل اکسل"),
-             QStringLiteral("sale_import_excel")},
-            {"SSCommand18", QStringLiteral("تغيير کد و نام کالا"), QStringLiteral("stock_rename_code")},
-        },
-        QStringLiteral("MENU_SALE_UPDATEABLE"), 5);
-    auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    connect(command1, &QPushButton::clicked, this, [this] { save(); });
-    connect(command2, &QPushButton::clicked, this, &QWidget::close);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(command1);
-    bottom->addWidget(command2);
-    bottom->addStretch();
     add_batch_tools();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(bottom);
-    resize(960, 600);
-
-    const bool loaded = guarded(this, QStringLiteral("load"), [this, &s] {
-        form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
-        form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company), QStringLiteral("serial"),
-                               QStringLiteral("name"));
-        auto* nature = static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")));
-        nature->clear();
-        nature->addItems(lists::stock_list_in_out(*s.conn, 2, s.company));
-        nature->setCurrentText(QStringLiteral("فروش"));
-        if (nature->currentText() != QStringLiteral("فروش")) {
-            nature->addItem(QStringLiteral("فروش"));
+    load(
+        QStringLiteral("load"),
+        [this, &s] {
+            form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+            form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company),
+                                   QStringLiteral("serial"), QStringLiteral("name"));
+            auto* nature = static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")));
+            nature->clear();
+            nature->addItems(lists::stock_list_in_out(*s.conn, 2, s.company));
             nature->setCurrentText(QStringLiteral("فروش"));
-        }
-        nature->setEnabled(false);
-        loaded_ = sale_settings_store::load(*s.conn, s.company);
-        show_settings(loaded_);
-    });
-    // Settings that could not be read are never saved over.
-    command1->setEnabled(loaded && s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+            if (nature->currentText() != QStringLiteral("فروش")) {
+                nature->addItem(QStringLiteral("فروش"));
+                nature->setCurrentText(QStringLiteral("فروش"));
+            }
+            nature->setEnabled(false);
+            loaded_ = sale_settings_store::load(*s.conn, s.company);
+            show_settings(loaded_);
+        },
+        s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
 
 void sale_setup_screen::add_batch_tools() {
@@ -335,7 +323,7 @@ void sale_setup_screen::add_batch_tools() {
     auto captions_tool = [&](const char* name, std::initializer_list<const char*> columns) {
         const std::vector<const char*> cols(columns);
         tool(3, name, QStringLiteral("مقادير پيش فرض"), [this, cols] {
-            sale_settings d = settings_from_controls();
+            sale_settings d;
             fill_default_captions(d);
             for (const char* n : cols)
                 static_cast<QLineEdit*>(form_->control(QStringLiteral("m") + QString::fromLatin1(n)))
@@ -351,9 +339,10 @@ void sale_setup_screen::add_batch_tools() {
             throw refusal(QStringLiteral(
                 " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
         if (!prompts().yes_no(
-                this, QStringLiteral(
-                          "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
-                          "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
+                this,
+                QStringLiteral(
+                    "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
+                    "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
             return;
         begin_busy();
         struct busy_end {
@@ -408,10 +397,10 @@ void sale_setup_screen::connect_option_rules() {
 
 void sale_setup_screen::show_settings(const sale_settings& st) {
     // The automatic actions are set in this order, so that their rules apply while loading.
-    form_->show([&](const QString& column) {
-        if (column == QLatin1String("auto_rasead") || column == QLatin1String("auto_hasab")) return QVariant(0);
-        return sale_setting(st, column);
-    });
+    sale_settings first = st;
+    first.auto_rasead = 0;
+    first.auto_hasab = 0;
+    sale_fields().load(this, first);
     box("auto_rasead")->setChecked(st.auto_rasead == 1);
     box("auto_hasab")->setChecked(st.auto_hasab == 1);
     static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")))->setCurrentText(QStringLiteral("فروش"));
@@ -419,23 +408,18 @@ void sale_setup_screen::show_settings(const sale_settings& st) {
         ->setText(center_name_of(*s_.conn, s_.company, st.auto_center));
 }
 
-sale_settings sale_setup_screen::settings_from_controls() const {
+sale_settings sale_setup_screen::settings_from_controls() {
     sale_settings st = loaded_;
-    form_->read([&](const QString& column, const QVariant& v) { set_sale_setting(st, column, v); });
+    sale_fields().read(this, st);
     return st;
 }
 
-bool sale_setup_screen::save() {
-    const bool saved = guarded(this, QStringLiteral("Command1"), [this] {
-        const sale_settings st = settings_from_controls();
-        for (const auto& check : {form_->check_numbers(), check_sale_settings(st),
-                                  check_sale_accounts(*s_.conn, s_.company, st)})
-            if (check) throw *check;
-        sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat);
-        loaded_ = sale_settings_store::load(*s_.conn, s_.company);
-    });
-    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
-    return saved;
+void sale_setup_screen::write_settings() {
+    const sale_settings st = settings_from_controls();
+    for (const auto& check : {check_sale_settings(st), check_sale_accounts(*s_.conn, s_.company, st)})
+        if (check) throw *check;
+    sale_settings_store::save(master_context::from(s_), st, loaded_.hafez_maliat);
+    loaded_ = sale_settings_store::load(*s_.conn, s_.company);
 }
 
 }  // namespace masterdata::base_data

@@ -104,9 +104,9 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
             }
             case setup_control::ledger:
             case setup_control::detail: {
-                auto* box = make_account_field(
-                    page, name, companion_name(name),
-                    c.kind == setup_control::ledger ? account_level::ledger : account_level::detail);
+                auto* box =
+                    make_account_field(page, name, companion_name(name),
+                                       c.kind == setup_control::ledger ? account_level::ledger : account_level::detail);
                 form->addRow(c.caption, box);
                 w = box;
                 break;
@@ -140,9 +140,8 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 n->setReadOnly(true);
                 n->setMaximumWidth(60);
                 controls_.insert(n->objectName(), n);
-                QObject::connect(b, &QComboBox::currentTextChanged, n, [n](const QString& item) {
-                    n->setText(item_value(item).toString());
-                });
+                QObject::connect(b, &QComboBox::currentTextChanged, n,
+                                 [n](const QString& item) { n->setText(item_value(item).toString()); });
                 auto* row = new QHBoxLayout;
                 row->addWidget(b, 1);
                 row->addWidget(n);
@@ -156,18 +155,11 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
         controls_.insert(name, w);
     }
     // Exclusive boxes: ticking one unticks the others of its column.
-    for (const setup_control& c : table_) {
-        if (c.kind != setup_control::excl) continue;
-        auto* box = static_cast<QCheckBox*>(controls_.value(QString::fromLatin1(c.control)));
-        const QString column = QString::fromLatin1(c.column);
-        QObject::connect(box, &QCheckBox::toggled, box, [this, box, column](bool on) {
-            if (!on) return;
-            for (const setup_control& o : table_)
-                if (o.kind == setup_control::excl && QString::fromLatin1(o.column) == column &&
-                    controls_.value(QString::fromLatin1(o.control)) != box)
-                    static_cast<QCheckBox*>(controls_.value(QString::fromLatin1(o.control)))->setChecked(false);
-        });
-    }
+    QHash<QString, QStringList> groups;
+    for (const setup_control& c : table_)
+        if (c.kind == setup_control::excl) groups[QString::fromLatin1(c.column)] << QString::fromLatin1(c.control);
+    QWidget* screen = tabs->parentWidget() ? tabs->parentWidget() : tabs;
+    for (const QStringList& group : std::as_const(groups)) fields::make_exclusive(screen, group);
 }
 
 void settings_form::set_account_lists(const db::row_set& ledgers, const db::row_set& details) {
@@ -191,125 +183,92 @@ void settings_form::set_choice_rows(const QString& control, const db::row_set& r
     b->setCurrentIndex(std::max(0, b->findData(kept)));
 }
 
-void settings_form::show(const getter& get) {
-    for (const setup_control& c : table_) {
-        QWidget* w = controls_.value(QString::fromLatin1(c.control));
-        const QVariant v = get(QString::fromLatin1(c.column));
-        switch (c.kind) {
-            case setup_control::check:
-                static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1);
-                break;
-            case setup_control::locked:
-            case setup_control::shown:
-            case setup_control::heading:
-                break;
-            case setup_control::excl:
-                static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value);
-                break;
-            case setup_control::text:
-                static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());
-                break;
-            case setup_control::number:
-                static_cast<QLineEdit*>(w)->setText(QString::number(v.toLongLong()));
-                break;
-            case setup_control::ledger:
-            case setup_control::detail:
-                show_account(static_cast<widgets::lookup_combo*>(w), v.toString());
-                break;
-            case setup_control::combo_fixed:
-            case setup_control::layout: {
-                auto* b = static_cast<QComboBox*>(w);
-                const QString stored = v.toString().trimmed();
-                int at = -1;
-                for (int i = 0; i < b->count(); ++i)
-                    if (item_value(b->itemText(i)).toString() == stored) at = i;
-                // A layout number the list does not offer is shown and kept as stored.
-                if (at < 0 && c.kind == setup_control::layout) {
-                    b->addItem(QStringLiteral("شماره ") + stored);
-                    at = b->count() - 1;
-                }
-                if (at < 0 && b->count() == 1) at = 0;  // the one fixed item
-                b->setCurrentIndex(at);
-                // The number box beside a layout list shows the number also when the list
-                // already stood on the item.
-                if (c.kind == setup_control::layout)
-                    if (auto* n = qobject_cast<QLineEdit*>(controls_.value(QString::fromLatin1(c.column))))
-                        n->setText(item_value(b->currentText()).toString());
-                break;
+void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
+    switch (c.kind) {
+        case setup_control::check:
+            static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == 1);
+            break;
+        case setup_control::locked:
+        case setup_control::shown:
+        case setup_control::heading:
+            break;
+        case setup_control::excl:
+            static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value);
+            break;
+        case setup_control::text:
+            static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());
+            break;
+        case setup_control::number:
+            static_cast<QLineEdit*>(w)->setText(QString::number(v.toLongLong()));
+            break;
+        case setup_control::ledger:
+        case setup_control::detail:
+            show_account(static_cast<widgets::lookup_combo*>(w), v.toString());
+            break;
+        case setup_control::combo_fixed:
+        case setup_control::layout: {
+            auto* b = static_cast<QComboBox*>(w);
+            const QString stored = v.toString().trimmed();
+            int at = -1;
+            for (int i = 0; i < b->count(); ++i)
+                if (item_value(b->itemText(i)).toString() == stored) at = i;
+            // A layout number the list does not offer is shown and kept as stored.
+            if (at < 0 && c.kind == setup_control::layout) {
+                b->addItem(QStringLiteral("شماره ") + stored);
+                at = b->count() - 1;
             }
-            case setup_control::choice: {
-                auto* b = static_cast<QComboBox*>(w);
-                const QString stored = v.toString().trimmed();
-                int at = b->findData(stored);
-                if (at < 0 && !stored.isEmpty()) {  // a code no longer listed is shown and kept
-                    b->addItem(stored, stored);
-                    at = b->count() - 1;
-                }
-                b->setCurrentIndex(std::max(0, at));
-                break;
+            if (at < 0 && b->count() == 1) at = 0;  // the one fixed item
+            b->setCurrentIndex(at);
+            // The number box beside a layout list shows the number also when the list already
+            // stood on the item.
+            if (c.kind == setup_control::layout)
+                if (auto* n = b->parentWidget()->findChild<QLineEdit*>(QString::fromLatin1(c.column)))
+                    n->setText(item_value(b->currentText()).toString());
+            break;
+        }
+        case setup_control::choice: {
+            auto* b = static_cast<QComboBox*>(w);
+            const QString stored = v.toString().trimmed();
+            int at = b->findData(stored);
+            if (at < 0 && !stored.isEmpty()) {  // a code no longer listed is shown and kept
+                b->addItem(stored, stored);
+                at = b->count() - 1;
             }
+            b->setCurrentIndex(std::max(0, at));
+            break;
         }
     }
 }
 
-std::optional<refusal> settings_form::check_numbers() const {
-    for (const setup_control& c : table_) {
-        if (c.kind != setup_control::number) continue;
-        const QString t = static_cast<QLineEdit*>(controls_.value(QString::fromLatin1(c.control)))->text().trimmed();
-        if (t.isEmpty()) continue;
-        const auto n = read_whole_number_text(t);
-        if (!n || *n < 0) return refusal{invalid_entry, QString::fromLatin1(c.control)};
+std::optional<QVariant> read_setting(const setup_control& c, QWidget* w) {
+    switch (c.kind) {
+        case setup_control::check:
+            return static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0;
+        case setup_control::locked:
+            return 1;
+        case setup_control::shown:
+        case setup_control::heading:
+        case setup_control::excl:
+            return std::nullopt;
+        case setup_control::text:
+            return static_cast<QLineEdit*>(w)->text().trimmed();
+        case setup_control::number: {
+            const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
+            if (t.isEmpty()) return c.value;
+            const auto n = read_whole_number_text(t);
+            if (!n || *n < 0) throw refusal(invalid_entry, QString::fromLatin1(c.control));
+            return *n;
+        }
+        case setup_control::ledger:
+        case setup_control::detail:
+            return account_text(static_cast<widgets::lookup_combo*>(w));
+        case setup_control::combo_fixed:
+        case setup_control::layout:
+            return item_value(static_cast<QComboBox*>(w)->currentText());
+        case setup_control::choice:
+            return static_cast<QComboBox*>(w)->currentData().toString();
     }
     return std::nullopt;
-}
-
-void settings_form::read(const setter& set) const {
-    QHash<QString, int> exclusive;  // column -> value of the ticked box (0 when none)
-    for (const setup_control& c : table_) {
-        QWidget* w = controls_.value(QString::fromLatin1(c.control));
-        const QString column = QString::fromLatin1(c.column);
-        switch (c.kind) {
-            case setup_control::check:
-                set(column, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
-                break;
-            case setup_control::locked:
-                set(column, 1);
-                break;
-            case setup_control::shown:
-            case setup_control::heading:
-                break;
-            case setup_control::excl:
-                if (!exclusive.contains(column)) exclusive.insert(column, 0);
-                if (static_cast<QCheckBox*>(w)->isChecked()) exclusive[column] = c.value;
-                break;
-            case setup_control::text:
-                set(column, static_cast<QLineEdit*>(w)->text().trimmed());
-                break;
-            case setup_control::number: {
-                const QString t = static_cast<QLineEdit*>(w)->text().trimmed();
-                if (t.isEmpty())
-                    set(column, c.value);
-                else if (const auto n = read_whole_number_text(t))
-                    set(column, *n);
-                break;
-            }
-            case setup_control::ledger:
-            case setup_control::detail:
-                set(column, account_text(static_cast<widgets::lookup_combo*>(w)));
-                break;
-            case setup_control::combo_fixed:
-            case setup_control::layout:
-                set(column, item_value(static_cast<QComboBox*>(w)->currentText()));
-                break;
-            case setup_control::choice:
-                set(column, static_cast<QComboBox*>(w)->currentData().toString());
-                break;
-        }
-    }
-    for (auto it = exclusive.constBegin(); it != exclusive.constEnd(); ++it) set(it.key(), it.value());
-    // The new-document date pair: the second box stands for every value but the first's.
-    if (exclusive.contains(QStringLiteral("add_new_date")) && exclusive.value(QStringLiteral("add_new_date")) == 0)
-        set(QStringLiteral("add_new_date"), 2);
 }
 
 void run_price_recalculation(QWidget* owner, const QString& control, const std::function<void()>& work) {

@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "library/field_binding.h"
 #include "masterdata/base_data/settings_row.h"
 #include "platform/db/row_set.h"
 
@@ -18,7 +20,9 @@ class QWidget;
 // The pages of a settings screen built from a table of controls, each bound to one column of
 // the settings object: check boxes, exclusive check boxes, texts, numbers, account drop-downs,
 // fixed drop-downs, printed-layout drop-downs and drop-downs of rows read from the database. The
-// sales and purchase settings screens are two tables for this one form.
+// table gives the controls and, through settings_binding, the field binding that shows the
+// settings object on them and reads it back. The sales and purchase settings screens are two
+// tables for this one form.
 namespace masterdata::base_data {
 
 struct setup_control {
@@ -44,16 +48,61 @@ struct setup_control {
     int value;            // exclusive boxes: the value the box stands for; number boxes: the empty value
     QString caption;
     QString items;  // fixed drop-down items, "|" between
+    int none = 0;   // exclusive boxes: the column's value when no box of its group is ticked
 };
+
+// One control of the table shown from its column's value.
+void show_setting(const setup_control& c, QWidget* w, const QVariant& v);
+// The value a control gives its column; nothing for a control that stores nothing (a caption, a
+// display-only text) or an exclusive box (read by its group). A number box holding no whole
+// number is refused with the invalid-value message.
+std::optional<QVariant> read_setting(const setup_control& c, QWidget* w);
+
+// The field binding of a control table over a settings object whose columns are read and
+// written by name (`get`, `set`): one binding per control that stores a value, and one exclusive
+// group per column of exclusive boxes (read after the other controls).
+template <class S>
+field_binding<S> settings_binding(const std::vector<setup_control>& table,
+                                  std::function<QVariant(const S&, const QString&)> get,
+                                  std::function<void(S&, const QString&, const QVariant&)> set) {
+    field_binding<S> b;
+    struct group {
+        QString column;
+        QStringList controls;
+        std::vector<qint64> values;
+        qint64 none = 0;
+    };
+    std::vector<group> groups;
+    for (const setup_control& c : table) {
+        const QString column = QString::fromLatin1(c.column);
+        if (c.kind == setup_control::excl) {
+            auto g = std::find_if(groups.begin(), groups.end(), [&](const group& x) { return x.column == column; });
+            if (g == groups.end()) g = groups.insert(groups.end(), group{column, {}, {}, 0});
+            g->controls << QString::fromLatin1(c.control);
+            g->values.push_back(c.value);
+            if (c.none != 0) g->none = c.none;
+            continue;
+        }
+        if (c.kind == setup_control::heading || c.kind == setup_control::shown) continue;
+        b.custom(
+            QString::fromLatin1(c.control),
+            [c, column, get](QWidget* w, const S& s) { show_setting(c, w, get(s, column)); },
+            [c, column, set](QWidget* w, S& s) {
+                if (const auto v = read_setting(c, w)) set(s, column, *v);
+            });
+    }
+    for (const group& g : groups)
+        b.exclusive(
+            g.controls, g.values, [get, column = g.column](const S& s) { return get(s, column).toLongLong(); },
+            [set, column = g.column](S& s, qint64 v) { set(s, column, v); }, g.none);
+    return b;
+}
 
 // The items "شماره N" of a printed-layout drop-down, "|" between.
 QString layout_items(const std::vector<int>& numbers);
 
 class settings_form {
 public:
-    using getter = std::function<QVariant(const QString& column)>;
-    using setter = std::function<void(const QString& column, const QVariant& value)>;
-
     // Builds the pages on `tabs`, one per caption, from the control table. Each page scrolls, so
     // that the screen's buttons stay in view at every size.
     settings_form(QTabWidget* tabs, const QStringList& page_captions, const std::vector<setup_control>& controls);
@@ -66,12 +115,6 @@ public:
     void set_account_lists(const db::row_set& ledgers, const db::row_set& details);
     // The rows of a `choice` drop-down: `code` is stored, `name` shown.
     void set_choice_rows(const QString& control, const db::row_set& rows, const QString& code, const QString& name);
-
-    void show(const getter& get);
-    // The number boxes hold whole numbers (or are empty); otherwise the invalid-value message
-    // with the box. Run before read().
-    std::optional<refusal> check_numbers() const;
-    void read(const setter& set) const;
 
 private:
     const std::vector<setup_control>& table_;

@@ -1,0 +1,57 @@
+#include "masterdata/base_data/settings_screen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "masterdata/base_data/screen_openers.h"
+#include "masterdata/screen_prompts.h"
+
+namespace masterdata::base_data {
+
+settings_screen::settings_screen(session_state& s, const description& d, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QString::fromLatin1(d.name));
+    setWindowTitle(d.title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    form_ = std::make_unique<settings_form>(tabs, d.pages, d.controls);
+    QGridLayout* openers = opener_buttons(this, d.openers, d.right, d.opener_columns);
+    command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
+    command2->setObjectName(QStringLiteral("Command2"));
+    connect(command1_, &QPushButton::clicked, this, [this] { save(); });
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    bottom_ = new QHBoxLayout;
+    bottom_->addWidget(command1_);
+    bottom_->addWidget(command2);
+    bottom_->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(openers);
+    layout->addLayout(bottom_);
+    resize(d.size);
+}
+
+void settings_screen::add_to_bottom_row(QWidget* button) {
+    bottom_->insertWidget(bottom_->count() - 1, button);  // before the stretch
+}
+
+void settings_screen::load(const QString& source, const std::function<void()>& work, bool may_save) {
+    // Settings that could not be read are never saved over.
+    const bool loaded = guarded(this, source, work);
+    command1_->setEnabled(loaded && may_save);
+}
+
+bool settings_screen::save() {
+    const bool saved = guarded(this, QStringLiteral("Command1"), [this] { write_settings(); });
+    if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return saved;
+}
+
+}  // namespace masterdata::base_data

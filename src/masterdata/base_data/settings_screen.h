@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "masterdata/base_data/settings_form.h"
+
+class QHBoxLayout;
+class QPushButton;
+struct session_state;
+
+namespace masterdata::base_data {
+
+// The frame of the settings screens (sales, purchase): the pages built from the control table,
+// the buttons that open the neighbouring screens, save `Command1` and exit `Command2`; the load,
+// after which save stays off when the settings could not be read; and the save, which runs the
+// screen's checks and store guarded and then says so. A settings screen is its control table,
+// its openers, its checks and the tools of its own.
+class settings_screen : public QWidget {
+    Q_OBJECT
+public:
+    struct description {
+        const char* name;  // object name
+        QString title;
+        QStringList pages;
+        const std::vector<setup_control>& controls;
+        std::vector<std::tuple<const char*, QString, QString>> openers;  // name, caption, screen
+        QString right;                                                   // the list editors among the openers need it
+        int opener_columns;
+        QSize size;
+    };
+
+    bool save();  // `Command1`
+
+protected:
+    settings_screen(session_state& s, const description& d, QWidget* parent);
+    // Reads the settings and shows them, guarded under `source`; save stays off after a failure
+    // and also when `may_save` is false.
+    void load(const QString& source, const std::function<void()>& work, bool may_save = true);
+    // The checks (throwing refusal) and the store of a save.
+    virtual void write_settings() = 0;
+    // Puts a further button in the row of save and exit, after those before it.
+    void add_to_bottom_row(QWidget* button);
+
+    session_state& s_;
+    std::unique_ptr<settings_form> form_;
+
+private:
+    QHBoxLayout* bottom_;
+    QPushButton* command1_;
+};
+
+}  // namespace masterdata::base_data

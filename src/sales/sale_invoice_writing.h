@@ -1,0 +1,43 @@
+#pragma once
+
+// What the save writes for an invoice, worked out from the invoice as the screen holds it, with
+// no SQL: the header's written values (codes only beside a chosen name, trimmed texts, the
+// printed number's numeric value, the buyer branch padded), the lines' tax and share of the
+// additions, the additions' tax totals and the header's tax corrected to the lines' tax. The
+// store writes the result as it is.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "sales/sale_invoice_record.h"
+
+namespace sales {
+
+// The levy and tax percentages of the company's value-added-tax addition.
+struct tax_rates {
+    record_rate zarib24;  // levy
+    record_rate zarib36;  // tax
+};
+
+// Tax of one line by its tax marker (`sample2`): 1 the company rate, below 0 the item's own rate
+// (the negated marker), anything else untaxed.
+struct line_tax {
+    record_money share;  // the line's share of the additions that are not tax
+    record_money levy;
+    record_money tax;
+    record_rate code_arzesh;
+};
+line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, record_money other_additions_total,
+                           record_money sum_amount, bool rounding);
+
+// The leading whole number of a text as a clerk's number box reads it ("00123" → 123, "12a" →
+// 12, "" → 0); for printed invoice numbers, which are text.
+qint64 leading_number(const QString& text);
+
+// Everything the save writes, from the invoice on the screen. `is_new` is the new-invoice mode,
+// `stored_final` whether it is stored final, `user_name` the user who saves. Lines with a blank
+// item and additions with a blank name or an amount of 0 are left out.
+sale_invoice written_invoice(const sale_invoice& screen, bool is_new, bool stored_final, const QString& user_name,
+                             tax_rates rates, bool rounding);
+
+}  // namespace sales

@@ -1,0 +1,366 @@
+#include "sales/sale_sanad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "documents/document_identity.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/mapped_record_screen.h"
+#include "library/screen_guard.h"
+#include "platform/db/transaction.h"
+#include "library/screen_registry.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
+#include "sales/sale_invoice_checks.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
+
+namespace sales {
+
+namespace {
+
+const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
+
+}  // namespace
+
+qint64& open_sale_serial() {
+    static qint64 serial = 0;
+    return serial;
+}
+
+sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
+    : documents::document_screen(s, update_right, delete_right, parent) {
+    settings_ = load_sale_settings(*s.conn, s.company);
+    build();
+    build_pick_lists();
+    build_grid_lists();
+    apply_settings();
+    // The delete goes through the store, which asks its own question after its refusals.
+    disconnect(button("m_delete"), nullptr, this, nullptr);
+    connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
+    connect(box("MHASAB"), &QLineEdit::editingFinished, this, [this] { write_link(true); });
+    connect(box("msanad_stock"), &QLineEdit::editingFinished, this, [this] { write_link(false); });
+    disconnect(button("m_cancel"), nullptr, this, nullptr);
+    connect(button("m_cancel"), &QPushButton::clicked, this, [this] { cancel_entry(); });
+
+    // The invoice shown first: the one asked for, else the last within the restrictions.
+    guarded(QStringLiteral("sale_sanad"), [this, open_serial] {
+        if (open_serial != 0 && !invoice_visible(*session().conn, session().company, restrictions(), open_serial)) {
+            active_prompts().message(this, QStringLiteral(" شماره سند ") + QString::number(open_serial) +
+                                               QStringLiteral(" وجود ندارد "));
+            show_serial(last_serial());
+        } else {
+            show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());
+        }
+    });
+    tabs_->setCurrentIndex(0);
+    inner_->setCurrentIndex(0);
+    fit_to_work_area(QSize(1280, 800));
+}
+
+sale_sanad::~sale_sanad() = default;
+
+sale_invoice_store sale_sanad::store() {
+    return sale_invoice_store(sale_invoice_context::from(session()));
+}
+
+std::optional<qint64> sale_sanad::first_serial() {
+    return first_invoice_serial(*session().conn, session().company, restrictions());
+}
+std::optional<qint64> sale_sanad::last_serial() {
+    return last_invoice_serial(*session().conn, session().company, restrictions());
+}
+std::optional<qint64> sale_sanad::serial_before(qint64 serial) {
+    return invoice_serial_before(*session().conn, session().company, restrictions(), serial);
+}
+std::optional<qint64> sale_sanad::serial_after(qint64 serial) {
+    return invoice_serial_after(*session().conn, session().company, restrictions(), serial);
+}
+
+bool sale_sanad::load_serial(qint64 serial) {
+    if (!invoice_visible(*session().conn, session().company, restrictions(), serial)) return false;
+    auto l = store().load(serial);
+    if (!l) return false;
+    loaded_ = l->invoice;
+    identity_ = l->identity;
+    show_invoice(*l);
+    return true;
+}
+
+void sale_sanad::copy_to_mem() {
+    // The invoice is shown as it is loaded (load_serial); nothing is kept apart from it.
+}
+
+bool sale_sanad::chk_exist() {
+    return false;  // the store's delete names its own refusals
+}
+
+bool sale_sanad::chk_sanad() {
+    return true;  // the checks run on the invoice read back from the screen (save_record)
+}
+
+std::optional<QString> sale_sanad::save_record() {
+    end_grid_edit();
+    compute_totals();
+    save_request req;
+    req.invoice = read_invoice();
+    req.new_invoice = adding();
+    req.loaded = identity_;
+    req.loaded_factor = loaded_.factor;
+    req.loaded_taxid = loaded_.taxid;
+    // The checks before saving run where the save command runs them; a refused line is kept to
+    // put the cursor on it.
+    check_context cc;
+    cc.new_invoice = adding();
+    cc.marketer_restriction = restrictions().marketer;
+    cc.sum_final = totals_.sum_final;
+    int refused_line = -1;
+    QString refused_column;
+    req.checks = [&](sale_invoice& inv) {
+        try {
+            sales::chk_sanad(*session().conn, session().company, inv, settings_, cc);
+        } catch (const sale_check_refusal& r) {
+            refused_line = r.line();
+            refused_column = r.focus();
+            throw;
+        }
+    };
+    const save_outcome out = store().save(req, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    for (const QString& n : out.notices) active_prompts().message(this, n);
+    if (out.refused) {
+        active_prompts().message(this, out.refused->message());
+        if (refused_line >= 0)
+            focus_line(refused_line, refused_column);
+        else if (!out.refused->focus().isEmpty())
+            focus_field(out.refused->focus());
+        return std::nullopt;
+    }
+    if (!out.saved()) return std::nullopt;
+    return QString::number(out.serial);
+}
+
+void sale_sanad::delete_record() {
+    // Reached only through the frame's flow, which this screen replaces (delete_invoice).
+}
+
+void sale_sanad::delete_invoice() {
+    if (!can_delete() || mode() != screen_mode::shown) return;
+    guarded(QStringLiteral("m_delete"), [this] {
+        delete_request req;
+        req.loaded = identity_;
+        req.loaded_factor = loaded_.factor;
+        req.control_red = check("mcontrol_red")->isChecked();
+        req.control_green = check("mcontrol_green")->isChecked();
+        req.new_invoice = adding();
+        req.hasab = loaded_.hasab;
+        req.sanad_stock = loaded_.sanad_stock;
+        req.centre_restriction = restrictions().centre;
+        req.marketer_restriction = restrictions().marketer;
+        const delete_outcome out =
+            store().remove(req, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+        if (out.refused) {
+            active_prompts().message(this, out.refused->message());
+            if (!out.refused->focus().isEmpty()) focus_field(out.refused->focus());
+            return;
+        }
+        if (!out.deleted) return;
+        show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : last_serial());
+    });
+}
+
+void sale_sanad::cancel_entry() {
+    guarded(QStringLiteral("m_cancel"), [this] {
+        // The invoice shown before is read again; when it is gone, the first one.
+        const qint64 back = adding() ? serial_before_new_ : loaded_.serial;
+        show_serial(back > 0 ? std::optional<qint64>(back) : std::nullopt);
+        if (mode() != screen_mode::shown) show_serial(first_serial());
+        button("m_append")->setFocus();
+    });
+}
+
+QString sale_sanad::cannot_delete_text() const {
+    return {};
+}
+QString sale_sanad::delete_question_text() const {
+    return {};
+}
+
+void sale_sanad::mode_changed() {
+    documents::document_screen::mode_changed();
+    const bool empty = mode() == screen_mode::empty;
+    set_fields_enabled(!empty);
+    check("mbatel")->setEnabled(mode() == screen_mode::shown);
+    apply_rights();
+}
+
+void sale_sanad::apply_rights() {
+    const bool update = session().has_right(update_right);
+    button("m_cancel")->setEnabled(update && mode() != screen_mode::empty);
+    const bool linked = session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"));
+    box("msanad_stock")->setReadOnly(!linked);
+    box("MHASAB")->setReadOnly(!linked);
+    const bool editable = mode() != screen_mode::empty;
+    check("mcontrol_red")->setEnabled(editable && session().has_right(QStringLiteral("MENU_SALE_CONTROL_RED")));
+    check("mcontrol_green")->setEnabled(editable && session().has_right(QStringLiteral("MENU_SALE_CONTROL_GREEN")));
+}
+
+void sale_sanad::keyPressEvent(QKeyEvent* e) {
+    if (settings_.sale.f2f5 == 1 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+            end_grid_edit();
+            button("m_update")->click();
+        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+            button("m_append")->click();
+        }
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
+void sale_sanad::tab_shown(int index) {
+    const qint64 shown = shown_serial();
+    if (index == 2 && results_->row_count() > 0) {
+        for (int r = 0; r < results_->row_count(); ++r)
+            if (results_->text(r, QStringLiteral("serial")).trimmed().toLongLong() == shown) {
+                results_->set_current(r, QStringLiteral("serial"));
+                break;
+            }
+        results_->setFocus();
+    } else if (index == 0 && results_->row_count() > 0 && results_->current_row() >= 0) {
+        const qint64 chosen = results_->text(results_->current_row(), QStringLiteral("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown) show_serial(chosen);
+    }
+}
+
+void sale_sanad::find_by(const QString& name) {
+    QLineEdit* f = findChild<QLineEdit*>(name);
+    f->hide();
+    lines_->setEnabled(true);
+    const QString typed = f->text().trimmed();
+    guarded(name, [this, name, typed] {
+        db::connection& c = *session().conn;
+        if (name == QLatin1String("mfind_serial")) {
+            if (typed.isEmpty() || typed == box("mserial")->text().trimmed()) return;
+            // A serial is a whole number; grouping commas are taken, anything else finds nothing.
+            const QString digits = QString(typed).remove(QLatin1Char(','));
+            bool ok = false;
+            const qint64 serial = digits.toLongLong(&ok);
+            if (!ok || serial <= 0 || !invoice_visible(c, session().company, restrictions(), serial)) {
+                active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+                return;
+            }
+            if (may_drop_unsaved()) show_serial(serial);
+        } else if (name == QLatin1String("mfind_factor")) {
+            if (typed.isEmpty() || typed == box("mfactor")->text().trimmed()) return;
+            const auto serial = invoice_by_factor(c, session().company, restrictions(), typed);
+            if (!serial) {
+                active_prompts().notice(this, QStringLiteral(" اين شماره فاكتور وجود ندارد "));
+                return;
+            }
+            if (may_drop_unsaved()) show_serial(*serial);
+        } else {
+            if (typed.isEmpty() || typed == box("mtaxid")->text().trimmed()) return;
+            const auto serial = invoice_by_taxid(c, session().company, restrictions(), typed);
+            if (!serial) {
+                active_prompts().notice(this, QStringLiteral(" اين شماره مالياتي وجود ندارد "));
+                return;
+            }
+            if (may_drop_unsaved()) show_serial(*serial);
+        }
+    });
+}
+
+bool sale_sanad::may_drop_unsaved() {
+    if (!has_unsaved_edits()) return true;
+    return active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "));
+}
+
+bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return documents::document_screen::eventFilter(watched, event);
+    const QString name = w->objectName();
+    if (event->type() == QEvent::MouseButtonDblClick && !adding() &&
+        (name == QLatin1String("mserial") || name == QLatin1String("mfactor") || name == QLatin1String("mtaxid"))) {
+        QLineEdit* f = box(name == QLatin1String("mserial")   ? "mfind_serial"
+                           : name == QLatin1String("mfactor") ? "mfind_factor"
+                                                              : "mfind_taxid");
+        f->clear();
+        f->show();
+        f->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
+        if (auto* buyer = pick("person_list"); buyer && (w == buyer || w == buyer->lineEdit())) {
+            QString typed = buyer->currentText().trimmed();
+            const QString shown = buyer->currentText();
+            if (typed.isEmpty())
+                buyer->rows().clear_filter();
+            else
+                buyer->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            buyer->refresh();
+            buyer->setEditText(shown);
+            buyer->showPopup();
+            return true;
+        }
+    }
+    if (name == QLatin1String("Mattach") && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    if (name == QLatin1String("MPISH_PAR")) {
+        auto* cash = static_cast<QLineEdit*>(w);
+        if (event->type() == QEvent::FocusIn) {
+            cash->setMaxLength(12);
+            cash->setText(QString(cash->text()).remove(QLatin1Char(',')));
+            cash->setAlignment(Qt::AlignLeft);
+        } else if (event->type() == QEvent::FocusOut) {
+            cash->setMaxLength(15);
+            const QString plain = QString(cash->text()).remove(QLatin1Char(',')).trimmed();
+            cash->setText(plain.isEmpty() ? QString() : widgets::format_number(plain, QStringLiteral("###,###")));
+            cash->setAlignment(Qt::AlignRight);
+        }
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+void sale_sanad::write_link(bool voucher) {
+    // Only a final invoice takes the number at once; otherwise the save writes it.
+    if (mode() != screen_mode::shown || loaded_.final == 0) return;
+    if (!session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"))) return;
+    QLineEdit* b = box(voucher ? "MHASAB" : "msanad_stock");
+    guarded(b->objectName(), [this, b, voucher] {
+        const qint64 value = fields::take_units(b, 0);
+        if (value == (voucher ? loaded_.hasab : loaded_.sanad_stock)) return;
+        db::connection& c = *session().conn;
+        {
+            db::transaction t(c);
+            // The invoice on the screen must still be the one stored under its serial.
+            if (!documents::identity_holds(c, sale_invoice_document_kind(), session().company, identity_))
+                throw refusal(record_screen_texts().deleted_meanwhile);
+            set_invoice_link(c, session().company, loaded_.serial, voucher, value);
+            t.commit();
+        }
+        (voucher ? loaded_.hasab : loaded_.sanad_stock) = value;
+        identity_ = store().identity(loaded_.serial);
+    });
+}
+
+void register_sale_screens() {
+    screen_registry::add(QStringLiteral("sale_sanad"),
+                         [](QWidget* p) { return new sale_sanad(current_session(), open_sale_serial(), p); });
+}
+
+}  // namespace sales

@@ -1,0 +1,465 @@
+// The invoice screen's moves between the invoice record and the controls: showing a loaded
+// invoice, reading the invoice back for the save, the empty screen, a new invoice, and the
+// settings applied when the screen opens.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "library/field_binding.h"
+#include "library/refusal.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_line_rules.h"
+
+namespace sales {
+
+namespace {
+
+QString blank_zero(const QString& v) {
+    const QString t = v.trimmed();
+    return t == u"0" ? QString() : t;
+}
+QString plain(core::quantity q) {
+    return q.units() == 0 ? QStringLiteral("0") : q.format(-1, false);
+}
+QString whole(qint64 v) {
+    return v == 0 ? QString() : QString::number(v);
+}
+QString date_or_empty(const QString& d) {
+    return d.trimmed().isEmpty() || d.trimmed() == u"0000/00/00" ? empty_date() : d;
+}
+
+}  // namespace
+
+void sale_sanad::show_seller(int k, const QString& code) {
+    auto* c = pick(QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData());
+    auto* name = box(QStringLiteral("mperson_sale%1").arg(k).toLatin1().constData());
+    auto* code_box = box(QStringLiteral("mperson_code_sale%1").arg(k).toLatin1().constData());
+    std::optional<person_name> p;
+    if (cell_micros(code) != 0) p = find_person_name(*session().conn, session().company, code);
+    name->setText(p ? p->name : QString());
+    code_box->setText(p ? code.trimmed() : QString());
+    c->setCurrentIndex(-1);
+    c->setEditText(p ? p->name : QString());
+}
+
+void sale_sanad::show_invoice(const loaded_invoice& l) {
+    const sale_invoice& inv = l.invoice;
+    quietly([&] {
+        lines_->clear_rows();
+        additions_->clear_rows();
+        box("mserial")->setText(QString::number(inv.serial));
+        date_box("MDATE")->set_date_text(inv.date);
+        box("mfactor")->setText(inv.factor.trimmed());
+        findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->setPlainText(inv.attach.trimmed());
+        combo("min_out")->setCurrentText(inv.in_out.trimmed());
+        combo("minp")->setCurrentText(inv.inp);
+        set_pattern_captions();
+        combo("Mins")->setCurrentText(inv.ins);
+        box("MPISH_PAR")->setText(inv.pish_par.rials() == 0 ? QString() : inv.pish_par.format(true));
+        combo("mtasviyeh")->setCurrentText(inv.tasviyeh.trimmed());
+        box("mshoab")->setText(inv.shoab);
+        combo("minty")->setCurrentText(inv.inty);
+        box("mtaxid")->setText(inv.taxid);
+        box("mtax_gharar")->setText(inv.tax_gharar);
+        check("mrasmi")->setChecked(inv.rasmi);
+        check("mcontrol_green")->setChecked(inv.control_green);
+        check("mcontrol_red")->setChecked(inv.control_red);
+        auto party = [this](const char* combo_name, const char* name_box, const char* code_box, const QString& name,
+                            const QString& code) {
+            box(name_box)->setText(name.trimmed());
+            box(code_box)->setText(code);
+            widgets::lookup_combo* c = pick(combo_name);
+            c->setCurrentIndex(-1);
+            c->select_value(code.trimmed());
+            c->setEditText(name.trimmed());
+        };
+        party("person_list", "mperson", "mperson_code", inv.person_name, inv.person);
+        box("mno_person")->setText(QString::number(inv.no_person));
+        party("person_sale_list", "mperson_sale", "mperson_code_sale", inv.person_sale_name, inv.person_sale);
+        box("mno_person_sale")->setText(QString::number(inv.no_person_sale));
+        party("stock_list", "mstock", "mstock_code", inv.stock_name, inv.stock);
+        party("center_list", "mcenter", "mcenter_code", inv.center_name, inv.center);
+        widgets::lookup_combo* moein = pick("moein_list");
+        moein->setCurrentIndex(-1);
+        moein->select_value(inv.moein.trimmed());
+        moein->setEditText(inv.moein.trimmed());
+        box("mmoein")->setText(inv.moein.trimmed());
+        box("mname_driver")->setText(inv.name_driver);
+        box("mcar_driver")->setText(inv.car_driver);
+        box("mnum_distribute")->setText(inv.num_distribute);
+        date_box("mdate_distribute")->set_date_text(date_or_empty(inv.date_distribute));
+        date_box("mdate_pool")->set_date_text(date_or_empty(inv.date_pool));
+        box("mnum_gomrok")->setText(inv.num_gomrok);
+        box("mnum_barnameh")->setText(inv.num_barnameh);
+        check("mbatel")->setChecked(inv.batel);
+        box("msanad_stock")->setText(whole(inv.sanad_stock));
+        box("MHASAB")->setText(whole(inv.hasab));
+        findChild<QLabel*>(QStringLiteral("Label5"))
+            ->setText(inv.by_pass == 0 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
+        show_seller(2, inv.person_sale2);
+        show_seller(3, inv.person_sale3);
+        show_seller(4, inv.person_sale4);
+        show_lines(inv);
+        show_additions(inv);
+        auto* final_button = findChild<QPushButton*>(QStringLiteral("final"));
+        final_button->setChecked(inv.final != 0);
+        referrals_->clear_rows();
+        for (const invoice_referral& r : l.referrals)
+            referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
+                                 r.ok ? QStringLiteral("-1") : QStringLiteral("0"),
+                                 r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
+        history_->clear_rows();
+        for (const invoice_history_row& h : l.history) history_->add_row({h.carbar, h.amal, h.zaman});
+        compute_totals();
+    });
+}
+
+void sale_sanad::show_lines(const sale_invoice& inv) {
+    for (const sale_invoice_line& l : inv.lines) {
+        // The line's unit serials, as six ";"-joined lists.
+        QStringList in, out, d1, d2, at, q;
+        std::vector<sale_invoice_serial> units;
+        for (const sale_invoice_serial& s : inv.serials)
+            if (s.radif_sale == l.radif - 1) units.push_back(s);
+        std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.radif < b.radif; });
+        for (const sale_invoice_serial& s : units) {
+            in << s.serial_in;
+            out << s.serial_out;
+            d1 << s.date1;
+            d2 << s.date2;
+            at << s.attach;
+            q << QString::number(s.quantity);
+        }
+        const QString sep = QStringLiteral(";");
+        lines_->add_row({l.part.trimmed(), l.part_name.trimmed(), plain(l.quantity), blank_zero(plain(l.carton)),
+                         plain(l.fee), QString::number(l.amount.rials()), QString::number(l.takhfif_s.rials()),
+                         QString::number(l.takhfif.rials()), blank_zero(l.center), blank_zero(l.projeh), l.expire_date,
+                         l.tolid_date, l.lot_number.trimmed(), blank_zero(plain(l.dollar)), l.no_dollar.trimmed(),
+                         blank_zero(QString::number(l.dollar_convert)), l.gharar.trimmed(), whole(l.dabir),
+                         l.no_dabir.trimmed(), l.dish.trimmed(), l.dish_serial.trimmed(), l.description.trimmed(),
+                         plain(l.quantity), l.dish_serial, l.part, in.join(sep), out.join(sep), d1.join(sep),
+                         d2.join(sep), at.join(sep), q.join(sep), QString::number(l.amtiyaz), QString(), QString()});
+    }
+}
+
+void sale_sanad::put_addition(int row, const sale_invoice_addition& a) {
+    auto put = [&](const char* column, const QString& v) {
+        if (additions_->text(row, QString::fromLatin1(column)) != v) additions_->set_text(row, QString::fromLatin1(column), v);
+    };
+    put("amount", QString::number(a.amount.rials()));
+    put("name", a.name);
+    put("serial", a.serial);
+    put("percent_add", a.percent_add.format(-1, false));
+    put("num_add", QString::number(a.num_add.rials()));
+    put("no_add", QString::number(a.no_add));
+    put("arzesh", QString::number(a.arzesh));
+    put("mabna", QString::number(a.mabna));
+    put("mabna_takhfif", QString::number(a.mabna_takhfif));
+    put("takhfif", QString::number(a.takhfif));
+}
+
+void sale_sanad::show_additions(const sale_invoice& inv) {
+    for (const sale_invoice_addition& a : inv.additions) {
+        additions_->add_row(QStringList(10, QString()));
+        put_addition(additions_->row_count() - 1, a);
+    }
+}
+
+void sale_sanad::read_lines(sale_invoice& inv) {
+    inv.lines.clear();
+    inv.serials.clear();
+    auto q = [](const QString& t) { return core::quantity::from_units(cell_micros(t)); };
+    auto m = [](const QString& t) { return core::money::from_rials(cell_micros(t) / 1000000); };
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
+        if (cell("part").trimmed().isEmpty()) continue;
+        sale_invoice_line l;
+        l.radif = row + 1;
+        l.part = cell("part").trimmed();
+        l.part_name = cell("part_name").trimmed();
+        l.quantity = q(cell("quantity"));
+        l.carton = q(cell("carton"));
+        l.fee = q(cell("fee"));
+        l.amount = m(cell("amount"));
+        l.takhfif_s = m(cell("takhfif_s"));
+        l.takhfif = m(cell("takhfif"));
+        l.center = cell("center").trimmed();
+        l.projeh = cell("projeh").trimmed();
+        l.expire_date = date_or_empty(cell("expire_date"));
+        l.tolid_date = date_or_empty(cell("tolid_date"));
+        l.lot_number = cell("lot_number").trimmed();
+        l.dollar = q(cell("dollar"));
+        l.no_dollar = l.dollar.units() == 0 ? QString() : cell("no_dollar").trimmed();
+        l.dollar_convert = l.dollar.units() == 0 ? 0 : cell_micros(cell("dollar_convert")) / 1000000;
+        l.gharar = cell("gharar").trimmed();
+        l.dabir = cell_micros(cell("dabir")) / 1000000;
+        l.no_dabir = cell("no_dabir").trimmed();
+        l.dish = cell("dish").trimmed();
+        l.dish_serial = cell("dish_serial").trimmed();
+        l.description = cell("description").trimmed();
+        l.amtiyaz = cell_micros(cell("amtiyaz")) / 1000000;
+        l.quantity_first = q(cell("quantity_first"));
+        l.dish_serial_first = cell("dish_serial_first");
+        l.part_first = cell("part_first");
+        l.sample1 = m(cell("sample1"));
+        l.sample2 = core::rate::from_units(cell_micros(cell("sample2")) / 100);
+        inv.lines.push_back(l);
+        // Units: element k of each ";" list is unit k + 1 of the line.
+        const QString in = cell("serial_in");
+        if (in.isEmpty()) continue;
+        const QStringList ins = in.split(u';'), outs = cell("serial_out").split(u';'), d1 = cell("date1").split(u';'),
+                          d2 = cell("date2").split(u';'), at = cell("attach").split(u';'),
+                          qs = cell("quantity_serial").split(u';');
+        for (int k = 0; k < ins.size(); ++k) {
+            sale_invoice_serial s;
+            s.radif_sale = row;
+            s.radif = k + 1;
+            s.part = l.part;
+            s.serial_in = ins.value(k);
+            s.serial_out = outs.value(k);
+            s.date1 = date_or_empty(d1.value(k));
+            s.date2 = date_or_empty(d2.value(k));
+            s.attach = at.value(k);
+            s.quantity = cell_micros(qs.value(k)) / 1000000;
+            inv.serials.push_back(s);
+        }
+    }
+}
+
+void sale_sanad::read_additions(sale_invoice& inv) {
+    inv.additions.clear();
+    for (int row = 0; row < additions_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return additions_->text(row, QString::fromLatin1(c)); };
+        if (cell("name").trimmed().isEmpty()) continue;
+        sale_invoice_addition a;
+        a.serial = cell("serial").trimmed();
+        a.name = cell("name").trimmed();
+        a.amount = core::money::from_rials(cell_micros(cell("amount")) / 1000000);
+        a.percent_add = core::rate::from_units(cell_micros(cell("percent_add")) / 100);
+        a.num_add = core::money::from_rials(cell_micros(cell("num_add")) / 1000000);
+        a.no_add = cell_micros(cell("no_add")) / 1000000;
+        a.arzesh = cell_micros(cell("arzesh")) / 1000000;
+        a.mabna = cell_micros(cell("mabna")) / 1000000;
+        a.mabna_takhfif = cell_micros(cell("mabna_takhfif")) / 1000000;
+        a.takhfif = cell_micros(cell("takhfif")) / 1000000;
+        inv.additions.push_back(a);
+    }
+}
+
+sale_invoice sale_sanad::read_invoice() {
+    // Kept values of the stored invoice (none for a new one) go back unchanged.
+    sale_invoice inv = adding() ? sale_invoice{} : loaded_;
+    inv.company = session().company;
+    inv.serial = adding() ? 0 : loaded_.serial;
+    auto text = [this](const char* n) { return box(n)->text(); };
+    auto number = [this](const char* n) { return fields::take_units(box(n), 0); };
+    // The printed number as a number: leading zeros dropped; other text is refused.
+    const QString factor = text("mfactor").trimmed();
+    inv.factor = factor.isEmpty() ? QString() : QString::number(number("mfactor"));
+    inv.date = date_box("MDATE")->date_text();
+    inv.attach = findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->toPlainText().trimmed();
+    // A code counts only while its name is shown.
+    auto coded = [&](const char* name, const char* code) {
+        return text(name).trimmed().isEmpty() ? QString() : text(code).trimmed();
+    };
+    inv.person = coded("mperson", "mperson_code");
+    inv.person_name = text("mperson").trimmed();
+    inv.no_person = cell_micros(text("mno_person")) / 1000000;
+    inv.person_sale = coded("mperson_sale", "mperson_code_sale");
+    inv.person_sale_name = text("mperson_sale").trimmed();
+    inv.no_person_sale = cell_micros(text("mno_person_sale")) / 1000000;
+    inv.person_sale2 = coded("mperson_sale2", "mperson_code_sale2");
+    inv.person_sale3 = coded("mperson_sale3", "mperson_code_sale3");
+    inv.person_sale4 = coded("mperson_sale4", "mperson_code_sale4");
+    inv.stock = coded("mstock", "mstock_code");
+    inv.stock_name = text("mstock").trimmed();
+    inv.center = coded("mcenter", "mcenter_code");
+    inv.center_name = text("mcenter").trimmed();
+    inv.name_driver = text("mname_driver").trimmed();
+    inv.car_driver = text("mcar_driver").trimmed();
+    inv.num_distribute = text("mnum_distribute").trimmed();
+    inv.date_distribute = date_box("mdate_distribute")->date_text();
+    inv.date_pool = date_box("mdate_pool")->date_text();
+    inv.num_gomrok = text("mnum_gomrok").trimmed();
+    inv.num_barnameh = text("mnum_barnameh").trimmed();
+    inv.batel = check("mbatel")->isChecked();
+    inv.rasmi = check("mrasmi")->isChecked();
+    inv.control_red = check("mcontrol_red")->isChecked();
+    inv.control_green = check("mcontrol_green")->isChecked();
+    inv.sanad_stock = number("msanad_stock");
+    inv.hasab = number("MHASAB");
+    inv.person_save = session().user_name;
+    inv.in_out = combo("min_out")->currentText().trimmed();
+    inv.tasviyeh = combo("mtasviyeh")->currentText().trimmed();
+    inv.moein = pick("moein_list")->currentText().trimmed();
+    inv.pish_par = core::money::from_rials(number("MPISH_PAR"));
+    if (inv.person_atabar.trimmed().isEmpty()) inv.person_atabar = adding() ? text("mperson_code").trimmed() : QString();
+    if (inv.person_sale_atabar.trimmed().isEmpty())
+        inv.person_sale_atabar = adding() ? text("mperson_code_sale").trimmed() : QString();
+    inv.inp = combo("minp")->currentText().trimmed();
+    inv.inty = combo("minty")->currentText().trimmed();
+    inv.ins = combo("Mins")->currentText().trimmed();
+    inv.taxid = text("mtaxid").trimmed();
+    // The buyer's branch: blanks dropped, left-padded with zeros to four characters.
+    inv.shoab = QString(text("mshoab")).remove(u' ').rightJustified(4, u'0');
+    inv.tax_gharar = text("mtax_gharar").trimmed();
+    read_lines(inv);
+    read_additions(inv);
+    return inv;
+}
+
+void sale_sanad::clear_header() {
+    date_box("MDATE")->clear_date();
+    box("mserial")->setText(QStringLiteral("0"));
+    for (const char* n : {"mfactor", "mtaxid", "mshoab", "mtax_gharar", "MPISH_PAR", "mperson", "mperson_sale", "mstock",
+                          "mcenter", "mnum_distribute", "mcar_driver", "mname_driver", "mnum_gomrok", "mnum_barnameh",
+                          "mmoein", "msanad_stock", "MHASAB", "mperson_sale2", "mperson_sale3", "mperson_sale4"})
+        box(n)->clear();
+    for (const char* n : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale", "mstock_code",
+                          "mcenter_code", "mperson_code_sale2", "mperson_code_sale3", "mperson_code_sale4"})
+        box(n)->setText(QStringLiteral("0"));
+    check("mrasmi")->setChecked(false);
+    check("mbatel")->setChecked(false);
+    check("mcontrol_green")->setChecked(false);
+    check("mcontrol_red")->setChecked(false);
+    findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->clear();
+    for (const char* n : {"min_out", "mtasviyeh", "minp", "minty", "Mins"}) combo(n)->setCurrentIndex(-1);
+    for (const char* n : {"person_list", "person_sale_list", "person_sale_list2", "person_sale_list3",
+                          "person_sale_list4", "stock_list", "center_list", "moein_list"}) {
+        pick(n)->setCurrentIndex(-1);
+        pick(n)->setEditText(QString());
+    }
+    date_box("mdate_distribute")->clear_date();
+    date_box("mdate_pool")->clear_date();
+    findChild<QPushButton*>(QStringLiteral("final"))->setChecked(false);
+}
+
+void sale_sanad::empty_file() {
+    quietly([&] {
+        lines_->clear_rows();
+        additions_->clear_rows();
+        referrals_->clear_rows();
+        history_->clear_rows();
+        clear_header();
+        loaded_ = sale_invoice{};
+        identity_ = documents::document_identity{};
+        totals_ = invoice_totals{};
+        for (const char* n : {"sum_quantity", "sum_amount", "sum_takhfif", "sum_sayer", "sum_final"})
+            set_total(QString::fromLatin1(n), QString());
+    });
+}
+
+void sale_sanad::begin_new() {
+    quietly([&] {
+        // What a new invoice does not take from the one shown before.
+        check("mbatel")->setChecked(false);
+        combo("Mins")->setCurrentIndex(-1);
+        for (const char* n : {"mtaxid", "MPISH_PAR", "mtax_gharar", "msanad_stock", "MHASAB", "mserial",
+                              "mnum_distribute", "mcar_driver", "mname_driver", "mnum_gomrok", "mnum_barnameh",
+                              "mmoein"})
+            box(n)->clear();
+        box("mshoab")->setText(QStringLiteral("0001"));
+        findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->clear();
+        check("mrasmi")->setChecked(false);
+        serial_before_new_ = loaded_.serial;
+        loaded_ = sale_invoice{};
+        identity_ = documents::document_identity{};
+        // Proposed date and number: the last invoice's date (or today's) and its number plus one.
+        const sale_max_min last = sale_max_min_date(*session().conn, session().company);
+        date_box("MDATE")->set_date_text(last.any ? last.max_date : empty_date());
+        box("mfactor")->setText(last.max_factor ? QString::number(*last.max_factor + 1) : QString());
+        if (settings_.sale.add_new_date == 2) date_box("MDATE")->set_date_text(session().today);
+        if (settings_.sale.tik_refresh != 0) {
+            // The buyer, agent, warehouse and centre start empty, and so do the codes behind them,
+            // so that a party not shown is never written.
+            for (const char* n : {"person_list", "person_sale_list", "center_list", "stock_list"}) {
+                pick(n)->setCurrentIndex(-1);
+                pick(n)->setEditText(QString());
+            }
+            for (const char* n : {"mperson", "mperson_code", "mperson_sale", "mperson_code_sale", "mstock",
+                                  "mstock_code", "mcenter", "mcenter_code"})
+                box(n)->clear();
+        }
+        for (int k = 2; k <= 4; ++k) {
+            pick(QStringLiteral("person_sale_list%1").arg(k).toLatin1().constData())->setEditText(QString());
+            box(QStringLiteral("mperson_sale%1").arg(k).toLatin1().constData())->clear();
+            box(QStringLiteral("mperson_code_sale%1").arg(k).toLatin1().constData())->clear();
+        }
+        date_box("mdate_distribute")->clear_date();
+        date_box("mdate_pool")->clear_date();
+        check("mcontrol_green")->setChecked(false);
+        check("mcontrol_red")->setChecked(false);
+        lines_->clear_rows();
+        additions_->clear_rows();
+        referrals_->clear_rows();
+        history_->clear_rows();
+        lines_->add_row(QStringList(lines_->column_count(), QString()));
+        pick("moein_list")->setCurrentIndex(-1);
+        pick("moein_list")->setEditText(QString());
+        totals_ = invoice_totals{};
+        for (const char* n : {"sum_quantity", "sum_amount", "sum_takhfif", "sum_sayer", "sum_final"})
+            set_total(QString::fromLatin1(n), QString());
+        findChild<QPushButton*>(QStringLiteral("final"))->setChecked(false);
+    });
+    focus_field(QStringLiteral("mfactor"));
+}
+
+void sale_sanad::apply_settings() {
+    const sale_setup& s = settings_.sale;
+    auto caption = [this](const char* label, const QString& text) {
+        if (text.trimmed().isEmpty()) return;
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(label))) l->setText(text);
+    };
+    caption("mtakmil1", s.takmil1);
+    caption("mtakmil2", s.takmil2);
+    caption("mtakmil3", s.takmil3);
+    caption("mtakmil4", s.takmil4);
+    caption("mtakmil5", s.takmil5);
+    caption("mtakmil6", s.takmil6);
+    caption("mtakmil7", s.takmil7);
+    caption("mtakmil8", s.takmil8);
+    caption("mtakmil99", s.takmil9);
+    caption("mtakmil100", s.takmil10);
+    caption("mtakmil101", s.takmil20);
+    caption("mtakmil102", s.takmil22);
+    check("mcontrol_red")->setText(s.title_red);
+    check("mcontrol_green")->setText(s.title_green);
+    box("form_factor")->setText(QString::number(s.form_factor));
+    // Columns of the lines grid by the settings.
+    auto show = [this](const char* column, bool on) { lines_->set_column_visible(QString::fromLatin1(column), on); };
+    show("takhfif_s", s.takhfif_s != 0);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("calc_takhfif"))) b->setEnabled(s.takhfif_s != 0);
+    if (s.fee_edit_sale == 1) {
+        lines_->set_column_locked(QStringLiteral("fee"), true);
+        lines_->set_column_locked(QStringLiteral("amount"), true);
+    }
+    if (s.takhfif_edit_sale == 1) lines_->set_column_locked(QStringLiteral("takhfif_s"), true);
+    show("dish", s.dish != 0);
+    show("dish_serial", s.dish != 0);
+    show("expire_date", s.expire_date != 0);
+    show("tolid_date", s.expire_date != 0);
+    show("lot_number", s.expire_date != 0);
+    show("gharar", s.gharar != 0);
+    show("center", s.center != 0);
+    show("projeh", s.projeh != 0);
+    show("dollar", s.dollar != 0);
+    show("dollar_convert", s.dollar != 0);
+    show("no_dollar", s.dollar != 0);
+    show("dabir", false);
+    show("no_dabir", false);
+    if (!settings_.stock.dish_name.trimmed().isEmpty())
+        lines_->set_caption(QStringLiteral("dish"), settings_.stock.dish_name);
+    if (!settings_.stock.dish_name2.trimmed().isEmpty())
+        lines_->set_caption(QStringLiteral("dish_serial"), settings_.stock.dish_name2);
+}
+
+}  // namespace sales

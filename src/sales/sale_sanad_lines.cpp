@@ -1,0 +1,436 @@
+// The invoice screen's lines grid and additions grid: their columns and drop-down lists, what a
+// changed cell sets off, and the totals below them.
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/sale_price_queries.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
+#include "masterdata/lists/list_queries.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/text_format.h"
+#include "salesmgmt/sale_announcement_queries.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_line_rules.h"
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+const QString msg_invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+// The look-up kind of the items that can be sold, re-read when the item table's stamp moves.
+void add_sale_item_kind() {
+    lookup_catalogue::shared().add({QStringLiteral("sale_part_list"),
+                                    QStringLiteral("stock_part"),
+                                    QStringLiteral("stock_part"),
+                                    [](db::connection& c, int company) { return sale_item_list(c, company); },
+                                    {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
+                                     {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                     {QStringLiteral("unit"), QStringLiteral("واحد کالا"), 60},
+                                     {QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), 80},
+                                     {QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
+                                     {QStringLiteral("price"), QStringLiteral("قيمت فروش"), 90},
+                                     {QStringLiteral("last_sale"), QStringLiteral("آخرين فروش"), 90},
+                                     {QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), 90},
+                                     {QStringLiteral("last_kharid"), QStringLiteral("آخرين خريد"), 90}},
+                                    QStringLiteral("number"),
+                                    QStringLiteral("number")});
+}
+
+db::row_set one_column(const QString& name, const QStringList& values) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& v : values) rows.push_back({v});
+    return db::row_set({name}, rows);
+}
+
+QString plain_money(core::money m) {
+    return m.rials() == 0 ? QString() : QString::number(m.rials());
+}
+
+}  // namespace
+
+void sale_sanad::build_lines_grid(QWidget* page) {
+    const QString q = QStringLiteral("###,###.##");
+    const QString r = QStringLiteral("###,###");
+    lines_ = make_grid(page, QStringLiteral("SSDBGrid1"),
+                       {document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 100),
+                        document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 220),
+                        document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), q, 80),
+                        document_column(QStringLiteral("carton"), QStringLiteral("وزن / کارتن"), QStringLiteral("###,###.###"), 80),
+                        document_column(QStringLiteral("fee"), QStringLiteral("في"), r, 100),
+                        document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), r, 120),
+                        document_column(QStringLiteral("takhfif_s"), QStringLiteral("تخفيف شرکتي"), r, 90),
+                        document_column(QStringLiteral("takhfif"), QStringLiteral("تخفيف"), r, 90),
+                        document_column(QStringLiteral("center"), QStringLiteral("مركز"), {}, 60),
+                        document_column(QStringLiteral("projeh"), QStringLiteral("پروژه"), {}, 60),
+                        document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90),
+                        document_column(QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 90),
+                        document_column(QStringLiteral("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
+                        document_column(QStringLiteral("dollar"), QStringLiteral("ارز خارجي"), q, 80),
+                        document_column(QStringLiteral("no_dollar"), QStringLiteral("نوع ارز"), {}, 70),
+                        document_column(QStringLiteral("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
+                        document_column(QStringLiteral("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
+                        document_column(QStringLiteral("dabir"), QStringLiteral("رديف انديكاتور"), {}, 60, false),
+                        document_column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه"), {}, 60, false),
+                        document_column(QStringLiteral("dish"), QStringLiteral("نوع ظرف"), {}, 80),
+                        document_column(QStringLiteral("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
+                        document_column(QStringLiteral("description"), QStringLiteral("توضيحات"), {}, 160),
+                        document_column(QStringLiteral("quantity_first"), {}, {}, 0, false),
+                        document_column(QStringLiteral("dish_serial_first"), {}, {}, 0, false),
+                        document_column(QStringLiteral("part_first"), {}, {}, 0, false),
+                        document_column(QStringLiteral("serial_in"), {}, {}, 0, false),
+                        document_column(QStringLiteral("serial_out"), {}, {}, 0, false),
+                        document_column(QStringLiteral("date1"), {}, {}, 0, false),
+                        document_column(QStringLiteral("date2"), {}, {}, 0, false),
+                        document_column(QStringLiteral("attach"), {}, {}, 0, false),
+                        document_column(QStringLiteral("quantity_serial"), {}, {}, 0, false),
+                        document_column(QStringLiteral("amtiyaz"), {}, {}, 0, false),
+                        document_column(QStringLiteral("sample1"), {}, {}, 0, false),
+                        document_column(QStringLiteral("sample2"), {}, {}, 0, false)});
+    // Keys as a character is typed: numbers in quantity, fee and amount, also "%" in discounts.
+    auto number_key = [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-'; };
+    for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"})
+        lines_->set_key_filter(QString::fromLatin1(c), number_key);
+    for (const char* c : {"takhfif", "takhfif_s"})
+        lines_->set_key_filter(QString::fromLatin1(c), [number_key](QChar ch) { return number_key(ch) || ch == u'%'; });
+    // Cells of 0 show empty.
+    lines_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        static const QStringList blank_zero{QStringLiteral("carton"), QStringLiteral("fee"), QStringLiteral("amount"),
+                                            QStringLiteral("takhfif"), QStringLiteral("takhfif_s")};
+        if (blank_zero.contains(column) && cell_micros(look.text) == 0) look.text.clear();
+    });
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { on_cell_changed(row, column); });
+    connect(lines_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { on_current_moved(); });
+    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(QStringLiteral("SSDBGrid1"), [this] { compute_totals(); }); });
+    use_saved_layout(lines_, QStringLiteral("sale_sanad.grd"));
+}
+
+void sale_sanad::build_grid_lists() {
+    db::connection& c = *session().conn;
+    const int company = session().company;
+    add_sale_item_kind();
+
+    items_by_code_ = new widgets::grid_drop_down(this);
+    items_by_code_->setObjectName(QStringLiteral("SSDBDropDown1"));
+    bind_lookup(items_by_code_, lookups_, session(), QStringLiteral("sale_part_list"));
+    items_by_name_ = new widgets::grid_drop_down(this);
+    items_by_name_->setObjectName(QStringLiteral("SSDBDropDown2"));
+    bind_lookup(items_by_name_, lookups_, session(), QStringLiteral("sale_part_list"));
+    items_by_name_->set_value_column(QStringLiteral("name"));
+    // Which price columns the item lists show is a sales setting.
+    const qint64 info = settings_.sale.sale_information;
+    for (widgets::grid_drop_down* l : {items_by_code_, items_by_name_}) {
+        std::vector<widgets::grid_column> cols;
+        for (const lookup_column& lc : lookups_.catalogue().find(QStringLiteral("sale_part_list"))->columns) {
+            bool visible = true;
+            if (info == 0 && (lc.name == u"last_kharid" || lc.name == u"price" || lc.name == u"last_sale" ||
+                              lc.name == u"max_sale"))
+                visible = false;
+            if (info == 2 && lc.name == u"last_kharid") visible = false;
+            QString caption = lc.caption;
+            if (l == items_by_name_ && lc.name == u"name") caption = QStringLiteral("( f9 key for Filtering ) نام کالا");
+            cols.push_back(document_column(lc.name, caption, {}, lc.width, visible));
+        }
+        l->set_columns(cols);
+    }
+    // F9 in the name cell narrows the item list to the names holding the typed words; closing the
+    // list shows every item again.
+    connect(lines_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || lines_->current_column() != u"part_name") return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString typed = editor ? editor->text().trimmed() : QString();
+        if (typed.isEmpty())
+            items_by_name_->rows().clear_filter();
+        else
+            items_by_name_->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+        items_by_name_->reset();
+    });
+    connect(items_by_name_, &widgets::grid_drop_down::closed, this, [this] {
+        items_by_name_->rows().clear_filter();
+        items_by_name_->reset();
+    });
+    lines_->attach_drop_down(QStringLiteral("part"), items_by_code_);
+    lines_->attach_drop_down(QStringLiteral("part_name"), items_by_name_);
+    auto line_item = [this](widgets::grid_drop_down* list) {
+        const int row = lines_->current_row();
+        if (row < 0 || list->position() < 0) return;
+        lines_->set_text(row, QStringLiteral("part"), list->list().rows().value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        lines_->set_text(row, QStringLiteral("part_name"), list->list().rows().value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+    };
+    auto clear_cell = [this](const char* column) {
+        return [this, column] {
+            if (lines_->current_row() >= 0) lines_->set_text(lines_->current_row(), QString::fromLatin1(column), QString());
+        };
+    };
+    require_in_list(items_by_code_, QStringLiteral("number"), this, [=, this](int) { line_item(items_by_code_); },
+                    clear_cell("part_name"));
+    require_in_list(items_by_name_, QStringLiteral("name"), this, [=, this](int) { line_item(items_by_name_); },
+                    clear_cell("part"));
+
+    center_list_ = new widgets::grid_drop_down(this);
+    center_list_->setObjectName(QStringLiteral("center_DropDown"));
+    bind_lookup(center_list_, lookups_, session(), QStringLiteral("list_center"));
+    lines_->attach_drop_down(QStringLiteral("center"), center_list_);
+    require_in_list(center_list_, QStringLiteral("center_code"), this);
+    projeh_list_ = new widgets::grid_drop_down(this);
+    projeh_list_->setObjectName(QStringLiteral("projeh_DropDown"));
+    bind_lookup(projeh_list_, lookups_, session(), QStringLiteral("list_projeh"));
+    lines_->attach_drop_down(QStringLiteral("projeh"), projeh_list_);
+    projeh_list_->set_validate([this](const QString& text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t == u"0" || projeh_list_->find_equal(QStringLiteral("projeh_code"), t)) return true;
+        active_prompts().message(this, msg_invalid);
+        return false;
+    });
+    gharar_list_ = new widgets::grid_drop_down(this);
+    gharar_list_->setObjectName(QStringLiteral("gharar_DropDown"));
+    gharar_list_->set_rows(sale_gharar_list(c, company));
+    gharar_list_->set_columns({document_column(QStringLiteral("mozoh"), QStringLiteral("موضوع قرارداد"), {}, 160),
+                               document_column(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), {}, 160),
+                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(QStringLiteral("number"), QStringLiteral("شماره"), {}, 90)});
+    gharar_list_->set_value_column(QStringLiteral("number"));
+    lines_->attach_drop_down(QStringLiteral("gharar"), gharar_list_);
+    gharar_list_->set_validate([this](const QString& text) {
+        const QString t = text.trimmed();
+        if (gharar_list_->rows().empty() || t.isEmpty() || t == u"0" ||
+            gharar_list_->find_equal(QStringLiteral("number"), t))
+            return true;
+        active_prompts().message(this, msg_invalid);
+        return false;
+    });
+
+    // Lists that are read when they open: the item's expiry dates and its announced prices.
+    expire_list_ = new widgets::grid_drop_down(this);
+    expire_list_->setObjectName(QStringLiteral("expire_List"));
+    expire_list_->set_columns({document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
+                               document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
+                               document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
+    expire_list_->set_value_column(QStringLiteral("expire_date"));
+    lines_->attach_drop_down(QStringLiteral("expire_date"), expire_list_);
+    connect(expire_list_, &widgets::grid_drop_down::opened, this, [this] {
+        guarded(QStringLiteral("expire_List"), [this] {
+            const int row = lines_->current_row();
+            if (row < 0) return;
+            db::row_set rows = item_expiry_list(*session().conn, session().company, lines_->text(row, QStringLiteral("part")));
+            if (rows.empty()) rows = db::row_set({QStringLiteral("expire_date"), QStringLiteral("quantity"), QStringLiteral("f_quantity")}, {{QString(), QString(), QString()}});
+            expire_list_->set_rows(rows);
+        });
+    });
+    fee_list_ = new widgets::grid_drop_down(this);
+    fee_list_->setObjectName(QStringLiteral("fee_list"));
+    fee_list_->set_columns({document_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), {}, 160),
+                            document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 100)});
+    fee_list_->set_value_column(QStringLiteral("fee"));
+    if (settings_.sale.fee_edit_sale != 1) lines_->attach_drop_down(QStringLiteral("fee"), fee_list_);
+    connect(fee_list_, &widgets::grid_drop_down::opened, this, [this] {
+        guarded(QStringLiteral("fee_list"), [this] {
+            const int row = lines_->current_row();
+            if (row < 0) return;
+            std::vector<QVector<QVariant>> rows;
+            for (const auto& f : salesmgmt::fee_list(*session().conn, session().company, lines_->text(row, QStringLiteral("part")),
+                                                     box("mperson_code")->text(), box("mperson_code_sale")->text()))
+                rows.push_back({f.onvan, f.fee.format(2, false)});
+            fee_list_->set_rows(db::row_set({QStringLiteral("onvan"), QStringLiteral("fee")}, rows));
+        });
+    });
+    dish_list_ = new widgets::grid_drop_down(this);
+    dish_list_->setObjectName(QStringLiteral("dish_list"));
+    dish_list_->set_rows(one_column(QStringLiteral("explain"), masterdata::lists::coded_list_texts(c, 94, company)));
+    dish_serial_list_ = new widgets::grid_drop_down(this);
+    dish_serial_list_->setObjectName(QStringLiteral("dish_serial_list"));
+    dish_serial_list_->set_rows(one_column(QStringLiteral("explain"), masterdata::lists::coded_list_texts(c, 93, company)));
+    for (widgets::grid_drop_down* l : {dish_list_, dish_serial_list_}) {
+        l->set_columns({document_column(QStringLiteral("explain"), QStringLiteral("نام"), {}, 160)});
+        l->set_value_column(QStringLiteral("explain"));
+    }
+    lines_->attach_drop_down(QStringLiteral("dish"), dish_list_);
+    lines_->attach_drop_down(QStringLiteral("dish_serial"), dish_serial_list_);
+
+    // The additions grid: the company's additions and deductions by name.
+    additions_list_ = new widgets::grid_drop_down(this);
+    additions_list_->setObjectName(QStringLiteral("SSDBDropDown3"));
+    std::vector<QVector<QVariant>> kinds;
+    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) kinds.push_back({k.name, k.serial});
+    additions_list_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, kinds));
+    additions_list_->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام "), {}, 200),
+                                  document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60)});
+    additions_list_->set_value_column(QStringLiteral("name"));
+    additions_->attach_drop_down(QStringLiteral("name"), additions_list_);
+    additions_->set_key_filter(QStringLiteral("amount"), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'-'; });
+    connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(QStringLiteral("SSDBGrid3"), [this, row, column] {
+            if (column != u"name") return;
+            const QString name = additions_->text(row, QStringLiteral("name")).trimmed();
+            const auto serial = additions_list_->find_equal(QStringLiteral("name"), name)
+                                    ? additions_list_->value(QStringLiteral("serial")).toString()
+                                    : QString();
+            const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
+            if (!kind) return;
+            sale_invoice_addition a = addition_from_kind(*kind);
+            apply_chosen_kind(a, totals_.sum_amount, totals_.sum_takhfif);
+            put_addition(row, a);
+            compute_totals();
+        });
+    });
+    connect(additions_, &widgets::data_grid::left, this, [this] { guarded(QStringLiteral("SSDBGrid3"), [this] { compute_totals(); }); });
+}
+
+line_context sale_sanad::line_rules_context() {
+    line_context ctx;
+    ctx.fee_locked = settings_.sale.fee_edit_sale == 1;
+    ctx.sale_price = [this](const line_cells& line) {
+        sale_line_query q;
+        q.agent = box("mperson_code_sale")->text().trimmed();
+        q.customer = box("mperson_code")->text().trimmed();
+        q.item = line.part.trimmed();
+        q.quantity = core::quantity::from_units(cell_micros(line.quantity));
+        q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
+        q.date = date_box("MDATE")->date_text();
+        return lookup_sale_price(*session().conn, session().company, q).rials();
+    };
+    ctx.zarib1 = [this](const QString& part) { return item_zarib1(*session().conn, session().company, part); };
+    return ctx;
+}
+
+namespace {
+
+line_cells cells_of(const widgets::data_grid* g, int row) {
+    line_cells l;
+    l.part = g->text(row, QStringLiteral("part"));
+    l.quantity = g->text(row, QStringLiteral("quantity"));
+    l.carton = g->text(row, QStringLiteral("carton"));
+    l.fee = g->text(row, QStringLiteral("fee"));
+    l.amount = g->text(row, QStringLiteral("amount"));
+    l.takhfif = g->text(row, QStringLiteral("takhfif"));
+    l.takhfif_s = g->text(row, QStringLiteral("takhfif_s"));
+    return l;
+}
+
+void put_cells(widgets::data_grid* g, int row, const line_cells& l) {
+    auto put = [&](const char* column, const QString& v) {
+        if (g->text(row, QString::fromLatin1(column)) != v) g->set_text(row, QString::fromLatin1(column), v);
+    };
+    put("quantity", l.quantity);
+    put("carton", l.carton);
+    put("fee", l.fee);
+    put("amount", l.amount);
+    put("takhfif", l.takhfif);
+    put("takhfif_s", l.takhfif_s);
+}
+
+}  // namespace
+
+void sale_sanad::on_cell_changed(int row, const QString& column) {
+    guarded(QStringLiteral("SSDBGrid1"), [this, row, column] {
+        if (row < 0 || row >= lines_->row_count()) return;
+        line_cells l = cells_of(lines_, row);
+        after_line_change(l, column, line_rules_context());
+        put_cells(lines_, row, l);
+    });
+}
+
+void sale_sanad::on_current_moved() {
+    guarded(QStringLiteral("SSDBGrid1"), [this] {
+        const int row = lines_->current_row();
+        if (row < 0 || lines_->text(row, QStringLiteral("part")).trimmed().isEmpty()) return;
+        const QString column = lines_->current_column();
+        if (column == u"fee") {
+            line_cells l = cells_of(lines_, row);
+            on_enter_fee(l, line_rules_context());
+            put_cells(lines_, row, l);
+        } else if (column == u"takhfif_s" && lines_->column(QStringLiteral("takhfif_s")).visible) {
+            sale_line_query q;
+            q.agent = box("mperson_code_sale")->text().trimmed();
+            q.customer = box("mperson_code")->text().trimmed();
+            q.item = lines_->text(row, QStringLiteral("part")).trimmed();
+            q.quantity = core::quantity::from_units(cell_micros(lines_->text(row, QStringLiteral("quantity"))));
+            q.line_amount = core::money::from_rials(cell_micros(lines_->text(row, QStringLiteral("amount"))) / 1000000);
+            q.date = date_box("MDATE")->date_text();
+            lines_->set_text(row, QStringLiteral("takhfif_s"), plain_money(lookup_discount(*session().conn, session().company, q)));
+        }
+    });
+}
+
+void sale_sanad::compute_totals() {
+    if (computing_) return;
+    computing_ = true;
+    struct reset {
+        bool& flag;
+        ~reset() { flag = false; }
+    } r{computing_};
+    sale_invoice inv;
+    inv.person = box("mperson_code")->text().trimmed();
+    inv.person_sale = box("mperson_code_sale")->text().trimmed();
+    inv.date = date_box("MDATE")->date_text();
+    inv.tasviyeh = combo("mtasviyeh")->currentText().trimmed();
+    read_lines(inv);
+    read_additions(inv);
+    totals_ = sales::compute_totals(inv, database_lookups(*session().conn, session().company), settings_.sale.rounding);
+    // The rules' results go back into the grids as the screen's own writes.
+    quietly([&] {
+        for (const sale_invoice_line& l : inv.lines) {
+            const int row = int(l.radif) - 1;
+            if (row < 0 || row >= lines_->row_count()) continue;
+            lines_->set_text(row, QStringLiteral("sample1"), plain_money(l.sample1));
+            lines_->set_text(row, QStringLiteral("sample2"), l.sample2.format(-1, false));
+            const QString ts = plain_money(l.takhfif_s);
+            if (lines_->text(row, QStringLiteral("takhfif_s")) != ts) lines_->set_text(row, QStringLiteral("takhfif_s"), ts);
+        }
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(inv.additions.size()); ++row) {
+            if (additions_->text(row, QStringLiteral("name")).trimmed().isEmpty()) continue;
+            put_addition(row, inv.additions[size_t(k++)]);
+        }
+    });
+    show_totals();
+}
+
+void sale_sanad::show_totals() {
+    set_total(QStringLiteral("sum_quantity"), widgets::format_number(totals_.sum_quantity.format(2, false), QStringLiteral("###,###.##")));
+    set_total(QStringLiteral("sum_amount"), totals_.sum_amount.format(true));
+    set_total(QStringLiteral("sum_takhfif"), totals_.sum_takhfif.format(true));
+    set_total(QStringLiteral("sum_sayer"), totals_.sum_sayer.format(true));
+    set_total(QStringLiteral("sum_final"), totals_.sum_final.format(true));
+}
+
+void sale_sanad::end_grid_edit() {
+    // A cell still in edit is committed (its checks run) before the invoice is read.
+    QWidget* editor = QApplication::focusWidget();
+    for (widgets::data_grid* g : {lines_, additions_}) {
+        if (!editor || !g->viewport()->isAncestorOf(editor)) continue;
+        while (editor->parentWidget() != g->viewport()) editor = editor->parentWidget();
+        QMetaObject::invokeMethod(g, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(g, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+void sale_sanad::focus_line(int line, const QString& column) {
+    // `line` counts the lines with an item; the grid may hold blank rows between them.
+    int seen = -1;
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        if (lines_->text(row, QStringLiteral("part")).trimmed().isEmpty()) continue;
+        if (++seen == line) {
+            lines_->set_current(row, column.isEmpty() || lines_->column_index(column) < 0 ? QStringLiteral("part") : column);
+            lines_->setFocus();
+            return;
+        }
+    }
+}
+
+}  // namespace sales

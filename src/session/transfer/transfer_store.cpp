@@ -1,0 +1,314 @@
+#include "session/transfer/transfer_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <algorithm>
+
+#include "platform/db/statement.h"
+#include "schema/admin/fiscal_year_databases.h"
+
+namespace session::transfer {
+
+namespace {
+
+// What restricts a copy's rows: the company condition and the step's filter, values bound.
+struct condition {
+    QString sql;  // "" or " WHERE ..."
+    db::binds values;
+};
+
+QString in_list(const db::dialect& d, const QString& column, const QVector<int>& values, db::binds& out) {
+    QStringList marks;
+    for (int v : values) {
+        marks << QStringLiteral("?");
+        out.push_back(v);
+    }
+    return d.quote(column) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+condition rows_of(const db::dialect& d, const table_step& step, std::optional<int> company) {
+    condition c;
+    QStringList parts;
+    if (company && !step.whole_table) {
+        parts << d.quote(QStringLiteral("company")) + QStringLiteral(" = ?");
+        c.values.push_back(*company);
+    }
+    if (!step.filter.empty()) {
+        parts << in_list(d, step.filter.column, step.filter.values, c.values);
+        if (!step.filter.column2.isEmpty()) parts << in_list(d, step.filter.column2, step.filter.values2, c.values);
+    }
+    if (!parts.isEmpty()) c.sql = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    return c;
+}
+
+void delete_target_rows(db::connection& target, const table_step& step, const copy_scope& scope) {
+    const std::optional<int> company = scope.target_company ? scope.target_company : scope.source_company;
+    const condition c = rows_of(target.sql(), step, company);
+    target.exec(QStringLiteral("DELETE FROM ") + target.sql().quote(step.table) + c.sql, c.values);
+}
+
+bool in(const QStringList& list, const QString& column) { return list.contains(column, Qt::CaseInsensitive); }
+
+// Another company of the same database: the rows are copied by the database itself.
+qint64 copy_within(db::connection& c, const table_step& step, const copy_scope& scope, const QStringList& columns) {
+    const db::dialect& d = c.sql();
+    db::binds values;
+    QStringList select;
+    for (const QString& col : columns) {
+        if (col.compare(QStringLiteral("company"), Qt::CaseInsensitive) == 0 && scope.target_company) {
+            select << QStringLiteral("CAST(? AS INTEGER)");
+            values.push_back(*scope.target_company);
+        } else if (in(step.zero_columns, col)) {
+            select << QStringLiteral("0");
+        } else if (in(step.blank_if_null, col)) {
+            select << QStringLiteral("COALESCE(") + d.quote(col) + QStringLiteral(", '')");
+        } else {
+            select << d.quote(col);
+        }
+    }
+    const condition from = rows_of(d, step, scope.source_company);
+    values.insert(values.end(), from.values.begin(), from.values.end());
+    return c.exec_count(QStringLiteral("INSERT INTO ") + d.quote(step.table) + QStringLiteral(" (") +
+                            d.quote_list(columns) + QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM ") + d.quote(step.table) + from.sql,
+                        values);
+}
+
+// One value as JSON: numbers as numbers, pictures as PostgreSQL's hex text, the rest as text.
+void append_json(QString& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += QLatin1String("null");
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            out += v.toBool() ? QLatin1Char('1') : QLatin1Char('0');
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            out += v.toString();
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            out += QString::number(v.toDouble(), 'g', 17);
+            return;
+        case QMetaType::QByteArray:
+            out += QLatin1String("\"\\\\x") + QLatin1String(v.toByteArray().toHex()) + QLatin1Char('"');
+            return;
+        case QMetaType::QDateTime:
+            out += QLatin1Char('"') + v.toDateTime().toString(Qt::ISODateWithMs) + QLatin1Char('"');
+            return;
+        default:
+            break;
+    }
+    const QString t = v.toString();
+    out += QLatin1Char('"');
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// Writes rows into one table. SQLite: one row per run of a prepared statement, which costs no
+// more than a function call. PostgreSQL: each statement is a round trip to the server, so a few
+// thousand rows travel together as one bound JSON text that the server turns into rows of the
+// table (json_populate_recordset).
+class row_writer {
+public:
+    row_writer(db::connection& c, const QString& table, const QStringList& columns)
+        : c_(c), columns_(columns), pg_(c.kind() == db::backend::postgres) {
+        const db::dialect& d = c.sql();
+        const QString head = QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
+                             QStringLiteral(") ");
+        if (pg_) {
+            statement_ = std::make_unique<db::statement>(
+                c, head + QStringLiteral("SELECT ") + d.quote_list(columns) +
+                       QStringLiteral(" FROM json_populate_recordset(NULL::") + d.quote(table) +
+                       QStringLiteral(", CAST(? AS JSON))"));
+            for (const QString& col : columns) keys_ << QLatin1Char('"') + col + QStringLiteral("\":");
+        } else {
+            QStringList marks(columns.size(), QStringLiteral("?"));
+            statement_ = std::make_unique<db::statement>(
+                c, head + QStringLiteral("VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
+    }
+
+    void add(const QVector<QVariant>& row) {
+        if (!pg_) {
+            values_.assign(row.begin(), row.end());
+            statement_->exec(values_);
+            return;
+        }
+        json_ += rows_ == 0 ? QLatin1Char('[') : QLatin1Char(',');
+        json_ += QLatin1Char('{');
+        for (int i = 0; i < row.size(); ++i) {
+            if (i > 0) json_ += QLatin1Char(',');
+            json_ += keys_[i];
+            append_json(json_, row[i]);
+        }
+        json_ += QLatin1Char('}');
+        if (++rows_ == rows_per_statement) finish();
+    }
+
+    void finish() {
+        if (rows_ == 0) return;
+        json_ += QLatin1Char(']');
+        statement_->exec({json_});
+        json_.clear();
+        rows_ = 0;
+    }
+
+private:
+    static constexpr int rows_per_statement = 2000;
+    db::connection& c_;
+    QStringList columns_;
+    bool pg_;
+    QStringList keys_;
+    std::unique_ptr<db::statement> statement_;
+    db::binds values_;
+    QString json_;
+    int rows_ = 0;
+};
+
+// Between two databases: the source's rows are read once, changed as the step says and written.
+qint64 copy_across(db::connection& source, db::connection& target, const table_step& step, const copy_scope& scope,
+                   const QStringList& columns, const rows_progress& progress) {
+    const db::dialect& d = source.sql();
+    const condition from = rows_of(d, step, scope.source_company);
+    const QString sql = QStringLiteral("SELECT ") + d.quote_list(columns) + QStringLiteral(" FROM ") + d.quote(step.table) + from.sql;
+    QSqlQuery q(source.handle());
+    q.setForwardOnly(true);
+    // Decimals arrive as their exact text, never as a binary number.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) db::throw_query_error(q, sql);
+    for (const QVariant& v : from.values) q.addBindValue(v);
+    if (!q.exec()) db::throw_query_error(q, sql);
+
+    const int n = int(columns.size());
+    int company_at = -1;
+    std::vector<int> zero_at, blank_at;
+    for (int i = 0; i < n; ++i) {
+        if (columns[i].compare(QStringLiteral("company"), Qt::CaseInsensitive) == 0) company_at = i;
+        if (in(step.zero_columns, columns[i])) zero_at.push_back(i);
+        if (in(step.blank_if_null, columns[i])) blank_at.push_back(i);
+    }
+    const QVariant target_company = scope.target_company ? QVariant(*scope.target_company) : QVariant();
+
+    row_writer out(target, step.table, columns);
+    QVector<QVariant> row(n);
+    qint64 written = 0;
+    while (q.next()) {
+        for (int i = 0; i < n; ++i) row[i] = q.value(i);
+        if (company_at >= 0 && scope.target_company) row[company_at] = target_company;
+        for (int i : zero_at) row[i] = 0;
+        for (int i : blank_at)
+            if (row[i].isNull()) row[i] = QStringLiteral("");
+        out.add(row);
+        if (++written % 5000 == 0 && progress) progress(written);
+    }
+    // A read that broke off part-way is a failure, never a shorter copy.
+    if (q.lastError().isValid()) db::throw_query_error(q, sql);
+    out.finish();
+    if (progress) progress(written);
+    return written;
+}
+
+}  // namespace
+
+QStringList copy_columns(db::connection& source, const QString& table) {
+    QStringList out;
+    for (const QString& c : source.sql().columns(source, table))
+        if (c.compare(QStringLiteral("rowguid"), Qt::CaseInsensitive) != 0) out << c;
+    return out;
+}
+
+qint64 copy_table(db::connection& source, db::connection& target, const table_step& step, const copy_scope& scope,
+                  const rows_progress& progress) {
+    const QStringList columns = copy_columns(source, step.table);
+    if (columns.isEmpty())
+        throw db::db_error(QStringLiteral("جدول %1 در بانک اطلاعاتي مبدا وجود ندارد").arg(step.table));
+    delete_target_rows(target, step, scope);
+    if (&source == &target) {
+        // Copying a company's rows onto themselves would only double them.
+        if (!scope.target_company || !scope.source_company || step.whole_table ||
+            *scope.target_company == *scope.source_company)
+            throw db::db_error(QStringLiteral("شركت مقصد بايد با شركت جاري تفاوت داشته باشد"));
+        const qint64 n = copy_within(source, step, scope, columns);
+        if (progress) progress(n);
+        return n;
+    }
+    return copy_across(source, target, step, scope, columns, progress);
+}
+
+void blank_item_names(db::connection& c) {
+    c.exec(QStringLiteral(R"(UPDATE "stock_part" SET "name1" = '' WHERE "name1" IS NULL)"));
+}
+
+std::optional<QString> company_name(db::connection& c, int serial) {
+    QSqlQuery q = c.exec(QStringLiteral(R"(SELECT "name" FROM "company" WHERE "serial" = ?)"), {serial});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
+db::row_set company_list(db::connection& c) {
+    return c.query(QStringLiteral(R"(SELECT "name", "serial" FROM "company" ORDER BY "serial")"));
+}
+
+QStringList year_list(const db::connection_params& server) {
+    QStringList out;
+    for (const QString& name : schema::admin::list_fiscal_year_databases(server)) out << name.right(4);
+    return out;
+}
+
+bool year_exists(const db::connection_params& server, int year) {
+    const QString wanted = QStringLiteral("account%1").arg(year);
+    for (const QString& name : schema::admin::list_fiscal_year_databases(server))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+std::unique_ptr<db::connection> create_year(const db::connection_params& server, int year) {
+    db::connection_params p = server.for_year(year);
+    if (p.kind == db::backend::sqlite) {
+        p.create_if_missing = true;
+        return db::connection::open(p);
+    }
+    db::connection_params admin = server;
+    admin.database = QStringLiteral("postgres");
+    // The name is made of the word and a whole number, never of typed text.
+    db::connection::open(admin)->exec(
+        QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
+    return db::connection::open(p);
+}
+
+void remove_created_year(const db::connection_params& server, int year) {
+    const db::connection_params p = server.for_year(year);
+    if (p.kind == db::backend::sqlite) {
+        const QString path = p.sqlite_path();
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(path + suffix);
+        return;
+    }
+    db::connection_params admin = server;
+    admin.database = QStringLiteral("postgres");
+    db::connection::open(admin)->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1").arg(year));
+}
+
+}  // namespace session::transfer

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "document_contract.h"
+#include "platform/db/connection.h"
+#include "sale_invoice_fixture.h"
+
+namespace document_contract {
+
+namespace {
+
+QString sale_invoice_text(const sales::sale_invoice& inv) {
+    QStringList out;
+    out << inv.date << inv.person << inv.person_name << inv.attach << inv.center << inv.stock
+        << QString::number(inv.final) << (inv.hasab != 0 ? QStringLiteral("voucher") : QStringLiteral("-"))
+        << (inv.sanad_stock != 0 ? QStringLiteral("slip") : QStringLiteral("-")) << inv.sum_amount.format(false)
+        << inv.sum_amount_f.format(false) << inv.sum_arzesh.format(false);
+    for (const auto& l : inv.lines)
+        out << QStringLiteral("%1|%2|%3|%4|%5").arg(l.radif).arg(l.part, l.quantity.format(2, false),
+                                                                 l.amount.format(false), l.sum_arzesh.format(false));
+    for (const auto& a : inv.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
+    return out.join(QLatin1Char(';'));
+}
+
+// What a stored sample reads as: final, posted, with its tax on its lines.
+sales::sale_invoice stored_sample(int seed) {
+    sales::sale_invoice inv = sale_test::sample_invoice(seed);
+    inv.final = 1;
+    inv.hasab = inv.sanad_stock = 1;
+    for (auto& l : inv.lines) l.sum_arzesh = core::money::from_rials(l.amount.rials() * 9 / 100);
+    inv.sum_arzesh = inv.additions.front().amount;
+    return inv;
+}
+
+contract_kind sale_invoice_kind() {
+    static sale_test::writers w;
+    contract_kind k;
+    k.name = "sale_invoice";
+    k.kind = []() -> const documents::document_kind& { return sales::sale_invoice_document_kind(); };
+    k.prepare = [](db::connection& c) { sale_test::prepare_company(c); };
+    k.save = [](db::connection& c, int seed) { return sale_test::save_new(c, w, sale_test::sample_invoice(seed)); };
+    k.stored = [](db::connection& c, qint64 serial) {
+        sales::sale_invoice_store store(sale_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        if (!loaded) return QString();
+        if (loaded->invoice.factor != QString::number(serial)) return QStringLiteral("number does not follow serial");
+        return sale_invoice_text(loaded->invoice);
+    };
+    k.expected = [](int seed) { return sale_invoice_text(stored_sample(seed)); };
+    k.save_failing_last = [](db::connection& c, int seed) {
+        sale_test::refuse_slip_transfer_row(c);
+        sale_test::save_new(c, w, sale_test::sample_invoice(seed));
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        sales::sale_invoice_store store(sale_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        sales::delete_request r;
+        r.loaded = loaded->identity;
+        r.loaded_factor = loaded->invoice.factor;
+        // The samples are stored final; a clerk un-finalises before deleting.
+        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 1 AND serial = ?"), {serial});
+        r.loaded = store.identity(serial);
+        const auto out = store.remove(r, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("stock_book"),
+                       QStringLiteral("stock_book_radif"), QStringLiteral("zavlin_sanad_save")};
+    return k;
+}
+
+}  // namespace
+
+std::vector<contract_kind> contract_kinds() { return {sale_invoice_kind()}; }
+
+}  // namespace document_contract

@@ -1,0 +1,179 @@
+// The contract every document kind keeps, run over each kind on SQLite and PostgreSQL: a saved
+// document reads back as it was saved; concurrent savers get serials without gaps or duplicates;
+// a save that fails at its last statement leaves nothing behind, neither its rows nor what it
+// posted; and a delete in the middle moves every later document and every row that carries a
+// serial down by one.
+
+#include <QSet>
+#include <atomic>
+#include <thread>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "document_contract.h"
+#include "documents/document_numbering.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_cluster.h"
+#include "test_db.h"
+
+using document_contract::contract_kind;
+using masterdata_test::count;
+
+namespace {
+
+class document_contract_test : public testing::TestWithParam<std::tuple<int, db::backend>> {
+protected:
+    void SetUp() override {
+        if (backend() == db::backend::postgres && !test_db::postgres_available()) {
+            if (test_cluster::required()) GTEST_FAIL() << "the PostgreSQL test cluster is not reachable";
+            GTEST_SKIP() << "no PostgreSQL cluster";
+        }
+        database_ = std::make_unique<test_db::scratch_database>(backend());
+        conn_ = database_->open();
+        kind().prepare(*conn_);
+    }
+    db::backend backend() const { return std::get<1>(GetParam()); }
+    const contract_kind& kind() const {
+        static const std::vector<contract_kind> kinds = document_contract::contract_kinds();
+        return kinds.at(std::get<0>(GetParam()));
+    }
+    const documents::document_kind& declared() const { return kind().kind(); }
+    db::connection& conn() { return *conn_; }
+
+    // The serials of the company's documents of the kind, in order.
+    std::vector<qint64> serials() {
+        const auto& k = declared();
+        const auto& d = conn().sql();
+        const db::row_set r = conn().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
+                                               .arg(d.quote(k.serial_column), d.quote(k.header_table),
+                                                    d.quote(k.company_column), d.quote(k.kind_column)),
+                                           {k.kind_value});
+        std::vector<qint64> out;
+        for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toLongLong());
+        return out;
+    }
+
+    std::unique_ptr<test_db::scratch_database> database_;
+    std::unique_ptr<db::connection> conn_;
+};
+
+std::vector<qint64> one_to(qint64 n) {
+    std::vector<qint64> v;
+    for (qint64 i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
+
+TEST_P(document_contract_test, saved_documents_read_back_as_saved) {
+    EXPECT_EQ(kind().save(conn(), 1), 1);
+    EXPECT_EQ(kind().save(conn(), 2), 2);
+    EXPECT_EQ(kind().stored(conn(), 1), kind().expected(1));
+    EXPECT_EQ(kind().stored(conn(), 2), kind().expected(2));
+    EXPECT_EQ(kind().stored(conn(), 3), QString());
+}
+
+TEST_P(document_contract_test, concurrent_savers_number_without_gap_or_duplicate) {
+    constexpr int clients = 8, each = 5;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t)
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database_->open();
+                for (int i = 0; i < each; ++i)
+                    if (kind().save(*c, 1 + t) == 0) ++failures;
+            } catch (...) {
+                ++failures;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(serials(), one_to(clients * each));
+    for (qint64 s = 1; s <= clients * each; ++s) {
+        const QString text = kind().stored(conn(), s);
+        bool from_a_seed = false;
+        for (int t = 0; t < clients; ++t) from_a_seed = from_a_seed || text == kind().expected(1 + t);
+        EXPECT_TRUE(from_a_seed) << s << ": " << text.toStdString();
+    }
+}
+
+TEST_P(document_contract_test, a_save_failing_at_its_last_statement_leaves_nothing) {
+    ASSERT_EQ(kind().save(conn(), 1), 1);
+    std::vector<int> before;
+    for (const QString& t : kind().posted_tables) before.push_back(count(conn(), t));
+    EXPECT_ANY_THROW(kind().save_failing_last(conn(), 2));
+    EXPECT_EQ(serials(), one_to(1));
+    for (int i = 0; i < kind().posted_tables.size(); ++i)
+        EXPECT_EQ(count(conn(), kind().posted_tables[i]), before[i]) << kind().posted_tables[i].toStdString();
+    const auto& k = declared();
+    EXPECT_EQ(count(conn(), k.lines_table, QStringLiteral("serial = 2")), 0);
+}
+
+TEST_P(document_contract_test, a_delete_in_the_middle_moves_the_later_documents_down) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(kind().save(conn(), seed), seed);
+    kind().remove(conn(), 2);
+    EXPECT_EQ(serials(), one_to(2));
+    EXPECT_EQ(kind().stored(conn(), 1), kind().expected(1));
+    EXPECT_EQ(kind().stored(conn(), 2), kind().expected(3));
+    EXPECT_EQ(kind().stored(conn(), 3), QString());
+}
+
+// Every table that carries the serial, as the kind declares them: rows of serials 1 to 5 (and
+// one of another company), then serial 2 deleted.
+TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
+    db::connection& c = conn();
+    const auto& k = declared();
+    const auto& d = c.sql();
+    auto insert = [&](const documents::serial_reference& r, int company, qint64 serial) {
+        QStringList cols{r.company_column, r.column};
+        db::binds b{company, r.serial_as_text ? QVariant(QString::number(serial)) : QVariant(serial)};
+        for (const auto& [col, v] : r.where) {
+            cols << col;
+            b.push_back(v);
+        }
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quote(r.table), d.quote_list(cols), marks.join(',')), b);
+    };
+    auto values = [&](const documents::serial_reference& r, int company) {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
+        db::binds b{company};
+        for (const auto& [col, v] : r.where) {
+            sql += QStringLiteral(" AND %1 = ?").arg(d.quote(col));
+            b.push_back(v);
+        }
+        const db::row_set rows = c.query(sql, b);
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, 0).toString().trimmed();
+        out.sort();
+        return out.join(',');
+    };
+    for (const auto& r : k.references) {
+        for (qint64 s = 1; s <= 5; ++s) insert(r, 1, s);
+        insert(r, 2, 4);
+    }
+    {
+        db::transaction tx(c);
+        documents::delete_with_renumbering(c, k, 1, 2);
+        tx.commit();
+    }
+    for (const auto& r : k.references) {
+        using on_delete = documents::serial_reference::on_delete;
+        const QString cleared = r.serial_as_text ? QString() : QStringLiteral("0");
+        const QString want = r.action == on_delete::remove ? QStringLiteral("1,2,3,4")
+                                                           : QStringList{cleared, "1", "2", "3", "4"}.join(',');
+        EXPECT_EQ(values(r, 1), want) << r.table.toStdString() << "." << r.column.toStdString();
+        EXPECT_EQ(values(r, 2), QStringLiteral("4")) << r.table.toStdString() << " of another company";
+    }
+}
+
+std::string label(const testing::TestParamInfo<std::tuple<int, db::backend>>& info) {
+    static const std::vector<contract_kind> kinds = document_contract::contract_kinds();
+    return kinds.at(std::get<0>(info.param)).name + "_" + db::backend_name(std::get<1>(info.param)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, document_contract_test,
+                         testing::Combine(testing::Range(0, int(document_contract::contract_kinds().size())),
+                                          testing::Values(db::backend::sqlite, db::backend::postgres)),
+                         label);
+
+}  // namespace

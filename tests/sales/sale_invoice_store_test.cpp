@@ -1,0 +1,350 @@
+// The sales invoice store on SQLite and PostgreSQL: what the save writes, its refusals and its
+// question, the voucher and stock slip written with a new final invoice, and the delete with
+// renumbering. The tax of a line is a table of hand-computed cases.
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_invoice_store.h"
+#include "sales/sale_invoice_writing.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+core::money rials(qint64 n) { return core::money::from_rials(n); }
+core::rate percent(const char* p) { return *core::rate::parse(QString::fromLatin1(p)); }
+
+// The texts of the messages, as the user sees them.
+const QString deleted_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+const QString duplicate_number = QStringLiteral(" شماره فاكتور تكراري ميباشد .. شماره سريال ");
+const QString duplicate_taxid = QStringLiteral(" شماره مالياتي تكراري ميباشد .. شماره سريال ");
+const QString date_before_last = QStringLiteral(
+    " تاريخ فاكتور از تاريخ آخرين فاكتور ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+const QString date_before_last_slip = QStringLiteral(" تاريخ فاكتور از تاريخ آخرين حواله انبار كوچکتر ميباشد ") +
+                                     "\r\r" + QStringLiteral(" ثبت امكان پذير نيست ");
+const QString previous_date_later = QStringLiteral(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+const QString next_number_lower =
+    QStringLiteral(" شماره فاكتور سند بعدي كوچکتر ميباشد ... ترتيب شماره فاكتور بايد رعايت گردد.. ");
+const QString not_final_notice_tail = QStringLiteral(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
+const QString final_refusal = QStringLiteral(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست ");
+const QString controlled_refusal = QStringLiteral(" سند تاييد كنترل شده است .... حذف امكان پذير نيست ");
+const QString cheque_settled = QStringLiteral(" شماره فاكتور فروش در سند دريافت چک به شماره ");
+
+// ---- The tax of a line (no database) ----
+
+struct line_tax_case {
+    const char* what;
+    qint64 amount, takhfif, other_additions, sum_amount;
+    const char* marker;  // sample2
+    bool rounding;
+    qint64 share, levy, tax;
+    const char* code;
+};
+
+TEST(sale_invoice_writing, line_tax_by_marker) {
+    const line_tax_case cases[] = {
+        {"company rate with a share of the additions", 10000, 0, 1000, 20000, "1", true, 500, 315, 630, "9"},
+        {"company rate, no invoice total", 10000, 0, 1000, 0, "1", true, 0, 300, 600, "9"},
+        {"own rate 5", 1000, 100, 0, 0, "-5", true, 0, 0, 45, "5"},
+        {"own rate, half to even", 1010, 0, 0, 0, "-5", true, 0, 0, 50, "5"},
+        {"own rate, half to even upward", 1030, 0, 0, 0, "-5", true, 0, 0, 52, "5"},
+        {"own rate cut down", 1030, 0, 0, 0, "-5", false, 0, 0, 51, "5"},
+        {"own rate with decimals", 1000, 0, 0, 0, "-1.5", true, 0, 0, 15, "1.5"},
+        {"untaxed", 1000, 0, 500, 1000, "0", true, 0, 0, 0, "0"},
+        {"a deduction cuts down below zero", -1010, 0, 0, 0, "-5", false, 0, 0, -51, "5"},
+    };
+    for (const auto& c : cases) {
+        sales::sale_invoice_line l;
+        l.amount = rials(c.amount);
+        l.takhfif = rials(c.takhfif);
+        l.sample2 = *core::rate::parse(QString::fromLatin1(c.marker));
+        const sales::line_tax t = sales::work_out_line_tax(l, {percent("3"), percent("6")}, rials(c.other_additions),
+                                                           rials(c.sum_amount), c.rounding);
+        EXPECT_EQ(t.share.rials(), c.share) << c.what;
+        EXPECT_EQ(t.levy.rials(), c.levy) << c.what;
+        EXPECT_EQ(t.tax.rials(), c.tax) << c.what;
+        EXPECT_EQ(t.code_arzesh, percent(c.code)) << c.what;
+    }
+}
+
+TEST(sale_invoice_writing, written_values_of_the_header_and_lines) {
+    sales::sale_invoice s = sale_test::sample_invoice(1);
+    s.factor = QStringLiteral("00123");
+    s.person_name.clear();            // no buyer chosen: no code written
+    s.shoab = QStringLiteral(" 1 2");  // blanks dropped, padded to four
+    s.lines[0].expire_date = QStringLiteral("0000/00/00");
+    s.lines[1].dollar_convert = 42;  // no currency amount: no rate
+    s.lines.insert(s.lines.begin() + 1, sales::sale_invoice_line{});  // a blank row keeps its number
+    s.lines[1].radif = 2;
+    s.lines[1].takhfif = rials(7);  // a blank row's discount still counts
+    s.lines[2].radif = 3;
+    // Tax rows of 940 against the lines' tax of 90 + 180: the header takes the lines' tax.
+    s.additions.front().amount = rials(940);
+    sales::sale_invoice_addition carriage;
+    carriage.serial = QStringLiteral("2");
+    carriage.name = QStringLiteral("حمل");  // an amount of 0
+    s.additions.push_back(carriage);
+    s.sum_amount_f = rials(3940);
+    const sales::sale_invoice w =
+        sales::written_invoice(s, true, true, QStringLiteral("کاربر"), {percent("3"), percent("6")}, true);
+    EXPECT_EQ(w.factor, QStringLiteral("123"));
+    EXPECT_EQ(w.person, QString());
+    EXPECT_EQ(w.person_atabar, QStringLiteral("1001"));  // a new invoice's credit person is its buyer code
+    EXPECT_EQ(w.shoab, QStringLiteral("0012"));
+    EXPECT_EQ(w.final, 1);
+    ASSERT_EQ(w.lines.size(), 2u);
+    EXPECT_EQ(w.lines[0].radif, 1);
+    EXPECT_EQ(w.lines[1].radif, 3);
+    EXPECT_EQ(w.lines[0].expire_date, sales::empty_date());
+    EXPECT_EQ(w.lines[1].dollar_convert, 0);
+    EXPECT_EQ(w.lines[0].sum_arzesh.rials(), 90);
+    EXPECT_EQ(w.lines[1].sum_arzesh.rials(), 180);
+    EXPECT_EQ(w.sum_takhfif.rials(), 7);
+    ASSERT_EQ(w.additions.size(), 1u);  // an addition of 0 is not written
+    EXPECT_EQ(w.sum_arzesh.rials(), 270);
+    EXPECT_EQ(w.amount_arzesh.rials(), 270);
+    EXPECT_EQ(w.sum_arzesh1.rials(), 313);  // 940 × 3 / 9, the fraction dropped
+    EXPECT_EQ(w.sum_arzesh2.rials(), 626);
+    EXPECT_EQ(w.sum_amount_f.rials(), 3940 + 270 - 940);
+}
+
+// ---- The store ----
+
+class sale_invoice_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        sale_test::prepare_company(conn());
+    }
+    sales::sale_invoice_store store() { return sales::sale_invoice_store(sale_test::context(conn(), &writers)); }
+    qint64 save_new(int seed) { return sale_test::save_new(conn(), writers, sale_test::sample_invoice(seed)); }
+    void setting(const char* assignment) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET %1 WHERE company = 1").arg(QString::fromLatin1(assignment)));
+    }
+    sales::save_outcome save_edit(const sales::loaded_invoice& l, const std::function<bool(const QString&)>& ask) {
+        sales::save_request r;
+        r.invoice = l.invoice;
+        r.new_invoice = false;
+        r.loaded = l.identity;
+        r.loaded_factor = l.invoice.factor;
+        r.loaded_taxid = l.invoice.taxid;
+        return store().save(r, ask);
+    }
+    sales::save_outcome save(const sales::sale_invoice& inv) {
+        sales::save_request r;
+        r.invoice = inv;
+        return store().save(r, [](const QString&) { return true; });
+    }
+    QString text(const char* sql, const db::binds& b = {}) { return conn().scalar(QString::fromUtf8(sql), b).toString(); }
+
+    sale_test::writers writers;
+};
+
+TEST_P(sale_invoice_store_test, new_invoice_posts_its_voucher_and_slip_and_logs) {
+    sales::sale_invoice inv = sale_test::sample_invoice(2);
+    for (int line = 0; line < 2; ++line) {
+        sales::sale_invoice_serial u;
+        u.radif_sale = line;
+        u.radif = 1;
+        u.part = QStringLiteral("P");
+        u.serial_in = line == 0 ? QStringLiteral("A") : QStringLiteral("B");
+        inv.serials.push_back(u);
+    }
+    const sales::save_outcome out = save(inv);
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(out.factor, QStringLiteral("1"));
+    EXPECT_TRUE(out.stored_final);
+    ASSERT_NE(out.hasab, 0);
+    ASSERT_NE(out.sanad_stock, 0);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE company = 1 AND serial = 1").toLongLong(), out.hasab);
+    EXPECT_EQ(text("SELECT paygir FROM hasab_sanad WHERE company = 1").toLongLong(), out.hasab);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale <> 1")), 0);
+    EXPECT_EQ(text("SELECT kharid_zavlin FROM stock_book WHERE company = 1 AND serial = ?", {out.sanad_stock}), "1");
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("sanad = 1 AND no_sanad = 20")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'انتقال'")), 2);
+    EXPECT_EQ(text("SELECT attach FROM sale_carbar_control WHERE amal = 'درج'"),
+              QStringLiteral(" فاكتور فروش به شماره سريال  1 و شماره فاکتور 1"));
+
+    // The units come back on their lines.
+    const auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->invoice.serials.size(), 2u);
+    EXPECT_EQ(loaded->invoice.serials[1].serial_in, QStringLiteral("B"));
+    EXPECT_EQ(loaded->invoice.serials[1].radif_sale, 1);
+    EXPECT_EQ(loaded->invoice.person_name, QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(loaded->history.size(), 1u);
+}
+
+TEST_P(sale_invoice_store_test, an_earlier_invoice_not_final_stops_the_automatic_posting) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
+    const sales::save_outcome out = save(sale_test::sample_invoice(2));
+    ASSERT_TRUE(out.saved());
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_EQ(out.notices[0], QStringLiteral(" شماره فاکتور ") + "1" + not_final_notice_tail);
+    EXPECT_FALSE(out.stored_final);
+    EXPECT_EQ(out.hasab, 0);
+    EXPECT_EQ(out.sanad_stock, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 1);
+}
+
+TEST_P(sale_invoice_store_test, order_and_duplicate_checks) {
+    ASSERT_EQ(save_new(1), 1);
+    ASSERT_EQ(save_new(2), 2);
+    conn().exec(QStringLiteral("UPDATE sale_book SET taxid = 'T-9' WHERE serial = 2"));
+    setting("factor_tolid = 0, factor_repead = 1");
+
+    struct check_case {
+        const char* what;
+        QString factor, date, taxid;
+        QString message, focus;
+        bool slip_dates = false;  // the stock setting that keeps invoices after the last slip
+    };
+    const check_case cases[] = {
+        {"dated before the last stock slip", "7", "1403/05/19", "", date_before_last_slip, "", true},
+        {"number used before", "2", "1403/05/20", "", duplicate_number + "2", "mfactor"},
+        {"tax number used before", "7", "1403/05/20", "T-9", duplicate_taxid + "2", "mtaxid"},
+        {"dated before the last invoice", "7", "1403/05/19", "", date_before_last, "MDATE"},
+    };
+    for (const auto& c : cases) {
+        sales::sale_invoice inv = sale_test::sample_invoice(3);
+        inv.factor = c.factor;
+        inv.date = c.date;
+        inv.taxid = c.taxid;
+        conn().exec(QStringLiteral("UPDATE stock_setup SET control_date = ?"), {c.slip_dates ? 1 : 0});
+        const sales::save_outcome out = save(inv);
+        ASSERT_TRUE(out.refused) << c.what;
+        EXPECT_EQ(out.refused->message(), c.message) << c.what;
+        EXPECT_EQ(out.refused->focus(), c.focus) << c.what;
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 2);
+
+    // An edited invoice keeps its place between its neighbours.
+    auto first = store().load(1);
+    ASSERT_TRUE(first);
+    first->invoice.factor = QStringLiteral("5");
+    auto out = save_edit(*first, [](const QString&) { return true; });
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), next_number_lower);
+    auto second = store().load(2);
+    second->invoice.date = QStringLiteral("1403/05/01");
+    out = save_edit(*second, [](const QString&) { return true; });
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), previous_date_later);
+}
+
+TEST_P(sale_invoice_store_test, an_edit_keeps_its_serial_and_the_columns_of_other_subsystems) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 77 WHERE serial = 1"));
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    loaded->invoice.attach = QStringLiteral("ويرايش شده");
+    loaded->invoice.lines.pop_back();
+    const auto out = save_edit(*loaded, [](const QString&) { return true; });
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 1);
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 1"), QStringLiteral("ويرايش شده"));
+    EXPECT_EQ(text("SELECT porsant1 FROM sale_book WHERE serial = 1"), "77");
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 1);  // an edit posts nothing again
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("sanad = 1 AND amal = 'ثبت'")), 1);
+}
+
+// Another user deleted an invoice below the one on the screen: its serial now names the next
+// invoice. The save asks; "no" writes nothing, "yes" stores the screen as a new invoice.
+TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_asks_before_writing) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    auto shown = store().load(2);
+    ASSERT_TRUE(shown);
+    shown->invoice.attach = QStringLiteral("روي صفحه");
+
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
+    sales::delete_request del;
+    del.loaded = store().identity(1);
+    del.loaded_factor = QStringLiteral("1");
+    ASSERT_TRUE(store().remove(del, [](const QString&) { return true; }).deleted);
+    const QString third_attach = text("SELECT attach FROM sale_book WHERE serial = 2");
+
+    QStringList asked;
+    auto out = save_edit(*shown, [&](const QString& q) { asked << q; return false; });
+    EXPECT_FALSE(out.saved());
+    EXPECT_FALSE(out.refused);
+    EXPECT_EQ(asked, QStringList{deleted_question});
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 2"), third_attach);
+
+    out = save_edit(*shown, [](const QString&) { return true; });
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 3);
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 2"), third_attach);
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE serial = 3"), QStringLiteral("روي صفحه"));
+    // Stored as a new invoice: its own voucher, not the one of the invoice it was loaded as.
+    EXPECT_NE(text("SELECT hasab FROM sale_book WHERE serial = 3").toLongLong(), shown->invoice.hasab);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 4);
+}
+
+TEST_P(sale_invoice_store_test, a_delete_in_the_middle_renumbers_numbers_links_and_settlements) {
+    for (int seed = 1; seed <= 4; ++seed) ASSERT_EQ(save_new(seed), seed);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 2"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
+                               "VALUES (50, 1, '4', 0, 0, 1), (51, 1, '1', 0, 0, 1)"));
+    const qint64 slip_of_2 = text("SELECT sanad_stock FROM sale_book WHERE serial = 2").toLongLong();
+    sales::delete_request del;
+    del.loaded = store().identity(2);
+    del.loaded_factor = QStringLiteral("2");
+    QStringList asked;
+    const auto out = store().remove(del, [&](const QString& q) { asked << q; return true; });
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    ASSERT_TRUE(out.deleted);
+    EXPECT_EQ(out.show_serial, 2);
+    EXPECT_EQ(asked.size(), 1);
+
+    const db::row_set rows = conn().query(QStringLiteral("SELECT serial, factor FROM sale_book ORDER BY serial"));
+    ASSERT_EQ(rows.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows.value_at(i, 0).toLongLong(), i + 1);
+        EXPECT_EQ(rows.value_at(i, 1).toString().trimmed(), QString::number(i + 1));
+    }
+    EXPECT_EQ(text("SELECT zavlin FROM nagad_sanad_factor WHERE serial = 50"), "3");
+    EXPECT_EQ(text("SELECT zavlin FROM nagad_sanad_factor WHERE serial = 51"), "1");
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 4")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 4);  // the vouchers stay, unlinked
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("sale = 4")), 0);
+    EXPECT_EQ(text("SELECT kharid_zavlin FROM stock_book WHERE serial = ?", {slip_of_2}), "0");
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("sanad = 4")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'حذف'")), 1);
+}
+
+TEST_P(sale_invoice_store_test, delete_refusals) {
+    ASSERT_EQ(save_new(1), 1);
+    setting("control_green = 1");
+    auto attempt = [&](bool control_mark) {
+        sales::delete_request del;
+        del.loaded = store().identity(1);
+        del.loaded_factor = QStringLiteral("1");
+        del.control_red = control_mark;
+        return store().remove(del, [](const QString&) { return true; });
+    };
+    auto out = attempt(false);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), final_refusal);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    out = attempt(true);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), controlled_refusal);
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
+                               "VALUES (61, 3, '1', 0, 0, 1)"));
+    out = attempt(false);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), cheque_settled + "61" + QStringLiteral(" وارد شده است ") + "\r\r" +
+                                          QStringLiteral(" حذف امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_invoice_store_test);
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "library/scripted_prompts.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_sanad.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+// One company with a buyer, an agent, a warehouse, a centre, two items for sale and the
+// value-added-tax entry (levy 3 %, tax 6 %).
+class sale_sanad_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_book_serial"),
+                QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"), QStringLiteral("sale_setup"),
+                QStringLiteral("stock_setup"), QStringLiteral("file_person"), QStringLiteral("stock_part"),
+                QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
+                QStringLiteral("hasab_hasab"), QStringLiteral("hasab_finding"), QStringLiteral("sale_visitor"),
+                QStringLiteral("sale_control_center"), QStringLiteral("sale_control_bazar"),
+                QStringLiteral("gharar_sanad"), QStringLiteral("stock_in_out"), QStringLiteral("list_group"),
+                QStringLiteral("tables_status"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
+                QStringLiteral("zavlin_sanad_save"), QStringLiteral("dabir_auto_arja"), QStringLiteral("pictures"),
+                QStringLiteral("sale_carbar_control"), QStringLiteral("hasab_setup"), QStringLiteral("dabir_inbox"),
+                QStringLiteral("stock_product"), QStringLiteral("stock_part_shakhes"), QStringLiteral("hasab_sanad"),
+                QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
+                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
+                QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
+                QStringLiteral("stock_carbar_control")});
+        c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                              "('1001', 'رضايي', 'علي', '', 1, 1), ('2001', 'احمدي', 'مريم', '', 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('01', 'انبار مرکزي', 1)"));
+        c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('1', 'مرکز تهران', 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, company) VALUES "
+                              "('P1', 'پيچ', 'عدد', 1, 1, 1000, 1), ('P2', 'مهره', 'عدد', 1, 1, 250, 1)"));
+        c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, percent_add, arzesh, mabna, zarib24, "
+                              "zarib36, company) VALUES ('1', 'ارزش افزوده', 1, 9, 1, 1, 3, 6, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'فروش', 1)"));
+        // Stock on hand is not checked (the items have none); the printed number is typed.
+        c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_inventory, factor_tolid) VALUES (1, 0, 0)"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void choose(sales::sale_sanad& s, const char* box, const QString& text) {
+        auto* c = field<widgets::lookup_combo>(s, box);
+        const int at = c->search(text);
+        ASSERT_GE(at, 0) << box;
+        c->set_position(at);
+        emit c->chosen(at);
+    }
+    // Types into a cell as a clerk does: the cell's change runs the grid's rules.
+    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
+        const QModelIndex at = g->model()->index(row, g->column_index(QString::fromLatin1(column)));
+        g->model()->setData(at, text, Qt::EditRole);
+    }
+    void new_invoice(sales::sale_sanad& s, const QString& factor) {
+        field<QPushButton>(s, "m_append")->click();
+        field(s, "mfactor")->setText(factor);
+        field<widgets::jalali_date_edit>(s, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+        choose(s, "person_list", QStringLiteral("رضايي"));
+        choose(s, "person_sale_list", QStringLiteral("احمدي"));
+        choose(s, "stock_list", QStringLiteral("انبار"));
+        choose(s, "center_list", QStringLiteral("مرکز"));
+    }
+    std::string error_text() {
+        std::string out = said.errors.join(QStringLiteral(" | ")).toStdString();
+        try {
+            if (said.last_error) std::rethrow_exception(said.last_error);
+        } catch (const std::exception& e) {
+            out += std::string(": ") + e.what();
+        }
+        return out;
+    }
+    QString total(sales::sale_sanad& s, const char* name) { return field<QLabel>(s, name)->text(); }
+
+    session_state session;
+    scripted_prompts said;
+};
+
+}  // namespace
+
+TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
+    sales::sale_sanad screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
+
+    // A new invoice: buyer, agent, warehouse, centre and two lines; prices come from the items.
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "part_name", QStringLiteral("پيچ"));
+    type(lines, 0, "quantity", QStringLiteral("3"));
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("1000"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "part_name", QStringLiteral("مهره"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    type(lines, 1, "takhfif", QStringLiteral("10%"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
+    // The tax row of the additions grid, chosen by its name.
+    type(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    screen.compute_totals();
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
+    EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("100"));
+    // Tax 9 % of 3,900.
+    EXPECT_EQ(total(screen, "sum_sayer"), QStringLiteral("351"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
+    EXPECT_TRUE(screen.has_unsaved_edits());
+
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("100"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
+
+    // A second invoice proposes the next number; cancelling it shows the first again.
+    field<QPushButton>(screen, "m_append")->click();
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+    field<QPushButton>(screen, "m_cancel")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(lines->row_count(), 2);
+    new_invoice(screen, QStringLiteral("101"));
+    type(lines, 0, "part", QStringLiteral("P2"));
+    type(lines, 0, "part_name", QStringLiteral("مهره"));
+    type(lines, 0, "quantity", QStringLiteral("2"));
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+    field<QPushButton>(screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P2"));
+    field<QPushButton>(screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 2);
+
+    // Finding by number, then deleting the first invoice renumbers the second.
+    auto* find = field(screen, "mfind_factor");
+    find->show();
+    find->setText(QStringLiteral("100"));
+    emit find->editingFinished();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    said.answers = {true};
+    field<QPushButton>(screen, "m_delete")->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 1 AND factor = '101'")), 1);
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("101"));
+}
+
+TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are_not_lost) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("7"));
+    // A buyer typed without choosing from the list is refused when the box is left.
+    auto* buyer = field<widgets::lookup_combo>(screen, "person_list");
+    buyer->setEditText(QStringLiteral("كسي"));
+    EXPECT_FALSE(buyer->leave());
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // Leaving a new invoice asks first; No keeps it.
+    said.answers = {false};
+    EXPECT_FALSE(screen.may_close_at_exit());
+    EXPECT_TRUE(screen.adding());
+    // A serial that does not exist is named, and the screen keeps what it showed.
+    field<QPushButton>(screen, "m_cancel")->click();
+    auto* find = field(screen, "mfind_serial");
+    find->show();
+    find->setText(QStringLiteral("55"));
+    emit find->editingFinished();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_sanad_test);

@@ -1,0 +1,272 @@
+// The base-data transfer without a window: the catalogue against the built schema, the copy into
+// a new fiscal year, into another company and across back-ends, and a run that fails half-way.
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "library/refusal.h"
+#include "platform/db/db_settings.h"
+#include "session/transfer/transfer_rules.h"
+#include "session/transfer/transfer_run.h"
+#include "session/transfer/transfer_target.h"
+#include "test_db.h"
+#include "transfer_fixture.h"
+
+using namespace session::transfer;
+using transfer_test::compared_tables;
+using transfer_test::count;
+using transfer_test::snapshot;
+
+namespace {
+
+const QStringList item_running = {QStringLiteral("last_kharid"), QStringLiteral("max_kharid"), QStringLiteral("last_sale"),
+                                  QStringLiteral("max_sale"),    QStringLiteral("quantity"),   QStringLiteral("f_quantity")};
+
+QStringList left_out(const QString& table, bool company) {
+    QStringList out;
+    if (company) out << QStringLiteral("company");
+    if (table == QLatin1String("stock_part")) out << item_running;
+    return out;
+}
+
+run_request request(screen_kind screen, QStringList keys, db::connection& source, db::connection& target,
+                    copy_scope scope) {
+    run_request r;
+    r.screen = screen;
+    r.keys = std::move(keys);
+    r.source = &source;
+    r.target = &target;
+    r.scope = scope;
+    r.who = {7, QStringLiteral("مدير"), scope.source_company.value_or(1)};
+    r.amal = QStringLiteral("انتقال اطلاعات پايه");
+    r.attach = QStringLiteral("آزمون");
+    return r;
+}
+
+// Every compared table of `company` in `a` equals that of `b_company` in `b` (company and the
+// reset running columns of items aside).
+void expect_equal_rows(db::connection& a, int company, db::connection& b, int b_company) {
+    for (const QString& t : compared_tables())
+        EXPECT_EQ(snapshot(a, t, company, left_out(t, true)), snapshot(b, t, b_company, left_out(t, true))) << t.toStdString();
+}
+
+int audit_rows(db::connection& c) {
+    return count(c, QStringLiteral("carbar_control"), QStringLiteral(R"("amal" = ?)"), {QStringLiteral("انتقال اطلاعات پايه")});
+}
+
+}  // namespace
+
+TEST(transfer_catalogue, every_table_exists_in_a_built_database_with_its_company_column) {
+    test_db::scratch_database d(db::backend::sqlite);
+    auto c = d.open();
+    transfer_test::build_schema(*c);
+    for (screen_kind s : {screen_kind::year, screen_kind::company, screen_kind::server})
+        for (const transfer_group& g : offered_groups(s))
+            for (const table_step& step : g.steps) {
+                const QStringList cols = c->sql().columns(*c, step.table);
+                ASSERT_FALSE(cols.isEmpty()) << step.table.toStdString();
+                if (!step.whole_table) EXPECT_TRUE(cols.contains(QStringLiteral("company"))) << step.table.toStdString();
+                for (const QString& z : step.zero_columns + step.blank_if_null + QStringList{step.filter.column})
+                    if (!z.isEmpty()) EXPECT_TRUE(cols.contains(z)) << step.table.toStdString() << "." << z.toStdString();
+            }
+    // The year screen offers every group but the loan files and contracts; the company screen
+    // neither companies, company groups, users nor production centres; the server screen only
+    // groups it copies.
+    EXPECT_EQ(offered_groups(screen_kind::year).size(), 54u);
+    EXPECT_EQ(offered_groups(screen_kind::company).size(), 52u);
+    EXPECT_EQ(offered_groups(screen_kind::server).size(), 45u);
+    EXPECT_EQ(find_group(screen_kind::server, QStringLiteral("carbar")), nullptr);
+    EXPECT_EQ(find_group(screen_kind::server, QStringLiteral("sale_porsant"))->label,
+              QStringLiteral("فروش - تعريف نحوه پورسانت فروش"));
+}
+
+TEST(transfer_rules, target_checks_refuse_with_the_screens_messages) {
+    struct year_case {
+        const char* typed;
+        const char* message;  // nullptr: accepted
+    };
+    for (const year_case& c : std::vector<year_case>{{"", " سال مورد نظر وارد نشده است "},
+                                                     {"1403", " سال مورد نظر نميتواند سال جاري باشد "},
+                                                     {"14a4", " سال مورد نظر وجود ندارد "},
+                                                     {"1404", nullptr}}) {
+        try {
+            EXPECT_EQ(checked_target_year(QString::fromUtf8(c.typed), QStringLiteral("1403")), 1404) << c.typed;
+            EXPECT_EQ(c.message, nullptr) << c.typed;
+        } catch (const refusal& r) {
+            ASSERT_NE(c.message, nullptr) << c.typed;
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(r.focus(), QStringLiteral("mnew_year"));
+        }
+    }
+    auto refused = [](auto f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refused([] { checked_target_company(QStringLiteral(" "), 1); }), QStringLiteral("شركت مورد نظر وارد نشده است"));
+    EXPECT_EQ(refused([] { checked_target_company(QStringLiteral("1"), 1); }),
+              QStringLiteral("شركت مورد نظر نميتواند شركت جاري باشد"));
+    EXPECT_EQ(checked_target_company(QStringLiteral("2"), 1), 2);
+    EXPECT_EQ(refused([] { check_target_server(QStringLiteral("  "), QStringLiteral("a")); }),
+              QStringLiteral("سرور مورد نظر وارد نشده است"));
+    EXPECT_EQ(refused([] { check_target_server(QStringLiteral("a "), QStringLiteral("a")); }),
+              QStringLiteral("سرور مورد نظر نميتواند سرور جاري باشد"));
+    EXPECT_EQ(refused([] { checked_server_year(QStringLiteral("1,404")); }), QStringLiteral("سال مورد نظر وجود ندارد"));
+    // The server line's entries: blanks and the session's own server are left out.
+    EXPECT_EQ(offered_servers({QStringLiteral("local"), QStringLiteral(" "), QStringLiteral("db2:5433"),
+                               QStringLiteral("db3;db4")},
+                              QStringLiteral("local")),
+              (QStringList{QStringLiteral("db2:5433"), QStringLiteral("db3;db4")}));
+}
+
+TEST(transfer_rules, another_servers_login_comes_from_its_section_of_the_settings) {
+    QTemporaryDir program;
+    db::db_settings own;
+    own.login = QStringLiteral("own_login");
+    own.password = QStringLiteral("own_secret");
+    ASSERT_TRUE(db::save_db_settings(program.path(), own));
+    {
+        QSettings ini(db::db_settings_path(program.path()), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("server db2%3A5433"));
+        ini.setValue(QStringLiteral("login"), QStringLiteral("branch"));
+        ini.setValue(QStringLiteral("password"), QStringLiteral("branch_secret"));
+    }
+    const db::connection_params branch = other_server_params(QStringLiteral("db2:5433"), program.path(), 30);
+    EXPECT_EQ(branch.kind, db::backend::postgres);
+    EXPECT_EQ(branch.host, QStringLiteral("db2"));
+    EXPECT_EQ(branch.port, 5433);
+    EXPECT_EQ(branch.login, QStringLiteral("branch"));
+    EXPECT_EQ(branch.password, QStringLiteral("branch_secret"));
+    const db::connection_params other = other_server_params(QStringLiteral("db3"), program.path(), 30);
+    EXPECT_EQ(other.login, QStringLiteral("own_login"));
+    EXPECT_EQ(other.password, QStringLiteral("own_secret"));
+    EXPECT_FALSE(other_server_params(program.path(), program.path(), 30).create_if_missing);
+}
+
+class transfer_run_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        transfer_test::build_schema(conn());
+        transfer_test::seed_company(conn(), 1, QStringLiteral("الف"));
+        transfer_test::seed_company(conn(), 2, QStringLiteral("ب"));
+    }
+};
+
+TEST_P(transfer_run_test, a_new_fiscal_year_gets_the_companys_base_data_with_equal_rows) {
+    transfer_test::year_server server(kind());
+    const int year = server.free_year();
+    year_target target(server.params(), year, true, 1);
+    EXPECT_TRUE(target.created());
+    // A group chosen twice leaves one copy.
+    QStringList keys = transfer_test::base_group_keys();
+    keys << QStringLiteral("file_person");
+    std::vector<int> seen_steps;
+    const run_outcome o = run_transfer(request(screen_kind::year, keys, conn(), target.conn(), {1, std::nullopt}),
+                                       [&](const run_progress& p) { seen_steps.push_back(p.step); });
+    ASSERT_TRUE(o.ok) << o.reason.toStdString();
+    EXPECT_FALSE(seen_steps.empty());
+    EXPECT_TRUE(year_exists(server.params(), year));
+    expect_equal_rows(target.conn(), 1, conn(), 1);
+    // Rows keep their company code; the other company stays behind.
+    EXPECT_EQ(count(target.conn(), QStringLiteral("file_person")), 3);
+    EXPECT_EQ(count(target.conn(), QStringLiteral("file_person"), QStringLiteral(R"("company" = 1)")), 3);
+    // The running figures of items start again at zero; their other columns are the source's.
+    EXPECT_EQ(count(target.conn(), QStringLiteral("stock_part"),
+                    QStringLiteral(R"("quantity" <> 0 OR "f_quantity" <> 0 OR "last_sale" <> 0 OR "max_sale" <> 0 OR
+                                      "last_kharid" <> 0 OR "max_kharid" <> 0)")),
+              0);
+    // Only the pictures of persons of numbers 1 and 2 go with persons.
+    EXPECT_EQ(count(target.conn(), QStringLiteral("pictures")), 1);
+    EXPECT_EQ(audit_rows(conn()), 1);
+
+    // Ticked for every company, the run replaces the rows of each company under its own code.
+    const run_outcome all = run_transfer(
+        request(screen_kind::year, {QStringLiteral("center")}, conn(), target.conn(), {std::nullopt, std::nullopt}));
+    ASSERT_TRUE(all.ok) << all.reason.toStdString();
+    EXPECT_EQ(snapshot(target.conn(), QStringLiteral("center"), 0), snapshot(conn(), QStringLiteral("center"), 0));
+}
+
+TEST_P(transfer_run_test, another_company_gets_copies_under_its_own_code) {
+    transfer_test::seed_company(conn(), 3, QStringLiteral("ج"));
+    const QStringList untouched = snapshot(conn(), QStringLiteral("file_person"), 3);
+    const run_outcome o =
+        run_transfer(request(screen_kind::company, transfer_test::base_group_keys(), conn(), conn(), {1, 2}));
+    ASSERT_TRUE(o.ok) << o.reason.toStdString();
+    expect_equal_rows(conn(), 2, conn(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("file_person"), QStringLiteral(R"("company" = 2)")), 3);
+    EXPECT_EQ(snapshot(conn(), QStringLiteral("file_person"), 3), untouched);
+    // Only the target's pictures of the group's kind and numbers are replaced; the others stay.
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral(R"("company" = 2 AND "no_sanad" = 40)")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral(R"("company" = 2 AND "no_sanad" = 6)")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral(R"("company" = 2 AND "radif" = 3)")), 1);
+    EXPECT_EQ(audit_rows(conn()), 1);
+}
+
+TEST_P(transfer_run_test, a_run_failing_half_way_leaves_the_target_as_it_was) {
+    // Into another company: the coded list of groups cannot take the copies (a code may stand
+    // once only), after the persons and items are already replaced inside the run.
+    conn().exec(QStringLiteral(R"(DELETE FROM "list_group" WHERE "company" = 2)"));
+    conn().exec(QStringLiteral(R"(CREATE UNIQUE INDEX "transfer_test_code" ON "list_group" ("code"))"));
+    std::map<QString, QStringList> before;
+    for (const QString& t : compared_tables()) before[t] = snapshot(conn(), t, 2);
+    const run_outcome o =
+        run_transfer(request(screen_kind::company, transfer_test::base_group_keys(), conn(), conn(), {1, 2}));
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.failed_table, QStringLiteral("list_group"));
+    EXPECT_EQ(o.failed_label, find_group(screen_kind::company, QStringLiteral("base"))->label);
+    EXPECT_EQ(o.labels.size(), transfer_test::base_group_keys().size());
+    for (const QString& t : compared_tables()) EXPECT_EQ(snapshot(conn(), t, 2), before[t]) << t.toStdString();
+    EXPECT_EQ(audit_rows(conn()), 0);
+    EXPECT_TRUE(failure_text(o).startsWith(QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد")));
+    EXPECT_TRUE(failure_text(o).contains(QStringLiteral("list_group")));
+
+    // Into a new fiscal year: the year's database created for the run is removed again.
+    transfer_test::year_server server(kind());
+    const int year = server.free_year();
+    year_target target(server.params(), year, true, 1);
+    target.conn().exec(QStringLiteral(R"(DROP TABLE "center")"));
+    const run_outcome y =
+        run_transfer(request(screen_kind::year, transfer_test::base_group_keys(), conn(), target.conn(), {1, std::nullopt}));
+    EXPECT_FALSE(y.ok);
+    EXPECT_EQ(y.failed_table, QStringLiteral("center"));
+    target.discard();
+    EXPECT_FALSE(year_exists(server.params(), year));
+    EXPECT_EQ(audit_rows(conn()), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(transfer_run_test);
+
+TEST(transfer_across_backends, sqlite_to_postgresql_and_back_keeps_every_row) {
+    if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    test_db::scratch_database home(db::backend::sqlite);
+    auto source = home.open();
+    transfer_test::build_schema(*source);
+    transfer_test::seed_company(*source, 1, QStringLiteral("الف"));
+
+    // Onto the server, into its company 5.
+    transfer_test::year_server pg(db::backend::postgres);
+    int pg_year = 0;
+    auto branch = pg.new_year(&pg_year);
+    const run_outcome out =
+        run_transfer(request(screen_kind::server, transfer_test::base_group_keys(), *source, *branch, {1, 5}));
+    ASSERT_TRUE(out.ok) << out.reason.toStdString();
+    expect_equal_rows(*branch, 5, *source, 1);
+
+    // And back into a new SQLite year, under company 1 again.
+    transfer_test::year_server files(db::backend::sqlite);
+    const int year = files.free_year();
+    year_target back(files.params(), year, true, 1);
+    const run_outcome in =
+        run_transfer(request(screen_kind::server, transfer_test::base_group_keys(), *branch, back.conn(), {5, 1}));
+    ASSERT_TRUE(in.ok) << in.reason.toStdString();
+    for (const QString& t : compared_tables())
+        EXPECT_EQ(snapshot(back.conn(), t, 1, left_out(t, false)), snapshot(*source, t, 1, left_out(t, false)))
+            << t.toStdString();
+}
