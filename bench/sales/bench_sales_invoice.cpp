@@ -5,9 +5,9 @@
 // invoices each at once into the same series, and the series is checked for duplicates and gaps.
 // SQLite first, then PostgreSQL where the test cluster runs (scripts/bench starts it).
 //
-// What a save costs is the store's save command alone (the checks before saving, numbering, the
-// writing, voucher, slip, logs); the screen's work before it (prices, totals, the figures the save
-// writes) is done for every invoice before its clock starts. Optional argument: the number of
+// What a save costs is the store's save command (the checks before saving, numbering, the
+// writing, voucher, slip, logs); the screen's work before it (prices, totals) is done for every
+// invoice before its clock starts. Optional argument: the number of
 // invoices of the first part (default 20,000).
 
 #include <QCoreApplication>
@@ -80,6 +80,10 @@ public:
             bench::to_sale_invoice(cat_, bench::make_invoice(cat_, index, lines_per_invoice, date));
         if (vat_) inv.additions.push_back(sales::addition_from_kind(*vat_));
         const sales::invoice_totals shown = sales::compute_totals(inv, lookups_, settings_.sale.rounding);
+        // The totals the screen shows go with the invoice it hands over.
+        inv.sum_amount = shown.sum_amount;
+        inv.sum_takhfif = shown.sum_takhfif;
+        inv.sum_amount_f = shown.sum_final;
         typed_invoice t;
         t.request.invoice = std::move(inv);
         t.request.new_invoice = true;
@@ -87,15 +91,15 @@ public:
         return t;
     }
 
-    // What the screen's save does: the checks before saving, the figures the save writes, then
-    // the store's save command. Throws refusal when a check refuses.
+    // What the screen's save does: the store's save command, which runs the checks before saving
+    // where the command runs them.
     sales::save_outcome save(typed_invoice& t) {
-        sales::check_context cc;
-        cc.new_invoice = t.request.new_invoice;
-        cc.sum_final = t.shown.sum_final;
-        sales::chk_sanad(c_, company, t.request.invoice, settings_, cc);
-        sales::fill_save_figures(t.request.invoice, t.shown, vat_ ? vat_->zarib24 : record_rate(),
-                                 vat_ ? vat_->zarib36 : record_rate(), settings_.sale.rounding);
+        t.request.checks = [this, sum_final = t.shown.sum_final](sales::sale_invoice& inv) {
+            sales::check_context cc;
+            cc.new_invoice = true;
+            cc.sum_final = sum_final;
+            sales::chk_sanad(c_, company, inv, settings_, cc);
+        };
         return store_->save(t.request, yes);
     }
 

@@ -52,7 +52,7 @@ struct trade_options {
     QString posting_pattern = QStringLiteral("نوع اول");
     // Stock settings (`stock_setup`).
     int stock_control_date = 1;
-    int barg = 3;                         // slip sheets counted per warehouse
+    int barg = 1;                         // slip sheets counted per nature of movement
 };
 
 struct trade_item {
