@@ -240,7 +240,7 @@ private:
                                              QStringLiteral("sale_takhfif")};
         return names;
     }
-    task close_screen(QWidget* frame, QWidget* content, QString name);
+    task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
     task open_and_visit(std::function<void()> action, QString via, QString origin);
     task visit_maximised(QMdiSubWindow* sub, QWidget* content, QString name, QString via, QRect area);
     task press_buttons(QWidget* content, QString name);
@@ -487,7 +487,7 @@ task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRec
     }
 }
 
-task walker::close_screen(QWidget* frame, QWidget* content, QString name) {
+task walker::close_screen(QWidget* frame, QWidget* content, QString name, bool touched) {
     QPointer<QWidget> fp(frame);
     QPointer<QWidget> cp(content);
     auto gone = [fp, cp] { return !fp || !cp || !fp->isVisible(); };
@@ -496,8 +496,9 @@ task walker::close_screen(QWidget* frame, QWidget* content, QString name) {
     });
     WALK_AWAIT(until([gone] { return gone() || find_message(); }, close_ms));
     if (!gone() && find_message()) {
-        // A question on closing an untouched screen is answered with its closing choice.
-        WALK_AWAIT(answer_messages(name, false, true));
+        // A question on closing is answered with its closing choice; on a screen whose buttons
+        // were pressed it is expected, on an untouched screen it is a finding.
+        WALK_AWAIT(answer_messages(name, touched, true));
         WALK_AWAIT(until(gone, close_ms));
     }
     if (!gone()) {
@@ -568,7 +569,7 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
                 WALK_AWAIT(press_buttons(dp, name));
             }
             if (dp) {
-                WALK_AWAIT(close_screen(dp, dp, name));
+                WALK_AWAIT(close_screen(dp, dp, name, pressing_ && depth_ == 0));
             }
             continue;
         }
@@ -594,7 +595,7 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
             WALK_AWAIT(press_buttons(w, name));
         }
         if (s && w) {
-            WALK_AWAIT(close_screen(s, w, name));
+            WALK_AWAIT(close_screen(s, w, name, pressing_ && depth_ == 0));
         }
         WALK_AWAIT(answer_messages(name, true));
     }
