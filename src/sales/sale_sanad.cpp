@@ -215,6 +215,16 @@ void sale_sanad::apply_rights() {
     check("mcontrol_green")->setEnabled(editable && session().has_right(QStringLiteral("MENU_SALE_CONTROL_GREEN")));
 }
 
+void sale_sanad::showEvent(QShowEvent* e) {
+    documents::document_screen::showEvent(e);
+    // The main window gives the grids their saved layouts before the screen shows; the settings'
+    // columns are laid over them once.
+    if (!shown_once_) {
+        shown_once_ = true;
+        apply_column_settings();
+    }
+}
+
 void sale_sanad::keyPressEvent(QKeyEvent* e) {
     if (settings_.sale.f2f5 == 1 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
         if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
@@ -310,6 +320,7 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
                 buyer->rows().clear_filter();
             else
                 buyer->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            buyer_filtered_ = !typed.isEmpty();
             buyer->refresh();
             buyer->setEditText(shown);
             buyer->showPopup();

@@ -424,8 +424,6 @@ QWidget* sale_sanad::build_list_tab() {
                                                     QStringLiteral("###,###"), 120)});
     v->addWidget(results_, 2);
     v->addWidget(result_lines_, 1);
-    use_saved_layout(results_, QStringLiteral("sale_sanad3.grd"));
-    use_saved_layout(result_lines_, QStringLiteral("sale_sanad6.grd"));
     return page;
 }
 
@@ -485,7 +483,9 @@ void sale_sanad::build_pick_lists() {
     // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
     person->installEventFilter(this);
     if (person->lineEdit()) person->lineEdit()->installEventFilter(this);
-    connect(person, &widgets::lookup_combo::closed, this, [person] {
+    connect(person, &widgets::lookup_combo::closed, this, [this, person] {
+        if (!buyer_filtered_) return;
+        buyer_filtered_ = false;
         const QString typed = person->currentText();
         person->rows().clear_filter();
         person->refresh();
