@@ -9,10 +9,12 @@
 #include "sales/sale_sanad.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
+#include "session/transfer/transfer_screens.h"
 
 void register_all_screens() {
     session::register_session_screens();
     schema::admin::register_admin_screens();
+    session::transfer::register_transfer_screens();
     masterdata::register_item_screens();
     masterdata::lists::register_list_screens();
     masterdata::base_data::register_base_data_screens();

@@ -44,7 +44,11 @@ void renumber_reference(db::connection& c, const serial_reference& r, int compan
     later.push_back(serial);
     const QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
                                            : QStringLiteral("%1 - 1").arg(column);
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, number),
+    // SQLite walks the whole table in one pass rather than through the index of the column it
+    // changes (which costs a second pass and is slower when most rows move): the unary plus keeps
+    // the planner off that index.
+    const QString later_than = c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
            later);
 }
 

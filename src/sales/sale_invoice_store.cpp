@@ -146,6 +146,23 @@ std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, in
     return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
 }
 
+// The largest printed number of the company's invoices. While the numbers must follow the
+// serials (the setting `control_factor`, which every save checks), it is the number of the last
+// invoice, found through the serial's index; otherwise every number is read.
+qint64 largest_number(db::connection& c, int company, qint64 last_serial, bool numbers_follow_serials) {
+    const db::dialect& d = c.sql();
+    if (numbers_follow_serials) {
+        const auto last = date_and_number(c, company, last_serial);
+        return last ? leading_number(last->second) : 0;
+    }
+    return c
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
+                    .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("sale_book")),
+                         d.quote(n("company")), d.quote(n("no_sanad"))),
+                {company, sale_invoice_kind})
+        .toLongLong();
+}
+
 // The serial of the company's first invoice whose `column` equals `value` (0 when none).
 qint64 invoice_with(db::connection& c, int company, const char* column, const QString& value) {
     const db::dialect& d = c.sql();
@@ -368,15 +385,9 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             qint64 serial = 0;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-                if (settings.sale.factor_tolid != 0) {
-                    const qint64 last_number =
-                        c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
-                                     .arg(documents::whole_number_expression(c, d.quote(n("factor"))),
-                                          d.quote(n("sale_book")), d.quote(n("company")), d.quote(n("no_sanad"))),
-                                 {company, sale_invoice_kind})
-                            .toLongLong();
-                    screen.factor = QString::number(serial == 1 ? 1 : last_number + 1);
-                }
+                if (settings.sale.factor_tolid != 0)
+                    screen.factor = QString::number(
+                        serial == 1 ? 1 : largest_number(c, company, serial - 1, settings.sale.control_factor == 1) + 1);
             } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
                 // The invoice on the screen is no longer stored under its serial (deleted or moved
                 // by another user's delete, or changed since it was loaded).

@@ -67,9 +67,12 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     const bool issue = r.kind == documents::slip_kind::issue;
     const int kind = kind_code(r.kind);
 
+    // The sheet numbers of some settings count the slips of both kinds, so every slip of the
+    // company is numbered under the company's lock first, then its serial under its kind's.
     db::serial_key key;
     key.table = QStringLiteral("stock_book");
     key.company = r.company;
+    db::lock_serials(c, key);
     key.kind_column = QStringLiteral("no_sanad");
     key.kind = kind;
     n.serial = db::next_serial(c, key);

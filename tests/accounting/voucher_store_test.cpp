@@ -1,5 +1,7 @@
 #include "accounting/voucher_store.h"
 
+#include <thread>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -141,6 +143,34 @@ TEST_P(voucher_store_test, remove_takes_one_voucher_and_needs_a_transaction) {
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad")), 1);
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_radif"), QStringLiteral("serial = 1")), 0);
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_radif"), QStringLiteral("serial = 2")), 2);
+}
+
+TEST_P(voucher_store_test, concurrent_writers_number_without_gaps_or_duplicates) {
+    constexpr int clients = 4, each = 15;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database().open();
+                accounting::voucher_store w;
+                for (int i = 0; i < each; ++i) {
+                    db::transaction tx(*c);
+                    w.write(*c, request());
+                    tx.commit();
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    // Serial, tracking number and number within the (one) date all run 1, 2, 3 ...
+    db::row_set rs = conn().query(QStringLiteral("SELECT serial, paygir, radif_date FROM hasab_sanad ORDER BY serial"));
+    ASSERT_EQ(rs.record_count(), clients * each);
+    for (int i = 0; i < rs.record_count(); ++i)
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(rs.value_at(i, col).toLongLong(), i + 1) << "row " << i << " column " << col;
 }
 
 ZAVLIN_BOTH_BACKENDS(voucher_store_test);

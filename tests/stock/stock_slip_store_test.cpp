@@ -1,5 +1,9 @@
 #include "stock/stock_slip_store.h"
 
+#include <QSet>
+#include <atomic>
+#include <thread>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -155,6 +159,45 @@ TEST_P(stock_slip_store_test, remove_gives_the_quantities_back) {
     EXPECT_EQ(count(c, QStringLiteral("stock_book_serial"), QStringLiteral("serial = 1")), 0);
     EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.5"));
     EXPECT_EQ(quantity_of("B"), *core::quantity::parse(u"9"));
+}
+
+TEST_P(stock_slip_store_test, concurrent_writers_get_distinct_serials_and_sheets) {
+    constexpr int clients = 4, each = 15;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database().open();
+                stock::stock_slip_store w;
+                for (int i = 0; i < each; ++i) {
+                    documents::slip_request r = issue();
+                    if ((t + i) % 2) r.kind = documents::slip_kind::receipt;
+                    db::transaction tx(*c);
+                    w.write(*c, r);
+                    tx.commit();
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+
+    // Serials count each kind without a gap; sheet numbers count the nature across both kinds.
+    QSet<qint64> sheets;
+    for (int kind : {1, 2}) {
+        db::row_set rs = conn().query(QStringLiteral("SELECT serial, barg FROM stock_book WHERE no_sanad = ? ORDER BY serial"),
+                                      {kind});
+        ASSERT_EQ(rs.record_count(), clients * each / 2);
+        for (int i = 0; i < rs.record_count(); ++i) {
+            EXPECT_EQ(rs.value_at(i, 0).toLongLong(), i + 1) << "kind " << kind;
+            sheets.insert(rs.value_at(i, 1).toLongLong());
+        }
+    }
+    EXPECT_EQ(sheets.size(), clients * each);
+    EXPECT_EQ(quantity_of("B"), *core::quantity::parse(u"10"));  // as many receipts as issues
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_slip_store_test);

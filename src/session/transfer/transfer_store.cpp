@@ -77,54 +77,114 @@ qint64 copy_within(db::connection& c, const table_step& step, const copy_scope& 
                         values);
 }
 
-// Writes rows into one table: several rows per statement on PostgreSQL, where each statement is
-// a round trip to the server; one row per prepared statement on SQLite, where a statement costs
-// no more than a function call.
+// One value as JSON: numbers as numbers, pictures as PostgreSQL's hex text, the rest as text.
+void append_json(QString& out, const QVariant& v) {
+    if (v.isNull()) {
+        out += QLatin1String("null");
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+            out += v.toBool() ? QLatin1Char('1') : QLatin1Char('0');
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            out += v.toString();
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            out += QString::number(v.toDouble(), 'g', 17);
+            return;
+        case QMetaType::QByteArray:
+            out += QLatin1String("\"\\\\x") + QLatin1String(v.toByteArray().toHex()) + QLatin1Char('"');
+            return;
+        case QMetaType::QDateTime:
+            out += QLatin1Char('"') + v.toDateTime().toString(Qt::ISODateWithMs) + QLatin1Char('"');
+            return;
+        default:
+            break;
+    }
+    const QString t = v.toString();
+    out += QLatin1Char('"');
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// Writes rows into one table. SQLite: one row per run of a prepared statement, which costs no
+// more than a function call. PostgreSQL: each statement is a round trip to the server, so a few
+// thousand rows travel together as one bound JSON text that the server turns into rows of the
+// table (json_populate_recordset).
 class row_writer {
 public:
     row_writer(db::connection& c, const QString& table, const QStringList& columns)
-        : c_(c), columns_(int(columns.size())) {
+        : c_(c), columns_(columns), pg_(c.kind() == db::backend::postgres) {
         const db::dialect& d = c.sql();
-        head_ = QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
-                QStringLiteral(") VALUES ");
-        QStringList marks(columns_, QStringLiteral("?"));
-        one_row_ = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-        if (c.kind() == db::backend::postgres) per_statement_ = std::clamp(30000 / std::max(1, columns_), 1, 500);
-        pending_.reserve(size_t(per_statement_ * columns_));
+        const QString head = QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
+                             QStringLiteral(") ");
+        if (pg_) {
+            statement_ = std::make_unique<db::statement>(
+                c, head + QStringLiteral("SELECT ") + d.quote_list(columns) +
+                       QStringLiteral(" FROM json_populate_recordset(NULL::") + d.quote(table) +
+                       QStringLiteral(", CAST(? AS JSON))"));
+            for (const QString& col : columns) keys_ << QLatin1Char('"') + col + QStringLiteral("\":");
+        } else {
+            QStringList marks(columns.size(), QStringLiteral("?"));
+            statement_ = std::make_unique<db::statement>(
+                c, head + QStringLiteral("VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        }
     }
 
     void add(const QVector<QVariant>& row) {
-        for (const QVariant& v : row) pending_.push_back(v);
-        if (++rows_ == per_statement_) {
-            if (!full_) full_ = std::make_unique<db::statement>(c_, sql(per_statement_));
-            full_->exec(pending_);
-            pending_.clear();
-            rows_ = 0;
+        if (!pg_) {
+            values_.assign(row.begin(), row.end());
+            statement_->exec(values_);
+            return;
         }
+        json_ += rows_ == 0 ? QLatin1Char('[') : QLatin1Char(',');
+        json_ += QLatin1Char('{');
+        for (int i = 0; i < row.size(); ++i) {
+            if (i > 0) json_ += QLatin1Char(',');
+            json_ += keys_[i];
+            append_json(json_, row[i]);
+        }
+        json_ += QLatin1Char('}');
+        if (++rows_ == rows_per_statement) finish();
     }
 
     void finish() {
         if (rows_ == 0) return;
-        db::statement tail(c_, sql(rows_));
-        tail.exec(pending_);
-        pending_.clear();
+        json_ += QLatin1Char(']');
+        statement_->exec({json_});
+        json_.clear();
         rows_ = 0;
     }
 
 private:
-    QString sql(int rows) const {
-        QStringList all(rows, one_row_);
-        return head_ + all.join(QStringLiteral(", "));
-    }
-
+    static constexpr int rows_per_statement = 2000;
     db::connection& c_;
-    int columns_;
-    QString head_;
-    QString one_row_;
-    int per_statement_ = 1;
+    QStringList columns_;
+    bool pg_;
+    QStringList keys_;
+    std::unique_ptr<db::statement> statement_;
+    db::binds values_;
+    QString json_;
     int rows_ = 0;
-    db::binds pending_;
-    std::unique_ptr<db::statement> full_;
 };
 
 // Between two databases: the source's rows are read once, changed as the step says and written.

@@ -1,0 +1,130 @@
+#include "session/transfer/new_server.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/lookup_combo.h"
+#include "session/server_config.h"
+#include "session/transfer/new_year_company.h"
+#include "session/transfer/transfer_rules.h"
+#include "session/transfer/transfer_target.h"
+
+namespace session::transfer {
+
+new_server::new_server(session_state& s, QWidget* parent)
+    : transfer_screen(s, screen_kind::server, QStringLiteral("new_server"),
+                      QStringLiteral("فرم انتقال اطلاعات پايه به سرور ديگر & امكانات"),
+                      QStringLiteral("فرم انتقال اطلاعات پايه به سرور ديگر & امكانات"), parent) {
+    mnew_server_ = new QComboBox(target_frame_);
+    mnew_server_->setObjectName(QStringLiteral("mnew_server"));
+    mnew_server_->setEditable(true);
+    mnew_server_->setInsertPolicy(QComboBox::NoInsert);
+    mnew_server_->setToolTip(QStringLiteral("ليست سرورهاي موجود"));
+    mnew_year_ = new QLineEdit(target_frame_);
+    mnew_year_->setObjectName(QStringLiteral("mnew_year"));
+    mnew_year_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mnew_year_));
+    new_active_company_ = new QLineEdit(target_frame_);
+    new_active_company_->setObjectName(QStringLiteral("new_active_company"));
+    new_active_company_->hide();
+    list_company_ = company_box(target_frame_, new_active_company_);
+    target_layout_->addWidget(new QLabel(QStringLiteral("سرور مورد نظر"), target_frame_), 0, 0);
+    target_layout_->addWidget(mnew_server_, 0, 1);
+    target_layout_->addWidget(new QLabel(QStringLiteral("سال مورد نظر"), target_frame_), 1, 0);
+    target_layout_->addWidget(mnew_year_, 1, 1);
+    target_layout_->addWidget(new QLabel(QStringLiteral("شركت مورد نظر"), target_frame_), 2, 0);
+    target_layout_->addWidget(list_company_, 2, 1);
+    setTabOrder(mnew_server_, mnew_year_);
+    setTabOrder(mnew_year_, list_company_);
+    connect(list_company_, &widgets::lookup_combo::opened, this, [this] { fill_companies(); });
+    if (refused_) return;
+    if (const std::optional<server_config> file = read_server_file(s_.program_folder)) {
+        const QStringList servers = offered_servers(file->servers, s_.server_name);
+        mnew_server_->addItems(servers);
+        mnew_server_->setCurrentIndex(servers.isEmpty() ? -1 : 0);
+    } else {
+        mnew_server_->setCurrentIndex(-1);
+    }
+}
+
+std::optional<new_server::target> new_server::checked_target(bool for_list) {
+    const QString server = mnew_server_->currentText().trimmed();
+    check_target_server(server, s_.server_name);
+    const int year = checked_server_year(mnew_year_->text());
+    target t{other_server_params(server, s_.program_folder, s_.conn->timeout_seconds()), year};
+    // The session's own database reached under another name is no other server.
+    if (same_database(t.server.for_year(year), s_.conn->params()))
+        throw refusal(QStringLiteral("سرور مورد نظر نميتواند سرور جاري باشد"), QStringLiteral("mnew_year"));
+    bool exists = false;
+    try {
+        exists = year_exists(t.server, year);
+    } catch (const db::db_error&) {
+        active_prompts().notice(this, server_unreachable_text());
+        return std::nullopt;
+    }
+    if (!exists)
+        throw refusal(for_list ? server_year_missing_list_text() : server_year_missing_text(), QStringLiteral("mnew_year"));
+    return t;
+}
+
+void new_server::fill_companies() {
+    if (refused_) return;
+    guarded(this, QStringLiteral("list_company"), [this] {
+        const std::optional<target> t = checked_target(true);
+        if (!t) return;
+        db::row_set rows;
+        try {
+            rows = session::transfer::company_list(*db::connection::open(t->server.for_year(t->year)));
+        } catch (const db::db_error&) {
+            active_prompts().notice(this, server_unreachable_text());
+            return;
+        }
+        const QString typed = list_company_->currentText();
+        list_company_->set_rows(std::move(rows));
+        list_company_->setEditText(typed);
+    });
+}
+
+void new_server::run_action() {
+    if (refused_) return;
+    guarded(this, QStringLiteral("ok"), [this] {
+        const std::optional<target> t = checked_target(false);
+        if (!t) return;
+        if (list_company_->currentText().trimmed().isEmpty() || new_active_company_->text().trimmed().isEmpty())
+            throw refusal(QStringLiteral("شركت مورد نظر وارد نشده است"), QStringLiteral("list_company"));
+        const int company = new_active_company_->text().trimmed().toInt();
+        std::optional<QString> name;
+        try {
+            name = company_name(*db::connection::open(t->server.for_year(t->year)), company);
+        } catch (const db::db_error&) {
+            active_prompts().notice(this, server_unreachable_text());
+            return;
+        }
+        if (!name) throw refusal(server_company_missing_text(), QStringLiteral("list_company"));
+        const std::optional<QStringList> keys = confirm_run(false);
+        if (!keys) return;
+        std::unique_ptr<year_target> target_db;
+        {
+            busy_cursor busy;
+            target_db = std::make_unique<year_target>(t->server, t->year, false, company);
+        }
+        run_request r;
+        r.screen = screen_kind::server;
+        r.keys = *keys;
+        r.source = s_.conn;
+        r.target = &target_db->conn();
+        r.scope = {s_.company, company};
+        r.who = actor();
+        r.amal = QStringLiteral("انتقال");
+        r.attach = server_audit_text(mserver_->text(), mnew_server_->currentText());
+        copy_with_progress(r);
+    });
+}
+
+}  // namespace session::transfer
