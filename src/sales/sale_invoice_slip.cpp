@@ -1,5 +1,9 @@
 #include "sales/sale_invoice_slip.h"
 
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
 #include <initializer_list>
 
 #include "documents/audit_number.h"
@@ -33,23 +37,49 @@ struct bill_row {
     core::quantity quantity;
 };
 
-std::vector<bill_row> bill_of(db::connection& c, int company, const QString& product) {
-    const db::row_set r = c.query(QStringLiteral("SELECT part, quantity FROM stock_product "
-                                                 "WHERE company = ? AND product = ? ORDER BY radif"),
-                                  {company, product});
-    std::vector<bill_row> out;
-    for (int i = 0; i < r.record_count(); ++i)
-        out.push_back({r.value_at(i, QStringLiteral("part")).toString().trimmed(),
-                       core::quantity::from_db(r.value_at(i, QStringLiteral("quantity"))).value_or(core::quantity())});
+using bills = QHash<QString, std::vector<bill_row>>;
+
+// Runs `sql` (ending in "IN (") for the codes in chunks of bound values, calling `row` per row.
+void for_codes(db::connection& c, int company, const QString& sql, const QString& order, QStringList codes,
+               const std::function<void(const db::row_set&, int)>& row) {
+    codes.removeDuplicates();
+    constexpr int chunk = 500;
+    for (int from = 0; from < codes.size(); from += chunk) {
+        const QStringList part = codes.mid(from, chunk);
+        QStringList marks;
+        db::binds values{company};
+        for (const QString& code : part) {
+            marks << QStringLiteral("?");
+            values.push_back(code);
+        }
+        const db::row_set r = c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + order, values);
+        for (int i = 0; i < r.record_count(); ++i) row(r, i);
+    }
+}
+
+// The bills of materials of these items, each in `radif` order; an item without one is absent.
+bills bills_of(db::connection& c, int company, const QStringList& products) {
+    bills out;
+    for_codes(c, company,
+              QStringLiteral("SELECT product, part, quantity FROM stock_product WHERE company = ? AND product IN ("),
+              QStringLiteral(" ORDER BY product, radif"), products, [&](const db::row_set& r, int i) {
+                  out[r.value_at(i, 0).toString()].push_back(
+                      {r.value_at(i, 1).toString().trimmed(),
+                       core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity())});
+              });
     return out;
 }
 
-// True when the item is held in stock: its item-master mark `khadamat` is 0. An item that is
-// not in the item master issues nothing.
-bool held_in_stock(db::connection& c, int company, const QString& part) {
-    const QVariant mark =
-        c.scalar(QStringLiteral("SELECT khadamat FROM stock_part WHERE company = ? AND number = ?"), {company, part});
-    return mark.isValid() && !mark.isNull() && mark.toString().trimmed() == QLatin1String("0");
+// The items among these that are held in stock: their item-master mark `khadamat` is 0. An item
+// that is not in the item master issues nothing.
+QSet<QString> stock_items(db::connection& c, int company, const QStringList& items) {
+    QSet<QString> out;
+    for_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
+              QString(), items, [&](const db::row_set& r, int i) {
+                  if (r.value_at(i, 1).toString().trimmed() == QLatin1String("0"))
+                      out.insert(r.value_at(i, 0).toString().trimmed());
+              });
+    return out;
 }
 
 QString usage_text(qint64 slip, qint64 invoice, const QString& factor) {
@@ -88,10 +118,25 @@ documents::slip_request sale_slip_request(db::connection& c, const sale_invoice&
     r.date_distribute = inv.date_distribute;
     r.car_driver = inv.car_driver.trimmed();
 
+    // The items' marks and bills of materials, and the bills of their parts, in three reads.
+    QStringList items;
+    for (const sale_invoice_line& l : inv.lines)
+        if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
+    const QSet<QString> in_stock = stock_items(c, inv.company, items);
+    bills first_level;
+    bills second_level;
+    if (setup.product != 1) {
+        first_level = bills_of(c, inv.company, QStringList(in_stock.begin(), in_stock.end()));
+        QStringList parts;
+        for (const auto& rows : first_level)
+            for (const bill_row& m : rows) parts << m.part;
+        second_level = bills_of(c, inv.company, parts);
+    }
+
     qint64 stock_line = 0;
     for (const sale_invoice_line& l : inv.lines) {
         const QString item = l.part.trimmed();
-        if (item.isEmpty() || !held_in_stock(c, inv.company, item)) continue;
+        if (item.isEmpty() || !in_stock.contains(item)) continue;
 
         documents::slip_line_request base;
         base.radif = stock_line++;
@@ -126,20 +171,20 @@ documents::slip_request sale_slip_request(db::connection& c, const sale_invoice&
             if (!keep_gharar) s.gharar = QStringLiteral("");
             r.lines.push_back(std::move(s));
         };
-        const std::vector<bill_row> bill = setup.product == 1 ? std::vector<bill_row>{} : bill_of(c, inv.company, item);
-        if (bill.empty()) {
+        const auto bill = first_level.constFind(item);
+        if (bill == first_level.cend()) {
             issue(item, q, true);
             continue;
         }
         // The parts instead of the item, and a part that has a bill of its own as its parts;
         // the explosion stops at the second level.
-        for (const bill_row& m : bill) {
-            const std::vector<bill_row> sub = bill_of(c, inv.company, m.part);
-            if (sub.empty()) {
+        for (const bill_row& m : *bill) {
+            const auto sub = second_level.constFind(m.part);
+            if (sub == second_level.cend()) {
                 issue(m.part, product_of({m.quantity, q}), true);
                 continue;
             }
-            for (const bill_row& s : sub) issue(s.part, product_of({s.quantity, m.quantity, q}), false);
+            for (const bill_row& s : *sub) issue(s.part, product_of({s.quantity, m.quantity, q}), false);
         }
     }
     if (r.lines.empty()) return r;

@@ -173,6 +173,7 @@ void transfer_screen::showEvent(QShowEvent* e) {
     // At the top of the work area, centred.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->parentWidget())
         sub->move(std::max(0, (sub->parentWidget()->width() - sub->width()) / 2), 0);
+    if (first_focus_) first_focus_->setFocus();
 }
 
 QStringList transfer_screen::chosen_keys() const {
