@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "documents/document_numbering.h"
 #include "platform/db/connection.h"
 
 namespace documents {
@@ -50,6 +51,8 @@ document_identity read_document_identity(db::connection& c, const document_kind&
 }
 
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+    // Under the numbering lock, so no delete renumbers between this check and the caller's write.
+    lock_document_serials(c, kind, company);
     if (!loaded.stored()) return false;
     return read_document_identity(c, kind, company, loaded.serial).stamp == loaded.stamp;
 }

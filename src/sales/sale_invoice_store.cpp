@@ -62,7 +62,9 @@ const documents::document_kind& sale_invoice_document_kind() {
             {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), automation_kind}}, on_delete::remove},
             {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(automation_kind)}}, on_delete::remove},
             {n("zavlin_sanad_save"), n("sanad"), {{n("no_sanad"), action_log_kind}}, on_delete::remove},
-            {n("sale_book"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
+            // The printed number follows the serial when the system gives it (`factor_tolid`).
+            {n("sale_book"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove, false, n("company"),
+             n("factor")},
             {n("sale_book_radif"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_book_serial"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_sanad_add_menus"), n("factor"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
@@ -337,7 +339,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
     const int company = ctx_.company;
     save_outcome out;
     try {
-        const sale_settings settings = load_sale_settings(c, company);
+        const sale_settings& settings = this->settings();
         bool auto_final = read_auto_final(c, company);
         sale_invoice screen = request.invoice;
         screen.company = company;
@@ -558,7 +560,7 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
     delete_outcome out;
     if (serial == 0) return out;
     try {
-        const sale_settings settings = load_sale_settings(c, company);
+        const sale_settings& settings = this->settings();
         const QString factor = request.loaded_factor.trimmed();
 
         // Documents linked to the invoice, for users under that right.
@@ -599,14 +601,10 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         documents::lock_document_serials(c, kind(), company);
         if (!documents::identity_holds(c, kind(), company, request.loaded))
             throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
-        if (settings.sale.factor_tolid == 1) {
-            // Printed numbers follow the serials: the later invoices' numbers, and the settlements
-            // that name a later number, move down with them.
-            const QString num = documents::whole_number_expression(c, d.quote(n("factor")));
-            c.exec(QStringLiteral("UPDATE %1 SET %2 = COALESCE(CAST(%3 - 1 AS VARCHAR(20)), %2) WHERE %4 = ? AND %5 = ? AND %6 > ?")
-                       .arg(d.quote(n("sale_book")), d.quote(n("factor")), num, d.quote(n("company")),
-                            d.quote(n("no_sanad")), d.quote(n("serial"))),
-                   {company, sale_invoice_kind, serial});
+        const bool numbers_follow = settings.sale.factor_tolid == 1;
+        if (numbers_follow) {
+            // Printed numbers follow the serials: the settlements that name a later number move
+            // down with the invoices' numbers (which the renumbering moves with their serials).
             const QString zavlin = documents::whole_number_expression(c, d.quote(n("zavlin")));
             c.exec(QStringLiteral("UPDATE %1 SET %2 = CAST(%3 - 1 AS VARCHAR(20)) WHERE %4 = 0 AND %5 = 0 AND %3 > ? "
                                   "AND %6 = ? AND %7 IN (1, 2, 3, 4)")
@@ -614,7 +612,7 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                             d.quote(n("no_kharid_zavlin")), d.quote(n("company")), d.quote(n("no_sanad"))),
                    {leading_number(factor), company});
         }
-        documents::delete_with_renumbering(c, kind(), company, serial);
+        documents::delete_with_renumbering(c, kind(), company, serial, numbers_follow);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(c, kind(), who, documents::amal::remove,
                                         texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
@@ -661,6 +659,11 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         out.deleted = false;
         return out;
     }
+}
+
+const sale_settings& sale_invoice_store::settings() {
+    if (!settings_) settings_ = load_sale_settings(*ctx_.conn, ctx_.company);
+    return *settings_;
 }
 
 documents::document_identity sale_invoice_store::identity(qint64 serial) {

@@ -31,6 +31,7 @@
 #include "documents/document_kind.h"
 #include "library/refusal.h"
 #include "sales/sale_invoice_record.h"
+#include "sales/sale_settings.h"
 
 struct session_state;
 
@@ -157,7 +158,12 @@ public:
     qint64 last_serial();
 
 private:
+    // The company's settings, read on first use by this store (the save reads `auto_final` again
+    // at every save).
+    const sale_settings& settings();
+
     sale_invoice_context ctx_;
+    std::optional<sale_settings> settings_;
 };
 
 }  // namespace sales
