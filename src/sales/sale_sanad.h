@@ -154,6 +154,7 @@ private:
     bool computing_ = false;
     bool buyer_filtered_ = false;  // F9 narrowed the buyer list
     bool shown_once_ = false;
+    qint64 picture_serial_ = 0;  // the invoice whose picture the picture tab shows
 };
 
 // Registers the invoice screen with the main window's screen registry.

@@ -137,9 +137,12 @@ void sale_sanad::build() {
                                            {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي")}}));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
+    // The finalise button shows whether the invoice is final; finalising is not built here, so
+    // it takes no clicks.
     auto* final_button = push(entry, "final", QStringLiteral("قطعي نمودن"));
     final_button->setCheckable(true);
     final_button->setToolTip(QStringLiteral("قطعي نمودن"));
+    final_button->setEnabled(false);
     buttons->addWidget(final_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
