@@ -1,6 +1,5 @@
 #include "session/transfer/transfer_screen.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -246,8 +245,10 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
         progress_->setMaximum(std::max(1, p.steps));
         progress_->setValue(p.step);
         progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
-        // The window is drawn again, without taking input, while the run goes on.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Drawn at once, without running the event loop: a timer of another screen must not
+        // reach the session's connection while a table is being read from it.
+        progress_text_->repaint();
+        progress_->repaint();
     };
     run_outcome o;
     try {
