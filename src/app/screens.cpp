@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "reports/report_screens.h"
 #include "sales/sale_sanad.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
@@ -21,4 +22,5 @@ void register_all_screens() {
     masterdata::persons::register_person_screens();
     masterdata::persons::register_person_layouts();
     sales::register_sale_screens();
+    reports::register_report_screens();
 }

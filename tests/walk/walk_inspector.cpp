@@ -138,9 +138,10 @@ private:
         return s.simplified();
     }
 
-    // The base-data launchers: screens whose tree opens the base-data editors.
+    // The launchers: screens whose tree opens the base-data editors or the report screens.
     static bool is_launcher(const QString& name) {
-        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base");
+        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base") ||
+               name == QLatin1String("sale_report") || name == QLatin1String("kharid_report");
     }
 
     // --- actions: each runs from its own event, so that a modal dialog it opens never blocks the walk
