@@ -241,6 +241,9 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     progress_->setValue(0);
     progress_->show();
     progress_text_->show();
+    // The bar gets its place now, since the event loop does not run until the copy has ended.
+    if (layout()) layout()->activate();
+    repaint();
     auto shown = [this](const run_progress& p) {
         progress_->setMaximum(std::max(1, p.steps));
         progress_->setValue(p.step);
