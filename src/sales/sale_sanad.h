@@ -94,6 +94,8 @@ private:
     void apply_settings();
     void apply_column_settings();
     void set_pattern_captions();
+    void build_discount_frame(QWidget* page);
+    void apply_invoice_discount();
     // sale_sanad_lines.cpp
     void build_lines_grid(QWidget* page);
     void build_grid_lists();
