@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
