@@ -40,7 +40,10 @@ int main() {
         const std::string yymmdd = digits(25 + i % 5, 2) + digits(1 + i % 12, 2) + digits(1 + i % 28, 2);
         switch (i % 8) {
             case 0:
-                codes.push_back("]C101" + gtin + "17" + yymmdd + "10" + lot + "\x1d" "21S" + digits(i, 8));
+                codes.push_back("]C101" + gtin + "17" + yymmdd + "10" + lot +
+                                "\x1d"
+                                "21S" +
+                                digits(i, 8));
                 break;
             case 1:
                 codes.push_back("(01)" + gtin + "(11)" + yymmdd + "(10)" + lot + "(3103)" + digits(i % 999999, 6));

@@ -10,6 +10,7 @@
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
+#include "stock/warehouse_document_view.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -21,4 +22,5 @@ void register_all_screens() {
     masterdata::persons::register_person_screens();
     masterdata::persons::register_person_layouts();
     sales::register_sale_screens();
+    stock::register_stock_screens();
 }

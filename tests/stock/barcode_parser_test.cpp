@@ -14,16 +14,17 @@ namespace {
 constexpr int year = 2026;
 const std::string gs = "\x1d";
 
-std::string s(std::string_view v) { return std::string(v); }
+std::string s(std::string_view v) {
+    return std::string(v);
+}
 
 TEST(barcode_check_digits, gs1_and_hibc_published_examples) {
     // GS1: GTIN-13, GTIN-14, GTIN-8, GTIN-12 and SSCC examples with their check digits.
     struct {
         const char* number;
         int check;
-    } gs1_cases[] = {{"629104150021", 3},  {"0950110153000", 3}, {"9501234567890", 3},
-                     {"9638507", 4},       {"03600029145", 2},   {"37610425002123456", 9},
-                     {"10614141123456789", 7}};
+    } gs1_cases[] = {{"629104150021", 3}, {"0950110153000", 3},     {"9501234567890", 3},    {"9638507", 4},
+                     {"03600029145", 2},  {"37610425002123456", 9}, {"10614141123456789", 7}};
     for (const auto& c : gs1_cases) EXPECT_EQ(gs1_check_digit(c.number), c.check) << c.number;
     EXPECT_EQ(gs1_check_digit("12a4"), -1);
     EXPECT_TRUE(gs1_check_digit_ok("6291041500213"));
@@ -40,7 +41,11 @@ TEST(barcode_check_digits, gs1_and_hibc_published_examples) {
 
 TEST(barcode_parse, gs1_element_strings) {
     // Raw form with FNC1 as group separator, bracketed human-readable form, symbology identifiers.
-    const std::string raw = "]C10109501101530003" "17140704" "10AB-123" + gs + "21X7" + gs + "3103000123";
+    const std::string raw =
+        "]C10109501101530003"
+        "17140704"
+        "10AB-123" +
+        gs + "21X7" + gs + "3103000123";
     reading r = parse(raw, year);
     ASSERT_TRUE(r.ok()) << fault_message(r).toStdString();
     EXPECT_EQ(r.kind, code_kind::gs1);
@@ -60,7 +65,12 @@ TEST(barcode_parse, gs1_element_strings) {
     EXPECT_EQ(b.element_count, 5);
 
     // SSCC, count, production date and best-before, the variable field last without a separator.
-    const std::string logistic = "00376104250021234569" "11251130" "15260228" "3712" + gs + "10LOT/9";
+    const std::string logistic =
+        "00376104250021234569"
+        "11251130"
+        "15260228"
+        "3712" +
+        gs + "10LOT/9";
     const reading l = parse(logistic, year);
     ASSERT_TRUE(l.ok()) << fault_message(l).toStdString();
     EXPECT_EQ(s(l.sscc), "376104250021234569");
@@ -70,7 +80,10 @@ TEST(barcode_parse, gs1_element_strings) {
     EXPECT_EQ(s(l.lot), "LOT/9");
 
     // Day 00 names the month only; the century follows the reference year.
-    const reading d = parse("0195012345678903" "17991200", year);
+    const reading d = parse(
+        "0195012345678903"
+        "17991200",
+        year);
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.expiry, (code_date{1999, 12, 0}));
     EXPECT_EQ(parse("019501234567890317760101", year).expiry.year, 2076);
@@ -79,7 +92,11 @@ TEST(barcode_parse, gs1_element_strings) {
     // A bare GTIN number, with and without a symbology identifier; content of a logistic unit.
     EXPECT_EQ(parse("6291041500213", year).kind, code_kind::gtin);
     EXPECT_EQ(s(parse("]E06291041500213", year).gtin), "6291041500213");
-    EXPECT_EQ(s(parse("0210614141000415" "3708", year).gtin), "10614141000415");
+    EXPECT_EQ(s(parse("0210614141000415"
+                      "3708",
+                      year)
+                    .gtin),
+              "10614141000415");
 }
 
 TEST(barcode_parse, hibc_codes) {
@@ -164,17 +181,40 @@ TEST(barcode_parse, malformed_codes_name_the_fault) {
         {"0195012345678904", fault::gs1_check_digit, "01"},
         {"00376104250021234560", fault::gs1_check_digit, "00"},
         {"019501234567890", fault::gs1_data_too_short, "01"},
-        {"0195012345678903" "17251340", fault::gs1_bad_date, "17"},
-        {"0195012345678903" "17250230", fault::gs1_bad_date, "17"},
-        {"0195012345678903" "1725123A", fault::gs1_not_numeric, "17"},
-        {"0195012345678903" "10ABCDEFGHIJKLMNOPQRSTU", fault::gs1_data_too_long, "10"},
-        {"0195012345678903" "10AB CD", fault::gs1_bad_character, "10"},
-        {"0195012345678903" "10" + gs, fault::gs1_empty_data, "10"},
-        {"0195012345678903" "3109000123", fault::gs1_bad_decimal_indicator, "3109"},
-        {"0195012345678903" "3170000123", fault::gs1_unknown_ai, "3170"},
-        {"0195012345678903" "14123456", fault::gs1_unknown_ai, "1412"},
-        {"0195012345678903" "7", fault::gs1_truncated_ai, "7"},
-        {"0195012345678903" "0195012345678910", fault::gs1_conflicting_ai, "01"},
+        {"0195012345678903"
+         "17251340",
+         fault::gs1_bad_date, "17"},
+        {"0195012345678903"
+         "17250230",
+         fault::gs1_bad_date, "17"},
+        {"0195012345678903"
+         "1725123A",
+         fault::gs1_not_numeric, "17"},
+        {"0195012345678903"
+         "10ABCDEFGHIJKLMNOPQRSTU",
+         fault::gs1_data_too_long, "10"},
+        {"0195012345678903"
+         "10AB CD",
+         fault::gs1_bad_character, "10"},
+        {"0195012345678903"
+         "10" +
+             gs,
+         fault::gs1_empty_data, "10"},
+        {"0195012345678903"
+         "3109000123",
+         fault::gs1_bad_decimal_indicator, "3109"},
+        {"0195012345678903"
+         "3170000123",
+         fault::gs1_unknown_ai, "3170"},
+        {"0195012345678903"
+         "14123456",
+         fault::gs1_unknown_ai, "1412"},
+        {"0195012345678903"
+         "7",
+         fault::gs1_truncated_ai, "7"},
+        {"0195012345678903"
+         "0195012345678910",
+         fault::gs1_conflicting_ai, "01"},
         {"(01)95012345678903(10", fault::gs1_unknown_ai, "10"},
         {"+A123BJC5D6E71H", fault::hibc_check_character, "G"},
         {"+a123BJC5D6E71G", fault::hibc_bad_character, "a"},
@@ -212,11 +252,13 @@ TEST(barcode_parse, malformed_codes_name_the_fault) {
 
     // Typed text: a Persian letter is refused, not turned into another character.
     std::string bytes;
-    const reading typed = parse(QStringLiteral("0195012345678903" "10ك1"), year, bytes);
+    const reading typed = parse(QStringLiteral("0195012345678903"
+                                               "10ك1"),
+                                year, bytes);
     EXPECT_EQ(typed.error, fault::not_ascii);
     EXPECT_EQ(typed.error_position, 18);
-    EXPECT_EQ(fault_message(typed),
-              QStringLiteral("در جاي 19 باركد نويسه‌اي هست كه در باركد نمي‌آيد (شايد صفحه كليد فارسي است)."));
+    EXPECT_EQ(fault_message(typed), QStringLiteral("در جاي 19 باركد نويسه‌اي هست كه در باركد نمي‌آيد (شايد صفحه "
+                                                   "كليد فارسي است)."));
     EXPECT_EQ(fault_message(parse("0195012345678904", year)), QStringLiteral("رقم كنترل شناسه كاربرد 01 درست نيست."));
 }
 

@@ -11,7 +11,9 @@ namespace stock::barcode::detail {
 // The HIBC character set in the order of its modulo-43 values.
 inline constexpr std::string_view hibc_characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 inline bool all_digits(std::string_view s) {
     for (char c : s)
@@ -26,7 +28,9 @@ inline std::int64_t digits_value(std::string_view s) {
     return v;
 }
 
-inline int two(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+inline int two(std::string_view s, std::size_t at) {
+    return (s[at] - '0') * 10 + (s[at + 1] - '0');
+}
 
 // Full year of a two-digit year by the GS1 century rule.
 int full_year(int yy, int reference_year);

@@ -59,7 +59,9 @@ bool gs1_identifier(std::string_view id) {
     return id == "]C1" || id == "]e0" || id == "]d2" || id == "]Q3" || id == "]J1";
 }
 
-bool bare_gtin_length(std::size_t n) { return n == 8 || n == 12 || n == 13 || n == 14; }
+bool bare_gtin_length(std::size_t n) {
+    return n == 8 || n == 12 || n == 13 || n == 14;
+}
 
 }  // namespace
 
@@ -170,15 +172,20 @@ QString fault_message(const reading& r) {
         case fault::unknown_format:
             return QStringLiteral("باركد نه GS1 است نه HIBC و خوانده نمي‌شود.");
         case fault::not_ascii:
-            return QStringLiteral("در جاي %1 باركد نويسه‌اي هست كه در باركد نمي‌آيد (شايد صفحه كليد فارسي است).").arg(where);
+            return QStringLiteral(
+                       "در جاي %1 باركد نويسه‌اي هست كه در باركد نمي‌آيد (شايد صفحه كليد فارسي "
+                       "است).")
+                .arg(where);
         case fault::gs1_unknown_ai:
             return QStringLiteral("شناسه كاربرد %1 در باركد GS1 شناخته نيست.").arg(subject);
         case fault::gs1_truncated_ai:
             return QStringLiteral("شناسه كاربرد آخر باركد GS1 ناقص است.");
         case fault::gs1_data_too_short:
-            return QStringLiteral("داده شناسه كاربرد %1 كوتاه‌تر از طول لازم است.").arg(subject);
+            return QStringLiteral("داده شناسه كاربرد %1 كوتاه‌تر از طول لازم است.")
+                .arg(subject);
         case fault::gs1_data_too_long:
-            return QStringLiteral("داده شناسه كاربرد %1 از حد مجاز بلندتر است؛ شايد جداكننده گروه (FNC1) پس از آن نيامده است.")
+            return QStringLiteral(
+                       "داده شناسه كاربرد %1 از حد مجاز بلندتر است؛ شايد جداكننده گروه (FNC1) پس از آن نيامده است.")
                 .arg(subject);
         case fault::gs1_empty_data:
             return QStringLiteral("شناسه كاربرد %1 داده ندارد.").arg(subject);

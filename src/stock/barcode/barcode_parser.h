@@ -85,13 +85,13 @@ struct reading {
     std::string_view error_subject;  // the identifier, flag or expected character the fault is about
     int error_position = -1;         // 0-based offset in the code, where it is known
 
-    std::string_view gtin;    // GS1 01 (or 02 when 01 is absent) or the bare number
-    std::string_view sscc;    // GS1 00
-    std::string_view lot;     // GS1 10, HIBC lot
-    std::string_view serial;  // GS1 21, HIBC serial
-    code_date expiry;         // GS1 17, HIBC expiry
-    code_date production;     // GS1 11, HIBC manufacture date
-    code_date best_before;    // GS1 15
+    std::string_view gtin;       // GS1 01 (or 02 when 01 is absent) or the bare number
+    std::string_view sscc;       // GS1 00
+    std::string_view lot;        // GS1 10, HIBC lot
+    std::string_view serial;     // GS1 21, HIBC serial
+    code_date expiry;            // GS1 17, HIBC expiry
+    code_date production;        // GS1 11, HIBC manufacture date
+    code_date best_before;       // GS1 15
     std::int64_t quantity = -1;  // GS1 30 or 37, HIBC quantity; -1 none
     code_measure measure;        // the first GS1 measure
 

@@ -16,8 +16,12 @@ namespace {
 
 constexpr std::size_t longest_lot = 18;
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool is_alnum(char c) { return is_digit(c) || is_upper(c); }
+bool is_upper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_alnum(char c) {
+    return is_digit(c) || is_upper(c);
+}
 
 bool read_yyyymmdd(std::string_view s, code_date& out) {
     if (s.size() != 8 || !all_digits(s)) return false;
@@ -160,7 +164,8 @@ void parse_hibc(std::string_view code, int reference_year, reading& r) {
     if (is_upper(body[1])) {
         // Primary, perhaps joined with its secondary data after "/".
         const std::size_t slash = body.find('/');
-        const std::string_view primary = body.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
+        const std::string_view primary =
+            body.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
         r.kind = slash == std::string_view::npos ? code_kind::hibc_primary : code_kind::hibc_combined;
         if (primary.size() < 6) return void(fail(r, fault::hibc_too_short));
         r.labeler = primary.substr(0, 4);
@@ -171,7 +176,8 @@ void parse_hibc(std::string_view code, int reference_year, reading& r) {
         for (char c : r.product)
             if (!is_alnum(c)) return void(fail(r, fault::hibc_bad_product, {}, 5));
         r.unit_of_measure = primary.back();
-        if (!is_digit(r.unit_of_measure)) return void(fail(r, fault::hibc_bad_unit, primary.substr(primary.size() - 1), int(primary.size())));
+        if (!is_digit(r.unit_of_measure))
+            return void(fail(r, fault::hibc_bad_unit, primary.substr(primary.size() - 1), int(primary.size())));
         if (slash != std::string_view::npos) read_secondary(body.substr(slash + 1), slash + 1, reference_year, r);
         return;
     }
