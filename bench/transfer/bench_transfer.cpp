@@ -1,7 +1,8 @@
 // The transfer of a company's base data to a new fiscal year: 100,000 persons and 10,000 items
 // with their coded lists, centres and settings, copied from a fiscal year built by the schema
 // sequence into a year that has no database yet (its creation and schema build included).
-// Figures: SQLite to SQLite, PostgreSQL to PostgreSQL and SQLite to PostgreSQL, in milliseconds.
+// Figures: SQLite to SQLite, PostgreSQL to PostgreSQL and SQLite to PostgreSQL, in milliseconds;
+// and, for comparison, the two same-back-end runs with the chart of accounts as well.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,9 +54,12 @@ void fill_source(db::connection& c) {
     tx.commit();
 }
 
+// Persons with their phones, items, warehouses, coded lists, centres and settings.
 const QStringList keys = {QStringLiteral("file_person"), QStringLiteral("stock_part"),  QStringLiteral("stock_stock"),
-                          QStringLiteral("base"),        QStringLiteral("center"),      QStringLiteral("hasab_hasab"),
-                          QStringLiteral("hasab_setup"), QStringLiteral("stock_setup"), QStringLiteral("sale_setup")};
+                          QStringLiteral("base"),        QStringLiteral("center"),      QStringLiteral("hasab_setup"),
+                          QStringLiteral("stock_setup"), QStringLiteral("sale_setup")};
+// The same with the chart of accounts, whose detail accounts are as many as the persons.
+const QStringList keys_with_accounts = keys + QStringList{QStringLiteral("hasab_hasab")};
 
 // A year the server has no database for.
 int free_year(const db::connection_params& server) {
@@ -66,7 +70,7 @@ int free_year(const db::connection_params& server) {
 }
 
 // Copies `source` into a new year on `server`; returns the milliseconds taken, or -1.
-double transfer(db::connection& source, const db::connection_params& server) {
+double transfer(db::connection& source, const db::connection_params& server, const QStringList& groups = keys) {
     const int year = free_year(server);
     QElapsedTimer t;
     t.start();
@@ -75,7 +79,7 @@ double transfer(db::connection& source, const db::connection_params& server) {
         year_target target(server, year, true, 1);
         run_request r;
         r.screen = screen_kind::year;
-        r.keys = keys;
+        r.keys = groups;
         r.source = &source;
         r.target = &target.conn();
         r.scope.source_company = 1;
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
         auto source = db::connection::open(lite);
         fill_source(*source);
         bench::print("sqlite_ms", transfer(*source, files), "ms");
+        bench::print("sqlite_with_accounts_ms", transfer(*source, files, keys_with_accounts), "ms");
         if (bench::postgres_available()) bench::print("sqlite_to_pg_ms", transfer(*source, pg_server()), "ms");
     }
     bench::drop_database(lite);
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
         auto source = db::connection::open(pg);
         fill_source(*source);
         bench::print("pg_ms", transfer(*source, pg_server()), "ms");
+        bench::print("pg_with_accounts_ms", transfer(*source, pg_server(), keys_with_accounts), "ms");
     }
     bench::drop_database(pg);
     std::printf("persons: %d\nitems: %d\n", persons, items);

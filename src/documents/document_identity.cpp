@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "documents/document_numbering.h"
 #include "platform/db/connection.h"
 
 namespace documents {
@@ -16,16 +17,15 @@ namespace {
 // are sorted, so the stamp does not depend on the order the database returns them in.
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                             .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column),
-                                  d.quote(kind.serial_column)),
-                         {company, kind.kind_value, serial});
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+            .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
+        {company, kind.kind_value, serial});
     QStringList rows;
     while (q.next()) {
         const QSqlRecord r = q.record();
         QStringList values;
-        for (int i = 0; i < r.count(); ++i)
-            values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
+        for (int i = 0; i < r.count(); ++i) values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
         rows << values.join(QChar(0x1f));
     }
     std::sort(rows.begin(), rows.end());
@@ -50,6 +50,8 @@ document_identity read_document_identity(db::connection& c, const document_kind&
 }
 
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+    // Under the numbering lock, so no delete renumbers between this check and the caller's write.
+    lock_document_serials(c, kind, company);
     if (!loaded.stored()) return false;
     return read_document_identity(c, kind, company, loaded.serial).stamp == loaded.stamp;
 }

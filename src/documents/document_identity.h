@@ -31,7 +31,9 @@ struct document_identity {
 // the company has no such document).
 document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial);
 
-// True when the document named by `loaded` is still stored under its serial, unchanged.
+// True when the document named by `loaded` is still stored under its serial, unchanged. Takes the
+// kind's numbering lock first (call inside the write's transaction), so the answer holds until
+// the transaction ends.
 bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
 
 }  // namespace documents

@@ -33,6 +33,9 @@ struct serial_reference {
     on_delete action = on_delete::remove;
     bool serial_as_text = false;  // the column is text holding the serial as a whole number
     QString company_column = QStringLiteral("company");
+    // A text column holding a whole number that follows the serial (a printed number given by the
+    // system): it moves down with the serial when the delete is asked to move followers.
+    QString follower;
 };
 
 struct document_kind {

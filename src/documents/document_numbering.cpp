@@ -20,7 +20,7 @@ QString reference_scope(const db::dialect& d, const serial_reference& r, int com
     return parts.join(QStringLiteral(" AND "));
 }
 
-void renumber_reference(db::connection& c, const serial_reference& r, int company, qint64 serial) {
+void renumber_reference(db::connection& c, const serial_reference& r, int company, qint64 serial, bool move_followers) {
     const db::dialect& d = c.sql();
     const QString table = d.quote(r.table);
     const QString column = d.quote(r.column);
@@ -42,14 +42,21 @@ void renumber_reference(db::connection& c, const serial_reference& r, int compan
     db::binds later;
     const QString later_scope = reference_scope(d, r, company, later);
     later.push_back(serial);
-    const QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
-                                           : QStringLiteral("%1 - 1").arg(column);
+    QString moved = r.serial_as_text ? QStringLiteral("CAST(%1 - 1 AS VARCHAR(20))").arg(number)
+                                     : QStringLiteral("%1 - 1").arg(column);
+    if (move_followers && !r.follower.isEmpty()) {
+        const QString follower = d.quote(r.follower);
+        moved += QStringLiteral(", %1 = COALESCE(CAST(%2 - 1 AS VARCHAR(20)), %1)")
+                     .arg(follower, whole_number_expression(c, follower));
+    }
     // SQLite walks the whole table in one pass rather than through the index of the column it
     // changes (which costs a second pass and is slower when most rows move): the unary plus keeps
     // the planner off that index.
-    const QString later_than = c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
-           later);
+    const QString later_than =
+        c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
+    c.exec(
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
+        later);
 }
 
 }  // namespace
@@ -72,9 +79,10 @@ qint64 last_document_serial(db::connection& c, const document_kind& kind, int co
         .toLongLong();
 }
 
-void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial) {
+void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,
+                             bool move_followers) {
     lock_document_serials(c, kind, company);
-    for (const serial_reference& r : kind.references) renumber_reference(c, r, company, serial);
+    for (const serial_reference& r : kind.references) renumber_reference(c, r, company, serial, move_followers);
 }
 
 QString whole_number_expression(const db::connection& c, const QString& quoted_column) {

@@ -29,8 +29,11 @@ qint64 last_document_serial(db::connection& c, const document_kind& kind, int co
 // Deletes document `serial` of the kind and closes the gap: for every reference of the kind, the
 // rows of `serial` are removed (or unlinked) and every later serial moves down by one. Two
 // set-based statements per reference, in the order the kind lists them, under the numbering
-// lock, inside the caller's transaction (commit or roll back as one unit of work).
-void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial);
+// lock, inside the caller's transaction (commit or roll back as one unit of work). With
+// `move_followers`, the later rows' follower columns (printed numbers that follow the serials)
+// move down by one in the same statement; a follower that is not a whole number stays.
+void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,
+                             bool move_followers = false);
 
 // An SQL expression reading a text column as a whole number, NULL when its trimmed text is not
 // one (digits only, at most 18 of them): for serials and printed numbers kept in text columns.

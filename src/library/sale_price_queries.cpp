@@ -5,6 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
+#include <QHash>
+#include <algorithm>
+#include <QSqlQuery>
+#include <optional>
+
 namespace {
 
 bool empty_date(const QString& d) {
@@ -22,75 +27,247 @@ core::money percent_of_amount(core::money amount, core::rate percent) {
     return amount.percent(percent, core::rounding::half_even).value_or(core::money());
 }
 
-core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
+namespace {
+
+// The distinct item codes of the lines, as `IN (?, ...)` marks and their values.
+QString item_marks(const std::vector<sale_line_query>& lines, db::binds& b) {
+    QStringList seen, marks;
+    for (const sale_line_query& l : lines) {
+        if (seen.contains(l.item)) continue;
+        seen << l.item;
+        marks << QStringLiteral("?");
+        b.push_back(l.item);
+    }
+    return marks.join(QStringLiteral(", "));
+}
+
+// A stored text as SQL compares it: null stays apart from the empty text.
+struct text_cell {
+    bool null = true;
+    QString v;
+};
+text_cell cell(const QVariant& v) {
+    return v.isNull() ? text_cell{} : text_cell{false, v.toString()};
+}
+
+// One announcement row read for the lines of a document.
+struct announced_row {
+    QString part;
+    text_cell person, person_sale, date, date1, date2;
+    QVariant serial;
+    QVariant quantity1, quantity2, money1, money2;
+    QVariant fee, darsad;
+};
+
+// The announcement rows of the lines' items; with `base_prices`, the items' own prices come in
+// the same reading.
+std::vector<announced_row> read_rows(db::connection& c, int company, const char* table, bool discount,
+                                     const std::vector<sale_line_query>& lines,
+                                     QHash<QString, core::money>* base_prices = nullptr) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = ? AND %5 = ?")
-                      .arg(q("fee"), q("sale_price"), q("batel"), q("company"), q("part"));
-    db::binds b{company, line.item};
-    if (!line.customer.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
-        b.push_back(line.customer.trimmed());
+    db::binds b{company};
+    const QString marks = item_marks(lines, b);
+    QString sql = QStringLiteral("SELECT 0 AS k, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10")
+                      .arg(q("part"), q("person"), q("person_sale"), q("date"), q("serial"), q("quantity1"),
+                           q("quantity2"), q("date1"), q("date2"))
+                      .arg(q("fee"));
+    if (discount) sql += QStringLiteral(", %1, %2, %3").arg(q("money1"), q("money2"), q("darsad"));
+    sql += QStringLiteral(" FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 IN (%5)")
+               .arg(q(table), q("batel"), q("company"), q("part"), marks);
+    // The lines of one document share its date, buyer and agent: those conditions narrow the
+    // rows read already (the choice among them is made below, line by line, all the same).
+    auto common = [&lines](QString sale_line_query::*field) -> std::optional<QString> {
+        const QString first = (lines.front().*field).trimmed();
+        for (const sale_line_query& l : lines)
+            if ((l.*field).trimmed() != first) return std::nullopt;
+        return first;
+    };
+    const auto customer = common(&sale_line_query::customer), agent = common(&sale_line_query::agent);
+    const bool same_date = std::all_of(lines.begin(), lines.end(),
+                                       [&lines](const sale_line_query& l) { return l.date == lines.front().date; });
+    if (!discount) {
+        if (customer && !customer->isEmpty()) {
+            sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
+            b.push_back(*customer);
+        }
+        if (agent && !agent->isEmpty()) {
+            sql += QStringLiteral(" AND %1 = ?").arg(q("person_sale"));
+            b.push_back(*agent);
+        }
+        if (same_date && !empty_date(lines.front().date)) {
+            sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("date1"), q("date2"));
+            b.push_back(lines.front().date);
+            b.push_back(lines.front().date);
+        }
+    } else {
+        if (customer) {
+            sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person"));
+            b.push_back(*customer);
+        }
+        if (agent) {
+            sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person_sale"));
+            b.push_back(*agent);
+        }
+        if (same_date) {
+            sql += QStringLiteral(" AND coalesce(%1, '') <= ?"
+                                  " AND (CASE WHEN trim(coalesce(%2, '')) IN ('', '/  /') THEN '9999/99/99' ELSE %2 END)"
+                                  " >= ?")
+                       .arg(q("date1"), q("date2"));
+            b.push_back(lines.front().date);
+            b.push_back(lines.front().date);
+        }
     }
-    if (!line.agent.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(q("person_sale"));
-        b.push_back(line.agent.trimmed());
+    if (base_prices) {
+        sql += QStringLiteral(" UNION ALL SELECT 1, %1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, %2 FROM %3"
+                              " WHERE %4 = ? AND %1 IN (%5)")
+                   .arg(q("number"), q("price"), q("stock_part"), q("company"), marks);
+        db::binds items;
+        item_marks(lines, items);
+        b.push_back(company);
+        b.insert(b.end(), items.begin(), items.end());
     }
-    if (!line.quantity.is_zero()) {
-        sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("quantity1"), q("quantity2"));
-        b.push_back(line.quantity.to_sql_number());
-        b.push_back(line.quantity.to_sql_number());
+    QSqlQuery r = c.exec(sql, b);
+    std::vector<announced_row> out;
+    while (r.next()) {
+        if (r.value(0).toInt() == 1) {
+            const QString number = r.value(1).toString();
+            if (!base_prices->contains(number)) base_prices->insert(number, amount_of(r.value(10)));
+            continue;
+        }
+        announced_row a;
+        a.part = r.value(1).toString();
+        a.person = cell(r.value(2));
+        a.person_sale = cell(r.value(3));
+        a.date = cell(r.value(4));
+        a.serial = r.value(5);
+        a.quantity1 = r.value(6);
+        a.quantity2 = r.value(7);
+        a.date1 = cell(r.value(8));
+        a.date2 = cell(r.value(9));
+        a.fee = r.value(10);
+        if (discount) {
+            a.money1 = r.value(11);
+            a.money2 = r.value(12);
+            a.darsad = r.value(13);
+        }
+        out.push_back(std::move(a));
     }
-    if (!empty_date(line.date)) {
-        sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("date1"), q("date2"));
-        b.push_back(line.date);
-        b.push_back(line.date);
+    return out;
+}
+
+// The order of the candidates: person, agent, announcement date and serial, each descending
+// (a null text counts as the empty text; a null serial as the lowest).
+bool ranks_before(const announced_row& a, const announced_row& b) {
+    if (int k = a.person.v.compare(b.person.v); k != 0) return k > 0;
+    if (int k = a.person_sale.v.compare(b.person_sale.v); k != 0) return k > 0;
+    if (int k = a.date.v.compare(b.date.v); k != 0) return k > 0;
+    if (a.serial.isNull() != b.serial.isNull()) return b.serial.isNull();
+    return a.serial.toLongLong() > b.serial.toLongLong();
+}
+
+// A stored number as an exact quantity; nullopt for null.
+std::optional<core::quantity> number(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return core::quantity::from_db(v);
+}
+
+core::quantity number_or_zero(const QVariant& v) {
+    return number(v).value_or(core::quantity());
+}
+
+core::quantity whole_rials(core::money m) {
+    return core::quantity::from_whole(m.rials()).value_or(core::quantity());
+}
+
+// The best candidate of `rows` for the line, or nullptr.
+template <class Match>
+const announced_row* best(const std::vector<announced_row>& rows, const sale_line_query& line, Match matches) {
+    const announced_row* found = nullptr;
+    for (const announced_row& r : rows) {
+        if (r.part != line.item || !matches(r)) continue;
+        if (!found || ranks_before(r, *found)) found = &r;
     }
-    sql += QStringLiteral(" ORDER BY coalesce(%1, '') DESC, coalesce(%2, '') DESC, coalesce(%3, '') DESC, %4 DESC")
-               .arg(q("person"), q("person_sale"), q("date"), q("serial"));
-    core::money price = amount_of(c.scalar(d.limit(sql, 1), b));
-    if (price.is_zero()) {
-        price = amount_of(c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                       .arg(q("price"), q("stock_part"), q("number"), q("company")),
-                                   {line.item, company}));
+    return found;
+}
+
+}  // namespace
+
+std::vector<core::money> lookup_sale_prices(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
+    std::vector<core::money> out(lines.size());
+    if (lines.empty()) return out;
+    QHash<QString, core::money> base_price;
+    const std::vector<announced_row> rows = read_rows(c, company, "sale_price", false, lines, &base_price);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const sale_line_query& line = lines[i];
+        const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
+        const bool dated = !empty_date(line.date);
+        const announced_row* r = best(rows, line, [&](const announced_row& a) {
+            // A customer or agent given must be the row's own: rows for all do not qualify.
+            if (!customer.isEmpty() && (a.person.null || a.person.v != customer)) return false;
+            if (!agent.isEmpty() && (a.person_sale.null || a.person_sale.v != agent)) return false;
+            if (!line.quantity.is_zero()) {
+                const auto q1 = number(a.quantity1), q2 = number(a.quantity2);
+                if (!q1 || !q2 || *q1 > line.quantity || *q2 < line.quantity) return false;
+            }
+            if (dated && (a.date1.null || a.date2.null || a.date1.v > line.date || a.date2.v < line.date))
+                return false;
+            return true;
+        });
+        if (r) out[i] = amount_of(r->fee);
+        // No announced price (or one of 0): the item's own price.
+        if (out[i].is_zero()) out[i] = base_price.value(line.item);
     }
-    return price;
+    return out;
+}
+
+std::vector<core::money> lookup_discounts(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
+    std::vector<core::money> out(lines.size());
+    if (lines.empty()) return out;
+    const std::vector<announced_row> rows = read_rows(c, company, "sale_takhfif", true, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const sale_line_query& line = lines[i];
+        const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
+        const core::quantity amount = whole_rials(line.line_amount);
+        const announced_row* r = best(rows, line, [&](const announced_row& a) {
+            // The row's agent and buyer are the line's own or empty (for all).
+            if (!a.person_sale.v.isEmpty() && a.person_sale.v != agent) return false;
+            if (!a.person.v.isEmpty() && a.person.v != customer) return false;
+            // A window's upper end of 0 is open; the lower end of a null is 0.
+            const core::quantity q2 = number_or_zero(a.quantity2), m2 = number_or_zero(a.money2);
+            if (number_or_zero(a.quantity1) > line.quantity) return false;
+            if (!q2.is_zero() && q2 < line.quantity) return false;
+            if (number_or_zero(a.money1) > amount) return false;
+            if (!m2.is_zero() && m2 < amount) return false;
+            // Dates: an empty start is the lowest, an empty end is open.
+            if (a.date1.v > line.date) return false;
+            const QString end = a.date2.v.trimmed();
+            if (!(end.isEmpty() || end == QLatin1String("/  /")) && a.date2.v < line.date) return false;
+            return true;
+        });
+        if (!r) continue;
+        // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
+        const core::quantity fee = number_or_zero(r->fee);
+        if (!fee.is_zero()) {
+            qint64 rials = 0;
+            if (core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
+                                             __int128(core::quantity::one) * core::quantity::one,
+                                             core::rounding::half_even, rials))
+                out[i] = core::money::from_rials(rials);
+            continue;
+        }
+        const core::rate percent = core::rate::from_db(r->darsad).value_or(core::rate());
+        out[i] = percent_of_amount(line.line_amount, percent);
+    }
+    return out;
+}
+
+core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
+    return lookup_sale_prices(c, company, {line}).front();
 }
 
 core::money lookup_discount(db::connection& c, int company, const sale_line_query& line) {
-    const auto& d = c.sql();
-    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
-    const QString sql =
-        QStringLiteral(
-            "SELECT %1, %2 FROM %3 WHERE %4 = 0 AND %5 = ? AND %6 = ?"
-            " AND (%7 = ? OR coalesce(%7, '') = '')"
-            " AND (%8 = ? OR coalesce(%8, '') = '')"
-            " AND coalesce(%9, 0) <= ? AND (CASE WHEN coalesce(%10, 0) = 0 THEN 99999999999 ELSE %10 END) >= ?"
-            " AND coalesce(%11, 0) <= ? AND (CASE WHEN coalesce(%12, 0) = 0 THEN 999999999999 ELSE %12 END) >= ?"
-            " AND coalesce(%13, '') <= ?"
-            " AND (CASE WHEN trim(coalesce(%14, '')) IN ('', '/  /') THEN '9999/99/99' ELSE %14 END) >= ?"
-            " ORDER BY coalesce(%8, '') DESC, coalesce(%7, '') DESC, coalesce(%15, '') DESC, %16 DESC")
-            .arg(q("fee"), q("darsad"), q("sale_takhfif"), q("batel"), q("company"), q("part"), q("person_sale"),
-                 q("person"), q("quantity1"))
-            .arg(q("quantity2"), q("money1"), q("money2"), q("date1"), q("date2"), q("date"), q("serial"));
-    db::row_set rows =
-        c.query(d.limit(sql, 1), {company, line.item, line.agent.trimmed(), line.customer.trimmed(),
-                                  line.quantity.to_sql_number(), line.quantity.to_sql_number(), line.line_amount.to_db(),
-                                  line.line_amount.to_db(), line.date, line.date});
-    if (rows.empty()) return {};
-    rows.move_first();
-    // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
-    const core::quantity fee = core::quantity::from_db(rows.value(QStringLiteral("fee"))).value_or(core::quantity());
-    if (!fee.is_zero()) {
-        qint64 rials = 0;
-        if (!core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
-                                          __int128(core::quantity::one) * core::quantity::one,
-                                          core::rounding::half_even, rials))
-            return {};
-        return core::money::from_rials(rials);
-    }
-    const core::rate percent = core::rate::from_db(rows.value(QStringLiteral("darsad"))).value_or(core::rate());
-    return percent_of_amount(line.line_amount, percent);
+    return lookup_discounts(c, company, {line}).front();
 }
 
 core::money lookup_sale_price(const sale_line_query& line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "platform/core/money.h"
 
@@ -28,6 +29,11 @@ core::money lookup_sale_price(db::connection& c, int company, const sale_line_qu
 // the line amount × the announced percentage / 100, each rounded to whole rials with halves to
 // the even neighbour; 0 when no announcement matches.
 core::money lookup_discount(db::connection& c, int company, const sale_line_query& line);
+
+// The same for the lines of one document at once: one reading of each table for all the lines,
+// the result in the order of the lines. The single-line look-ups above are these with one line.
+std::vector<core::money> lookup_sale_prices(db::connection& c, int company, const std::vector<sale_line_query>& lines);
+std::vector<core::money> lookup_discounts(db::connection& c, int company, const std::vector<sale_line_query>& lines);
 
 // amount × percent / 100 rounded half to even (exact; 0 if the product leaves 64 bits).
 core::money percent_of_amount(core::money amount, core::rate percent);

@@ -15,8 +15,9 @@ QString sale_invoice_text(const sales::sale_invoice& inv) {
         << (inv.sanad_stock != 0 ? QStringLiteral("slip") : QStringLiteral("-")) << inv.sum_amount.format(false)
         << inv.sum_amount_f.format(false) << inv.sum_arzesh.format(false);
     for (const auto& l : inv.lines)
-        out << QStringLiteral("%1|%2|%3|%4|%5").arg(l.radif).arg(l.part, l.quantity.format(2, false),
-                                                                 l.amount.format(false), l.sum_arzesh.format(false));
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false), l.sum_arzesh.format(false));
     for (const auto& a : inv.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
     return out.join(QLatin1Char(';'));
 }
@@ -58,7 +59,8 @@ contract_kind sale_invoice_kind() {
         r.loaded = loaded->identity;
         r.loaded_factor = loaded->invoice.factor;
         // The samples are stored final; a clerk un-finalises before deleting.
-        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 1 AND serial = ?"), {serial});
+        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 1 AND serial = ?"),
+               {serial});
         r.loaded = store.identity(serial);
         const auto out = store.remove(r, [](const QString&) { return true; });
         ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
@@ -71,6 +73,8 @@ contract_kind sale_invoice_kind() {
 
 }  // namespace
 
-std::vector<contract_kind> contract_kinds() { return {sale_invoice_kind()}; }
+std::vector<contract_kind> contract_kinds() {
+    return {sale_invoice_kind()};
+}
 
 }  // namespace document_contract

@@ -4,12 +4,14 @@
 // posted; and a delete in the middle moves every later document and every row that carries a
 // serial down by one.
 
+#include "document_contract.h"
+
 #include <QSet>
 #include <atomic>
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
-#include "document_contract.h"
+#include "documents/document_identity.h"
 #include "documents/document_numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -117,6 +119,25 @@ TEST_P(document_contract_test, a_delete_in_the_middle_moves_the_later_documents_
     EXPECT_EQ(kind().stored(conn(), 3), QString());
 }
 
+// A screen's identity of a document holds while the document stays as loaded under its serial,
+// and fails once another user's delete moved a different document into that serial.
+TEST_P(document_contract_test, a_loaded_identity_fails_once_the_document_moved) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(kind().save(conn(), seed), seed);
+    const auto& k = declared();
+    const documents::document_identity second = documents::read_document_identity(conn(), k, 1, 2);
+    const documents::document_identity third = documents::read_document_identity(conn(), k, 1, 3);
+    auto holds = [&](const documents::document_identity& id) {
+        db::transaction tx(conn());
+        return documents::identity_holds(conn(), k, 1, id);
+    };
+    EXPECT_TRUE(holds(second));
+    EXPECT_TRUE(holds(third));
+    EXPECT_FALSE(holds(documents::document_identity{}));
+    kind().remove(conn(), 1);
+    EXPECT_FALSE(holds(second));  // serial 2 now holds the third document
+    EXPECT_FALSE(holds(third));   // nothing is stored under 3
+}
+
 // Every table that carries the serial, as the kind declares them: rows of serials 1 to 5 (and
 // one of another company), then serial 2 deleted.
 TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
@@ -132,10 +153,13 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
         }
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quote(r.table), d.quote_list(cols), marks.join(',')), b);
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(d.quote(r.table), d.quote_list(cols), marks.join(',')),
+               b);
     };
     auto values = [&](const documents::serial_reference& r, int company) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
         db::binds b{company};
         for (const auto& [col, v] : r.where) {
             sql += QStringLiteral(" AND %1 = ?").arg(d.quote(col));

@@ -138,9 +138,10 @@ private:
         return s.simplified();
     }
 
-    // The base-data launchers: screens whose tree opens the base-data editors.
+    // The launchers: screens whose tree opens the base-data editors or the report screens.
     static bool is_launcher(const QString& name) {
-        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base");
+        return name == QLatin1String("sale_base") || name == QLatin1String("kharid_base") || name == QLatin1String("file_base") ||
+               name == QLatin1String("sale_report") || name == QLatin1String("kharid_report");
     }
 
     // --- actions: each runs from its own event, so that a modal dialog it opens never blocks the walk
@@ -229,7 +230,8 @@ private:
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
-        static const std::set<QString> names{QStringLiteral("sale_sanad")};
+        static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("sale_price"),
+                                             QStringLiteral("sale_takhfif")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name);

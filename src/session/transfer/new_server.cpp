@@ -43,6 +43,7 @@ new_server::new_server(session_state& s, QWidget* parent)
     setTabOrder(mnew_server_, mnew_year_);
     setTabOrder(mnew_year_, list_company_);
     connect(list_company_, &widgets::lookup_combo::opened, this, [this] { fill_companies(); });
+    first_focus_ = mnew_server_;
     if (refused_) return;
     if (const std::optional<server_config> file = read_server_file(s_.program_folder)) {
         const QStringList servers = offered_servers(file->servers, s_.server_name);

@@ -34,6 +34,7 @@ new_year::new_year(session_state& s, QWidget* parent)
     target_layout_->addWidget(new QLabel(QStringLiteral("كد شركت مورد نظر"), target_frame_), 1, 0);
     target_layout_->addWidget(mactive_company_, 1, 1);
     target_layout_->addWidget(mall_company_, 2, 0, 1, 2);
+    first_focus_ = mnew_year_;
     if (refused_) return;
     mactive_company_->setText(QString::number(s_.company));
     guarded(this, QStringLiteral("load"), [this] {

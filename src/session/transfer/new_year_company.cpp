@@ -52,6 +52,7 @@ new_year_company::new_year_company(session_state& s, QWidget* parent)
     target_layout_->addWidget(new QLabel(QStringLiteral("شركت مورد نظر"), target_frame_), 0, 0);
     target_layout_->addWidget(list_company_, 0, 1);
     target_layout_->addWidget(new_active_company_, 1, 1);
+    first_focus_ = list_company_;
     if (refused_) return;
     guarded(this, QStringLiteral("load"), [this] { list_company_->set_rows(session::transfer::company_list(*s_.conn)); });
 }

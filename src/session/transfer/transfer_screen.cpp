@@ -1,6 +1,5 @@
 #include "session/transfer/transfer_screen.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -173,6 +172,7 @@ void transfer_screen::showEvent(QShowEvent* e) {
     // At the top of the work area, centred.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->parentWidget())
         sub->move(std::max(0, (sub->parentWidget()->width() - sub->width()) / 2), 0);
+    if (first_focus_) first_focus_->setFocus();
 }
 
 QStringList transfer_screen::chosen_keys() const {
@@ -241,12 +241,17 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     progress_->setValue(0);
     progress_->show();
     progress_text_->show();
+    // The bar gets its place now, since the event loop does not run until the copy has ended.
+    if (layout()) layout()->activate();
+    repaint();
     auto shown = [this](const run_progress& p) {
         progress_->setMaximum(std::max(1, p.steps));
         progress_->setValue(p.step);
         progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
-        // The window is drawn again, without taking input, while the run goes on.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Drawn at once, without running the event loop: a timer of another screen must not
+        // reach the session's connection while a table is being read from it.
+        progress_text_->repaint();
+        progress_->repaint();
     };
     run_outcome o;
     try {

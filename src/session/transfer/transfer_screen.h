@@ -62,6 +62,7 @@ protected:
     QLineEdit* mactive_company_code_;
     QLineEdit* mactive_company_name_;
     QPushButton* ok_;
+    QWidget* first_focus_ = nullptr;  // the target box the user starts in
 
 private:
     void choose(int position);

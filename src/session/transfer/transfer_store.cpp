@@ -133,7 +133,7 @@ void append_json(QString& out, const QVariant& v) {
 class row_writer {
 public:
     row_writer(db::connection& c, const QString& table, const QStringList& columns)
-        : c_(c), columns_(columns), pg_(c.kind() == db::backend::postgres) {
+        : pg_(c.kind() == db::backend::postgres) {
         const db::dialect& d = c.sql();
         const QString head = QStringLiteral("INSERT INTO ") + d.quote(table) + QStringLiteral(" (") + d.quote_list(columns) +
                              QStringLiteral(") ");
@@ -177,8 +177,6 @@ public:
 
 private:
     static constexpr int rows_per_statement = 2000;
-    db::connection& c_;
-    QStringList columns_;
     bool pg_;
     QStringList keys_;
     std::unique_ptr<db::statement> statement_;

@@ -26,7 +26,7 @@ void seed_company(db::connection& c, int company, const QString& tag) {
         c.exec(QStringLiteral(R"(INSERT INTO "file_person" ("serial", "name", "family", "address", "atabar", "seller", "company")
                                  VALUES (?, ?, ?, ?, ?, ?, ?))"),
                {serial, QStringLiteral("نام %1 %2").arg(i).arg(tag), QStringLiteral("خانواده %1").arg(tag),
-                QStringLiteral("نشاني ' با نقل قول %1").arg(i), qint64(1000000000000) * i, i % 2, company});
+                QStringLiteral("نشاني ' \" \\ با\tنقل قول\n%1").arg(i), qint64(1000000000000) * i, i % 2, company});
         c.exec(QStringLiteral(R"(INSERT INTO "file_person_tel" ("serial", "mahal", "tel", "company", "radif") VALUES (?, ?, ?, ?, ?))"),
                {serial, QStringLiteral("منزل"), QStringLiteral("021-%1").arg(i), company, i});
     }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/row_set.h"
+#include "reports/report_filter.h"
+
+namespace db {
+class connection;
+}
+
+// The sales document summary: one row per final sales invoice (or return) of a company in a
+// period with its six money totals, the totals, the additions and deductions of one document,
+// and the checks that serials, dates and printed numbers run in order.
+namespace reports {
+
+struct summary_filters {
+    QString date_from, date_to;
+    QString person, agent, stock;  // picked codes
+    bool batel = false;            // cancelled documents instead of valid ones
+    bool returns = false;          // sales returns (kinds 5 and 7) instead of invoices
+    bool with_arzesh = false, without_arzesh = false;
+    bool rasmi = false, not_rasmi = false;
+    bool with_tax = false, without_tax = false;
+    QString tasviyeh, taxid, inp, inty;
+};
+
+report_filter sale_summary_condition(const summary_filters& f, int company);
+
+// The rows in serial order. A document whose centre, buyer or warehouse has no row is still
+// listed, with empty names.
+db::row_set run_sale_summary(db::connection& c, int company, const summary_filters& f);
+
+// The six totals (decimal texts) in the order of the grid: sum_amount_f, sum_sayer, sum_arzesh,
+// sum_takhfif_s, sum_takhfif, sum_amount; negated for returns.
+struct summary_totals {
+    QString amount_f, sayer, arzesh, takhfif_s, takhfif, amount;
+};
+summary_totals summary_sums(const db::row_set& rows, bool returns);
+
+// The additions and deductions of one document: `amount`, `name`, `serial`.
+db::row_set document_additions(db::connection& c, int company, qint64 serial, bool returns);
+
+// The order checks: from row `from` to the end, each row against the one before it.
+enum class order_check { serial, date, factor };
+struct order_fault {
+    int row = -1;     // the first row at fault; -1 when none
+    QString message;  // the fault message, or the all-clear message
+};
+order_fault check_order(const db::row_set& rows, int from, order_check kind);
+
+}  // namespace reports

@@ -1,0 +1,76 @@
+#include "reports/report_filter.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace reports {
+
+report_filter::report_filter(QStringList columns) : columns_(std::move(columns)) {
+    for (QString& c : columns_) c = c.toLower();
+}
+
+void report_filter::add(const QString& column, op how, const QVariant& value) {
+    if (!columns_.contains(column.toLower()) || how == op::in_list)
+        throw std::invalid_argument("report filter: column not in the screen's list");
+    parts_.push_back({column.toLower(), how, QString(), 1});
+    values_.push_back(how == op::contains ? QVariant(contains_pattern(value.toString())) : value);
+}
+
+void report_filter::add_in(const QString& column, const QVariantList& values) {
+    if (!columns_.contains(column.toLower())) throw std::invalid_argument("report filter: column not in the screen's list");
+    if (values.isEmpty()) {
+        parts_.push_back({QString(), op::eq, QStringLiteral("1 = 0"), 0});
+        return;
+    }
+    parts_.push_back({column.toLower(), op::in_list, QString(), int(values.size())});
+    for (const QVariant& v : values) values_.push_back(v);
+}
+
+void report_filter::add_fixed(const QString& sql, const db::binds& values) {
+    parts_.push_back({QString(), op::eq, sql, int(values.size())});
+    values_.insert(values_.end(), values.begin(), values.end());
+}
+
+QString report_filter::column_sql(const db::dialect& d, const QString& column) const {
+    static const QRegularExpression shape(QStringLiteral("^(?:([a-z]+)\\.)?([a-z_][a-z0-9_]*)$"));
+    const auto m = shape.match(column);
+    if (!m.hasMatch()) throw std::invalid_argument("report filter: malformed column");
+    const QString alias = m.captured(1);
+    return (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + d.quote(m.captured(2));
+}
+
+QString report_filter::where(const db::dialect& d) const {
+    QStringList out;
+    for (const part& p : parts_) {
+        if (p.column.isEmpty()) {
+            out << QLatin1Char('(') + p.sql + QLatin1Char(')');
+            continue;
+        }
+        const QString c = column_sql(d, p.column);
+        switch (p.how) {
+            case op::eq: out << c + QStringLiteral(" = ?"); break;
+            case op::ne: out << c + QStringLiteral(" <> ?"); break;
+            case op::ge: out << c + QStringLiteral(" >= ?"); break;
+            case op::le: out << c + QStringLiteral(" <= ?"); break;
+            case op::gt: out << c + QStringLiteral(" > ?"); break;
+            case op::lt: out << c + QStringLiteral(" < ?"); break;
+            case op::like: out << c + QStringLiteral(" LIKE ?"); break;
+            case op::contains: out << c + QStringLiteral(" LIKE ? ESCAPE '\\'"); break;
+            case op::in_list:
+                out << c + QStringLiteral(" IN (") + QStringList(p.count, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                           QLatin1Char(')');
+                break;
+        }
+    }
+    return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
+}
+
+QString contains_pattern(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + t + QLatin1Char('%');
+}
+
+}  // namespace reports

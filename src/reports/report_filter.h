@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace reports {
+
+// The condition of a report, built from its filter panel as typed clauses: a column from the
+// screen's fixed list, an operator and the value the user typed or picked. The clauses become
+// one WHERE text with `?` placeholders and the values to bind, so no typed text ever reaches the
+// statement itself. A column outside the fixed list is a programming fault and throws.
+class report_filter {
+public:
+    enum class op { eq, ne, ge, le, gt, lt, like, contains, in_list };
+
+    // `columns`: the qualified columns the screen may filter by ("s.person", "sr.part").
+    explicit report_filter(QStringList columns);
+
+    void add(const QString& column, op how, const QVariant& value);
+    // The column equals one of `values` (none: nothing matches).
+    void add_in(const QString& column, const QVariantList& values);
+    // A fixed clause of the screen's own, with its own placeholders and values (never user text
+    // in `sql`).
+    void add_fixed(const QString& sql, const db::binds& values = {});
+
+    bool empty() const { return parts_.empty(); }
+    // The clauses joined by AND, each column quoted for the dialect; "1 = 1" when there is none.
+    QString where(const db::dialect& d) const;
+    const db::binds& values() const { return values_; }
+
+private:
+    struct part {
+        QString column;  // empty for a fixed clause
+        op how = op::eq;
+        QString sql;
+        int count = 1;  // values of an in_list clause
+    };
+    QString column_sql(const db::dialect& d, const QString& column) const;
+
+    QStringList columns_;
+    std::vector<part> parts_;
+    db::binds values_;
+};
+
+// A LIKE operand that matches `text` anywhere, its wildcard characters taken literally (the
+// clause uses ESCAPE '\').
+QString contains_pattern(const QString& text);
+
+}  // namespace reports

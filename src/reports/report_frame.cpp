@@ -1,0 +1,266 @@
+#include "reports/report_frame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/report/number_format.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+report_frame::report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent)
+    : QWidget(parent), s_(s) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(u"SSTab1"_s);
+    filter_page_ = new QWidget;
+    auto* page = new QVBoxLayout(filter_page_);
+    filter_grid_ = new QGridLayout;
+    page->addLayout(filter_grid_);
+    auto* buttons = new QHBoxLayout;
+    calc_ = new QPushButton(u"محاسبه"_s);
+    calc_->setObjectName(u"m_calc"_s);
+    undo_ = new QPushButton(u"پاك كن"_s);
+    undo_->setObjectName(u"m_undo"_s);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(u"progress"_s);
+    progress_->setRange(0, 0);  // a run's length is not known in advance: a moving bar
+    progress_->setTextVisible(false);
+    progress_->setVisible(false);
+    buttons->addWidget(calc_);
+    buttons->addWidget(undo_);
+    buttons->addWidget(progress_, 1);
+    buttons->addStretch();
+    page->addStretch();
+    // The filter panel scrolls rather than squeezing its fields when the window is small; the
+    // buttons stay in sight under it.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"SSPanel1"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(filter_page_);
+    auto* tab = new QWidget;
+    auto* tab_layout = new QVBoxLayout(tab);
+    tab_layout->setContentsMargins(0, 0, 0, 0);
+    tab_layout->addWidget(scroll, 1);
+    tab_layout->addLayout(buttons);
+    tabs_->addTab(tab, u"فيلتر "_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    resize(1000, 640);
+    connect(calc_, &QPushButton::clicked, this, [this] { calculate(); });
+    connect(undo_, &QPushButton::clicked, this, [this] { clear(); });
+}
+
+report_frame::~report_frame() {
+    // A run still under way ends unseen; its busy pointer must not outlive the screen.
+    if (running_) end_busy();
+}
+
+QString report_frame::layout_file(const QString& folder, const QString& screen, int number) {
+    const QString base = screen + (number <= 1 ? QString() : QString::number(number - 1)) + u".grd"_s;
+    return QDir(folder).filePath(base);
+}
+
+widgets::data_grid* report_frame::add_grid(int number, const QString& tab_caption,
+                                           std::vector<widgets::grid_column> columns) {
+    auto* holder = new QWidget;
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* g = new widgets::data_grid(holder);
+    g->setObjectName(u"SSDBGrid%1"_s.arg(number));
+    g->set_read_only(true);
+    g->set_columns(std::move(columns));
+    v->addWidget(g, 1);
+    auto* strip = new QWidget(holder);
+    strip->setObjectName(u"totals%1"_s.arg(number));
+    strip->setFixedHeight(0);
+    v->addWidget(strip);
+    strips_.insert(g, strip);
+    grids_.insert(number, g);
+    if (tab_caption.isEmpty())
+        filter_grid_->addWidget(holder, filter_grid_->rowCount(), 0, 1, -1);
+    else
+        tabs_->addTab(holder, tab_caption);
+    // The totals follow their columns when the user moves or resizes one, or scrolls.
+    QHeaderView* h = g->horizontalHeader();
+    connect(h, &QHeaderView::sectionResized, this, [this, g] { place_totals(g); });
+    connect(h, &QHeaderView::sectionMoved, this, [this, g] { place_totals(g); });
+    connect(h, &QHeaderView::geometriesChanged, this, [this, g] { place_totals(g); });
+    connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, g] { place_totals(g); });
+    return g;
+}
+
+QLabel* report_frame::add_total(widgets::data_grid* grid, const QString& column, const QString& label) {
+    QWidget* strip = strips_.value(grid);
+    auto* l = new QLabel(u"0"_s, strip);
+    l->setObjectName(label);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    strip->setFixedHeight(l->sizeHint().height() + 4);
+    totals_.push_back({grid, column, l});
+    place_totals(grid);
+    return l;
+}
+
+QLabel* report_frame::total_label(const QString& name) const {
+    for (const total& t : totals_)
+        if (t.label->objectName() == name) return t.label;
+    return nullptr;
+}
+
+void report_frame::set_total(const QString& label, const QString& decimal, const QString& pattern) {
+    if (QLabel* l = total_label(label)) l->setText(report::format_value(QVariant(decimal), pattern));
+}
+
+void report_frame::place_totals(widgets::data_grid* grid) {
+    QWidget* strip = strips_.value(grid);
+    if (!strip) return;
+    QHeaderView* h = grid->horizontalHeader();
+    const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x();
+    for (const total& t : totals_) {
+        if (t.grid != grid) continue;
+        const int logical = grid->column_index(t.column);
+        if (logical < 0 || h->isSectionHidden(logical)) {
+            t.label->hide();
+            continue;
+        }
+        int x = h->sectionViewportPosition(logical);
+        if (grid->isRightToLeft()) x = grid->viewport()->width() - x - h->sectionSize(logical);
+        t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
+        t.label->show();
+    }
+}
+
+std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> report_frame::add_date_range(
+    int row, int column, const QString& caption, const QString& from_name, const QString& to_name) {
+    auto* from = new widgets::jalali_date_edit(filter_page_);
+    from->setObjectName(from_name);
+    auto* to = new widgets::jalali_date_edit(filter_page_);
+    to->setObjectName(to_name);
+    auto* copy = new QPushButton(u"تا"_s, filter_page_);
+    copy->setObjectName(from_name + u"_to"_s);
+    connect(copy, &QPushButton::clicked, this, [from, to] { to->set_date_text(from->date_text()); });
+    auto* box = new QHBoxLayout;
+    box->addWidget(from);
+    box->addWidget(copy);
+    box->addWidget(to);
+    filter_grid_->addWidget(new QLabel(caption, filter_page_), row, column);
+    filter_grid_->addLayout(box, row, column + 1);
+    return {from, to};
+}
+
+std::pair<QLineEdit*, QLineEdit*> report_frame::add_text_range(int row, int column, const QString& caption,
+                                                              const QString& from_name, const QString& to_name) {
+    auto* from = new QLineEdit(filter_page_);
+    from->setObjectName(from_name);
+    auto* to = new QLineEdit(filter_page_);
+    to->setObjectName(to_name);
+    auto* copy = new QPushButton(u"تا"_s, filter_page_);
+    copy->setObjectName(from_name + u"_to"_s);
+    connect(copy, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });
+    auto* box = new QHBoxLayout;
+    box->addWidget(from);
+    box->addWidget(copy);
+    box->addWidget(to);
+    filter_grid_->addWidget(new QLabel(caption, filter_page_), row, column);
+    filter_grid_->addLayout(box, row, column + 1);
+    return {from, to};
+}
+
+void report_frame::load_layouts() {
+    const QString folder = s_.layout_report_folder;
+    if (folder.isEmpty()) return;
+    for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
+        const QString file = layout_file(folder, objectName(), it.key());
+        if (QFile::exists(file))
+            it.value()->load_layout(file);
+        else if (QDir().mkpath(folder))
+            it.value()->save_layout(file);
+    }
+}
+
+void report_frame::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!layouts_loaded_) {
+        layouts_loaded_ = true;
+        guarded(this, u"load"_s, [this] { load_layouts(); });
+    }
+    for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
+}
+
+bool report_frame::calculate() {
+    if (running_) return false;
+    calc_job job;
+    if (!guarded(this, u"m_calc"_s, [&] { job = prepare_calc(); }) || !job.work) return false;
+    running_ = true;
+    calc_->setEnabled(false);
+    progress_->setVisible(true);
+    begin_busy();
+    // The query runs on a connection of its own in a worker thread, so the window keeps
+    // painting and answering while it works; the connection never leaves that thread.
+    auto failure = std::make_shared<std::exception_ptr>();
+    const db::connection_params params = s_.conn->params();
+    auto work = job.work;
+    QThread* worker = QThread::create([params, work, failure] {
+        try {
+            std::unique_ptr<db::connection> c = db::connection::open(params);
+            work(*c);
+        } catch (...) {
+            *failure = std::current_exception();
+        }
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    auto show = job.show;
+    connect(worker, &QThread::finished, this, [this, failure, show] {
+        end_busy();
+        bool ok = !*failure;
+        if (!ok)
+            active_prompts().error(this, *failure, objectName() + u".m_calc"_s);
+        else if (show)
+            ok = guarded(this, u"m_calc"_s, show);
+        finish(ok);
+    });
+    worker->start();
+    return true;
+}
+
+void report_frame::finish(bool ok) {
+    running_ = false;
+    calc_->setEnabled(true);
+    progress_->setVisible(false);
+    for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
+    emit calculated(ok);
+}
+
+void report_frame::clear() {
+    guarded(this, u"m_undo"_s, [this] { clear_filters(); });
+}
+
+}  // namespace reports

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/widgets/grid_column.h"
+#include "shell/toolbar_screen.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+struct session_state;
+
+namespace db {
+class connection;
+}
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+}  // namespace widgets
+
+namespace reports {
+
+// The frame every report screen is built on: a filter tab, result tabs with their grids and the
+// totals labels under the summed columns, the calculate and clear buttons, and the grids' saved
+// layouts. A screen adds its filter fields, its grids and columns, and says how it calculates:
+// prepare_calc() reads the filter panel on the screen's thread (refusing bad input) and returns
+// the query work, which runs in the background on a connection of its own while the screen
+// shows progress and stays responsive; its show step then fills the grids on the screen's
+// thread. A second press of calculate while a run is under way starts nothing.
+//
+// The grids are the program's data grids, named SSDBGrid1, SSDBGrid2, ..., and bound to the
+// result row sets, so the main window's search, filter, sort, sum, chart, export and print act
+// on them as on every screen; grid k keeps its layout in "<screen>.grd" (k = 1) or
+// "<screen><k-1>.grd" in the user's report-layout folder.
+class report_frame : public QWidget, public toolbar_screen {
+    Q_OBJECT
+public:
+    report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent = nullptr);
+    ~report_frame() override;
+
+    // The work of one calculation: `work` runs on the background connection, `show` afterwards
+    // on the screen's thread (only when `work` succeeded).
+    struct calc_job {
+        std::function<void(db::connection&)> work;
+        std::function<void()> show;
+    };
+
+    // Starts a calculation (the m_calc button). Returns false when none was started: one is
+    // already running, or the filters were refused.
+    bool calculate();
+    bool running() const { return running_; }
+    // Clears the filters (the m_undo button).
+    void clear();
+
+    widgets::data_grid* grid(int number) const { return grids_.value(number); }
+    QTabWidget* tabs() const { return tabs_; }
+    QLabel* total_label(const QString& name) const;
+    session_state& session() const { return s_; }
+
+    // The layout file of grid `number` in `folder`.
+    static QString layout_file(const QString& folder, const QString& screen, int number);
+
+signals:
+    // A calculation ended (successfully or not).
+    void calculated(bool ok);
+
+protected:
+    virtual calc_job prepare_calc() = 0;
+    virtual void clear_filters() = 0;
+
+    // Building blocks for the screens.
+    QWidget* filter_page() const { return filter_page_; }
+    QGridLayout* filter_grid() const { return filter_grid_; }
+    QPushButton* calc_button() const { return calc_; }
+    QPushButton* clear_button() const { return undo_; }
+    // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
+    // (tab caption empty) under the filter fields.
+    widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);
+    // A totals label named `label` kept under `column` of the grid.
+    QLabel* add_total(widgets::data_grid* grid, const QString& column, const QString& label);
+    // Shows a total in the number pattern ("###,###": a zero shows empty).
+    void set_total(const QString& label, const QString& decimal, const QString& pattern);
+    // A Solar Hijri range "from"/"to" with its "تا" copy button, on the filter grid at `row`.
+    std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> add_date_range(
+        int row, int column, const QString& caption, const QString& from_name, const QString& to_name);
+    // A text range "from"/"to" with its copy button.
+    std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
+                                                                const QString& from_name, const QString& to_name);
+    // Loads each grid's saved layout, or writes the built-in one when there is none yet.
+    void load_layouts();
+    // Places the totals labels of a grid under their columns again.
+    void place_totals(widgets::data_grid* grid);
+
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void finish(bool ok);
+
+    struct total {
+        widgets::data_grid* grid;
+        QString column;
+        QLabel* label;
+    };
+
+    session_state& s_;
+    QTabWidget* tabs_;
+    QWidget* filter_page_;
+    QGridLayout* filter_grid_;
+    QPushButton* calc_;
+    QPushButton* undo_;
+    QProgressBar* progress_;
+    QHash<int, widgets::data_grid*> grids_;
+    QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
+    std::vector<total> totals_;
+    bool running_ = false;
+    bool layouts_loaded_ = false;
+};
+
+}  // namespace reports

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "reports/report_period.h"
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct session_state;
+
+namespace reports {
+
+// The report launchers `sale_report` and `kharid_report`: every report of the side in a tree of
+// groups, opened after the user's report right for it was found, and a second page with the
+// user's favourite reports of this launcher in the active company.
+class report_launcher : public QWidget {
+    Q_OBJECT
+public:
+    report_launcher(session_state& s, report_side side, QWidget* parent = nullptr);
+
+    QTreeWidget* tree() const { return tree_; }
+    QTreeWidget* favourites_tree() const { return favourites_; }
+    QComboBox* report_list() const { return list_; }
+
+    // A click on a node of either tree; returns the screen opened (empty when none).
+    QString click(QTreeWidgetItem* node);
+    // Adds the report of a row of the report list to the favourites (not stored yet).
+    void pick(int row);
+    // m_update: stores the favourites; m_delete: removes them after the user agreed.
+    void save_favourites();
+    void delete_favourites();
+
+    // The captions under the favourites heading.
+    QStringList favourite_captions() const;
+
+private:
+    void load();
+    QTreeWidgetItem* heading();
+
+    session_state& s_;
+    report_side side_;
+    QTreeWidget* tree_;
+    QTreeWidget* favourites_;
+    QComboBox* list_;
+};
+
+// The screen of a report, opened as a child window (brought forward when already open); a
+// screen that is not built yet says so. Returns false when nothing opened.
+bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption);
+
+}  // namespace reports

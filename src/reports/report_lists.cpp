@@ -1,0 +1,88 @@
+#include "reports/report_lists.h"
+
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+db::row_set agents(db::connection& c, int company, report_side side) {
+    if (!c.table_exists(u"sale_visitor"_s) || !c.table_exists(u"file_person"_s))
+        return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto t = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(q(n)); };
+    return c.query(u"SELECT f.%1, f.%2, TRIM(%3 || ' ' || %4 || ' ' || %5) AS %6 FROM %7 v JOIN %8 f ON f.%2 = v.%9 "
+                   "AND f.%10 = v.%10 WHERE v.%11 = ? AND v.%10 = ? ORDER BY f.%12, f.%6, f.%13"_s
+                       .arg(q(u"no_person"_s), q(u"serial"_s), t(u"family"_s), t(u"name"_s), t(u"laghab"_s),
+                            q(u"name"_s), q(u"sale_visitor"_s), q(u"file_person"_s), q(u"person"_s))
+                       .arg(q(u"company"_s), q(u"no_sanad"_s), q(u"family"_s), q(u"laghab"_s)),
+                   {int(side), company});
+}
+
+QStringList coded_list(db::connection& c, int company, int kind) {
+    if (!c.table_exists(u"list_group"_s)) return {};
+    const db::dialect& d = c.sql();
+    QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
+                             d.quote(u"explain"_s), d.quote(u"list_group"_s), d.quote(u"code"_s),
+                             d.quote(u"company"_s), d.quote(u"radif"_s)),
+                         {kind, company});
+    QStringList out;
+    while (r.next()) out << r.value(0).toString().trimmed();
+    return out;
+}
+
+QStringList issue_natures(db::connection& c, int company, const QString& prefix) {
+    if (!c.table_exists(u"stock_in_out"_s)) return {};
+    const db::dialect& d = c.sql();
+    QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1"_s.arg(
+                             d.quote(u"name"_s), d.quote(u"stock_in_out"_s), d.quote(u"code"_s), d.quote(u"company"_s)),
+                         {2, company});
+    QStringList out;
+    while (r.next()) {
+        const QString name = r.value(0).toString().trimmed();
+        if (name.startsWith(prefix)) out << name;
+    }
+    return out;
+}
+
+db::row_set addition_kinds(db::connection& c, int company) {
+    if (!c.table_exists(u"sale_add_menus"_s)) return db::row_set({u"serial"_s, u"name"_s}, {});
+    const db::dialect& d = c.sql();
+    return c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1"_s.arg(d.quote(u"serial"_s), d.quote(u"name"_s),
+                                                                          d.quote(u"sale_add_menus"_s),
+                                                                          d.quote(u"company"_s)),
+                   {company});
+}
+
+namespace {
+QStringList texts(QSqlQuery r) {
+    QStringList out;
+    while (r.next()) {
+        const QString t = r.value(0).toString().trimmed();
+        if (!out.contains(t)) out << t;
+    }
+    return out;
+}
+}  // namespace
+
+QStringList contract_numbers(db::connection& c, int company) {
+    if (!c.column_exists(u"gharar_sanad"_s, u"final"_s)) return {};
+    const db::dialect& d = c.sql();
+    return texts(c.exec(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1"_s.arg(
+                            d.quote(u"number"_s), d.quote(u"gharar_sanad"_s), d.quote(u"final"_s), d.quote(u"company"_s)),
+                        {company}));
+}
+
+QStringList tax_codes(db::connection& c, int company) {
+    if (!c.column_exists(u"sale_book_radif"_s, u"code_arzesh"_s)) return {};
+    const db::dialect& d = c.sql();
+    QSqlQuery r = c.exec(u"SELECT DISTINCT %1 FROM %2 WHERE %3 = ? ORDER BY %1"_s.arg(
+                             d.quote(u"code_arzesh"_s), d.quote(u"sale_book_radif"_s), d.quote(u"company"_s)),
+                         {company});
+    QStringList out;
+    while (r.next()) out << QString::number(r.value(0).toDouble());
+    return out;
+}
+
+}  // namespace reports

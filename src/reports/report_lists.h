@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/row_set.h"
+#include "reports/report_period.h"
+
+namespace db {
+class connection;
+}
+
+// The pick lists the report screens fill from the database besides the shared lists. A list
+// whose table the database does not hold is empty.
+namespace reports {
+
+// The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, 2 for purchase) with their
+// person rows: `no_person`, `serial`, `name` (family, name and title joined by single spaces),
+// ordered by family, name and title.
+db::row_set agents(db::connection& c, int company, report_side side);
+
+// The texts of coded list `kind` of the company, trimmed, in their order.
+QStringList coded_list(db::connection& c, int company, int kind);
+
+// The warehouse issue natures of the company whose trimmed name begins with `prefix`.
+QStringList issue_natures(db::connection& c, int company, const QString& prefix);
+
+// The company's addition and deduction kinds: `serial`, `name`.
+db::row_set addition_kinds(db::connection& c, int company);
+
+// The numbers of the company's final contracts, in number order.
+QStringList contract_numbers(db::connection& c, int company);
+
+// The distinct value-added-tax codes of the company's document lines.
+QStringList tax_codes(db::connection& c, int company);
+
+}  // namespace reports

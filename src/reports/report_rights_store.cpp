@@ -1,0 +1,70 @@
+#include "reports/report_rights_store.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "reports/report_trees.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+QString q(db::connection& c, const QString& name) { return c.sql().quote(name); }
+
+QString without_kaf(const QString& text) {
+    QString t = text;
+    t.remove(QChar(0x06A9)).remove(QChar(0x0643));
+    return t;
+}
+
+}  // namespace
+
+bool holds_report_right(db::connection& c, int company, int user_serial, report_side side, const QString& caption) {
+    const QString strip = u"REPLACE(REPLACE(%1, '%2', ''), '%3', '')"_s.arg(q(c, u"name_report"_s))
+                              .arg(QString(QChar(0x0643)), QString(QChar(0x06A9)));
+    const QString sql = u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+        q(c, u"carbar_report"_s), q(c, u"company"_s), q(c, u"serial"_s), q(c, u"name_latin"_s), strip);
+    return c.scalar(c.sql().limit(sql, 1), {company, user_serial, launcher_area(side), without_kaf(caption.trimmed())})
+        .isValid();
+}
+
+QStringList read_favourites(db::connection& c, int company, int user_serial, report_side side) {
+    QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %6"_s.arg(
+                             q(c, u"name_report"_s), q(c, u"carbar_report_select"_s), q(c, u"company"_s),
+                             q(c, u"serial"_s), q(c, u"software"_s), q(c, u"radif"_s)),
+                         {company, user_serial, launcher_code(side)});
+    QStringList out;
+    while (r.next()) out << r.value(0).toString();
+    return out;
+}
+
+QStringList distinct_favourites(const QStringList& captions) {
+    QStringList out;
+    for (const QString& caption : captions) {
+        const QString t = caption.trimmed();
+        if (!t.isEmpty() && !out.contains(t)) out << t;
+    }
+    return out;
+}
+
+void delete_favourites(db::connection& c, int company, int user_serial, report_side side) {
+    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q(c, u"carbar_report_select"_s),
+                                                                     q(c, u"company"_s), q(c, u"serial"_s),
+                                                                     q(c, u"software"_s)),
+           {company, user_serial, launcher_code(side)});
+}
+
+void save_favourites(db::connection& c, int company, int user_serial, report_side side, const QStringList& captions) {
+    db::transaction tx(c);
+    delete_favourites(c, company, user_serial, side);
+    const QString insert = u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?)"_s.arg(
+        q(c, u"carbar_report_select"_s),
+        c.sql().quote_list({u"serial"_s, u"company"_s, u"software"_s, u"radif"_s, u"name_report"_s}));
+    qint64 radif = 0;
+    for (const QString& caption : distinct_favourites(captions))
+        c.exec(insert, {user_serial, company, launcher_code(side), ++radif, caption});
+    tx.commit();
+}
+
+}  // namespace reports

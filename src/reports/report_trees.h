@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "reports/report_period.h"
+
+// The fixed content of the two report launchers: groups of reports, each report by its caption
+// (its identity for the rights check and the favourites) and the screen it opens.
+namespace reports {
+
+struct report_entry {
+    QString caption;
+    QString screen;
+};
+
+struct report_group {
+    QString key;
+    QString caption;
+    std::vector<report_entry> reports;
+};
+
+const std::vector<report_group>& sale_report_tree();
+const std::vector<report_group>& kharid_report_tree();
+const std::vector<report_group>& report_tree(report_side side);
+
+// The report of that exact caption on the side; nullptr when none.
+const report_entry* find_report(report_side side, const QString& caption);
+
+// The area word of the side's rights rows ("sale", "kharid") and the launcher's code in the
+// favourites ("ZAVLIN", "KHARID").
+QString launcher_area(report_side side);
+QString launcher_code(report_side side);
+
+}  // namespace reports

@@ -1,0 +1,323 @@
+#include "reports/sale_book_query.h"
+
+#include <QHash>
+#include <map>
+#include <optional>
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+// A typed number with its digit grouping ignored; refused when it is no number.
+double typed_number(const QString& text, const QString& box) {
+    QString t = text.trimmed();
+    t.remove(u',').remove(u'٬');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw refusal(invalid_text, box);
+    return v;
+}
+
+qint64 whole(double v) { return qint64(v < 0 ? v - 0.5 : v + 0.5); }
+
+void checked_date(const QString& date, const QString& box) {
+    const QString message = jalali_date_error(date);
+    if (!message.isEmpty()) throw refusal(message, box);
+}
+
+bool blank_date(const QString& d) { return d.trimmed().isEmpty() || d == empty_jalali_date; }
+
+const QStringList& book_columns() {
+    static const QStringList cols = {
+        u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.person_sale2"_s, u"s.person_sale3"_s,
+        u"s.person_sale4"_s, u"s.person_atabar"_s, u"s.person_sale_atabar"_s, u"s.stock"_s, u"s.center"_s,
+        u"s.in_out"_s, u"s.tasviyeh"_s, u"s.ins"_s, u"s.attach"_s, u"s.name_driver"_s, u"s.num_barnameh"_s,
+        u"s.car_driver"_s, u"s.num_distribute"_s, u"s.num_gomrok"_s, u"s.date_pool"_s, u"s.date_distribute"_s,
+        u"s.batel"_s, u"s.sanad_stock"_s, u"s.hasab"_s, u"s.tayid"_s, u"s.rasmi"_s, u"s.taxid"_s, u"sr.date"_s,
+        u"sr.quantity"_s, u"sr.fee"_s, u"sr.amount"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s,
+        u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
+    return cols;
+}
+
+// The decimal of an exact text as a number scaled by 10^6 (wide enough for any book total).
+__int128 scaled(const QString& decimal) {
+    QString t = decimal.trimmed();
+    const bool negative = t.startsWith(u'-');
+    if (negative) t.remove(0, 1);
+    const qsizetype dot = t.indexOf(u'.');
+    QString whole_part = dot < 0 ? t : t.left(dot);
+    QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
+    fraction = fraction.left(6).leftJustified(6, u'0');
+    __int128 v = 0;
+    for (QChar ch : whole_part + fraction)
+        if (ch.isDigit()) v = v * 10 + ch.digitValue();
+    return negative ? -v : v;
+}
+
+QString int128_text(__int128 v) {
+    if (v == 0) return u"0"_s;
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    QString out;
+    while (v > 0) {
+        out.prepend(QChar(u'0' + int(v % 10)));
+        v /= 10;
+    }
+    return negative ? u"-"_s + out : out;
+}
+
+}  // namespace
+
+report_filter sale_book_condition(const sale_book_filters& f, int company) {
+    report_filter r(book_columns());
+    using op = report_filter::op;
+    r.add_fixed(u"s.final = 1 AND s.no_sanad = 1 AND sr.quantity > 0 AND s.company = ?"_s, {company});
+    checked_date(f.date_from, u"mdate1"_s);
+    checked_date(f.date_to, u"mdate2"_s);
+    // The period compares the ten-character texts of the boxes, the empty date included: an empty
+    // "to" finds nothing and an empty "from" sets no lower bound, as every stored date sorts after it.
+    r.add(u"sr.date"_s, op::ge, f.date_from);
+    r.add(u"sr.date"_s, op::le, f.date_to);
+    auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool round) {
+        if (text.trimmed().isEmpty()) return;
+        const double v = typed_number(text, box);
+        r.add(column, how, round ? QVariant(whole(v)) : QVariant(qint64(v)));
+    };
+    number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s, false);
+    number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s, false);
+    if (!f.factor_from.trimmed().isEmpty()) r.add(u"s.factor"_s, op::ge, f.factor_from.trimmed());
+    if (!f.factor_to.trimmed().isEmpty()) r.add(u"s.factor"_s, op::le, f.factor_to.trimmed());
+    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);
+    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
+    number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s, true);
+    number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s, true);
+    number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s, true);
+    number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
+    auto equal = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) r.add(column, op::eq, value.trimmed());
+    };
+    auto contains = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) r.add(column, op::contains, value.trimmed());
+    };
+    equal(f.part, u"sr.part"_s);
+    if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s)
+        r.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
+    equal(f.person, u"s.person"_s);
+    equal(f.agent, u"s.person_sale"_s);
+    equal(f.agent2, u"s.person_sale2"_s);
+    equal(f.agent3, u"s.person_sale3"_s);
+    equal(f.agent4, u"s.person_sale4"_s);
+    equal(f.credit_person, u"s.person_atabar"_s);
+    equal(f.credit_agent, u"s.person_sale_atabar"_s);
+    equal(f.stock, u"s.stock"_s);
+    equal(f.center, u"s.center"_s);
+    equal(f.line_center, u"sr.center"_s);
+    equal(f.projeh, u"sr.projeh"_s);
+    equal(f.tabag, u"t.tabag"_s);
+    equal(f.group, u"t.band"_s);
+    if (!f.add_menu.trimmed().isEmpty())
+        r.add_fixed(u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = 1 AND m.serial = ? "
+                    "AND m.company = ?)"_s,
+                    {f.add_menu.trimmed(), company});
+    equal(f.in_out, u"s.in_out"_s);
+    equal(f.tasviyeh, u"s.tasviyeh"_s);
+    equal(f.gharar, u"sr.gharar"_s);
+    equal(f.ins, u"s.ins"_s);
+    if (!f.code_arzesh.trimmed().isEmpty())
+        r.add(u"sr.code_arzesh"_s, op::eq, typed_number(f.code_arzesh, u"mcode_arzesh"_s));
+    contains(f.description, u"sr.description"_s);
+    contains(f.attach, u"s.attach"_s);
+    contains(f.name_driver, u"s.name_driver"_s);
+    contains(f.num_barnameh, u"s.num_barnameh"_s);
+    equal(f.car_driver, u"s.car_driver"_s);
+    equal(f.num_distribute, u"s.num_distribute"_s);
+    equal(f.num_gomrok, u"s.num_gomrok"_s);
+    auto date_bound = [&](const QString& d, const QString& column, op how, const QString& box) {
+        if (blank_date(d)) return;
+        checked_date(d, box);
+        r.add(column, how, d);
+    };
+    date_bound(f.date_pool_from, u"s.date_pool"_s, op::ge, u"mdate_pool1"_s);
+    date_bound(f.date_pool_to, u"s.date_pool"_s, op::le, u"mdate_pool2"_s);
+    date_bound(f.date_distribute_from, u"s.date_distribute"_s, op::ge, u"mdate_distribute1"_s);
+    date_bound(f.date_distribute_to, u"s.date_distribute"_s, op::le, u"mdate_distribute2"_s);
+    QVariantList factors;
+    for (const QString& x : f.factors)
+        if (!x.trimmed().isEmpty()) factors << x.trimmed();
+    if (!factors.isEmpty()) {
+        factors << u"0"_s;
+        r.add_in(u"s.factor"_s, factors);
+    }
+    if (f.batel) r.add(u"s.batel"_s, op::eq, 1);
+    if (f.un_batel) r.add(u"s.batel"_s, op::eq, 0);
+    if (f.no_slip) r.add(u"s.sanad_stock"_s, op::eq, 0);
+    if (f.no_voucher) r.add(u"s.hasab"_s, op::eq, 0);
+    if (f.tayid) r.add(u"s.tayid"_s, op::eq, 1);
+    if (f.un_tayid) r.add(u"s.tayid"_s, op::eq, 0);
+    if (f.rasmi) r.add(u"s.rasmi"_s, op::eq, 1);
+    if (f.not_rasmi) r.add(u"s.rasmi"_s, op::eq, 0);
+    if (f.only_goods) r.add(u"t.khadamat"_s, op::eq, 0);
+    if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
+    if (f.with_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::ne, 0);
+    if (f.without_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::eq, 0);
+    // An empty text bound as a value may reach the server as null, so the two tax-number tests
+    // compare with the literal empty text.
+    if (f.with_tax) r.add_fixed(u"s.taxid <> ''"_s);
+    if (f.without_tax) r.add_fixed(u"s.taxid = ''"_s);
+    return r;
+}
+
+sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
+    const report_filter where = sale_book_condition(f, company);
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
+    auto text = [&](const QString& alias, const QString& n) {
+        return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n));
+    };
+    auto person_name = [&](const QString& alias, const QString& gap) {
+        return u"TRIM(%1 || '%4' || %2 || '%4' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
+                                                            text(alias, u"laghab"_s), gap);
+    };
+    QStringList select = {col(u"t"_s, u"iran_code"_s),
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"amount"_s)),
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"dollar"_s))};
+    for (const char* h : {"serial", "factor", "date", "in_out", "no_sanad", "attach", "stock", "center", "person",
+                          "person_sale", "hasab", "sanad_stock", "final", "batel", "by_pass", "station", "name_driver",
+                          "car_driver", "num_gomrok", "num_barnameh", "num_distribute", "date_distribute", "tasviyeh",
+                          "pish_par", "date_pool", "taxid", "company"})
+        select << col(u"s"_s, QString::fromLatin1(h));
+    for (const char* l : {"part", "fee", "radif", "expire_date", "tolid_date", "lot_number", "carton", "dabir",
+                          "no_dabir", "projeh", "description", "gharar", "dish", "dish_serial", "sum_takhfif_row",
+                          "sum_mandeh", "sum_arzesh_row", "sum_arzesh_row1", "sum_arzesh_row2", "sum_sayer_row",
+                          "code_arzesh"})
+        select << col(u"sr"_s, QString::fromLatin1(l));
+    select << u"s.%1 AS center_sale"_s.arg(q(u"center"_s)) << u"sr.%1 AS center_center"_s.arg(q(u"center"_s))
+           << u"%1 AS nagash1"_s.arg(text(u"p"_s, u"nagsh"_s)) << person_name(u"p"_s, u" "_s) + u" AS person_name"_s
+           << u"p.%1 AS no_person"_s.arg(q(u"no_person"_s))
+           << person_name(u"a"_s, u" "_s) + u" AS person_sale_name"_s
+           << u"a.%1 AS no_person_sale"_s.arg(q(u"no_person"_s))
+           << u"%1 AS post_code"_s.arg(text(u"p"_s, u"post_code"_s)) << u"%1 AS mobile"_s.arg(text(u"p"_s, u"mobile"_s))
+           << person_name(u"p"_s, u"  "_s) + u" AS person_name2"_s
+           << u"%1 AS person_family"_s.arg(text(u"p"_s, u"family"_s))
+           << u"%1 AS shenaseh"_s.arg(text(u"p"_s, u"shenaseh"_s))
+           << u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s))
+           << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
+           << u"%1 AS station_name"_s.arg(text(u"cn"_s, u"center_name"_s))
+           << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
+           << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s));
+    const QString sql =
+        u"SELECT %1 FROM %2 sr JOIN %3 s ON s.%4 = sr.%4 AND s.%5 = sr.%5 AND s.%6 = sr.%6 "
+        "JOIN %7 t ON t.%8 = sr.%9 AND t.%6 = s.%6 "
+        "LEFT JOIN %10 p ON p.%6 = s.%6 AND p.%4 = s.%11 "
+        "LEFT JOIN %10 a ON a.%6 = s.%6 AND a.%4 = s.%12 "
+        "LEFT JOIN %13 w ON w.%6 = s.%6 AND w.%4 = s.%14 "
+        "LEFT JOIN %15 cn ON cn.%6 = s.%6 AND cn.%16 = s.%17 "
+        "WHERE %18 ORDER BY s.%19, s.%4, sr.%20"_s.arg(
+            select.join(u", "_s), q(u"sale_book_radif"_s), q(u"sale_book"_s), q(u"serial"_s), q(u"no_sanad"_s),
+            q(u"company"_s), q(u"stock_part"_s), q(u"number"_s), q(u"part"_s))
+            .arg(q(u"file_person"_s), q(u"person"_s), q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s),
+                 q(u"center"_s), q(u"center_code"_s), q(u"center"_s), where.where(d), q(u"date"_s), q(u"radif"_s));
+    sale_book_result out;
+    out.lines = c.query(sql, where.values());
+    out.items = per_item_summary(out.lines);
+    out.totals = book_totals(out.lines);
+    // The per-line rows the batch stock-slip screen reads per item and warehouse.
+    std::vector<QVector<QVariant>> work;
+    work.reserve(size_t(out.lines.record_count()));
+    for (int i = 0; i < out.lines.record_count(); ++i)
+        work.push_back({out.lines.value_at(i, u"part"_s).toString().trimmed(),
+                        out.lines.value_at(i, u"part_name"_s).toString().trimmed(), out.lines.value_at(i, u"quantity"_s),
+                        out.lines.value_at(i, u"fee"_s), out.lines.value_at(i, u"amount"_s),
+                        out.lines.value_at(i, u"sum_takhfif_row"_s),
+                        out.lines.value_at(i, u"stock"_s).toString().trimmed(),
+                        out.lines.value_at(i, u"sum_arzesh_row"_s)});
+    out.work = db::row_set({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
+                            u"sum_arzesh_row"_s},
+                           std::move(work));
+    return out;
+}
+
+QString whole_ratio(const QString& amount, const QString& quantity) {
+    const __int128 a = scaled(amount), qn = scaled(quantity);
+    if (qn == 0) return {};
+    // a / qn with the scales cancelling, rounded half to even.
+    const bool negative = (a < 0) != (qn < 0);
+    const __int128 aa = a < 0 ? -a : a, qq = qn < 0 ? -qn : qn;
+    __int128 quotient = aa / qq;
+    const __int128 rest = aa % qq;
+    if (rest * 2 > qq || (rest * 2 == qq && quotient % 2 == 1)) ++quotient;
+    return int128_text(negative ? -quotient : quotient);
+}
+
+sale_book_totals book_totals(const db::row_set& lines) {
+    core::exact_total mandeh, takhfif, amount, quantity, arzesh;
+    const int m = lines.column_index(u"sum_mandeh"_s), t = lines.column_index(u"sum_takhfif_row"_s),
+              a = lines.column_index(u"amount"_s), qn = lines.column_index(u"quantity"_s),
+              z = lines.column_index(u"sum_arzesh_row"_s);
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const QVector<QVariant>& row = lines.row_at(i);
+        if (m >= 0) mandeh.add(row[m]);
+        if (t >= 0) takhfif.add(row[t]);
+        if (a >= 0) amount.add(row[a]);
+        if (qn >= 0) quantity.add(row[qn]);
+        if (z >= 0) arzesh.add(row[z]);
+    }
+    sale_book_totals out;
+    out.mandeh = mandeh.decimal_text();
+    out.takhfif = takhfif.decimal_text();
+    out.amount = amount.decimal_text();
+    out.quantity = quantity.decimal_text();
+    out.arzesh = arzesh.decimal_text();
+    out.fee = whole_ratio(out.amount, out.quantity);
+    return out;
+}
+
+db::row_set per_item_summary(const db::row_set& lines) {
+    struct item {
+        QString name, unit;
+        core::exact_total quantity, amount, takhfif, arzesh;
+    };
+    std::map<QString, item> items;  // ordered by item code
+    for (int i = 0; i < lines.record_count(); ++i) {
+        item& it = items[lines.value_at(i, u"part"_s).toString().trimmed()];
+        it.name = lines.value_at(i, u"part_name"_s).toString().trimmed();
+        it.unit = lines.value_at(i, u"unit"_s).toString().trimmed();
+        it.quantity.add(lines.value_at(i, u"quantity"_s));
+        it.amount.add(lines.value_at(i, u"amount"_s));
+        it.takhfif.add(lines.value_at(i, u"sum_takhfif_row"_s));
+        it.arzesh.add(lines.value_at(i, u"sum_arzesh_row"_s));
+    }
+    std::vector<QVector<QVariant>> rows;
+    for (const auto& [part, it] : items) {
+        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
+                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(), it.arzesh.decimal_text()});
+    }
+    return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
+                        u"sum_arzesh_row"_s},
+                       std::move(rows));
+}
+
+namespace {
+std::optional<sale_book_result>& last_book() {
+    static std::optional<sale_book_result> r;
+    return r;
+}
+}  // namespace
+
+const sale_book_result* last_sale_book() { return last_book() ? &*last_book() : nullptr; }
+void set_last_sale_book(const sale_book_result& r) { last_book() = r; }
+void clear_last_sale_book() { last_book().reset(); }
+
+}  // namespace reports

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "platform/db/row_set.h"
+#include "reports/report_filter.h"
+
+namespace db {
+class connection;
+}
+
+// The sales invoice book's query: the lines of the final sales invoices of a company that pass
+// the book's filter panel, the per-item summary and the totals. The screen reads its controls
+// into sale_book_filters (texts as typed, codes of the picked rows) and hands them here.
+namespace reports {
+
+struct sale_book_filters {
+    QString date_from, date_to;  // line date, both ends included ("    /  /  " empty)
+    QString serial_from, serial_to;
+    QString factor_from, factor_to;  // printed numbers, compared as text
+    QString quantity_from, quantity_to, fee_from, fee_to, amount_from, amount_to;
+    QString part_pattern = QStringLiteral("%");  // item code LIKE pattern ("%" alone: none)
+    QString part;                                // the picked item's code
+    QString person;                              // buyer's code
+    QString agent, agent2, agent3, agent4;       // agents' codes
+    QString credit_person, credit_agent;         // persons on the credit approval
+    QString stock, center, line_center, projeh;  // picked codes
+    QString tabag, group;                        // item class and group texts
+    QString add_menu;                            // serial of an addition or deduction kind
+    QString in_out, tasviyeh, gharar, ins;
+    QString code_arzesh;
+    QString description, attach, name_driver, num_barnameh;  // contained in the column
+    QString car_driver, num_distribute, num_gomrok;          // equal
+    QString date_pool_from, date_pool_to, date_distribute_from, date_distribute_to;
+    QStringList factors;  // the free list of printed numbers
+    bool batel = false, un_batel = false;
+    bool no_slip = false, no_voucher = false;
+    bool tayid = false, un_tayid = false;
+    bool rasmi = false, not_rasmi = false;
+    bool only_goods = false, only_services = false;
+    bool with_arzesh = false, without_arzesh = false;
+    bool with_tax = false, without_tax = false;
+};
+
+// The typed condition of the filters over `s` (header), `sr` (line) and `t` (item). A typed
+// number or date that cannot be read is refused (refusal naming its box).
+report_filter sale_book_condition(const sale_book_filters& f, int company);
+
+// The six totals under the line grid, as exact decimals; fee is the amount total over the
+// quantity total rounded half to even to whole rials (empty when the quantity total is 0).
+struct sale_book_totals {
+    QString mandeh, takhfif, amount, fee, quantity, arzesh;  // decimal texts ("1234.5")
+};
+
+struct sale_book_result {
+    db::row_set lines;  // one row per listed line, in date, serial and line order
+    db::row_set items;  // per item: part, part_name, unit, quantity, amount, fee, takhfif, sum_arzesh_row
+    db::row_set work;   // per line: part, part_name, quantity, fee, amount, takhfif, stock, sum_arzesh_row
+    sale_book_totals totals;
+};
+
+sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f);
+
+// Pieces of the result, also used by the other books.
+db::row_set per_item_summary(const db::row_set& lines);
+sale_book_totals book_totals(const db::row_set& lines);
+// `amount` / `quantity` rounded half to even to a whole number, from two exact decimal texts;
+// empty when the quantity is 0.
+QString whole_ratio(const QString& amount, const QString& quantity);
+
+// The last sales book result of this session, for the screens the book hands its result to
+// (the batch stock-slip screen reads it instead of a shared table). Set after every calculation.
+const sale_book_result* last_sale_book();
+void set_last_sale_book(const sale_book_result& r);
+void clear_last_sale_book();
+
+}  // namespace reports

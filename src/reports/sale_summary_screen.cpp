@@ -1,0 +1,278 @@
+#include "reports/sale_summary_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/report/number_format.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString amount_format = u"###,###"_s;
+const QStringList amount_columns = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzesh"_s,
+                                    u"sum_takhfif_s"_s, u"sum_takhfif"_s, u"sum_amount"_s};
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {},
+                         bool visible = true) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
+QString negated(const QString& decimal) {
+    const QString t = decimal.trimmed();
+    if (t.isEmpty() || t == u"0"_s) return t;
+    return t.startsWith(u'-') ? t.mid(1) : u"-"_s + t;
+}
+
+}  // namespace
+
+sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_detail_sanad"_s, u"خلاصه اسناد & فروش"_s, parent) {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    for (widgets::jalali_date_edit* d : {date1_, date2_})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    auto picker = [&](const QString& name, const QString& caption, int row, const QString& kind) {
+        auto* p = new widgets::lookup_combo(page);
+        p->setObjectName(name);
+        pickers_.insert(name, p);
+        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        require_in_list(p, this, {}, invalid_text);
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(p, row, 1);
+        return p;
+    };
+    picker(u"person_list"_s, u"خريدار"_s, 1, u"list_file_person"_s);
+    widgets::lookup_combo* agent = picker(u"person_list_sale"_s, u"نماينده فروش"_s, 2, QString());
+    agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40),
+                        col(u"name"_s, u"نام نماينده فروش"_s, 200)});
+    agent->set_display_column(u"name"_s);
+    agent->set_value_column(u"serial"_s);
+    picker(u"stock_list"_s, u"انبار"_s, 3, u"list_stock"_s);
+    auto combo = [&](const QString& name, const QString& caption, int row, const QStringList& items) {
+        auto* c = new QComboBox(page);
+        c->setObjectName(name);
+        c->addItem(QString());
+        c->addItems(items);
+        combos_.insert(name, c);
+        g->addWidget(new QLabel(caption, page), row, 2);
+        g->addWidget(c, row, 3);
+    };
+    combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, {u"1- نقد"_s, u"2- نسيه"_s});
+    combo(u"minp"_s, u"نوع الگو"_s, 2, {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s});
+    combo(u"minty"_s, u"نوع"_s, 3, {u"نوع اول"_s, u"نوع دوم"_s});
+    taxid_ = new QLineEdit(page);
+    taxid_->setObjectName(u"mtaxid"_s);
+    g->addWidget(new QLabel(u"شماره مالياتي"_s, page), 4, 2);
+    g->addWidget(taxid_, 4, 3);
+    auto* ticks = new QGridLayout;
+    const std::pair<QString, QString> boxes[] = {
+        {u"mbatel"_s, u"باطل شده"_s},          {u"mby_pass"_s, u"مرجوع شده"_s},
+        {u"WITH_ARZESH"_s, u"با ارزش افزوده"_s}, {u"WITHOUT_ARZESH"_s, u"بدون ارزش افزوده"_s},
+        {u"rasmi"_s, u"فاکتور رسمي"_s},         {u"not_rasmi"_s, u"فاکتور غير رسمي"_s},
+        {u"with_tax"_s, u"با شماره مالياتي"_s},  {u"without_tax"_s, u"بدون شماره مالياتي"_s}};
+    int i = 0;
+    for (const auto& [name, caption] : boxes) {
+        auto* b = new QCheckBox(caption, page);
+        b->setObjectName(name);
+        boxes_.insert(name, b);
+        ticks->addWidget(b, i / 2, i % 2);
+        ++i;
+    }
+    g->addLayout(ticks, 5, 0, 1, 4);
+    for (const auto& [a, b] : {std::pair{u"WITH_ARZESH"_s, u"WITHOUT_ARZESH"_s}, std::pair{u"rasmi"_s, u"not_rasmi"_s},
+                               std::pair{u"with_tax"_s, u"without_tax"_s}}) {
+        QCheckBox* x = boxes_.value(a);
+        QCheckBox* y = boxes_.value(b);
+        connect(x, &QCheckBox::toggled, this, [y](bool on) {
+            if (on) y->setChecked(false);
+        });
+        connect(y, &QCheckBox::toggled, this, [x](bool on) {
+            if (on) x->setChecked(false);
+        });
+    }
+    auto* checks = new QHBoxLayout;
+    const std::tuple<QString, QString, order_check> buttons[] = {
+        {u"SSCommand2"_s, u"كنترل سريال"_s, order_check::serial},
+        {u"SSCommand3"_s, u"كنترل تاريخ"_s, order_check::date},
+        {u"SSCommand4"_s, u"كنترل فاكتور"_s, order_check::factor}};
+    for (const auto& [name, caption, kind] : buttons) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(name);
+        const order_check k = kind;
+        connect(b, &QPushButton::clicked, this, [this, k] { check(k); });
+        checks->addWidget(b);
+    }
+    checks->addStretch();
+    g->addLayout(checks, 6, 0, 1, 4);
+
+    widgets::data_grid* docs = add_grid(
+        1, u"ليست اسناد"_s,
+        {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+         col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format), col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
+         col(u"sum_takhfif_s"_s, u"تخفيف شرکتي"_s, 80, amount_format),
+         col(u"sum_takhfif"_s, u"تخفيف"_s, 80, amount_format), col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
+         col(u"center_name"_s, u"مركز فروش"_s, 100), col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+         col(u"person_name"_s, u"خريدار"_s, 160), col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80),
+         col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60),
+         col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false), col(u"date_pool"_s, u"تاريخ تسويه"_s, 80),
+         col(u"city"_s, u"شهر"_s, 80), col(u"ostan"_s, u"استان"_s, 80), col(u"economy"_s, u"کد اقتصادي"_s, 90),
+         col(u"shenaseh"_s, u"کد ملي / شناسه ملي"_s, 90), col(u"address"_s, u"آدرس"_s, 200),
+         col(u"taxid"_s, u"شماره مالياتي"_s, 120), col(u"tasviyeh"_s, u"روش تسويه"_s, 80), col(u"inp"_s, u"الگو"_s, 80),
+         col(u"inty"_s, u"نوع"_s, 70), col(u"tax_gharar"_s, u"شناسه قرارداد"_s, 100)});
+    for (const QString& c : amount_columns) add_total(docs, c, c);
+    // Documents of the return kinds show their stored negative amounts with the sign reversed;
+    // a document whose final total is negative as stored is drawn in red.
+    docs->set_row_look([docs](int row, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = docs->source();
+        if (!docs->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
+        if (rows.value_at(row, u"sum_amount_f"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
+        if (amount_columns.contains(column) && rows.value_at(row, u"no_sanad"_s).toInt() != 1)
+            look.text = report::format_value(QVariant(negated(rows.value_at(row, column).toString())), amount_format);
+    });
+    connect(docs, &widgets::data_grid::row_column_changed, this, [this] {
+        past_end_ = false;
+        guarded(this, u"SSDBGrid1"_s, [this] { show_additions(); });
+    });
+    widgets::data_grid* adds =
+        add_grid(2, u"عوارض"_s, {col(u"amount"_s, u"مبلغ"_s, 100, amount_format), col(u"name"_s, u"نام"_s, 200)});
+    adds->set_row_look([adds](int row, const QString& column, widgets::cell_look& look) {
+        if (column != u"amount"_s) return;
+        const double v = adds->number(row, u"amount"_s);
+        look.fore = v > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        if (v < 0) look.text = look.text.remove(u'-');
+    });
+
+    guarded(this, u"load"_s, [this] {
+        session_state& s = session();
+        date_report_ = read_date_report(*s.conn, s.company, report_side::sale);
+        clear_filters();
+        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, report_side::sale));
+    });
+    calculate();
+}
+
+QString sale_summary_screen::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_text, name);
+    return p->value().toString().trimmed();
+}
+
+summary_filters sale_summary_screen::filters() const {
+    summary_filters f;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.person = code_of(u"person_list"_s);
+    f.agent = code_of(u"person_list_sale"_s);
+    f.stock = code_of(u"stock_list"_s);
+    auto b = [&](const QString& n) { return boxes_.value(n)->isChecked(); };
+    f.batel = b(u"mbatel"_s);
+    f.returns = b(u"mby_pass"_s);
+    f.with_arzesh = b(u"WITH_ARZESH"_s);
+    f.without_arzesh = b(u"WITHOUT_ARZESH"_s);
+    f.rasmi = b(u"rasmi"_s);
+    f.not_rasmi = b(u"not_rasmi"_s);
+    f.with_tax = b(u"with_tax"_s);
+    f.without_tax = b(u"without_tax"_s);
+    f.tasviyeh = combos_.value(u"mtasviyeh"_s)->currentText();
+    f.inp = combos_.value(u"minp"_s)->currentText();
+    f.inty = combos_.value(u"minty"_s)->currentText();
+    f.taxid = taxid_->text();
+    return f;
+}
+
+report_frame::calc_job sale_summary_screen::prepare_calc() {
+    const summary_filters f = filters();
+    const int company = session().company;
+    sale_summary_condition(f, company);
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = run_sale_summary(c, company, f); },
+            [this, out, returns = f.returns] { show_result(out, returns); }};
+}
+
+void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, bool returns) {
+    rows_ = *rows;
+    returns_shown_ = returns;
+    past_end_ = false;
+    widgets::data_grid* docs = grid(1);
+    docs->set_redraw(false);
+    docs->bind(rows_);
+    docs->set_redraw(true);
+    if (docs->row_count() > 0) docs->set_current(0, docs->column_name(0));
+    const summary_totals t = summary_sums(rows_, returns);
+    set_total(u"sum_amount_f"_s, t.amount_f, amount_format);
+    set_total(u"sum_sayer"_s, t.sayer, amount_format);
+    set_total(u"sum_arzesh"_s, t.arzesh, amount_format);
+    set_total(u"sum_takhfif_s"_s, t.takhfif_s, amount_format);
+    set_total(u"sum_takhfif"_s, t.takhfif, amount_format);
+    set_total(u"sum_amount"_s, t.amount, amount_format);
+    show_additions();
+}
+
+void sale_summary_screen::show_additions() {
+    widgets::data_grid* docs = grid(1);
+    const int row = docs->current_row();
+    if (docs->row_count() == 0 || row < 0 || row >= docs->row_count()) {
+        grid(2)->bind(db::row_set());
+        return;
+    }
+    session_state& s = session();
+    grid(2)->bind(document_additions(*s.conn, s.company, docs->text(row, u"serial"_s).toLongLong(), returns_shown_));
+}
+
+QString sale_summary_screen::check(order_check kind) {
+    widgets::data_grid* docs = grid(1);
+    if (docs->row_count() == 0 || past_end_) return {};
+    // The grid's rows in the order shown (the user may have sorted them from the toolbar).
+    const db::row_set shown = docs->source();
+    const order_fault f = check_order(shown, std::max(0, docs->current_row()), kind);
+    if (f.row >= 0)
+        docs->set_current(f.row, docs->current_column().isEmpty() ? docs->column_name(0) : docs->current_column());
+    else
+        past_end_ = true;
+    active_prompts().message(this, f.message);
+    return f.message;
+}
+
+void sale_summary_screen::clear_filters() {
+    session_state& s = session();
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, report_side::sale), date_report_);
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+}
+
+}  // namespace reports

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <memory>
+
+#include "library/lookup_catalogue.h"
+#include "reports/doc_summary_query.h"
+#include "reports/report_frame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+class lookup_combo;
+}
+
+namespace reports {
+
+// The sales document summary `sale_detail_sanad`: one row per final sales invoice (or return)
+// in the period with its six totals, the additions and deductions of the current document, and
+// the serial, date and printed-number order checks.
+class sale_summary_screen : public report_frame {
+    Q_OBJECT
+public:
+    explicit sale_summary_screen(session_state& s, QWidget* parent = nullptr);
+
+    summary_filters filters() const;
+    // The order checks (SSCommand2, SSCommand3, SSCommand4) from the current row; the message
+    // shown, empty when nothing was checked.
+    QString check(order_check kind);
+    // Fills the additions grid for the current document.
+    void show_additions();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    void show_result(std::shared_ptr<db::row_set> rows, bool returns);
+    QString code_of(const QString& picker) const;
+
+    lookup_lists lists_;
+    int date_report_ = 1;
+    bool returns_shown_ = false;
+    QHash<QString, QCheckBox*> boxes_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QHash<QString, QComboBox*> combos_;
+    QLineEdit* taxid_ = nullptr;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    db::row_set rows_;
+    bool past_end_ = false;  // an all-clear walked past the last row
+};
+
+}  // namespace reports

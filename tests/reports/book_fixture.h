@@ -1,0 +1,28 @@
+#pragma once
+
+// A company with a few sales documents whose book totals are worked out by hand:
+//
+//   invoice 1 (printed 101, 1403/01/10, buyer 1001, warehouse 1, centre 01)
+//     P1  2    x 1000 = 2000, discount 100, final 1900, tax 180
+//     P2  1    x 5000 = 5000 (a service)
+//   invoice 2 (printed 102, 1403/02/15, buyer 1002, warehouse 2)
+//     P1  3    x 1100 = 3300, tax 297
+//     P3  0.5  x 3000 = 1500, description "تخفيف 50%"
+//     P1  0    (a line of zero quantity)
+//   and documents the book never lists: invoice 3 not final, a return, a pro-forma with the
+//   serial of invoice 1, and an invoice of company 2.
+//
+// Book of the whole year: 4 lines, quantity 6.5, amount 11800, fee 1815 (11800 / 6.5),
+// discount 100, final 11700, tax 477. Per item: P1 5 / 5300 / 1060, P2 1 / 5000 / 5000,
+// P3 0.5 / 1500 / 3000.
+
+namespace db {
+class connection;
+}
+
+namespace book_test {
+
+void create_tables(db::connection& c);
+void fill_book(db::connection& c);
+
+}  // namespace book_test

@@ -1,0 +1,86 @@
+// The sales document summary against the hand-worked fixture, on both back-ends.
+#include <gtest/gtest.h>
+
+#include "book_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/doc_summary_query.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::order_check;
+
+class doc_summary_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+        auto amounts = [&](qint64 serial, int kind, qint64 amount, qint64 takhfif, qint64 arzesh, qint64 final) {
+            conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = ?, sum_takhfif = ?, sum_arzesh = ?, "
+                                       "sum_amount_f = ? WHERE serial = ? AND no_sanad = ? AND company = 1"),
+                        {amount, takhfif, arzesh, final, serial, kind});
+        };
+        amounts(1, 1, 7000, 100, 180, 7080);
+        amounts(2, 1, 4800, 0, 297, 5097);
+        amounts(1, 5, -1000, 0, 0, -1000);
+        // An invoice out of order in every way, whose centre has no row of the company.
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                                   "sum_amount, sum_amount_f, company) VALUES (4, 1, '105', '1403/02/01', 1, '1001', "
+                                   "'1', '09', 500, 500, 1)"));
+    }
+    static reports::summary_filters year() {
+        reports::summary_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return f;
+    }
+};
+
+TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks_the_order) {
+    const db::row_set rows = reports::run_sale_summary(conn(), 1, year());
+    ASSERT_EQ(rows.record_count(), 3);
+    EXPECT_EQ(rows.value_at(2, QStringLiteral("serial")).toLongLong(), 4);
+    EXPECT_EQ(rows.value_at(2, QStringLiteral("center_name")).toString(), QString());  // still listed
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي"));
+    const reports::summary_totals t = reports::summary_sums(rows, false);
+    EXPECT_EQ(t.amount_f, QStringLiteral("12677"));
+    EXPECT_EQ(t.amount, QStringLiteral("12300"));
+    EXPECT_EQ(t.takhfif, QStringLiteral("100"));
+    EXPECT_EQ(t.arzesh, QStringLiteral("477"));
+
+    const struct {
+        order_check kind;
+        int from;
+        int row;
+        const char* message;
+    } checks[] = {
+        {order_check::serial, 0, 2, " لطفا شماره سند 4 با شماره سند قبل آن كنترل گردد "},
+        {order_check::date, 0, 2, " لطفا تاريخ سند 4 با تاريخ سند قبل آن كنترل گردد "},
+        {order_check::factor, 0, 2, " لطفا شماره فاكتور 105 با شماره فاكتور قبل آن كنترل گردد "},
+        {order_check::serial, 2, -1, " مشكلي از نظر ترتيب سند در محدوده انتخاب شده وجود ندارد  "},
+        {order_check::date, 2, -1, " مشكلي از نظر ترتيب تاريخ در محدوده انتخاب شده وجود ندارد  "},
+    };
+    for (const auto& c : checks) {
+        const reports::order_fault f = reports::check_order(rows, c.from, c.kind);
+        EXPECT_EQ(f.row, c.row);
+        EXPECT_EQ(f.message, QString::fromUtf8(c.message));
+    }
+
+    // Returns instead of invoices: their totals with the sign reversed.
+    reports::summary_filters returns = year();
+    returns.returns = true;
+    const db::row_set back = reports::run_sale_summary(conn(), 1, returns);
+    ASSERT_EQ(back.record_count(), 1);
+    EXPECT_EQ(reports::summary_sums(back, true).amount_f, QStringLiteral("1000"));
+    reports::summary_filters buyer = year();
+    buyer.person = QStringLiteral("1002");
+    EXPECT_EQ(reports::run_sale_summary(conn(), 1, buyer).record_count(), 1);
+    reports::summary_filters cancelled = year();
+    cancelled.batel = true;
+    EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).record_count(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(doc_summary_test);
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The launchers' report rights and favourites on both back-ends.
+#include <gtest/gtest.h>
+
+#include "book_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/report_rights_store.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::report_side;
+
+class report_rights_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+    }
+    void grant(int user, int company, const QString& caption, const QString& area) {
+        conn().exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, name_latin) VALUES (?, ?, ?, ?)"),
+                    {user, company, caption, area});
+    }
+};
+
+TEST_P(report_rights_test, a_right_matches_either_kaf_only_on_its_area_user_and_company) {
+    // "كنترل في فروش" is the tree's caption with the Arabic kaf; the right spells it with the Persian one.
+    grant(7, 1, QStringLiteral("کنترل في فروش"), QStringLiteral("sale"));
+    grant(7, 1, QStringLiteral("خلاصه اسناد"), QStringLiteral("kharid"));
+    const QString control = QStringLiteral("كنترل في فروش");
+    EXPECT_TRUE(reports::holds_report_right(conn(), 1, 7, report_side::sale, control));
+    EXPECT_TRUE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral(" ") + control));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 1, 8, report_side::sale, control));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 2, 7, report_side::sale, control));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::kharid, control));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral("خلاصه اسناد")));
+    EXPECT_TRUE(reports::holds_report_right(conn(), 1, 7, report_side::kharid, QStringLiteral("خلاصه اسناد")));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral("' OR 1=1 --")));
+}
+
+TEST_P(report_rights_test, favourites_are_stored_once_numbered_without_gaps_per_user_company_and_launcher) {
+    reports::save_favourites(conn(), 1, 7, report_side::sale,
+                             {QStringLiteral("دفتر فاكتور فروش"), QStringLiteral("خلاصه اسناد"),
+                              QStringLiteral("دفتر فاكتور فروش"), QStringLiteral(" بهترين كالاها ")});
+    reports::save_favourites(conn(), 1, 7, report_side::kharid, {QStringLiteral("دفتر فاكتور خريد")});
+    EXPECT_EQ(reports::read_favourites(conn(), 1, 7, report_side::sale),
+              (QStringList{QStringLiteral("دفتر فاكتور فروش"), QStringLiteral("خلاصه اسناد"), QStringLiteral("بهترين كالاها")}));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SUM(radif) FROM carbar_report_select WHERE software = 'ZAVLIN'")).toInt(), 6);
+    EXPECT_EQ(reports::read_favourites(conn(), 1, 7, report_side::kharid), QStringList{QStringLiteral("دفتر فاكتور خريد")});
+    EXPECT_TRUE(reports::read_favourites(conn(), 2, 7, report_side::sale).isEmpty());
+    EXPECT_TRUE(reports::read_favourites(conn(), 1, 8, report_side::sale).isEmpty());
+    // Saving again replaces the list; saving none leaves none; deleting touches only its launcher.
+    reports::save_favourites(conn(), 1, 7, report_side::sale, {QStringLiteral("خلاصه اسناد")});
+    EXPECT_EQ(reports::read_favourites(conn(), 1, 7, report_side::sale), QStringList{QStringLiteral("خلاصه اسناد")});
+    reports::save_favourites(conn(), 1, 7, report_side::sale, {});
+    EXPECT_TRUE(reports::read_favourites(conn(), 1, 7, report_side::sale).isEmpty());
+    reports::delete_favourites(conn(), 1, 7, report_side::kharid);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_report_select")).toInt(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(report_rights_test);
+
+}  // namespace

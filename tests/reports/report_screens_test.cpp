@@ -1,0 +1,181 @@
+// The launcher and the sales invoice book on screen (offscreen), on both back-ends.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "book_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_launcher.h"
+#include "reports/report_rights_store.h"
+#include "reports/report_screens.h"
+#include "reports/sale_book_screen.h"
+#include "reports/sale_summary_screen.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::report_side;
+
+class report_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+        reports::register_report_screens();
+    }
+    // Waits for the screen's run to end; its result, or nullopt after a time-out.
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    QTreeWidgetItem* leaf(QTreeWidget* tree, const QString& caption) {
+        const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void TearDown() override {
+        s.conn = nullptr;
+        backend_test::TearDown();
+    }
+    // The registered screens open on the program's session, so the test works on it too.
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
+    const QString book = QStringLiteral("دفتر فاكتور فروش");
+    {
+        reports::report_launcher launcher(s, report_side::sale);
+        EXPECT_EQ(launcher.report_list()->count(), 87);
+        EXPECT_EQ(launcher.click(leaf(launcher.tree(), book)), QString());
+        ASSERT_EQ(prompts.notices.size(), 1);
+        EXPECT_EQ(prompts.notices.last(),
+                  QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+        EXPECT_EQ(launcher.click(launcher.tree()->topLevelItem(0)), QString());  // a group opens nothing
+        conn().exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, name_latin) VALUES "
+                                   "(7, 1, ?, 'sale')"),
+                    {book});
+        EXPECT_EQ(launcher.click(leaf(launcher.tree(), book)), QStringLiteral("sale_book"));
+        if (QWidget* opened = find_open_screen(QStringLiteral("sale_book"))) opened->close();
+        launcher.pick(0);
+        launcher.pick(0);
+        launcher.save_favourites();
+        EXPECT_EQ(prompts.notices.last(), QStringLiteral("ذخيره شد "));
+    }
+    reports::report_launcher again(s, report_side::sale);
+    EXPECT_EQ(again.favourite_captions(), QStringList{book});
+    prompts.answers = {false};
+    again.delete_favourites();
+    EXPECT_EQ(reports::read_favourites(conn(), 1, 7, report_side::sale), QStringList{book});
+    again.delete_favourites();
+    EXPECT_TRUE(reports::read_favourites(conn(), 1, 7, report_side::sale).isEmpty());
+    EXPECT_TRUE(again.favourite_captions().isEmpty());
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral("حذف شد "));
+    reports::report_launcher purchase(s, report_side::kharid);
+    EXPECT_EQ(purchase.report_list()->count(), 49);
+}
+
+TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and_shows_its_totals) {
+    auto* screen = new reports::sale_book_screen(s);
+    screen->show();
+    EXPECT_TRUE(QFile::exists(QDir(s.layout_report_folder).filePath(QStringLiteral("sale_book.grd"))));
+    EXPECT_TRUE(QFile::exists(QDir(s.layout_report_folder).filePath(QStringLiteral("sale_book2.grd"))));
+    auto* from = screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
+    auto* to = screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"));
+    EXPECT_EQ(from->date_text(), QStringLiteral("1403/01/10"));
+    EXPECT_EQ(to->date_text(), QStringLiteral("1403/03/01"));
+    to->set_date_text(QStringLiteral("1403/12/29"));
+
+    ASSERT_TRUE(screen->calculate());
+    EXPECT_FALSE(screen->calculate());  // a second press while the first runs starts nothing
+    EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 4);
+    EXPECT_EQ(screen->grid(3)->row_count(), 3);
+    EXPECT_EQ(screen->grid(4)->row_count(), 4);
+    const std::pair<const char*, const char*> labels[] = {{"sum_quantity", "6.5"}, {"sum_amount", "11,800"},
+                                                          {"sum_fee", "1,815"},   {"sum_takhfif", "100"},
+                                                          {"sum_mandeh", "11,700"}, {"sum_arzesh", "477"}};
+    for (const auto& [name, text] : labels)
+        EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
+    ASSERT_NE(reports::last_sale_book(), nullptr);
+    EXPECT_EQ(reports::last_sale_book()->lines.record_count(), 4);
+
+    // A serial that is no number is refused at its box and nothing runs.
+    screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("12ab"));
+    EXPECT_FALSE(screen->calculate());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+
+    // A run that finds nothing: zero figures and empty totals.
+    screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("99"));
+    ASSERT_TRUE(screen->calculate());
+    EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_arzesh"))->text(), QString());
+
+    // The clear resets the filters and the column boxes.
+    screen->clear();
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->text(), QString());
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("mpart1"))->text(), QStringLiteral("%"));
+    EXPECT_FALSE(screen->findChild<QCheckBox*>(QStringLiteral("stock"))->isChecked());
+    EXPECT_EQ(to->date_text(), QStringLiteral("1403/03/01"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
+TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at_the_first_fault) {
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 7000, sum_amount_f = 7000 WHERE serial = 1 AND "
+                               "no_sanad = 1 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET serial = 5 WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
+    auto* screen = new reports::sale_summary_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));  // the opening calculates
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("7,000"));
+    EXPECT_EQ(screen->check(reports::order_check::serial),
+              QStringLiteral(" لطفا شماره سند 5 با شماره سند قبل آن كنترل گردد "));
+    EXPECT_EQ(screen->grid(1)->current_row(), 1);
+    EXPECT_EQ(screen->check(reports::order_check::date),
+              QStringLiteral(" مشكلي از نظر ترتيب تاريخ در محدوده انتخاب شده وجود ندارد  "));
+    EXPECT_EQ(screen->check(reports::order_check::date), QString());  // past the end: nothing until a row is chosen
+    // Returns: the stored negative amount shows and totals with its sign reversed.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = -1000 WHERE no_sanad = 5"));
+    screen->findChild<QCheckBox*>(QStringLiteral("mby_pass"))->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("1,000"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
+ZAVLIN_BOTH_BACKENDS(report_screens_test);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The sales invoice book against the hand-worked fixture (book_fixture.h), on both back-ends.
+#include <gtest/gtest.h>
+
+#include "book_fixture.h"
+#include "library/refusal.h"
+#include "platform/core/exact_total.h"
+#include "reports/report_period.h"
+#include "reports/sale_book_query.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::sale_book_filters;
+
+class sale_book_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+    }
+    static sale_book_filters year() {
+        sale_book_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return f;
+    }
+    static QString sum(const db::row_set& rows, const QString& column) {
+        core::exact_total t;
+        for (int i = 0; i < rows.record_count(); ++i) t.add(rows.value_at(i, column));
+        return t.decimal_text();
+    }
+};
+
+TEST_P(sale_book_test, whole_year_totals_and_per_item_summary_match_the_hand_worked_figures) {
+    const reports::sale_book_result r = reports::run_sale_book(conn(), 1, year());
+    ASSERT_EQ(r.lines.record_count(), 4);
+    EXPECT_EQ(r.totals.quantity, QStringLiteral("6.5"));
+    EXPECT_EQ(r.totals.amount, QStringLiteral("11800"));
+    EXPECT_EQ(r.totals.fee, QStringLiteral("1815"));
+    EXPECT_EQ(r.totals.takhfif, QStringLiteral("100"));
+    EXPECT_EQ(r.totals.mandeh, QStringLiteral("11700"));
+    EXPECT_EQ(r.totals.arzesh, QStringLiteral("477"));
+    // Lines in date, serial and line order, with the names the grids show.
+    EXPECT_EQ(r.lines.value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    EXPECT_EQ(r.lines.value_at(3, QStringLiteral("part")).toString().trimmed(), QStringLiteral("P3"));
+    EXPECT_EQ(r.lines.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي"));
+    EXPECT_EQ(r.lines.value_at(2, QStringLiteral("stock_name")).toString(), QStringLiteral("انبار دو"));
+    ASSERT_EQ(r.items.record_count(), 3);
+    const struct {
+        const char* part;
+        const char* quantity;
+        const char* amount;
+        const char* fee;
+        const char* takhfif;
+        const char* arzesh;
+    } items[] = {{"P1", "5", "5300", "1060", "100", "477"}, {"P2", "1", "5000", "5000", "0", "0"},
+                 {"P3", "0.5", "1500", "3000", "0", "0"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(items[i].part);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("part")).toString(), QString::fromLatin1(items[i].part));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("quantity")).toString(), QString::fromLatin1(items[i].quantity));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("amount")).toString(), QString::fromLatin1(items[i].amount));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("fee")).toString(), QString::fromLatin1(items[i].fee));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("takhfif")).toString(), QString::fromLatin1(items[i].takhfif));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("sum_arzesh_row")).toString(),
+                  QString::fromLatin1(items[i].arzesh));
+    }
+    // The per-line rows handed to the stock-slip screen carry each line's warehouse.
+    ASSERT_EQ(r.work.record_count(), 4);
+    EXPECT_EQ(r.work.value_at(3, QStringLiteral("stock")).toString(), QStringLiteral("2"));
+}
+
+TEST_P(sale_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
+    struct filter_case {
+        const char* name;
+        std::function<void(sale_book_filters&)> set;
+        int lines;
+        const char* amount;
+    };
+    const filter_case cases[] = {
+        {"buyer", [](sale_book_filters& f) { f.person = QStringLiteral("1002"); }, 2, "4800"},
+        {"services only", [](sale_book_filters& f) { f.only_services = true; }, 1, "5000"},
+        {"goods only", [](sale_book_filters& f) { f.only_goods = true; }, 3, "6800"},
+        {"item code pattern", [](sale_book_filters& f) { f.part_pattern = QStringLiteral("P1%"); }, 2, "5300"},
+        {"empty to-date finds nothing", [](sale_book_filters& f) { f.date_to = QStringLiteral("    /  /  "); }, 0, "0"},
+        {"empty from-date sets no lower bound",
+         [](sale_book_filters& f) {
+             f.date_from = QStringLiteral("    /  /  ");
+             f.date_to = QStringLiteral("1403/01/31");
+         },
+         2, "7000"},
+        {"quantity bound 2.6 compares with 3", [](sale_book_filters& f) { f.quantity_from = QStringLiteral("2.6"); }, 1,
+         "3300"},
+        {"amount bound with grouping", [](sale_book_filters& f) { f.amount_from = QStringLiteral("3,000"); }, 2, "8300"},
+        {"printed numbers list", [](sale_book_filters& f) { f.factors = {QStringLiteral("102"), QString()}; }, 2, "4800"},
+        {"description holds a literal percent", [](sale_book_filters& f) { f.description = QStringLiteral("50%"); }, 1,
+         "1500"},
+        {"underscore is no wildcard", [](sale_book_filters& f) { f.description = QStringLiteral("5_"); }, 0, "0"},
+        {"quote in a typed text", [](sale_book_filters& f) { f.attach = QStringLiteral("x'); DELETE FROM sale_book; --"); },
+         0, "0"},
+        {"lines with value-added tax", [](sale_book_filters& f) { f.with_arzesh = true; }, 2, "5300"},
+        {"warehouse", [](sale_book_filters& f) { f.stock = QStringLiteral("2"); }, 2, "4800"},
+        {"serial from", [](sale_book_filters& f) { f.serial_from = QStringLiteral("2"); }, 2, "4800"},
+        {"printed number text range", [](sale_book_filters& f) { f.factor_to = QStringLiteral("101"); }, 2, "7000"},
+        {"with a tax number", [](sale_book_filters& f) { f.with_tax = true; }, 0, "0"},
+        {"without a tax number", [](sale_book_filters& f) { f.without_tax = true; }, 4, "11800"},
+        {"both tax-number boxes", [](sale_book_filters& f) { f.with_tax = f.without_tax = true; }, 0, "0"},
+        {"five filters at once",
+         [](sale_book_filters& f) {
+             f.person = QStringLiteral("1001");
+             f.stock = QStringLiteral("1");
+             f.center = QStringLiteral("01");
+             f.only_goods = true;
+             f.un_batel = true;
+         },
+         1, "2000"},
+    };
+    for (const filter_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sale_book_filters f = year();
+        c.set(f);
+        const reports::sale_book_result r = reports::run_sale_book(conn(), 1, f);
+        EXPECT_EQ(r.lines.record_count(), c.lines);
+        EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
+    }
+    EXPECT_EQ(reports::run_sale_book(conn(), 1, year()).lines.record_count(), 4);  // nothing was deleted
+}
+
+TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
+    const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
+    EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));
+    EXPECT_EQ(d.max_date, QStringLiteral("1403/03/01"));
+    EXPECT_EQ(reports::default_period(d, 1).from, QStringLiteral("1403/01/10"));
+    EXPECT_EQ(reports::default_period(d, 0).from, QStringLiteral("1403/03/01"));
+    const reports::document_dates none = reports::first_and_last_dates(conn(), 3, reports::report_side::sale);
+    EXPECT_EQ(reports::default_period(none, 1).from, QStringLiteral("    /  /  "));
+    EXPECT_EQ(reports::default_period(none, 1).to, QStringLiteral("    /  /  "));
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_book_test);
+
+TEST(sale_book_rules, typed_numbers_and_dates_that_cannot_be_read_are_refused_at_their_box) {
+    const struct {
+        std::function<void(sale_book_filters&)> set;
+        const char* box;
+    } cases[] = {{[](sale_book_filters& f) { f.serial_from = QStringLiteral("12ab"); }, "mserial1"},
+                 {[](sale_book_filters& f) { f.amount_to = QStringLiteral("هزار"); }, "mamount2"},
+                 {[](sale_book_filters& f) { f.date_from = QStringLiteral("1403/13/40"); }, "mdate1"},
+                 {[](sale_book_filters& f) { f.date_pool_to = QStringLiteral("1403/12/31"); }, "mdate_pool2"}};
+    for (const auto& c : cases) {
+        sale_book_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        c.set(f);
+        try {
+            reports::sale_book_condition(f, 1);
+            ADD_FAILURE() << c.box << " accepted";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.focus(), QString::fromLatin1(c.box));
+        }
+    }
+}
+
+TEST(sale_book_rules, mean_fee_rounds_half_to_even_and_is_empty_without_quantity) {
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("5"), QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("7"), QStringLiteral("2")), QStringLiteral("4"));
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("11800"), QStringLiteral("6.5")), QStringLiteral("1815"));
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("-7"), QStringLiteral("2")), QStringLiteral("-4"));
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("900000000000000"), QStringLiteral("0.01")),
+              QStringLiteral("90000000000000000"));
+    EXPECT_EQ(reports::whole_ratio(QStringLiteral("100"), QStringLiteral("0")), QString());
+    EXPECT_EQ(reports::jalali_season_of(QStringLiteral("1403/07/01")), 3);
+    EXPECT_EQ(reports::jalali_month_of(QStringLiteral("    /  /  ")), 0);
+}
+
+}  // namespace
