@@ -325,7 +325,19 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* tl = new QGridLayout(tools);
     auto* define_item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     tl->addWidget(define_item, 0, 0);
-    tl->setRowStretch(1, 1);
+    // The barcode collector that the company's stock setting names (read when the screen opened)
+    // appends its lines to the lines grid; other values of the setting do nothing.
+    auto* collect = push(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
+    tl->addWidget(collect, 1, 0);
+    connect(collect, &QPushButton::clicked, this, [this] {
+        const qint64 n = settings_.stock.no_barcode;
+        if (n < 1 || n > 4) return;
+        if (QWidget* w = screen_registry::create(QStringLiteral("stock_barcode%1").arg(n), this)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            show_form(w);
+        }
+    });
+    tl->setRowStretch(2, 1);
     tl->setColumnStretch(1, 1);
     connect(define_item, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand3"), [] {

@@ -17,6 +17,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "stock/stock_barcode2.h"
 
 namespace stock {
 
@@ -390,6 +391,7 @@ void register_stock_screens() {
         return new warehouse_document_view(current_session(), documents::slip_kind::issue, open_stock_haval_serial(),
                                            p);
     });
+    register_barcode_screens();
 }
 
 }  // namespace stock
