@@ -13,6 +13,7 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 
@@ -111,7 +112,13 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     });
     connect(ok, &QPushButton::clicked, this, &stock_barcode2::hand_over);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+    grid_->add_row(QStringList(9));
     resize(1100, 520);
+}
+
+void stock_barcode2::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    place_centred(this, 5);
 }
 
 int stock_barcode2::barcode_source() const {
@@ -123,8 +130,14 @@ std::vector<package_row> stock_barcode2::rows() const {
     std::vector<package_row> out;
     for (int r = 0; r < grid_->row_count(); ++r) {
         auto t = [&](const char* c) { return grid_->text(r, QString::fromLatin1(c)); };
-        out.push_back({t("barcode1"), t("barcode2"), t("refrence"), t("lot_number"), t("expire_date"), t("tolid_date"),
-                       t("part"), t("part_name"), t("quantity")});
+        package_row p{t("barcode1"),   t("barcode2"), t("refrence"),  t("lot_number"), t("expire_date"),
+                      t("tolid_date"), t("part"),     t("part_name"), t("quantity")};
+        // The empty row that scanning goes on into is no package.
+        if (p == package_row{} ||
+            (p.barcode1.trimmed().isEmpty() && p.barcode2.trimmed().isEmpty() && p.refrence.trimmed().isEmpty() &&
+             p.part.trimmed().isEmpty() && p.quantity.trimmed().isEmpty() && p.lot_number.trimmed().isEmpty()))
+            continue;
+        out.push_back(p);
     }
     return out;
 }
@@ -135,15 +148,17 @@ void stock_barcode2::set_rows(const std::vector<package_row>& rows) {
     for (const package_row& p : rows)
         grid_->add_row({p.barcode1, p.barcode2, p.refrence, p.lot_number, p.expire_date, p.tolid_date, p.part,
                         p.part_name, p.quantity});
+    grid_->add_row(QStringList(9));  // where the next package is scanned
     grid_->set_redraw(true);
 }
 
 void stock_barcode2::read_code(int row, const QString& column) {
-    std::vector<package_row> all = rows();
-    if (row < 0 || row >= int(all.size())) return;
-    package_row& p = all[std::size_t(row)];
+    if (row < 0 || row >= grid_->row_count()) return;
     const QString code = grid_->text(row, column);
     if (code.trimmed().isEmpty()) return;
+    auto t = [&](const char* c) { return grid_->text(row, QString::fromLatin1(c)); };
+    package_row p{t("barcode1"),   t("barcode2"), t("refrence"),  t("lot_number"), t("expire_date"),
+                  t("tolid_date"), t("part"),     t("part_name"), t("quantity")};
     const barcode::code_outcome out = barcode::read_package_code(p, code, QDate::currentDate().year());
     if (out.needs_lookup)
         barcode::set_item(
@@ -151,6 +166,7 @@ void stock_barcode2::read_code(int row, const QString& column) {
     const QStringList values = {p.barcode1,   p.barcode2, p.refrence,  p.lot_number, p.expire_date,
                                 p.tolid_date, p.part,     p.part_name, p.quantity};
     for (int i = 2; i < 9; ++i) grid_->set_text(row, QString::fromLatin1(columns[i]), values[i]);
+    if (row == grid_->row_count() - 1) grid_->add_row(QStringList(9));  // the scanner goes on below
     if (!out.fault.isEmpty()) active_prompts().message(this, out.fault);
 }
 

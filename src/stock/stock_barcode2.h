@@ -34,6 +34,9 @@ public:
     void hand_over();                                // Command1
     void count_total();                              // when the grid loses the focus
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     session_state& session_;
     widgets::data_grid* grid_ = nullptr;
