@@ -113,7 +113,7 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     connect(ok, &QPushButton::clicked, this, &stock_barcode2::hand_over);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     grid_->add_row(QStringList(9));
-    resize(1100, 520);
+    resize(1000, 480);
 }
 
 void stock_barcode2::showEvent(QShowEvent* e) {
