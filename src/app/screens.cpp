@@ -13,6 +13,7 @@
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
+#include "stock/warehouse_document_view.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -27,4 +28,5 @@ void register_all_screens() {
     sales::register_proforma_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
+    stock::register_stock_screens();
 }
