@@ -59,7 +59,7 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     head->addWidget(new QLabel(QStringLiteral("تاريخ"), entry), 0, 2);
     head->addWidget(date_, 0, 3);
     watch(date_);
-    add_box("mperson_code", QStringLiteral("كد خريدار"), 1, 0);
+    QLineEdit* buyer_code = add_box("mperson_code", QStringLiteral("كد خريدار"), 1, 0);
     add_box("Mperson", QStringLiteral("نام خريدار"), 1, 1, true);
     add_box("mstock_code", QStringLiteral("كد انبار"), 2, 0);
     add_box("mcenter_code", QStringLiteral("كد مركز"), 2, 1);
@@ -70,7 +70,8 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     add_box("matabar_pish", QStringLiteral("مدت اعتبار"), 5, 0);
     add_box("mmoney_pish", QStringLiteral("پيش پرداخت"), 5, 1);
     v->addLayout(head);
-    connect(box("mperson_code"), &QLineEdit::editingFinished, this, [this] { show_buyer(); });
+    connect(buyer_code, &QLineEdit::editingFinished, this,
+            [this] { guarded(n("mperson_code"), [this] { show_buyer(); }); });
 
     lines_ = make_grid(entry, n("SSDBGrid1"),
                        {documents::document_column(n("part"), QStringLiteral("كد كالا")),
