@@ -115,6 +115,7 @@ void write_accounts(db::connection& c, const trade_catalogue& cat, const trade_o
     };
     const group groups[] = {{QStringLiteral("103"), QStringLiteral("حسابهاي دريافتني")},
                             {QStringLiteral("105"), QStringLiteral("موجودي كالا")},
+                            {QStringLiteral("205"), QStringLiteral("ماليات و عوارض پرداختني")},
                             {QStringLiteral("601"), QStringLiteral("فروش")},
                             {QStringLiteral("602"), QStringLiteral("تخفيفات فروش")}};
     for (const group& g : groups)
@@ -123,7 +124,9 @@ void write_accounts(db::connection& c, const trade_catalogue& cat, const trade_o
     const std::pair<QString, QString> ledgers[] = {{cat.buyer_ledger, QStringLiteral("بدهكاران تجاري")},
                                                    {cat.stock_ledger, QStringLiteral("كالاي انبار")},
                                                    {cat.sales_ledger, QStringLiteral("فروش كالا")},
-                                                   {cat.discount_ledger, QStringLiteral("تخفيف فروش")}};
+                                                   {cat.discount_ledger, QStringLiteral("تخفيف فروش")},
+                                                   {cat.levy_ledger, QStringLiteral("عوارض ارزش افزوده")},
+                                                   {cat.tax_ledger, QStringLiteral("ماليات ارزش افزوده")}};
     for (const auto& [code, name] : ledgers) {
         const account_parts p = ledger_parts(code);
         chart.add({o.company, code, name, p.n1, p.n2, p.n3, p.n4, blank, 4, 1, 1, blank});
@@ -151,6 +154,13 @@ void write_settings(db::connection& c, const trade_catalogue& cat, const trade_o
                              VALUES (?, 0, ?, ?, ?, 0))"),
            {o.company, o.stock_control_date, o.barg, o.control_inventory});
     c.exec(QStringLiteral(R"(INSERT INTO "hasab_setup" ("company", "col_width") VALUES (?, 3))"), {o.company});
+    if (!cat.vat_serial.isEmpty())
+        c.exec(QStringLiteral(R"(INSERT INTO "sale_add_menus" ("company", "serial", "name", "no_add", "percent_add",
+                                     "num_add", "arzesh", "mabna", "mabna_takhfif", "takhfif", "moein", "taf",
+                                     "moein1", "taf1", "zarib24", "zarib36")
+                                 VALUES (?, ?, ?, 1, ?, 0, 1, 1, 0, 0, ?, '', ?, '', ?, ?))"),
+               {o.company, cat.vat_serial, QStringLiteral("ماليات بر ارزش افزوده"), cat.vat_percent, cat.levy_ledger,
+                cat.tax_ledger, cat.vat_levy, cat.vat_tax});
 }
 
 // One receipt (`no_sanad` 1, final) per warehouse holding `opening_quantity` of every goods item.
@@ -197,6 +207,14 @@ trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
     cat.stock_ledger = QStringLiteral("105-01");
     cat.sales_ledger = QStringLiteral("601-01");
     cat.discount_ledger = QStringLiteral("602-01");
+    cat.levy_ledger = QStringLiteral("205-01");
+    cat.tax_ledger = QStringLiteral("205-02");
+    if (o.vat_percent > 0) {
+        cat.vat_serial = QStringLiteral("1");
+        cat.vat_percent = o.vat_percent;
+        cat.vat_levy = o.vat_levy;
+        cat.vat_tax = o.vat_tax;
+    }
     cat.opening_date = o.opening_date;
 
     random_source rnd(o.seed);

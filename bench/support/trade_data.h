@@ -32,6 +32,12 @@ struct trade_options {
     int service_every = 0;                // every n-th item is a service (`khadamat` 1); 0: none
     qint64 opening_quantity = 1000000;    // stock of every goods item in every warehouse; 0: none
     QString opening_date = QStringLiteral("1403/01/01");
+    // The company's value-added-tax entry in its list of additions and deductions
+    // (`sale_add_menus`): `vat_percent` percent, of which `vat_levy` goes to the levy account and
+    // `vat_tax` to the tax account. 0: no entry.
+    int vat_percent = 10;
+    int vat_levy = 1;
+    int vat_tax = 9;
 
     // Sales settings (`sale_setup`).
     int auto_final = 1;                   // new invoices are stored final
@@ -46,7 +52,7 @@ struct trade_options {
     QString posting_pattern = QStringLiteral("نوع اول");
     // Stock settings (`stock_setup`).
     int stock_control_date = 1;
-    int barg = 3;                         // slip sheets counted per warehouse
+    int barg = 1;                         // slip sheets counted per nature of movement
 };
 
 struct trade_item {
@@ -74,12 +80,16 @@ struct trade_catalogue {
     QString sales_ledger;             // the centres' `moein1`
     QString discount_ledger;          // `sale_setup.moein_takhfif`
     QString stock_ledger;             // the warehouses' `moein`
+    QString levy_ledger, tax_ledger;  // the value-added-tax entry's `moein` and `moein1`
+    QString vat_serial;               // code of the value-added-tax entry; '' when there is none
+    int vat_percent = 0, vat_levy = 0, vat_tax = 0;
     QString opening_date;
 };
 
 // Writes the master data and settings of `o.company` into a fiscal year the schema sequence has
 // built (items `stock_part`, persons `file_person`, warehouses `stock_stock`, centres `center`,
-// the chart `hasab_hasab`, `sale_setup`, `stock_setup`, `hasab_setup`, and an opening stock
+// the chart `hasab_hasab`, the value-added-tax entry of `sale_add_menus`, `sale_setup`,
+// `stock_setup`, `hasab_setup`, and an opening stock
 // receipt per warehouse in `stock_book`/`stock_book_radif`), in one transaction. The company's
 // earlier rows of those tables are not removed: call it once per company.
 trade_catalogue fill_trade_data(db::connection& c, const trade_options& o);

@@ -7,7 +7,9 @@
 namespace documents {
 
 namespace {
-QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
 }  // namespace
 
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,

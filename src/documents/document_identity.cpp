@@ -17,16 +17,15 @@ namespace {
 // are sorted, so the stamp does not depend on the order the database returns them in.
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    QSqlQuery q = c.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                             .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column),
-                                  d.quote(kind.serial_column)),
-                         {company, kind.kind_value, serial});
+    QSqlQuery q = c.exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+            .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
+        {company, kind.kind_value, serial});
     QStringList rows;
     while (q.next()) {
         const QSqlRecord r = q.record();
         QStringList values;
-        for (int i = 0; i < r.count(); ++i)
-            values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
+        for (int i = 0; i < r.count(); ++i) values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
         rows << values.join(QChar(0x1f));
     }
     std::sort(rows.begin(), rows.end());

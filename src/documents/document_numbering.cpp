@@ -52,9 +52,11 @@ void renumber_reference(db::connection& c, const serial_reference& r, int compan
     // SQLite walks the whole table in one pass rather than through the index of the column it
     // changes (which costs a second pass and is slower when most rows move): the unary plus keeps
     // the planner off that index.
-    const QString later_than = c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
-           later);
+    const QString later_than =
+        c.kind() == db::backend::sqlite && !r.serial_as_text ? QStringLiteral("+") + number : number;
+    c.exec(
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 > ?").arg(table, column, moved, later_scope, later_than),
+        later);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, c
     // Right edge also under the dialogs' right-to-left direction, which would mirror a plain AlignRight.
     label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room between the text and the white box's edges: bold Persian letters at the start of a
+    // wrapped line reach past their advance and were clipped by the right edge.
+    label->setMargin(6);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(label, 1);
     return panel;

@@ -3,7 +3,9 @@
 namespace sales {
 
 namespace {
-QString n(const char* name) { return QString::fromLatin1(name); }
+QString n(const char* name) {
+    return QString::fromLatin1(name);
+}
 }  // namespace
 
 const table_map<sale_invoice>& sale_book_map() {

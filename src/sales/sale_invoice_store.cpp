@@ -24,17 +24,20 @@ namespace {
 
 namespace texts = store_texts;
 
-QString n(const char* name) { return QString::fromLatin1(name); }
+// A table or column name (ASCII).
+QString n(const char* name) {
+    return QString::fromLatin1(name);
+}
 
 // Two carriage returns join the parts of a message.
-QString parts(const QStringList& p) { return p.join(QStringLiteral("\r\r")); }
+QString parts(const QStringList& p) {
+    return p.join(QStringLiteral("\r\r"));
+}
 
 // The action-log codes of the office automation, pictures and action log for a sales invoice.
 constexpr int automation_kind = 24;
 constexpr int picture_kind = 17;
 constexpr int action_log_kind = 20;
-
-const QString& empty_mask() { return empty_date(); }
 
 // The usage-log action of a voucher or slip made from the invoice.
 const QString transfer = QStringLiteral("انتقال");
@@ -63,7 +66,12 @@ const documents::document_kind& sale_invoice_document_kind() {
             {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(automation_kind)}}, on_delete::remove},
             {n("zavlin_sanad_save"), n("sanad"), {{n("no_sanad"), action_log_kind}}, on_delete::remove},
             // The printed number follows the serial when the system gives it (`factor_tolid`).
-            {n("sale_book"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove, false, n("company"),
+            {n("sale_book"),
+             n("serial"),
+             {{n("no_sanad"), sale_invoice_kind}},
+             on_delete::remove,
+             false,
+             n("company"),
              n("factor")},
             {n("sale_book_radif"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
             {n("sale_book_serial"), n("serial"), {{n("no_sanad"), sale_invoice_kind}}, on_delete::remove},
@@ -96,7 +104,9 @@ sale_invoice_store::sale_invoice_store(sale_invoice_context ctx) : ctx_(std::mov
 
 namespace {
 
-const documents::document_kind& kind() { return sale_invoice_document_kind(); }
+const documents::document_kind& kind() {
+    return sale_invoice_document_kind();
+}
 
 // The full name of a person as the invoice shows it: family, name and title joined by blanks.
 QString full_name_sql(const db::dialect& d, const QString& alias) {
@@ -109,11 +119,12 @@ QString full_name_sql(const db::dialect& d, const QString& alias) {
 std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, const QString& factor) {
     const db::dialect& d = c.sql();
     const db::row_set r = c.query(
-        d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? AND %2 IN (1, 2, 3, 4) "
-                               "ORDER BY %2, %1")
-                    .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
-                         d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")), d.quote(n("zavlin"))),
-                1),
+        d.limit(
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? AND %2 IN (1, 2, 3, 4) "
+                           "ORDER BY %2, %1")
+                .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
+                     d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")), d.quote(n("zavlin"))),
+            1),
         {company, factor.trimmed()});
     if (r.empty()) return std::nullopt;
     return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
@@ -121,19 +132,27 @@ std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int compa
 
 QString settlement_kind_word(int k) {
     switch (k) {
-        case 1: return texts::kind_cash_receipt;
-        case 2: return texts::kind_cash_payment;
-        case 3: return texts::kind_cheque_receipt;
-        default: return texts::kind_cheque_payment;
+        case 1:
+            return texts::kind_cash_receipt;
+        case 2:
+            return texts::kind_cash_payment;
+        case 3:
+            return texts::kind_cheque_receipt;
+        default:
+            return texts::kind_cheque_payment;
     }
 }
 
 QString settled_phrase(int k) {
     switch (k) {
-        case 1: return texts::settled_cash_receipt;
-        case 2: return texts::settled_cash_payment;
-        case 3: return texts::settled_cheque_receipt;
-        default: return texts::settled_cheque_payment;
+        case 1:
+            return texts::settled_cash_receipt;
+        case 2:
+            return texts::settled_cash_payment;
+        case 3:
+            return texts::settled_cheque_receipt;
+        default:
+            return texts::settled_cheque_payment;
     }
 }
 
@@ -194,30 +213,30 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
     const QString part_name =
         QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
             .arg(d.quote(n("name")), d.quote(n("stock_part")), co, d.quote(n("number")), d.quote(n("part")));
-    const db::row_set line_rows =
-        c.query(QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
-                    .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
-                         serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif"))),
-                {company, sale_invoice_kind, serial});
+    const db::row_set line_rows = c.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
+            .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
+                 serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif"))),
+        {company, sale_invoice_kind, serial});
     if (line_rows.empty()) return std::nullopt;
 
     const auto& header_map = sale_book_map();
-    const QString names = QStringLiteral(
-                              "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS person_name, "
-                              "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS no_person, "
-                              "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS person_sale_name, "
-                              "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS no_person_sale, "
-                              "(SELECT MAX(w.%8) FROM %9 w WHERE w.%3 = s.%3 AND w.%4 = s.%10) AS stock_name, "
-                              "(SELECT MAX(k.%11) FROM %12 k WHERE k.%3 = s.%3 AND k.%13 = s.%14) AS center_name")
-                              .arg(full_name_sql(d, n("f")), d.quote(n("file_person")), co, d.quote(n("serial")),
-                                   d.quote(n("person")), d.quote(n("no_person")), d.quote(n("person_sale")),
-                                   d.quote(n("name")), d.quote(n("stock_stock")))
-                              .arg(d.quote(n("stock")), d.quote(n("center_name")), d.quote(n("center")),
-                                   d.quote(n("center_code")), d.quote(n("center")));
-    const db::row_set head = c.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
-                                         .arg(header_map.select_list(d), names, d.quote(header_map.table()), co,
-                                              d.quote(n("no_sanad")), serial_col),
-                                     {company, sale_invoice_kind, serial});
+    const QString names =
+        QStringLiteral(
+            "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS person_name, "
+            "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%5) AS no_person, "
+            "(SELECT MAX(%1) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS person_sale_name, "
+            "(SELECT MAX(f.%6) FROM %2 f WHERE f.%3 = s.%3 AND f.%4 = s.%7) AS no_person_sale, "
+            "(SELECT MAX(w.%8) FROM %9 w WHERE w.%3 = s.%3 AND w.%4 = s.%10) AS stock_name, "
+            "(SELECT MAX(k.%11) FROM %12 k WHERE k.%3 = s.%3 AND k.%13 = s.%14) AS center_name")
+            .arg(full_name_sql(d, n("f")), d.quote(n("file_person")), co, d.quote(n("serial")), d.quote(n("person")),
+                 d.quote(n("no_person")), d.quote(n("person_sale")), d.quote(n("name")), d.quote(n("stock_stock")))
+            .arg(d.quote(n("stock")), d.quote(n("center_name")), d.quote(n("center")), d.quote(n("center_code")),
+                 d.quote(n("center")));
+    const db::row_set head = c.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
+            .arg(header_map.select_list(d), names, d.quote(header_map.table()), co, d.quote(n("no_sanad")), serial_col),
+        {company, sale_invoice_kind, serial});
     if (head.empty()) return std::nullopt;
 
     loaded_invoice out;
@@ -234,12 +253,12 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
     inv.no_person_sale = head.value_at(0, n("no_person_sale")).toLongLong();
     inv.stock_name = head.value_at(0, n("stock_name")).toString().trimmed();
     inv.center_name = head.value_at(0, n("center_name")).toString().trimmed();
-    if (inv.date_distribute.trimmed().isEmpty()) inv.date_distribute = empty_mask();
+    if (inv.date_distribute.trimmed().isEmpty()) inv.date_distribute = empty_date();
 
     // Sellers 2 to 4: a code of numeric value 0, or one that names no person, shows nothing.
-    for (auto [code, name] : {std::pair{&inv.person_sale2, &inv.person_sale2_name},
-                              std::pair{&inv.person_sale3, &inv.person_sale3_name},
-                              std::pair{&inv.person_sale4, &inv.person_sale4_name}}) {
+    for (auto [code, name] :
+         {std::pair{&inv.person_sale2, &inv.person_sale2_name}, std::pair{&inv.person_sale3, &inv.person_sale3_name},
+          std::pair{&inv.person_sale4, &inv.person_sale4_name}}) {
         QString found;
         if (leading_number(*code) != 0)
             found = c.scalar(QStringLiteral("SELECT %1 FROM %2 f WHERE f.%3 = ? AND f.%4 = ?")
@@ -299,13 +318,13 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
     }
 
     // Referrals in the office automation and the action log.
-    const db::row_set refs =
-        c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
-                    .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
-                         d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
-                         d.quote(n("dabir_auto_arja")), d.quote(n("no")))
-                    .arg(d.quote(n("daftar_num")), co),
-                {automation_kind, serial, company});
+    const db::row_set refs = c.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
+            .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
+                 d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
+                 d.quote(n("dabir_auto_arja")), d.quote(n("no")))
+            .arg(d.quote(n("daftar_num")), co),
+        {automation_kind, serial, company});
     for (int i = 0; i < refs.record_count(); ++i) {
         invoice_referral r;
         r.faras = refs.value_at(i, 0).toString();
@@ -325,7 +344,8 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
                          d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
                 {action_log_kind, serial, company});
     for (int i = 0; i < log.record_count(); ++i)
-        out.history.push_back({log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
+        out.history.push_back(
+            {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
 
     out.identity = identity(serial);
     return out;
@@ -389,7 +409,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 serial = documents::next_document_serial(c, kind(), company);
                 if (settings.sale.factor_tolid != 0)
                     screen.factor = QString::number(
-                        serial == 1 ? 1 : largest_number(c, company, serial - 1, settings.sale.control_factor == 1) + 1);
+                        serial == 1 ? 1
+                                    : largest_number(c, company, serial - 1, settings.sale.control_factor == 1) + 1);
             } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
                 // The invoice on the screen is no longer stored under its serial (deleted or moved
                 // by another user's delete, or changed since it was loaded).
@@ -420,7 +441,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                             throw refusal(texts::next_number_lower, n("mfactor"));
                     }
                 } else if (const auto last = date_and_number(c, company, serial - 1)) {
-                    if (by_date && last->first > screen.date) throw refusal(texts::date_before_last_invoice, n("MDATE"));
+                    if (by_date && last->first > screen.date)
+                        throw refusal(texts::date_before_last_invoice, n("MDATE"));
                     if (by_number && leading_number(last->second) > number)
                         throw refusal(texts::number_below_last_invoice, n("mfactor"));
                 }
@@ -437,15 +459,17 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             // A new invoice is stored final only while no earlier invoice is still not final.
             bool stored_final = is_new && auto_final;
             if (stored_final) {
-                const db::row_set open = c.query(
-                    d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
-                                .arg(d.quote(n("factor")), d.quote(n("sale_book")), d.quote(n("company")),
-                                     d.quote(n("no_sanad")), fields::number_expression(d, n("final"), field_kind::integer),
-                                     d.quote(n("serial"))),
-                            1),
-                    {company, sale_invoice_kind});
+                const db::row_set open =
+                    c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %6")
+                                        .arg(d.quote(n("factor")), d.quote(n("sale_book")), d.quote(n("company")),
+                                             d.quote(n("no_sanad")),
+                                             fields::number_expression(d, n("final"), field_kind::integer),
+                                             d.quote(n("serial"))),
+                                    1),
+                            {company, sale_invoice_kind});
                 if (!open.empty()) {
-                    out.notices << texts::invoice_number + open.value_at(0, 0).toString() + texts::not_final_no_auto_final;
+                    out.notices << texts::invoice_number + open.value_at(0, 0).toString() +
+                                       texts::not_final_no_auto_final;
                     stored_final = false;
                 }
             }
@@ -467,8 +491,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
 
             screen.serial = serial;
             const QString typed_factor = screen.factor;  // the audit texts show the number as typed
-            sale_invoice w = written_invoice(screen, is_new, stored_final, ctx_.user_name, rates,
-                                             settings.sale.rounding == 1);
+            sale_invoice w =
+                written_invoice(screen, is_new, stored_final, ctx_.user_name, rates, settings.sale.rounding == 1);
             w.serial = serial;
             sale_invoice as_typed = w;
             as_typed.factor = typed_factor;
@@ -485,7 +509,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 }
             }
             if (stored_final && slip_wanted && ctx_.slips) {
-                const documents::slip_request r = sale_slip_request(c, as_typed, settings.sale, ctx_.user_name, ctx_.user_serial);
+                const documents::slip_request r =
+                    sale_slip_request(c, as_typed, settings.sale, ctx_.user_name, ctx_.user_serial);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.sanad_stock = s.serial;
@@ -512,12 +537,14 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             {
                 const auto& m = sale_book_radif_map();
                 db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_line& l : w.lines) ins.exec(m.insert_values(l, {company, sale_invoice_kind, serial, w.date}));
+                for (const sale_invoice_line& l : w.lines)
+                    ins.exec(m.insert_values(l, {company, sale_invoice_kind, serial, w.date}));
             }
             if (!w.serials.empty()) {
                 const auto& m = sale_book_serial_map();
                 db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_serial& u : w.serials) ins.exec(m.insert_values(u, {company, sale_invoice_kind, serial}));
+                for (const sale_invoice_serial& u : w.serials)
+                    ins.exec(m.insert_values(u, {company, sale_invoice_kind, serial}));
             }
             if (!w.additions.empty()) {
                 const auto& m = sale_sanad_add_menus_map();
@@ -527,7 +554,8 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
             }
 
             // Action log and audit rows.
-            documents::log_document_action(c, kind(), who, serial, is_new ? documents::amal::insert : documents::amal::store);
+            documents::log_document_action(c, kind(), who, serial,
+                                           is_new ? documents::amal::insert : documents::amal::store);
             documents::write_document_audit(
                 c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
                 texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + typed_factor);
@@ -568,14 +596,16 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
             if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
             if (request.sanad_stock != 0) throw refusal(parts({texts::delete_slip_linked, texts::no_right}));
             const qint64 proforma =
-                c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = 3 AND %5 = ? AND %6 = ? ORDER BY %1")
+                c.scalar(d.limit(QStringLiteral(
+                                     "SELECT %1 FROM %2 WHERE %3 = 0 AND %4 = 3 AND %5 = ? AND %6 = ? ORDER BY %1")
                                      .arg(d.quote(n("serial")), d.quote(n("sale_book")),
                                           fields::number_expression(d, n("batel"), field_kind::integer),
                                           d.quote(n("no_sanad")), d.quote(n("company")), d.quote(n("factor"))),
                                  1),
                          {company, factor})
                     .toLongLong();
-            if (proforma != 0) throw refusal(parts({texts::delete_impossible, texts::in_proforma + QString::number(proforma)}));
+            if (proforma != 0)
+                throw refusal(parts({texts::delete_impossible, texts::in_proforma + QString::number(proforma)}));
             if (const auto s = settlement_of(c, company, factor))
                 throw refusal(parts({texts::delete_treasury_linked + request.loaded_factor + texts::issued,
                                      texts::delete_impossible,
@@ -592,8 +622,8 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         if (settings.sale.control_green == 1 && (request.control_green || request.control_red))
             throw refusal(texts::controlled_no_delete);
         if (const auto s = settlement_of(c, company, factor))
-            throw refusal(parts({settled_phrase(s->first) + QString::number(s->second) + texts::entered,
-                                 texts::delete_impossible}));
+            throw refusal(parts(
+                {settled_phrase(s->first) + QString::number(s->second) + texts::entered, texts::delete_impossible}));
 
         if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
 
@@ -614,9 +644,9 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         }
         documents::delete_with_renumbering(c, kind(), company, serial, numbers_follow);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-        documents::write_document_audit(c, kind(), who, documents::amal::remove,
-                                        texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
-                                            request.loaded_factor);
+        documents::write_document_audit(
+            c, kind(), who, documents::amal::remove,
+            texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + request.loaded_factor);
         tx.commit();
         out.deleted = true;
 
@@ -640,18 +670,20 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         if (!scope.isEmpty()) {
             db::binds after = b;
             after.push_back(serial);
-            show = c.scalar(QStringLiteral("SELECT COALESCE(MIN(%1), 0) %2 AND %1 > ?").arg(d.quote(n("serial")), base), after)
+            show = c.scalar(QStringLiteral("SELECT COALESCE(MIN(%1), 0) %2 AND %1 > ?").arg(d.quote(n("serial")), base),
+                            after)
                        .toLongLong();
         }
-        const bool loadable = show != 0 &&
-                              c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
-                                           .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
-                                                d.quote(n("serial")),
-                                                sale_book_radif_map().compare_expression(d, n("quantity"))),
-                                       {company, sale_invoice_kind, show})
-                                      .toLongLong() > 0;
+        const bool loadable =
+            show != 0 &&
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
+                         .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
+                              d.quote(n("serial")), sale_book_radif_map().compare_expression(d, n("quantity"))),
+                     {company, sale_invoice_kind, show})
+                    .toLongLong() > 0;
         if (!loadable)
-            show = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) %2").arg(d.quote(n("serial")), base), b).toLongLong();
+            show = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) %2").arg(d.quote(n("serial")), base), b)
+                       .toLongLong();
         out.show_serial = show;
         return out;
     } catch (const refusal& r) {
@@ -670,6 +702,8 @@ documents::document_identity sale_invoice_store::identity(qint64 serial) {
     return documents::read_document_identity(*ctx_.conn, kind(), ctx_.company, serial);
 }
 
-qint64 sale_invoice_store::last_serial() { return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company); }
+qint64 sale_invoice_store::last_serial() {
+    return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
+}
 
 }  // namespace sales

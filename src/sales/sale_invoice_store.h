@@ -90,10 +90,10 @@ struct loaded_invoice {
 
 // What the save command gets from the screen.
 struct save_request {
-    sale_invoice invoice;  // header, lines (grid order, blank rows dropped), serials, additions
-    bool new_invoice = true;                 // the new-invoice mode
-    documents::document_identity loaded;     // the identity of the stored invoice being edited
-    QString loaded_factor, loaded_taxid;     // its number and tax number as loaded
+    sale_invoice invoice;                 // header, lines (grid order, blank rows dropped), serials, additions
+    bool new_invoice = true;              // the new-invoice mode
+    documents::document_identity loaded;  // the identity of the stored invoice being edited
+    QString loaded_factor, loaded_taxid;  // its number and tax number as loaded
     // The checks before saving (the rules' chk_sanad, which also fills the lines' points), run
     // where the save command runs them: after the refusals of changes to linked invoices, before
     // numbering. Throws `refusal`. Empty when the screen ran them before calling save.
@@ -101,11 +101,11 @@ struct save_request {
 };
 
 struct save_outcome {
-    qint64 serial = 0;  // the stored serial; 0 when nothing was stored
-    QString factor;     // the stored printed number
+    qint64 serial = 0;                      // the stored serial; 0 when nothing was stored
+    QString factor;                         // the stored printed number
     documents::document_identity identity;  // of the stored invoice, to keep for the next write
-    qint64 hasab = 0;        // tracking number of the voucher written with it (0 none)
-    qint64 sanad_stock = 0;  // serial of the stock slip written with it (0 none)
+    qint64 hasab = 0;                       // tracking number of the voucher written with it (0 none)
+    qint64 sanad_stock = 0;                 // serial of the stock slip written with it (0 none)
     bool stored_final = false;
     // Notices that do not stop the save, in the order they arose (show them before the refusal
     // or the saved message).
@@ -116,11 +116,11 @@ struct save_outcome {
 };
 
 struct delete_request {
-    documents::document_identity loaded;  // the invoice on the screen
-    QString loaded_factor;                // its number as loaded
-    bool control_red = false, control_green = false;  // the control marks on the screen
-    bool new_invoice = false;                         // the new-invoice mode
-    qint64 hasab = 0, sanad_stock = 0;                // voucher and slip boxes on the screen
+    documents::document_identity loaded;               // the invoice on the screen
+    QString loaded_factor;                             // its number as loaded
+    bool control_red = false, control_green = false;   // the control marks on the screen
+    bool new_invoice = false;                          // the new-invoice mode
+    qint64 hasab = 0, sanad_stock = 0;                 // voucher and slip boxes on the screen
     QString centre_restriction, marketer_restriction;  // the user's restrictions ('' none)
 };
 

@@ -25,9 +25,13 @@ wide half_even_div(wide n, wide d) {
 }
 
 // n / d with the fraction dropped (toward zero), as a whole-number column takes a value.
-wide trunc_div(wide n, wide d) { return n / d; }
+wide trunc_div(wide n, wide d) {
+    return n / d;
+}
 
-record_money rials(wide v) { return record_money::from_rials(qint64(v)); }
+record_money rials(wide v) {
+    return record_money::from_rials(qint64(v));
+}
 
 // A quantity rounded to `places` decimals, halves away from zero (the save's number formats).
 record_quantity to_places(record_quantity q, int places) {
@@ -39,10 +43,14 @@ record_quantity to_places(record_quantity q, int places) {
     return record_quantity::from_units(u < 0 ? -rounded : rounded);
 }
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+bool blank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
 
 // A code is written only when its name was chosen on the screen.
-QString code_beside(const QString& name, const QString& code) { return blank(name) ? QString() : code; }
+QString code_beside(const QString& name, const QString& code) {
+    return blank(name) ? QString() : code;
+}
 
 }  // namespace
 
@@ -52,7 +60,8 @@ line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, recor
     const wide amount = line.amount.rials();
     const wide discounts = wide(line.takhfif.rials()) + line.takhfif_s.rials();
     if (line.sample2.units() == core::rate::one) {
-        const wide share = sum_amount.is_zero() ? 0 : floor_div(amount * other_additions_total.rials(), sum_amount.rials());
+        const wide share =
+            sum_amount.is_zero() ? 0 : floor_div(amount * other_additions_total.rials(), sum_amount.rials());
         const wide base = amount + share - discounts;
         t.share = rials(share);
         t.levy = rials(floor_div(base * rates.zarib24.units(), percent_units));
@@ -142,8 +151,8 @@ sale_invoice written_invoice(const sale_invoice& s, bool is_new, bool stored_fin
         const QString expire = l.expire_date.trimmed();
         if (expire.isEmpty() || expire == QStringLiteral("0000/00/00")) o.expire_date = empty_date();
         if (blank(l.tolid_date)) o.tolid_date = empty_date();
-        for (QString* t : {&o.lot_number, &o.description, &o.center, &o.projeh, &o.gharar, &o.no_dabir, &o.dish,
-                           &o.dish_serial})
+        for (QString* t :
+             {&o.lot_number, &o.description, &o.center, &o.projeh, &o.gharar, &o.no_dabir, &o.dish, &o.dish_serial})
             *t = t->trimmed();
         o.quantity = to_places(l.quantity, 2);
         o.fee = to_places(l.fee, 2);

@@ -491,7 +491,9 @@ QString sequence_runner::zero_of(const column_decl& to) const {
     return ddl_builder::is_number_type(to.type) ? ddl_.default_sql(to.type, QStringLiteral("0")) : QStringLiteral("''");
 }
 
-// A column takes a new type and null rule and loses its default. Text that becomes a number
+// A column takes a new type and null rule. It keeps its default, as the old server kept a default
+// constraint through a type change, unless the change gives a new one or turns text into a number
+// or a number into text (the old default would not fit). Text that becomes a number
 // converts as the old server did: blanks and empty text become 0. A column that becomes not null
 // gives its empty cells the value of zero_of(): the server would refuse the change otherwise, and
 // every later login would stop at the same group.
@@ -510,11 +512,12 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     else if (to.not_null)
         expr = QStringLiteral("COALESCE(%1, %2)").arg(expr, zero_of(to));
     const QString def = ddl_.default_sql(to);
-    c_.exec(QStringLiteral(
-                "ALTER TABLE %1 ALTER COLUMN %2 DROP DEFAULT, ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
+    const bool keep_default = def.isEmpty() && is_text_base(from.base) == !ddl_builder::is_number_type(to.type);
+    c_.exec(QStringLiteral("ALTER TABLE %1 %7ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
                 .arg(d.quote(table), col, type, expr,
                      to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
-                     def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def)));
+                     def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def),
+                     keep_default ? QString() : QStringLiteral("ALTER COLUMN %1 DROP DEFAULT, ").arg(col)));
 }
 
 // SQLite cannot change a column's type in place: the table is built again beside the old one
@@ -534,12 +537,14 @@ void sequence_runner::sqlite_retype(const QString& table, const column_decl& to)
             const QString quoted = d.quote(name);
             cols << quoted;
             if (name.compare(to.name, Qt::CaseInsensitive) == 0) {
-                const QString def = ddl_.default_sql(to);
+                const bool from_text = is_text_base(type_info_of_declared(q.value(1).toString().toLower()).base) ||
+                                       q.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive);
+                QString def = ddl_.default_sql(to);
+                if (def.isEmpty() && !q.value(3).isNull() && from_text == !to_number)
+                    def = ddl_.default_sql(to.type, q.value(3).toString());  // written for the new type
                 defs << quoted + QLatin1Char(' ') + ddl_.column_type(to.type) +
                             (def.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + def) +
                             (to.not_null ? QStringLiteral(" NOT NULL") : QString());
-                const bool from_text = is_text_base(type_info_of_declared(q.value(1).toString().toLower()).base) ||
-                                       q.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive);
                 if (to_number && from_text)
                     select << QStringLiteral("CASE WHEN %1 IS NULL OR TRIM(%1) = '' THEN 0 ELSE %1 END").arg(quoted);
                 else if (to.not_null)

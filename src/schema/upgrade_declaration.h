@@ -15,7 +15,8 @@
 //   operations (indented):
 //     add [TABLE.]COL TYPE null|not null [default LITERAL]
 //     alter [TABLE.]COL TYPE null|not null [default LITERAL]
-//                                               (without a default the column loses its own)
+//                                               (without a default the column keeps its own,
+//                                                unless text becomes a number or the reverse)
 //     drop [TABLE.]COL
 //     rename [TABLE.]OLD NEW
 //     create TABLE                              (a declared table, with its indexes)

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
+#include "../treasury/treasury_fixture.h"
 #include "document_contract.h"
 #include "platform/db/connection.h"
 #include "sale_invoice_fixture.h"
-#include "../treasury/treasury_fixture.h"
-#include "library/refusal.h"
 
 namespace document_contract {
 
@@ -20,8 +19,9 @@ QString sale_invoice_text(const sales::sale_invoice& inv) {
         << (inv.sanad_stock != 0 ? QStringLiteral("slip") : QStringLiteral("-")) << inv.sum_amount.format(false)
         << inv.sum_amount_f.format(false) << inv.sum_arzesh.format(false);
     for (const auto& l : inv.lines)
-        out << QStringLiteral("%1|%2|%3|%4|%5").arg(l.radif).arg(l.part, l.quantity.format(2, false),
-                                                                 l.amount.format(false), l.sum_arzesh.format(false));
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false), l.sum_arzesh.format(false));
     for (const auto& a : inv.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
     return out.join(QLatin1Char(';'));
 }
@@ -63,7 +63,8 @@ contract_kind sale_invoice_kind() {
         r.loaded = loaded->identity;
         r.loaded_factor = loaded->invoice.factor;
         // The samples are stored final; a clerk un-finalises before deleting.
-        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 1 AND serial = ?"), {serial});
+        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 1 AND serial = ?"),
+               {serial});
         r.loaded = store.identity(serial);
         const auto out = store.remove(r, [](const QString&) { return true; });
         ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
@@ -76,7 +77,7 @@ contract_kind sale_invoice_kind() {
 
 // A cheque document as text: its header, its cheques and its links. The leaf number follows the
 // serial in the samples (one receiving place, one drawing account), so it is checked, not shown.
-QString cheque_text(const treasury::cheque_document& d, qint64 first_leaf) {
+QString cheque_text(const treasury::cheque_document& d) {
     QStringList out;
     out << d.date << d.person << d.babat << d.center << QString::number(d.pos) << QString::number(d.final);
     for (const auto& c : d.cheques)
@@ -87,7 +88,6 @@ QString cheque_text(const treasury::cheque_document& d, qint64 first_leaf) {
     for (const auto& l : d.links)
         out << QStringLiteral("%1|%2|%3|%4|%5").arg(l.statement_kind).arg(l.zavlin, l.kharid, l.amount.format(false),
                                                                           l.number_check);
-    (void)first_leaf;
     return out.join(QLatin1Char(';'));
 }
 
@@ -116,9 +116,9 @@ contract_kind cheque_kind(int kind) {
         const auto loaded = store.load(kind, serial);
         if (!loaded) return QString();
         if (loaded->document.barg != first_leaf + serial - 1) return QStringLiteral("leaf number does not follow serial");
-        return cheque_text(loaded->document, first_leaf);
+        return cheque_text(loaded->document);
     };
-    k.expected = [kind, first_leaf](int seed) { return cheque_text(stored_cheques(kind, seed), first_leaf); };
+    k.expected = [kind](int seed) { return cheque_text(stored_cheques(kind, seed)); };
     k.save_failing_last = [kind](db::connection& c, int seed) {
         treasury_test::refuse_usage_log(c);
         treasury::cheque_store store(treasury_test::context(c));

@@ -4,12 +4,13 @@
 // posted; and a delete in the middle moves every later document and every row that carries a
 // serial down by one.
 
+#include "document_contract.h"
+
 #include <QSet>
 #include <atomic>
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
-#include "document_contract.h"
 #include "documents/document_identity.h"
 #include "documents/document_numbering.h"
 #include "platform/db/row_set.h"
@@ -153,10 +154,13 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
         }
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d.quote(r.table), d.quote_list(cols), marks.join(',')), b);
+        c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(d.quote(r.table), d.quote_list(cols), marks.join(',')),
+               b);
     };
     auto values = [&](const documents::serial_reference& r, int company) {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
         db::binds b{company};
         for (const auto& [col, v] : r.where) {
             sql += QStringLiteral(" AND %1 = ?").arg(d.quote(col));

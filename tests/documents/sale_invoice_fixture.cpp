@@ -9,22 +9,41 @@
 namespace sale_test {
 
 namespace {
-core::money rials(qint64 n) { return core::money::from_rials(n); }
+core::money rials(qint64 n) {
+    return core::money::from_rials(n);
+}
 }  // namespace
 
 void prepare_company(db::connection& c, int company) {
-    masterdata_test::create_tables(
-        c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_book_serial"),
-            QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_carbar_control"),
-            QStringLiteral("zavlin_sanad_save"), QStringLiteral("sale_setup"), QStringLiteral("stock_setup"),
-            QStringLiteral("hasab_setup"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("dabir_auto_arja"),
-            QStringLiteral("dabir_inbox"), QStringLiteral("pictures"), QStringLiteral("file_person"),
-            QStringLiteral("center"), QStringLiteral("stock_stock"), QStringLiteral("sale_add_menus"),
-            QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_sanad_save"),
-            QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_part"), QStringLiteral("stock_product"),
-            QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"),
-            QStringLiteral("stock_sanad_save"), QStringLiteral("stock_carbar_control"),
-            QStringLiteral("tables_status")});
+    masterdata_test::create_tables(c, {QStringLiteral("sale_book"),
+                                       QStringLiteral("sale_book_radif"),
+                                       QStringLiteral("sale_book_serial"),
+                                       QStringLiteral("sale_sanad_add_menus"),
+                                       QStringLiteral("sale_carbar_control"),
+                                       QStringLiteral("zavlin_sanad_save"),
+                                       QStringLiteral("sale_setup"),
+                                       QStringLiteral("stock_setup"),
+                                       QStringLiteral("hasab_setup"),
+                                       QStringLiteral("nagad_sanad_factor"),
+                                       QStringLiteral("dabir_auto_arja"),
+                                       QStringLiteral("dabir_inbox"),
+                                       QStringLiteral("pictures"),
+                                       QStringLiteral("file_person"),
+                                       QStringLiteral("center"),
+                                       QStringLiteral("stock_stock"),
+                                       QStringLiteral("sale_add_menus"),
+                                       QStringLiteral("hasab_sanad"),
+                                       QStringLiteral("hasab_sanad_radif"),
+                                       QStringLiteral("hasab_sanad_save"),
+                                       QStringLiteral("hasab_carbar_control"),
+                                       QStringLiteral("stock_part"),
+                                       QStringLiteral("stock_product"),
+                                       QStringLiteral("stock_book"),
+                                       QStringLiteral("stock_book_radif"),
+                                       QStringLiteral("stock_book_serial"),
+                                       QStringLiteral("stock_sanad_save"),
+                                       QStringLiteral("stock_carbar_control"),
+                                       QStringLiteral("tables_status")});
     c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1001', 'نمونه', "
                           "'خريدار', '5001', ?)"),
            {company});
@@ -100,8 +119,9 @@ qint64 save_new(db::connection& c, writers& w, const sales::sale_invoice& inv, i
 
 void refuse_slip_transfer_row(db::connection& c) {
     c.exec(QStringLiteral("DROP TABLE sale_carbar_control"));
-    c.exec(QStringLiteral("CREATE TABLE sale_carbar_control (datetime varchar(30), name varchar(50), company int, "
-                          "attach varchar(500), amal varchar(20), serial int, CHECK (attach NOT LIKE '%حواله%'))"));
+    c.exec(
+        QStringLiteral("CREATE TABLE sale_carbar_control (datetime varchar(30), name varchar(50), company int, "
+                       "attach varchar(500), amal varchar(20), serial int, CHECK (attach NOT LIKE '%حواله%'))"));
 }
 
 }  // namespace sale_test

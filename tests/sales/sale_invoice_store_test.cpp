@@ -2,10 +2,11 @@
 // question, the voucher and stock slip written with a new final invoice, and the delete with
 // renumbering. The tax of a line is a table of hand-computed cases.
 
+#include "sales/sale_invoice_store.h"
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
-#include "sales/sale_invoice_store.h"
 #include "sales/sale_invoice_writing.h"
 #include "test_db.h"
 
@@ -13,18 +14,22 @@ using masterdata_test::count;
 
 namespace {
 
-core::money rials(qint64 n) { return core::money::from_rials(n); }
-core::rate percent(const char* p) { return *core::rate::parse(QString::fromLatin1(p)); }
+core::money rials(qint64 n) {
+    return core::money::from_rials(n);
+}
+core::rate percent(const char* p) {
+    return *core::rate::parse(QString::fromLatin1(p));
+}
 
 // The texts of the messages, as the user sees them.
 const QString deleted_question = QStringLiteral(
     " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
 const QString duplicate_number = QStringLiteral(" شماره فاكتور تكراري ميباشد .. شماره سريال ");
 const QString duplicate_taxid = QStringLiteral(" شماره مالياتي تكراري ميباشد .. شماره سريال ");
-const QString date_before_last = QStringLiteral(
-    " تاريخ فاكتور از تاريخ آخرين فاكتور ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+const QString date_before_last =
+    QStringLiteral(" تاريخ فاكتور از تاريخ آخرين فاكتور ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 const QString date_before_last_slip = QStringLiteral(" تاريخ فاكتور از تاريخ آخرين حواله انبار كوچکتر ميباشد ") +
-                                     "\r\r" + QStringLiteral(" ثبت امكان پذير نيست ");
+                                      "\r\r" + QStringLiteral(" ثبت امكان پذير نيست ");
 const QString previous_date_later = QStringLiteral(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
 const QString next_number_lower =
     QStringLiteral(" شماره فاكتور سند بعدي كوچکتر ميباشد ... ترتيب شماره فاكتور بايد رعايت گردد.. ");
@@ -73,10 +78,10 @@ TEST(sale_invoice_writing, line_tax_by_marker) {
 TEST(sale_invoice_writing, written_values_of_the_header_and_lines) {
     sales::sale_invoice s = sale_test::sample_invoice(1);
     s.factor = QStringLiteral("00123");
-    s.person_name.clear();            // no buyer chosen: no code written
+    s.person_name.clear();             // no buyer chosen: no code written
     s.shoab = QStringLiteral(" 1 2");  // blanks dropped, padded to four
     s.lines[0].expire_date = QStringLiteral("0000/00/00");
-    s.lines[1].dollar_convert = 42;  // no currency amount: no rate
+    s.lines[1].dollar_convert = 42;                                   // no currency amount: no rate
     s.lines.insert(s.lines.begin() + 1, sales::sale_invoice_line{});  // a blank row keeps its number
     s.lines[1].radif = 2;
     s.lines[1].takhfif = rials(7);  // a blank row's discount still counts
@@ -139,7 +144,9 @@ protected:
         r.invoice = inv;
         return store().save(r, [](const QString&) { return true; });
     }
-    QString text(const char* sql, const db::binds& b = {}) { return conn().scalar(QString::fromUtf8(sql), b).toString(); }
+    QString text(const char* sql, const db::binds& b = {}) {
+        return conn().scalar(QString::fromUtf8(sql), b).toString();
+    }
 
     sale_test::writers writers;
 };
@@ -271,7 +278,10 @@ TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_asks_before_wri
     const QString third_attach = text("SELECT attach FROM sale_book WHERE serial = 2");
 
     QStringList asked;
-    auto out = save_edit(*shown, [&](const QString& q) { asked << q; return false; });
+    auto out = save_edit(*shown, [&](const QString& q) {
+        asked << q;
+        return false;
+    });
     EXPECT_FALSE(out.saved());
     EXPECT_FALSE(out.refused);
     EXPECT_EQ(asked, QStringList{deleted_question});
@@ -290,14 +300,18 @@ TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_asks_before_wri
 TEST_P(sale_invoice_store_test, a_delete_in_the_middle_renumbers_numbers_links_and_settlements) {
     for (int seed = 1; seed <= 4; ++seed) ASSERT_EQ(save_new(seed), seed);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 2"));
-    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
-                               "VALUES (50, 1, '4', 0, 0, 1), (51, 1, '1', 0, 0, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
+                       "VALUES (50, 1, '4', 0, 0, 1), (51, 1, '1', 0, 0, 1)"));
     const qint64 slip_of_2 = text("SELECT sanad_stock FROM sale_book WHERE serial = 2").toLongLong();
     sales::delete_request del;
     del.loaded = store().identity(2);
     del.loaded_factor = QStringLiteral("2");
     QStringList asked;
-    const auto out = store().remove(del, [&](const QString& q) { asked << q; return true; });
+    const auto out = store().remove(del, [&](const QString& q) {
+        asked << q;
+        return true;
+    });
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     ASSERT_TRUE(out.deleted);
     EXPECT_EQ(out.show_serial, 2);
@@ -336,8 +350,9 @@ TEST_P(sale_invoice_store_test, delete_refusals) {
     out = attempt(true);
     ASSERT_TRUE(out.refused);
     EXPECT_EQ(out.refused->message(), controlled_refusal);
-    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
-                               "VALUES (61, 3, '1', 0, 0, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, year, no_kharid_zavlin, company) "
+                       "VALUES (61, 3, '1', 0, 0, 1)"));
     out = attempt(false);
     ASSERT_TRUE(out.refused);
     EXPECT_EQ(out.refused->message(), cheque_settled + "61" + QStringLiteral(" وارد شده است ") + "\r\r" +

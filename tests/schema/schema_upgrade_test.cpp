@@ -165,6 +165,22 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
     EXPECT_EQ(numbers("sale_book_radif", 2, 10), QStringLiteral("1"));
 }
 
+// A column whose type an upgrade changes keeps its default, as the old server kept a column's
+// default constraint through a type change: rows written without the widened warehouse
+// quantities and invoice amounts still take 0.
+TEST_P(schema_upgrade, a_retyped_column_keeps_its_default) {
+    schema::run_steps(conn(), create_steps);
+    db::connection& c = conn();
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, company, part) VALUES (1, 1, 'p1')"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT i_quantity + o_quantity + o_fee_sec + o_fee_center + fifo + lifo_sec "
+                                      "+ o_amount_sec FROM stock_book_radif"))
+                  .toInt(),
+              0);
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, company, no_sanad) VALUES (1, 1, 1)"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT sum_amount + sum_amount_f FROM sale_book")).toInt(), 0);
+}
+
 // A group that fails leaves nothing of itself behind, and the next pass runs it again.
 TEST_P(schema_upgrade, failed_group_is_rolled_back_whole) {
     schema::run_steps(conn(), create_steps);

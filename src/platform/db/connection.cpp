@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,9 +18,24 @@
 
 namespace db {
 
+// The prepared statements a connection keeps (see connection.h), by statement text.
+struct kept_statements {
+    static constexpr int limit = 256;  // past this many texts the kept statements start afresh
+    QHash<QString, QSqlQuery> writes;
+    QHash<QString, QSqlQuery> reads;
+};
+
 namespace {
 
 QAtomicInt connection_counter;
+
+// Whether a statement run without values changes the schema (a prepared statement on
+// PostgreSQL may then no longer match its table).
+bool changes_schema(const QString& sql) {
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER")) ||
+           head.startsWith(QLatin1String("DROP")) || head.startsWith(QLatin1String("VACUUM"));
+}
 
 QString unique_name() {
     return QStringLiteral("zavlin_%1").arg(connection_counter.fetchAndAddRelaxed(1));
@@ -82,6 +98,7 @@ connection::~connection() {
     // closing the file.
     for (statement* s : statements_) s->detach();
     statements_.clear();
+    kept_.reset();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
@@ -246,33 +263,75 @@ void connection::fail(const QSqlQuery& query, const QString& sql) {
 }
 
 QSqlQuery connection::exec(const QString& sql, const binds& values) {
+    if (!values.empty()) return kept_query(false, sql, values);
+    if (changes_schema(sql)) forget_kept();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     arm_timeout();
-    if (values.empty()) {
-        if (!q.exec(sql)) fail(q, sql);
-    } else {
-        if (!q.prepare(sql)) fail(q, sql);
-        for (const QVariant& v : values) q.addBindValue(v);
-        if (!q.exec()) fail(q, sql);
-    }
+    if (!q.exec(sql)) fail(q, sql);
     disarm_timeout();
     return q;
 }
 
+QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& values) {
+    if (!kept_) kept_ = std::make_unique<kept_statements>();
+    QHash<QString, QSqlQuery>& kept = read ? kept_->reads : kept_->writes;
+    auto it = kept.find(sql);
+    const bool again = it != kept.end();
+    // A kept statement is handed out as a second handle on the same result: QSqlQuery's copy,
+    // which Qt marks deprecated because two handles see one cursor. Reads never leave this file
+    // and writes return no rows, so no caller is left reading a result that moves under it.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSqlQuery q = again ? *it : QSqlQuery(db_);
+    arm_timeout();
+    if (!again) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) fail(q, sql);
+    }
+    for (size_t i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i]);
+    if (!q.exec()) {
+        if (again) kept.erase(it);
+        fail(q, sql);
+    }
+    disarm_timeout();
+    // exec() keeps only statements that return no rows: a caller may still be reading the rows
+    // of a query it was handed when it runs the same text again.
+    if (!again && (read || !q.isSelect())) {
+        if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+        (read ? kept_->reads : kept_->writes).insert(sql, q);
+    }
+    return q;
+    QT_WARNING_POP
+}
+
+void connection::forget_kept() {
+    if (!kept_) return;
+    kept_->reads.clear();
+    kept_->writes.clear();
+}
+
 int connection::exec_count(const QString& sql, const binds& values) {
-    return exec(sql, values).numRowsAffected();
+    if (values.empty()) return exec(sql, values).numRowsAffected();
+    QSqlQuery q = kept_query(true, sql, values);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 QVariant connection::scalar(const QString& sql, const binds& values) {
-    QSqlQuery q = exec(sql, values);
-    if (q.next()) return q.value(0);
-    if (q.lastError().isValid()) fail(q, sql);
-    return {};
+    QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
+    QVariant v;
+    if (q.next())
+        v = q.value(0);
+    else if (q.lastError().isValid())
+        fail(q, sql);
+    q.finish();  // a kept statement left part-read would hold SQLite's read snapshot
+    return v;
 }
 
 row_set connection::query(const QString& sql, const binds& values) {
-    QSqlQuery q = exec(sql, values);
+    QSqlQuery q = values.empty() ? exec(sql, values) : kept_query(true, sql, values);
     const QSqlRecord rec = q.record();
     QStringList cols;
     cols.reserve(rec.count());
@@ -288,6 +347,7 @@ row_set connection::query(const QString& sql, const binds& values) {
     }
     if (q.lastError().isValid()) fail(q, sql);
     disarm_timeout();
+    q.finish();
     row_set rs(cols, std::move(rows));
     rs.remember_source(this, sql, values);
     return rs;

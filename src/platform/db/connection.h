@@ -14,6 +14,7 @@ namespace db {
 
 class row_set;
 class statement;
+struct kept_statements;
 
 // Where a fiscal-year database lives and how to reach it. The embedded store keeps the year
 // as `AccountYYYY.sqlite` in `folder`; PostgreSQL keeps it as the database `accountYYYY`.
@@ -110,6 +111,15 @@ private:
     int depth_ = 0;
     std::vector<char> failed_;            // per open transaction level: a statement inside it failed
     std::vector<statement*> statements_;  // prepared statements to release before closing
+    // Statements run with values, prepared once per text and run again with new values: a
+    // prepare costs SQLite more than a small statement's run, and PostgreSQL two round trips more
+    // (PREPARE and DEALLOCATE around each EXECUTE). `kept_writes_` holds what exec() ran that
+    // returns no rows; `kept_reads_` the reads of query(), scalar() and exec_count(), whose
+    // results are read (or dropped) before they return, so no caller ever holds one. Both are
+    // emptied by a statement that changes the schema, and before the connection closes.
+    QSqlQuery kept_query(bool read, const QString& sql, const binds& values);
+    void forget_kept();
+    std::unique_ptr<kept_statements> kept_;
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

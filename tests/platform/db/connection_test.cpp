@@ -103,6 +103,42 @@ TEST_P(connection_test, a_nested_unit_that_fails_is_undone_alone) {
     EXPECT_EQ(rs.value_at(1, 0).toInt(), 3);
 }
 
+// Statements run with values are prepared once and run again: each run sees its own values,
+// a rollback or a failed run leaves the statement usable, and a schema change is seen at once.
+TEST_P(connection_test, statements_run_again_with_new_values_stay_correct) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER, b VARCHAR(5))"));
+    const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)");
+    const QString read = QStringLiteral("SELECT b FROM t WHERE a = ?");
+    for (int i = 1; i <= 3; ++i) c.exec(insert, {i, QStringLiteral("v%1").arg(i)});
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(c.scalar(read, {i}).toString(), QStringLiteral("v%1").arg(i));
+    EXPECT_FALSE(c.scalar(read, {9}).isValid());
+    EXPECT_EQ(c.exec_count(QStringLiteral("UPDATE t SET b = ? WHERE a >= ?"), {QStringLiteral("w"), 2}), 2);
+    EXPECT_EQ(c.exec_count(QStringLiteral("UPDATE t SET b = ? WHERE a >= ?"), {QStringLiteral("w"), 3}), 1);
+
+    {
+        db::transaction tx(c);
+        c.exec(insert, {4, QStringLiteral("v4")});
+        EXPECT_EQ(c.scalar(read, {4}).toString(), QStringLiteral("v4"));
+        tx.rollback();
+    }
+    EXPECT_FALSE(c.scalar(read, {4}).isValid());
+    if (c.kind() == db::backend::postgres) {  // SQLite does not hold text to its declared length
+        db::transaction tx(c);
+        EXPECT_THROW(c.exec(insert, {5, QStringLiteral("too long")}), db::db_error);
+        EXPECT_THROW(tx.commit(), db::db_error);
+    }
+    c.exec(insert, {5, QStringLiteral("v5")});
+    EXPECT_EQ(c.scalar(read, {5}).toString(), QStringLiteral("v5"));
+
+    const QString all = QStringLiteral("SELECT * FROM t WHERE a = ?");
+    EXPECT_EQ(c.query(all, {1}).columns().size(), 2);
+    c.exec(QStringLiteral("ALTER TABLE t ADD COLUMN z INTEGER"));
+    EXPECT_EQ(c.query(all, {1}).columns().size(), 3);
+    c.exec(insert, {6, QStringLiteral("v6")});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 5);
+}
+
 TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
     db::connection& c = conn();
     c.set_timeout(1);
