@@ -21,10 +21,10 @@ inline const QString empty_date = QStringLiteral("    /  /  ");
 
 // One cheque of a document (one `nagad_sanad` row).
 struct cheque_row {
-    QString check_hasab;   // cheque number
-    QString bank_hasab;    // drawee bank
-    QString shoab_hasab;   // branch
-    QString number_hasab;  // account the cheque is drawn on
+    QString check_hasab;               // cheque number
+    QString bank_hasab;                // drawee bank
+    QString shoab_hasab;               // branch
+    QString number_hasab;              // account the cheque is drawn on
     QString resead_date = empty_date;  // due date
     core::money amount;
     int situation = 1;  // kind 3: 1-8; kind 4: 0 outstanding, 3 collected, 4 returned
@@ -44,10 +44,10 @@ struct cheque_row {
 // One settlement link (`nagad_sanad_factor`).
 struct settlement_link {
     bool statement_kind = false;  // false: sales invoice / purchase (kind); true: statement / petty cash (kind + 4)
-    QString zavlin;  // sales invoice number, or statement serial
-    QString kharid;  // purchase serial, or petty-cash advance serial
+    QString zavlin;               // sales invoice number, or statement serial
+    QString kharid;               // purchase serial, or petty-cash advance serial
     core::money amount;
-    QString number_check;  // the cheque of the document the amount belongs to
+    QString number_check;      // the cheque of the document the amount belongs to
     int year = 0;              // -1 previous fiscal year
     int no_kharid_zavlin = 0;  // -1 a return
     int vagozar = 0;           // 1 the endorsee's document

@@ -3,7 +3,9 @@
 namespace treasury {
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
 }  // namespace
 
 const std::vector<cheque_state>& received_cheque_states() {
@@ -33,11 +35,15 @@ std::optional<cheque_state> received_state(const QString& name) {
     return std::nullopt;
 }
 
-QString refusal_line() { return s(" ثبت امكان پذير نيست "); }
+QString refusal_line() {
+    return s(" ثبت امكان پذير نيست ");
+}
 
 namespace {
 
-QString refused(const QString& reason) { return reason + QStringLiteral("\r\r") + refusal_line(); }
+QString refused(const QString& reason) {
+    return reason + QStringLiteral("\r\r") + refusal_line();
+}
 
 std::optional<QString> refuse_issued(const state_move& m) {
     if (m.to != 0 && m.to != 3 && m.to != 4) return refused(s(" وضعيت چک مشخص نشده است "));

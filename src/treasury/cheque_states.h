@@ -32,9 +32,9 @@ std::optional<cheque_state> received_state(const QString& name);
 
 // A move of one cheque into a state, with what the rules look at.
 struct state_move {
-    int kind = 3;     // 3 received cheque, 4 issued cheque
-    int from = 0;     // the state the cheque is in (0: none yet)
-    int to = 0;       // the state asked for
+    int kind = 3;        // 3 received cheque, 4 issued cheque
+    int from = 0;        // the state the cheque is in (0: none yet)
+    int to = 0;          // the state asked for
     QString state_date;  // the date of the new state
     QString due_date;
     // Nature of the account that is to hold the cheque (`no_hasab`: 1 bank, 2 cash box; 0 when

@@ -14,7 +14,9 @@ namespace treasury {
 
 namespace {
 
-QString n(const char* s) { return QString::fromUtf8(s); }
+QString n(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 const QString cheque_word = QStringLiteral("چک");
 const QString moved_by_others = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
@@ -61,7 +63,9 @@ documents::document_kind declare(int kind) {
     return d;
 }
 
-QString trimmed_or_empty_date(const QString& d) { return d.trimmed().isEmpty() ? empty_date : d; }
+QString trimmed_or_empty_date(const QString& d) {
+    return d.trimmed().isEmpty() ? empty_date : d;
+}
 
 // Runs a writing statement. The text columns are not null: an empty text is bound as '', never
 // as NULL.
@@ -109,8 +113,8 @@ struct settings_row {
 settings_row read_settings(db::connection& c, int company, int kind) {
     settings_row s;
     if (!c.table_exists(n("nagad_setup"))) return s;
-    const db::row_set r =
-        c.query(n("SELECT adam_situation, auto_final, res_check, pay_check FROM nagad_setup WHERE company = ?"), {company});
+    const db::row_set r = c.query(
+        n("SELECT adam_situation, auto_final, res_check, pay_check FROM nagad_setup WHERE company = ?"), {company});
     if (r.empty()) return s;
     s.skip_account_rule = r.value_at(0, 0).toInt() == 1;
     s.auto_final = r.value_at(0, 1).toInt() == 1;
@@ -121,7 +125,8 @@ settings_row read_settings(db::connection& c, int company, int kind) {
 // Nature of an account (`no_hasab`: 1 bank, 2 cash box; 0 when there is no such account).
 int account_nature_of(db::connection& c, int company, qint64 account) {
     if (account == 0) return 0;
-    const QVariant v = c.scalar(n("SELECT no_hasab FROM nagad_bank WHERE company = ? AND serial = ?"), {company, account});
+    const QVariant v =
+        c.scalar(n("SELECT no_hasab FROM nagad_bank WHERE company = ? AND serial = ?"), {company, account});
     return v.isValid() ? v.toInt() : 0;
 }
 
@@ -168,30 +173,67 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
         if (receipt && collected) vosol_date = row.situation_date;
         if (!receipt && (row.situation == 3 || row.situation == 4)) vosol_date = trimmed_or_empty_date(row.vosol_date);
         write(c, insert,
-               {serial, doc.date, doc.kind, cheque_word, doc.person.trimmed(),
-                endorsed ? row.person_trans.trimmed() : QString(), doc.babat.trimmed(),
-                endorsed ? row.babat_trans.trimmed() : QString(), receipt ? row.amount.rials() : 0,
-                receipt ? 0 : row.amount.rials(), doc.no_dollar.trimmed(), row.bank,
-                receipt ? row.attach.trimmed() : row.attach.trimmed(), doc.center.trimmed(), doc.projeh.trimmed(),
-                doc.gharar.trimmed(), first_invoice, first_purchase, row.hasab, receipt ? 0 : row.vosol_hasab,
-                trimmed_or_empty_date(row.resead_date), row.out_of_city ? 1 : 0, row.check_hasab.trimmed(),
-                receipt ? QString() : row.check_hasab.trimmed(), row.bank_hasab.trimmed(), row.shoab_hasab.trimmed(),
-                row.number_hasab.trimmed(), row.situation, receipt ? trimmed_or_empty_date(row.situation_date) : empty_date,
-                collected ? 1 : 0, vosol_date, row.sorat_bank.trimmed(), doc.hamel ? 1 : 0, doc.tahvil ? 1 : 0,
-                doc.sorat.trimmed(), doc.hasab_finding.trimmed(), endorsed ? row.hasab_finding_vaghozar.trimmed() : QString(),
-                QString::number(doc.final), 0, doc.batel, barg, receipt ? doc.pos : 0, doc.control_red,
-                doc.control_green, receipt ? radif : 0, row.daftar, 0, QString(), ctx_.company});
+              {serial,
+               doc.date,
+               doc.kind,
+               cheque_word,
+               doc.person.trimmed(),
+               endorsed ? row.person_trans.trimmed() : QString(),
+               doc.babat.trimmed(),
+               endorsed ? row.babat_trans.trimmed() : QString(),
+               receipt ? row.amount.rials() : 0,
+               receipt ? 0 : row.amount.rials(),
+               doc.no_dollar.trimmed(),
+               row.bank,
+               receipt ? row.attach.trimmed() : row.attach.trimmed(),
+               doc.center.trimmed(),
+               doc.projeh.trimmed(),
+               doc.gharar.trimmed(),
+               first_invoice,
+               first_purchase,
+               row.hasab,
+               receipt ? 0 : row.vosol_hasab,
+               trimmed_or_empty_date(row.resead_date),
+               row.out_of_city ? 1 : 0,
+               row.check_hasab.trimmed(),
+               receipt ? QString() : row.check_hasab.trimmed(),
+               row.bank_hasab.trimmed(),
+               row.shoab_hasab.trimmed(),
+               row.number_hasab.trimmed(),
+               row.situation,
+               receipt ? trimmed_or_empty_date(row.situation_date) : empty_date,
+               collected ? 1 : 0,
+               vosol_date,
+               row.sorat_bank.trimmed(),
+               doc.hamel ? 1 : 0,
+               doc.tahvil ? 1 : 0,
+               doc.sorat.trimmed(),
+               doc.hasab_finding.trimmed(),
+               endorsed ? row.hasab_finding_vaghozar.trimmed() : QString(),
+               QString::number(doc.final),
+               0,
+               doc.batel,
+               barg,
+               receipt ? doc.pos : 0,
+               doc.control_red,
+               doc.control_green,
+               receipt ? radif : 0,
+               row.daftar,
+               0,
+               QString(),
+               ctx_.company});
         ++radif;
     }
     // Settlement links: only lines with a reference and an amount.
     const kind_codes k = codes(doc.kind);
     for (const settlement_link& l : doc.links) {
         if ((l.zavlin.trimmed().isEmpty() && l.kharid.trimmed().isEmpty()) || l.amount.rials() == 0) continue;
-        write(c, n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, \"year\", "
-                 "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {serial, l.statement_kind ? k.link_statement : k.kind, l.zavlin.trimmed(), l.kharid.trimmed(),
-                l.amount.rials(), l.number_check.trimmed(), l.year, l.statement_kind ? 0 : l.no_kharid_zavlin, l.vagozar,
-                ctx_.company});
+        write(c,
+              n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, \"year\", "
+                "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {serial, l.statement_kind ? k.link_statement : k.kind, l.zavlin.trimmed(), l.kharid.trimmed(),
+               l.amount.rials(), l.number_check.trimmed(), l.year, l.statement_kind ? 0 : l.no_kharid_zavlin, l.vagozar,
+               ctx_.company});
     }
 }
 
@@ -204,8 +246,8 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     const settings_row s = read_settings(c, ctx_.company, doc.kind);
     if (s.auto_final) doc.final = 1;
     const bool is_new = !loaded.stored();
-    const qint64 leaf_account = doc.kind == cheque_receipt_kind ? doc.pos
-                                                                : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
+    const qint64 leaf_account =
+        doc.kind == cheque_receipt_kind ? doc.pos : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
     const QString leaf_column = doc.kind == cheque_receipt_kind ? n("pos") : n("bank");
 
     db::transaction t(c);
@@ -214,9 +256,10 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
         serial = documents::next_document_serial(c, kind, ctx_.company);
         if (serial == 1) serial = s.first_serial;
         // The leaf number runs per account: the highest of the account + 1, or the account's start.
-        const QVariant top = c.scalar(
-            QStringLiteral("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ?").arg(leaf_column),
-            {ctx_.company, doc.kind, leaf_account});
+        const QVariant top =
+            c.scalar(QStringLiteral("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ?")
+                         .arg(leaf_column),
+                     {ctx_.company, doc.kind, leaf_account});
         if (top.isValid() && !top.isNull()) {
             barg = top.toLongLong() + 1;
         } else {
@@ -240,9 +283,10 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
             const cheque_row& row = doc.cheques[i];
             if (row.check_hasab.trimmed().isEmpty()) continue;
             const db::row_set h = c.query(
-                c.sql().limit(n("SELECT radif, situation_code FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
-                                "AND check_hasab = ? ORDER BY radif DESC"),
-                              1),
+                c.sql().limit(
+                    n("SELECT radif, situation_code FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
+                      "AND check_hasab = ? ORDER BY radif DESC"),
+                    1),
                 {ctx_.company, serial, row.check_hasab.trimmed()});
             if (h.empty())
                 next_radif[i] = 1;
@@ -255,9 +299,10 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     }
 
     const kind_codes k = codes(doc.kind);
-    write(c, n("DELETE FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), {ctx_.company, doc.kind, serial});
+    write(c, n("DELETE FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
+          {ctx_.company, doc.kind, serial});
     write(c, n("DELETE FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ?"),
-           {ctx_.company, k.kind, k.link_statement, serial});
+          {ctx_.company, k.kind, k.link_statement, serial});
     write_rows(doc, serial, barg);
     if (doc.kind == cheque_receipt_kind) {
         for (size_t i = 0; i < doc.cheques.size(); ++i) {
@@ -265,13 +310,14 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
             if (next_radif[i] == 0 || row.check_hasab.trimmed().isEmpty()) continue;
             const auto st = received_state(row.situation);
             const bool endorsed = row.situation == 7 || row.situation == 8;
-            write(c, n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
-                     "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
-                   {serial, row.check_hasab.trimmed(), next_radif[i], row.situation, st ? st->name : QString(),
-                    trimmed_or_empty_date(row.situation_date), row.bank, row.sorat_bank.trimmed(),
-                    endorsed ? row.person_trans.trimmed() : QString(), endorsed ? row.babat_trans.trimmed() : QString(),
-                    ctx_.company});
+            write(c,
+                  n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                    "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+                  {serial, row.check_hasab.trimmed(), next_radif[i], row.situation, st ? st->name : QString(),
+                   trimmed_or_empty_date(row.situation_date), row.bank, row.sorat_bank.trimmed(),
+                   endorsed ? row.person_trans.trimmed() : QString(), endorsed ? row.babat_trans.trimmed() : QString(),
+                   ctx_.company});
         }
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
@@ -292,17 +338,19 @@ void cheque_store::remove(int kind_code, const documents::document_identity& loa
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
     const QString leaf_column = kind_code == cheque_receipt_kind ? n("pos") : n("bank");
-    const db::row_set r = c.query(
-        c.sql().limit(QStringLiteral("SELECT barg, %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?")
-                          .arg(leaf_column),
-                      1),
-        {ctx_.company, kind_code, loaded.serial});
+    const db::row_set r =
+        c.query(c.sql().limit(
+                    QStringLiteral("SELECT barg, %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?")
+                        .arg(leaf_column),
+                    1),
+                {ctx_.company, kind_code, loaded.serial});
     documents::delete_with_renumbering(c, kind, ctx_.company, loaded.serial);
     if (!r.empty())
-        write(c, QStringLiteral("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND %1 = ? "
-                              "AND barg > ?")
-                   .arg(leaf_column),
-               {ctx_.company, kind_code, r.value_at(0, 1), r.value_at(0, 0)});
+        write(c,
+              QStringLiteral("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND %1 = ? "
+                             "AND barg > ?")
+                  .arg(leaf_column),
+              {ctx_.company, kind_code, r.value_at(0, 1), r.value_at(0, 0)});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(c, kind, who, documents::amal::remove,
                                     QStringLiteral("%1 %2").arg(kind.name).arg(loaded.serial));
@@ -316,8 +364,9 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
     db::transaction t(c);
     if (!documents::identity_holds(c, kind, ctx_.company, ch.loaded)) throw refusal(moved_by_others);
     // An issued cheque is the one row of its document; a received one is named by its number.
-    QString select = n("SELECT situation, resead_date, check_hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
-                       "AND serial = ?");
+    QString select =
+        n("SELECT situation, resead_date, check_hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+          "AND serial = ?");
     db::binds values{ctx_.company, ch.kind, ch.loaded.serial};
     if (receipt) {
         select += n(" AND check_hasab = ?");
@@ -364,34 +413,39 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
     const bool endorsed = receipt && (ch.to == 7 || ch.to == 8);
     if (receipt) {
         const auto st = received_state(ch.to);
-        write(c, n("UPDATE nagad_sanad SET situation = ?, situation_date = ?, bank = ?, sorat_bank = ?, vosol = ?, "
-                 "vosol_date = ?, hasab = ?, person_trans = ?, babat_trans = ? WHERE company = ? AND no_sanad = 3 "
-                 "AND serial = ? AND check_hasab = ?"),
-               {ch.to, trimmed_or_empty_date(ch.date), ch.bank, ch.sorat_bank.trimmed(), ch.to == 3 ? 1 : 0,
-                ch.to == 3 ? trimmed_or_empty_date(ch.date) : empty_date, paygir,
-                endorsed ? ch.person_trans.trimmed() : QString(), endorsed ? ch.babat_trans.trimmed() : QString(),
-                ctx_.company, ch.loaded.serial, cheque});
+        write(c,
+              n("UPDATE nagad_sanad SET situation = ?, situation_date = ?, bank = ?, sorat_bank = ?, vosol = ?, "
+                "vosol_date = ?, hasab = ?, person_trans = ?, babat_trans = ? WHERE company = ? AND no_sanad = 3 "
+                "AND serial = ? AND check_hasab = ?"),
+              {ch.to, trimmed_or_empty_date(ch.date), ch.bank, ch.sorat_bank.trimmed(), ch.to == 3 ? 1 : 0,
+               ch.to == 3 ? trimmed_or_empty_date(ch.date) : empty_date, paygir,
+               endorsed ? ch.person_trans.trimmed() : QString(), endorsed ? ch.babat_trans.trimmed() : QString(),
+               ctx_.company, ch.loaded.serial, cheque});
         const qint64 radif = c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM nagad_sanad_situation WHERE company = ? "
                                         "AND serial = ? AND check_hasab = ?"),
                                       {ctx_.company, ch.loaded.serial, cheque})
-                                 .toLongLong() + 1;
-        write(c, n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
-                 "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-               {ch.loaded.serial, cheque, radif, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
-                ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
-                endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company});
+                                 .toLongLong() +
+                             1;
+        write(c,
+              n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+              {ch.loaded.serial, cheque, radif, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
+               ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
+               endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company});
         out.history_radif = radif;
     } else {
         const bool marked = ch.to == 3 || ch.to == 4;
-        write(c, n("UPDATE nagad_sanad SET situation = ?, vosol = ?, vosol_date = ?, sorat_bank = ?, vosol_hasab = ? "
-                 "WHERE company = ? AND no_sanad = 4 AND serial = ?"),
-               {ch.to, ch.to == 3 ? 1 : 0, marked ? trimmed_or_empty_date(ch.date) : empty_date,
-                marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial});
+        write(c,
+              n("UPDATE nagad_sanad SET situation = ?, vosol = ?, vosol_date = ?, sorat_bank = ?, vosol_hasab = ? "
+                "WHERE company = ? AND no_sanad = 4 AND serial = ?"),
+              {ch.to, ch.to == 3 ? 1 : 0, marked ? trimmed_or_empty_date(ch.date) : empty_date,
+               marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial});
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(c, kind, who, documents::amal::update,
-                                    QStringLiteral("%1 %2 %3 %4").arg(kind.name).arg(ch.loaded.serial).arg(cheque).arg(ch.to));
+    documents::write_document_audit(
+        c, kind, who, documents::amal::update,
+        QStringLiteral("%1 %2 %3 %4").arg(kind.name).arg(ch.loaded.serial).arg(cheque).arg(ch.to));
     out.changed = true;
     out.paygir = paygir;
     out.identity = documents::read_document_identity(c, kind, ctx_.company, ch.loaded.serial);
@@ -405,7 +459,7 @@ void cheque_store::set_delivered(const documents::document_identity& loaded, boo
     if (!documents::identity_holds(c, cheque_document_kind(cheque_payment_kind), ctx_.company, loaded))
         throw refusal(moved_by_others);
     write(c, n("UPDATE nagad_sanad SET tahvil = ? WHERE company = ? AND no_sanad = 4 AND serial = ?"),
-           {delivered ? 1 : 0, ctx_.company, loaded.serial});
+          {delivered ? 1 : 0, ctx_.company, loaded.serial});
     t.commit();
 }
 
@@ -502,7 +556,8 @@ std::vector<settlement_link> cheque_store::links(int kind, qint64 serial) {
     const kind_codes k = codes(kind);
     const db::row_set r = ctx_.conn->query(
         n("SELECT no_sanad, zavlin, kharid, amount, number_check, \"year\", no_kharid_zavlin, vagozar FROM "
-          "nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ? ORDER BY no_sanad, zavlin, kharid, "
+          "nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ? ORDER BY no_sanad, zavlin, "
+          "kharid, "
           "number_check"),
         {ctx_.company, k.kind, k.link_statement, serial});
     std::vector<settlement_link> out;
@@ -524,7 +579,8 @@ std::vector<settlement_link> cheque_store::links(int kind, qint64 serial) {
 std::vector<due_cheque> cheque_store::due_list(const QString& from, const QString& to) {
     const db::row_set r = ctx_.conn->query(
         n("SELECT serial, check_hasab, bank_hasab, resead_date, person, money_res, situation FROM nagad_sanad "
-          "WHERE company = ? AND no_sanad = 3 AND resead_date >= ? AND resead_date <= ? ORDER BY resead_date, serial, radif"),
+          "WHERE company = ? AND no_sanad = 3 AND resead_date >= ? AND resead_date <= ? ORDER BY resead_date, serial, "
+          "radif"),
         {ctx_.company, from, to});
     std::vector<due_cheque> out;
     out.reserve(size_t(r.record_count()));
@@ -546,13 +602,15 @@ int cheque_store::finalise_up_to(int kind_code, const QString& date) {
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cheque_document_kind(kind_code);
     db::transaction t(c);
-    const QString open = n("company = ? AND no_sanad = ? AND \"date\" <= ? AND (\"final\" IS NULL OR \"final\" <> '1')");
-    const int changed = c.scalar(n("SELECT COUNT(DISTINCT serial) FROM nagad_sanad WHERE ") + open,
-                                 {ctx_.company, kind_code, date})
-                            .toInt();
+    const QString open =
+        n("company = ? AND no_sanad = ? AND \"date\" <= ? AND (\"final\" IS NULL OR \"final\" <> '1')");
+    const int changed =
+        c.scalar(n("SELECT COUNT(DISTINCT serial) FROM nagad_sanad WHERE ") + open, {ctx_.company, kind_code, date})
+            .toInt();
     write(c, n("UPDATE nagad_sanad SET \"final\" = '1' WHERE ") + open, {ctx_.company, kind_code, date});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(c, kind, who, documents::amal::update, QStringLiteral("%1 <= %2").arg(kind.name, date));
+    documents::write_document_audit(c, kind, who, documents::amal::update,
+                                    QStringLiteral("%1 <= %2").arg(kind.name, date));
     t.commit();
     return changed;
 }

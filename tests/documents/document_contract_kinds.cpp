@@ -86,14 +86,15 @@ QString cheque_text(const treasury::cheque_document& d) {
                    .arg(c.situation)
                    .arg(c.bank);
     for (const auto& l : d.links)
-        out << QStringLiteral("%1|%2|%3|%4|%5").arg(l.statement_kind).arg(l.zavlin, l.kharid, l.amount.format(false),
-                                                                          l.number_check);
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.statement_kind)
+                   .arg(l.zavlin, l.kharid, l.amount.format(false), l.number_check);
     return out.join(QLatin1Char(';'));
 }
 
 treasury::cheque_document stored_cheques(int kind, int seed) {
-    treasury::cheque_document d =
-        kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(seed) : treasury_test::sample_payment(seed);
+    treasury::cheque_document d = kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(seed)
+                                                                        : treasury_test::sample_payment(seed);
     std::erase_if(d.links, [](const treasury::settlement_link& l) { return l.amount.rials() == 0; });
     std::stable_sort(d.links.begin(), d.links.end(), [](const auto& a, const auto& b) {
         return std::tie(a.statement_kind, a.zavlin, a.kharid) < std::tie(b.statement_kind, b.zavlin, b.kharid);
@@ -115,7 +116,8 @@ contract_kind cheque_kind(int kind) {
         treasury::cheque_store store(treasury_test::context(c));
         const auto loaded = store.load(kind, serial);
         if (!loaded) return QString();
-        if (loaded->document.barg != first_leaf + serial - 1) return QStringLiteral("leaf number does not follow serial");
+        if (loaded->document.barg != first_leaf + serial - 1)
+            return QStringLiteral("leaf number does not follow serial");
         return cheque_text(loaded->document);
     };
     k.expected = [kind](int seed) { return cheque_text(stored_cheques(kind, seed)); };
@@ -136,7 +138,8 @@ contract_kind cheque_kind(int kind) {
 }  // namespace
 
 std::vector<contract_kind> contract_kinds() {
-    return {sale_invoice_kind(), cheque_kind(treasury::cheque_receipt_kind), cheque_kind(treasury::cheque_payment_kind)};
+    return {sale_invoice_kind(), cheque_kind(treasury::cheque_receipt_kind),
+            cheque_kind(treasury::cheque_payment_kind)};
 }
 
 }  // namespace document_contract

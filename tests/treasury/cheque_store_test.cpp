@@ -148,10 +148,11 @@ TEST_P(cheque_store_test, a_move_with_its_voucher_is_one_transaction) {
         "serial, check_hasab, radif, situation_code, situation_name, \"date\", bank, sorat_bank, person_trans, "
         "babat_trans, hasab, active, company");
     conn().exec(QStringLiteral("ALTER TABLE nagad_sanad_situation RENAME TO situation_kept"));
-    conn().exec(QStringLiteral("CREATE TABLE nagad_sanad_situation (serial bigint, check_hasab varchar(20), radif bigint, "
-                               "situation_code int CHECK (situation_code <> 3), situation_name varchar(20), "
-                               "\"date\" char(10), bank int, sorat_bank varchar(20), person_trans varchar(20), "
-                               "babat_trans varchar(100), hasab bigint, active int, company int)"));
+    conn().exec(
+        QStringLiteral("CREATE TABLE nagad_sanad_situation (serial bigint, check_hasab varchar(20), radif bigint, "
+                       "situation_code int CHECK (situation_code <> 3), situation_name varchar(20), "
+                       "\"date\" char(10), bank int, sorat_bank varchar(20), person_trans varchar(20), "
+                       "babat_trans varchar(100), hasab bigint, active int, company int)"));
     conn().exec(QStringLiteral("INSERT INTO nagad_sanad_situation (%1) SELECT %1 FROM situation_kept").arg(columns));
     const int vouchers_before = count(conn(), QStringLiteral("hasab_sanad"));
     EXPECT_ANY_THROW(store().change_state(ch));
@@ -250,7 +251,8 @@ TEST_P(cheque_store_test, a_payment_takes_its_leaf_number_from_its_account_and_m
     const auto l = store().load(cheque_payment_kind, 2);
     ASSERT_EQ(l->document.cheques.size(), 1u);
     EXPECT_EQ(l->document.cheques[0].amount.rials(), 6000);
-    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_pay = 6000 AND number_check = 'P2'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_pay = 6000 AND number_check = 'P2'")),
+              1);
 
     state_change ch;
     ch.kind = cheque_payment_kind;
@@ -261,11 +263,13 @@ TEST_P(cheque_store_test, a_payment_takes_its_leaf_number_from_its_account_and_m
     ch.date = QStringLiteral("1403/07/02");
     ch.sorat_bank = QStringLiteral("77");
     state_change_outcome out = store().change_state(ch);
-    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 1 AND situation = 3")), 1);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 1 AND situation = 3")), 1);
     ch.loaded = out.identity;
     ch.to = 4;
     out = store().change_state(ch);
-    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 0 AND situation = 4")), 1);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 0 AND situation = 4")), 1);
     store().set_delivered(out.identity, true);
     EXPECT_TRUE(store().load(cheque_payment_kind, 2)->document.tahvil);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation")), 0);  // issued cheques keep no history

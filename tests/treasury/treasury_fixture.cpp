@@ -11,19 +11,22 @@ using treasury::settlement_link;
 
 void prepare_company(db::connection& c, int company) {
     masterdata_test::create_tables(
-        c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_sanad_factor"),
-            QStringLiteral("nagad_setup"), QStringLiteral("nagad_bank"), QStringLiteral("nagad_check_box"),
-            QStringLiteral("nagad_sanad_save"), QStringLiteral("nagad_carbar_control"), QStringLiteral("pictures"),
-            QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"), QStringLiteral("hasab_setup"),
-            QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_sanad_save"),
-            QStringLiteral("hasab_carbar_control")});
+        c,
+        {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_sanad_factor"),
+         QStringLiteral("nagad_setup"), QStringLiteral("nagad_bank"), QStringLiteral("nagad_check_box"),
+         QStringLiteral("nagad_sanad_save"), QStringLiteral("nagad_carbar_control"), QStringLiteral("pictures"),
+         QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"), QStringLiteral("hasab_setup"),
+         QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("hasab_sanad_save"),
+         QStringLiteral("hasab_carbar_control")});
     c.exec(QStringLiteral("INSERT INTO nagad_setup (company) VALUES (?)"), {company});
     const QString bank = QStringLiteral(
         "INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, res_check, pay_check, company) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     c.exec(bank, {cash_box, QStringLiteral("صندوق"), QString(), QStringLiteral("1"), 2, 1, 1, company});
-    c.exec(bank, {bank_account, QStringLiteral("ملت"), QStringLiteral("مرکزي"), QStringLiteral("100"), 1, 1, 1, company});
-    c.exec(bank, {paying_account, QStringLiteral("ملي"), QStringLiteral("بازار"), QStringLiteral("200"), 1, 1, 500, company});
+    c.exec(bank,
+           {bank_account, QStringLiteral("ملت"), QStringLiteral("مرکزي"), QStringLiteral("100"), 1, 1, 1, company});
+    c.exec(bank,
+           {paying_account, QStringLiteral("ملي"), QStringLiteral("بازار"), QStringLiteral("200"), 1, 1, 500, company});
 }
 
 treasury::treasury_context context(db::connection& c, documents::voucher_writer* vouchers, int company) {
@@ -97,8 +100,9 @@ cheque_document sample_payment(int seed) {
 
 void refuse_usage_log(db::connection& c) {
     c.exec(QStringLiteral("DROP TABLE nagad_carbar_control"));
-    c.exec(QStringLiteral("CREATE TABLE nagad_carbar_control (datetime varchar(30), serial int, name varchar(50), "
-                          "amal varchar(20), attach varchar(500), company int, CHECK (company < 0))"));
+    c.exec(
+        QStringLiteral("CREATE TABLE nagad_carbar_control (datetime varchar(30), serial int, name varchar(50), "
+                       "amal varchar(20), attach varchar(500), company int, CHECK (company < 0))"));
 }
 
 }  // namespace treasury_test
