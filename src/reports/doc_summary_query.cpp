@@ -48,10 +48,10 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
                                                           text(alias, u"laghab"_s));
     };
     QStringList select;
-    for (const char* h : {"serial", "no_sanad", "factor", "date", "final", "batel", "rasmi", "person", "person_sale",
-                          "stock", "center", "date_pool", "taxid", "tasviyeh", "inp", "inty", "tax_gharar",
-                          "sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s", "sum_takhfif", "sum_amount",
-                          "attach", "company"})
+    // The columns the grid, its totals, the order checks and the open-document button read.
+    for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "date_pool", "taxid", "tasviyeh", "inp",
+                          "inty", "tax_gharar", "sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s",
+                          "sum_takhfif", "sum_amount"})
         select << u"s."_s + q(QString::fromLatin1(h));
     select << name(u"f"_s) + u" AS person_name"_s << name(u"a"_s) + u" AS person_sale_name"_s
            << text(u"k"_s, u"name"_s) + u" AS stock_name"_s << text(u"cn"_s, u"center_name"_s) + u" AS center_name"_s;

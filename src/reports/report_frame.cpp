@@ -151,8 +151,8 @@ void report_frame::place_totals(widgets::data_grid* grid) {
             t.label->hide();
             continue;
         }
-        int x = h->sectionViewportPosition(logical);
-        if (grid->isRightToLeft()) x = grid->viewport()->width() - x - h->sectionSize(logical);
+        // The header gives the section's place in the viewport as drawn, right-to-left included.
+        const int x = h->sectionViewportPosition(logical);
         t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
         t.label->show();
     }
@@ -195,6 +195,7 @@ std::pair<QLineEdit*, QLineEdit*> report_frame::add_text_range(int row, int colu
 }
 
 void report_frame::load_layouts() {
+    layouts_loaded_ = true;
     const QString folder = s_.layout_report_folder;
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
@@ -208,10 +209,7 @@ void report_frame::load_layouts() {
 
 void report_frame::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!layouts_loaded_) {
-        layouts_loaded_ = true;
-        guarded(this, u"load"_s, [this] { load_layouts(); });
-    }
+    if (!layouts_loaded_) guarded(this, u"load"_s, [this] { load_layouts(); });
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
 }
 

@@ -94,7 +94,8 @@ protected:
     // A text range "from"/"to" with its copy button.
     std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
                                                                 const QString& from_name, const QString& to_name);
-    // Loads each grid's saved layout, or writes the built-in one when there is none yet.
+    // Loads each grid's saved layout, or writes the built-in one when there is none yet. Runs
+    // when the screen is first shown, unless the screen ran it itself during its opening.
     void load_layouts();
     // Places the totals labels of a grid under their columns again.
     void place_totals(widgets::data_grid* grid);
