@@ -615,4 +615,66 @@ int cheque_store::finalise_up_to(int kind_code, const QString& date) {
     return changed;
 }
 
+std::vector<account_choice> cheque_store::accounts() {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT serial, bank, shoab, num_hasab, no_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"),
+        {ctx_.company});
+    std::vector<account_choice> out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        account_choice a;
+        a.serial = r.value_at(i, 0).toLongLong();
+        a.text = QStringList{r.value_at(i, 3).toString().trimmed(), r.value_at(i, 2).toString().trimmed(),
+                             r.value_at(i, 1).toString().trimmed()}
+                     .join(QLatin1Char(','));
+        a.nature = r.value_at(i, 4).toInt();
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::optional<qint64> cheque_store::first_serial(int kind) {
+    const QVariant v = ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
+                                         {ctx_.company, kind});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> cheque_store::serial_before(int kind, qint64 serial) {
+    const QVariant v =
+        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
+                          {ctx_.company, kind, serial});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> cheque_store::serial_after(int kind, qint64 serial) {
+    const QVariant v =
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
+                          {ctx_.company, kind, serial});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+db::row_set cheque_store::search(int kind, const cheque_search& f) {
+    QString sql =
+        n("SELECT serial, \"date\", check_hasab, bank_hasab, resead_date, money_res + money_pay AS money, "
+          "situation, person FROM nagad_sanad WHERE company = ? AND no_sanad = ?");
+    db::binds values{ctx_.company, kind};
+    if (!f.due_from.trimmed().isEmpty() && !f.due_to.trimmed().isEmpty() && f.due_from != empty_date &&
+        f.due_to != empty_date) {
+        sql += n(" AND resead_date >= ? AND resead_date <= ?");
+        values.push_back(f.due_from);
+        values.push_back(f.due_to);
+    }
+    if (f.state != 0) {
+        sql += n(" AND situation = ?");
+        values.push_back(f.state);
+    }
+    if (!f.person.trimmed().isEmpty()) {
+        sql += n(" AND person = ?");
+        values.push_back(f.person.trimmed());
+    }
+    return ctx_.conn->query(sql + n(" ORDER BY serial, radif"), values);
+}
+
 }  // namespace treasury

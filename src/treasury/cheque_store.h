@@ -16,6 +16,7 @@
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "documents/voucher_writer.h"
+#include "platform/db/row_set.h"
 #include "treasury/cheque_record.h"
 
 struct session_state;
@@ -80,6 +81,20 @@ struct due_cheque {
     int situation = 0;
 };
 
+// A cash box or bank account as the screens show and choose it.
+struct account_choice {
+    qint64 serial = 0;
+    QString text;    // account number, branch and name, each trimmed, joined by ","
+    int nature = 0;  // 1 bank account, 2 cash box
+};
+
+// The filters of the search tab; an empty filter adds nothing, a range needs both ends.
+struct cheque_search {
+    QString due_from, due_to;
+    int state = 0;  // 0: any
+    QString person;
+};
+
 class cheque_store {
 public:
     explicit cheque_store(treasury_context ctx);
@@ -110,6 +125,18 @@ public:
 
     // Marks every document of the kind dated up to `date` final; answers how many were marked.
     int finalise_up_to(int kind, const QString& date);
+
+    // The company's cash boxes and bank accounts, by serial.
+    std::vector<account_choice> accounts();
+
+    // Navigation: the first, last, previous or next serial of the kind; nullopt when none.
+    std::optional<qint64> first_serial(int kind);
+    std::optional<qint64> serial_before(int kind, qint64 serial);
+    std::optional<qint64> serial_after(int kind, qint64 serial);
+
+    // The cheques of the kind that the filters find, one row per cheque (columns `serial`,
+    // `date`, `check_hasab`, `bank_hasab`, `resead_date`, `money`, `situation`, `person`).
+    db::row_set search(int kind, const cheque_search& filter);
 
 private:
     void check_states(const cheque_document& doc);
