@@ -14,7 +14,8 @@ class connection;
 // whose table the database does not hold is empty.
 namespace reports {
 
-// The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, 2 for purchase) with their
+// The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, `sale_agent` rows with
+// `no_sanad` 2 for purchase) with their
 // person rows: `no_person`, `serial`, `name` (family, name and title joined by single spaces),
 // ordered by family, name and title.
 db::row_set agents(db::connection& c, int company, report_side side);

@@ -16,7 +16,9 @@ void register_report_screens() {
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_detail_sanad"),
-                    [](QWidget* p) { return new sale_summary_screen(current_session(), p); });
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
+    register_screen(QStringLiteral("kharid_detail_sanad"),
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book_arzesh"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::vat, p);
     });

@@ -116,7 +116,6 @@ void sale_sanad::build_lines_grid(QWidget* page) {
             [this](int row, const QString& column) { on_cell_changed(row, column); });
     connect(lines_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { on_current_moved(); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(QStringLiteral("SSDBGrid1"), [this] { compute_totals(); }); });
-    use_saved_layout(lines_, QStringLiteral("sale_sanad.grd"));
 }
 
 void sale_sanad::build_grid_lists() {

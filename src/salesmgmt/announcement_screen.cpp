@@ -1,5 +1,7 @@
 #include "salesmgmt/announcement_screen.h"
 
+#include "salesmgmt/price_change_screens.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -206,35 +208,45 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     return box;
 }
 
-// A person box: the list's name shows, the code goes into `code`; a typed name must be one of
-// the list (the last one chosen), a blank box clears the code.
 void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents) {
+    std::optional<db::row_set> agent_rows;
+    if (agents) agent_rows = store_.sale_agents();
+    bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr);
+    connect(box, &widgets::lookup_combo::chosen, this,
+            [box, code](int) { code->setText(box->value().toString().trimmed()); });
+    connect(box, &widgets::lookup_combo::left, this, [box, code] {
+        code->setText(box->currentText().trimmed().isEmpty() ? QString() : box->value().toString().trimmed());
+    });
+}
+
+// A person box: the list's name shows, the value is the code; a typed name must be one of the
+// list (the last one chosen), a blank box passes.
+void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
+                      const db::row_set* agents) {
     if (agents) {
         box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
                           document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
         box->set_display_column(QStringLiteral("name"));
         box->set_value_column(QStringLiteral("serial"));
-        box->set_rows(store_.sale_agents());
+        box->set_rows(*agents);
     } else {
-        bind_lookup(box, lookups_, session(), QStringLiteral("list_file_person"));
+        bind_lookup(box, lists, s, QStringLiteral("list_file_person"));
     }
     box->setCurrentIndex(-1);
     box->setMinimumWidth(200);
-    connect(box, &widgets::lookup_combo::chosen, this,
-            [box, code](int) { code->setText(box->value().toString().trimmed()); });
-    box->set_leave_check([this, box, code] {
+    box->set_leave_check([screen, box] {
         const QString typed = box->currentText().trimmed();
-        if (typed.isEmpty()) {
-            code->clear();
-            return true;
-        }
-        if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed) {
-            code->setText(box->value().toString().trimmed());
-            return true;
-        }
-        active_prompts().message(this, not_in_list_text());
+        if (typed.isEmpty()) return true;
+        if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed) return true;
+        active_prompts().message(screen, not_in_list_text());
         return false;
     });
+}
+
+// The code of the person chosen in a person box; empty when the box is blank.
+QString picked_person(widgets::lookup_combo* box) {
+    if (box->currentText().trimmed().isEmpty() || box->position() < 0) return {};
+    return box->value().toString().trimmed();
 }
 
 void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial) {
@@ -670,6 +682,7 @@ void register_announcement_screens() {
     register_screen(QStringLiteral("sale_takhfif"), [](QWidget* p) {
         return new announcement_screen(current_session(), announcement_kind::discount, p);
     });
+    register_price_change_screens();
 }
 
 }  // namespace salesmgmt

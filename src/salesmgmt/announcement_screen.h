@@ -114,6 +114,13 @@ private:
     widgets::jalali_date_edit* date2_ = nullptr;
 };
 
+// A person box of the editors: the company's persons (or, given, the sales agents' rows with
+// `serial` and `name`), the name shown and the code as the value; a typed name must be one of the
+// list. picked_person gives the chosen code, empty for a blank box.
+void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
+                      const db::row_set* agents);
+QString picked_person(widgets::lookup_combo* box);
+
 // Registers the editors under their screen names.
 void register_announcement_screens();
 

@@ -154,7 +154,7 @@ TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at
     conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 7000, sum_amount_f = 7000 WHERE serial = 1 AND "
                                "no_sanad = 1 AND company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book SET serial = 5 WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
-    auto* screen = new reports::sale_summary_screen(s);
+    auto* screen = new reports::sale_summary_screen(s, report_side::sale);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));  // the opening calculates
     EXPECT_EQ(screen->grid(1)->row_count(), 2);

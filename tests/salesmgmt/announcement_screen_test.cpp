@@ -13,6 +13,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/price_change_screens.h"
 #include "test_db.h"
 
 namespace {
@@ -122,6 +123,21 @@ TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_ar
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach = ?"),
                                      {QStringLiteral(" اعلاميه تخفيف محصولات به شماره سريال 1")}),
               1);
+}
+
+TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed_prices) {
+    salesmgmt::price_adding_screen screen(session);
+    screen.apply_change();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" کالايي مشخص نشده است "));
+    screen.findChild<QLineEdit*>(QStringLiteral("num_part"))->setText(QStringLiteral("P2"));
+    screen.select_rows();
+    ASSERT_EQ(screen.rows_grid()->row_count(), 1);
+    screen.findChild<QLineEdit*>(QStringLiteral("PERCENT"))->setText(QStringLiteral("10"));
+    screen.findChild<QLineEdit*>(QStringLiteral("MONEY"))->setText(QStringLiteral("5"));
+    said.answers = {true};
+    screen.apply_change();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P2' AND fee = 335")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P1' AND fee = 1200")), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);
