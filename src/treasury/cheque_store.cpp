@@ -598,21 +598,115 @@ std::vector<due_cheque> cheque_store::due_list(const QString& from, const QStrin
     return out;
 }
 
-int cheque_store::finalise_up_to(int kind_code, const QString& date) {
+std::pair<QString, QString> cheque_store::finalise_range(int kind) {
+    db::connection& c = *ctx_.conn;
+    const QVariant last_final =
+        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" = '1'"),
+                 {ctx_.company, kind});
+    const QVariant first =
+        c.scalar(n("SELECT MIN(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QVariant last =
+        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QString from = !last_final.isNull() && last_final.isValid() ? last_final.toString() : first.toString();
+    return {from.isEmpty() ? empty_date : from, last.toString().isEmpty() ? empty_date : last.toString()};
+}
+
+int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
+    if (from > to)
+        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\n\n") +
+                      n(" لطفا تصحيح نماييد "));
     db::connection& c = *ctx_.conn;
     const documents::document_kind& kind = cheque_document_kind(kind_code);
-    db::transaction t(c);
-    const QString open =
-        n("company = ? AND no_sanad = ? AND \"date\" <= ? AND (\"final\" IS NULL OR \"final\" <> '1')");
-    const int changed =
-        c.scalar(n("SELECT COUNT(DISTINCT serial) FROM nagad_sanad WHERE ") + open, {ctx_.company, kind_code, date})
-            .toInt();
-    write(c, n("UPDATE nagad_sanad SET \"final\" = '1' WHERE ") + open, {ctx_.company, kind_code, date});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(c, kind, who, documents::amal::update,
-                                    QStringLiteral("%1 <= %2").arg(kind.name, date));
+    // One unit of work: the action-log rows, the marks and the usage-log row.
+    db::transaction t(c);
+    const db::row_set open = c.query(n("SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
+                                       "ORDER BY serial"),
+                                     {ctx_.company, kind_code, from, to});
+    for (int i = 0; i < open.record_count(); ++i)
+        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
+    write(c,
+          n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
+            "<= ?"),
+          {ctx_.company, kind_code, from, to});
+    documents::write_document_audit(c, kind, who, n("قطعي نمودن"),
+                                    (kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
+                                                                      : n(" اسناد نقدينگي پرداخت چک از تاريخ ")) +
+                                        from + n(" تا تاريخ ") + to);
     t.commit();
-    return changed;
+    return open.record_count();
+}
+
+void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(
+        c.sql().limit(
+            n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+              "AND serial = ? ORDER BY radif"),
+            1),
+        {ctx_.company, kind, serial});
+    if (r.empty()) return;
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final)
+        throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    const QVariant lock = c.table_exists(n("nagad_setup"))
+                              ? c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company})
+                              : QVariant();
+    if (lock.toInt() == 1 && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+        throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
+}
+
+std::vector<QByteArray> cheque_store::pictures(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? ORDER BY radif"),
+        {ctx_.company, codes(kind).action_log, serial});
+    std::vector<QByteArray> out;
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toByteArray());
+    return out;
+}
+
+int cheque_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
+                               const QByteArray& bytes, bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const int code = codes(kind).action_log;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, cheque_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, may_change_final);
+    int radif = replace;
+    const bool exists =
+        replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? AND "
+                                  "sanad = ? AND radif = ?"),
+                                {ctx_.company, code, loaded.serial, replace})
+                               .toInt() > 0;
+    if (exists) {
+        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+               {bytes, ctx_.company, code, loaded.serial, replace});
+    } else {
+        radif =
+            int(c.scalar(
+                     n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ?"),
+                     {ctx_.company, code, loaded.serial})
+                    .toLongLong()) +
+            1;
+        c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
+               {ctx_.company, loaded.serial, code, radif, bytes, ctx_.user_name});
+    }
+    t.commit();
+    return radif;
+}
+
+void cheque_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                                  bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const int code = codes(kind).action_log;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, cheque_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, may_change_final);
+    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    t.commit();
 }
 
 std::vector<account_choice> cheque_store::accounts() {

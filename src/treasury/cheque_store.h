@@ -9,8 +9,10 @@
 // Refusals throw `refusal` with nothing written; a failed statement throws db::db_error after the
 // transaction rolled back.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "documents/document_identity.h"
@@ -123,8 +125,23 @@ public:
     // Received cheques due between the two dates (inclusive), by due date.
     std::vector<due_cheque> due_list(const QString& from, const QString& to);
 
-    // Marks every document of the kind dated up to `date` final; answers how many were marked.
-    int finalise_up_to(int kind, const QString& date);
+    // The dates the batch finalisation offers: from the date of the last final document (or of
+    // the earliest document when none is final) to the date of the latest document.
+    std::pair<QString, QString> finalise_range(int kind);
+    // Marks final every document of the kind dated from `from` to `to` (inclusive), with an
+    // action-log row per document not yet final and one usage-log row, in one transaction.
+    // Answers how many documents were not final before. Refuses a start after the end.
+    int finalise(int kind, const QString& from, const QString& to);
+
+    // The pictures of a document, in their order (`pictures` rows numbered from 1).
+    std::vector<QByteArray> pictures(int kind, qint64 serial);
+    // Keeps `bytes` as a new last picture (`replace` 0) or in place of picture `replace`, and
+    // removes picture `radif` closing the gap; each in one transaction. A final document needs
+    // `may_change_final`; with the approval lock of the settings a marked document refuses.
+    // Answers the number of the picture kept.
+    int keep_picture(int kind, const documents::document_identity& loaded, int replace, const QByteArray& bytes,
+                     bool may_change_final);
+    void remove_picture(int kind, const documents::document_identity& loaded, int radif, bool may_change_final);
 
     // The company's cash boxes and bank accounts, by serial.
     std::vector<account_choice> accounts();
@@ -141,6 +158,7 @@ public:
 private:
     void check_states(const cheque_document& doc);
     void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
+    void check_picture_locks(int kind, qint64 serial, bool may_change_final);
 
     treasury_context ctx_;
 };

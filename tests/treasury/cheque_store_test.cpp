@@ -293,14 +293,53 @@ TEST_P(cheque_store_test, a_delete_renumbers_later_documents_their_history_and_l
     EXPECT_EQ(refusal_of([&] { store().remove(cheque_receipt_kind, moved_doc->identity); }), moved);
 }
 
-TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_up_to_a_date) {
+TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_of_a_period_in_one_unit_of_work) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));  // dated 05/02 .. 05/04
     save(treasury_test::sample_payment(1));
-    EXPECT_EQ(store().finalise_up_to(cheque_receipt_kind, QStringLiteral("1403/05/03")), 2);
+    EXPECT_EQ(store().finalise_range(cheque_receipt_kind),
+              std::make_pair(QStringLiteral("1403/05/02"), QStringLiteral("1403/05/04")));
+    EXPECT_EQ(refusal_of([&] {
+                  store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/04"), QStringLiteral("1403/05/03"));
+              }),
+              QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + "\n\n" +
+                  QStringLiteral(" لطفا تصحيح نماييد "));
+    const int log_before = count(conn(), QStringLiteral("nagad_sanad_save"));
+    EXPECT_EQ(store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/03")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), log_before + 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"),
+                    {QStringLiteral("قطعي نمودن")}),
+              1);
     EXPECT_EQ(store().load(cheque_receipt_kind, 2)->document.final, 1);
     EXPECT_EQ(store().load(cheque_receipt_kind, 3)->document.final, 0);
     EXPECT_EQ(store().load(cheque_payment_kind, 1)->document.final, 0);
-    EXPECT_EQ(store().finalise_up_to(cheque_receipt_kind, QStringLiteral("1403/05/03")), 0);
+    EXPECT_EQ(store().finalise_range(cheque_receipt_kind).first, QStringLiteral("1403/05/03"));
+
+    // A failure at its last statement leaves no document final and no action-log row.
+    treasury_test::refuse_usage_log(conn());
+    EXPECT_ANY_THROW(store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")));
+    EXPECT_EQ(store().load(cheque_receipt_kind, 3)->document.final, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), log_before + 2);
+}
+
+TEST_P(cheque_store_test, pictures_are_kept_replaced_and_removed_without_gaps) {
+    const save_outcome s = store().save(treasury_test::sample_payment(1));
+    const QByteArray a("AAA"), b("BBB"), c2("CCC");
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, a, false), 1);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, b, false), 2);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, c2, false), 3);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 2, QByteArray("B2"), false), 2);
+    store().remove_picture(cheque_payment_kind, s.identity, 1, false);
+    EXPECT_EQ(store().pictures(cheque_payment_kind, 1), (std::vector<QByteArray>{QByteArray("B2"), c2}));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 5 AND radif = 2")), 1);
+    EXPECT_TRUE(store().pictures(cheque_receipt_kind, 1).empty());
+
+    // A final document keeps its pictures unless the user may change final documents.
+    store().finalise(cheque_payment_kind, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    const auto final_identity = store().identity(cheque_payment_kind, 1);
+    EXPECT_EQ(refusal_of([&] { store().remove_picture(cheque_payment_kind, final_identity, 1, false); }),
+              QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    store().remove_picture(cheque_payment_kind, final_identity, 1, true);
+    EXPECT_EQ(store().pictures(cheque_payment_kind, 1), std::vector<QByteArray>{c2});
 }
 
 TEST_P(cheque_store_test, due_list_gives_the_received_cheques_of_a_period_by_due_date) {
