@@ -15,9 +15,12 @@
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "shell/shell_state.h"
 #include "treasury/cheque_checks.h"
+#include "treasury/cheque_leaf.h"
 #include "treasury/cheque_states.h"
 
 namespace treasury {
@@ -200,6 +203,8 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     number_ = text_box(box, "mnumber_check", 20);
     due_ = date_edit(box, "mresead_date");
     hamel_ = check_box(box, "mhamel", QStringLiteral("حامل"));
+    other_ = check_box(box, "mother", QStringLiteral("حذف حامل"));
+    attach_ = text_box(box, "mattach", 1000);
     tahvil_ = check_box(box, "mtahvil", QStringLiteral("تحويل شده"));
     vosol_ = check_box(box, "mvosol", QStringLiteral("وصول شده"));
     return_ = check_box(box, "mreturn", QStringLiteral("برگشتي"));
@@ -209,7 +214,14 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     f->addRow(QStringLiteral("ش چك "), number_);
     f->addRow(QStringLiteral("سررسيد"), due_);
     f->addRow(hamel_);
+    f->addRow(other_);
     f->addRow(tahvil_);
+    f->addRow(QStringLiteral("توضيحات"), attach_);
+    auto* print = new QPushButton(QStringLiteral("چاپ چک"), box);
+    print->setObjectName(QStringLiteral("SSCommand15"));
+    print->setToolTip(QStringLiteral("چاپ چک"));
+    f->addRow(print);
+    connect(print, &QPushButton::clicked, this, [this] { print_leaf(); });
     auto* marks = new QHBoxLayout;
     marks->addWidget(vosol_);
     marks->addWidget(return_);
@@ -238,6 +250,29 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     connect(money_, &QLineEdit::editingFinished, this,
             [this] { money_->setText(amount_text(amount_of(money_->text()))); });
     return box;
+}
+
+void cheque_screen::print_leaf() {
+    // A failure of the print is reported and leaves the screen as it was.
+    guarded(QStringLiteral("SSCommand15"), [this] {
+        leaf_input in;
+        in.account = account_list_->currentData().toLongLong();
+        in.due_date = due_->date_text();
+        in.amount = amount_of(money_->text());
+        in.amount_text = money_->text().trimmed();
+        in.no_payee = other_->isChecked();
+        in.bearer = hamel_->isChecked();
+        in.person = person_->text().trimmed();
+        in.babat = babat_->text();
+        in.attach = attach_->text();
+        auto leaf = print_cheque_leaf(*session().conn, session().company, in, shell_session().month_names,
+                                      session().layout_print_folder);
+        if (!leaf) return;
+        if (!leaf->message.isEmpty()) active_prompts().notice(this, leaf->message);
+        auto* preview = new report::report_preview(std::move(leaf->document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->show();
+    });
 }
 
 QWidget* cheque_screen::build_search_tab() {
@@ -336,6 +371,8 @@ void cheque_screen::show_document(const cheque_document& d) {
             number_->setText(r.check_hasab);
             due_->set_date_text(r.resead_date);
             hamel_->setChecked(d.hamel);
+            other_->setChecked(false);
+            attach_->setText(r.attach);
             tahvil_->setChecked(d.tahvil);
             vosol_->setChecked(r.situation == 3);
             return_->setChecked(r.situation == 4);
@@ -393,6 +430,7 @@ cheque_document cheque_screen::read_document() const {
         r.situation = vosol_->isChecked() ? 3 : (return_->isChecked() ? 4 : 0);
         r.vosol_date = vosol_date_->date_text();
         r.sorat_bank = sorat_bank_->text().trimmed();
+        r.attach = attach_->text().trimmed();
         d.hamel = hamel_->isChecked();
         d.tahvil = tahvil_->isChecked();
         d.cheques.push_back(r);
@@ -421,7 +459,8 @@ void cheque_screen::empty_file() {
             money_->clear();
             number_->clear();
             due_->clear_date();
-            for (QCheckBox* c : {hamel_, tahvil_, vosol_, return_}) c->setChecked(false);
+            for (QCheckBox* c : {hamel_, other_, tahvil_, vosol_, return_}) c->setChecked(false);
+            attach_->clear();
             vosol_date_->clear_date();
             sorat_bank_->clear();
         }

@@ -67,6 +67,7 @@ private:
     void show_document(const cheque_document& d);
     void show_history();
     void run_search();
+    void print_leaf();
     QString account_text(qint64 serial) const;
     qint64 account_serial(const QString& text) const;
 
@@ -86,6 +87,8 @@ private:
     QLineEdit* number_ = nullptr;
     widgets::jalali_date_edit* due_ = nullptr;
     QCheckBox* hamel_ = nullptr;
+    QCheckBox* other_ = nullptr;
+    QLineEdit* attach_ = nullptr;
     QCheckBox* tahvil_ = nullptr;
     QCheckBox* vosol_ = nullptr;
     QCheckBox* return_ = nullptr;

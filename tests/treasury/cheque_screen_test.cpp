@@ -138,6 +138,11 @@ TEST_P(cheque_screen_test, an_issued_cheque_is_saved_with_its_marks_and_delivere
     field<QCheckBox>(screen, "mtahvil")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("tahvil = 1")), 1);
     EXPECT_TRUE(said.errors.isEmpty());
+
+    // The paying account names no leaf template: the print says so and the screen stays.
+    click(screen, "SSCommand15");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" فرمي انتخاب نشده است "));
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);
