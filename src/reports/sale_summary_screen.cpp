@@ -177,6 +177,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     for (const QString& c : amount_columns) add_total(docs, c, c);
     // Documents of the return kinds show their stored negative amounts with the sign reversed;
     // a document whose final total is negative as stored is drawn in red.
+    if (sale) add_open_button(u"فاكتور فروش"_s);
     const int own_kind = sale ? 1 : 2;
     docs->set_row_look([docs, amount_columns, own_kind](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = docs->source();

@@ -1,5 +1,6 @@
 #include "salesmgmt/announcement_screen.h"
 
+#include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 
 #include <QCheckBox>
@@ -683,6 +684,7 @@ void register_announcement_screens() {
         return new announcement_screen(current_session(), announcement_kind::discount, p);
     });
     register_price_change_screens();
+    register_credit_screens();
 }
 
 }  // namespace salesmgmt

@@ -134,6 +134,28 @@ std::vector<QString> save_credit_register(db::connection& c, int company, const 
     return {};
 }
 
+db::row_set credit_holders(db::connection& c, int company, const QString& user_name, bool agents) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS %4, p.%5 AS f, p.%4 AS n, p.%6 AS l"
+                                  " FROM %7 a JOIN %8 p ON p.%1 = a.%9 AND p.%10 = a.%10"
+                                  " WHERE a.%10 = ? AND trim(a.%11) = ? ORDER BY f, n, l")
+                       .arg(q("serial"), q("no_person"), full_name_sql(d, QStringLiteral("p")), q("name"), q("family"),
+                            q("laghab"), q("sale_control_atabar"), q("file_person"),
+                            q(agents ? "person_sale" : "person"))
+                       .arg(q("company"), q("carbar")),
+                   {company, user_name.trimmed()});
+}
+
+QString last_document_date(db::connection& c, int company) {
+    const auto& d = c.sql();
+    const QVariant v = c.scalar(QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
+                                    .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("sale_book")),
+                                         d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad"))),
+                                {company});
+    return v.isNull() || v.toString().trimmed().isEmpty() ? empty_jalali_date : v.toString();
+}
+
 int credit_method(db::connection& c, int company) {
     const auto& d = c.sql();
     return c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

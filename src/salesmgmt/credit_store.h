@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/money.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -73,6 +74,14 @@ struct approval_filter {
 
 // The documents not yet approved under the filters, in serial order.
 std::vector<approval_row> unapproved_documents(db::connection& c, int company, const approval_filter& f);
+
+// The holders a user may charge, from his credit-control rows (`sale_control_atabar` by user
+// name): the buyers, or with `agents` the sales agents; columns `serial`, `no_person`, `name`,
+// ordered by family, name and title.
+db::row_set credit_holders(db::connection& c, int company, const QString& user_name, bool agents);
+
+// The date of the company's last sales invoice, or the empty date when there is none.
+QString last_document_date(db::connection& c, int company);
 
 // The company's credit method (`control_atabar` of `sale_setup`): 0 none, 1 buyer, 2 agent, 3 both.
 int credit_method(db::connection& c, int company);

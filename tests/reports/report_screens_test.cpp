@@ -25,6 +25,7 @@
 #include "reports/report_screens.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "sales/sale_sanad.h"
 #include "test_db.h"
 
 namespace {
@@ -62,6 +63,7 @@ protected:
     }
     void TearDown() override {
         s.conn = nullptr;
+        s.rights.clear();
         backend_test::TearDown();
     }
     // The registered screens open on the program's session, so the test works on it too.
@@ -126,6 +128,17 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
         EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
     ASSERT_NE(reports::last_sale_book(), nullptr);
     EXPECT_EQ(reports::last_sale_book()->lines.record_count(), 4);
+
+    // The invoice behind a line: nothing without the right to the invoice screen; with it the
+    // line's serial is handed over (the invoice screen itself is not registered here).
+    screen->grid(1)->set_current(2, QStringLiteral("amount"));
+    sales::open_sale_serial() = 0;
+    EXPECT_EQ(screen->open_document(), QString());
+    EXPECT_EQ(sales::open_sale_serial(), 0);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    s.rights.insert(QStringLiteral("MENU_SALE_SANAD"));
+    screen->open_document();
+    EXPECT_EQ(sales::open_sale_serial(), 2);
 
     // A serial that is no number is refused at its box and nothing runs.
     screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("12ab"));

@@ -13,6 +13,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "test_db.h"
 
@@ -138,6 +139,38 @@ TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed
     screen.apply_change();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P2' AND fee = 335")), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P1' AND fee = 1200")), 1);
+}
+
+TEST_P(announcement_screen_test, credit_approval_charges_the_holder_chosen_on_the_grid) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("sale_book"), QStringLiteral("sale_setup"),
+                                       QStringLiteral("sale_control_atabar"), QStringLiteral("nagad_sanad"),
+                                       QStringLiteral("nagad_sanad_factor")});
+    c.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active, atabar,"
+                          " atabar2, atabar_date) VALUES (1, 'C1', 'احمدي', '', '', 1, 1, 1000, 0, '    /  /  ')"));
+    c.exec(QStringLiteral("INSERT INTO sale_control_atabar (carbar, person, person_sale, company, radif) VALUES (?, 'C1',"
+                          " '', 1, 1)"),
+           {session.user_name});
+    c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_atabar) VALUES (1, 1)"));
+    for (const auto& [serial, amount] : std::vector<std::pair<int, int>>{{1, 700}, {2, 400}})
+        c.exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, person, person_sale,"
+                              " sum_amount_f, by_pass_amount_f, by_pass, batel, tayid, money_ok, person_atabar,"
+                              " person_sale_atabar) VALUES (1, ?, 1, ?, '1403/02/01', 'C1', '', ?, 0, 0, 0, 0, 0, '', '')"),
+               {serial, QString::number(serial), amount});
+
+    salesmgmt::credit_approval_screen screen(session);
+    screen.list();
+    widgets::data_grid* grid = screen.rows_grid();
+    ASSERT_EQ(grid->row_count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        grid->set_text(r, QStringLiteral("person_atabar_name"), QStringLiteral("احمدي"));
+        grid->set_text(r, QStringLiteral("person_atabar"), QStringLiteral("C1"));
+    }
+    said.answers = {true};
+    screen.approve();
+    // 700 fits the 1,000 of credit; the 400 after it no longer does.
+    EXPECT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_book"), QStringLiteral("tayid = 1 AND serial = 1")), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);
