@@ -63,6 +63,12 @@ documents::document_kind declare(int kind) {
     return d;
 }
 
+// The usage-log text that names a document of the kind.
+QString document_words(int kind, qint64 serial) {
+    return (kind == cheque_receipt_kind ? n(" سند دريافت چک به شماره ") : n(" سند پرداخت چک به شماره ")) +
+           QString::number(serial);
+}
+
 QString trimmed_or_empty_date(const QString& d) {
     return d.trimmed().isEmpty() ? empty_date : d;
 }
@@ -323,7 +329,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
     documents::write_document_audit(c, kind, who, is_new ? documents::amal::insert : documents::amal::update,
-                                    QStringLiteral("%1 %2").arg(kind.name).arg(serial));
+                                    document_words(doc.kind, serial));
     save_outcome out;
     out.serial = serial;
     out.barg = barg;
@@ -352,8 +358,7 @@ void cheque_store::remove(int kind_code, const documents::document_identity& loa
                   .arg(leaf_column),
               {ctx_.company, kind_code, r.value_at(0, 1), r.value_at(0, 0)});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(c, kind, who, documents::amal::remove,
-                                    QStringLiteral("%1 %2").arg(kind.name).arg(loaded.serial));
+    documents::write_document_audit(c, kind, who, documents::amal::remove, document_words(kind_code, loaded.serial));
     t.commit();
 }
 
@@ -443,9 +448,8 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
                marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial});
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(
-        c, kind, who, documents::amal::update,
-        QStringLiteral("%1 %2 %3 %4").arg(kind.name).arg(ch.loaded.serial).arg(cheque).arg(ch.to));
+    documents::write_document_audit(c, kind, who, documents::amal::update,
+                                    document_words(ch.kind, ch.loaded.serial) + n(" شماره چک ") + cheque);
     out.changed = true;
     out.paygir = paygir;
     out.identity = documents::read_document_identity(c, kind, ctx_.company, ch.loaded.serial);

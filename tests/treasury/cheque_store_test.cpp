@@ -211,6 +211,9 @@ TEST_P(cheque_store_test, saves_number_the_cheques_and_append_history_only_on_a_
     EXPECT_EQ(h[2].radif, 3);
     EXPECT_EQ(history_codes(1, QStringLiteral("B1")), std::vector<int>{2});
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("sanad = 1 AND no_sanad = 4")), 4);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("attach = ?"),
+                    {QStringLiteral(" سند دريافت چک به شماره 1")}),
+              4);
 }
 
 TEST_P(cheque_store_test, settlement_links_keep_only_filled_lines_and_follow_each_save) {
