@@ -17,7 +17,8 @@ qint64 leading_number(const QString& text) {
 }
 
 report_filter frame_condition(const frame_filters& f) {
-    report_filter r({u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s});
+    report_filter r({u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s,
+                     u"s.in_out"_s});
     using op = report_filter::op;
     for (const auto& [date, box] : {std::pair{f.date_from, u"mdate1"_s}, std::pair{f.date_to, u"mdate2"_s}}) {
         const QString message = jalali_date_error(date);
@@ -32,6 +33,7 @@ report_filter frame_condition(const frame_filters& f) {
     if (!f.person.trimmed().isEmpty()) r.add(u"s.person"_s, op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) r.add(u"s.person_sale"_s, op::eq, f.agent.trimmed());
     if (!f.center.trimmed().isEmpty()) r.add(u"s.center"_s, op::eq, f.center.trimmed());
+    if (!f.in_out.trimmed().isEmpty()) r.add(u"s.in_out"_s, op::eq, f.in_out.trimmed());
     return r;
 }
 
@@ -132,6 +134,40 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
         (returns ? out.return_items : out.items) = c.query(items, w.values);
         (returns ? out.return_buyers : out.buyers) = c.query(buyers, w.values);
     }
+    return out;
+}
+
+vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
+    const sql_parts p{c};
+    const where_clause w =
+        analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+    vat_result out;
+    out.invoices = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_arzesh, s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, "
+        "s.sum_amount_f, s.sum_sayer AS sum_takhfif, %6 AS person_name, %7 AS person_sale_name, %8 AS center_name "
+        "FROM %9 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
+                          p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
+                          p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
+        w.values);
+    out.items = c.query(u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+                        "COALESCE(SUM(sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
+                        "COALESCE(SUM(sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%2) AS part_name FROM %3 s"_s.arg(
+                            p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+                            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
+                            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s)),
+                        w.values);
+    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
+                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_arzesh), 0) AS sum_arzesh, "
+                         "COALESCE(SUM(s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(s.sum_arzesh2), 0) AS sum_arzesh2, "
+                         "COALESCE(SUM(s.sum_sayer), 0) AS sum_takhfif, MAX(%2) AS person_name FROM %3 s"_s.arg(
+                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
+                         w.values);
     return out;
 }
 

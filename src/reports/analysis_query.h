@@ -21,6 +21,7 @@ struct frame_filters {
     QString serial_from, serial_to;  // the number at the start of the text; 0 when none
     QString factor_from, factor_to;  // printed numbers, compared as text
     QString person, agent, center;
+    QString in_out;  // the purchase screens' nature box, in place of the centre
 };
 
 // The frame's clauses over `s` (the document header) after the screen's fixed part; a date that
@@ -37,6 +38,11 @@ struct vat_result {
 // Documents that carry tax or levy (`sum_arzesh` <> 0). The per-invoice and per-item views read
 // only documents with lines; the per-buyer view reads the headers alone.
 vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f);
+
+// The purchase tax analysis: final, not cancelled purchase invoices (kind 2) that carry tax or
+// levy, per invoice, per item and per seller; the invoices' other charges (`sum_sayer`) show as
+// `sum_takhfif`.
+vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f);
 
 struct discount_result {
     db::row_set invoices, items, buyers;

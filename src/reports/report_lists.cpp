@@ -33,12 +33,12 @@ QStringList coded_list(db::connection& c, int company, int kind) {
     return out;
 }
 
-QStringList issue_natures(db::connection& c, int company, const QString& prefix) {
+QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code) {
     if (!c.table_exists(u"stock_in_out"_s)) return {};
     const db::dialect& d = c.sql();
     QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1"_s.arg(
                              d.quote(u"name"_s), d.quote(u"stock_in_out"_s), d.quote(u"code"_s), d.quote(u"company"_s)),
-                         {2, company});
+                         {code, company});
     QStringList out;
     while (r.next()) {
         const QString name = r.value(0).toString().trimmed();

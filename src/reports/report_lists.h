@@ -23,8 +23,9 @@ db::row_set agents(db::connection& c, int company, report_side side);
 // The texts of coded list `kind` of the company, trimmed, in their order.
 QStringList coded_list(db::connection& c, int company, int kind);
 
-// The warehouse issue natures of the company whose trimmed name begins with `prefix`.
-QStringList issue_natures(db::connection& c, int company, const QString& prefix);
+// The warehouse natures of the company (`code` 2 issues, 1 receipts) whose trimmed name begins
+// with `prefix`.
+QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code = 2);
 
 // The company's addition and deduction kinds: `serial`, `name`.
 db::row_set addition_kinds(db::connection& c, int company);

@@ -22,6 +22,9 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_arzesh"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::vat, p);
     });
+    register_screen(QStringLiteral("kharid_book_arzesh"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::kharid_vat, p);
+    });
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });

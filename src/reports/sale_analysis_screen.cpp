@@ -1,5 +1,6 @@
 #include "reports/sale_analysis_screen.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,15 +44,23 @@ std::vector<widgets::grid_column> identity_columns() {
 }  // namespace
 
 sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* parent)
-    : report_frame(s, k == kind::vat ? u"sale_book_arzesh"_s : u"sale_book_takhfif"_s,
-                   k == kind::vat ? u"آناليز ارزش افزوده & فروش "_s : u"آناليز تخفيفات فروش & فروش "_s, parent),
+    : report_frame(s,
+                   k == kind::vat        ? u"sale_book_arzesh"_s
+                   : k == kind::discount ? u"sale_book_takhfif"_s
+                                         : u"kharid_book_arzesh"_s,
+                   k == kind::vat        ? u"آناليز ارزش افزوده & فروش "_s
+                   : k == kind::discount ? u"آناليز تخفيفات فروش & فروش "_s
+                                         : u"آناليز ارزش افزوده & خريد "_s,
+                   parent),
       kind_(k) {
+    const bool purchase = k == kind::kharid_vat;
+    const report_side side = purchase ? report_side::kharid : report_side::sale;
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     auto [s1, s2] = add_text_range(0, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     auto [f1, f2] = add_text_range(1, 0, u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
     lines_ = {{u"mserial1"_s, s1}, {u"mserial2"_s, s2}, {u"mfactor1"_s, f1}, {u"mfactor2"_s, f2}};
-    if (k == kind::vat) {
+    if (k != kind::discount) {
         // The serial boxes of the tax analysis take digits only.
         for (QLineEdit* e : {s1, s2})
             connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
@@ -79,12 +88,21 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         g->addWidget(p, row, 3);
         return p;
     };
-    picker(u"person_list"_s, u"خريدار"_s, 0, u"list_file_person"_s);
-    widgets::lookup_combo* agent = picker(u"person_list_sale"_s, u"نماينده فروش"_s, 1, QString());
+    picker(u"person_list"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 0, u"list_file_person"_s);
+    widgets::lookup_combo* agent =
+        picker(u"person_list_sale"_s, purchase ? u"نماينده خريد"_s : u"نماينده فروش"_s, 1, QString());
     agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
-    picker(u"center_list1"_s, u"مركز فروش"_s, 2, u"list_center"_s);
+    if (purchase) {
+        // The purchase nature is chosen from its list only.
+        natures_ = new QComboBox(page);
+        natures_->setObjectName(u"min_out"_s);
+        g->addWidget(new QLabel(u"ماهيت"_s, page), 2, 2);
+        g->addWidget(natures_, 2, 3);
+    } else {
+        picker(u"center_list1"_s, u"مركز فروش"_s, 2, u"list_center"_s);
+    }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -168,6 +186,34 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
                                     : view_kind == 1 ? item_columns(true, !returns) : buyer_columns(true, !returns),
                      totals);
         }
+    } else if (k == kind::kharid_vat) {
+        add_view(1, u"فاکتور"_s,
+                 {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true),
+                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
+                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"جمع فاکتور"_s, 100, true),
+                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_sale_name"_s, u"نماينده خريد"_s, 110),
+                  col(u"person_name"_s, u"فروشنده"_s, 160), col(u"date"_s, u"تاريخ"_s, 80),
+                  col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60)},
+                 {{u"sum_amount_f1"_s, u"sum_amount_f"_s}, {u"sum_arzesh1"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh21"_s, u"sum_arzesh2"_s}, {u"sum_arzesh11"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount1"_s, u"sum_amount"_s}, {u"sum_takhfif1"_s, u"sum_takhfif"_s}});
+        add_view(2, u"کالا"_s,
+                 {col(u"amount"_s, u"مبلغ کل خريد"_s, 100, true), col(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, true),
+                  col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
+                  col(u"quantity"_s, u"تعداد"_s, 80, true), col(u"part_name"_s, u"نام کالا"_s, 180),
+                  col(u"part"_s, u"کد کالا"_s, 80)},
+                 {{u"sum_amount_f2"_s, u"amount"_s}, {u"sum_arzesh2"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh22"_s, u"sum_arzesh2"_s}, {u"sum_arzesh12"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount2"_s, u"quantity"_s}});
+        add_view(3, u"فروشنده"_s,
+                 {col(u"sum_amount_f"_s, u"مبلغ کل خريد"_s, 100, true),
+                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
+                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"مبلغ خريد"_s, 100, true),
+                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_name"_s, u"نام فروشنده"_s, 160),
+                  col(u"person"_s, u"کد فروشنده"_s, 70)},
+                 {{u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_arzesh3"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh23"_s, u"sum_arzesh2"_s}, {u"sum_arzesh13"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount3"_s, u"sum_amount"_s}, {u"sum_takhfif3"_s, u"sum_takhfif"_s}});
     } else {
         add_view(1, u"فاکتور"_s, document_columns(false, false),
                  {{u"sum_takhfif1"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s1"_s, u"sum_takhfif_s"_s}, {u"sum_amount_f1"_s, u"sum_amount_f"_s}});
@@ -177,12 +223,16 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
                  {{u"sum_takhfif3"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s3"_s, u"sum_takhfif_s"_s},
                   {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
     }
-    add_open_button(u"فاكتور فروش"_s);
-    guarded(this, u"load"_s, [this] {
+    if (!purchase) add_open_button(u"فاكتور فروش"_s);
+    guarded(this, u"load"_s, [this, side] {
         session_state& s = session();
-        date_report_ = read_date_report(*s.conn, s.company, report_side::sale);
-        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, report_side::sale));
-        const report_period p = default_period(first_and_last_dates(*s.conn, s.company, report_side::sale), date_report_);
+        date_report_ = read_date_report(*s.conn, s.company, side);
+        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side));
+        if (natures_) {
+            natures_->addItem(QString());
+            natures_->addItems(issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+        }
+        const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);
         date1_->set_date_text(p.from);
         date2_->set_date_text(p.to);
     });
@@ -206,6 +256,7 @@ frame_filters sale_analysis_screen::filters() const {
     f.person = code_of(u"person_list"_s);
     f.agent = code_of(u"person_list_sale"_s);
     f.center = code_of(u"center_list1"_s);
+    if (natures_) f.in_out = natures_->currentText();
     return f;
 }
 
@@ -218,6 +269,9 @@ report_frame::calc_job sale_analysis_screen::prepare_calc() {
                 if (k == kind::vat) {
                     vat_result r = run_sale_vat(c, company, f);
                     *out = {r.invoices, r.items, r.buyers, r.return_invoices, r.return_items, r.return_buyers};
+                } else if (k == kind::kharid_vat) {
+                    vat_result r = run_kharid_vat(c, company, f);
+                    *out = {r.invoices, r.items, r.buyers};
                 } else {
                     discount_result r = run_sale_discounts(c, company, f);
                     *out = {r.invoices, r.items, r.buyers};
@@ -242,12 +296,14 @@ void sale_analysis_screen::clear_filters() {
         p->setCurrentIndex(-1);
         p->setEditText(QString());
     }
+    if (natures_) natures_->setCurrentIndex(0);
     session_state& s = session();
-    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, report_side::sale), date_report_);
+    const report_side side = kind_ == kind::kharid_vat ? report_side::kharid : report_side::sale;
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);
     date1_->set_date_text(p.from);
     date2_->set_date_text(p.to);
-    // The tax analysis empties its three invoice views, the discount analysis its invoice view.
-    const int emptied = kind_ == kind::vat ? 3 : 1;
+    // The tax analyses empty their three invoice views, the discount analysis its invoice view.
+    const int emptied = kind_ == kind::discount ? 1 : 3;
     for (int n = 1; n <= emptied; ++n) grid(n)->bind(db::row_set());
 }
 

@@ -7,6 +7,7 @@
 #include "reports/analysis_query.h"
 #include "reports/report_frame.h"
 
+class QComboBox;
 class QLineEdit;
 
 namespace widgets {
@@ -15,13 +16,14 @@ class lookup_combo;
 
 namespace reports {
 
-// The sales analyses on the report frame: `sale_book_arzesh` (value-added tax and levy of the
-// invoices and returns, six views) and `sale_book_takhfif` (discounts of the invoices, three
-// views), each view a grid with its totals.
+// The analyses on the report frame: `sale_book_arzesh` (value-added tax and levy of the sales
+// invoices and returns, six views), `sale_book_takhfif` (discounts of the sales invoices, three
+// views) and `kharid_book_arzesh` (tax of the purchase invoices, three views), each view a grid
+// with its totals.
 class sale_analysis_screen : public report_frame {
     Q_OBJECT
 public:
-    enum class kind { vat, discount };
+    enum class kind { vat, discount, kharid_vat };
     sale_analysis_screen(session_state& s, kind k, QWidget* parent = nullptr);
 
     frame_filters filters() const;
@@ -44,6 +46,7 @@ private:
     std::vector<view> views_;
     QHash<QString, QLineEdit*> lines_;
     QHash<QString, widgets::lookup_combo*> pickers_;
+    QComboBox* natures_ = nullptr;  // the purchase screen's nature box `min_out`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
 };
 

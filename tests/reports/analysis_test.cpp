@@ -88,6 +88,31 @@ TEST_P(analysis_test, discount_views_list_every_final_invoice_and_filter_like_th
     EXPECT_EQ(reports::run_sale_discounts(conn(), 1, f).buyers.record_count(), 1);
 }
 
+TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
+    auto purchase = [&](qint64 serial, const char* in_out, qint64 tax, qint64 sayer) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, in_out, "
+                                   "sum_amount, sum_amount_f, sum_arzesh, sum_arzesh2, sum_sayer, company) VALUES "
+                                   "(?, 2, ?, '1403/06/01', 1, '1002', '1', ?, 1000, ?, ?, ?, ?, 1)"),
+                    {serial, QString::number(serial), QString::fromUtf8(in_out), 1000 + tax + sayer, tax, tax, sayer});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                                   "sum_arzesh_row, sum_arzesh_row2, company) VALUES (?, 2, 1, '1403/06/01', 'P3', 2, 500, "
+                                   "1000, ?, ?, 1)"),
+                    {serial, tax, tax});
+    };
+    purchase(1, "خريد داخلي", 90, 10);
+    purchase(2, "خريد خارجي", 0, 0);  // no tax: in no view
+    purchase(3, "خريد خارجي", 45, 0);
+    const reports::vat_result r = reports::run_kharid_vat(conn(), 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_arzesh2")), QStringLiteral("135"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_takhfif")), QStringLiteral("10"));  // the other charges
+    EXPECT_EQ(column_total(r.items, QStringLiteral("amount")), QStringLiteral("2000"));
+    EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount_f")), QStringLiteral("2145"));
+    reports::frame_filters f = year();
+    f.in_out = QStringLiteral("خريد خارجي");
+    EXPECT_EQ(reports::run_kharid_vat(conn(), 1, f).invoices.record_count(), 1);
+}
+
 ZAVLIN_BOTH_BACKENDS(analysis_test);
 
 }  // namespace
