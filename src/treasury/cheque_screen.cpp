@@ -20,6 +20,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_checks.h"
+#include "treasury/cheque_final_dialog.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_states.h"
 
@@ -145,7 +146,16 @@ void cheque_screen::build() {
     for (QWidget* w : std::initializer_list<QWidget*>{date_, person_, babat_, account_list_}) watch(w);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
+    final_ = new QPushButton(receipt ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"), entry);
+    final_->setObjectName(QStringLiteral("final"));
+    buttons->addWidget(final_);
     buttons->addStretch(1);
+    connect(final_, &QPushButton::clicked, this, [this] {
+        cheque_final_dialog dialog(session(), kind_, this);
+        dialog.exec();
+        // The document on the screen may have become final.
+        if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
+    });
     v->addLayout(buttons);
 
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -496,6 +506,7 @@ void cheque_screen::mode_changed() {
     serial_->setReadOnly(true);
     barg_->setReadOnly(true);
     if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
+    if (final_) final_->setEnabled(mode() == screen_mode::shown);
 }
 
 }  // namespace treasury

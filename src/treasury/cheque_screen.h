@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace widgets {
 class data_grid;
@@ -82,6 +83,7 @@ private:
     QComboBox* account_list_ = nullptr;  // receiving place (receipts) or paying account (payments)
     widgets::data_grid* cheques_ = nullptr;
     widgets::data_grid* history_ = nullptr;
+    QPushButton* final_ = nullptr;
     // Payments.
     QLineEdit* money_ = nullptr;
     QLineEdit* number_ = nullptr;

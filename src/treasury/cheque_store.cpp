@@ -615,6 +615,14 @@ std::pair<QString, QString> cheque_store::finalise_range(int kind) {
     return {from.isEmpty() ? empty_date : from, last.toString().isEmpty() ? empty_date : last.toString()};
 }
 
+qint64 cheque_store::last_final_serial(int kind) {
+    return ctx_.conn
+        ->scalar(n("SELECT COALESCE(MAX(serial), 0) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" "
+                   "= '1'"),
+                 {ctx_.company, kind})
+        .toLongLong();
+}
+
 int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\n\n") +

@@ -128,6 +128,8 @@ public:
     // The dates the batch finalisation offers: from the date of the last final document (or of
     // the earliest document when none is final) to the date of the latest document.
     std::pair<QString, QString> finalise_range(int kind);
+    // The serial of the last final document of the kind (0 when none is final).
+    qint64 last_final_serial(int kind);
     // Marks final every document of the kind dated from `from` to `to` (inclusive), with an
     // action-log row per document not yet final and one usage-log row, in one transaction.
     // Answers how many documents were not final before. Refuses a start after the end.

@@ -14,6 +14,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
+#include "treasury/cheque_final_dialog.h"
 #include "treasury_fixture.h"
 
 using masterdata_test::count;
@@ -106,6 +107,19 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(history->row_count(), 2);
     EXPECT_EQ(history->text(1, QStringLiteral("situation")), QStringLiteral("در جريان وصول"));
+
+    // The batch finalisation offers the range of the stored documents and finalises it.
+    {
+        treasury::cheque_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
+        EXPECT_EQ(field(dialog, "Text1")->text(), QStringLiteral("0"));
+        EXPECT_EQ(field<widgets::jalali_date_edit>(dialog, "text4")->date_text(), QStringLiteral("1403/05/20"));
+        said.answers = {true};
+        dialog.finalise();
+        EXPECT_EQ(said.notices.value(said.notices.size() - 1), QStringLiteral(" قطعي نمودن انجام گرديد "));
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("\"final\" = '1'")), 1);
+    }
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '0'"));
+    click(screen, "m_first");  // shown again as stored now
 
     said.answers = {true};
     click(screen, "m_delete");
