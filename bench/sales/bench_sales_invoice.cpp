@@ -27,6 +27,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "sale_clerk.h"
 #include "sale_invoice_data.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -46,74 +47,8 @@ constexpr int lines_per_invoice = 10;
 constexpr int clients = 8;
 int each_client = 1000;  // invoices per client of the concurrent part (second argument)
 
-bool yes(const QString&) { return true; }
-
-// One clerk: a connection's invoice store with the program's voucher and slip writers, and what
-// the invoice screen reads when it opens (settings, price look-ups).
-class clerk {
-public:
-    clerk(db::connection& c, const bench::trade_catalogue& cat) : c_(c), cat_(cat) {
-        settings_ = sales::load_sale_settings(c, company);
-        lookups_ = sales::database_lookups(c, company);
-        for (const salesmgmt::add_menu_kind& kind : salesmgmt::sale_add_menus_sp(c, company))
-            if (kind.arzesh == 1) vat_ = kind;
-        sales::sale_invoice_context ctx;
-        ctx.conn = &c;
-        ctx.company = company;
-        ctx.user_serial = 1;
-        ctx.user_name = QStringLiteral("محک");
-        ctx.vouchers = &vouchers_;
-        ctx.slips = &slips_;
-        store_ = std::make_unique<sales::sale_invoice_store>(ctx);
-    }
-
-    sales::sale_invoice_store& store() { return *store_; }
-
-    // A new invoice as the screen holds it when save is pressed, with the totals it shows.
-    struct typed_invoice {
-        sales::save_request request;
-        sales::invoice_totals shown;
-    };
-
-    // The new invoice `index`: lines priced, the value-added-tax row applied, totals worked out.
-    typed_invoice request(qint64 index, const QString& date) {
-        sales::sale_invoice inv =
-            bench::to_sale_invoice(cat_, bench::make_invoice(cat_, index, lines_per_invoice, date));
-        if (vat_) inv.additions.push_back(sales::addition_from_kind(*vat_));
-        const sales::invoice_totals shown = sales::compute_totals(inv, lookups_, settings_.sale.rounding);
-        // The totals the screen shows go with the invoice it hands over.
-        inv.sum_amount = shown.sum_amount;
-        inv.sum_takhfif = shown.sum_takhfif;
-        inv.sum_amount_f = shown.sum_final;
-        typed_invoice t;
-        t.request.invoice = std::move(inv);
-        t.request.new_invoice = true;
-        t.shown = shown;
-        return t;
-    }
-
-    // What the screen's save does: the store's save command, which runs the checks before saving
-    // where the command runs them.
-    sales::save_outcome save(typed_invoice& t) {
-        t.request.checks = [this, sum_final = t.shown.sum_final](sales::sale_invoice& inv) {
-            sales::check_context cc;
-            cc.new_invoice = true;
-            cc.sum_final = sum_final;
-            sales::chk_sanad(c_, company, inv, settings_, cc);
-        };
-        return store_->save(t.request, yes);
-    }
-
-private:
-    db::connection& c_;
-    const bench::trade_catalogue& cat_;
-    accounting::voucher_store vouchers_;
-    stock::stock_slip_store slips_;
-    sales::sale_settings settings_;
-    sales::line_lookups lookups_;
-    std::unique_ptr<sales::sale_invoice_store> store_;
-    std::optional<salesmgmt::add_menu_kind> vat_;
-};
+using bench::yes;
+using clerk = bench::sale_clerk;
 
 struct figures {
     double save_p50_ms = 0, save_p99_ms = 0, delete_ms = 0;
@@ -122,12 +57,6 @@ struct figures {
     bool failed = false;
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size())));
-    std::nth_element(v.begin(), v.begin() + qsizetype(k), v.end());
-    return v[k];
-}
 
 // Duplicates and gaps of the company's invoice serials, which must run 1, 2, ... `expected`.
 void check_series(db::connection& c, qint64 expected, figures& f) {
@@ -217,8 +146,8 @@ figures run(db::backend kind, const QString& folder, int invoices) {
             times.push_back(save_one(k, r, f, i == 0 ? &first : nullptr));
             if (f.failed) break;
         }
-        f.save_p50_ms = percentile(times, 0.50);
-        f.save_p99_ms = percentile(times, 0.99);
+        f.save_p50_ms = bench::percentile(times, 0.50);
+        f.save_p99_ms = bench::percentile(times, 0.99);
         if (profile) {
             std::fprintf(stderr, "-- %s: %d saves\n", qPrintable(db::backend_name(kind)), int(times.size()));
             profile->print(stderr, 30);

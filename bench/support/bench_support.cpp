@@ -34,6 +34,15 @@ db::connection_params fresh_database(db::backend kind, const QString& folder) {
     return p;
 }
 
+db::connection_params database_server(db::backend kind) {
+    if (kind == db::backend::sqlite) {
+        db::connection_params p;
+        p.kind = kind;
+        return p;
+    }
+    return test_cluster::server();
+}
+
 void drop_database(const db::connection_params& p) {
     if (p.kind == db::backend::sqlite) {
         QFile::remove(p.sqlite_path());

@@ -23,5 +23,8 @@ bool postgres_available();
 // `folder` receives SQLite files. Returns parameters for opening more connections.
 db::connection_params fresh_database(db::backend kind, const QString& folder);
 void drop_database(const db::connection_params& p);
+// The server part of the parameters (no database named): how another process of a benchmark
+// reaches the database that fresh_database made.
+db::connection_params database_server(db::backend kind);
 
 }  // namespace bench

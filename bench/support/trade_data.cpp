@@ -199,7 +199,7 @@ void write_opening_stock(db::connection& c, const trade_catalogue& cat, const tr
 
 }  // namespace
 
-trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
+trade_catalogue make_trade_catalogue(const trade_options& o) {
     trade_catalogue cat;
     cat.seed = o.seed;
     cat.company = o.company;
@@ -238,7 +238,11 @@ trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
     }
     for (int w = 1; w <= o.warehouses; ++w) cat.warehouses.push_back(padded(w, 3));
     for (int k = 1; k <= o.centers; ++k) cat.centers.push_back(QString::number(100 + k));
+    return cat;
+}
 
+trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
+    const trade_catalogue cat = make_trade_catalogue(o);
     db::transaction tx(c);
     {
         bulk_insert items(c, QStringLiteral("stock_part"),

@@ -93,6 +93,9 @@ struct trade_catalogue {
 // receipt per warehouse in `stock_book`/`stock_book_radif`), in one transaction. The company's
 // earlier rows of those tables are not removed: call it once per company.
 trade_catalogue fill_trade_data(db::connection& c, const trade_options& o);
+// The catalogue fill_trade_data writes for `o`, without writing: what another client of the same
+// data picks its codes from.
+trade_catalogue make_trade_catalogue(const trade_options& o);
 
 struct trade_line {
     QString part;

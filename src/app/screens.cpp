@@ -7,6 +7,7 @@
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
 #include "reports/report_screens.h"
+#include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
@@ -23,4 +24,5 @@ void register_all_screens() {
     masterdata::persons::register_person_layouts();
     sales::register_sale_screens();
     reports::register_report_screens();
+    salesmgmt::register_announcement_screens();
 }

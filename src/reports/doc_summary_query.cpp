@@ -24,7 +24,9 @@ report_filter sale_summary_condition(const summary_filters& f, int company) {
     if (!f.agent.trimmed().isEmpty()) r.add(u"s.person_sale"_s, op::eq, f.agent.trimmed());
     if (!f.stock.trimmed().isEmpty()) r.add(u"s.stock"_s, op::eq, f.stock.trimmed());
     r.add(u"s.batel"_s, op::eq, f.batel ? 1 : 0);
-    r.add_fixed(f.returns ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad = 1"_s);
+    const bool sale = f.side == report_side::sale;
+    r.add_fixed(f.returns ? (sale ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad IN (6, 8)"_s)
+                          : (sale ? u"s.no_sanad = 1"_s : u"s.no_sanad = 2"_s));
     if (f.with_arzesh) r.add(u"s.sum_arzesh"_s, op::ne, 0);
     if (f.without_arzesh) r.add(u"s.sum_arzesh"_s, op::eq, 0);
     if (f.rasmi) r.add(u"s.rasmi"_s, op::eq, 1);
@@ -48,10 +50,10 @@ db::row_set run_sale_summary(db::connection& c, int company, const summary_filte
                                                           text(alias, u"laghab"_s));
     };
     QStringList select;
-    for (const char* h : {"serial", "no_sanad", "factor", "date", "final", "batel", "rasmi", "person", "person_sale",
-                          "stock", "center", "date_pool", "taxid", "tasviyeh", "inp", "inty", "tax_gharar",
-                          "sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s", "sum_takhfif", "sum_amount",
-                          "attach", "company"})
+    // The columns the grid, its totals, the order checks and the open-document button read.
+    for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "date_pool", "taxid", "tasviyeh", "inp",
+                          "inty", "tax_gharar", "sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s",
+                          "sum_takhfif", "sum_amount"})
         select << u"s."_s + q(QString::fromLatin1(h));
     select << name(u"f"_s) + u" AS person_name"_s << name(u"a"_s) + u" AS person_sale_name"_s
            << text(u"k"_s, u"name"_s) + u" AS stock_name"_s << text(u"cn"_s, u"center_name"_s) + u" AS center_name"_s;
@@ -82,14 +84,15 @@ summary_totals summary_sums(const db::row_set& rows, bool returns) {
     return {out[0], out[1], out[2], out[3], out[4], out[5]};
 }
 
-db::row_set document_additions(db::connection& c, int company, qint64 serial, bool returns) {
+db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind) {
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
-    return c.query(u"SELECT m.%1, k.%2, k.%3 FROM %4 m JOIN %5 k ON k.%3 = m.%3 AND k.%6 = m.%6 "
+    return c.query(u"SELECT m.%1, k.%2, k.%3, m.%9 FROM %4 m JOIN %5 k ON k.%3 = m.%3 AND k.%6 = m.%6 "
                    "WHERE m.%7 = ? AND m.%8 = ? AND m.%6 = ? ORDER BY k.%3"_s.arg(
                        q(u"amount"_s), q(u"name"_s), q(u"serial"_s), q(u"sale_sanad_add_menus"_s),
-                       q(u"sale_add_menus"_s), q(u"company"_s), q(u"factor"_s), q(u"no_sanad"_s)),
-                   {serial, returns ? 7 : 1, company});
+                       q(u"sale_add_menus"_s), q(u"company"_s), q(u"factor"_s), q(u"no_sanad"_s))
+                       .arg(q(u"tik"_s)),
+                   {serial, kind, company});
 }
 
 namespace {

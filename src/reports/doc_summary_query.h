@@ -4,21 +4,23 @@
 
 #include "platform/db/row_set.h"
 #include "reports/report_filter.h"
+#include "reports/report_period.h"
 
 namespace db {
 class connection;
 }
 
-// The sales document summary: one row per final sales invoice (or return) of a company in a
-// period with its six money totals, the totals, the additions and deductions of one document,
-// and the checks that serials, dates and printed numbers run in order.
+// The document summaries of both sides: one row per final invoice (or return) of a company in a
+// period with its money totals, the totals, the additions and deductions of one document, and
+// the checks that serials, dates and printed numbers run in order.
 namespace reports {
 
 struct summary_filters {
+    report_side side = report_side::sale;  // sales invoices (1; returns 5, 7) or purchases (2; returns 6, 8)
     QString date_from, date_to;
     QString person, agent, stock;  // picked codes
     bool batel = false;            // cancelled documents instead of valid ones
-    bool returns = false;          // sales returns (kinds 5 and 7) instead of invoices
+    bool returns = false;          // the side's returns instead of its invoices
     bool with_arzesh = false, without_arzesh = false;
     bool rasmi = false, not_rasmi = false;
     bool with_tax = false, without_tax = false;
@@ -38,8 +40,8 @@ struct summary_totals {
 };
 summary_totals summary_sums(const db::row_set& rows, bool returns);
 
-// The additions and deductions of one document: `amount`, `name`, `serial`.
-db::row_set document_additions(db::connection& c, int company, qint64 serial, bool returns);
+// The additions and deductions of one document of kind `kind`: `amount`, `name`, `serial`, `tik`.
+db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind);
 
 // The order checks: from row `from` to the end, each row against the one before it.
 enum class order_check { serial, date, factor };

@@ -25,6 +25,8 @@
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_launcher.h"
+#include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +54,7 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     progress_->setRange(0, 0);  // a run's length is not known in advance: a moving bar
     progress_->setTextVisible(false);
     progress_->setVisible(false);
+    buttons_ = buttons;
     buttons->addWidget(calc_);
     buttons->addWidget(undo_);
     buttons->addWidget(progress_, 1);
@@ -151,8 +154,8 @@ void report_frame::place_totals(widgets::data_grid* grid) {
             t.label->hide();
             continue;
         }
-        int x = h->sectionViewportPosition(logical);
-        if (grid->isRightToLeft()) x = grid->viewport()->width() - x - h->sectionSize(logical);
+        // The header gives the section's place in the viewport as drawn, right-to-left included.
+        const int x = h->sectionViewportPosition(logical);
         t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
         t.label->show();
     }
@@ -195,6 +198,7 @@ std::pair<QLineEdit*, QLineEdit*> report_frame::add_text_range(int row, int colu
 }
 
 void report_frame::load_layouts() {
+    layouts_loaded_ = true;
     const QString folder = s_.layout_report_folder;
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
@@ -208,10 +212,7 @@ void report_frame::load_layouts() {
 
 void report_frame::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!layouts_loaded_) {
-        layouts_loaded_ = true;
-        guarded(this, u"load"_s, [this] { load_layouts(); });
-    }
+    if (!layouts_loaded_) guarded(this, u"load"_s, [this] { load_layouts(); });
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
 }
 
@@ -257,6 +258,28 @@ void report_frame::finish(bool ok) {
     progress_->setVisible(false);
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
     emit calculated(ok);
+}
+
+QPushButton* report_frame::add_open_button(const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(u"m_sanad"_s);
+    buttons_->insertWidget(2, b);
+    connect(b, &QPushButton::clicked, this, [this] { open_document(); });
+    return b;
+}
+
+QString report_frame::open_document() {
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    const int row = g->current_row();
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+    const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
+    // The right to the document's screen is the right of its menu item.
+    const bool invoice = kind == 1;
+    if (!s_.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};
+    sales::open_sale_serial() = serial;
+    const QString screen = invoice ? u"sale_sanad"_s : u"sale_return_old"_s;
+    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s) ? screen : QString();
 }
 
 void report_frame::clear() {

@@ -10,6 +10,7 @@
 #include "shell/toolbar_screen.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -59,6 +60,10 @@ public:
     bool running() const { return running_; }
     // Clears the filters (the m_undo button).
     void clear();
+    // The m_sanad button: opens the sales document of the current row of the first grid (its
+    // `serial`, and `no_sanad` when the grid has it) when the user holds the right to the
+    // document's screen; says nothing when it does not act. Returns the screen opened.
+    QString open_document();
 
     widgets::data_grid* grid(int number) const { return grids_.value(number); }
     QTabWidget* tabs() const { return tabs_; }
@@ -81,6 +86,8 @@ protected:
     QGridLayout* filter_grid() const { return filter_grid_; }
     QPushButton* calc_button() const { return calc_; }
     QPushButton* clear_button() const { return undo_; }
+    // Adds the open-document button m_sanad with its caption beside calculate and clear.
+    QPushButton* add_open_button(const QString& caption);
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);
@@ -94,7 +101,8 @@ protected:
     // A text range "from"/"to" with its copy button.
     std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
                                                                 const QString& from_name, const QString& to_name);
-    // Loads each grid's saved layout, or writes the built-in one when there is none yet.
+    // Loads each grid's saved layout, or writes the built-in one when there is none yet. Runs
+    // when the screen is first shown, unless the screen ran it itself during its opening.
     void load_layouts();
     // Places the totals labels of a grid under their columns again.
     void place_totals(widgets::data_grid* grid);
@@ -116,6 +124,7 @@ private:
     QGridLayout* filter_grid_;
     QPushButton* calc_;
     QPushButton* undo_;
+    QHBoxLayout* buttons_ = nullptr;
     QProgressBar* progress_;
     QHash<int, widgets::data_grid*> grids_;
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals

@@ -7,7 +7,8 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 db::row_set agents(db::connection& c, int company, report_side side) {
-    if (!c.table_exists(u"sale_visitor"_s) || !c.table_exists(u"file_person"_s))
+    const QString table = side == report_side::sale ? u"sale_visitor"_s : u"sale_agent"_s;
+    if (!c.table_exists(table) || !c.table_exists(u"file_person"_s))
         return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
@@ -15,7 +16,7 @@ db::row_set agents(db::connection& c, int company, report_side side) {
     return c.query(u"SELECT f.%1, f.%2, TRIM(%3 || ' ' || %4 || ' ' || %5) AS %6 FROM %7 v JOIN %8 f ON f.%2 = v.%9 "
                    "AND f.%10 = v.%10 WHERE v.%11 = ? AND v.%10 = ? ORDER BY f.%12, f.%6, f.%13"_s
                        .arg(q(u"no_person"_s), q(u"serial"_s), t(u"family"_s), t(u"name"_s), t(u"laghab"_s),
-                            q(u"name"_s), q(u"sale_visitor"_s), q(u"file_person"_s), q(u"person"_s))
+                            q(u"name"_s), q(table), q(u"file_person"_s), q(u"person"_s))
                        .arg(q(u"company"_s), q(u"no_sanad"_s), q(u"family"_s), q(u"laghab"_s)),
                    {int(side), company});
 }
@@ -32,12 +33,12 @@ QStringList coded_list(db::connection& c, int company, int kind) {
     return out;
 }
 
-QStringList issue_natures(db::connection& c, int company, const QString& prefix) {
+QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code) {
     if (!c.table_exists(u"stock_in_out"_s)) return {};
     const db::dialect& d = c.sql();
     QSqlQuery r = c.exec(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %1"_s.arg(
                              d.quote(u"name"_s), d.quote(u"stock_in_out"_s), d.quote(u"code"_s), d.quote(u"company"_s)),
-                         {2, company});
+                         {code, company});
     QStringList out;
     while (r.next()) {
         const QString name = r.value(0).toString().trimmed();

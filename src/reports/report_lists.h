@@ -14,7 +14,8 @@ class connection;
 // whose table the database does not hold is empty.
 namespace reports {
 
-// The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, 2 for purchase) with their
+// The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, `sale_agent` rows with
+// `no_sanad` 2 for purchase) with their
 // person rows: `no_person`, `serial`, `name` (family, name and title joined by single spaces),
 // ordered by family, name and title.
 db::row_set agents(db::connection& c, int company, report_side side);
@@ -22,8 +23,9 @@ db::row_set agents(db::connection& c, int company, report_side side);
 // The texts of coded list `kind` of the company, trimmed, in their order.
 QStringList coded_list(db::connection& c, int company, int kind);
 
-// The warehouse issue natures of the company whose trimmed name begins with `prefix`.
-QStringList issue_natures(db::connection& c, int company, const QString& prefix);
+// The warehouse natures of the company (`code` 2 issues, 1 receipts) whose trimmed name begins
+// with `prefix`.
+QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code = 2);
 
 // The company's addition and deduction kinds: `serial`, `name`.
 db::row_set addition_kinds(db::connection& c, int company);

@@ -3,6 +3,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "reports/report_launcher.h"
+#include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 
@@ -15,7 +16,18 @@ void register_report_screens() {
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_detail_sanad"),
-                    [](QWidget* p) { return new sale_summary_screen(current_session(), p); });
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
+    register_screen(QStringLiteral("kharid_detail_sanad"),
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::kharid, p); });
+    register_screen(QStringLiteral("sale_book_arzesh"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::vat, p);
+    });
+    register_screen(QStringLiteral("kharid_book_arzesh"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::kharid_vat, p);
+    });
+    register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
+    });
 }
 
 }  // namespace reports

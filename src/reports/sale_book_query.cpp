@@ -217,13 +217,15 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
            << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s));
     const QString sql =
-        u"SELECT %1 FROM %2 sr JOIN %3 s ON s.%4 = sr.%4 AND s.%5 = sr.%5 AND s.%6 = sr.%6 "
-        "JOIN %7 t ON t.%8 = sr.%9 AND t.%6 = s.%6 "
+        // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
+        // otherwise walk every line of the period through the line-date index), so the header's
+        // filters pick the invoices and their lines are found by serial.
+        u"SELECT %1 FROM %3 s CROSS JOIN %2 sr JOIN %7 t ON t.%8 = sr.%9 AND t.%6 = s.%6 "
         "LEFT JOIN %10 p ON p.%6 = s.%6 AND p.%4 = s.%11 "
         "LEFT JOIN %10 a ON a.%6 = s.%6 AND a.%4 = s.%12 "
         "LEFT JOIN %13 w ON w.%6 = s.%6 AND w.%4 = s.%14 "
         "LEFT JOIN %15 cn ON cn.%6 = s.%6 AND cn.%16 = s.%17 "
-        "WHERE %18 ORDER BY s.%19, s.%4, sr.%20"_s.arg(
+        "WHERE sr.%4 = s.%4 AND sr.%5 = s.%5 AND sr.%6 = s.%6 AND %18 ORDER BY s.%19, s.%4, sr.%20"_s.arg(
             select.join(u", "_s), q(u"sale_book_radif"_s), q(u"sale_book"_s), q(u"serial"_s), q(u"no_sanad"_s),
             q(u"company"_s), q(u"stock_part"_s), q(u"number"_s), q(u"part"_s))
             .arg(q(u"file_person"_s), q(u"person"_s), q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s),

@@ -69,7 +69,12 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     build_page1(page1);
     build_page2(page2);
     build_results();
-    guarded(this, u"load"_s, [this] { load(); });
+    add_open_button(u"فاكتور فروش"_s);
+    // The saved layouts first: the opening then shows the warehouse column on top of them.
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        load();
+    });
 }
 
 void sale_book_screen::build_range_strip() {

@@ -30,8 +30,9 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
-const QStringList amount_columns = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzesh"_s,
-                                    u"sum_takhfif_s"_s, u"sum_takhfif"_s, u"sum_amount"_s};
+const QStringList sale_amounts = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzesh"_s,
+                                  u"sum_takhfif_s"_s, u"sum_takhfif"_s, u"sum_amount"_s};
+const QStringList kharid_amounts = {u"sum_amount_f"_s, u"sum_sayer"_s, u"sum_arzesh"_s, u"sum_amount"_s};
 
 widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {},
                          bool visible = true) {
@@ -53,8 +54,12 @@ QString negated(const QString& decimal) {
 
 }  // namespace
 
-sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
-    : report_frame(s, u"sale_detail_sanad"_s, u"خلاصه اسناد & فروش"_s, parent) {
+sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, side == report_side::sale ? u"sale_detail_sanad"_s : u"kharid_detail_sanad"_s,
+                   side == report_side::sale ? u"خلاصه اسناد & فروش"_s : u"خلاصه اسناد خريد & خريد "_s, parent),
+      side_(side) {
+    const bool sale = side == report_side::sale;
+    const QStringList& amount_columns = sale ? sale_amounts : kharid_amounts;
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
@@ -75,10 +80,11 @@ sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
         g->addWidget(p, row, 1);
         return p;
     };
-    picker(u"person_list"_s, u"خريدار"_s, 1, u"list_file_person"_s);
-    widgets::lookup_combo* agent = picker(u"person_list_sale"_s, u"نماينده فروش"_s, 2, QString());
+    picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, 1, u"list_file_person"_s);
+    widgets::lookup_combo* agent =
+        picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, 2, QString());
     agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40),
-                        col(u"name"_s, u"نام نماينده فروش"_s, 200)});
+                        col(u"name"_s, sale ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     picker(u"stock_list"_s, u"انبار"_s, 3, u"list_stock"_s);
@@ -91,13 +97,15 @@ sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
         g->addWidget(new QLabel(caption, page), row, 2);
         g->addWidget(c, row, 3);
     };
-    combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, {u"1- نقد"_s, u"2- نسيه"_s});
-    combo(u"minp"_s, u"نوع الگو"_s, 2, {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s});
-    combo(u"minty"_s, u"نوع"_s, 3, {u"نوع اول"_s, u"نوع دوم"_s});
-    taxid_ = new QLineEdit(page);
-    taxid_->setObjectName(u"mtaxid"_s);
-    g->addWidget(new QLabel(u"شماره مالياتي"_s, page), 4, 2);
-    g->addWidget(taxid_, 4, 3);
+    if (sale) {
+        combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, {u"1- نقد"_s, u"2- نسيه"_s});
+        combo(u"minp"_s, u"نوع الگو"_s, 2, {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s});
+        combo(u"minty"_s, u"نوع"_s, 3, {u"نوع اول"_s, u"نوع دوم"_s});
+        taxid_ = new QLineEdit(page);
+        taxid_->setObjectName(u"mtaxid"_s);
+        g->addWidget(new QLabel(u"شماره مالياتي"_s, page), 4, 2);
+        g->addWidget(taxid_, 4, 3);
+    }
     auto* ticks = new QGridLayout;
     const std::pair<QString, QString> boxes[] = {
         {u"mbatel"_s, u"باطل شده"_s},          {u"mby_pass"_s, u"مرجوع شده"_s},
@@ -130,6 +138,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
         {u"SSCommand3"_s, u"كنترل تاريخ"_s, order_check::date},
         {u"SSCommand4"_s, u"كنترل فاكتور"_s, order_check::factor}};
     for (const auto& [name, caption, kind] : buttons) {
+        if (!sale && kind == order_check::factor) continue;
         auto* b = new QPushButton(caption, page);
         b->setObjectName(name);
         const order_check k = kind;
@@ -139,36 +148,52 @@ sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
     checks->addStretch();
     g->addLayout(checks, 6, 0, 1, 4);
 
-    widgets::data_grid* docs = add_grid(
-        1, u"ليست اسناد"_s,
-        {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
-         col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format), col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
-         col(u"sum_takhfif_s"_s, u"تخفيف شرکتي"_s, 80, amount_format),
-         col(u"sum_takhfif"_s, u"تخفيف"_s, 80, amount_format), col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
-         col(u"center_name"_s, u"مركز فروش"_s, 100), col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
-         col(u"person_name"_s, u"خريدار"_s, 160), col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80),
-         col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60),
-         col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false), col(u"date_pool"_s, u"تاريخ تسويه"_s, 80),
-         col(u"city"_s, u"شهر"_s, 80), col(u"ostan"_s, u"استان"_s, 80), col(u"economy"_s, u"کد اقتصادي"_s, 90),
-         col(u"shenaseh"_s, u"کد ملي / شناسه ملي"_s, 90), col(u"address"_s, u"آدرس"_s, 200),
-         col(u"taxid"_s, u"شماره مالياتي"_s, 120), col(u"tasviyeh"_s, u"روش تسويه"_s, 80), col(u"inp"_s, u"الگو"_s, 80),
-         col(u"inty"_s, u"نوع"_s, 70), col(u"tax_gharar"_s, u"شناسه قرارداد"_s, 100)});
+    std::vector<widgets::grid_column> columns;
+    if (sale)
+        columns = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                   col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
+                   col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
+                   col(u"sum_takhfif_s"_s, u"تخفيف شرکتي"_s, 80, amount_format),
+                   col(u"sum_takhfif"_s, u"تخفيف"_s, 80, amount_format),
+                   col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format), col(u"center_name"_s, u"مركز فروش"_s, 100),
+                   col(u"person_sale_name"_s, u"نماينده فروش"_s, 110), col(u"person_name"_s, u"خريدار"_s, 160),
+                   col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
+                   col(u"serial"_s, u"سريال"_s, 60), col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
+                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 80), col(u"city"_s, u"شهر"_s, 80), col(u"ostan"_s, u"استان"_s, 80),
+                   col(u"economy"_s, u"کد اقتصادي"_s, 90), col(u"shenaseh"_s, u"کد ملي / شناسه ملي"_s, 90),
+                   col(u"address"_s, u"آدرس"_s, 200), col(u"taxid"_s, u"شماره مالياتي"_s, 120),
+                   col(u"tasviyeh"_s, u"روش تسويه"_s, 80), col(u"inp"_s, u"الگو"_s, 80), col(u"inty"_s, u"نوع"_s, 70),
+                   col(u"tax_gharar"_s, u"شناسه قرارداد"_s, 100)};
+    else
+        columns = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, amount_format),
+                   col(u"sum_sayer"_s, u"ساير عوارض"_s, 80, amount_format),
+                   col(u"sum_arzesh"_s, u"ارزش افزوده"_s, 80, amount_format),
+                   col(u"sum_amount"_s, u"جمع فاكتور"_s, 100, amount_format),
+                   col(u"person_sale_name"_s, u"نماينده خريد"_s, 110), col(u"person_name"_s, u"فروشنده"_s, 160),
+                   col(u"stock_name"_s, u"انبار"_s, 90), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
+                   col(u"serial"_s, u"سريال"_s, 60), col(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
+                   col(u"taxid"_s, u"شماره مالياتي"_s, 120)};
+    widgets::data_grid* docs = add_grid(1, u"ليست اسناد"_s, std::move(columns));
     for (const QString& c : amount_columns) add_total(docs, c, c);
     // Documents of the return kinds show their stored negative amounts with the sign reversed;
     // a document whose final total is negative as stored is drawn in red.
-    docs->set_row_look([docs](int row, const QString& column, widgets::cell_look& look) {
+    if (sale) add_open_button(u"فاكتور فروش"_s);
+    const int own_kind = sale ? 1 : 2;
+    docs->set_row_look([docs, amount_columns, own_kind](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = docs->source();
         if (!docs->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
         if (rows.value_at(row, u"sum_amount_f"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
-        if (amount_columns.contains(column) && rows.value_at(row, u"no_sanad"_s).toInt() != 1)
+        if (amount_columns.contains(column) && rows.value_at(row, u"no_sanad"_s).toInt() != own_kind)
             look.text = report::format_value(QVariant(negated(rows.value_at(row, column).toString())), amount_format);
     });
     connect(docs, &widgets::data_grid::row_column_changed, this, [this] {
         past_end_ = false;
         guarded(this, u"SSDBGrid1"_s, [this] { show_additions(); });
     });
-    widgets::data_grid* adds =
-        add_grid(2, u"عوارض"_s, {col(u"amount"_s, u"مبلغ"_s, 100, amount_format), col(u"name"_s, u"نام"_s, 200)});
+    std::vector<widgets::grid_column> add_columns = {col(u"amount"_s, u"مبلغ"_s, 100, amount_format),
+                                                     col(u"name"_s, sale ? u"نام"_s : u"نام "_s, 200)};
+    if (!sale) add_columns.insert(add_columns.begin(), col(u"tik"_s, u"اعمال شده"_s, 60));
+    widgets::data_grid* adds = add_grid(2, u"عوارض"_s, std::move(add_columns));
     adds->set_row_look([adds](int row, const QString& column, widgets::cell_look& look) {
         if (column != u"amount"_s) return;
         const double v = adds->number(row, u"amount"_s);
@@ -178,9 +203,9 @@ sale_summary_screen::sale_summary_screen(session_state& s, QWidget* parent)
 
     guarded(this, u"load"_s, [this] {
         session_state& s = session();
-        date_report_ = read_date_report(*s.conn, s.company, report_side::sale);
+        date_report_ = read_date_report(*s.conn, s.company, side_);
         clear_filters();
-        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, report_side::sale));
+        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side_));
     });
     calculate();
 }
@@ -194,6 +219,7 @@ QString sale_summary_screen::code_of(const QString& name) const {
 
 summary_filters sale_summary_screen::filters() const {
     summary_filters f;
+    f.side = side_;
     f.date_from = date1_->date_text();
     f.date_to = date2_->date_text();
     f.person = code_of(u"person_list"_s);
@@ -208,10 +234,12 @@ summary_filters sale_summary_screen::filters() const {
     f.not_rasmi = b(u"not_rasmi"_s);
     f.with_tax = b(u"with_tax"_s);
     f.without_tax = b(u"without_tax"_s);
-    f.tasviyeh = combos_.value(u"mtasviyeh"_s)->currentText();
-    f.inp = combos_.value(u"minp"_s)->currentText();
-    f.inty = combos_.value(u"minty"_s)->currentText();
-    f.taxid = taxid_->text();
+    if (side_ == report_side::sale) {
+        f.tasviyeh = combos_.value(u"mtasviyeh"_s)->currentText();
+        f.inp = combos_.value(u"minp"_s)->currentText();
+        f.inty = combos_.value(u"minty"_s)->currentText();
+        f.taxid = taxid_->text();
+    }
     return f;
 }
 
@@ -237,9 +265,11 @@ void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, bool re
     set_total(u"sum_amount_f"_s, t.amount_f, amount_format);
     set_total(u"sum_sayer"_s, t.sayer, amount_format);
     set_total(u"sum_arzesh"_s, t.arzesh, amount_format);
-    set_total(u"sum_takhfif_s"_s, t.takhfif_s, amount_format);
-    set_total(u"sum_takhfif"_s, t.takhfif, amount_format);
     set_total(u"sum_amount"_s, t.amount, amount_format);
+    if (side_ == report_side::sale) {
+        set_total(u"sum_takhfif_s"_s, t.takhfif_s, amount_format);
+        set_total(u"sum_takhfif"_s, t.takhfif, amount_format);
+    }
     show_additions();
 }
 
@@ -251,7 +281,10 @@ void sale_summary_screen::show_additions() {
         return;
     }
     session_state& s = session();
-    grid(2)->bind(document_additions(*s.conn, s.company, docs->text(row, u"serial"_s).toLongLong(), returns_shown_));
+    // The sales side reads the additions of kind 7 for every listed return; the purchase side
+    // those of the document's own kind.
+    const int kind = side_ == report_side::sale ? (returns_shown_ ? 7 : 1) : docs->text(row, u"no_sanad"_s).toInt();
+    grid(2)->bind(document_additions(*s.conn, s.company, docs->text(row, u"serial"_s).toLongLong(), kind));
 }
 
 QString sale_summary_screen::check(order_check kind) {
@@ -270,7 +303,7 @@ QString sale_summary_screen::check(order_check kind) {
 
 void sale_summary_screen::clear_filters() {
     session_state& s = session();
-    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, report_side::sale), date_report_);
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side_), date_report_);
     date1_->set_date_text(p.from);
     date2_->set_date_text(p.to);
 }

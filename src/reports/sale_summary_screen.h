@@ -17,13 +17,14 @@ class lookup_combo;
 
 namespace reports {
 
-// The sales document summary `sale_detail_sanad`: one row per final sales invoice (or return)
-// in the period with its six totals, the additions and deductions of the current document, and
-// the serial, date and printed-number order checks.
+// The document summaries `sale_detail_sanad` and `kharid_detail_sanad`: one row per final
+// invoice (or return) of the side in the period with its totals (six on the sales side, four on
+// the purchase side), the additions and deductions of the current document, and the order checks
+// (serial, date and, on the sales side, printed number).
 class sale_summary_screen : public report_frame {
     Q_OBJECT
 public:
-    explicit sale_summary_screen(session_state& s, QWidget* parent = nullptr);
+    explicit sale_summary_screen(session_state& s, report_side side = report_side::sale, QWidget* parent = nullptr);
 
     summary_filters filters() const;
     // The order checks (SSCommand2, SSCommand3, SSCommand4) from the current row; the message
@@ -40,6 +41,7 @@ private:
     void show_result(std::shared_ptr<db::row_set> rows, bool returns);
     QString code_of(const QString& picker) const;
 
+    report_side side_;
     lookup_lists lists_;
     int date_report_ = 1;
     bool returns_shown_ = false;

@@ -227,6 +227,18 @@ void set_invoice_link(db::connection& c, int company, qint64 serial, bool vouche
            {value, company, serial});
 }
 
+std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial) {
+    if (!c.table_exists(QStringLiteral("pictures"))) return std::nullopt;
+    const QVariant v = c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 17 AND %4 = ? AND %5 = ? ORDER BY %6")
+                                                  .arg(q(c, "picture"), q(c, "pictures"), q(c, "no_sanad"), q(c, "sanad"),
+                                                       q(c, "company"), q(c, "radif")),
+                                              1),
+                                {serial, company});
+    const QByteArray bytes = v.toByteArray();
+    if (!v.isValid() || v.isNull() || bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
 std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial) {
     const db::row_set rows = c.query(
         c.sql().limit(QStringLiteral("SELECT trim(trim(%1) || ' ' || trim(%2) || ' ' || trim(%3)) AS %2, %4 FROM %5 "

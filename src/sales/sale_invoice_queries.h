@@ -5,6 +5,7 @@
 // lines grid, and the small look-ups the screen makes while the clerk types. Every value is a
 // bound parameter. Sales invoices are the `sale_book` rows of kind (`no_sanad`) 1.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -72,6 +73,9 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
 // Writes the voucher (`hasab`) or stock slip (`sanad_stock`) number of a stored invoice at once,
 // as a final invoice's boxes do when they are left.
 void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value);
+
+// The first scanned page of the invoice (`pictures` of kind 17); nullopt when it has none.
+std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial);
 
 // Look-ups while typing.
 // A person's full name and kind; nullopt when the company has no such person.

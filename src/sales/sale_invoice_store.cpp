@@ -200,11 +200,10 @@ qint64 invoice_with(db::connection& c, int company, const char* column, const QS
 
 // ---- Loading ----
 
-std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
+std::optional<loaded_invoice> load_trade_document(db::connection& c, int company, const documents::document_kind& kind,
+                                                  const trade_document_codes& codes, qint64 serial) {
     if (serial == 0) return std::nullopt;
-    db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const int company = ctx_.company;
     const QString co = d.quote(n("company"));
     const QString serial_col = d.quote(n("serial"));
 
@@ -217,7 +216,7 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
         QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
                  serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif"))),
-        {company, sale_invoice_kind, serial});
+        {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 
     const auto& header_map = sale_book_map();
@@ -236,7 +235,7 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
     const db::row_set head = c.query(
         QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
             .arg(header_map.select_list(d), names, d.quote(header_map.table()), co, d.quote(n("no_sanad")), serial_col),
-        {company, sale_invoice_kind, serial});
+        {company, codes.no_sanad, serial});
     if (head.empty()) return std::nullopt;
 
     loaded_invoice out;
@@ -285,7 +284,7 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
     }
     const auto& serial_map = sale_book_serial_map();
     const std::vector<sale_invoice_serial> units =
-        serial_map.select(c, {company, sale_invoice_kind, serial}, {},
+        serial_map.select(c, {company, codes.no_sanad, serial}, {},
                           d.quote(n("radif_sale")) + QStringLiteral(", ") + d.quote(n("radif")));
     for (const sale_invoice_line& l : inv.lines)
         for (const sale_invoice_serial& u : units)
@@ -301,7 +300,7 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
                  d.quote(n("mabna_takhfif")))
             .arg(d.quote(n("sale_sanad_add_menus")), d.quote(n("sale_add_menus")), co, d.quote(n("takhfif")),
                  d.quote(n("no_sanad")), d.quote(n("factor"))),
-        {sale_invoice_kind, serial, company});
+        {codes.no_sanad, serial, company});
     for (int i = 0; i < adds.record_count(); ++i) {
         sale_invoice_addition a;
         a.serial = adds.value_at(i, n("serial")).toString();
@@ -324,7 +323,7 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
                  d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
                  d.quote(n("dabir_auto_arja")), d.quote(n("no")))
             .arg(d.quote(n("daftar_num")), co),
-        {automation_kind, serial, company});
+        {codes.automation, serial, company});
     for (int i = 0; i < refs.record_count(); ++i) {
         invoice_referral r;
         r.faras = refs.value_at(i, 0).toString();
@@ -342,14 +341,19 @@ std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
         c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
                     .arg(d.quote(n("carbar")), d.quote(n("amal")), d.quote(n("datetime")),
                          d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
-                {action_log_kind, serial, company});
+                {codes.action_log, serial, company});
     for (int i = 0; i < log.record_count(); ++i)
         out.history.push_back(
             {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
 
-    out.identity = identity(serial);
+    out.identity = documents::read_document_identity(c, kind, company, serial);
     return out;
 }
+std::optional<loaded_invoice> sale_invoice_store::load(qint64 serial) {
+    return load_trade_document(*ctx_.conn, ctx_.company, kind(), {sale_invoice_kind, automation_kind, action_log_kind},
+                               serial);
+}
+
 
 // ---- Saving ----
 
@@ -360,7 +364,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
     save_outcome out;
     try {
         const sale_settings& settings = this->settings();
-        bool auto_final = read_auto_final(c, company);
+        bool auto_final = request.may_store_final && read_auto_final(c, company);
         sale_invoice screen = request.invoice;
         screen.company = company;
 
@@ -561,6 +565,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + typed_factor);
             for (const QString& t : transfer_rows_after) documents::write_document_audit(c, kind(), who, transfer, t);
 
+            if (request.within) request.within(c, serial);
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();
             out.serial = serial;

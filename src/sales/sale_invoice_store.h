@@ -98,6 +98,13 @@ struct save_request {
     // where the save command runs them: after the refusals of changes to linked invoices, before
     // numbering. Throws `refusal`. Empty when the screen ran them before calling save.
     std::function<void(sale_invoice&)> checks;
+    // False for an invoice that must be stored not final whatever `auto_final` says (an invoice
+    // issued from a pro-forma): then no voucher and no slip are written with it either.
+    bool may_store_final = true;
+    // Runs inside the saving transaction after the invoice's rows were written, with the stored
+    // invoice's serial (a caller's own rows that must stand or fall with the invoice). Throws
+    // to roll the whole save back.
+    std::function<void(db::connection&, qint64 serial)> within;
 };
 
 struct save_outcome {
@@ -129,6 +136,19 @@ struct delete_outcome {
     qint64 show_serial = 0;  // the invoice to show afterwards (0: empty the screen)
     std::optional<refusal> refused;
 };
+
+// The codes a trade document of the shared `sale_book` tables is filed under: its kind, its kind in
+// the office automation (`dabir_auto_arja`.`no`) and in the action log (`zavlin_sanad_save`).
+struct trade_document_codes {
+    int no_sanad = 0;
+    int automation = 0;
+    int action_log = 0;
+};
+
+// The load shared by the trade documents of `sale_book` (invoices, pro-formas): the document of
+// kind `codes.no_sanad` with this serial, as sale_invoice_store::load describes it.
+std::optional<loaded_invoice> load_trade_document(db::connection& c, int company, const documents::document_kind& kind,
+                                                  const trade_document_codes& codes, qint64 serial);
 
 // Asks the user a yes/no question (no transaction is open while it runs).
 using ask_user = std::function<bool(const QString& question)>;

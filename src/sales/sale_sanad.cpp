@@ -19,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
@@ -215,6 +216,16 @@ void sale_sanad::apply_rights() {
     check("mcontrol_green")->setEnabled(editable && session().has_right(QStringLiteral("MENU_SALE_CONTROL_GREEN")));
 }
 
+void sale_sanad::showEvent(QShowEvent* e) {
+    documents::document_screen::showEvent(e);
+    // The main window gives the grids their saved layouts before the screen shows; the settings'
+    // columns are laid over them once.
+    if (!shown_once_) {
+        shown_once_ = true;
+        apply_column_settings();
+    }
+}
+
 void sale_sanad::keyPressEvent(QKeyEvent* e) {
     if (settings_.sale.f2f5 == 1 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
         if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
@@ -238,6 +249,16 @@ void sale_sanad::tab_shown(int index) {
                 break;
             }
         results_->setFocus();
+    } else if (index == 3 && shown != picture_serial_) {
+        // The invoice's first scanned page, read once per invoice.
+        auto* view = findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+        const auto bytes = invoice_picture(*session().conn, session().company, shown);
+        picture_serial_ = bytes ? shown : 0;
+        view->clear();
+        if (bytes) {
+            view->set_fit(true);
+            view->set_bytes(*bytes);
+        }
     } else if (index == 0 && results_->row_count() > 0 && results_->current_row() >= 0) {
         const qint64 chosen = results_->text(results_->current_row(), QStringLiteral("serial")).trimmed().toLongLong();
         if (chosen > 0 && chosen != shown) show_serial(chosen);
@@ -310,6 +331,7 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
                 buyer->rows().clear_filter();
             else
                 buyer->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+            buyer_filtered_ = !typed.isEmpty();
             buyer->refresh();
             buyer->setEditText(shown);
             buyer->showPopup();

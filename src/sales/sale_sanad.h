@@ -78,6 +78,7 @@ protected:
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // sale_sanad_controls.cpp
@@ -91,7 +92,10 @@ private:
     void bind_person_box(widgets::lookup_combo* box, QLineEdit* name, QLineEdit* code, QLineEdit* kind,
                          const QString& empty_code);
     void apply_settings();
+    void apply_column_settings();
     void set_pattern_captions();
+    void build_discount_frame(QWidget* page);
+    void apply_invoice_discount();
     // sale_sanad_lines.cpp
     void build_lines_grid(QWidget* page);
     void build_grid_lists();
@@ -150,6 +154,9 @@ private:
     widgets::grid_drop_down* dish_serial_list_ = nullptr;
     db::row_set agents_;
     bool computing_ = false;
+    bool buyer_filtered_ = false;  // F9 narrowed the buyer list
+    bool shown_once_ = false;
+    qint64 picture_serial_ = 0;  // the invoice whose picture the picture tab shows
 };
 
 // Registers the invoice screen with the main window's screen registry.

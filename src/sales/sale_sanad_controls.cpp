@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
@@ -137,9 +139,12 @@ void sale_sanad::build() {
                                            {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي")}}));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
+    // The finalise button shows whether the invoice is final; finalising is not built here, so
+    // it takes no clicks.
     auto* final_button = push(entry, "final", QStringLiteral("قطعي نمودن"));
     final_button->setCheckable(true);
     final_button->setToolTip(QStringLiteral("قطعي نمودن"));
+    final_button->setEnabled(false);
     buttons->addWidget(final_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
@@ -150,6 +155,7 @@ void sale_sanad::build() {
         lines_->setFocus();
     });
 
+    build_discount_frame(entry);
     tabs_->addTab(entry, QStringLiteral(" ورود اطلاعات "));
     tabs_->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs_->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات "));
@@ -424,8 +430,6 @@ QWidget* sale_sanad::build_list_tab() {
                                                     QStringLiteral("###,###"), 120)});
     v->addWidget(results_, 2);
     v->addWidget(result_lines_, 1);
-    use_saved_layout(results_, QStringLiteral("sale_sanad3.grd"));
-    use_saved_layout(result_lines_, QStringLiteral("sale_sanad6.grd"));
     return page;
 }
 
@@ -485,7 +489,9 @@ void sale_sanad::build_pick_lists() {
     // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
     person->installEventFilter(this);
     if (person->lineEdit()) person->lineEdit()->installEventFilter(this);
-    connect(person, &widgets::lookup_combo::closed, this, [person] {
+    connect(person, &widgets::lookup_combo::closed, this, [this, person] {
+        if (!buyer_filtered_) return;
+        buyer_filtered_ = false;
         const QString typed = person->currentText();
         person->rows().clear_filter();
         person->refresh();
@@ -592,6 +598,58 @@ void sale_sanad::build_pick_lists() {
         return false;
     });
     for (widgets::lookup_combo* b : {person, stock, center, moein}) b->setCurrentIndex(-1);
+}
+
+void sale_sanad::build_discount_frame(QWidget* page) {
+    // A discount of the whole invoice, typed as rials or as a percentage: shown by a click on the
+    // header of the discount column, hidden again when its amount box is left.
+    auto* frame = new QFrame(page);
+    frame->setObjectName(QStringLiteral("takhfif_Frame"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto* g = new QGridLayout(frame);
+    g->addWidget(new QLabel(QStringLiteral("لطفا مبلغ و يا درصد تخفيف را وارد نماييد"), frame), 0, 0, 1, 2);
+    auto* percent = text_box(frame, "takhfif_percent", 6);
+    auto* money = text_box(frame, "takhfif_money", 15);
+    filter_number_keys(percent);
+    filter_number_keys(money);
+    g->addWidget(new QLabel(QStringLiteral("%"), frame), 1, 1);
+    g->addWidget(percent, 1, 0);
+    g->addWidget(money, 2, 0, 1, 2);
+    frame->adjustSize();
+    frame->hide();
+    connect(lines_, &widgets::data_grid::header_clicked, this, [this, frame, percent](const QString& column) {
+        if (column != u"takhfif" || mode() == screen_mode::empty) return;
+        frame->move(lines_->geometry().topLeft() + QPoint(8, 8));
+        frame->raise();
+        frame->show();
+        percent->setFocus();
+    });
+    connect(money, &QLineEdit::editingFinished, this, [this, frame] {
+        if (frame->isHidden()) return;
+        frame->hide();
+        guarded(QStringLiteral("takhfif_money"), [this] { apply_invoice_discount(); });
+    });
+}
+
+void sale_sanad::apply_invoice_discount() {
+    const core::money m = core::money::from_rials(fields::take_units(box("takhfif_money"), 0));
+    const core::rate p = core::rate::from_units(fields::take_units(box("takhfif_percent"), core::rate::scale));
+    compute_totals();
+    if (!invoice_discount_applies(m, p, totals_.sum_amount)) return;
+    if (!active_prompts().yes_no(
+            this, QStringLiteral(" آيا شما مايليد مبلغ تخفيف در رديفهاي فاکتور به نسبت مبلغ رديفها تقسيم گردد ") +
+                      QStringLiteral("\n\n") + QStringLiteral(" ..... ادامه ")))
+        return;
+    sale_invoice inv;
+    read_lines(inv);
+    spread_invoice_discount(inv, m, p, totals_.sum_amount);
+    for (const sale_invoice_line& l : inv.lines) {
+        const int row = int(l.radif) - 1;
+        const QString d = l.takhfif.rials() == 0 ? QString() : QString::number(l.takhfif.rials());
+        if (lines_->text(row, QStringLiteral("takhfif")) != d) lines_->set_text(row, QStringLiteral("takhfif"), d);
+    }
+    compute_totals();
 }
 
 void sale_sanad::set_pattern_captions() {

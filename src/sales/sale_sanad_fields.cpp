@@ -169,9 +169,11 @@ void sale_sanad::put_addition(int row, const sale_invoice_addition& a) {
 
 void sale_sanad::show_additions(const sale_invoice& inv) {
     for (const sale_invoice_addition& a : inv.additions) {
-        additions_->add_row(QStringList(10, QString()));
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
+    // A blank row to choose another addition or deduction in.
+    additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
 void sale_sanad::read_lines(sale_invoice& inv) {
@@ -403,6 +405,7 @@ void sale_sanad::begin_new() {
         referrals_->clear_rows();
         history_->clear_rows();
         lines_->add_row(QStringList(lines_->column_count(), QString()));
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
         pick("moein_list")->setCurrentIndex(-1);
         pick("moein_list")->setEditText(QString());
         totals_ = invoice_totals{};
@@ -411,6 +414,8 @@ void sale_sanad::begin_new() {
         findChild<QPushButton*>(QStringLiteral("final"))->setChecked(false);
     });
     focus_field(QStringLiteral("mfactor"));
+    // The proposed number is selected, so that typing another replaces it.
+    box("mfactor")->selectAll();
 }
 
 void sale_sanad::apply_settings() {
@@ -434,7 +439,12 @@ void sale_sanad::apply_settings() {
     check("mcontrol_red")->setText(s.title_red);
     check("mcontrol_green")->setText(s.title_green);
     box("form_factor")->setText(QString::number(s.form_factor));
-    // Columns of the lines grid by the settings.
+    apply_column_settings();
+}
+
+void sale_sanad::apply_column_settings() {
+    // The columns of the lines grid follow the settings, over the user's saved grid layout.
+    const sale_setup& s = settings_.sale;
     auto show = [this](const char* column, bool on) { lines_->set_column_visible(QString::fromLatin1(column), on); };
     show("takhfif_s", s.takhfif_s != 0);
     if (auto* b = findChild<QPushButton*>(QStringLiteral("calc_takhfif"))) b->setEnabled(s.takhfif_s != 0);

@@ -1,11 +1,11 @@
 // The invoice screen's lines grid and additions grid: their columns and drop-down lists, what a
 // changed cell sets off, and the totals below them.
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
@@ -116,7 +116,6 @@ void sale_sanad::build_lines_grid(QWidget* page) {
             [this](int row, const QString& column) { on_cell_changed(row, column); });
     connect(lines_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { on_current_moved(); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(QStringLiteral("SSDBGrid1"), [this] { compute_totals(); }); });
-    use_saved_layout(lines_, QStringLiteral("sale_sanad.grd"));
 }
 
 void sale_sanad::build_grid_lists() {
@@ -409,15 +408,10 @@ void sale_sanad::show_totals() {
 }
 
 void sale_sanad::end_grid_edit() {
-    // A cell still in edit is committed (its checks run) before the invoice is read.
-    QWidget* editor = QApplication::focusWidget();
-    for (widgets::data_grid* g : {lines_, additions_}) {
-        if (!editor || !g->viewport()->isAncestorOf(editor)) continue;
-        while (editor->parentWidget() != g->viewport()) editor = editor->parentWidget();
-        QMetaObject::invokeMethod(g, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(g, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    // A cell still in edit is committed, with its checks, when the focus leaves the grid.
+    QWidget* focus = QApplication::focusWidget();
+    for (widgets::data_grid* g : {lines_, additions_})
+        if (focus && g->viewport()->isAncestorOf(focus)) button("m_update")->setFocus();
 }
 
 void sale_sanad::focus_line(int line, const QString& column) {

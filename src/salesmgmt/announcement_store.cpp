@@ -56,6 +56,11 @@ QString date_or_empty(const QString& d) {
 
 const QString row_fault_head = QStringLiteral("خطا در خط ");
 
+// A text for a column that keeps the empty text, never null.
+QVariant text_value(const QString& t) {
+    return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
 }  // namespace
 
 QString announcement_table(announcement_kind k) {
@@ -300,12 +305,12 @@ void announcement_store::insert_rows(const announcement& a, qint64 serial) {
         db::binds b{company_,
                     serial,
                     qint64(i + 1),
-                    a.date,
-                    a.person.trimmed(),
-                    a.person_sale.trimmed(),
+                    text_value(a.date),
+                    text_value(a.person.trimmed()),
+                    text_value(a.person_sale.trimmed()),
                     a.batel ? 1 : 0,
                     a.fori ? 1 : 0,
-                    l.part.trimmed(),
+                    text_value(l.part.trimmed()),
                     whole(number_or_zero(l.fee)),
                     date_or_empty(l.date1),
                     date_or_empty(l.date2),
@@ -315,10 +320,10 @@ void announcement_store::insert_rows(const announcement& a, qint64 serial) {
             b.push_back(percent_text(l.darsad));
             b.push_back(whole(number_or_zero(l.money1)));
             b.push_back(whole(number_or_zero(l.money2)));
-            b.push_back(l.nobat.trimmed());
+            b.push_back(text_value(l.nobat.trimmed()));
         } else {
-            b.push_back(a.onvan.trimmed());
-            b.push_back(a.tasviyeh.trimmed());
+            b.push_back(text_value(a.onvan.trimmed()));
+            b.push_back(text_value(a.tasviyeh.trimmed()));
         }
         ins.exec(b);
     }
@@ -433,6 +438,39 @@ db::row_set announcement_store::filtered_items(const item_filter& f) {
     }
     sql += QStringLiteral(" ORDER BY %1").arg(q("number"));
     return c_.query(sql, b);
+}
+
+db::row_set announcement_store::sellable_items() {
+    const auto& d = c_.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c_.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3, %4, %5 FROM %6"
+                                   " WHERE %7 = ? AND %8 = 1 AND %9 = 1 ORDER BY %1")
+                        .arg(q("number"), q("name"), q("tabag"), q("band"), q("unit"), q("stock_part"), q("company"),
+                             q("active"), q("active_sale")),
+                    {company_});
+}
+
+db::row_set announcement_store::sale_agents() {
+    const auto& d = c_.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c_.query(
+        QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2,"
+                       " trim(coalesce(p.%3, '')) || ' ' || trim(coalesce(p.%4, '')) || ' ' || trim(coalesce(p.%5, ''))"
+                       " AS %4, p.%3 AS f, p.%4 AS n, p.%5 AS l"
+                       " FROM %6 v JOIN %7 p ON p.%1 = v.%8 AND p.%9 = v.%9 WHERE v.%9 = ? AND v.%10 = 1"
+                       " ORDER BY f, n, l")
+            .arg(q("serial"), q("no_person"), q("family"), q("name"), q("laghab"), q("sale_visitor"), q("file_person"),
+                 q("person"), q("company"))
+            .arg(q("no_sanad")),
+        {company_});
+}
+
+db::row_set announcement_store::item_mixes() {
+    const auto& d = c_.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c_.query(QStringLiteral("SELECT %1, max(%2) AS %2 FROM %3 WHERE %4 = ? GROUP BY %1 ORDER BY %1")
+                        .arg(q("serial"), q("name"), q("stock_part_mix"), q("company")),
+                    {company_});
 }
 
 }  // namespace salesmgmt

@@ -111,6 +111,13 @@ public:
     };
     db::row_set filtered_items(const item_filter& f);
 
+    // The editors' pick lists: the active sellable items (`number`, `name`, `tabag`, `band`,
+    // `unit`) by number; the persons listed as sales agents (`serial`, `no_person`, `name`) by
+    // name; the item mixes (`serial`, `name`) by serial.
+    db::row_set sellable_items();
+    db::row_set sale_agents();
+    db::row_set item_mixes();
+
 private:
     void insert_rows(const announcement& a, qint64 serial);
     void log(const activity_user& u, const QString& action, qint64 serial);

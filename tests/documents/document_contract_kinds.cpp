@@ -3,6 +3,7 @@
 #include "document_contract.h"
 #include "platform/db/connection.h"
 #include "sale_invoice_fixture.h"
+#include "sale_proforma_fixture.h"
 
 namespace document_contract {
 
@@ -71,10 +72,60 @@ contract_kind sale_invoice_kind() {
     return k;
 }
 
+QString sale_proforma_text(const sales::sale_proforma& p) {
+    const sales::sale_invoice& d = p.document;
+    QStringList out;
+    out << d.date << d.person << d.person_name << d.attach << d.center << d.stock << QString::number(d.final)
+        << d.factor << d.sum_amount.format(false) << d.sum_amount_f.format(false) << d.sum_arzesh.format(false)
+        << QString::number(p.request) << QString::number(p.request_stock) << p.terms.no_pish << p.terms.place_pish
+        << QString::number(p.terms.money_pish) << p.terms.hamel_pish;
+    for (const auto& l : d.lines)
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false), l.sum_arzesh.format(false));
+    for (const auto& a : d.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
+    return out.join(QLatin1Char(';'));
+}
+
+contract_kind sale_proforma_kind() {
+    contract_kind k;
+    k.name = "sale_proforma";
+    k.kind = []() -> const documents::document_kind& { return sales::sale_proforma_document_kind(); };
+    k.prepare = [](db::connection& c) { proforma_test::prepare_company(c); };
+    k.save = [](db::connection& c, int seed) { return proforma_test::save_new(c, proforma_test::sample(seed)); };
+    k.stored = [](db::connection& c, qint64 serial) {
+        sales::sale_proforma_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        return loaded ? sale_proforma_text(loaded->proforma) : QString();
+    };
+    k.expected = [](int seed) {
+        sales::sale_proforma p = proforma_test::sample(seed);
+        for (auto& l : p.document.lines) l.sum_arzesh = core::money::from_rials(l.amount.rials() * 9 / 100);
+        p.document.sum_arzesh = p.document.additions.front().amount;
+        return sale_proforma_text(p);
+    };
+    k.save_failing_last = [](db::connection& c, int seed) {
+        proforma_test::refuse_proforma_audit_row(c);
+        proforma_test::save_new(c, proforma_test::sample(seed));
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        sales::sale_proforma_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        sales::proforma_delete_request r;
+        r.loaded = loaded->identity;
+        const auto out = store.remove(r, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("sale_pish_add"), QStringLiteral("zavlin_sanad_save")};
+    return k;
+}
+
 }  // namespace
 
 std::vector<contract_kind> contract_kinds() {
-    return {sale_invoice_kind()};
+    return {sale_invoice_kind(), sale_proforma_kind()};
 }
 
 }  // namespace document_contract

@@ -81,6 +81,35 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).record_count(), 0);
 }
 
+TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                               "sum_amount, sum_amount_f, company) VALUES (1, 2, 'K1', '1403/04/01', 1, '1002', '1', "
+                               "800, 872, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                               "sum_amount, sum_amount_f, company) VALUES (1, 6, 'R1', '1403/04/02', 1, '1002', '1', "
+                               "-100, -100, 1)"));
+    reports::summary_filters f = year();
+    f.side = reports::report_side::kharid;
+    const db::row_set bought = reports::run_sale_summary(conn(), 1, f);
+    ASSERT_EQ(bought.record_count(), 1);
+    EXPECT_EQ(bought.value_at(0, QStringLiteral("factor")).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(bought.value_at(0, QStringLiteral("center_name")).toString(), QString());  // no centre: still listed
+    f.returns = true;
+    const db::row_set back = reports::run_sale_summary(conn(), 1, f);
+    ASSERT_EQ(back.record_count(), 1);
+    EXPECT_EQ(reports::summary_sums(back, true).amount, QStringLiteral("100"));
+
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, company) VALUES ('1', 'ارزش افزوده', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, tik, company) "
+                               "VALUES (1, '1', 1, 180, 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, tik, company) "
+                               "VALUES (1, '1', 2, 72, 1, 1)"));
+    const db::row_set adds = reports::document_additions(conn(), 1, 1, 2);
+    ASSERT_EQ(adds.record_count(), 1);
+    EXPECT_EQ(adds.value_at(0, QStringLiteral("amount")).toDouble(), 72);
+    EXPECT_EQ(adds.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("ارزش افزوده"));
+}
+
 ZAVLIN_BOTH_BACKENDS(doc_summary_test);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "reports/report_screens.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "sales/sale_sanad.h"
 #include "test_db.h"
 
 namespace {
@@ -62,6 +63,7 @@ protected:
     }
     void TearDown() override {
         s.conn = nullptr;
+        s.rights.clear();
         backend_test::TearDown();
     }
     // The registered screens open on the program's session, so the test works on it too.
@@ -127,6 +129,17 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     ASSERT_NE(reports::last_sale_book(), nullptr);
     EXPECT_EQ(reports::last_sale_book()->lines.record_count(), 4);
 
+    // The invoice behind a line: nothing without the right to the invoice screen; with it the
+    // line's serial is handed over (the invoice screen itself is not registered here).
+    screen->grid(1)->set_current(2, QStringLiteral("amount"));
+    sales::open_sale_serial() = 0;
+    EXPECT_EQ(screen->open_document(), QString());
+    EXPECT_EQ(sales::open_sale_serial(), 0);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    s.rights.insert(QStringLiteral("MENU_SALE_SANAD"));
+    screen->open_document();
+    EXPECT_EQ(sales::open_sale_serial(), 2);
+
     // A serial that is no number is refused at its box and nothing runs.
     screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("12ab"));
     EXPECT_FALSE(screen->calculate());
@@ -154,7 +167,7 @@ TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at
     conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 7000, sum_amount_f = 7000 WHERE serial = 1 AND "
                                "no_sanad = 1 AND company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book SET serial = 5 WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
-    auto* screen = new reports::sale_summary_screen(s);
+    auto* screen = new reports::sale_summary_screen(s, report_side::sale);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));  // the opening calculates
     EXPECT_EQ(screen->grid(1)->row_count(), 2);

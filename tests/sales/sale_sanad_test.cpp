@@ -202,3 +202,25 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_test);
+
+TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("9"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "quantity", QStringLiteral("3"));
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    // The header of the discount column opens the frame; leaving its amount box asks and spreads.
+    emit lines->header_clicked(QStringLiteral("takhfif"));
+    field(screen, "takhfif_money")->setText(QStringLiteral("400"));
+    auto* frame = field<QWidget>(screen, "takhfif_Frame");
+    frame->setVisible(true);  // offscreen the screen itself is not shown
+    said.answers = {true};
+    emit field(screen, "takhfif_money")->editingFinished();
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("300"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
+    EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("400"));
+    EXPECT_TRUE(frame->isHidden());
+}

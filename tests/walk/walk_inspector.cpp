@@ -230,7 +230,9 @@ private:
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
-        static const std::set<QString> names{QStringLiteral("sale_sanad")};
+        static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("sale_price"),
+                                             QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
+                                             QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name);

@@ -18,6 +18,8 @@ const std::vector<launcher_node>& launcher_tree(launcher_side side) {
         {1, QStringLiteral("تعيين نماينده فروش"), QStringLiteral("sale_visitor_set"), false},
         {1, QStringLiteral("تعريف مشخصه"), QStringLiteral("stock_dish"), true},
         {1, QStringLiteral("تعريف انواع تسويه"), QStringLiteral("list_sale_tasviyeh"), false},
+        {1, QStringLiteral("ثبت اعتبارات"), QStringLiteral("sale_atabar"), false},
+        {1, QStringLiteral("تغيير محل اعتبار"), QStringLiteral("sale_atabar_set"), false},
         {0, QStringLiteral("اعلاميه فروش"), QStringLiteral(""), false},
         {1, QStringLiteral("اعلاميه فروش محصولات"), QStringLiteral("sale_price"), false},
         {1, QStringLiteral("اعلام تغيير قيمت محصولات"), QStringLiteral("sale_price_adding"), false},

@@ -1,0 +1,212 @@
+#include "reports/analysis_query.h"
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+qint64 leading_number(const QString& text) {
+    const QString t = text.trimmed();
+    int n = 0;
+    while (n < t.size() && t[n].isDigit() && n < 18) ++n;
+    return n == 0 ? 0 : t.left(n).toLongLong();
+}
+
+report_filter frame_condition(const frame_filters& f) {
+    report_filter r({u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s,
+                     u"s.in_out"_s});
+    using op = report_filter::op;
+    for (const auto& [date, box] : {std::pair{f.date_from, u"mdate1"_s}, std::pair{f.date_to, u"mdate2"_s}}) {
+        const QString message = jalali_date_error(date);
+        if (!message.isEmpty()) throw refusal(message, box);
+    }
+    r.add(u"s.date"_s, op::ge, f.date_from);
+    r.add(u"s.date"_s, op::le, f.date_to);
+    if (!f.serial_from.trimmed().isEmpty()) r.add(u"s.serial"_s, op::ge, leading_number(f.serial_from));
+    if (!f.serial_to.trimmed().isEmpty()) r.add(u"s.serial"_s, op::le, leading_number(f.serial_to));
+    if (!f.factor_from.trimmed().isEmpty()) r.add(u"s.factor"_s, op::ge, f.factor_from.trimmed());
+    if (!f.factor_to.trimmed().isEmpty()) r.add(u"s.factor"_s, op::le, f.factor_to.trimmed());
+    if (!f.person.trimmed().isEmpty()) r.add(u"s.person"_s, op::eq, f.person.trimmed());
+    if (!f.agent.trimmed().isEmpty()) r.add(u"s.person_sale"_s, op::eq, f.agent.trimmed());
+    if (!f.center.trimmed().isEmpty()) r.add(u"s.center"_s, op::eq, f.center.trimmed());
+    if (!f.in_out.trimmed().isEmpty()) r.add(u"s.in_out"_s, op::eq, f.in_out.trimmed());
+    return r;
+}
+
+namespace {
+
+// The SQL pieces the analyses share.
+struct sql_parts {
+    db::connection& c;
+    QString q(const QString& n) const { return c.sql().quote(n); }
+    QString text(const QString& alias, const QString& n) const {
+        return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n));
+    }
+    QString name(const QString& alias, bool trim_whole = true) const {
+        const QString joined = u"%1 || ' ' || %2 || ' ' || %3"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
+                                                                     text(alias, u"laghab"_s));
+        return trim_whole ? u"TRIM("_s + joined + u')' : joined;
+    }
+    // A person row of the company by its code.
+    QString person_join(const QString& alias, const QString& code) const {
+        return u" LEFT JOIN %1 %2 ON %2.%3 = s.%3 AND %2.%4 = s.%5"_s.arg(q(u"file_person"_s), alias, q(u"company"_s),
+                                                                       q(u"serial"_s), q(code));
+    }
+    QString has_lines() const {
+        return u"EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4)"_s.arg(
+            q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
+    }
+    QString lines_join() const {
+        return u" JOIN %1 sr ON sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4"_s.arg(
+            q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
+    }
+    QString item_join() const {
+        return u" LEFT JOIN %1 p ON p.%2 = s.%2 AND p.%3 = sr.%4"_s.arg(q(u"stock_part"_s), q(u"company"_s),
+                                                                      q(u"number"_s), q(u"part"_s));
+    }
+    QString identity(const QString& alias) const {
+        QStringList out;
+        for (const char* col : {"ostan", "city", "address", "economy", "shenaseh"})
+            out << text(alias, QString::fromLatin1(col)) + u" AS "_s + QString::fromLatin1(col);
+        return out.join(u", "_s);
+    }
+};
+
+// The fixed part, the kinds and the frame's clauses, with the company first.
+struct where_clause {
+    QString sql;
+    db::binds values;
+};
+
+where_clause analysis_where(db::connection& c, int company, const frame_filters& f, const QString& fixed) {
+    const report_filter r = frame_condition(f);
+    where_clause w;
+    w.sql = u"s.company = ? AND "_s + fixed + u" AND "_s + r.where(c.sql());
+    w.values.push_back(company);
+    w.values.insert(w.values.end(), r.values().begin(), r.values().end());
+    return w;
+}
+
+}  // namespace
+
+vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) {
+    const sql_parts p{c};
+    vat_result out;
+    for (const bool returns : {false, true}) {
+        const QString kinds = returns ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad = 1"_s;
+        const where_clause w = analysis_where(c, company, f, kinds + u" AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+        const QString m = returns ? u"-"_s : QString();
+        const QString invoices =
+            u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6s.sum_arzesh AS sum_arzesh, %6s.sum_arzesh1 AS sum_arzesh1, "
+            "%6s.sum_arzesh2 AS sum_arzesh2, %6s.sum_amount AS sum_amount, %6s.sum_amount_f AS sum_amount_f, "
+            "%6(s.sum_takhfif + s.sum_takhfif_s) AS sum_takhfif, %7 AS person_name, %8 AS person_sale_name, "
+            "%9 AS center_name, %10 FROM %11 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s),
+                                                      p.q(u"person"_s), p.q(u"person_sale"_s), m, p.name(u"f"_s),
+                                                      p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s))
+                .arg(p.identity(u"f"_s), p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+        const QString items =
+            u"SELECT sr.%1, COALESCE(SUM(%2sr.quantity), 0) AS quantity, "
+            "COALESCE(SUM(%2sr.amount), 0) - COALESCE(SUM(%2sr.sum_takhfif_row), 0) - COALESCE(SUM(%2sr.takhfif_s), 0) AS amount, "
+            "COALESCE(SUM(%2sr.sum_takhfif_row), 0) + COALESCE(SUM(%2sr.takhfif_s), 0) AS sum_takhfif, "
+            "COALESCE(SUM(%2sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(%2sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
+            "COALESCE(SUM(%2sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%3) AS part_name FROM %4 s"_s
+                .arg(p.q(u"part"_s), m, p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+        const QString buyers =
+            u"SELECT s.%1, COALESCE(SUM(%2s.sum_amount), 0) AS sum_amount, COALESCE(SUM(%2s.sum_amount_f), 0) AS sum_amount_f, "
+            "COALESCE(SUM(%2s.sum_takhfif), 0) + COALESCE(SUM(%2s.sum_takhfif_s), 0) AS sum_takhfif, "
+            "COALESCE(SUM(%2s.sum_arzesh), 0) AS sum_arzesh, COALESCE(SUM(%2s.sum_arzesh1), 0) AS sum_arzesh1, "
+            "COALESCE(SUM(%2s.sum_arzesh2), 0) AS sum_arzesh2, MAX(%3) AS person_name, "
+            "MAX(%4) AS ostan, MAX(%5) AS city, MAX(%6) AS address, MAX(%7) AS economy, MAX(%8) AS shenaseh FROM %9 s"_s
+                .arg(p.q(u"person"_s), m, p.name(u"f"_s), p.text(u"f"_s, u"ostan"_s), p.text(u"f"_s, u"city"_s),
+                     p.text(u"f"_s, u"address"_s), p.text(u"f"_s, u"economy"_s), p.text(u"f"_s, u"shenaseh"_s),
+                     p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql + u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
+        (returns ? out.return_invoices : out.invoices) = c.query(invoices, w.values);
+        (returns ? out.return_items : out.items) = c.query(items, w.values);
+        (returns ? out.return_buyers : out.buyers) = c.query(buyers, w.values);
+    }
+    return out;
+}
+
+vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
+    const sql_parts p{c};
+    const where_clause w =
+        analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+    vat_result out;
+    out.invoices = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_arzesh, s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, "
+        "s.sum_amount_f, s.sum_sayer AS sum_takhfif, %6 AS person_name, %7 AS person_sale_name, %8 AS center_name "
+        "FROM %9 s"_s.arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
+                          p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
+                          p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
+        w.values);
+    out.items = c.query(u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+                        "COALESCE(SUM(sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
+                        "COALESCE(SUM(sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%2) AS part_name FROM %3 s"_s.arg(
+                            p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+                            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
+                            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s)),
+                        w.values);
+    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
+                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_arzesh), 0) AS sum_arzesh, "
+                         "COALESCE(SUM(s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(s.sum_arzesh2), 0) AS sum_arzesh2, "
+                         "COALESCE(SUM(s.sum_sayer), 0) AS sum_takhfif, MAX(%2) AS person_name FROM %3 s"_s.arg(
+                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
+                         w.values);
+    return out;
+}
+
+discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
+    const sql_parts p{c};
+    const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
+    discount_result out;
+    out.invoices = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, %6 AS person_name, "
+        "%7 AS person_sale_name, %8 AS center_name FROM %9 s"_s
+                .arg(p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
+                     p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s),
+                     p.q(u"sale_book"_s)) +
+            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
+            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
+        w.values);
+    out.items = c.query(u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+                        "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, "
+                        "MAX(%2) AS part_name FROM %3 s"_s.arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+                            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
+                            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s)),
+                        w.values);
+    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
+                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
+                         "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(
+                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
+                         w.values);
+    return out;
+}
+
+QString column_total(const db::row_set& rows, const QString& column) {
+    core::exact_total t;
+    const int k = rows.column_index(column);
+    for (int i = 0; k >= 0 && i < rows.record_count(); ++i) t.add(rows.row_at(i)[k]);
+    return t.decimal_text();
+}
+
+}  // namespace reports

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/row_set.h"
+#include "reports/report_filter.h"
+
+namespace db {
+class connection;
+}
+
+// The sales value-added-tax and discount analyses: per invoice, per item and per buyer views of
+// the final, not cancelled sales invoices (and, for the tax, the sales returns) of a period,
+// filtered by the report frame's panel.
+namespace reports {
+
+// The report frame's filter panel: serial and printed-number ranges, the period, the buyer, the
+// agent and the sales centre (codes of the picked rows).
+struct frame_filters {
+    QString date_from, date_to;
+    QString serial_from, serial_to;  // the number at the start of the text; 0 when none
+    QString factor_from, factor_to;  // printed numbers, compared as text
+    QString person, agent, center;
+    QString in_out;  // the purchase screens' nature box, in place of the centre
+};
+
+// The frame's clauses over `s` (the document header) after the screen's fixed part; a date that
+// cannot be read is refused at its box.
+report_filter frame_condition(const frame_filters& f);
+
+// The number at the start of a typed text ("12ab" gives 12, "ab" gives 0).
+qint64 leading_number(const QString& text);
+
+struct vat_result {
+    db::row_set invoices, items, buyers;                        // sales invoices
+    db::row_set return_invoices, return_items, return_buyers;  // sales returns, amounts negated
+};
+// Documents that carry tax or levy (`sum_arzesh` <> 0). The per-invoice and per-item views read
+// only documents with lines; the per-buyer view reads the headers alone.
+vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f);
+
+// The purchase tax analysis: final, not cancelled purchase invoices (kind 2) that carry tax or
+// levy, per invoice, per item and per seller; the invoices' other charges (`sum_sayer`) show as
+// `sum_takhfif`.
+vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f);
+
+struct discount_result {
+    db::row_set invoices, items, buyers;
+};
+discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f);
+
+// The exact sum of a column of a row set, as a decimal text.
+QString column_total(const db::row_set& rows, const QString& column);
+
+}  // namespace reports

@@ -1,0 +1,310 @@
+#include "reports/sale_analysis_screen.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString amount_format = u"###,###"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 90, bool money = false) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = money ? amount_format : QString();
+    c.locked = true;
+    return c;
+}
+
+std::vector<widgets::grid_column> identity_columns() {
+    return {col(u"ostan"_s, u"استان"_s, 80), col(u"city"_s, u"شهر"_s, 80), col(u"economy"_s, u"کد اقتصادي"_s, 90),
+            col(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100), col(u"address"_s, u"آدرس"_s, 200)};
+}
+
+}  // namespace
+
+sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* parent)
+    : report_frame(s,
+                   k == kind::vat        ? u"sale_book_arzesh"_s
+                   : k == kind::discount ? u"sale_book_takhfif"_s
+                                         : u"kharid_book_arzesh"_s,
+                   k == kind::vat        ? u"آناليز ارزش افزوده & فروش "_s
+                   : k == kind::discount ? u"آناليز تخفيفات فروش & فروش "_s
+                                         : u"آناليز ارزش افزوده & خريد "_s,
+                   parent),
+      kind_(k) {
+    const bool purchase = k == kind::kharid_vat;
+    const report_side side = purchase ? report_side::kharid : report_side::sale;
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [s1, s2] = add_text_range(0, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
+    auto [f1, f2] = add_text_range(1, 0, u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
+    lines_ = {{u"mserial1"_s, s1}, {u"mserial2"_s, s2}, {u"mfactor1"_s, f1}, {u"mfactor2"_s, f2}};
+    if (k != kind::discount) {
+        // The serial boxes of the tax analysis take digits only.
+        for (QLineEdit* e : {s1, s2})
+            connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                QString kept;
+                for (QChar ch : t)
+                    if (ch.isDigit() || ch == u',' || ch == u'.') kept += ch;
+                if (kept != t) e->setText(kept);
+            });
+    }
+    std::tie(date1_, date2_) = add_date_range(2, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    for (widgets::jalali_date_edit* d : {date1_, date2_})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    auto picker = [&](const QString& name, const QString& caption, int row, const QString& list) {
+        auto* p = new widgets::lookup_combo(page);
+        p->setObjectName(name);
+        pickers_.insert(name, p);
+        if (!list.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), list); });
+        require_in_list(p, this, {}, invalid_text);
+        g->addWidget(new QLabel(caption, page), row, 2);
+        g->addWidget(p, row, 3);
+        return p;
+    };
+    picker(u"person_list"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 0, u"list_file_person"_s);
+    widgets::lookup_combo* agent =
+        picker(u"person_list_sale"_s, purchase ? u"نماينده خريد"_s : u"نماينده فروش"_s, 1, QString());
+    agent->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    agent->set_display_column(u"name"_s);
+    agent->set_value_column(u"serial"_s);
+    if (purchase) {
+        // The purchase nature is chosen from its list only.
+        natures_ = new QComboBox(page);
+        natures_->setObjectName(u"min_out"_s);
+        g->addWidget(new QLabel(u"ماهيت"_s, page), 2, 2);
+        g->addWidget(natures_, 2, 3);
+    } else {
+        picker(u"center_list1"_s, u"مركز فروش"_s, 2, u"list_center"_s);
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+
+    auto document_columns = [&](bool vat, bool with_discount) {
+        std::vector<widgets::grid_column> c;
+        if (vat) {
+            c = {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true), col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true),
+                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
+                 col(u"sum_amount"_s, u"جمع فاکتور"_s, 100, true)};
+            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
+        } else {
+            c = {col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
+                 col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true)};
+        }
+        for (const auto& x : {col(u"center_name"_s, u"مركز فروش"_s, 100), col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+                              col(u"person_name"_s, u"خريدار"_s, 160), col(u"date"_s, u"تاريخ"_s, 80),
+                              col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60)})
+            c.push_back(x);
+        if (vat)
+            for (const auto& x : identity_columns()) c.push_back(x);
+        return c;
+    };
+    auto item_columns = [&](bool vat, bool with_discount) {
+        std::vector<widgets::grid_column> c;
+        if (vat) {
+            c = {col(u"amount"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, true),
+                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true)};
+            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
+            c.push_back(col(u"quantity"_s, u"تعداد"_s, 80));
+        } else {
+            c = {col(u"takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
+                 col(u"amount"_s, u"مبلغ کل فروش"_s, 100, true), col(u"quantity"_s, u"تعداد"_s, 80, true)};
+        }
+        c.push_back(col(u"part_name"_s, u"نام کالا"_s, 180));
+        c.push_back(col(u"part"_s, u"کد کالا"_s, 80));
+        return c;
+    };
+    auto buyer_columns = [&](bool vat, bool with_discount) {
+        std::vector<widgets::grid_column> c;
+        if (vat) {
+            c = {col(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true),
+                 col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
+                 col(u"sum_amount"_s, u"مبلغ فروش"_s, 100, true)};
+            if (with_discount) c.push_back(col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true));
+        } else {
+            c = {col(u"sum_takhfif"_s, u"جمع تخفيف"_s, 90, true), col(u"sum_takhfif_s"_s, u"جمع تخفيف شرکتي"_s, 90, true),
+                 col(u"sum_amount_f"_s, u"مبلغ کل فروش"_s, 100, true), col(u"sum_amount"_s, u"مبلغ فروش"_s, 100, true)};
+        }
+        c.push_back(col(u"person_name"_s, u"نام خريدار"_s, 160));
+        c.push_back(col(u"person"_s, u"کد خريدار"_s, 70));
+        if (vat)
+            for (const auto& x : identity_columns()) c.push_back(x);
+        return c;
+    };
+    auto add_view = [&](int number, const QString& caption, std::vector<widgets::grid_column> columns,
+                        std::vector<std::pair<QString, QString>> totals) {
+        widgets::data_grid* grid = add_grid(number, caption, std::move(columns));
+        for (const auto& [label, column] : totals) add_total(grid, column, label);
+        views_.push_back({number, std::move(totals)});
+    };
+    if (k == kind::vat) {
+        for (int n = 1; n <= 6; ++n) {
+            const bool returns = n > 3;
+            const QString x = QString::number(n);
+            std::vector<std::pair<QString, QString>> totals;
+            const int view_kind = (n - 1) % 3;  // 0 documents, 1 items, 2 buyers
+            totals.push_back({u"sum_amount_f"_s + x, view_kind == 1 ? u"amount"_s : u"sum_amount_f"_s});
+            totals.push_back({u"sum_arzesh"_s + x, u"sum_arzesh"_s});
+            totals.push_back({u"sum_arzesh2"_s + x, u"sum_arzesh2"_s});
+            totals.push_back({u"sum_arzesh1"_s + x, u"sum_arzesh1"_s});
+            if (view_kind == 1) {
+                if (!returns) totals.push_back({u"sum_takhfif"_s + x, u"sum_takhfif"_s});
+                totals.push_back({u"sum_amount"_s + x, u"quantity"_s});
+            } else {
+                totals.push_back({u"sum_amount"_s + x, u"sum_amount"_s});
+                if (!returns) totals.push_back({u"sum_takhfif"_s + x, u"sum_takhfif"_s});
+            }
+            const QString captions[] = {u"فاکتور"_s, u"کالا"_s, u"خريدار"_s, u"مرجوعي فاکتور"_s, u"مرجوعي کالا"_s, u"مرجوعي خريدار"_s};
+            add_view(n, captions[n - 1],
+                     view_kind == 0 ? document_columns(true, !returns)
+                                    : view_kind == 1 ? item_columns(true, !returns) : buyer_columns(true, !returns),
+                     totals);
+        }
+    } else if (k == kind::kharid_vat) {
+        add_view(1, u"فاکتور"_s,
+                 {col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, 100, true),
+                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
+                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"جمع فاکتور"_s, 100, true),
+                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_sale_name"_s, u"نماينده خريد"_s, 110),
+                  col(u"person_name"_s, u"فروشنده"_s, 160), col(u"date"_s, u"تاريخ"_s, 80),
+                  col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60)},
+                 {{u"sum_amount_f1"_s, u"sum_amount_f"_s}, {u"sum_arzesh1"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh21"_s, u"sum_arzesh2"_s}, {u"sum_arzesh11"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount1"_s, u"sum_amount"_s}, {u"sum_takhfif1"_s, u"sum_takhfif"_s}});
+        add_view(2, u"کالا"_s,
+                 {col(u"amount"_s, u"مبلغ کل خريد"_s, 100, true), col(u"sum_arzesh"_s, u"جمع عوارض و ماليات"_s, 100, true),
+                  col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true), col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true),
+                  col(u"quantity"_s, u"تعداد"_s, 80, true), col(u"part_name"_s, u"نام کالا"_s, 180),
+                  col(u"part"_s, u"کد کالا"_s, 80)},
+                 {{u"sum_amount_f2"_s, u"amount"_s}, {u"sum_arzesh2"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh22"_s, u"sum_arzesh2"_s}, {u"sum_arzesh12"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount2"_s, u"quantity"_s}});
+        add_view(3, u"فروشنده"_s,
+                 {col(u"sum_amount_f"_s, u"مبلغ کل خريد"_s, 100, true),
+                  col(u"sum_arzesh"_s, u"جمع ماليات و عوارض"_s, 100, true), col(u"sum_arzesh2"_s, u"جمع ماليات"_s, 90, true),
+                  col(u"sum_arzesh1"_s, u"جمع عوارض"_s, 90, true), col(u"sum_amount"_s, u"مبلغ خريد"_s, 100, true),
+                  col(u"sum_takhfif"_s, u"ساير عوامل"_s, 90, true), col(u"person_name"_s, u"نام فروشنده"_s, 160),
+                  col(u"person"_s, u"کد فروشنده"_s, 70)},
+                 {{u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_arzesh3"_s, u"sum_arzesh"_s},
+                  {u"sum_arzesh23"_s, u"sum_arzesh2"_s}, {u"sum_arzesh13"_s, u"sum_arzesh1"_s},
+                  {u"sum_amount3"_s, u"sum_amount"_s}, {u"sum_takhfif3"_s, u"sum_takhfif"_s}});
+    } else {
+        add_view(1, u"فاکتور"_s, document_columns(false, false),
+                 {{u"sum_takhfif1"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s1"_s, u"sum_takhfif_s"_s}, {u"sum_amount_f1"_s, u"sum_amount_f"_s}});
+        add_view(2, u"کالا"_s, item_columns(false, false),
+                 {{u"sum_takhfif2"_s, u"takhfif"_s}, {u"sum_takhfif_s2"_s, u"takhfif_s"_s}, {u"sum_amount_f2"_s, u"amount"_s}});
+        add_view(3, u"خريدار"_s, buyer_columns(false, false),
+                 {{u"sum_takhfif3"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s3"_s, u"sum_takhfif_s"_s},
+                  {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
+    }
+    if (!purchase) add_open_button(u"فاكتور فروش"_s);
+    guarded(this, u"load"_s, [this, side] {
+        session_state& s = session();
+        date_report_ = read_date_report(*s.conn, s.company, side);
+        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side));
+        if (natures_) {
+            natures_->addItem(QString());
+            natures_->addItems(issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+        }
+        const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);
+        date1_->set_date_text(p.from);
+        date2_->set_date_text(p.to);
+    });
+}
+
+QString sale_analysis_screen::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_text, name);
+    return p->value().toString().trimmed();
+}
+
+frame_filters sale_analysis_screen::filters() const {
+    frame_filters f;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.serial_from = lines_.value(u"mserial1"_s)->text();
+    f.serial_to = lines_.value(u"mserial2"_s)->text();
+    f.factor_from = lines_.value(u"mfactor1"_s)->text();
+    f.factor_to = lines_.value(u"mfactor2"_s)->text();
+    f.person = code_of(u"person_list"_s);
+    f.agent = code_of(u"person_list_sale"_s);
+    f.center = code_of(u"center_list1"_s);
+    if (natures_) f.in_out = natures_->currentText();
+    return f;
+}
+
+report_frame::calc_job sale_analysis_screen::prepare_calc() {
+    const frame_filters f = filters();
+    frame_condition(f);
+    const int company = session().company;
+    auto out = std::make_shared<std::vector<db::row_set>>();
+    return {[f, company, out, k = kind_](db::connection& c) {
+                if (k == kind::vat) {
+                    vat_result r = run_sale_vat(c, company, f);
+                    *out = {r.invoices, r.items, r.buyers, r.return_invoices, r.return_items, r.return_buyers};
+                } else if (k == kind::kharid_vat) {
+                    vat_result r = run_kharid_vat(c, company, f);
+                    *out = {r.invoices, r.items, r.buyers};
+                } else {
+                    discount_result r = run_sale_discounts(c, company, f);
+                    *out = {r.invoices, r.items, r.buyers};
+                }
+            },
+            [this, out] { show_result(*out); }};
+}
+
+void sale_analysis_screen::show_result(const std::vector<db::row_set>& sets) {
+    for (size_t i = 0; i < views_.size() && i < sets.size(); ++i) {
+        widgets::data_grid* g = grid(views_[i].grid);
+        g->set_redraw(false);
+        g->bind(sets[i]);
+        g->set_redraw(true);
+        for (const auto& [label, column] : views_[i].totals) set_total(label, column_total(sets[i], column), amount_format);
+    }
+}
+
+void sale_analysis_screen::clear_filters() {
+    for (QLineEdit* e : std::as_const(lines_)) e->clear();
+    for (widgets::lookup_combo* p : std::as_const(pickers_)) {
+        p->setCurrentIndex(-1);
+        p->setEditText(QString());
+    }
+    if (natures_) natures_->setCurrentIndex(0);
+    session_state& s = session();
+    const report_side side = kind_ == kind::kharid_vat ? report_side::kharid : report_side::sale;
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+    // The tax analyses empty their three invoice views, the discount analysis its invoice view.
+    const int emptied = kind_ == kind::discount ? 1 : 3;
+    for (int n = 1; n <= emptied; ++n) grid(n)->bind(db::row_set());
+}
+
+}  // namespace reports

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <vector>
+
+#include "library/lookup_catalogue.h"
+#include "reports/analysis_query.h"
+#include "reports/report_frame.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+class lookup_combo;
+}
+
+namespace reports {
+
+// The analyses on the report frame: `sale_book_arzesh` (value-added tax and levy of the sales
+// invoices and returns, six views), `sale_book_takhfif` (discounts of the sales invoices, three
+// views) and `kharid_book_arzesh` (tax of the purchase invoices, three views), each view a grid
+// with its totals.
+class sale_analysis_screen : public report_frame {
+    Q_OBJECT
+public:
+    enum class kind { vat, discount, kharid_vat };
+    sale_analysis_screen(session_state& s, kind k, QWidget* parent = nullptr);
+
+    frame_filters filters() const;
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    struct view {
+        int grid;
+        std::vector<std::pair<QString, QString>> totals;  // label, column summed
+    };
+    void show_result(const std::vector<db::row_set>& sets);
+    QString code_of(const QString& picker) const;
+
+    kind kind_;
+    lookup_lists lists_;
+    int date_report_ = 1;
+    std::vector<view> views_;
+    QHash<QString, QLineEdit*> lines_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QComboBox* natures_ = nullptr;  // the purchase screen's nature box `min_out`
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+};
+
+}  // namespace reports

@@ -1,0 +1,690 @@
+#include "salesmgmt/announcement_screen.h"
+
+#include "salesmgmt/credit_screens.h"
+#include "salesmgmt/price_change_screens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+
+namespace salesmgmt {
+
+namespace {
+
+using documents::document_column;
+
+const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
+const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
+const QString items_kind = QStringLiteral("sale_price_part_list");
+
+// Asked when the rows of a stored announcement changed after the screen read them.
+const QString changed_meanwhile =
+    QStringLiteral(" اين اعلاميه پس از نمايش توسط كاربر ديگري تغيير كرده است . اطلاعات صفحه جايگزين آن شود ؟ ");
+
+QLineEdit* line_box(QWidget* parent, const char* name, bool read_only = false) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(read_only);
+    return b;
+}
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
+    return d;
+}
+
+// An editable list of the entry texts of a coded list, followed by an empty entry when it has any.
+QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company, bool empty_entry) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEditable(true);
+    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, company))
+        b->addItem(e.explain.trimmed());
+    if (empty_entry && b->count() > 0) b->addItem(QString());
+    b->setCurrentIndex(-1);
+    b->setEditText(QString());
+    return b;
+}
+
+bool number_key(QChar ch) {
+    return ch.isDigit() || ch == u',' || ch == u'.';
+}
+
+// The kind of the sellable items' list of the item drop-downs.
+void add_items_kind() {
+    if (lookup_catalogue::shared().find(items_kind)) return;
+    lookup_catalogue::shared().add({items_kind,
+                                    QStringLiteral("stock_part"),
+                                    QStringLiteral("stock_part"),
+                                    [](db::connection& c, int company) {
+                                        return announcement_store(c, company, announcement_kind::price).sellable_items();
+                                    },
+                                    {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
+                                     {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                     {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 80},
+                                     {QStringLiteral("band"), QStringLiteral("گروه كالا"), 80},
+                                     {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
+                                    QStringLiteral("number"),
+                                    QStringLiteral("number")});
+}
+
+}  // namespace
+
+announcement_screen::announcement_screen(session_state& s, announcement_kind kind, QWidget* parent)
+    : documents::document_screen(s, update_right, delete_right, parent),
+      kind_(kind),
+      store_(*s.conn, s.company, kind) {
+    setObjectName(kind == announcement_kind::price        ? QStringLiteral("sale_price")
+                  : kind == announcement_kind::base_price ? QStringLiteral("sale_price_base")
+                                                          : QStringLiteral("sale_takhfif"));
+    setWindowTitle(caption());
+    setLayoutDirection(Qt::RightToLeft);
+    build();
+    const QString layout = is_discount() ? QStringLiteral("sale_takhfif") : QStringLiteral("sale_price");
+    use_saved_layout(grid_, layout + QStringLiteral(".grd"));
+    use_saved_layout(list_, layout + QStringLiteral("3.grd"));
+    fit_to_work_area(QSize(1100, 680));
+    // The screen opens on the company's last announcement.
+    show_serial(store_.last_serial());
+}
+
+QString announcement_screen::caption() const {
+    switch (kind_) {
+    case announcement_kind::price:
+        return QStringLiteral("اعلاميه فروش محصولات & فروش");
+    case announcement_kind::base_price:
+        return QStringLiteral("اعلاميه قيمت پايه محصولات & فروش");
+    case announcement_kind::discount:
+        return QStringLiteral("اعلاميه تخفيف محصولات & فروش");
+    }
+    return {};
+}
+
+QString announcement_screen::delete_question_text() const {
+    return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+}
+
+QStringList announcement_screen::value_columns() const {
+    if (is_discount())
+        return {QStringLiteral("darsad"), QStringLiteral("fee"),    QStringLiteral("quantity1"),
+                QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
+                QStringLiteral("date1"), QStringLiteral("date2"),  QStringLiteral("nobat")};
+    return {QStringLiteral("fee"), QStringLiteral("date1"), QStringLiteral("date2"), QStringLiteral("quantity1"),
+            QStringLiteral("quantity2")};
+}
+
+void announcement_screen::build() {
+    auto* outer = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    auto* entry = new QWidget;
+    auto* v = new QVBoxLayout(entry);
+    v->addWidget(build_header(entry));
+    build_grid(entry);
+    v->addWidget(grid_, 1);
+    v->addWidget(build_filters(entry));
+    v->addWidget(record_buttons());
+    tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs_->addTab(build_search_page(), QStringLiteral("جستجو"));
+    outer->addWidget(tabs_);
+    use_document_tabs(tabs_, entry);
+    use_search_results(list_, QStringLiteral("serial"));
+}
+
+QWidget* announcement_screen::build_header(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* g = new QGridLayout(box);
+    serial_box_ = line_box(box, "mserial", true);
+    date_ = date_box(box, "MDATE");
+    person_ = new widgets::lookup_combo(box);
+    person_->setObjectName(QStringLiteral("person_list"));
+    person_code_ = line_box(box, "mperson_code", true);
+    agent_ = new widgets::lookup_combo(box);
+    agent_->setObjectName(QStringLiteral("person_sale_list"));
+    agent_code_ = line_box(box, "mperson_code_sale", true);
+    batel_ = check_box(box, "mbatel", QStringLiteral("باطل شده"));
+    fori_ = check_box(box, "mfori", QStringLiteral("فوري"));
+    bind_person(person_, person_code_, false);
+    bind_person(agent_, agent_code_, true);
+
+    g->addWidget(new QLabel(QStringLiteral("سريال"), box), 0, 0);
+    g->addWidget(serial_box_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("تاريخ"), box), 0, 2);
+    g->addWidget(date_, 0, 3);
+    g->addWidget(batel_, 0, 4);
+    g->addWidget(fori_, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("خريدار"), box), 1, 0);
+    g->addWidget(person_, 1, 1);
+    g->addWidget(person_code_, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), box), 1, 3);
+    g->addWidget(agent_, 1, 4);
+    g->addWidget(agent_code_, 1, 5);
+    if (!is_discount()) {
+        db::connection& c = *session().conn;
+        onvan_ = coded_box(box, "monvan", c, 56, session().company, true);
+        tasviyeh_ = coded_box(box, "mtasviyeh", c, 110, session().company, true);
+        require_in_list(onvan_, this);
+        require_in_list(tasviyeh_, this);
+        g->addWidget(new QLabel(QStringLiteral("عنوان فروش"), box), 2, 0);
+        g->addWidget(onvan_, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("نوع تسويه"), box), 2, 3);
+        g->addWidget(tasviyeh_, 2, 4);
+        watch(onvan_);
+        watch(tasviyeh_);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, person_, agent_, batel_, fori_}) watch(w);
+    return box;
+}
+
+void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents) {
+    std::optional<db::row_set> agent_rows;
+    if (agents) agent_rows = store_.sale_agents();
+    bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr);
+    connect(box, &widgets::lookup_combo::chosen, this,
+            [box, code](int) { code->setText(box->value().toString().trimmed()); });
+    connect(box, &widgets::lookup_combo::left, this, [box, code] {
+        code->setText(box->currentText().trimmed().isEmpty() ? QString() : box->value().toString().trimmed());
+    });
+}
+
+// A person box: the list's name shows, the value is the code; a typed name must be one of the
+// list (the last one chosen), a blank box passes.
+void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
+                      const db::row_set* agents) {
+    if (agents) {
+        box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                          document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
+        box->set_display_column(QStringLiteral("name"));
+        box->set_value_column(QStringLiteral("serial"));
+        box->set_rows(*agents);
+    } else {
+        bind_lookup(box, lists, s, QStringLiteral("list_file_person"));
+    }
+    box->setCurrentIndex(-1);
+    box->setMinimumWidth(200);
+    box->set_leave_check([screen, box] {
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty()) return true;
+        if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed) return true;
+        active_prompts().message(screen, not_in_list_text());
+        return false;
+    });
+}
+
+// The code of the person chosen in a person box; empty when the box is blank.
+QString picked_person(widgets::lookup_combo* box) {
+    if (box->currentText().trimmed().isEmpty() || box->position() < 0) return {};
+    return box->value().toString().trimmed();
+}
+
+void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial) {
+    if (!serial.trimmed().isEmpty() && box->select_value(serial.trimmed())) {
+        code->setText(serial.trimmed());
+        return;
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    code->clear();
+}
+
+void announcement_screen::build_grid(QWidget* page) {
+    const QString whole = QStringLiteral("###,###");
+    const QString big = QStringLiteral("###,###,###");
+    std::vector<widgets::grid_column> cols{document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
+                                           document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 220)};
+    if (is_discount()) {
+        cols.push_back(document_column(QStringLiteral("darsad"), QStringLiteral("درصد تخفيف"), QStringLiteral("##.##"), 80));
+        cols.push_back(document_column(QStringLiteral("fee"), QStringLiteral("مبلغ تخفيف"), whole, 90));
+        cols.push_back(document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), whole, 70));
+        cols.push_back(document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), whole, 70));
+        cols.push_back(document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ خريد"), big, 100));
+        cols.push_back(document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ خريد"), big, 100));
+        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("nobat"), QStringLiteral("نوبت خريد"), {}, 80));
+    } else {
+        cols.push_back(document_column(QStringLiteral("fee"), QStringLiteral("في فروش"), big, 100));
+        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), whole, 70));
+        cols.push_back(document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), whole, 70));
+    }
+    grid_ = make_grid(page, QStringLiteral("SSDBGrid1"), cols);
+    for (const char* c : {"fee", "quantity1", "quantity2", "money1", "money2", "darsad"})
+        if (grid_->column_index(QString::fromLatin1(c)) >= 0) grid_->set_key_filter(QString::fromLatin1(c), number_key);
+    for (const char* c : {"date1", "date2"})
+        grid_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == u'/' || ch == u' '; });
+
+    // The item drop-downs: by number and by name, each filling the row's other cell.
+    add_items_kind();
+    by_number_ = new widgets::grid_drop_down(this);
+    by_number_->setObjectName(QStringLiteral("SSDBDropDown1"));
+    bind_lookup(by_number_, lookups_, session(), items_kind);
+    by_name_ = new widgets::grid_drop_down(this);
+    by_name_->setObjectName(QStringLiteral("SSDBDropDown2"));
+    bind_lookup(by_name_, lookups_, session(), items_kind);
+    by_name_->set_value_column(QStringLiteral("name"));
+    by_name_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 100),
+                           document_column(QStringLiteral("name"), QStringLiteral("!( f9 key for Filtering ) نام کالا"), {}, 220),
+                           document_column(QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), {}, 80),
+                           document_column(QStringLiteral("band"), QStringLiteral("گروه كالا"), {}, 80),
+                           document_column(QStringLiteral("unit"), QStringLiteral("واحد"), {}, 60)});
+    grid_->attach_drop_down(QStringLiteral("number"), by_number_);
+    grid_->attach_drop_down(QStringLiteral("name"), by_name_);
+    auto take_item = [this](widgets::grid_drop_down* list) {
+        const int row = grid_->current_row();
+        if (row < 0 || list->position() < 0) return;
+        const db::row_set& r = list->list().rows();
+        grid_->set_text(row, QStringLiteral("number"), r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        grid_->set_text(row, QStringLiteral("name"), r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+    };
+    auto clear_cell = [this](const char* column) {
+        return [this, column] {
+            if (grid_->current_row() >= 0) grid_->set_text(grid_->current_row(), QString::fromLatin1(column), QString());
+        };
+    };
+    require_in_list(by_number_, QStringLiteral("number"), this, [=, this](int) { take_item(by_number_); },
+                    clear_cell("name"));
+    require_in_list(by_name_, QStringLiteral("name"), this, [=, this](int) { take_item(by_name_); },
+                    clear_cell("number"));
+
+    if (is_discount()) {
+        // The purchase turn is chosen from its value list.
+        turns_ = new widgets::grid_drop_down(this);
+        turns_->setObjectName(QStringLiteral("nobat_list"));
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& t : {QStringLiteral("اول"), QStringLiteral("دوم"), QStringLiteral("سوم"), QString()})
+            rows.push_back({t});
+        turns_->set_rows(db::row_set({QStringLiteral("nobat")}, rows));
+        turns_->set_columns({document_column(QStringLiteral("nobat"), QStringLiteral("نوبت خريد"), {}, 80)});
+        turns_->set_value_column(QStringLiteral("nobat"));
+        grid_->attach_drop_down(QStringLiteral("nobat"), turns_);
+        require_in_list(turns_, QStringLiteral("nobat"), this);
+    }
+}
+
+QWidget* announcement_screen::build_filters(QWidget* page) {
+    auto* box = new QWidget(page);
+    auto* g = new QGridLayout(box);
+    db::connection& c = *session().conn;
+    tabag_ = coded_box(box, "mtabag", c, 15, session().company, false);
+    band_ = coded_box(box, "mgroup", c, 16, session().company, false);
+    pattern_ = line_box(box, "num_part");
+    pattern_->setText(QStringLiteral("%"));
+    mix_ = new widgets::lookup_combo(box);
+    mix_->setObjectName(QStringLiteral("part_mix_list"));
+    mix_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60),
+                       document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200)});
+    mix_->set_display_column(QStringLiteral("name"));
+    mix_->set_value_column(QStringLiteral("serial"));
+    mix_->set_rows(store_.item_mixes());
+    mix_->setCurrentIndex(-1);
+    g->addWidget(new QLabel(QStringLiteral("طبقه كالا"), box), 0, 0);
+    g->addWidget(tabag_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("گروه كالا"), box), 0, 2);
+    g->addWidget(band_, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("کد کالا"), box), 0, 4);
+    g->addWidget(pattern_, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("مجموع كالا"), box), 0, 6);
+    g->addWidget(mix_, 0, 7);
+    auto* calc = push(box, "m_calc", QStringLiteral("محاسبه"));
+    auto* undo = push(box, "m_undo", QStringLiteral("پاك كن"));
+    auto* clear = push(box, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
+    auto* copy_row = push(box, "SSCommand1", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    auto* copy_col = push(box, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    g->addWidget(calc, 1, 0);
+    g->addWidget(undo, 1, 1);
+    g->addWidget(clear, 1, 2, 1, 2);
+    g->addWidget(copy_row, 1, 4, 1, 2);
+    g->addWidget(copy_col, 1, 6, 1, 2);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { fill_rows_from_filters(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] {
+        tabag_->setEditText(QString());
+        band_->setEditText(QString());
+        pattern_->setText(QStringLiteral("%"));
+        mix_->setCurrentIndex(-1);
+        mix_->setEditText(QString());
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        grid_->clear_rows();
+        mark_dirty();
+    });
+    connect(copy_row, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("SSCommand1"), [this] { copy_row_to_all(); }); });
+    connect(copy_col, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("SSCommand2"), [this] { copy_cell_to_column(); }); });
+    return box;
+}
+
+QWidget* announcement_screen::build_search_page() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    fori1_ = check_box(page, "mfori1", QStringLiteral("فوري"));
+    batel1_ = check_box(page, "mbatel1", QStringLiteral("باطل شده"));
+    person1_ = new widgets::lookup_combo(page);
+    person1_->setObjectName(QStringLiteral("person_list1"));
+    person1_code_ = line_box(page, "mperson_code1", true);
+    agent1_ = new widgets::lookup_combo(page);
+    agent1_->setObjectName(QStringLiteral("person_sale_list1"));
+    agent1_code_ = line_box(page, "mperson_code_sale1", true);
+    bind_person(person1_, person1_code_, false);
+    bind_person(agent1_, agent1_code_, true);
+    serial1_ = line_box(page, "mserial1");
+    serial2_ = line_box(page, "mserial2");
+    filter_number_keys(serial1_, key_filter_kind::digits);
+    filter_number_keys(serial2_, key_filter_kind::digits);
+    date1_ = date_box(page, "mdate1");
+    date2_ = date_box(page, "mdate2");
+    auto* serial_to = push(page, "serial_to", QStringLiteral("تا"));
+    auto* date_to = push(page, "date_to", QStringLiteral("تا"));
+    connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
+    connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
+    auto* calc = push(page, "m_calc1", QStringLiteral("محاسبه"));
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc1"), [this] { search(); }); });
+    g->addWidget(fori1_, 0, 0);
+    g->addWidget(batel1_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("خريدار"), page), 1, 0);
+    g->addWidget(person1_, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), page), 1, 2);
+    g->addWidget(agent1_, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("از سريال"), page), 2, 0);
+    g->addWidget(serial1_, 2, 1);
+    g->addWidget(serial_to, 2, 2);
+    g->addWidget(serial2_, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("از تاريخ"), page), 3, 0);
+    g->addWidget(date1_, 3, 1);
+    g->addWidget(date_to, 3, 2);
+    g->addWidget(date2_, 3, 3);
+    g->addWidget(calc, 4, 0);
+    v->addLayout(g);
+    list_ = make_list_grid(page, QStringLiteral("SSDBGrid4"),
+                           {document_column(QStringLiteral("person_sale_name"), QStringLiteral("نام نماينده فروش"), {}, 200),
+                            document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
+                            document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
+                            document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70)});
+    v->addWidget(list_, 1);
+    return page;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void announcement_screen::empty_file() {
+    quietly([&] {
+        grid_->clear_rows();
+        serial_box_->setText(QStringLiteral("0"));
+        date_->clear_date();
+        show_person(person_, person_code_, {});
+        show_person(agent_, agent_code_, {});
+        batel_->setChecked(false);
+        fori_->setChecked(false);
+        if (onvan_) onvan_->setEditText(QString());
+        if (tasviyeh_) tasviyeh_->setEditText(QString());
+        fingerprint_.clear();
+    });
+}
+
+bool announcement_screen::load_serial(qint64 serial) {
+    QString fp;
+    const std::optional<announcement> a = store_.read(serial, &fp);
+    if (!a) return false;
+    quietly([&] {
+        grid_->set_redraw(false);
+        grid_->clear_rows();
+        serial_box_->setText(QString::number(a->serial));
+        date_->set_date_text(a->date);
+        batel_->setChecked(a->batel);
+        fori_->setChecked(a->fori);
+        if (onvan_) onvan_->setEditText(a->onvan);
+        if (tasviyeh_) tasviyeh_->setEditText(a->tasviyeh);
+        show_person(agent_, agent_code_, a->person_sale);
+        show_person(person_, person_code_, a->person);
+        for (const announcement_line& l : a->lines) {
+            QStringList row{l.part, l.name};
+            if (is_discount())
+                row << l.darsad << l.fee << l.quantity1 << l.quantity2 << l.money1 << l.money2 << l.date1 << l.date2
+                    << l.nobat;
+            else
+                row << l.fee << l.date1 << l.date2 << l.quantity1 << l.quantity2;
+            grid_->add_row(row);
+        }
+        grid_->set_redraw(true);
+        if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("number"));
+    });
+    fingerprint_ = fp;
+    return true;
+}
+
+void announcement_screen::begin_new() {
+    // The date and the rows stay: a new announcement starts from the rows of the one shown.
+    quietly([&] {
+        serial_box_->clear();
+        show_person(person_, person_code_, {});
+        show_person(agent_, agent_code_, {});
+        batel_->setChecked(false);
+        fori_->setChecked(false);
+        if (onvan_) onvan_->setEditText(QString());
+        if (tasviyeh_) tasviyeh_->setEditText(QString());
+    });
+    fingerprint_.clear();
+    tabs_->setCurrentIndex(0);
+    date_->setFocus();
+}
+
+announcement announcement_screen::on_screen() const {
+    announcement a;
+    a.serial = serial_box_->text().trimmed().toLongLong();
+    a.date = date_->date_text();
+    a.person = person_->currentText().trimmed().isEmpty() ? QString() : person_code_->text().trimmed();
+    a.person_sale = agent_->currentText().trimmed().isEmpty() ? QString() : agent_code_->text().trimmed();
+    a.batel = batel_->isChecked();
+    a.fori = fori_->isChecked();
+    if (onvan_) a.onvan = onvan_->currentText().trimmed();
+    if (tasviyeh_) a.tasviyeh = tasviyeh_->currentText().trimmed();
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        announcement_line l;
+        auto cell = [&](const char* c) {
+            return grid_->column_index(QString::fromLatin1(c)) >= 0 ? grid_->text(r, QString::fromLatin1(c)) : QString();
+        };
+        l.part = cell("number");
+        l.name = cell("name");
+        l.fee = cell("fee");
+        l.darsad = cell("darsad");
+        l.quantity1 = cell("quantity1");
+        l.quantity2 = cell("quantity2");
+        l.money1 = cell("money1");
+        l.money2 = cell("money2");
+        l.date1 = cell("date1");
+        l.date2 = cell("date2");
+        l.nobat = cell("nobat");
+        // A row the grid added past the last one and left empty is no row.
+        bool blank = true;
+        for (const QString& t : {l.part, l.fee, l.darsad, l.quantity1, l.quantity2, l.money1, l.money2, l.date1,
+                                 l.date2, l.nobat})
+            if (!t.trimmed().isEmpty() && t != empty_jalali_date) blank = false;
+        if (!blank) a.lines.push_back(l);
+    }
+    return a;
+}
+
+bool announcement_screen::chk_sanad() {
+    const std::optional<announcement_fault> f = check_announcement(kind_, on_screen());
+    if (!f) {
+        if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("number"));
+        return true;
+    }
+    active_prompts().message(this, f->message);
+    if (f->focus == u"MDATE") {
+        date_->setFocus();
+    } else {
+        if (f->row >= 0) grid_->set_current(f->row, QStringLiteral("number"));
+        grid_->setFocus();
+    }
+    return false;
+}
+
+std::optional<QString> announcement_screen::save_record() {
+    const announcement a = on_screen();
+    const activity_user u{session().user_serial, session().user_name};
+    if (adding()) {
+        const qint64 serial = store_.save_new(a, u);
+        serial_box_->setText(QString::number(serial));
+        return QString::number(serial);
+    }
+    if (!store_.save_existing(a, u, fingerprint_)) {
+        // Another user saved or deleted the announcement after it was read here.
+        if (!active_prompts().yes_no(this, changed_meanwhile)) return std::nullopt;
+        store_.save_existing(a, u, QString());
+    }
+    return QString::number(a.serial);
+}
+
+void announcement_screen::delete_record() {
+    store_.remove(shown_serial(), {session().user_serial, session().user_name});
+}
+
+std::optional<QString> announcement_screen::code_after_delete(const QString& deleted) {
+    // The following announcement now bears the deleted serial; else the last one.
+    if (store_.exists(deleted.toLongLong())) return deleted;
+    const auto last = store_.last_serial();
+    return last ? std::optional<QString>(QString::number(*last)) : std::nullopt;
+}
+
+void announcement_screen::fill_rows_from_filters() {
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } done;
+    QString mix;
+    if (!mix_->currentText().trimmed().isEmpty() && mix_->position() >= 0) mix = mix_->value().toString();
+    db::row_set items = store_.filtered_items({tabag_->currentText(), band_->currentText(), pattern_->text(), mix});
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (items.move_first(); !items.eof(); items.move_next()) {
+        QStringList row{items.text(QStringLiteral("number")).trimmed(), items.text(QStringLiteral("name")).trimmed()};
+        for (int i = 2; i < grid_->column_count(); ++i) row << QString();
+        grid_->add_row(row);
+    }
+    grid_->set_redraw(true);
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("number"));
+    mark_dirty();
+}
+
+void announcement_screen::copy_row_to_all() {
+    if (grid_->row_count() == 0) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    const int current = std::max(0, grid_->current_row());
+    QStringList values;
+    for (const QString& c : value_columns()) values << grid_->text(current, c);
+    grid_->set_redraw(false);
+    for (int r = 0; r < grid_->row_count(); ++r)
+        for (int i = 0; i < value_columns().size(); ++i) grid_->set_text(r, value_columns()[i], values[i]);
+    grid_->set_redraw(true);
+    grid_->set_current(0, QStringLiteral("number"));
+}
+
+void announcement_screen::copy_cell_to_column() {
+    if (grid_->row_count() == 0) return;
+    QStringList chosen;
+    for (const QString& c : grid_->column_names())
+        if (grid_->grid_model().column_selected(grid_->column_index(c))) chosen << c;
+    if (chosen.isEmpty()) {
+        active_prompts().notice(this, QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
+        return;
+    }
+    const int current = std::max(0, grid_->current_row());
+    if (!active_prompts().yes_no(this, QStringLiteral(" مقدار ") + grid_->text(current, chosen.front()).trimmed() +
+                                           QStringLiteral(" بر روي ستون انتخاب شده کپي ميگردد ") +
+                                           QStringLiteral("\r\r") +
+                                           QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    // Each chosen column takes its own value of the current row; after the first column the
+    // first row is current, as the copy leaves it.
+    int from = current;
+    grid_->set_redraw(false);
+    for (const QString& c : chosen) {
+        const QString value = grid_->text(from, c).trimmed();
+        for (int r = 0; r < grid_->row_count(); ++r) grid_->set_text(r, c, value);
+        from = 0;
+    }
+    grid_->set_redraw(true);
+    grid_->set_current(0, QStringLiteral("number"));
+}
+
+void announcement_screen::search() {
+    announcement_store::search_filter f;
+    if (!agent1_->currentText().trimmed().isEmpty()) f.person_sale = agent1_code_->text();
+    if (!person1_->currentText().trimmed().isEmpty()) f.person = person1_code_->text();
+    f.fori = fori1_->isChecked();
+    f.batel = batel1_->isChecked();
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.serial_from = serial1_->text().trimmed().toLongLong();
+    f.serial_to = serial2_->text().trimmed().toLongLong();
+    list_->fill(store_.search(f));
+}
+
+void announcement_screen::tab_shown(int index) {
+    if (list_->row_count() == 0) return;
+    if (index == 1) {
+        // The list goes to the line of the announcement shown.
+        for (int r = 0; r < list_->row_count(); ++r)
+            if (list_->text(r, QStringLiteral("serial")).toLongLong() == shown_serial()) {
+                list_->set_current(r, QStringLiteral("serial"));
+                break;
+            }
+        list_->setFocus();
+        return;
+    }
+    const int r = list_->current_row();
+    if (r < 0) return;
+    const qint64 chosen = list_->text(r, QStringLiteral("serial")).toLongLong();
+    if (chosen != 0 && chosen != shown_serial()) show_serial(chosen);
+}
+
+void register_announcement_screens() {
+    register_screen(QStringLiteral("sale_price"),
+                    [](QWidget* p) { return new announcement_screen(current_session(), announcement_kind::price, p); });
+    register_screen(QStringLiteral("sale_price_base"), [](QWidget* p) {
+        return new announcement_screen(current_session(), announcement_kind::base_price, p);
+    });
+    register_screen(QStringLiteral("sale_takhfif"), [](QWidget* p) {
+        return new announcement_screen(current_session(), announcement_kind::discount, p);
+    });
+    register_price_change_screens();
+    register_credit_screens();
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,463 @@
+#include "salesmgmt/credit_screens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/input_checks.h"
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/announcement_store.h"
+
+namespace salesmgmt {
+
+namespace {
+
+using documents::document_column;
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+const QStringList flag_columns{QStringLiteral("atabar5"), QStringLiteral("atabar3"), QStringLiteral("atabar2")};
+
+qint64 flag_of(const QString& text) {
+    return text.trimmed().toLongLong() != 0 ? -1 : 0;
+}
+
+core::money amount_of(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty()) return {};
+    return core::money::parse(t).value_or(core::money());
+}
+
+activity_user user_of(const session_state& s) {
+    return {s.user_serial, s.user_name};
+}
+
+}  // namespace
+
+// --- credit limits register -------------------------------------------------------------------
+
+credit_register_screen::credit_register_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_atabar"));
+    setWindowTitle(QStringLiteral("ثبت اعتبارات & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    db::connection& c = *s.conn;
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    person_ = new widgets::lookup_combo(this);
+    person_->setObjectName(QStringLiteral("person_list"));
+    agent_ = new widgets::lookup_combo(this);
+    agent_->setObjectName(QStringLiteral("person_sale_list"));
+    bind_person_pick(this, person_, lookups_, s, nullptr);
+    const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
+    bind_person_pick(this, agent_, lookups_, s, &agents);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("mname"));
+    real_ = check_box(this, "mreal", QStringLiteral("حقيقي"));
+    unreal_ = check_box(this, "munreal", QStringLiteral("حقوقي"));
+    visitor_ = check_box(this, "mvisitor", QStringLiteral("فقط نماينده"));
+    with_amount_ = check_box(this, "with_atabar", QStringLiteral("با مبلغ اعتبار"));
+    connect(real_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) unreal_->setChecked(false);
+    });
+    connect(unreal_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) real_->setChecked(false);
+    });
+    g->addWidget(new QLabel(QStringLiteral("خريدار"), this), 0, 0);
+    g->addWidget(person_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), this), 0, 2);
+    g->addWidget(agent_, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("نام خريدار"), this), 0, 4);
+    g->addWidget(name_, 0, 5);
+    g->addWidget(real_, 1, 0);
+    g->addWidget(unreal_, 1, 1);
+    g->addWidget(visitor_, 1, 2);
+    g->addWidget(with_amount_, 1, 3);
+    const std::vector<std::tuple<const char*, QString, int>> lists{
+        {"mtabag", QStringLiteral("طبقه بندي"), 6}, {"mshoghol", QStringLiteral("شغل"), 14},
+        {"martabat", QStringLiteral("ارتباط"), 8},  {"mfaliat", QStringLiteral("فعاليت"), 7},
+        {"mcity", QStringLiteral("شهر"), 9},        {"mostan", QStringLiteral("استان"), 10},
+        {"mmantageh", QStringLiteral("منطقه"), 104}, {"mnahiyeh", QStringLiteral("ناحيه"), 105}};
+    int at = 0;
+    for (const auto& [name, caption, kind] : lists) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEditable(true);
+        for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, s.company))
+            b->addItem(e.explain.trimmed());
+        b->setCurrentIndex(-1);
+        b->setEditText(QString());
+        lists_.push_back(b);
+        g->addWidget(new QLabel(caption, this), 2 + at / 4, (at % 4) * 2);
+        g->addWidget(b, 2 + at / 4, (at % 4) * 2 + 1);
+        ++at;
+    }
+    require_in_list(lists_.front(), this);  // the class must be an entry of its list
+    v->addLayout(g);
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({document_column(QStringLiteral("atabar5"), QStringLiteral("کنترل اعتبار در فاکتور و پيش فاکتور صورت نگيرد"), {}, 120),
+                        document_column(QStringLiteral("atabar3"), QStringLiteral("جلوگيري از صدور سند در صورت نداشتن اعتبار"), {}, 120),
+                        document_column(QStringLiteral("date"), QStringLiteral("تاريخ شروع محاسبه اعتبار"), {}, 100),
+                        document_column(QStringLiteral("atabar2"), QStringLiteral("تمديد اعتبار با دريافت چکهاي مدت دار"), {}, 120),
+                        document_column(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), QStringLiteral("###,###"), 120),
+                        document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
+                        document_column(QStringLiteral("person"), QStringLiteral("کد خريدار"), {}, 80),
+                        document_column(QStringLiteral("no_person"), QString(), {}, 0, false)});
+    grid_->set_column_locked(QStringLiteral("person_name"), true);
+    grid_->set_column_locked(QStringLiteral("person"), true);
+    grid_->set_allow_delete(true);
+    // The flags are ticked (-1) or clear (0); they show as a tick.
+    flags_ = new widgets::grid_drop_down(this);
+    flags_->setObjectName(QStringLiteral("flag_list"));
+    flags_->set_rows(db::row_set({QStringLiteral("flag")}, {{QStringLiteral("-1")}, {QStringLiteral("0")}}));
+    flags_->set_columns({document_column(QStringLiteral("flag"), QString(), {}, 60)});
+    flags_->set_value_column(QStringLiteral("flag"));
+    for (const QString& f : flag_columns) grid_->attach_drop_down(f, flags_);
+    require_in_list(flags_, QStringLiteral("flag"), this);
+    grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        if (flag_columns.contains(column)) look.text = flag_of(look.text) != 0 ? QStringLiteral("✓") : QString();
+        if (column == u"date" && (look.text.trimmed().isEmpty() || look.text == empty_jalali_date)) look.text.clear();
+    });
+    grid_->set_key_filter(QStringLiteral("atabar"), [](QChar ch) { return ch.isDigit() || ch == u','; });
+    grid_->set_key_filter(QStringLiteral("date"), [](QChar ch) { return ch.isDigit() || ch == u'/' || ch == u' '; });
+    connect(visitor_, &QCheckBox::toggled, this,
+            [this](bool on) { grid_->set_column_locked(QStringLiteral("atabar2"), on); });
+    v->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* update = push(this, "m_update", QStringLiteral("ذخيره"));
+    auto* undo = push(this, "m_undo", QStringLiteral("پاك كن"));
+    auto* copy_col = push(this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    auto* copy_row = push(this, "SSCommand7", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    for (QPushButton* b : {calc, update, undo, copy_col, copy_row}) buttons->addWidget(b);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc"), [this] { search(); }); });
+    connect(update, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_update"), [this] { save(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_undo"), [this] { clear(); }); });
+    connect(copy_col, &QPushButton::clicked, this,
+            [this] { guarded(this, QStringLiteral("SSCommand2"), [this] { copy_cell_to_column(); }); });
+    connect(copy_row, &QPushButton::clicked, this,
+            [this] { guarded(this, QStringLiteral("SSCommand7"), [this] { copy_row_to_all(); }); });
+    resize(1100, 650);
+}
+
+void credit_register_screen::search() {
+    credit_filter f;
+    f.person = picked_person(person_);
+    f.person_sale = picked_person(agent_);
+    f.family = name_->text();
+    f.real = real_->isChecked();
+    f.unreal = unreal_->isChecked();
+    f.agents_only = visitor_->isChecked();
+    f.with_amount = with_amount_->isChecked();
+    QString* texts[] = {&f.tabag, &f.shoghol, &f.artabat, &f.faliat, &f.city, &f.ostan, &f.mantageh, &f.nahiyeh};
+    for (std::size_t i = 0; i < lists_.size(); ++i) *texts[i] = lists_[i]->currentText().trimmed();
+    read_ = credit_register(*s_.conn, s_.company, f);
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const credit_settings& r : read_)
+        grid_->add_row({QString::number(r.atabar5), QString::number(r.atabar3), r.atabar_date, QString::number(r.atabar2),
+                        QString::number(r.atabar.rials()), r.person_name, r.person, QString::number(r.no_person)});
+    grid_->set_redraw(true);
+}
+
+std::vector<credit_settings> credit_register_screen::on_grid() const {
+    std::vector<credit_settings> out;
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        credit_settings c;
+        c.person = grid_->text(r, QStringLiteral("person")).trimmed();
+        if (c.person.isEmpty()) continue;
+        c.person_name = grid_->text(r, QStringLiteral("person_name"));
+        c.atabar = amount_of(grid_->text(r, QStringLiteral("atabar")));
+        c.atabar2 = flag_of(grid_->text(r, QStringLiteral("atabar2")));
+        c.atabar3 = flag_of(grid_->text(r, QStringLiteral("atabar3")));
+        c.atabar5 = flag_of(grid_->text(r, QStringLiteral("atabar5")));
+        c.atabar_date = grid_->text(r, QStringLiteral("date"));
+        out.push_back(c);
+    }
+    return out;
+}
+
+void credit_register_screen::save() {
+    const std::vector<credit_settings> rows = on_grid();
+    if (rows.empty()) {
+        active_prompts().message(this, QStringLiteral(" خريداري مشخص نشده است "));
+        return;
+    }
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        const QString d = grid_->text(r, QStringLiteral("date"));
+        if (d.trimmed().isEmpty() || d == empty_jalali_date) continue;
+        if (!validate_jalali_date(d)) {
+            grid_->set_current(r, QStringLiteral("date"));
+            return;
+        }
+    }
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("atabar"));
+    if (!active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره ميگردند") + QStringLiteral("\r\r") +
+                                           QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")))
+        return;
+    // Only the persons still listed are compared: a row removed from the grid is not written.
+    std::vector<credit_settings> as_read;
+    for (const credit_settings& r : read_)
+        if (std::any_of(rows.begin(), rows.end(), [&r](const credit_settings& x) { return x.person == r.person; }))
+            as_read.push_back(r);
+    std::vector<QString> changed = save_credit_register(*s_.conn, s_.company, rows, as_read, user_of(s_));
+    if (!changed.empty()) {
+        // Another user saved some of these persons' settings after the list was read.
+        if (!active_prompts().yes_no(this, QStringLiteral(" اعتبار اين اشخاص پس از محاسبه توسط كاربر ديگري تغيير كرده است : ") +
+                                               QStringList(changed.begin(), changed.end()).join(QStringLiteral("، ")) +
+                                               QStringLiteral("\r\r") +
+                                               QStringLiteral(" اطلاعات صفحه جايگزين آن شود ؟ ")))
+            return;
+        save_credit_register(*s_.conn, s_.company, rows, {}, user_of(s_));
+    }
+    read_ = rows;
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+void credit_register_screen::copy_cell_to_column() {
+    if (grid_->row_count() == 0) return;
+    QStringList chosen;
+    for (const QString& c : grid_->column_names())
+        if (grid_->grid_model().column_selected(grid_->column_index(c))) chosen << c;
+    if (chosen.isEmpty()) {
+        active_prompts().notice(this, QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
+        return;
+    }
+    const int current = std::max(0, grid_->current_row());
+    if (!active_prompts().yes_no(this, QStringLiteral(" مقدار ") + grid_->text(current, chosen.front()).trimmed() +
+                                           QStringLiteral(" بر روي ستون انتخاب شده کپي ميگردد ") +
+                                           QStringLiteral("\r\r") +
+                                           QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    int from = current;
+    for (const QString& c : chosen) {
+        if (c == u"person" || c == u"person_name" || c == u"no_person") continue;
+        const QString value = grid_->text(from, c).trimmed();
+        for (int r = 0; r < grid_->row_count(); ++r) grid_->set_text(r, c, value);
+        from = 0;
+    }
+    grid_->set_current(0, QStringLiteral("atabar"));
+}
+
+void credit_register_screen::copy_row_to_all() {
+    if (grid_->row_count() == 0) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    const int current = std::max(0, grid_->current_row());
+    const QStringList cols{QStringLiteral("atabar5"), QStringLiteral("atabar3"), QStringLiteral("atabar2"),
+                           QStringLiteral("atabar")};
+    QStringList values;
+    for (const QString& c : cols) values << grid_->text(current, c);
+    grid_->set_redraw(false);
+    for (int r = 0; r < grid_->row_count(); ++r)
+        for (int i = 0; i < cols.size(); ++i) grid_->set_text(r, cols[i], values[i]);
+    grid_->set_redraw(true);
+    grid_->set_current(0, QStringLiteral("atabar"));
+}
+
+void credit_register_screen::clear() {
+    grid_->clear_rows();
+    read_.clear();
+    real_->setChecked(false);
+    unreal_->setChecked(false);
+    for (widgets::lookup_combo* b : {person_, agent_}) {
+        b->setCurrentIndex(-1);
+        b->setEditText(QString());
+    }
+    name_->clear();
+    for (QComboBox* b : lists_) b->setEditText(QString());
+}
+
+// --- credit approval --------------------------------------------------------------------------
+
+credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_atabar_set"));
+    setWindowTitle(QStringLiteral("تاييد اعتبار فاکتورها و پيش فاکتورهاي فروش & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    db::connection& c = *s.conn;
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    date1_ = new widgets::jalali_date_edit(this);
+    date1_->setObjectName(QStringLiteral("mdate1"));
+    date2_ = new widgets::jalali_date_edit(this);
+    date2_->setObjectName(QStringLiteral("mdate2"));
+    for (widgets::jalali_date_edit* d : {date1_, date2_})
+        d->set_leave_check([d] { return validate_jalali_date(d->date_text()); });
+    // The screen opens on the last day that has documents.
+    const QString last = last_document_date(c, s.company);
+    date1_->set_date_text(last);
+    date2_->set_date_text(last);
+    serial1_ = new QLineEdit(this);
+    serial1_->setObjectName(QStringLiteral("mserial1"));
+    serial2_ = new QLineEdit(this);
+    serial2_->setObjectName(QStringLiteral("mserial2"));
+    filter_number_keys(serial1_, key_filter_kind::digits);
+    filter_number_keys(serial2_, key_filter_kind::digits);
+    auto* date_to = push(this, "SSCommand1", QStringLiteral("تا"));
+    auto* serial_to = push(this, "SSCommand5", QStringLiteral("تا"));
+    connect(date_to, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
+    connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
+    person_ = new widgets::lookup_combo(this);
+    person_->setObjectName(QStringLiteral("person_list"));
+    agent_ = new widgets::lookup_combo(this);
+    agent_->setObjectName(QStringLiteral("person_sale_list"));
+    bind_person_pick(this, person_, lookups_, s, nullptr);
+    const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
+    bind_person_pick(this, agent_, lookups_, s, &agents);
+    pish_ = check_box(this, "mpish", QStringLiteral("پيش فاکتور"));
+    connect(pish_, &QCheckBox::clicked, this, [this] { guarded(this, QStringLiteral("mpish"), [this] { list(); }); });
+    g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
+    g->addWidget(date1_, 0, 1);
+    g->addWidget(date_to, 0, 2);
+    g->addWidget(date2_, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("از سريال"), this), 1, 0);
+    g->addWidget(serial1_, 1, 1);
+    g->addWidget(serial_to, 1, 2);
+    g->addWidget(serial2_, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("خريدار"), this), 2, 0);
+    g->addWidget(person_, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("نماينده فروش"), this), 2, 2);
+    g->addWidget(agent_, 2, 3);
+    g->addWidget(pish_, 3, 0);
+    v->addLayout(g);
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({document_column(QStringLiteral("person_sale_atabar_name"), QStringLiteral("محل اعتبار نماينده فروش"), {}, 180),
+                        document_column(QStringLiteral("person_atabar_name"), QStringLiteral("محل اعتبار خريدار"), {}, 180),
+                        document_column(QStringLiteral("sum_amount"), QStringLiteral("جمع فاكتور"), QStringLiteral("###,###"), 110),
+                        document_column(QStringLiteral("person_sale_name"), QStringLiteral("نام نماينده فروش"), {}, 160),
+                        document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 160),
+                        document_column(QStringLiteral("date"), QStringLiteral("تاريخ فاكتور"), {}, 90),
+                        document_column(QStringLiteral("factor"), QStringLiteral("فاکتور"), {}, 80),
+                        document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                        document_column(QStringLiteral("person_atabar"), QStringLiteral("کد محل اعتبار خريدار"), {}, 0, false),
+                        document_column(QStringLiteral("person_sale_atabar"), QStringLiteral("کد محل اعتبار نماينده فروش"), {}, 0, false),
+                        document_column(QStringLiteral("no_sanad"), QString(), {}, 0, false)});
+    for (const char* col : {"sum_amount", "person_sale_name", "person_name", "date", "factor", "serial"})
+        grid_->set_column_locked(QString::fromLatin1(col), true);
+    // The holders the user may charge: his credit-control rows.
+    auto holder_list = [&](const char* name, bool agent_side, const char* name_col, const char* code_col) {
+        auto* l = new widgets::grid_drop_down(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->set_rows(credit_holders(c, s.company, s.user_name, agent_side));
+        l->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام شخص"), {}, 200),
+                        document_column(QStringLiteral("serial"), QStringLiteral("كد شخص"), {}, 80)});
+        l->set_value_column(QStringLiteral("name"));
+        grid_->attach_drop_down(QString::fromLatin1(name_col), l);
+        require_in_list(
+            l, QStringLiteral("name"), this,
+            [this, l, name_col, code_col](int pos) {
+                const int r = grid_->current_row();
+                if (r < 0) return;
+                grid_->set_text(r, QString::fromLatin1(name_col), l->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+                grid_->set_text(r, QString::fromLatin1(code_col), l->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+            },
+            [this, code_col] {
+                if (grid_->current_row() >= 0) grid_->set_text(grid_->current_row(), QString::fromLatin1(code_col), QString());
+            });
+        return l;
+    };
+    buyers_ = holder_list("SSDBDropDown1", false, "person_atabar_name", "person_atabar");
+    agents_ = holder_list("SSDBDropDown2", true, "person_sale_atabar_name", "person_sale_atabar");
+    const int method = credit_method(c, s.company);
+    grid_->set_column_locked(QStringLiteral("person_atabar_name"), method == 0 || method == 2);
+    grid_->set_column_locked(QStringLiteral("person_sale_atabar_name"), method == 0 || method == 1);
+    v->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* calc = push(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* ok = push(this, "SSCommand3", QStringLiteral("تاييد اعتبار"));
+    buttons->addWidget(calc);
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc"), [this] { list(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("SSCommand3"), [this] { approve(); }); });
+    resize(1150, 650);
+}
+
+void credit_approval_screen::list() {
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } done;
+    approval_filter f;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.person = picked_person(person_);
+    f.person_sale = picked_person(agent_);
+    f.serial_from = serial1_->text().trimmed().toLongLong();
+    f.serial_to = serial2_->text().trimmed().toLongLong();
+    f.pro_forma = pish_->isChecked();
+    rows_ = unapproved_documents(*s_.conn, s_.company, f);
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const approval_row& r : rows_)
+        grid_->add_row({r.person_sale_atabar_name, r.person_atabar_name, QString::number(r.amount.rials()), r.person_sale_name,
+                        r.person_name, r.date, r.factor, QString::number(r.serial), r.person_atabar, r.person_sale_atabar,
+                        QString::number(r.no_sanad)});
+    grid_->set_redraw(true);
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("person_atabar_name"));
+}
+
+void credit_approval_screen::approve() {
+    if (credit_method(*s_.conn, s_.company) == 0) {
+        active_prompts().message(this, QStringLiteral(" در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است ") +
+                                           QStringLiteral("\r\r") + QStringLiteral(" محاسبه امکان پذير نيست "));
+        return;
+    }
+    if (!active_prompts().yes_no_big(this, QStringLiteral(" آيا شما مطمئن هستيد "))) return;
+    // The holders as chosen on the grid, in grid order.
+    std::vector<approval_row> rows = rows_;
+    for (std::size_t i = 0; i < rows.size() && int(i) < grid_->row_count(); ++i) {
+        rows[i].person_atabar = grid_->text(int(i), QStringLiteral("person_atabar"));
+        rows[i].person_atabar_name = grid_->text(int(i), QStringLiteral("person_atabar_name"));
+        rows[i].person_sale_atabar = grid_->text(int(i), QStringLiteral("person_sale_atabar"));
+        rows[i].person_sale_atabar_name = grid_->text(int(i), QStringLiteral("person_sale_atabar_name"));
+    }
+    approve_documents(*s_.conn, s_.company, rows, user_of(s_));
+    list();
+    active_prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت ... مواردي که تاييد شد از ليست خارج شد "));
+}
+
+void register_credit_screens() {
+    register_screen(QStringLiteral("sale_atabar"), [](QWidget* p) { return new credit_register_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_atabar_set"),
+                    [](QWidget* p) { return new credit_approval_screen(current_session(), p); });
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,272 @@
+#include "salesmgmt/credit_store.h"
+
+#include <QHash>
+
+#include "library/credit_queries.h"
+#include "library/jalali_calendar.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "salesmgmt/announcement_store.h"
+
+namespace salesmgmt {
+
+namespace {
+
+QString full_name_sql(const db::dialect& d, const QString& alias) {
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return QStringLiteral("trim(trim(coalesce(%1.%2, '')) || ' ' || trim(coalesce(%1.%3, '')) || ' ' || "
+                          "trim(coalesce(%1.%4, '')))")
+        .arg(alias, q("family"), q("name"), q("laghab"));
+}
+
+void log_activity(db::connection& c, int company, const activity_user& u, const QString& attach) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("sale_carbar_control")),
+                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"), attach, company});
+}
+
+// The stored settings of the persons, by code.
+credit_settings settings_of(const db::row_set& r) {
+    credit_settings s;
+    s.person = r.text(QStringLiteral("serial")).trimmed();
+    s.person_name = r.text(QStringLiteral("person_name")).simplified();
+    s.no_person = r.integer(QStringLiteral("no_person"));
+    s.atabar = core::money::from_db(r.value(QStringLiteral("atabar"))).value_or(core::money());
+    s.atabar2 = r.integer(QStringLiteral("atabar2"));
+    s.atabar3 = r.integer(QStringLiteral("atabar3"));
+    s.atabar5 = r.integer(QStringLiteral("atabar5"));
+    s.atabar_date = r.text(QStringLiteral("atabar_date"));
+    return s;
+}
+
+// Whether two readings of a person's settings hold the same values (names are not settings).
+bool same_settings(const credit_settings& a, const credit_settings& b) {
+    return a.atabar == b.atabar && a.atabar2 == b.atabar2 && a.atabar3 == b.atabar3 && a.atabar5 == b.atabar5 &&
+           a.atabar_date.trimmed() == b.atabar_date.trimmed();
+}
+
+}  // namespace
+
+std::vector<credit_settings> credit_register(db::connection& c, int company, const credit_filter& f) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    QString where = QStringLiteral("p.%1 = ? AND p.%2 = 1").arg(q("company"), q("active"));
+    db::binds b{company};
+    auto add = [&](const char* column, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        where += QStringLiteral(" AND p.%1 = ?").arg(q(column));
+        b.push_back(value.trimmed());
+    };
+    add("tabag", f.tabag);
+    add("shoghol", f.shoghol);
+    add("artabat", f.artabat);
+    add("faliat", f.faliat);
+    add("city", f.city);
+    add("ostan", f.ostan);
+    add("mantageh", f.mantageh);
+    add("nahiyeh", f.nahiyeh);
+    add("person_sale", f.person_sale);
+    add("serial", f.person);
+    if (!f.family.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND p.%1 LIKE ?").arg(q("family"));
+        b.push_back(QLatin1Char('%') + f.family.trimmed() + QLatin1Char('%'));
+    }
+    if (f.real) where += QStringLiteral(" AND p.%1 = 1").arg(q("no_person"));
+    if (f.unreal) where += QStringLiteral(" AND p.%1 = 2").arg(q("no_person"));
+    if (f.agents_only) {
+        where += QStringLiteral(" AND p.%1 IN (SELECT %2 FROM %3 WHERE %4 = 1 AND %5 = ?)")
+                     .arg(q("serial"), q("person"), q("sale_visitor"), q("no_sanad"), q("company"));
+        b.push_back(company);
+    }
+    if (f.with_amount) where += QStringLiteral(" AND coalesce(p.%1, 0) <> 0").arg(q("atabar"));
+    db::row_set r = c.query(QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6, p.%7, %8 AS person_name FROM %9 p"
+                                           " WHERE %10 ORDER BY p.%1")
+                                .arg(q("serial"), q("no_person"), q("atabar"), q("atabar2"), q("atabar3"),
+                                     q("atabar5"), q("atabar_date"), full_name_sql(d, QStringLiteral("p")),
+                                     q("file_person"))
+                                .arg(where),
+                            b);
+    std::vector<credit_settings> out;
+    for (r.move_first(); !r.eof(); r.move_next()) out.push_back(settings_of(r));
+    return out;
+}
+
+std::vector<QString> save_credit_register(db::connection& c, int company, const std::vector<credit_settings>& rows,
+                                          const std::vector<credit_settings>& as_read, const activity_user& u) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    db::transaction t(c);
+    if (!as_read.empty()) {
+        // What the search read must still be stored: otherwise another user's save would be lost.
+        std::vector<QString> changed;
+        QHash<QString, credit_settings> now;
+        db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7, '' AS person_name FROM %8 WHERE %9 = ?")
+                                    .arg(q("serial"), q("no_person"), q("atabar"), q("atabar2"), q("atabar3"),
+                                         q("atabar5"), q("atabar_date"), q("file_person"), q("company")),
+                                {company});
+        for (r.move_first(); !r.eof(); r.move_next()) {
+            const credit_settings s = settings_of(r);
+            now.insert(s.person, s);
+        }
+        for (const credit_settings& read : as_read) {
+            auto it = now.find(read.person.trimmed());
+            if (it == now.end() || !same_settings(*it, read)) changed.push_back(read.person.trimmed());
+        }
+        if (!changed.empty()) {
+            t.rollback();
+            return changed;
+        }
+    }
+    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = 0"
+                                        " WHERE %8 = ? AND %9 = ?")
+                             .arg(q("file_person"), q("atabar"), q("atabar2"), q("atabar3"), q("atabar5"),
+                                  q("atabar_date"), q("atabar4"), q("serial"), q("company")));
+    for (const credit_settings& s : rows)
+        upd.exec({s.atabar.rials(), s.atabar2, s.atabar3, s.atabar5,
+                  s.atabar_date.isNull() ? QStringLiteral("") : s.atabar_date, s.person.trimmed(), company});
+    log_activity(c, company, u, QStringLiteral(" ثبت اعتبارات "));
+    t.commit();
+    return {};
+}
+
+db::row_set credit_holders(db::connection& c, int company, const QString& user_name, bool agents) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS %4, p.%5 AS f, p.%4 AS n, p.%6 AS l"
+                                  " FROM %7 a JOIN %8 p ON p.%1 = a.%9 AND p.%10 = a.%10"
+                                  " WHERE a.%10 = ? AND trim(a.%11) = ? ORDER BY f, n, l")
+                       .arg(q("serial"), q("no_person"), full_name_sql(d, QStringLiteral("p")), q("name"), q("family"),
+                            q("laghab"), q("sale_control_atabar"), q("file_person"),
+                            q(agents ? "person_sale" : "person"))
+                       .arg(q("company"), q("carbar")),
+                   {company, user_name.trimmed()});
+}
+
+QString last_document_date(db::connection& c, int company) {
+    const auto& d = c.sql();
+    const QVariant v = c.scalar(QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
+                                    .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("sale_book")),
+                                         d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad"))),
+                                {company});
+    return v.isNull() || v.toString().trimmed().isEmpty() ? empty_jalali_date : v.toString();
+}
+
+int credit_method(db::connection& c, int company) {
+    const auto& d = c.sql();
+    return c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(d.quote(QStringLiteral("control_atabar")), d.quote(QStringLiteral("sale_setup")),
+                                     d.quote(QStringLiteral("company"))),
+                            1),
+                    {company})
+        .toInt();
+}
+
+std::vector<approval_row> unapproved_documents(db::connection& c, int company, const approval_filter& f) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    auto name_of = [&](const char* column) {
+        return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = b.%3 AND p.%4 = b.%5), '')")
+            .arg(full_name_sql(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
+    };
+    QString where = QStringLiteral("b.%1 = ? AND b.%2 = 0 AND b.%3 = 0 AND b.%4 = 0 AND b.%5 = ? AND b.%6 >= ? "
+                                   "AND b.%6 <= ?")
+                        .arg(q("company"), q("by_pass"), q("tayid"), q("batel"), q("no_sanad"), q("date"));
+    db::binds b{company, f.pro_forma ? 3 : 1, f.date_from, f.date_to};
+    if (!f.person.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND b.%1 = ?").arg(q("person"));
+        b.push_back(f.person.trimmed());
+    }
+    if (!f.person_sale.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND b.%1 = ?").arg(q("person_sale"));
+        b.push_back(f.person_sale.trimmed());
+    }
+    if (f.serial_from != 0) {
+        where += QStringLiteral(" AND b.%1 >= ?").arg(q("serial"));
+        b.push_back(f.serial_from);
+    }
+    if (f.serial_to != 0) {
+        where += QStringLiteral(" AND b.%1 <= ?").arg(q("serial"));
+        b.push_back(f.serial_to);
+    }
+    db::row_set r = c.query(
+        QStringLiteral("SELECT b.%1, b.%2, b.%3, b.%4, b.%5, b.%6, b.%7, b.%8, b.%9, b.%10, %11 AS person_name,")
+                .arg(q("serial"), q("no_sanad"), q("factor"), q("date"), q("person"), q("person_sale"),
+                     q("person_atabar"), q("person_sale_atabar"), q("sum_amount_f"))
+                .arg(q("by_pass_amount_f"), name_of("person")) +
+            QStringLiteral(" %1 AS person_sale_name, %2 AS person_atabar_name, %3 AS person_sale_atabar_name"
+                           " FROM %4 b WHERE %5 ORDER BY b.%6")
+                .arg(name_of("person_sale"), name_of("person_atabar"), name_of("person_sale_atabar"), q("sale_book"),
+                     where, q("serial")),
+        b);
+    std::vector<approval_row> out;
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        approval_row a;
+        a.serial = r.integer(QStringLiteral("serial"));
+        a.no_sanad = r.integer(QStringLiteral("no_sanad"));
+        a.factor = r.text(QStringLiteral("factor")).trimmed();
+        a.date = r.text(QStringLiteral("date"));
+        a.person = r.text(QStringLiteral("person")).trimmed();
+        a.person_sale = r.text(QStringLiteral("person_sale")).trimmed();
+        a.person_atabar = r.text(QStringLiteral("person_atabar")).trimmed();
+        a.person_sale_atabar = r.text(QStringLiteral("person_sale_atabar")).trimmed();
+        a.person_name = r.text(QStringLiteral("person_name")).simplified();
+        a.person_sale_name = r.text(QStringLiteral("person_sale_name")).simplified();
+        a.person_atabar_name = r.text(QStringLiteral("person_atabar_name")).simplified();
+        a.person_sale_atabar_name = r.text(QStringLiteral("person_sale_atabar_name")).simplified();
+        const core::money sum = core::money::from_db(r.value(QStringLiteral("sum_amount_f"))).value_or(core::money());
+        const core::money by_pass =
+            core::money::from_db(r.value(QStringLiteral("by_pass_amount_f"))).value_or(core::money());
+        a.amount = sum - by_pass;
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company,
+                                                     const std::vector<approval_row>& rows, const activity_user& u) {
+    const int method = credit_method(c, company);
+    if (method == 0) return std::nullopt;
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    std::vector<qint64> approved;
+    // One run, one transaction: the remaining credit read for a row counts the approvals of the
+    // rows before it, and a failure leaves no approval half done.
+    db::transaction t(c);
+    for (const approval_row& r : rows) {
+        const QString buyer = r.person_atabar.trimmed(), agent = r.person_sale_atabar.trimmed();
+        const bool use_buyer = method == 1 || method == 3, use_agent = method == 2 || method == 3;
+        if (method < 1 || method > 3) break;
+        if ((use_buyer && (buyer.isEmpty() || r.person_atabar_name.trimmed().isEmpty())) ||
+            (use_agent && (agent.isEmpty() || r.person_sale_atabar_name.trimmed().isEmpty())))
+            continue;
+        if (use_buyer && customer_credit_remaining(c, company, buyer) < r.amount) continue;
+        if (use_agent && customer_credit_remaining_by_seller(c, company, agent) < r.amount) continue;
+        QString set = QStringLiteral("%1 = 1").arg(q("tayid"));
+        db::binds b;
+        if (use_buyer) {
+            set += QStringLiteral(", %1 = ?").arg(q("person_atabar"));
+            b.push_back(buyer);
+        }
+        if (use_agent) {
+            set += QStringLiteral(", %1 = ?").arg(q("person_sale_atabar"));
+            b.push_back(agent);
+        }
+        b.push_back(company);
+        b.push_back(r.serial);
+        b.push_back(r.no_sanad);
+        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                   .arg(q("sale_book"), set, q("company"), q("serial"), q("no_sanad")),
+               b);
+        approved.push_back(r.serial);
+    }
+    log_activity(c, company, u, QStringLiteral(" تاييد اعتبار فاکتورها و پيش فاکتورهاي فروش "));
+    t.commit();
+    return approved;
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,184 @@
+#include "salesmgmt/price_change_store.h"
+
+#include <QSet>
+
+#include "library/jalali_calendar.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace salesmgmt {
+
+namespace {
+
+bool blank_date(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /");
+}
+
+QString full_name(const db::dialect& d, const QString& alias) {
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return QStringLiteral("trim(trim(coalesce(%1.%2, '')) || ' ' || trim(coalesce(%1.%3, '')) || ' ' || "
+                          "trim(coalesce(%1.%4, '')))")
+        .arg(alias, q("family"), q("name"), q("laghab"));
+}
+
+core::money rounded(__int128 numerator, __int128 denominator) {
+    qint64 out = 0;
+    if (!core::detail::divide_rounded(numerator, denominator, core::rounding::half_even, out)) throw core::amount_overflow();
+    return core::money::from_rials(out);
+}
+
+}  // namespace
+
+db::row_set select_price_rows(db::connection& c, int company, const price_row_filter& f) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    auto person_name = [&](const char* column) {
+        return QStringLiteral("coalesce((SELECT %1 FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = r.%5), '')")
+            .arg(full_name(d, QStringLiteral("p")), q("file_person"), q("company"), q("serial"), q(column));
+    };
+    QString where = QStringLiteral("r.%1 = ?").arg(q("company"));
+    db::binds b{company};
+    auto add = [&](const QString& cond, const QVariant& v) {
+        where += QStringLiteral(" AND ") + cond;
+        b.push_back(v);
+    };
+    if (!f.pattern.trimmed().isEmpty() && f.pattern.trimmed() != QLatin1String("%"))
+        add(QStringLiteral("r.%1 LIKE ?").arg(q("part")), f.pattern.trimmed());
+    if (!f.tabag.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q("tabag")), f.tabag.trimmed());
+    if (!f.band.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q("band")), f.band.trimmed());
+    if (!f.onvan.trimmed().isEmpty()) add(QStringLiteral("r.%1 = ?").arg(q("onvan")), f.onvan.trimmed());
+    if (!f.person.trimmed().isEmpty()) add(QStringLiteral("r.%1 = ?").arg(q("person")), f.person.trimmed());
+    if (!f.person_sale.trimmed().isEmpty())
+        add(QStringLiteral("r.%1 = ?").arg(q("person_sale")), f.person_sale.trimmed());
+    if (f.serial_from != 0) add(QStringLiteral("r.%1 >= ?").arg(q("serial")), f.serial_from);
+    if (f.serial_to != 0) add(QStringLiteral("r.%1 <= ?").arg(q("serial")), f.serial_to);
+    if (!blank_date(f.date_from)) add(QStringLiteral("r.%1 >= ?").arg(q("date1")), f.date_from.trimmed());
+    if (!blank_date(f.date_to)) add(QStringLiteral("r.%1 <= ?").arg(q("date2")), f.date_to.trimmed());
+    return c.query(
+        QStringLiteral("SELECT r.%1, r.%2, r.%3, r.%4, r.%5, r.%6, r.%7, r.%8, trim(r.%9) AS %9, trim(s.%10) AS part_name,"
+                       " r.%11, %12 AS person_name, r.%13, %14 AS person_sale_name")
+                .arg(q("serial"), q("radif"), q("date"), q("onvan"), q("fee"), q("date1"), q("date2"), q("quantity1"),
+                     q("part"))
+                .arg(q("name"), q("person"), person_name("person"), q("person_sale"), person_name("person_sale")) +
+            QStringLiteral(", r.%1 FROM %2 r JOIN %3 s ON s.%4 = r.%5 AND s.%6 = r.%6 WHERE %7 ORDER BY r.%8, r.%5, r.%9")
+                .arg(q("quantity2"), q("sale_price"), q("stock_part"), q("number"), q("part"), q("company"), where,
+                     q("serial"), q("radif")),
+        b);
+}
+
+core::money changed_price(core::money fee, core::money amount, core::rate percent, bool increase) {
+    if (amount.is_zero() && percent.is_zero()) return {};
+    const core::money change =
+        rounded(__int128(amount.rials()) * 100 * core::rate::one + __int128(percent.units()) * fee.rials(),
+                __int128(100) * core::rate::one);
+    return increase ? fee + change : fee - change;
+}
+
+int apply_price_change(db::connection& c, int company, const std::vector<price_row_ref>& rows, core::money amount,
+                       core::rate percent, bool increase) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    db::transaction t(c);
+    // The row is changed only while it still holds the price the selection read.
+    db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 = ?")
+                             .arg(q("sale_price"), q("fee"), q("company"), q("serial"), q("radif")));
+    int stale = 0;
+    for (const price_row_ref& r : rows) {
+        const core::money now = changed_price(r.fee, amount, percent, increase);
+        if (upd.exec({now.rials(), company, r.serial, r.radif, r.fee.rials()}) == 0) ++stale;
+    }
+    if (stale > 0) {
+        t.rollback();
+        return stale;
+    }
+    t.commit();
+    return 0;
+}
+
+db::row_set material_shares(db::connection& c, int company, const QString& product) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c.query(QStringLiteral("SELECT trim(m.%1) AS %2, trim(s.%3) AS %3, m.%4 AS amount FROM %5 m JOIN %6 s"
+                                  " ON s.%2 = m.%1 AND s.%7 = m.%7 WHERE m.%7 = ? AND m.%8 = ? ORDER BY m.%1")
+                       .arg(q("part_mavad"), q("number"), q("name"), q("fee"), q("sale_mavad"), q("stock_part"),
+                            q("company"), q("part")),
+                   {company, product.trimmed()});
+}
+
+void save_material_shares(db::connection& c, int company, const QString& product,
+                          const std::vector<material_share>& shares) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(q("sale_mavad"), q("company"), q("part")),
+           {company, product.trimmed()});
+    db::statement ins(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                             .arg(q("sale_mavad"), q("part"), q("part_mavad"), q("fee"), q("company")));
+    for (const material_share& s : shares) {
+        if (s.material.trimmed().isEmpty()) continue;
+        ins.exec({product.trimmed(), s.material.trimmed(), s.share.to_db(), company});
+    }
+    t.commit();
+}
+
+std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
+                                                 const std::vector<material_change>& changes,
+                                                 const QStringList& titles, bool write) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    QSet<QString> wanted;
+    for (const QString& t : titles) wanted.insert(t.trimmed());
+    std::vector<rollup_line> out;
+    // The prices as the earlier materials left them (the preview writes nothing, so it keeps
+    // them here), by announcement number and line.
+    QHash<QPair<qint64, qint64>, core::money> current;
+    db::transaction t(c);
+    for (const material_change& m : changes) {
+        const bool increase = !m.increase.is_zero();
+        const core::rate percent = increase ? m.increase : m.decrease;
+        if (percent.is_zero() || m.material.trimmed().isEmpty()) continue;
+        db::row_set shares = c.query(QStringLiteral("SELECT trim(%1) AS %1, %2 FROM %3 WHERE %4 = ? AND trim(%5) = ?")
+                                         .arg(q("part"), q("fee"), q("sale_mavad"), q("company"), q("part_mavad")),
+                                     {company, m.material.trimmed()});
+        for (shares.move_first(); !shares.eof(); shares.move_next()) {
+            const QString product = shares.text(QStringLiteral("part"));
+            const core::rate share = core::rate::from_db(shares.value(QStringLiteral("fee"))).value_or(core::rate());
+            db::row_set prices = c.query(
+                QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND trim(%7) = ? ORDER BY %1, %2")
+                    .arg(q("serial"), q("radif"), q("onvan"), q("fee"), q("sale_price"), q("company"), q("part")),
+                {company, product});
+            for (prices.move_first(); !prices.eof(); prices.move_next()) {
+                const QString onvan = prices.text(QStringLiteral("onvan")).trimmed();
+                if (!wanted.contains(onvan)) continue;
+                rollup_line l;
+                l.product = product;
+                l.material = m.material.trimmed();
+                l.onvan = onvan;
+                l.serial = prices.integer(QStringLiteral("serial"));
+                l.radif = prices.integer(QStringLiteral("radif"));
+                const auto key = qMakePair(l.serial, l.radif);
+                l.before = current.contains(key)
+                               ? current.value(key)
+                               : core::money::from_db(prices.value(QStringLiteral("fee"))).value_or(core::money());
+                const core::money delta =
+                    rounded(__int128(percent.units()) * share.units() * l.before.rials(),
+                            __int128(core::rate::one) * core::rate::one * 10000);
+                l.after = increase ? l.before + delta : l.before - delta;
+                current.insert(key, l.after);
+                out.push_back(l);
+            }
+        }
+    }
+    if (write) {
+        db::statement upd(c, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                 .arg(q("sale_price"), q("fee"), q("company"), q("serial"), q("radif")));
+        for (const rollup_line& l : out) upd.exec({l.after.rials(), company, l.serial, l.radif});
+        t.commit();
+    } else {
+        t.rollback();
+    }
+    return out;
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,118 @@
+// The sales value-added-tax and discount analyses against the hand-worked fixture, on both
+// back-ends.
+#include <gtest/gtest.h>
+
+#include "book_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/analysis_query.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::column_total;
+
+class analysis_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+        auto header = [&](qint64 serial, int kind, qint64 amount, qint64 final, qint64 takhfif, qint64 takhfif_s,
+                          qint64 levy, qint64 tax) {
+            conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = ?, sum_amount_f = ?, sum_takhfif = ?, "
+                                       "sum_takhfif_s = ?, sum_arzesh = ?, sum_arzesh1 = ?, sum_arzesh2 = ? "
+                                       "WHERE serial = ? AND no_sanad = ? AND company = 1"),
+                        {amount, final, takhfif, takhfif_s, levy + tax, levy, tax, serial, kind});
+        };
+        header(1, 1, 7000, 7080, 100, 0, 60, 120);
+        header(2, 1, 4800, 5097, 0, 50, 99, 198);
+        header(1, 5, -1000, -1090, 0, 0, -30, -60);
+    }
+    static reports::frame_filters year() {
+        reports::frame_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return f;
+    }
+};
+
+TEST_P(analysis_test, tax_views_total_the_hand_worked_figures_and_returns_come_negated) {
+    const reports::vat_result r = reports::run_sale_vat(conn(), 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_amount_f")), QStringLiteral("12177"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_arzesh")), QStringLiteral("477"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_arzesh2")), QStringLiteral("318"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_arzesh1")), QStringLiteral("159"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_takhfif")), QStringLiteral("150"));
+    ASSERT_EQ(r.items.record_count(), 3);
+    EXPECT_EQ(column_total(r.items, QStringLiteral("amount")), QStringLiteral("11700"));  // net of line discounts
+    EXPECT_EQ(r.items.value_at(0, QStringLiteral("part_name")).toString(), QStringLiteral("پيچ"));
+    EXPECT_EQ(column_total(r.items, QStringLiteral("quantity")), QStringLiteral("6.5"));
+    ASSERT_EQ(r.buyers.record_count(), 2);
+    EXPECT_EQ(r.buyers.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا"));
+    EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount")), QStringLiteral("11800"));
+    ASSERT_EQ(r.return_invoices.record_count(), 1);
+    EXPECT_EQ(column_total(r.return_invoices, QStringLiteral("sum_amount_f")), QStringLiteral("1090"));
+    EXPECT_EQ(column_total(r.return_items, QStringLiteral("amount")), QStringLiteral("1000"));
+    EXPECT_EQ(column_total(r.return_buyers, QStringLiteral("sum_arzesh")), QStringLiteral("90"));
+
+    // A document without tax or levy is in no view.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_arzesh = 0 WHERE serial = 2 AND no_sanad = 1"));
+    reports::frame_filters f = year();
+    f.serial_from = QStringLiteral("1x");  // the number at the start of the text
+    const reports::vat_result narrowed = reports::run_sale_vat(conn(), 1, f);
+    EXPECT_EQ(narrowed.invoices.record_count(), 1);
+    EXPECT_EQ(narrowed.buyers.record_count(), 1);
+}
+
+TEST_P(analysis_test, discount_views_list_every_final_invoice_and_filter_like_the_frame) {
+    const reports::discount_result r = reports::run_sale_discounts(conn(), 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_takhfif")), QStringLiteral("100"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_takhfif_s")), QStringLiteral("50"));
+    EXPECT_EQ(column_total(r.items, QStringLiteral("amount")), QStringLiteral("11800"));
+    EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount_f")), QStringLiteral("12177"));
+    // An invoice whose header has no lines counts per buyer only.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "sum_amount_f, company) VALUES (9, 1, '109', '1403/05/05', 1, '1002', '1', '01', 400, 1)"));
+    const reports::discount_result more = reports::run_sale_discounts(conn(), 1, year());
+    EXPECT_EQ(more.invoices.record_count(), 2);
+    EXPECT_EQ(column_total(more.buyers, QStringLiteral("sum_amount_f")), QStringLiteral("12577"));
+    reports::frame_filters f = year();
+    f.factor_to = QStringLiteral("101");
+    f.serial_from = QStringLiteral("ab");  // no leading number: bound 0
+    EXPECT_EQ(reports::run_sale_discounts(conn(), 1, f).invoices.record_count(), 1);
+    f = year();
+    f.person = QStringLiteral("1002");
+    f.center = QStringLiteral("01");
+    EXPECT_EQ(reports::run_sale_discounts(conn(), 1, f).buyers.record_count(), 1);
+}
+
+TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
+    auto purchase = [&](qint64 serial, const char* in_out, qint64 tax, qint64 sayer) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, in_out, "
+                                   "sum_amount, sum_amount_f, sum_arzesh, sum_arzesh2, sum_sayer, company) VALUES "
+                                   "(?, 2, ?, '1403/06/01', 1, '1002', '1', ?, 1000, ?, ?, ?, ?, 1)"),
+                    {serial, QString::number(serial), QString::fromUtf8(in_out), 1000 + tax + sayer, tax, tax, sayer});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                                   "sum_arzesh_row, sum_arzesh_row2, company) VALUES (?, 2, 1, '1403/06/01', 'P3', 2, 500, "
+                                   "1000, ?, ?, 1)"),
+                    {serial, tax, tax});
+    };
+    purchase(1, "خريد داخلي", 90, 10);
+    purchase(2, "خريد خارجي", 0, 0);  // no tax: in no view
+    purchase(3, "خريد خارجي", 45, 0);
+    const reports::vat_result r = reports::run_kharid_vat(conn(), 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_arzesh2")), QStringLiteral("135"));
+    EXPECT_EQ(column_total(r.invoices, QStringLiteral("sum_takhfif")), QStringLiteral("10"));  // the other charges
+    EXPECT_EQ(column_total(r.items, QStringLiteral("amount")), QStringLiteral("2000"));
+    EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount_f")), QStringLiteral("2145"));
+    reports::frame_filters f = year();
+    f.in_out = QStringLiteral("خريد خارجي");
+    EXPECT_EQ(reports::run_kharid_vat(conn(), 1, f).invoices.record_count(), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(analysis_test);
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The pro-forma store on SQLite and PostgreSQL beyond the document contract: its terms and links
+// survive an edit, the refusals of a delete, and the conversion into sales invoices through the
+// invoice store (totals kept, the pro-forma linked in the same transaction, a failing conversion
+// leaving nothing).
+
+#include "sales/sale_proforma_store.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../documents/sale_proforma_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+// The texts of the messages, as the user sees them.
+const QString final_no_delete = QStringLiteral("سند قطعي شده ميباشد ..... حذف امكان پذير نيست");
+const QString controlled_no_delete = QStringLiteral("سند تاييد كنترل شده است .... حذف امكان پذير نيست");
+const QString final_no_save = QStringLiteral("سند قطعي شده ميباشد .... ثبت امكان پذير نيست");
+const QString not_final = QStringLiteral(" پيش فاكتور فروش غير قطعي ميباشد ");
+const QString conversion_refused = QStringLiteral(" صدور فاكتور فروش امكان پذير نميباشد شماره سريال ");
+
+class sale_proforma_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        proforma_test::prepare_company(conn());
+    }
+    sales::sale_proforma_store store() { return sales::sale_proforma_store(sale_test::context(conn(), &writers)); }
+    qint64 save_new(int seed) { return proforma_test::save_new(conn(), proforma_test::sample(seed)); }
+    void finalise(qint64 serial) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE company = 1 AND no_sanad = 3 AND serial = ?"),
+                    {serial});
+    }
+    QString text(const char* sql, const db::binds& b = {}) { return conn().scalar(QString::fromUtf8(sql), b).toString(); }
+
+    sale_test::writers writers;
+};
+
+TEST_P(sale_proforma_store_test, an_edit_keeps_terms_links_and_the_columns_of_others) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount_f = 77 WHERE no_sanad = 3 AND serial = 1"));
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->proforma.terms, proforma_test::sample(1).terms);
+    sales::proforma_save_request r;
+    r.proforma = loaded->proforma;
+    r.proforma.request_stock = 5;
+    r.proforma.terms.place_pish = QStringLiteral("دفتر");
+    r.new_proforma = false;
+    r.loaded = loaded->identity;
+    const auto out = store().save(r, [](const QString&) { return false; });
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 1);
+    const auto again = store().load(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->proforma.request_stock, 5);
+    EXPECT_EQ(again->proforma.terms.place_pish, QStringLiteral("دفتر"));
+    EXPECT_EQ(again->proforma.document.lines.size(), 2u);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 1);
+    EXPECT_EQ(text("SELECT by_pass_amount_f FROM sale_book WHERE no_sanad = 3 AND serial = 1"), "77");
+
+    // A final pro-forma is no longer saved.
+    finalise(1);
+    r.loaded = store().identity(1);
+    const auto refused = store().save(r, [](const QString&) { return true; });
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message(), final_no_save);
+}
+
+TEST_P(sale_proforma_store_test, delete_refusals_write_nothing) {
+    ASSERT_EQ(save_new(1), 1);
+    ASSERT_EQ(save_new(2), 2);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
+    struct refusal_case {
+        const char* what;
+        bool final, green;
+        QString message;
+    } cases[] = {{"final", true, false, final_no_delete}, {"approved", false, true, controlled_no_delete}};
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = ? WHERE no_sanad = 3 AND serial = 1"),
+                    {c.final ? 1 : 0});
+        sales::proforma_delete_request r;
+        r.loaded = store().identity(1);
+        r.control_green = c.green;
+        const auto out = store().remove(r, [](const QString&) { return true; });
+        ASSERT_TRUE(out.refused) << c.what;
+        EXPECT_EQ(out.refused->message(), c.message) << c.what;
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 2) << c.what;
+    }
+}
+
+TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_totals) {
+    for (int seed = 1; seed <= 2; ++seed) {
+        ASSERT_EQ(save_new(seed), seed);
+        finalise(seed);
+    }
+    const auto out = store().convert_to_invoices({1, 2}, QStringLiteral("1403/06/10"));
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    ASSERT_EQ(out.invoices, (std::vector<qint64>{1, 2}));
+    sales::sale_invoice_store invoices(sale_test::context(conn(), &writers));
+    for (int seed = 1; seed <= 2; ++seed) {
+        const auto pf = store().load(seed);
+        const auto inv = invoices.load(seed);
+        ASSERT_TRUE(pf && inv);
+        EXPECT_EQ(pf->proforma.document.factor, QString::number(seed));
+        EXPECT_EQ(inv->invoice.sum_amount, pf->proforma.document.sum_amount);
+        EXPECT_EQ(inv->invoice.sum_amount_f, pf->proforma.document.sum_amount_f);
+        EXPECT_EQ(inv->invoice.lines.size(), pf->proforma.document.lines.size());
+        EXPECT_EQ(inv->invoice.date, QStringLiteral("1403/06/10"));
+        EXPECT_EQ(inv->invoice.final, 0);
+        EXPECT_EQ(inv->invoice.hasab, 0);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+}
+
+TEST_P(sale_proforma_store_test, a_refused_or_failing_conversion_leaves_nothing) {
+    ASSERT_EQ(save_new(1), 1);
+    ASSERT_EQ(save_new(2), 2);
+    finalise(1);
+    // The second is not final: nothing is issued, not even for the first.
+    auto out = store().convert_to_invoices({1, 2});
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), not_final + "\r\r" + conversion_refused + "2");
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 0);
+
+    // The pro-forma's audit row, the last statement of its conversion, fails: neither the invoice
+    // nor the pro-forma's link remain.
+    conn().exec(QStringLiteral("DROP TABLE sale_carbar_control"));
+    conn().exec(
+        QStringLiteral("CREATE TABLE sale_carbar_control (datetime varchar(30), name varchar(50), company int, "
+                       "attach varchar(500), amal varchar(20), serial int, CHECK (amal <> 'صدور'))"));
+    EXPECT_ANY_THROW(store().convert_to_invoices({1}));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 1")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20")), 0);
+    EXPECT_EQ(text("SELECT factor FROM sale_book WHERE no_sanad = 3 AND serial = 1").trimmed(), QString());
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_proforma_store_test);
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The announcement editors driven offscreen on both back-ends: the screen opens on the last
+// announcement, a faulty row is refused with its row and text, a new announcement is saved under
+// the next serial, the copy tool fills every row, and a save over another user's change asks.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/credit_screens.h"
+#include "salesmgmt/price_change_screens.h"
+#include "test_db.h"
+
+namespace {
+
+using salesmgmt::announcement_kind;
+
+class announcement_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("sale_price"), QStringLiteral("sale_takhfif"), QStringLiteral("stock_part"),
+                QStringLiteral("file_person"), QStringLiteral("sale_visitor"), QStringLiteral("sale_carbar_control"),
+                QStringLiteral("list_group"), QStringLiteral("stock_part_mix"), QStringLiteral("tables_status")});
+        c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, company) VALUES "
+                              "('P1', 'پيچ', 'عدد', 1, 1, 1000, 1), ('P2', 'مهره', 'عدد', 1, 1, 250, 1),"
+                              " ('P3', 'واشر', 'عدد', 1, 0, 10, 1)"));
+        c.exec(QStringLiteral("INSERT INTO sale_price (company, serial, radif, date, person, person_sale, batel, fori,"
+                              " part, fee, date1, date2, quantity1, quantity2, onvan, tasviyeh) VALUES"
+                              " (1, 1, 1, '1403/02/01', '', '', 0, 0, 'P1', 1200, '    /  /  ', '    /  /  ', 0, 0, '', ''),"
+                              " (1, 2, 1, '1403/03/01', '', '', 0, 1, 'P2', 300, '1403/03/01', '1403/03/31', 1, 10, '', '')"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    QPushButton* button(QWidget& w, const char* name) {
+        return w.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(announcement_screen_test, opens_on_the_last_refuses_faulty_rows_and_saves_the_next_serial) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    widgets::data_grid* grid = screen.rows_grid();
+    EXPECT_EQ(screen.shown_serial(), 2);
+    ASSERT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->text(0, QStringLiteral("name")), QStringLiteral("مهره"));
+    EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("mfori"))->isChecked());
+
+    // A new announcement keeps the date and the rows; a second row without a price is refused.
+    screen.button("m_append")->click();
+    grid->add_row({QStringLiteral("P1"), QStringLiteral("پيچ"), QString(), QString(), QString(), QString(), QString()});
+    screen.button("m_update")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral("خطا در خط 2\r في وارد نشده است . "));
+    EXPECT_EQ(grid->current_row(), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price")), 2);
+
+    grid->set_text(1, QStringLiteral("fee"), QStringLiteral("1,500"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.shown_serial(), 3);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3")), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"),
+                                     QStringLiteral("serial = 3 AND part = 'P1' AND fee = 1500")),
+              1);
+
+    // The row copy writes the current row's values into every row.
+    said.answers = {true};
+    grid->set_current(1, QStringLiteral("fee"));
+    screen.copy_row_to_all();
+    EXPECT_EQ(grid->text(0, QStringLiteral("fee")), QStringLiteral("1500"));
+
+    // Navigation by serial; the delete renumbers and shows the announcement now under the serial.
+    screen.button("m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    said.answers = {true};
+    screen.button("m_delete")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("P2"));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3")), 0);
+}
+
+TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("350"));
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = 320 WHERE serial = 2"));
+    said.answers = {false};
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 320")), 1);
+    said.answers = {true};
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 350")), 1);
+}
+
+TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_are_checked) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::discount);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/04/01"));
+    screen.fill_rows_from_filters();
+    widgets::data_grid* grid = screen.rows_grid();
+    ASSERT_EQ(grid->row_count(), 2);  // P3 is not for sale
+    grid->set_text(0, QStringLiteral("darsad"), QStringLiteral("5"));
+    grid->set_text(0, QStringLiteral("fee"), QStringLiteral("10"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("خطا در خط 1\r مبلغ تخفيف و درصد تخفيف هر دو وارد شده است . "));
+    grid->set_text(0, QStringLiteral("fee"), QString());
+    grid->set_text(1, QStringLiteral("fee"), QStringLiteral("10"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_takhfif"), QStringLiteral("darsad = 5")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach = ?"),
+                                     {QStringLiteral(" اعلاميه تخفيف محصولات به شماره سريال 1")}),
+              1);
+}
+
+TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed_prices) {
+    salesmgmt::price_adding_screen screen(session);
+    screen.apply_change();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" کالايي مشخص نشده است "));
+    screen.findChild<QLineEdit*>(QStringLiteral("num_part"))->setText(QStringLiteral("P2"));
+    screen.select_rows();
+    ASSERT_EQ(screen.rows_grid()->row_count(), 1);
+    screen.findChild<QLineEdit*>(QStringLiteral("PERCENT"))->setText(QStringLiteral("10"));
+    screen.findChild<QLineEdit*>(QStringLiteral("MONEY"))->setText(QStringLiteral("5"));
+    said.answers = {true};
+    screen.apply_change();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P2' AND fee = 335")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("part = 'P1' AND fee = 1200")), 1);
+}
+
+TEST_P(announcement_screen_test, credit_approval_charges_the_holder_chosen_on_the_grid) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("sale_book"), QStringLiteral("sale_setup"),
+                                       QStringLiteral("sale_control_atabar"), QStringLiteral("nagad_sanad"),
+                                       QStringLiteral("nagad_sanad_factor")});
+    c.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active, atabar,"
+                          " atabar2, atabar_date) VALUES (1, 'C1', 'احمدي', '', '', 1, 1, 1000, 0, '    /  /  ')"));
+    c.exec(QStringLiteral("INSERT INTO sale_control_atabar (carbar, person, person_sale, company, radif) VALUES (?, 'C1',"
+                          " '', 1, 1)"),
+           {session.user_name});
+    c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_atabar) VALUES (1, 1)"));
+    for (const auto& [serial, amount] : std::vector<std::pair<int, int>>{{1, 700}, {2, 400}})
+        c.exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, person, person_sale,"
+                              " sum_amount_f, by_pass_amount_f, by_pass, batel, tayid, money_ok, person_atabar,"
+                              " person_sale_atabar) VALUES (1, ?, 1, ?, '1403/02/01', 'C1', '', ?, 0, 0, 0, 0, 0, '', '')"),
+               {serial, QString::number(serial), amount});
+
+    salesmgmt::credit_approval_screen screen(session);
+    screen.list();
+    widgets::data_grid* grid = screen.rows_grid();
+    ASSERT_EQ(grid->row_count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        grid->set_text(r, QStringLiteral("person_atabar_name"), QStringLiteral("احمدي"));
+        grid->set_text(r, QStringLiteral("person_atabar"), QStringLiteral("C1"));
+    }
+    said.answers = {true};
+    screen.approve();
+    // 700 fits the 1,000 of credit; the 400 after it no longer does.
+    EXPECT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_book"), QStringLiteral("tayid = 1 AND serial = 1")), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(announcement_screen_test);
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The bulk product price change and the raw-material roll-up on SQLite and PostgreSQL: the
+// worked examples computed by hand, half-rial rounding, a change that refuses to overwrite a
+// price another user changed, materials applied one after another, and a preview that writes
+// nothing.
+
+#include "salesmgmt/price_change_store.h"
+
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "test_db.h"
+
+namespace {
+
+using core::money;
+using core::rate;
+
+TEST(price_change, amount_and_percentage_added_or_taken) {
+    struct row_case {
+        qint64 fee, amount;
+        const char* percent;
+        bool increase;
+        qint64 expected;
+    };
+    for (const row_case& c : std::vector<row_case>{{150000, 2000, "10", true, 167000},
+                                                   {150000, 2000, "10", false, 133000},
+                                                   {25, 0, "10", true, 27},     // 2.5 goes to the even 2
+                                                   {35, 0, "10", true, 39},     // 3.5 goes to the even 4
+                                                   {150000, 0, "0", true, 0}})  // neither given: 0
+        EXPECT_EQ(salesmgmt::changed_price(money::from_rials(c.fee), money::from_rials(c.amount),
+                                           *rate::parse(QString::fromLatin1(c.percent)), c.increase)
+                      .rials(),
+                  c.expected)
+            << c.fee << " " << c.percent;
+}
+
+class price_change_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("sale_price"), QStringLiteral("stock_part"),
+                                                QStringLiteral("file_person"), QStringLiteral("sale_mavad")});
+        for (const char* p : {"P1", "P2", "M1", "M2"})
+            masterdata_test::add_item(conn(), QLatin1String(p), QStringLiteral("كالا ") + QLatin1String(p));
+        price(1, 1, "P1", 200000, "عمده");
+        price(1, 2, "P2", 100000, "عمده");
+        price(2, 1, "P1", 300000, "خرده");
+    }
+    void price(qint64 serial, qint64 radif, const char* part, qint64 fee, const QString& onvan) {
+        conn().exec(QStringLiteral("INSERT INTO sale_price (company, serial, radif, date, person, person_sale, batel,"
+                                   " part, fee, date1, date2, quantity1, quantity2, onvan) VALUES (1, ?, ?,"
+                                   " '1403/01/01', '', '', 0, ?, ?, '    /  /  ', '    /  /  ', 0, 0, ?)"),
+                    {serial, radif, QLatin1String(part), fee, onvan});
+    }
+    qint64 fee(qint64 serial, qint64 radif) {
+        return conn()
+            .scalar(QStringLiteral("SELECT fee FROM sale_price WHERE serial = ? AND radif = ?"), {serial, radif})
+            .toLongLong();
+    }
+};
+
+TEST_P(price_change_test, bulk_change_writes_all_or_nothing) {
+    salesmgmt::price_row_filter f;
+    f.onvan = QStringLiteral("عمده");
+    db::row_set rows = salesmgmt::select_price_rows(conn(), 1, f);
+    ASSERT_EQ(rows.record_count(), 2);
+    std::vector<salesmgmt::price_row_ref> refs;
+    for (rows.move_first(); !rows.eof(); rows.move_next())
+        refs.push_back({rows.integer(QStringLiteral("serial")), rows.integer(QStringLiteral("radif")),
+                        money::from_rials(rows.integer(QStringLiteral("fee")))});
+
+    // Another user changed one of the prices after the selection: nothing is written.
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = 110000 WHERE serial = 1 AND radif = 2"));
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, refs, money::from_rials(2000), *rate::parse(u"10"), true), 1);
+    EXPECT_EQ(fee(1, 1), 200000);
+
+    refs[1].fee = money::from_rials(110000);
+    EXPECT_EQ(salesmgmt::apply_price_change(conn(), 1, refs, money::from_rials(2000), *rate::parse(u"10"), true), 0);
+    EXPECT_EQ(fee(1, 1), 222000);
+    EXPECT_EQ(fee(1, 2), 123000);
+    EXPECT_EQ(fee(2, 1), 300000);
+}
+
+TEST_P(price_change_test, roll_up_applies_materials_in_turn_on_the_chosen_titles) {
+    salesmgmt::save_material_shares(conn(), 1, QStringLiteral("P1"),
+                                    {{QStringLiteral("M1"), *rate::parse(u"40")}, {QString(), *rate::parse(u"5")},
+                                     {QStringLiteral("M2"), *rate::parse(u"10")}});
+    db::row_set shares = salesmgmt::material_shares(conn(), 1, QStringLiteral("P1"));
+    ASSERT_EQ(shares.record_count(), 2);
+
+    const std::vector<salesmgmt::material_change> changes{
+        {QStringLiteral("M1"), *rate::parse(u"10"), rate()},  // 200,000 + 10 × 40 × 200,000 ÷ 10000 = 208,000
+        {QStringLiteral("M2"), rate(), *rate::parse(u"5")}};   // 208,000 − 5 × 10 × 208,000 ÷ 10000 = 206,960
+    const QStringList titles{QStringLiteral("عمده"), QStringLiteral(" عمده ")};  // a title listed twice counts once
+
+    const auto preview = salesmgmt::roll_up_material_prices(conn(), 1, changes, titles, false);
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(preview[0].after.rials(), 208000);
+    EXPECT_EQ(preview[1].before.rials(), 208000);
+    EXPECT_EQ(preview[1].after.rials(), 206960);
+    EXPECT_EQ(fee(1, 1), 200000);
+
+    salesmgmt::roll_up_material_prices(conn(), 1, changes, titles, true);
+    EXPECT_EQ(fee(1, 1), 206960);
+    EXPECT_EQ(fee(2, 1), 300000);  // its title was not chosen
+    EXPECT_EQ(fee(1, 2), 100000);  // P2 holds neither material
+
+    salesmgmt::save_material_shares(conn(), 1, QStringLiteral("P1"), {});
+    EXPECT_EQ(salesmgmt::material_shares(conn(), 1, QStringLiteral("P1")).record_count(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(price_change_test);
+
+}  // namespace
