@@ -239,6 +239,26 @@ std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64
     return bytes;
 }
 
+db::row_set similar_items(db::connection& c, int company, const QString& part) {
+    return c.query(QStringLiteral("SELECT p.%1, p.%2, p.%3, p.%4, p.%5, p.%6, p.%7, p.%8 FROM %9 s JOIN %10 p "
+                                  "ON trim(p.%1) = trim(s.%11) AND p.%12 = s.%12 WHERE s.%12 = ? AND trim(s.%13) = ? "
+                                  "ORDER BY p.%1")
+                       .arg(q(c, "number"), q(c, "name"), q(c, "quantity"), q(c, "f_quantity"), q(c, "last_kharid"),
+                            q(c, "max_kharid"), q(c, "last_sale"), q(c, "max_sale"), q(c, "stock_part_similar"),
+                            q(c, "stock_part"), q(c, "part_similar"), q(c, "company"), q(c, "part")),
+                   {company, part.trimmed()});
+}
+
+db::row_set item_sellers(db::connection& c, int company, const QString& part) {
+    return c.query(QStringLiteral("SELECT f.%1 AS %2, trim(trim(p.%3) || ' ' || trim(p.%4)) AS %5, f.%6, f.%7 FROM %8 f "
+                                  "LEFT JOIN %9 p ON trim(p.%1) = trim(f.%1) AND p.%10 = f.%10 "
+                                  "WHERE f.%10 = ? AND trim(f.%11) = ? ORDER BY f.%1")
+                       .arg(q(c, "serial"), q(c, "person"), q(c, "family"), q(c, "name"), q(c, "person_name"),
+                            q(c, "fee"), q(c, "attach"), q(c, "file_person_part"), q(c, "file_person"), q(c, "company"),
+                            q(c, "part")),
+                   {company, part.trimmed()});
+}
+
 std::optional<person_name> find_person_name(db::connection& c, int company, const QString& serial) {
     const db::row_set rows = c.query(
         c.sql().limit(QStringLiteral("SELECT trim(trim(%1) || ' ' || trim(%2) || ' ' || trim(%3)) AS %2, %4 FROM %5 "

@@ -77,6 +77,11 @@ void set_invoice_link(db::connection& c, int company, qint64 serial, bool vouche
 // The first scanned page of the invoice (`pictures` of kind 17); nullopt when it has none.
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial);
 
+// The items recorded as similar to `part`, with their stock and prices, and the persons who have a
+// price for it (`person`, `person_name`, `fee`, `attach`, by person code).
+db::row_set similar_items(db::connection& c, int company, const QString& part);
+db::row_set item_sellers(db::connection& c, int company, const QString& part);
+
 // Look-ups while typing.
 // A person's full name and kind; nullopt when the company has no such person.
 struct person_name {

@@ -331,8 +331,44 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* tl = new QGridLayout(tools);
     auto* define_item = push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
     tl->addWidget(define_item, 0, 0);
-    tl->setRowStretch(1, 1);
-    tl->setColumnStretch(1, 1);
+    // Look-ups of the current line's item: similar items and the persons who sell it. A choice
+    // changes nothing in the invoice.
+    auto* similar = lookup(tools, "part_list_similar");
+    similar->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 90),
+                          document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 180),
+                          document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), {}, 80),
+                          document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), {}, 80),
+                          document_column(QStringLiteral("last_kharid"), QStringLiteral("آخرين خريد"), {}, 80),
+                          document_column(QStringLiteral("max_kharid"), QStringLiteral("بالاترين خريد"), {}, 80),
+                          document_column(QStringLiteral("last_sale"), QStringLiteral("آخرين فروش"), {}, 80),
+                          document_column(QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), {}, 80)});
+    similar->set_display_column(QStringLiteral("number"));
+    auto* sellers = lookup(tools, "part_list_person");
+    sellers->set_columns({document_column(QStringLiteral("person"), QStringLiteral("كد شركت"), {}, 80),
+                          document_column(QStringLiteral("person_name"), QStringLiteral("نام شركت"), {}, 180),
+                          document_column(QStringLiteral("fee"), QStringLiteral("في "), QStringLiteral("###,###"), 90),
+                          document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 160)});
+    sellers->set_display_column(QStringLiteral("person"));
+    tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست كالاهاي مشابه")), 1, 0);
+    tl->addWidget(similar, 1, 1);
+    tl->addWidget(caption_label(tools, nullptr, QStringLiteral("ليست فروشنده هاي اين كالا")), 2, 0);
+    tl->addWidget(sellers, 2, 1);
+    auto current_part = [this] {
+        const int row = lines_->current_row();
+        return row < 0 ? QString() : lines_->text(row, QStringLiteral("part"));
+    };
+    connect(similar, &widgets::lookup_combo::opened, this, [this, similar, current_part] {
+        guarded(QStringLiteral("part_list_similar"), [&] {
+            similar->set_rows(similar_items(*session().conn, session().company, current_part()));
+        });
+    });
+    connect(sellers, &widgets::lookup_combo::opened, this, [this, sellers, current_part] {
+        guarded(QStringLiteral("part_list_person"), [&] {
+            sellers->set_rows(item_sellers(*session().conn, session().company, current_part()));
+        });
+    });
+    tl->setRowStretch(3, 1);
+    tl->setColumnStretch(2, 1);
     connect(define_item, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand3"), [] {
             open_screen(QStringLiteral("stock_part"), [] { return screen_registry::create(QStringLiteral("stock_part")); });

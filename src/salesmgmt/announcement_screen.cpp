@@ -380,6 +380,7 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     });
     connect(clear, &QPushButton::clicked, this, [this] {
         grid_->clear_rows();
+        grid_->add_row(QStringList(grid_->column_count(), QString()));
         mark_dirty();
     });
     connect(copy_row, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("SSCommand1"), [this] { copy_row_to_all(); }); });
@@ -496,6 +497,8 @@ void announcement_screen::begin_new() {
         fori_->setChecked(false);
         if (onvan_) onvan_->setEditText(QString());
         if (tasviyeh_) tasviyeh_->setEditText(QString());
+        // An empty grid gets a first row to type into.
+        if (grid_->row_count() == 0) grid_->add_row(QStringList(grid_->column_count(), QString()));
     });
     fingerprint_.clear();
     tabs_->setCurrentIndex(0);

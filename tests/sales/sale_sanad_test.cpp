@@ -192,6 +192,16 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
     said.answers = {false};
     EXPECT_FALSE(screen.may_close_at_exit());
     EXPECT_TRUE(screen.adding());
+    // The tools tab lists the persons who sell the current line's item.
+    conn().exec(QStringLiteral("INSERT INTO file_person_part (serial, part, fee, attach, company) VALUES "
+                               "('1001', 'P1', 900, '', 1)"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    type(lines, 0, "part", QStringLiteral("P1"));
+    lines->set_current(0, QStringLiteral("part"));
+    auto* sellers = field<widgets::lookup_combo>(screen, "part_list_person");
+    emit sellers->opened();
+    ASSERT_EQ(sellers->rows().record_count(), 1);
+    EXPECT_EQ(sellers->rows().value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي علي"));
     // A serial that does not exist is named, and the screen keeps what it showed.
     field<QPushButton>(screen, "m_cancel")->click();
     auto* find = field(screen, "mfind_serial");

@@ -108,6 +108,7 @@ TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_ar
     salesmgmt::announcement_screen screen(session, announcement_kind::discount);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
     screen.button("m_append")->click();
+    EXPECT_EQ(screen.rows_grid()->row_count(), 1);  // a first row to type into
     screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/04/01"));
     screen.fill_rows_from_filters();
     widgets::data_grid* grid = screen.rows_grid();
