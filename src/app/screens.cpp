@@ -12,6 +12,7 @@
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
+#include "stock/warehouse_document_view.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -25,4 +26,5 @@ void register_all_screens() {
     sales::register_sale_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
+    stock::register_stock_screens();
 }

@@ -367,7 +367,19 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
             sellers->set_rows(item_sellers(*session().conn, session().company, current_part()));
         });
     });
-    tl->setRowStretch(3, 1);
+    // The barcode collector that the company's stock setting names (read when the screen opened)
+    // appends its lines to the lines grid; other values of the setting do nothing.
+    auto* collect = push(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
+    tl->addWidget(collect, 3, 0);
+    connect(collect, &QPushButton::clicked, this, [this] {
+        const qint64 n = settings_.stock.no_barcode;
+        if (n < 1 || n > 4) return;
+        if (QWidget* w = screen_registry::create(QStringLiteral("stock_barcode%1").arg(n), this)) {
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            show_form(w);
+        }
+    });
+    tl->setRowStretch(4, 1);
     tl->setColumnStretch(2, 1);
     connect(define_item, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand3"), [] {

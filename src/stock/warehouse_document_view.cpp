@@ -1,0 +1,397 @@
+#include "stock/warehouse_document_view.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "stock/stock_barcode2.h"
+
+namespace stock {
+
+qint64& open_stock_resid_serial() {
+    static qint64 serial = 0;
+    return serial;
+}
+
+qint64& open_stock_haval_serial() {
+    static qint64 serial = 0;
+    return serial;
+}
+
+namespace {
+
+const QString empty_date = QStringLiteral("    /  /  ");
+
+QString screen_name(documents::slip_kind k) {
+    return k == documents::slip_kind::receipt ? QStringLiteral("stock_resid_view") : QStringLiteral("stock_haval_view");
+}
+
+widgets::grid_column column(const QString& name, const QString& caption, int width = 90, bool visible = true,
+                            const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    c.locked = true;
+    c.format = format;
+    return c;
+}
+
+QLineEdit* locked_box(QWidget* parent, const QString& name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    return b;
+}
+
+QString number_or_empty(qint64 n) {
+    return n == 0 ? QString() : QString::number(n);
+}
+
+}  // namespace
+
+warehouse_document_view::warehouse_document_view(session_state& session, documents::slip_kind kind, qint64 serial,
+                                                 QWidget* parent)
+    : QWidget(parent), session_(session), kind_(kind) {
+    setObjectName(screen_name(kind));
+    setWindowTitle(receipt() ? QStringLiteral("اسناد وارده & انبارداري ") : QStringLiteral("اسناد صادره & انبارداري"));
+    setLayoutDirection(Qt::RightToLeft);
+    build();
+    if (!session_.layout_report_folder.isEmpty()) {
+        const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
+        if (QFileInfo::exists(path))
+            lines_->load_layout(path);
+        else
+            lines_->save_layout(path);
+    }
+    if (session_.conn) settings_ = read_warehouse_view_settings(*session_.conn, session_.company);
+    apply_settings();
+    sum_quantity_->setText(QStringLiteral("0"));
+    swap(serial);
+}
+
+void warehouse_document_view::build() {
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs);
+    auto* entry = new QWidget(tabs);
+    tabs->addTab(entry, QStringLiteral(" ورود اطلاعات "));
+    auto* page = new QVBoxLayout(entry);
+
+    // Header.
+    auto* head = new QGridLayout;
+    page->addLayout(head);
+    int row = 0, col = 0;
+    auto place = [&](const QString& caption, QWidget* w, QLabel** label = nullptr) {
+        auto* l = new QLabel(caption, entry);
+        if (label) *label = l;
+        head->addWidget(l, row, col * 2);
+        head->addWidget(w, row, col * 2 + 1);
+        if (++col == 3) col = 0, ++row;
+    };
+    mserial_ = locked_box(entry, QStringLiteral("mserial"));
+    place(receipt() ? QStringLiteral("شماره") : QStringLiteral("شماره سند"), mserial_);
+    mdate_ = locked_box(entry, QStringLiteral("MDATE"));
+    mdate_->setFocusPolicy(Qt::NoFocus);
+    place(QStringLiteral("تاريخ سند"), mdate_);
+    stock_list_ = locked_box(entry, QStringLiteral("stock_list"));
+    place(QStringLiteral("انبار كالا"), stock_list_);
+    person_list_ = locked_box(entry, QStringLiteral("person_list"));
+    place(QString(), person_list_, &label_person_);
+    label_person_->setObjectName(QStringLiteral("Label_person"));
+    min_out_ = locked_box(entry, QStringLiteral("MIN_OUT"));
+    place(QStringLiteral("ماهيت"), min_out_);
+    mstation_ = locked_box(entry, QStringLiteral("mstation"));
+    place(QStringLiteral("ايستگاه"), mstation_);
+    mbarg_ = locked_box(entry, QStringLiteral("mbarg"));
+    place(QStringLiteral("شماره برگه"), mbarg_);
+
+    auto with_button = [&](QLineEdit* box, const QString& button_name) {
+        auto* holder = new QWidget(entry);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* b = new QPushButton(QStringLiteral("..."), holder);
+        b->setObjectName(button_name);
+        b->setFixedWidth(28);
+        h->addWidget(box);
+        h->addWidget(b);
+        return std::make_pair(holder, b);
+    };
+    mataf_ = locked_box(entry, QStringLiteral("mataf"));
+    auto [ataf_holder, ataf_button] = with_button(mataf_, QStringLiteral("SSCommand8"));
+    ataf_button_ = ataf_button;
+    place(QStringLiteral("سند عطف"), ataf_holder);
+    mtolid_ = locked_box(entry, QStringLiteral("mtolid"));
+    place(QStringLiteral("کارت توليد"), mtolid_);
+    mkharid_zavlin_ = locked_box(entry, QStringLiteral("mkharid_zavlin"));
+    place(QString(), mkharid_zavlin_, &label_kharid_zavlin_);
+    label_kharid_zavlin_->setObjectName(QStringLiteral("Label_kharid_zavlin"));
+    connect(ataf_button_, &QPushButton::clicked, this, &warehouse_document_view::open_reference);
+
+    auto* marks = new QHBoxLayout;
+    page->addLayout(marks);
+    auto check = [&](const QString& name, const QString& caption) {
+        auto* c = new QCheckBox(caption, entry);
+        c->setObjectName(name);
+        c->setEnabled(false);
+        marks->addWidget(c);
+        return c;
+    };
+    mcontrol_red_ = check(QStringLiteral("mcontrol_red"), QString());
+    mcontrol_green_ = check(QStringLiteral("mcontrol_green"), QString());
+    maslah_ = check(QStringLiteral("MASLAH"), QStringLiteral("اصلاحي"));
+    mbatel_ = check(QStringLiteral("mbatel"), QStringLiteral("باطل شده"));
+    final_ = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
+    final_->setObjectName(QStringLiteral("final"));
+    final_->setCheckable(true);
+    final_->setFocusPolicy(Qt::NoFocus);
+    marks->addWidget(final_);
+    marks->addStretch();
+    sum_quantity_ = new QLabel(entry);
+    sum_quantity_->setObjectName(QStringLiteral("sum_quantity"));
+    marks->addWidget(sum_quantity_);
+
+    // Lines.
+    lines_ = new widgets::data_grid(entry);
+    lines_->setObjectName(QStringLiteral("SSDBGRID1"));
+    std::vector<widgets::grid_column> cols = {
+        column(QStringLiteral("part"), QStringLiteral("كد كالا")),
+        column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 180),
+        column(QStringLiteral("center_name"), QStringLiteral("مركز")),
+        column(QStringLiteral("projeh_name"), QStringLiteral("پروژه")),
+        column(QStringLiteral("request"), QStringLiteral("درخواست"), 70),
+        column(QStringLiteral("quantity"), QStringLiteral("تعداد"), 80),
+        column(QStringLiteral("center_code"), QString(), 0, false),
+        column(QStringLiteral("projeh_code"), QString(), 0, false),
+        column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار")),
+        column(QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد")),
+        column(QStringLiteral("lot_number"), QStringLiteral("سري ساخت")),
+        column(QStringLiteral("gharar"), QStringLiteral("شماره قرارداد")),
+        column(QStringLiteral("dabir"), QStringLiteral("رديف انديكاتور")),
+        column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه")),
+        column(QStringLiteral("dish"), QString()),
+        column(QStringLiteral("dish_serial"), QString()),
+        column(QStringLiteral("description"), QStringLiteral("توضيحات"), 160),
+        column(QStringLiteral("quantity_first"), QString(), 0, false),
+        column(QStringLiteral("dish_serial_first"), QString(), 0, false),
+    };
+    if (!receipt()) cols.push_back(column(QStringLiteral("part_first"), QString(), 0, false));
+    for (const char* c : {"serial_in", "serial_out", "date1", "date2", "attach"})
+        cols.push_back(column(QString::fromLatin1(c), QString(), 0, false));
+    lines_->set_columns(cols);
+    page->addWidget(lines_, 1);
+
+    // Remark, history, transport fields, referrals.
+    auto* lower = new QTabWidget(entry);
+    lower->setObjectName(QStringLiteral("SSTab2"));
+    page->addWidget(lower);
+    mattach_ = new QPlainTextEdit(lower);
+    mattach_->setObjectName(QStringLiteral("Mattach"));
+    mattach_->setReadOnly(true);
+    lower->addTab(mattach_, QStringLiteral("ملاحظات"));
+    history_ = new widgets::data_grid(lower);
+    history_->setObjectName(QStringLiteral("history"));
+    history_->set_columns({column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), 140),
+                           column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
+                           column(QStringLiteral("zaman"), QStringLiteral("تاريخ / زمان"), 160)});
+    lower->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    const char* transport_boxes[8] = {"mnum_distribute", "mnum_gomrok",  "mdate_distribute", "mcar_driver",
+                                      "mnum_barnameh",   "mname_driver", "mno_car",          "mname_barnameh"};
+    const char* transport_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
+                                         "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
+    for (int page_no = 0; page_no < 2; ++page_no) {
+        auto* p = new QWidget(lower);
+        auto* g = new QGridLayout(p);
+        for (int i = page_no * 4; i < page_no * 4 + 4; ++i) {
+            transport_label_[i] = new QLabel(QString::fromUtf8(transport_captions[i]), p);
+            transport_label_[i]->setObjectName(QStringLiteral("mtakmil%1").arg(i + 1));
+            transport_[i] = locked_box(p, QString::fromLatin1(transport_boxes[i]));
+            g->addWidget(transport_label_[i], i % 4, 0);
+            g->addWidget(transport_[i], i % 4, 1);
+        }
+        lower->addTab(p, page_no == 0 ? QStringLiteral("تكميلي 1") : QStringLiteral("تكميلي 2"));
+    }
+    referrals_ = new widgets::data_grid(lower);
+    referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
+    referrals_->set_columns({column(QStringLiteral("faras"), QStringLiteral("فرستنده"), 120),
+                             column(QStringLiteral("date"), QStringLiteral("تاريخ ارسال"), 120),
+                             column(QStringLiteral("arja"), QStringLiteral("گيرنده"), 120),
+                             column(QStringLiteral("pasokh"), QStringLiteral("پاسخ گيرنده"), 160),
+                             column(QStringLiteral("return_date"), QStringLiteral("تاريخ پاسخ"), 120),
+                             column(QStringLiteral("sound"), QStringLiteral("نام پاسخ دهنده"), 120),
+                             column(QStringLiteral("ok"), QStringLiteral("تاييد"), 50),
+                             column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), 60)});
+    lower->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    resize(1000, 640);
+}
+
+void warehouse_document_view::apply_settings() {
+    for (int i = 0; i < 8; ++i)
+        if (settings_.takmil[i]) transport_label_[i]->setText(*settings_.takmil[i]);
+    mcontrol_red_->setText(settings_.title_red);
+    mcontrol_green_->setText(settings_.title_green);
+    lines_->set_caption(QStringLiteral("dish"), settings_.dish_name);
+    lines_->set_caption(QStringLiteral("dish_serial"), settings_.dish_name2);
+}
+
+void warehouse_document_view::swap(qint64 serial) {
+    lines_->clear_rows();
+    std::optional<warehouse_document> d;
+    if (session_.conn) d = load_warehouse_document(*session_.conn, session_.company, kind_, serial);
+    if (!d) {
+        active_prompts().message(
+            this, QStringLiteral(" شماره سند ") + QString::number(serial) + QStringLiteral(" وجود ندارد "));
+        empty_file();
+        fill_history_and_referrals(0);
+    } else {
+        shown_ = d->serial;
+        mserial_->setText(QString::number(d->serial));
+        mdate_->setText(d->date);
+        stock_list_->setText(d->stock_name);
+        person_list_->setText(d->person_name);
+        min_out_->setText(d->in_out);
+        mstation_->setText(d->station);
+        mbarg_->setText(number_or_empty(d->barg));
+        mataf_->setText(number_or_empty(d->ataf));
+        mtolid_->setText(number_or_empty(d->tolid));
+        mkharid_zavlin_->setText(number_or_empty(d->kharid_zavlin));
+        mcontrol_red_->setChecked(d->control_red);
+        mcontrol_green_->setChecked(d->control_green);
+        maslah_->setChecked(d->aslah);
+        mbatel_->setChecked(d->batel);
+        final_->setEnabled(true);
+        final_->setChecked(d->final != QLatin1String("0") && !d->final.isEmpty());
+        mattach_->setPlainText(d->attach);
+        const QString transport[8] = {d->num_distribute, d->num_gomrok,  d->date_distribute, d->car_driver,
+                                      d->num_barnameh,   d->name_driver, d->no_car,          d->name_barnameh};
+        for (int i = 0; i < 8; ++i) transport_[i]->setText(transport[i]);
+        for (const warehouse_line& l : d->lines) {
+            QStringList v = {l.part,
+                             l.part_name,
+                             l.center_name,
+                             l.projeh_name,
+                             number_or_empty(l.request_number),
+                             l.quantity.is_zero() ? QString() : l.quantity.format(-1, true),
+                             l.center,
+                             l.projeh,
+                             l.expire_date,
+                             l.tolid_date,
+                             l.lot_number,
+                             l.gharar,
+                             receipt() && l.dabir == QLatin1String("0") ? QString() : l.dabir,
+                             l.no_dabir,
+                             l.dish,
+                             l.dish_serial,
+                             l.description,
+                             l.quantity.format(-1, false),
+                             l.dish_serial};
+            if (!receipt()) v << l.part;
+            v << l.serial_in << l.serial_out << l.date1 << l.date2 << l.attach;
+            lines_->add_row(v);
+        }
+        sum_quantity_->setText(d->total_quantity().format(-1, true));
+        fill_history_and_referrals(d->serial);
+    }
+    // The labels that follow the document's nature and its trade link.
+    const QString in_out = min_out_->text();
+    if (receipt()) {
+        label_person_->setText(in_out == QStringLiteral("خريدهاي داخلي") ? QStringLiteral("فروشنده")
+                                                                         : QStringLiteral("تحويل دهنده"));
+        label_kharid_zavlin_->setText(d && d->no_kharid_zavlin != 0 ? QStringLiteral("مرجوعي فروش")
+                                                                    : QStringLiteral("سريال خريد"));
+    } else {
+        label_person_->setText(in_out == QStringLiteral("فروش") ? QStringLiteral("خريدار")
+                                                                : QStringLiteral("تحويل گيرنده"));
+        label_kharid_zavlin_->setText(d && d->no_kharid_zavlin != 0 ? QStringLiteral("مرجوعي خريد")
+                                                                    : QStringLiteral("سريال فروش"));
+    }
+    // Columns shown by the settings.
+    lines_->set_column_visible(QStringLiteral("dish"), settings_.dish);
+    lines_->set_column_visible(QStringLiteral("dish_serial"), settings_.dish);
+    lines_->set_column_visible(QStringLiteral("center_name"), settings_.center);
+    lines_->set_column_visible(QStringLiteral("projeh_name"), settings_.projeh);
+    for (const char* c : {"expire_date", "tolid_date", "lot_number"})
+        lines_->set_column_visible(QString::fromLatin1(c), settings_.expire_date);
+    lines_->set_column_visible(QStringLiteral("gharar"), settings_.gharar);
+    lines_->set_column_visible(QStringLiteral("dabir"), settings_.dabir);
+    lines_->set_column_visible(QStringLiteral("no_dabir"), settings_.dabir);
+}
+
+void warehouse_document_view::empty_file() {
+    shown_ = 0;
+    final_->setEnabled(false);
+    final_->setChecked(false);
+    mdate_->setText(empty_date);
+    mserial_->setText(QStringLiteral("0"));
+    for (QLineEdit* b : {stock_list_, person_list_, min_out_, mstation_, mbarg_, mataf_, mtolid_, mkharid_zavlin_})
+        b->clear();
+    mattach_->clear();
+    for (int i = 0; i < 8; ++i) {
+        transport_[i]->setText(i == 2 ? empty_date : QString());
+        transport_[i]->setEnabled(false);
+    }
+    for (QCheckBox* c : {mcontrol_red_, mcontrol_green_, maslah_, mbatel_}) c->setChecked(false);
+    mdate_->setEnabled(false);
+    mserial_->setEnabled(false);
+    if (!receipt()) {
+        mstation_->setEnabled(false);
+        min_out_->setEnabled(false);
+    }
+    sum_quantity_->setText(QStringLiteral("0"));
+}
+
+void warehouse_document_view::fill_history_and_referrals(qint64 serial) {
+    history_->clear_rows();
+    referrals_->clear_rows();
+    if (!session_.conn) return;
+    for (const warehouse_action& a : warehouse_history(*session_.conn, session_.company, kind_, serial))
+        history_->add_row({a.carbar, a.amal, a.zaman});
+    const QString tick = QStringLiteral("-1");
+    for (const warehouse_referral& r : warehouse_referrals(*session_.conn, session_.company, kind_, serial))
+        referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound, r.ok ? tick : QString(),
+                             r.not_ok ? tick : QString()});
+}
+
+// The referenced document of the other kind (`ataf`): the receipt screen opens the issue screen
+// without checks (a missing issue is reported there); the issue screen checks the receipt first.
+void warehouse_document_view::open_reference() {
+    const qint64 n = mataf_->text().trimmed().toLongLong();
+    if (n == 0) return;
+    const documents::slip_kind other = receipt() ? documents::slip_kind::issue : documents::slip_kind::receipt;
+    if (!receipt() && session_.conn && !warehouse_document_exists(*session_.conn, session_.company, other, n)) {
+        active_prompts().message(this, QStringLiteral(" اين شماره سند وجود ندارد "));
+        return;
+    }
+    (receipt() ? open_stock_haval_serial() : open_stock_resid_serial()) = n;
+    session_state& s = session_;
+    open_screen(screen_name(other), [&s, other, n] { return new warehouse_document_view(s, other, n); });
+}
+
+void register_stock_screens() {
+    screen_registry::add(QStringLiteral("stock_resid_view"), [](QWidget* p) {
+        return new warehouse_document_view(current_session(), documents::slip_kind::receipt, open_stock_resid_serial(),
+                                           p);
+    });
+    screen_registry::add(QStringLiteral("stock_haval_view"), [](QWidget* p) {
+        return new warehouse_document_view(current_session(), documents::slip_kind::issue, open_stock_haval_serial(),
+                                           p);
+    });
+    register_barcode_screens();
+}
+
+}  // namespace stock

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+#include "shell/toolbar_screen.h"
+#include "stock/warehouse_document_queries.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace stock {
+
+// The serial of the receipt, resp. issue, that the next opening of its review screen shows.
+// Openers set it before they show the screen; the screen reads it once and never clears it.
+qint64& open_stock_resid_serial();
+qint64& open_stock_haval_serial();
+
+// The review screens of one warehouse document: `stock_resid_view` (receipt) and
+// `stock_haval_view` (issue), twins that differ in captions, kind codes and a few labels. They
+// show the header, the lines with their unit serials, the remark, the transport fields, the
+// action history and the referrals, and change nothing in the document.
+class warehouse_document_view : public QWidget, public toolbar_screen {
+    Q_OBJECT
+public:
+    warehouse_document_view(session_state& session, documents::slip_kind kind, qint64 serial,
+                            QWidget* parent = nullptr);
+
+    documents::slip_kind kind() const { return kind_; }
+    // The serial of the document shown; 0 when the document was not found.
+    qint64 shown_serial() const { return shown_; }
+
+private:
+    void build();
+    void apply_settings();
+    void swap(qint64 serial);
+    void empty_file();
+    void fill_history_and_referrals(qint64 serial);
+    void open_reference();
+
+    bool receipt() const { return kind_ == documents::slip_kind::receipt; }
+
+    session_state& session_;
+    documents::slip_kind kind_;
+    qint64 shown_ = 0;
+    warehouse_view_settings settings_;
+
+    QLineEdit *mserial_ = nullptr, *mdate_ = nullptr, *stock_list_ = nullptr, *person_list_ = nullptr;
+    QLineEdit *min_out_ = nullptr, *mstation_ = nullptr, *mbarg_ = nullptr, *mataf_ = nullptr, *mtolid_ = nullptr;
+    QLineEdit* mkharid_zavlin_ = nullptr;
+    QLabel *label_person_ = nullptr, *label_kharid_zavlin_ = nullptr, *sum_quantity_ = nullptr;
+    QCheckBox *mcontrol_red_ = nullptr, *mcontrol_green_ = nullptr, *maslah_ = nullptr, *mbatel_ = nullptr;
+    QPushButton* final_ = nullptr;
+    QPushButton* ataf_button_ = nullptr;
+    QPlainTextEdit* mattach_ = nullptr;
+    QLineEdit* transport_[8] = {};
+    QLabel* transport_label_[8] = {};
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+};
+
+void register_stock_screens();
+
+}  // namespace stock

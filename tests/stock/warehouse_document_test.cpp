@@ -1,0 +1,175 @@
+// The reads of a warehouse receipt or issue and their review screens, on both back-ends: a slip
+// written by the slip writer reads back with its names, its lines in order and each line's unit
+// serials joined; history and referrals follow the kind; a missing document empties the screen.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/db/transaction.h"
+#include "platform/widgets/data_grid.h"
+#include "stock/stock_slip_store.h"
+#include "stock/warehouse_document_view.h"
+#include "test_db.h"
+
+using documents::slip_kind;
+
+namespace {
+
+class warehouse_document_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"),
+                QStringLiteral("stock_part"), QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"),
+                QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"), QStringLiteral("file_person"),
+                QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
+                QStringLiteral("dabir_auto_arja")});
+        c.exec(
+            QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                           "('1001', 'رضايي', 'علي', '', 2, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار مرکزي', 1)"));
+        c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('7', 'مرکز تهران', 1)"));
+        for (const char* code : {"A", "B"})
+            masterdata_test::add_item(c, QString::fromLatin1(code),
+                                      QStringLiteral("كالا ") + QString::fromLatin1(code));
+        session.conn = &c;
+        session.company = 1;
+    }
+
+    // A receipt of two lines (B before A in the trade document), three units on its first line.
+    qint64 write_receipt() {
+        documents::slip_request r;
+        r.company = 1;
+        r.kind = slip_kind::receipt;
+        r.date = QStringLiteral("1403/05/20");
+        r.person = QStringLiteral("1001");
+        r.stock = QStringLiteral("1");
+        r.in_out = QStringLiteral("خريدهاي داخلي");
+        r.person_save = QStringLiteral("آزمون");
+        r.kharid_zavlin = 4;
+        r.ataf = 2;
+        r.name_driver = QStringLiteral("راننده");
+        for (const char* part : {"B", "A"}) {
+            documents::slip_line_request l;
+            l.radif = qint64(r.lines.size());
+            l.part = QString::fromLatin1(part);
+            l.quantity = *core::quantity::parse(part[0] == 'B' ? u"3" : u"1.5");
+            l.center = QStringLiteral("7");
+            l.lot_number = QStringLiteral("L-9");
+            r.lines.push_back(l);
+        }
+        for (int u = 1; u <= 3; ++u) {
+            documents::slip_serial_request s;
+            s.serial_in = QStringLiteral("U%1").arg(u);
+            s.part = QStringLiteral("B");
+            s.radif = u;
+            s.radif_sanad = 1;
+            r.serials.push_back(s);
+        }
+        db::transaction tx(conn());
+        const qint64 serial = store.write(conn(), r).serial;
+        tx.commit();
+        return serial;
+    }
+
+    session_state session;
+    stock::stock_slip_store store;
+};
+
+TEST_P(warehouse_document_test, a_written_receipt_reads_back_with_names_lines_and_unit_serials) {
+    db::connection& c = conn();
+    const qint64 serial = write_receipt();
+    c.exec(QStringLiteral("INSERT INTO stock_sanad_save (sanad, no_sanad, carbar, datetime, amal, company) VALUES "
+                          "(?, 6, 'مدير', '1403/05/21 10:00', 'ويرايش', 1), (?, 7, 'ديگري', '1403/05/21', 'ثبت', 1)"),
+           {serial, serial});
+    c.exec(QStringLiteral(
+               "INSERT INTO dabir_auto_arja (daftar_num, no, company, faras, mahal, pasokh, ok, zaman_arja) VALUES "
+               "(?, 18, 1, 'الف', ' ب ', 'قبول', 1, '1'), (?, 18, 1, 'الف', 'ج', 'رد', 0, '2'), "
+               "(?, 18, 1, 'الف', 'د', '', 1, '3'), (?, 19, 1, 'issue', 'x', '', 0, '4')"),
+           {serial, serial, serial, serial});
+
+    const auto d = stock::load_warehouse_document(c, 1, slip_kind::receipt, serial);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->person_name, QStringLiteral("رضايي علي"));
+    EXPECT_EQ(d->no_person, 2);
+    EXPECT_EQ(d->stock_name, QStringLiteral("انبار مرکزي"));
+    EXPECT_EQ(d->ataf, 2);
+    EXPECT_EQ(d->kharid_zavlin, 4);
+    EXPECT_EQ(d->name_driver, QStringLiteral("راننده"));
+    ASSERT_EQ(d->lines.size(), 2u);
+    EXPECT_EQ(d->lines[0].part, QStringLiteral("B"));
+    EXPECT_EQ(d->lines[0].part_name, QStringLiteral("كالا B"));
+    EXPECT_EQ(d->lines[0].center_name, QStringLiteral("مرکز تهران"));
+    EXPECT_EQ(d->lines[0].serial_in, QStringLiteral("U1;U2;U3"));
+    EXPECT_EQ(d->lines[1].serial_in, QString());
+    EXPECT_EQ(d->total_quantity(), *core::quantity::parse(u"4.5"));
+
+    // The kind tells the receipt's history and referrals from the issue's.
+    // (The writer's own row and the receipt's edit; the issue's row is not among them.)
+    const auto history = stock::warehouse_history(c, 1, slip_kind::receipt, serial);
+    ASSERT_EQ(history.size(), 2u);
+    for (const auto& h : history) EXPECT_NE(h.carbar, QStringLiteral("ديگري"));
+    EXPECT_TRUE(history[0].amal == QStringLiteral("ويرايش") || history[1].amal == QStringLiteral("ويرايش"));
+    const auto refs = stock::warehouse_referrals(c, 1, slip_kind::receipt, serial);
+    ASSERT_EQ(refs.size(), 3u);
+    EXPECT_EQ(refs[0].arja, QStringLiteral("ب"));
+    EXPECT_TRUE(refs[0].ok && !refs[0].not_ok);
+    EXPECT_TRUE(!refs[1].ok && refs[1].not_ok);
+    EXPECT_TRUE(!refs[2].ok && !refs[2].not_ok);  // not answered yet
+
+    // A receipt is not an issue of the same serial; a missing serial reads as nothing.
+    EXPECT_FALSE(stock::load_warehouse_document(c, 1, slip_kind::issue, serial));
+    EXPECT_FALSE(stock::load_warehouse_document(c, 1, slip_kind::receipt, serial + 1));
+
+    // The settings row is made when the company has none.
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("stock_setup")), 0);
+    stock::read_warehouse_view_settings(c, 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("stock_setup"), QStringLiteral("company = 1")), 1);
+}
+
+TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_themselves_for_a_missing_one) {
+    const qint64 serial = write_receipt();
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, center, title_red) VALUES (1, 1, 'قرمز')"));
+    scripted_prompts prompts;
+
+    stock::warehouse_document_view view(session, slip_kind::receipt, serial);
+    EXPECT_EQ(view.objectName(), QStringLiteral("stock_resid_view"));
+    EXPECT_EQ(view.shown_serial(), serial);
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(lines->text(0, QStringLiteral("serial_in")), QStringLiteral("U1;U2;U3"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("quantity")), QStringLiteral("1.5"));
+    EXPECT_TRUE(lines->column(QStringLiteral("center_name")).visible);
+    EXPECT_FALSE(lines->column(QStringLiteral("lot_number")).visible);  // expiry columns off in the settings
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("Label_person"))->text(), QStringLiteral("فروشنده"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("Label_kharid_zavlin"))->text(), QStringLiteral("سريال خريد"));
+    EXPECT_EQ(view.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"))->text(), QStringLiteral("قرمز"));
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mataf"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mbarg"))->text(), QStringLiteral("1"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // The issue screen of a serial that has no issue: the message, then the blank screen.
+    stock::warehouse_document_view missing(session, slip_kind::issue, serial);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0],
+              QStringLiteral(" شماره سند ") + QString::number(serial) + QStringLiteral(" وجود ندارد "));
+    EXPECT_EQ(missing.objectName(), QStringLiteral("stock_haval_view"));
+    EXPECT_EQ(missing.shown_serial(), 0);
+    EXPECT_EQ(missing.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(missing.findChild<QLineEdit*>(QStringLiteral("MDATE"))->text(), QStringLiteral("    /  /  "));
+    EXPECT_FALSE(missing.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled());
+    EXPECT_EQ(missing.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))->row_count(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(warehouse_document_test);
+
+}  // namespace
