@@ -8,8 +8,6 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_maps.h"
-#include "sales/sale_invoice_rule_queries.h"
-#include "sales/sale_invoice_rules.h"
 #include "sales/sale_invoice_writing.h"
 #include "sales/sale_proforma_texts.h"
 #include "sales/sale_settings.h"
@@ -42,6 +40,12 @@ bool blank(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
+// A trimmed text for a text column that takes no NULL: an empty box writes ''.
+QVariant text_value(const QString& s) {
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
 // The stored links and final mark of a pro-forma (zeros when there is no row).
 struct stored_marks {
     qint64 factor = 0, request = 0, request_stock = 0, final = 0;
@@ -71,6 +75,26 @@ void refuse_linked(const stored_marks& stored, const QString& factor, qint64 req
     if (leading_number(factor) != 0 || stored.factor != 0) throw refusal(parts({invoice_text, texts::no_right}));
     if (request != 0 || stored.request != 0) throw refusal(parts({request_text, texts::no_right}));
     if (request_stock != 0 || stored.request_stock != 0) throw refusal(parts({stock_text, texts::no_right}));
+}
+
+// The levy and tax rates of the first value-added-tax row of the additions (0 and 0 without one).
+tax_rates rates_of(db::connection& c, int company, const std::vector<sale_invoice_addition>& additions) {
+    const db::dialect& d = c.sql();
+    tax_rates rates;
+    for (const sale_invoice_addition& a : additions) {
+        if (a.arzesh != 1) continue;
+        const db::row_set r =
+            c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
+                        .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
+                             d.quote(n("company")), d.quote(n("serial"))),
+                    {company, a.serial});
+        if (!r.empty()) {
+            rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
+            rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
+        }
+        break;
+    }
+    return rates;
 }
 
 }  // namespace
@@ -210,21 +234,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& req
                 screen.person_sale4 = own.toString().trimmed();
                 screen.person_sale4_name = screen.person_sale4;  // written when found
             }
-            // Levy and tax rates of the first value-added-tax row of the additions.
-            tax_rates rates;
-            for (const sale_invoice_addition& a : screen.additions) {
-                if (a.arzesh != 1) continue;
-                const db::row_set r =
-                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                                     d.quote(n("company")), d.quote(n("serial"))),
-                            {company, a.serial});
-                if (!r.empty()) {
-                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
-                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
-                }
-                break;
-            }
+            const tax_rates rates = rates_of(c, company, screen.additions);
 
             // The rows as the invoice writes them, with what a pro-forma keeps its own way: the
             // invoice link as it stands, never final or posted, the totals as shown, and the
@@ -275,8 +285,8 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& req
                            .arg(d.quote(n("sale_pish_add")), d.quote(n("company")), d.quote(n("serial")),
                                 d.quote(n("no_pish")), d.quote(n("date_pish")), d.quote(n("place_pish")),
                                 d.quote(n("atabar_pish")), d.quote(n("money_pish")), d.quote(n("hamel_pish"))),
-                       {company, serial, t.no_pish.trimmed(), t.date_pish.trimmed(), t.place_pish.trimmed(),
-                        t.atabar_pish.trimmed(), t.money_pish, blank(t.hamel_pish) ? empty_date() : t.hamel_pish});
+                       {company, serial, text_value(t.no_pish), text_value(t.date_pish), text_value(t.place_pish),
+                        text_value(t.atabar_pish), t.money_pish, blank(t.hamel_pish) ? empty_date() : t.hamel_pish});
             }
             {
                 const auto& m = sale_book_radif_map();
@@ -382,6 +392,8 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(const std::
     proforma_conversion_outcome out;
     try {
         // Every pro-forma is checked before anything is written.
+        std::vector<loaded_proforma> listed;
+        listed.reserve(serials.size());
         for (const qint64 serial : serials) {
             const db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? AND %6 = ?")
                                               .arg(d.quote(n("batel")), d.quote(n("final")), d.quote(n("sale_book")),
@@ -402,24 +414,25 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(const std::
                 reason = texts::no_centre;
             if (!reason.isEmpty())
                 throw refusal(QStringLiteral("%1\r\r%2%3").arg(reason, texts::conversion_refused).arg(serial));
+            listed.push_back(*loaded);
         }
 
         sale_invoice_store invoices(ctx_);
-        const qint64 rounding = load_sale_settings(c, company).sale.rounding;
+        const sale_settings settings = load_sale_settings(c, company);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-        for (const qint64 serial : serials) {
-            const auto loaded = load(serial);
-            if (!loaded) throw refusal(texts::changed_by_others);
-            const sale_invoice& pf = loaded->proforma.document;
+        for (size_t k = 0; k < serials.size(); ++k) {
+            const qint64 serial = serials[k];
+            const sale_invoice& pf = listed[k].proforma.document;
 
             save_request r;
             sale_invoice& inv = r.invoice;
             inv = pf;
             inv.serial = 0;
             if (!date.trimmed().isEmpty()) inv.date = date;
-            // The next printed number after the company's largest (the store gives its own when
-            // the numbers follow the serials).
-            inv.factor = QString::number(
+            // The next printed number after the company's largest, unless the store gives its own
+            // (the numbers follow the serials).
+            if (settings.sale.factor_tolid == 0)
+                inv.factor = QString::number(
                 c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
                              .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("sale_book")),
                                   d.quote(n("company")), d.quote(n("no_sanad"))),
@@ -436,15 +449,22 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(const std::
                 t->clear();
             inv.date_distribute = empty_date();
             inv.serials.clear();
-            // As the screen shows a loaded pro-forma: every line with its tax treatment and the
-            // additions and totals worked out again.
-            const invoice_totals totals = compute_totals(inv, database_lookups(c, company), rounding);
-            inv.sum_amount = totals.sum_amount;
-            inv.sum_takhfif = totals.sum_takhfif;
-            inv.sum_amount_f = totals.sum_final;
+            // Each line taxed as the pro-forma taxed it: at the company's rate when its stored rate
+            // is the company's, at its own rate otherwise, not at all without tax; the totals and
+            // additions are the pro-forma's own.
+            const tax_rates rates = rates_of(c, company, inv.additions);
+            const qint64 company_rate = rates.zarib24.units() + rates.zarib36.units();
+            for (sale_invoice_line& l : inv.lines) {
+                if (l.sum_arzesh.rials() == 0 && l.code_arzesh.units() == 0)
+                    l.sample2 = record_rate{};
+                else if (l.code_arzesh.units() == company_rate)
+                    l.sample2 = record_rate::from_units(record_rate::one);
+                else
+                    l.sample2 = record_rate::from_units(-l.code_arzesh.units());
+            }
             r.new_invoice = true;
             r.may_store_final = false;
-            const documents::document_identity pf_identity = loaded->identity;
+            const documents::document_identity pf_identity = listed[k].identity;
             r.within = [&, serial](db::connection& cc, qint64 invoice_serial) {
                 // The pro-forma's link, in the invoice's transaction and only on the pro-forma
                 // that was read.
