@@ -1,5 +1,5 @@
-// The pro-forma screen driven offscreen on both back-ends: one pro-forma typed, refused while the
-// buyer is unknown, saved and shown again, then deleted.
+// The pro-forma screen driven offscreen on both back-ends: one pro-forma typed, an unknown buyer
+// code refused, the save refused without a buyer, then saved, shown again and deleted.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +16,7 @@ using masterdata_test::count;
 
 namespace {
 
+const QString invalid_code = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 const QString no_buyer = QStringLiteral("نام خريدار وارد نشده است ....  ثبت امكان پذير نيست");
 
 class sale_sanad_pish_test : public test_db::backend_test {
@@ -51,6 +52,14 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     type(lines, 0, "fee", QStringLiteral("1000"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
     box(screen, "mplace_pish")->setText(QStringLiteral("انبار"));
+
+    // A buyer code that names nobody is refused as the box is left.
+    box(screen, "mperson_code")->setText(QStringLiteral("9999"));
+    emit box(screen, "mperson_code")->editingFinished();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), invalid_code);
+    EXPECT_EQ(box(screen, "Mperson")->text(), QString());
+    box(screen, "mperson_code")->clear();
 
     // No buyer yet: refused, nothing stored.
     screen.button("m_update")->click();
