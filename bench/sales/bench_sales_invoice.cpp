@@ -8,7 +8,8 @@
 // What a save costs is the store's save command (the checks before saving, numbering, the
 // writing, voucher, slip, logs); the screen's work before it (prices, totals) is done for every
 // invoice before its clock starts. Optional argument: the number of
-// invoices of the first part (default 20,000).
+// invoices of the first part (default 20,000); a second one the invoices of each of the 8 clients
+// (default 1,000).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +45,7 @@ namespace {
 constexpr int company = 1;
 constexpr int lines_per_invoice = 10;
 constexpr int clients = 8;
-constexpr int each_client = 1000;
+int each_client = 1000;  // invoices per client of the concurrent part (second argument)
 
 using bench::yes;
 using clerk = bench::sale_clerk;
@@ -234,6 +235,7 @@ figures run(db::backend kind, const QString& folder, int invoices) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int invoices = argc > 1 ? std::max(10, std::atoi(argv[1])) : 20000;
+    if (argc > 2) each_client = std::max(1, std::atoi(argv[2]));
     QTemporaryDir dir;
     figures lite, pg;
     bool have_pg = false;

@@ -366,8 +366,10 @@ void close_active_form_on_escape(int key) {
         if (closes_on_escape(modal)) modal->close();
         return;
     }
-    if (the_area && the_area->activeSubWindow()) {
-        QMdiSubWindow* sub = the_area->activeSubWindow();
+    // The area's current child, which stays known while the main window itself is not the
+    // active window (a desktop without a window manager never activates it).
+    if (the_area && the_area->currentSubWindow()) {
+        QMdiSubWindow* sub = the_area->currentSubWindow();
         if (closes_on_escape(sub->widget())) sub->close();
         return;
     }

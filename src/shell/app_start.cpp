@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTranslator>
@@ -68,7 +69,9 @@ int app_start(QApplication& app) {
     auto* window = new main_zavlin;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->prepare(home);
-    // The main window fills the screen, as a clerk works in it all day.
+    // The main window fills the screen, as a clerk works in it all day: maximised, and given the
+    // screen's work area first for a desktop whose window manager does not maximise.
+    if (const QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     // The login fills the session (connection, company, user, rights) or ends the program.
     // Without a login built in, the menus simply show, every item usable.

@@ -137,7 +137,8 @@ public:
     }
     void lock_numbering(connection& c, const QString& key, int company) const override {
         // Held until the caller's transaction ends; the number read after it is then final.
-        c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)"), {key, company});
+        // Through scalar(), whose statement stays prepared: one round trip per lock.
+        c.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), ?)"), {key, company});
     }
 };
 
