@@ -14,6 +14,7 @@
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
 #include "stock/warehouse_document_view.h"
+#include "treasury/cheque_screen.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -29,4 +30,5 @@ void register_all_screens() {
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
+    treasury::register_cheque_screens();
 }

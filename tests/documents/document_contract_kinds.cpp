@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
+#include "../treasury/treasury_fixture.h"
 #include "document_contract.h"
 #include "platform/db/connection.h"
 #include "sale_invoice_fixture.h"
@@ -72,6 +76,66 @@ contract_kind sale_invoice_kind() {
     return k;
 }
 
+// A cheque document as text: its header, its cheques and its links. The leaf number follows the
+// serial in the samples (one receiving place, one drawing account), so it is checked, not shown.
+QString cheque_text(const treasury::cheque_document& d) {
+    QStringList out;
+    out << d.date << d.person << d.babat << d.center << QString::number(d.pos) << QString::number(d.final);
+    for (const auto& c : d.cheques)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                   .arg(c.check_hasab, c.bank_hasab, c.resead_date, c.amount.format(false))
+                   .arg(c.situation)
+                   .arg(c.bank);
+    for (const auto& l : d.links)
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.statement_kind)
+                   .arg(l.zavlin, l.kharid, l.amount.format(false), l.number_check);
+    return out.join(QLatin1Char(';'));
+}
+
+treasury::cheque_document stored_cheques(int kind, int seed) {
+    treasury::cheque_document d = kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(seed)
+                                                                        : treasury_test::sample_payment(seed);
+    std::erase_if(d.links, [](const treasury::settlement_link& l) { return l.amount.rials() == 0; });
+    std::stable_sort(d.links.begin(), d.links.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.statement_kind, a.zavlin, a.kharid) < std::tie(b.statement_kind, b.zavlin, b.kharid);
+    });
+    return d;
+}
+
+contract_kind cheque_kind(int kind) {
+    contract_kind k;
+    const qint64 first_leaf = kind == treasury::cheque_receipt_kind ? 1 : 500;
+    k.name = kind == treasury::cheque_receipt_kind ? "cheque_receipt" : "cheque_payment";
+    k.kind = [kind]() -> const documents::document_kind& { return treasury::cheque_document_kind(kind); };
+    k.prepare = [](db::connection& c) { treasury_test::prepare_company(c); };
+    k.save = [kind](db::connection& c, int seed) {
+        treasury::cheque_store store(treasury_test::context(c));
+        return store.save(stored_cheques(kind, seed)).serial;
+    };
+    k.stored = [kind, first_leaf](db::connection& c, qint64 serial) {
+        treasury::cheque_store store(treasury_test::context(c));
+        const auto loaded = store.load(kind, serial);
+        if (!loaded) return QString();
+        if (loaded->document.barg != first_leaf + serial - 1)
+            return QStringLiteral("leaf number does not follow serial");
+        return cheque_text(loaded->document);
+    };
+    k.expected = [kind](int seed) { return cheque_text(stored_cheques(kind, seed)); };
+    k.save_failing_last = [kind](db::connection& c, int seed) {
+        treasury_test::refuse_usage_log(c);
+        treasury::cheque_store store(treasury_test::context(c));
+        store.save(stored_cheques(kind, seed));
+    };
+    k.remove = [kind](db::connection& c, qint64 serial) {
+        treasury::cheque_store store(treasury_test::context(c));
+        store.remove(kind, store.identity(kind, serial));
+    };
+    k.posted_tables = {QStringLiteral("nagad_sanad_situation"), QStringLiteral("nagad_sanad_factor"),
+                       QStringLiteral("nagad_sanad_save")};
+    return k;
+}
+
 QString sale_proforma_text(const sales::sale_proforma& p) {
     const sales::sale_invoice& d = p.document;
     QStringList out;
@@ -125,7 +189,8 @@ contract_kind sale_proforma_kind() {
 }  // namespace
 
 std::vector<contract_kind> contract_kinds() {
-    return {sale_invoice_kind(), sale_proforma_kind()};
+    return {sale_invoice_kind(), sale_proforma_kind(), cheque_kind(treasury::cheque_receipt_kind),
+            cheque_kind(treasury::cheque_payment_kind)};
 }
 
 }  // namespace document_contract

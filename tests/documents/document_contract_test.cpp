@@ -42,11 +42,12 @@ protected:
     const documents::document_kind& declared() const { return kind().kind(); }
     db::connection& conn() { return *conn_; }
 
-    // The serials of the company's documents of the kind, in order.
+    // The serials of the company's documents of the kind, in order (a kind may keep several header
+    // rows per document, as the treasury keeps one row per cheque).
     std::vector<qint64> serials() {
         const auto& k = declared();
         const auto& d = conn().sql();
-        const db::row_set r = conn().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
+        const db::row_set r = conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
                                                .arg(d.quote(k.serial_column), d.quote(k.header_table),
                                                     d.quote(k.company_column), d.quote(k.kind_column)),
                                            {k.kind_value});

@@ -1,0 +1,32 @@
+#pragma once
+
+// The batch finalisation of cheque documents (`nagad_sanad_res_check_final`,
+// `nagad_sanad_pay_check_final`): the range starts at the last final document (fixed) and ends
+// at a date the user may change; the confirmed range is finalised in one unit of work.
+
+#include <QDialog>
+
+struct session_state;
+
+namespace widgets {
+class jalali_date_edit;
+}
+
+namespace treasury {
+
+class cheque_final_dialog : public QDialog {
+    Q_OBJECT
+public:
+    cheque_final_dialog(session_state& session, int kind, QWidget* parent = nullptr);
+
+    // The `ok` button: checks the range, asks, finalises; closes when done.
+    void finalise();
+
+private:
+    session_state& session_;
+    int kind_;
+    widgets::jalali_date_edit* from_ = nullptr;
+    widgets::jalali_date_edit* to_ = nullptr;
+};
+
+}  // namespace treasury

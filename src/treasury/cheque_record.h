@@ -1,0 +1,89 @@
+#pragma once
+
+// The plain record of a cheque document of the treasury: a cheque receipt (kind 3, one row per
+// received cheque) or a cheque payment (kind 4, exactly one row, the issued cheque), its
+// settlement links, and the state history of a received cheque. Columns are those of
+// `nagad_sanad`, `nagad_sanad_factor` and `nagad_sanad_situation`.
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+#include "platform/core/money.h"
+
+namespace treasury {
+
+inline constexpr int cheque_receipt_kind = 3;
+inline constexpr int cheque_payment_kind = 4;
+
+// The empty date as the treasury tables store it.
+inline const QString empty_date = QStringLiteral("    /  /  ");
+
+// One cheque of a document (one `nagad_sanad` row).
+struct cheque_row {
+    QString check_hasab;               // cheque number
+    QString bank_hasab;                // drawee bank
+    QString shoab_hasab;               // branch
+    QString number_hasab;              // account the cheque is drawn on
+    QString resead_date = empty_date;  // due date
+    core::money amount;
+    int situation = 1;  // kind 3: 1-8; kind 4: 0 outstanding, 3 collected, 4 returned
+    QString situation_date = empty_date;
+    qint64 bank = 0;  // kind 3: account holding the cheque now; kind 4: the drawing account
+    QString sorat_bank;
+    QString attach;
+    bool out_of_city = false;
+    qint64 hasab = 0;  // voucher tracking number of the current state (kind 4: of the payment)
+    QString person_trans, babat_trans, hasab_finding_vaghozar;  // states 7 and 8 only
+    qint64 daftar = 0;
+    // Kind 4 only.
+    QString vosol_date = empty_date;
+    qint64 vosol_hasab = 0;
+};
+
+// One settlement link (`nagad_sanad_factor`).
+struct settlement_link {
+    bool statement_kind = false;  // false: sales invoice / purchase (kind); true: statement / petty cash (kind + 4)
+    QString zavlin;               // sales invoice number, or statement serial
+    QString kharid;               // purchase serial, or petty-cash advance serial
+    core::money amount;
+    QString number_check;      // the cheque of the document the amount belongs to
+    int year = 0;              // -1 previous fiscal year
+    int no_kharid_zavlin = 0;  // -1 a return
+    int vagozar = 0;           // 1 the endorsee's document
+
+    friend bool operator==(const settlement_link&, const settlement_link&) = default;
+};
+
+struct cheque_document {
+    int kind = cheque_receipt_kind;
+    qint64 serial = 0;
+    QString date = empty_date;
+    QString person;  // drawer (kind 3) or payee (kind 4)
+    QString babat;
+    QString center, projeh, gharar;
+    QString sorat, hasab_finding;
+    QString no_dollar;
+    qint64 pos = 0;   // kind 3: receiving place
+    qint64 barg = 0;  // leaf number, given by the save
+    int final = 0;
+    int batel = 0;
+    int control_red = 0, control_green = 0;
+    bool hamel = false;   // kind 4: bearer cheque
+    bool tahvil = false;  // kind 4: handed to the payee
+    std::vector<cheque_row> cheques;
+    std::vector<settlement_link> links;
+};
+
+// One recorded state of a received cheque (`nagad_sanad_situation`).
+struct history_row {
+    qint64 radif = 0;
+    int code = 0;
+    QString name;
+    QString date;
+    qint64 bank = 0;
+    QString sorat_bank, person_trans, babat_trans;
+    qint64 hasab = 0;
+};
+
+}  // namespace treasury

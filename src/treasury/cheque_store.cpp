@@ -1,0 +1,786 @@
+#include "treasury/cheque_store.h"
+
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "documents/document_writers.h"
+#include "library/refusal.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "treasury/cheque_states.h"
+
+namespace treasury {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QString cheque_word = QStringLiteral("چک");
+const QString moved_by_others = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
+
+// Kind codes of the cheque documents in the tables that refer to them.
+struct kind_codes {
+    int kind, link_statement, action_log, automation, inbox;
+};
+kind_codes codes(int kind) {
+    return kind == cheque_receipt_kind ? kind_codes{3, 7, 4, 16, 16} : kind_codes{4, 8, 5, 17, 17};
+}
+
+documents::document_kind declare(int kind) {
+    using documents::serial_reference;
+    using on_delete = serial_reference::on_delete;
+    const kind_codes k = codes(kind);
+    documents::document_kind d;
+    d.name = kind == cheque_receipt_kind ? n("cheque_receipt") : n("cheque_payment");
+    d.header_table = n("nagad_sanad");
+    d.lines_table = n("nagad_sanad");  // the cheques are the rows of the document itself
+    d.kind_column = n("no_sanad");
+    d.kind_value = k.kind;
+    d.line_order_column = n("radif");
+    d.update_right = kind == cheque_receipt_kind ? n("right_nagad_sanad_res_check") : n("right_nagad_sanad_pay_check");
+    d.delete_right = d.update_right;
+    d.audit_table = n("nagad_carbar_control");
+    d.action_log_code = k.action_log;
+    d.print_plan = kind == cheque_receipt_kind ? n("nagad_sanad_res_check") : n("nagad_sanad_pay_check");
+    d.references = {
+        {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), k.automation}}, on_delete::remove},
+        {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(k.inbox)}}, on_delete::remove},
+        {n("nagad_sanad_save"), n("sanad"), {{n("no_sanad"), k.action_log}}, on_delete::remove},
+        {n("nagad_sanad"), n("serial"), {{n("no_sanad"), k.kind}}, on_delete::remove},
+        {n("nagad_sanad_factor"), n("serial"), {{n("no_sanad"), k.kind}}, on_delete::remove},
+        {n("nagad_sanad_factor"), n("serial"), {{n("no_sanad"), k.link_statement}}, on_delete::remove},
+        {n("pictures"), n("sanad"), {{n("no_sanad"), k.action_log}}, on_delete::remove},
+        // Voucher lines stay; only their link to the document moves.
+        {n("hasab_sanad_radif"), n("nagad"), {{n("no_nagad"), k.kind}}, on_delete::unlink},
+    };
+    // The state history belongs to the received cheques alone.
+    if (kind == cheque_receipt_kind)
+        d.references.insert(d.references.begin() + 4,
+                            serial_reference{n("nagad_sanad_situation"), n("serial"), {}, on_delete::remove});
+    return d;
+}
+
+// The usage-log text that names a document of the kind.
+QString document_words(int kind, qint64 serial) {
+    return (kind == cheque_receipt_kind ? n(" سند دريافت چک به شماره ") : n(" سند پرداخت چک به شماره ")) +
+           QString::number(serial);
+}
+
+QString trimmed_or_empty_date(const QString& d) {
+    return d.trimmed().isEmpty() ? empty_date : d;
+}
+
+// Runs a writing statement. The text columns are not null: an empty text is bound as '', never
+// as NULL.
+void write(db::connection& c, const QString& sql, db::binds values) {
+    for (QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    c.exec(sql, values);
+}
+
+}  // namespace
+
+const documents::document_kind& cheque_document_kind(int kind) {
+    static const documents::document_kind receipt = declare(cheque_receipt_kind);
+    static const documents::document_kind payment = declare(cheque_payment_kind);
+    return kind == cheque_receipt_kind ? receipt : payment;
+}
+
+treasury_context treasury_context::from(const session_state& s) {
+    treasury_context c;
+    c.conn = s.conn;
+    c.company = s.company;
+    c.user_serial = s.user_serial;
+    c.user_name = s.user_name;
+    c.vouchers = documents::installed_document_writers().voucher;
+    return c;
+}
+
+cheque_store::cheque_store(treasury_context ctx) : ctx_(std::move(ctx)) {}
+
+namespace {
+
+const char* row_columns =
+    "serial, \"date\", no_sanad, \"no\", person, person_trans, babat, babat_trans, money_res, money_pay, no_dollar, "
+    "bank, attach, center, projeh, gharar, zavlin, kharid, hasab, vosol_hasab, resead_date, out_of_city, "
+    "check_hasab, number_check, bank_hasab, shoab_hasab, number_hasab, situation, situation_date, vosol, "
+    "vosol_date, sorat_bank, hamel, tahvil, sorat, hasab_finding, hasab_finding_vaghozar, \"final\", final_final, "
+    "batel, barg, pos, control_red, control_green, radif, daftar, dabir, no_dabir, company";
+
+struct settings_row {
+    bool skip_account_rule = false;
+    bool auto_final = false;
+    qint64 first_serial = 1;
+};
+
+settings_row read_settings(db::connection& c, int company, int kind) {
+    settings_row s;
+    if (!c.table_exists(n("nagad_setup"))) return s;
+    const db::row_set r = c.query(
+        n("SELECT adam_situation, auto_final, res_check, pay_check FROM nagad_setup WHERE company = ?"), {company});
+    if (r.empty()) return s;
+    s.skip_account_rule = r.value_at(0, 0).toInt() == 1;
+    s.auto_final = r.value_at(0, 1).toInt() == 1;
+    s.first_serial = std::max<qint64>(1, r.value_at(0, kind == cheque_receipt_kind ? 2 : 3).toLongLong());
+    return s;
+}
+
+// Nature of an account (`no_hasab`: 1 bank, 2 cash box; 0 when there is no such account).
+int account_nature_of(db::connection& c, int company, qint64 account) {
+    if (account == 0) return 0;
+    const QVariant v =
+        c.scalar(n("SELECT no_hasab FROM nagad_bank WHERE company = ? AND serial = ?"), {company, account});
+    return v.isValid() ? v.toInt() : 0;
+}
+
+}  // namespace
+
+void cheque_store::check_states(const cheque_document& doc) {
+    db::connection& c = *ctx_.conn;
+    const settings_row s = read_settings(c, ctx_.company, doc.kind);
+    for (const cheque_row& row : doc.cheques) {
+        state_move m;
+        m.kind = doc.kind;
+        m.to = row.situation;
+        m.state_date = row.situation_date;
+        m.due_date = row.resead_date;
+        m.account_nature_code = account_nature_of(c, ctx_.company, row.bank);
+        m.endorsee_named = !row.person_trans.trimmed().isEmpty();
+        m.skip_account_rule = s.skip_account_rule;
+        if (doc.kind == cheque_payment_kind) m.account_nature_code = 1;
+        if (const auto why = refuse_move(m)) throw refusal(*why);
+    }
+}
+
+void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 barg) {
+    db::connection& c = *ctx_.conn;
+    const QString first_invoice = [&] {
+        for (const auto& l : doc.links)
+            if (!l.statement_kind && l.vagozar == 0 && !l.zavlin.trimmed().isEmpty()) return l.zavlin.trimmed();
+        return QString();
+    }();
+    const QString first_purchase = [&] {
+        for (const auto& l : doc.links)
+            if (!l.statement_kind && l.vagozar == 0 && !l.kharid.trimmed().isEmpty()) return l.kharid.trimmed();
+        return QString();
+    }();
+    const QString insert = QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
+                               .arg(n(row_columns), QStringList(49, QStringLiteral("?")).join(QLatin1Char(',')));
+    const bool receipt = doc.kind == cheque_receipt_kind;
+    int radif = 0;
+    for (const cheque_row& row : doc.cheques) {
+        if (row.check_hasab.trimmed().isEmpty()) continue;
+        const bool endorsed = receipt && (row.situation == 7 || row.situation == 8);
+        const bool collected = receipt ? row.situation == 3 : row.situation == 3;
+        QString vosol_date = empty_date;
+        if (receipt && collected) vosol_date = row.situation_date;
+        if (!receipt && (row.situation == 3 || row.situation == 4)) vosol_date = trimmed_or_empty_date(row.vosol_date);
+        write(c, insert,
+              {serial,
+               doc.date,
+               doc.kind,
+               cheque_word,
+               doc.person.trimmed(),
+               endorsed ? row.person_trans.trimmed() : QString(),
+               doc.babat.trimmed(),
+               endorsed ? row.babat_trans.trimmed() : QString(),
+               receipt ? row.amount.rials() : 0,
+               receipt ? 0 : row.amount.rials(),
+               doc.no_dollar.trimmed(),
+               row.bank,
+               receipt ? row.attach.trimmed() : row.attach.trimmed(),
+               doc.center.trimmed(),
+               doc.projeh.trimmed(),
+               doc.gharar.trimmed(),
+               first_invoice,
+               first_purchase,
+               row.hasab,
+               receipt ? 0 : row.vosol_hasab,
+               trimmed_or_empty_date(row.resead_date),
+               row.out_of_city ? 1 : 0,
+               row.check_hasab.trimmed(),
+               receipt ? QString() : row.check_hasab.trimmed(),
+               row.bank_hasab.trimmed(),
+               row.shoab_hasab.trimmed(),
+               row.number_hasab.trimmed(),
+               row.situation,
+               receipt ? trimmed_or_empty_date(row.situation_date) : empty_date,
+               collected ? 1 : 0,
+               vosol_date,
+               row.sorat_bank.trimmed(),
+               doc.hamel ? 1 : 0,
+               doc.tahvil ? 1 : 0,
+               doc.sorat.trimmed(),
+               doc.hasab_finding.trimmed(),
+               endorsed ? row.hasab_finding_vaghozar.trimmed() : QString(),
+               QString::number(doc.final),
+               0,
+               doc.batel,
+               barg,
+               receipt ? doc.pos : 0,
+               doc.control_red,
+               doc.control_green,
+               receipt ? radif : 0,
+               row.daftar,
+               0,
+               QString(),
+               ctx_.company});
+        ++radif;
+    }
+    // Settlement links: only lines with a reference and an amount.
+    const kind_codes k = codes(doc.kind);
+    for (const settlement_link& l : doc.links) {
+        if ((l.zavlin.trimmed().isEmpty() && l.kharid.trimmed().isEmpty()) || l.amount.rials() == 0) continue;
+        write(c,
+              n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, \"year\", "
+                "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {serial, l.statement_kind ? k.link_statement : k.kind, l.zavlin.trimmed(), l.kharid.trimmed(),
+               l.amount.rials(), l.number_check.trimmed(), l.year, l.statement_kind ? 0 : l.no_kharid_zavlin, l.vagozar,
+               ctx_.company});
+    }
+}
+
+save_outcome cheque_store::save(const cheque_document& doc_in, const documents::document_identity& loaded) {
+    db::connection& c = *ctx_.conn;
+    cheque_document doc = doc_in;
+    if (doc.kind == cheque_payment_kind && doc.cheques.size() > 1) doc.cheques.resize(1);
+    check_states(doc);
+    const documents::document_kind& kind = cheque_document_kind(doc.kind);
+    const settings_row s = read_settings(c, ctx_.company, doc.kind);
+    if (s.auto_final) doc.final = 1;
+    const bool is_new = !loaded.stored();
+    const qint64 leaf_account =
+        doc.kind == cheque_receipt_kind ? doc.pos : (doc.cheques.empty() ? 0 : doc.cheques.front().bank);
+    const QString leaf_column = doc.kind == cheque_receipt_kind ? n("pos") : n("bank");
+
+    db::transaction t(c);
+    qint64 serial = 0, barg = 0;
+    if (is_new) {
+        serial = documents::next_document_serial(c, kind, ctx_.company);
+        if (serial == 1) serial = s.first_serial;
+        // The leaf number runs per account: the highest of the account + 1, or the account's start.
+        const QVariant top =
+            c.scalar(QStringLiteral("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ?")
+                         .arg(leaf_column),
+                     {ctx_.company, doc.kind, leaf_account});
+        if (top.isValid() && !top.isNull()) {
+            barg = top.toLongLong() + 1;
+        } else {
+            const QVariant start = c.scalar(QStringLiteral("SELECT %1 FROM nagad_bank WHERE company = ? AND serial = ?")
+                                                .arg(doc.kind == cheque_receipt_kind ? n("res_check") : n("pay_check")),
+                                            {ctx_.company, leaf_account});
+            barg = start.isValid() && !start.isNull() && start.toLongLong() > 0 ? start.toLongLong() : 1;
+        }
+    } else {
+        if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+        serial = loaded.serial;
+        barg = c.scalar(n("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
+                        {ctx_.company, doc.kind, serial})
+                   .toLongLong();
+    }
+
+    // The last recorded state of each cheque, before the rows are replaced.
+    std::vector<qint64> next_radif(doc.cheques.size(), 0);
+    if (doc.kind == cheque_receipt_kind) {
+        for (size_t i = 0; i < doc.cheques.size(); ++i) {
+            const cheque_row& row = doc.cheques[i];
+            if (row.check_hasab.trimmed().isEmpty()) continue;
+            const db::row_set h = c.query(
+                c.sql().limit(
+                    n("SELECT radif, situation_code FROM nagad_sanad_situation WHERE company = ? AND serial = ? "
+                      "AND check_hasab = ? ORDER BY radif DESC"),
+                    1),
+                {ctx_.company, serial, row.check_hasab.trimmed()});
+            if (h.empty())
+                next_radif[i] = 1;
+            else if (h.value_at(0, 1).toInt() != row.situation)
+                next_radif[i] = h.value_at(0, 0).toLongLong() + 1;
+        }
+        // A changed state drops the voucher of the former one.
+        for (size_t i = 0; i < doc.cheques.size(); ++i)
+            if (next_radif[i] != 0 && !is_new) doc.cheques[i].hasab = 0;
+    }
+
+    const kind_codes k = codes(doc.kind);
+    write(c, n("DELETE FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
+          {ctx_.company, doc.kind, serial});
+    write(c, n("DELETE FROM nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ?"),
+          {ctx_.company, k.kind, k.link_statement, serial});
+    write_rows(doc, serial, barg);
+    if (doc.kind == cheque_receipt_kind) {
+        for (size_t i = 0; i < doc.cheques.size(); ++i) {
+            const cheque_row& row = doc.cheques[i];
+            if (next_radif[i] == 0 || row.check_hasab.trimmed().isEmpty()) continue;
+            const auto st = received_state(row.situation);
+            const bool endorsed = row.situation == 7 || row.situation == 8;
+            write(c,
+                  n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                    "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"),
+                  {serial, row.check_hasab.trimmed(), next_radif[i], row.situation, st ? st->name : QString(),
+                   trimmed_or_empty_date(row.situation_date), row.bank, row.sorat_bank.trimmed(),
+                   endorsed ? row.person_trans.trimmed() : QString(), endorsed ? row.babat_trans.trimmed() : QString(),
+                   ctx_.company});
+        }
+    }
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
+    documents::write_document_audit(c, kind, who, is_new ? documents::amal::insert : documents::amal::update,
+                                    document_words(doc.kind, serial));
+    save_outcome out;
+    out.serial = serial;
+    out.barg = barg;
+    out.identity = documents::read_document_identity(c, kind, ctx_.company, serial);
+    t.commit();
+    return out;
+}
+
+void cheque_store::remove(int kind_code, const documents::document_identity& loaded) {
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cheque_document_kind(kind_code);
+    db::transaction t(c);
+    if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+    const QString leaf_column = kind_code == cheque_receipt_kind ? n("pos") : n("bank");
+    const db::row_set r =
+        c.query(c.sql().limit(
+                    QStringLiteral("SELECT barg, %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?")
+                        .arg(leaf_column),
+                    1),
+                {ctx_.company, kind_code, loaded.serial});
+    documents::delete_with_renumbering(c, kind, ctx_.company, loaded.serial);
+    if (!r.empty())
+        write(c,
+              QStringLiteral("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND %1 = ? "
+                             "AND barg > ?")
+                  .arg(leaf_column),
+              {ctx_.company, kind_code, r.value_at(0, 1), r.value_at(0, 0)});
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind, who, documents::amal::remove, document_words(kind_code, loaded.serial));
+    t.commit();
+}
+
+state_change_outcome cheque_store::change_state(const state_change& ch) {
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cheque_document_kind(ch.kind);
+    const bool receipt = ch.kind == cheque_receipt_kind;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, kind, ctx_.company, ch.loaded)) throw refusal(moved_by_others);
+    // An issued cheque is the one row of its document; a received one is named by its number.
+    QString select =
+        n("SELECT situation, resead_date, check_hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+          "AND serial = ?");
+    db::binds values{ctx_.company, ch.kind, ch.loaded.serial};
+    if (receipt) {
+        select += n(" AND check_hasab = ?");
+        values.push_back(ch.check_hasab.trimmed());
+    }
+    const db::row_set row = c.query(c.sql().limit(select + n(" ORDER BY radif"), 1), values);
+    if (row.empty()) throw refusal(moved_by_others);
+    const int from = row.value_at(0, 0).toInt();
+    const QString cheque = row.value_at(0, 2).toString().trimmed();
+    state_change_outcome out;
+    if (from == ch.to) {
+        out.identity = ch.loaded;
+        return out;
+    }
+    const settings_row s = read_settings(c, ctx_.company, ch.kind);
+    state_move m;
+    m.kind = ch.kind;
+    m.from = from;
+    m.to = ch.to;
+    m.state_date = ch.date;
+    m.due_date = row.value_at(0, 1).toString();
+    m.account_nature_code = receipt ? account_nature_of(c, ctx_.company, ch.bank) : 1;
+    m.endorsee_named = !ch.person_trans.trimmed().isEmpty();
+    m.skip_account_rule = s.skip_account_rule;
+    if (const auto why = refuse_move(m)) throw refusal(*why);
+
+    qint64 paygir = 0;
+    if (ctx_.vouchers && !ch.voucher_lines.empty()) {
+        documents::voucher_request v;
+        v.company = ctx_.company;
+        v.date = ch.date;
+        v.attach = ch.voucher_attach;
+        v.station = n("سند چک");
+        v.person_save = ctx_.user_name;
+        v.user_serial = ctx_.user_serial;
+        v.lines = ch.voucher_lines;
+        for (auto& l : v.lines) {
+            l.nagad = ch.loaded.serial;
+            l.no_nagad = ch.kind;
+            l.check_number = cheque;
+        }
+        paygir = ctx_.vouchers->write(c, v).paygir;
+    }
+    const bool endorsed = receipt && (ch.to == 7 || ch.to == 8);
+    if (receipt) {
+        const auto st = received_state(ch.to);
+        write(c,
+              n("UPDATE nagad_sanad SET situation = ?, situation_date = ?, bank = ?, sorat_bank = ?, vosol = ?, "
+                "vosol_date = ?, hasab = ?, person_trans = ?, babat_trans = ? WHERE company = ? AND no_sanad = 3 "
+                "AND serial = ? AND check_hasab = ?"),
+              {ch.to, trimmed_or_empty_date(ch.date), ch.bank, ch.sorat_bank.trimmed(), ch.to == 3 ? 1 : 0,
+               ch.to == 3 ? trimmed_or_empty_date(ch.date) : empty_date, paygir,
+               endorsed ? ch.person_trans.trimmed() : QString(), endorsed ? ch.babat_trans.trimmed() : QString(),
+               ctx_.company, ch.loaded.serial, cheque});
+        const qint64 radif = c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM nagad_sanad_situation WHERE company = ? "
+                                        "AND serial = ? AND check_hasab = ?"),
+                                      {ctx_.company, ch.loaded.serial, cheque})
+                                 .toLongLong() +
+                             1;
+        write(c,
+              n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+              {ch.loaded.serial, cheque, radif, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
+               ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
+               endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company});
+        out.history_radif = radif;
+    } else {
+        const bool marked = ch.to == 3 || ch.to == 4;
+        write(c,
+              n("UPDATE nagad_sanad SET situation = ?, vosol = ?, vosol_date = ?, sorat_bank = ?, vosol_hasab = ? "
+                "WHERE company = ? AND no_sanad = 4 AND serial = ?"),
+              {ch.to, ch.to == 3 ? 1 : 0, marked ? trimmed_or_empty_date(ch.date) : empty_date,
+               marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial});
+    }
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind, who, documents::amal::update,
+                                    document_words(ch.kind, ch.loaded.serial) + n(" شماره چک ") + cheque);
+    out.changed = true;
+    out.paygir = paygir;
+    out.identity = documents::read_document_identity(c, kind, ctx_.company, ch.loaded.serial);
+    t.commit();
+    return out;
+}
+
+void cheque_store::set_delivered(const documents::document_identity& loaded, bool delivered) {
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, cheque_document_kind(cheque_payment_kind), ctx_.company, loaded))
+        throw refusal(moved_by_others);
+    write(c, n("UPDATE nagad_sanad SET tahvil = ? WHERE company = ? AND no_sanad = 4 AND serial = ?"),
+          {delivered ? 1 : 0, ctx_.company, loaded.serial});
+    t.commit();
+}
+
+std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                                 "serial = ? ORDER BY radif")
+                                      .arg(n(row_columns)),
+                                  {ctx_.company, kind_code, serial});
+    if (r.empty()) return std::nullopt;
+    loaded_cheque_document out;
+    cheque_document& d = out.document;
+    auto v = [&](int row, const char* col) { return r.value_at(row, r.column_index(n(col))); };
+    auto t = [&](int row, const char* col) { return v(row, col).toString(); };
+    auto i = [&](int row, const char* col) { return v(row, col).toLongLong(); };
+    d.kind = kind_code;
+    d.serial = serial;
+    d.date = t(0, "date");
+    d.person = t(0, "person");
+    d.babat = t(0, "babat");
+    d.center = t(0, "center");
+    d.projeh = t(0, "projeh");
+    d.gharar = t(0, "gharar");
+    d.sorat = t(0, "sorat");
+    d.hasab_finding = t(0, "hasab_finding");
+    d.no_dollar = t(0, "no_dollar");
+    d.pos = i(0, "pos");
+    d.barg = i(0, "barg");
+    d.final = t(0, "final").trimmed().toInt();
+    d.batel = int(i(0, "batel"));
+    d.control_red = int(i(0, "control_red"));
+    d.control_green = int(i(0, "control_green"));
+    d.hamel = i(0, "hamel") == 1;
+    d.tahvil = i(0, "tahvil") == 1;
+    for (int k = 0; k < r.record_count(); ++k) {
+        cheque_row row;
+        row.check_hasab = t(k, "check_hasab");
+        row.bank_hasab = t(k, "bank_hasab");
+        row.shoab_hasab = t(k, "shoab_hasab");
+        row.number_hasab = t(k, "number_hasab");
+        row.resead_date = t(k, "resead_date");
+        row.amount = core::money::from_rials(kind_code == cheque_receipt_kind ? i(k, "money_res") : i(k, "money_pay"));
+        row.situation = int(i(k, "situation"));
+        row.situation_date = t(k, "situation_date");
+        row.bank = i(k, "bank");
+        row.sorat_bank = t(k, "sorat_bank");
+        row.attach = t(k, "attach");
+        row.out_of_city = i(k, "out_of_city") == 1;
+        row.hasab = i(k, "hasab");
+        row.person_trans = t(k, "person_trans");
+        row.babat_trans = t(k, "babat_trans");
+        row.hasab_finding_vaghozar = t(k, "hasab_finding_vaghozar");
+        row.daftar = i(k, "daftar");
+        row.vosol_date = t(k, "vosol_date");
+        row.vosol_hasab = i(k, "vosol_hasab");
+        d.cheques.push_back(row);
+    }
+    d.links = links(kind_code, serial);
+    out.identity = documents::read_document_identity(c, cheque_document_kind(kind_code), ctx_.company, serial);
+    return out;
+}
+
+qint64 cheque_store::last_serial(int kind) {
+    return documents::last_document_serial(*ctx_.conn, cheque_document_kind(kind), ctx_.company);
+}
+
+documents::document_identity cheque_store::identity(int kind, qint64 serial) {
+    return documents::read_document_identity(*ctx_.conn, cheque_document_kind(kind), ctx_.company, serial);
+}
+
+std::vector<history_row> cheque_store::history(qint64 serial, const QString& check_hasab) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT radif, situation_code, situation_name, \"date\", bank, sorat_bank, person_trans, babat_trans, hasab "
+          "FROM nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? ORDER BY radif"),
+        {ctx_.company, serial, check_hasab.trimmed()});
+    std::vector<history_row> out;
+    for (int k = 0; k < r.record_count(); ++k) {
+        history_row h;
+        h.radif = r.value_at(k, 0).toLongLong();
+        h.code = r.value_at(k, 1).toInt();
+        h.name = r.value_at(k, 2).toString();
+        h.date = r.value_at(k, 3).toString();
+        h.bank = r.value_at(k, 4).toLongLong();
+        h.sorat_bank = r.value_at(k, 5).toString();
+        h.person_trans = r.value_at(k, 6).toString();
+        h.babat_trans = r.value_at(k, 7).toString();
+        h.hasab = r.value_at(k, 8).toLongLong();
+        out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<settlement_link> cheque_store::links(int kind, qint64 serial) {
+    const kind_codes k = codes(kind);
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT no_sanad, zavlin, kharid, amount, number_check, \"year\", no_kharid_zavlin, vagozar FROM "
+          "nagad_sanad_factor WHERE company = ? AND no_sanad IN (?, ?) AND serial = ? ORDER BY no_sanad, zavlin, "
+          "kharid, "
+          "number_check"),
+        {ctx_.company, k.kind, k.link_statement, serial});
+    std::vector<settlement_link> out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        settlement_link l;
+        l.statement_kind = r.value_at(i, 0).toInt() == k.link_statement;
+        l.zavlin = r.value_at(i, 1).toString();
+        l.kharid = r.value_at(i, 2).toString();
+        l.amount = core::money::from_rials(r.value_at(i, 3).toLongLong());
+        l.number_check = r.value_at(i, 4).toString();
+        l.year = r.value_at(i, 5).toInt();
+        l.no_kharid_zavlin = r.value_at(i, 6).toInt();
+        l.vagozar = r.value_at(i, 7).toInt();
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::vector<due_cheque> cheque_store::due_list(const QString& from, const QString& to) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT serial, check_hasab, bank_hasab, resead_date, person, money_res, situation FROM nagad_sanad "
+          "WHERE company = ? AND no_sanad = 3 AND resead_date >= ? AND resead_date <= ? ORDER BY resead_date, serial, "
+          "radif"),
+        {ctx_.company, from, to});
+    std::vector<due_cheque> out;
+    out.reserve(size_t(r.record_count()));
+    for (int i = 0; i < r.record_count(); ++i) {
+        due_cheque d;
+        d.serial = r.value_at(i, 0).toLongLong();
+        d.check_hasab = r.value_at(i, 1).toString();
+        d.bank_hasab = r.value_at(i, 2).toString();
+        d.resead_date = r.value_at(i, 3).toString();
+        d.person = r.value_at(i, 4).toString();
+        d.amount = core::money::from_rials(r.value_at(i, 5).toLongLong());
+        d.situation = r.value_at(i, 6).toInt();
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::pair<QString, QString> cheque_store::finalise_range(int kind) {
+    db::connection& c = *ctx_.conn;
+    const QVariant last_final =
+        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" = '1'"),
+                 {ctx_.company, kind});
+    const QVariant first =
+        c.scalar(n("SELECT MIN(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QVariant last =
+        c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ?"), {ctx_.company, kind});
+    const QString from = !last_final.isNull() && last_final.isValid() ? last_final.toString() : first.toString();
+    return {from.isEmpty() ? empty_date : from, last.toString().isEmpty() ? empty_date : last.toString()};
+}
+
+qint64 cheque_store::last_final_serial(int kind) {
+    return ctx_.conn
+        ->scalar(n("SELECT COALESCE(MAX(serial), 0) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND \"final\" "
+                   "= '1'"),
+                 {ctx_.company, kind})
+        .toLongLong();
+}
+
+int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
+    if (from > to)
+        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\n\n") +
+                      n(" لطفا تصحيح نماييد "));
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cheque_document_kind(kind_code);
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    // One unit of work: the action-log rows, the marks and the usage-log row.
+    db::transaction t(c);
+    const db::row_set open = c.query(n("SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
+                                       "ORDER BY serial"),
+                                     {ctx_.company, kind_code, from, to});
+    for (int i = 0; i < open.record_count(); ++i)
+        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
+    write(c,
+          n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
+            "<= ?"),
+          {ctx_.company, kind_code, from, to});
+    documents::write_document_audit(c, kind, who, n("قطعي نمودن"),
+                                    (kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
+                                                                      : n(" اسناد نقدينگي پرداخت چک از تاريخ ")) +
+                                        from + n(" تا تاريخ ") + to);
+    t.commit();
+    return open.record_count();
+}
+
+void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(
+        c.sql().limit(
+            n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+              "AND serial = ? ORDER BY radif"),
+            1),
+        {ctx_.company, kind, serial});
+    if (r.empty()) return;
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final)
+        throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    const QVariant lock = c.table_exists(n("nagad_setup"))
+                              ? c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company})
+                              : QVariant();
+    if (lock.toInt() == 1 && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+        throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
+}
+
+std::vector<QByteArray> cheque_store::pictures(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? ORDER BY radif"),
+        {ctx_.company, codes(kind).action_log, serial});
+    std::vector<QByteArray> out;
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toByteArray());
+    return out;
+}
+
+int cheque_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
+                               const QByteArray& bytes, bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const int code = codes(kind).action_log;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, cheque_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, may_change_final);
+    int radif = replace;
+    const bool exists =
+        replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? AND "
+                                  "sanad = ? AND radif = ?"),
+                                {ctx_.company, code, loaded.serial, replace})
+                               .toInt() > 0;
+    if (exists) {
+        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+               {bytes, ctx_.company, code, loaded.serial, replace});
+    } else {
+        radif =
+            int(c.scalar(
+                     n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ?"),
+                     {ctx_.company, code, loaded.serial})
+                    .toLongLong()) +
+            1;
+        c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
+               {ctx_.company, loaded.serial, code, radif, bytes, ctx_.user_name});
+    }
+    t.commit();
+    return radif;
+}
+
+void cheque_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                                  bool may_change_final) {
+    db::connection& c = *ctx_.conn;
+    const int code = codes(kind).action_log;
+    db::transaction t(c);
+    if (!documents::identity_holds(c, cheque_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, may_change_final);
+    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    t.commit();
+}
+
+std::vector<account_choice> cheque_store::accounts() {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT serial, bank, shoab, num_hasab, no_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"),
+        {ctx_.company});
+    std::vector<account_choice> out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        account_choice a;
+        a.serial = r.value_at(i, 0).toLongLong();
+        a.text = QStringList{r.value_at(i, 3).toString().trimmed(), r.value_at(i, 2).toString().trimmed(),
+                             r.value_at(i, 1).toString().trimmed()}
+                     .join(QLatin1Char(','));
+        a.nature = r.value_at(i, 4).toInt();
+        out.push_back(a);
+    }
+    return out;
+}
+
+std::optional<qint64> cheque_store::first_serial(int kind) {
+    const QVariant v = ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
+                                         {ctx_.company, kind});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> cheque_store::serial_before(int kind, qint64 serial) {
+    const QVariant v =
+        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
+                          {ctx_.company, kind, serial});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<qint64> cheque_store::serial_after(int kind, qint64 serial) {
+    const QVariant v =
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
+                          {ctx_.company, kind, serial});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+db::row_set cheque_store::search(int kind, const cheque_search& f) {
+    QString sql =
+        n("SELECT serial, \"date\", check_hasab, bank_hasab, resead_date, money_res + money_pay AS money, "
+          "situation, person FROM nagad_sanad WHERE company = ? AND no_sanad = ?");
+    db::binds values{ctx_.company, kind};
+    if (!f.due_from.trimmed().isEmpty() && !f.due_to.trimmed().isEmpty() && f.due_from != empty_date &&
+        f.due_to != empty_date) {
+        sql += n(" AND resead_date >= ? AND resead_date <= ?");
+        values.push_back(f.due_from);
+        values.push_back(f.due_to);
+    }
+    if (f.state != 0) {
+        sql += n(" AND situation = ?");
+        values.push_back(f.state);
+    }
+    if (!f.person.trimmed().isEmpty()) {
+        sql += n(" AND person = ?");
+        values.push_back(f.person.trimmed());
+    }
+    return ctx_.conn->query(sql + n(" ORDER BY serial, radif"), values);
+}
+
+}  // namespace treasury

@@ -1,0 +1,168 @@
+#pragma once
+
+// The store of the cheque documents: loading, the save (numbering, leaf number, rows, state
+// history, settlement links, audit and action-log rows in one transaction), the delete with
+// renumbering, a cheque's move into another state (its row, its history row and its voucher in
+// one transaction), the delivery mark, the due-date list and the batch finalisation. All SQL of
+// the cheque documents is here; every value is bound.
+//
+// Refusals throw `refusal` with nothing written; a failed statement throws db::db_error after the
+// transaction rolled back.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "documents/document_identity.h"
+#include "documents/document_kind.h"
+#include "documents/voucher_writer.h"
+#include "platform/db/row_set.h"
+#include "treasury/cheque_record.h"
+
+struct session_state;
+
+namespace db {
+class connection;
+}
+
+namespace treasury {
+
+// The cheque receipt (3) and the cheque payment (4) as document kinds.
+const documents::document_kind& cheque_document_kind(int kind);
+
+struct treasury_context {
+    db::connection* conn = nullptr;
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    documents::voucher_writer* vouchers = nullptr;  // no voucher is written without one
+
+    static treasury_context from(const session_state& s);
+};
+
+struct loaded_cheque_document {
+    cheque_document document;
+    documents::document_identity identity;
+};
+
+struct save_outcome {
+    qint64 serial = 0;
+    qint64 barg = 0;
+    documents::document_identity identity;
+};
+
+// A move of one received or issued cheque into another state.
+struct state_change {
+    int kind = cheque_receipt_kind;
+    documents::document_identity loaded;  // the document the screen holds
+    QString check_hasab;                  // the cheque (kind 4: ignored, the one cheque)
+    int to = 0;
+    QString date;
+    qint64 bank = 0;  // account that holds the cheque in the new state (kind 3)
+    QString sorat_bank;
+    QString person_trans, babat_trans;  // states 7 and 8
+    // The voucher of the move, written with it (no voucher when empty or without a writer).
+    std::vector<documents::voucher_line_request> voucher_lines;
+    QString voucher_attach;
+};
+
+struct state_change_outcome {
+    bool changed = false;  // false: the cheque was already in that state; nothing written
+    qint64 history_radif = 0;
+    qint64 paygir = 0;
+    documents::document_identity identity;
+};
+
+// One row of the due-date list.
+struct due_cheque {
+    qint64 serial = 0;
+    QString check_hasab, bank_hasab, resead_date, person;
+    core::money amount;
+    int situation = 0;
+};
+
+// A cash box or bank account as the screens show and choose it.
+struct account_choice {
+    qint64 serial = 0;
+    QString text;    // account number, branch and name, each trimmed, joined by ","
+    int nature = 0;  // 1 bank account, 2 cash box
+};
+
+// The filters of the search tab; an empty filter adds nothing, a range needs both ends.
+struct cheque_search {
+    QString due_from, due_to;
+    int state = 0;  // 0: any
+    QString person;
+};
+
+class cheque_store {
+public:
+    explicit cheque_store(treasury_context ctx);
+
+    std::optional<loaded_cheque_document> load(int kind, qint64 serial);
+    qint64 last_serial(int kind);
+    documents::document_identity identity(int kind, qint64 serial);
+
+    // Saves `doc` new (`loaded` not stored) or over the stored document `loaded`. Refuses a
+    // cheque whose state breaks its rules, and a document changed or moved by another user.
+    save_outcome save(const cheque_document& doc, const documents::document_identity& loaded = {});
+
+    // Deletes the document with renumbering: its rows, history, links, pictures and logs go,
+    // every later document moves down by one and later leaf numbers of the same account too.
+    void remove(int kind, const documents::document_identity& loaded);
+
+    // Moves one cheque into another state: the row, a history row (kind 3) and the voucher.
+    state_change_outcome change_state(const state_change& change);
+
+    // The delivery mark of an issued cheque, written at once.
+    void set_delivered(const documents::document_identity& loaded, bool delivered);
+
+    std::vector<history_row> history(qint64 serial, const QString& check_hasab);
+    std::vector<settlement_link> links(int kind, qint64 serial);
+
+    // Received cheques due between the two dates (inclusive), by due date.
+    std::vector<due_cheque> due_list(const QString& from, const QString& to);
+
+    // The dates the batch finalisation offers: from the date of the last final document (or of
+    // the earliest document when none is final) to the date of the latest document.
+    std::pair<QString, QString> finalise_range(int kind);
+    // The serial of the last final document of the kind (0 when none is final).
+    qint64 last_final_serial(int kind);
+    // Marks final every document of the kind dated from `from` to `to` (inclusive), with an
+    // action-log row per document not yet final and one usage-log row, in one transaction.
+    // Answers how many documents were not final before. Refuses a start after the end.
+    int finalise(int kind, const QString& from, const QString& to);
+
+    // The pictures of a document, in their order (`pictures` rows numbered from 1).
+    std::vector<QByteArray> pictures(int kind, qint64 serial);
+    // Keeps `bytes` as a new last picture (`replace` 0) or in place of picture `replace`, and
+    // removes picture `radif` closing the gap; each in one transaction. A final document needs
+    // `may_change_final`; with the approval lock of the settings a marked document refuses.
+    // Answers the number of the picture kept.
+    int keep_picture(int kind, const documents::document_identity& loaded, int replace, const QByteArray& bytes,
+                     bool may_change_final);
+    void remove_picture(int kind, const documents::document_identity& loaded, int radif, bool may_change_final);
+
+    // The company's cash boxes and bank accounts, by serial.
+    std::vector<account_choice> accounts();
+
+    // Navigation: the first, last, previous or next serial of the kind; nullopt when none.
+    std::optional<qint64> first_serial(int kind);
+    std::optional<qint64> serial_before(int kind, qint64 serial);
+    std::optional<qint64> serial_after(int kind, qint64 serial);
+
+    // The cheques of the kind that the filters find, one row per cheque (columns `serial`,
+    // `date`, `check_hasab`, `bank_hasab`, `resead_date`, `money`, `situation`, `person`).
+    db::row_set search(int kind, const cheque_search& filter);
+
+private:
+    void check_states(const cheque_document& doc);
+    void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
+    void check_picture_locks(int kind, qint64 serial, bool may_change_final);
+
+    treasury_context ctx_;
+};
+
+}  // namespace treasury

@@ -1,0 +1,164 @@
+// The cheque screens driven offscreen on both back-ends: a received cheque typed into the cheque
+// grid, refused while its input is wrong, saved, moved into another state by a second save (its
+// history shown), and deleted; an issued cheque typed, saved with its marks and delivered.
+
+#include "treasury/cheque_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "test_db.h"
+#include "treasury/cheque_final_dialog.h"
+#include "treasury_fixture.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class cheque_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    void choose(QWidget& w, const char* name, const QString& text) {
+        auto* c = field<QComboBox>(w, name);
+        const int at = c->findText(text);
+        ASSERT_GE(at, 0) << name;
+        c->setCurrentIndex(at);
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+const QString cash_box_text = QStringLiteral("1,,صندوق");
+const QString bank_text = QStringLiteral("100,مرکزي,ملت");
+
+TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_deleted) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson")->setText(QStringLiteral("1001"));
+    choose(screen, "pos_list", cash_box_text);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 1);
+    grid->set_text(0, QStringLiteral("check_number"), QStringLiteral("123456"));
+    grid->set_text(0, QStringLiteral("bank"), QStringLiteral("ملت"));
+    grid->set_text(0, QStringLiteral("rasead_date"), QStringLiteral("1403/06/10"));
+    grid->set_text(0, QStringLiteral("situation"), QStringLiteral("چک نزد صندوق"));
+    grid->set_text(0, QStringLiteral("date"), QStringLiteral("1403/05/20"));
+    grid->set_text(0, QStringLiteral("hasab"), cash_box_text);
+
+    // Without an amount the save is refused and nothing is written.
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0),
+              QStringLiteral(" مبلغ وارد نشده است ") + "\r\r" + QStringLiteral(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+    EXPECT_TRUE(screen.adding());
+
+    // A cheque "in the cash box" on a bank account breaks the state's rule.
+    said.messages.clear();
+    grid->set_text(0, QStringLiteral("money"), QStringLiteral("1,500,000"));
+    grid->set_text(0, QStringLiteral("hasab"), bank_text);
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" اسناد ") + QStringLiteral("چک نزد صندوق") +
+                                          QStringLiteral(" بايد با صندوق ثبت گردد مورد انتخاب شده ماهيت بانك دارد ") +
+                                          "\n\n" + QStringLiteral(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+
+    said.messages.clear();
+    grid->set_text(0, QStringLiteral("hasab"), cash_box_text);
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field(screen, "mbarg")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_res = 1500000 AND situation = 1")), 1);
+
+    // Sent for collection: the second save appends the history row the history grid shows.
+    said.messages.clear();
+    grid->set_text(0, QStringLiteral("situation"), QStringLiteral("در جريان وصول"));
+    grid->set_text(0, QStringLiteral("hasab"), bank_text);
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" ذخيره شد "));
+    grid->set_current(0, QStringLiteral("check_number"));
+    auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(history->row_count(), 2);
+    EXPECT_EQ(history->text(1, QStringLiteral("situation")), QStringLiteral("در جريان وصول"));
+
+    // The batch finalisation offers the range of the stored documents and finalises it.
+    {
+        treasury::cheque_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
+        EXPECT_EQ(field(dialog, "Text1")->text(), QStringLiteral("0"));
+        EXPECT_EQ(field<widgets::jalali_date_edit>(dialog, "text4")->date_text(), QStringLiteral("1403/05/20"));
+        said.answers = {true};
+        dialog.finalise();
+        EXPECT_EQ(said.notices.value(said.notices.size() - 1), QStringLiteral(" قطعي نمودن انجام گرديد "));
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("\"final\" = '1'")), 1);
+    }
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '0'"));
+    click(screen, "m_first");  // shown again as stored now
+
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation")), 0);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+}
+
+TEST_P(cheque_screen_test, an_issued_cheque_is_saved_with_its_marks_and_delivered_at_once) {
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson")->setText(QStringLiteral("2002"));
+    choose(screen, "bank_list", QStringLiteral("200,بازار,ملي"));
+    field(screen, "mmoney_pay")->setText(QStringLiteral("750000"));
+    field(screen, "mnumber_check")->setText(QStringLiteral("P-1"));
+    field<widgets::jalali_date_edit>(screen, "mresead_date")->set_date_text(QStringLiteral("1403/07/01"));
+    field<QCheckBox>(screen, "mvosol")->click();
+    field<QCheckBox>(screen, "mreturn")->click();  // returned, no longer collected
+    EXPECT_FALSE(field<QCheckBox>(screen, "mvosol")->isChecked());
+    field<widgets::jalali_date_edit>(screen, "mvosol_date")->set_date_text(QStringLiteral("1403/07/02"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(field(screen, "mbarg")->text(), QStringLiteral("500"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"),
+                    QStringLiteral(
+                        "no_sanad = 4 AND money_pay = 750000 AND situation = 4 AND vosol = 0 AND bank_hasab = 'ملي'")),
+              1);
+    field<QCheckBox>(screen, "mtahvil")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("tahvil = 1")), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+
+    // The paying account names no leaf template: the print says so and the screen stays.
+    click(screen, "SSCommand15");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" فرمي انتخاب نشده است "));
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(cheque_screen_test);
+
+}  // namespace

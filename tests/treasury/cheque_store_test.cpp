@@ -1,0 +1,361 @@
+// The cheque documents on SQLite and PostgreSQL: the moves of a cheque between its states as a
+// table of allowed and refused cases, a move that fails part-way leaving nothing, the history the
+// saves keep, the settlement links, payments with their leaf numbers, the delete with renumbering
+// and the batch finalisation.
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+#include "treasury/cheque_states.h"
+#include "treasury_fixture.h"
+
+using masterdata_test::count;
+using namespace treasury;
+
+namespace {
+
+const QString refusal_tail = QStringLiteral("\r\r") + QStringLiteral(" ثبت امكان پذير نيست ");
+const QString no_state = QStringLiteral(" وضعيت چک مشخص نشده است ") + refusal_tail;
+const QString no_endorsee7 = QStringLiteral(" براي وضعيت چک واگذار شده بايد شخص واگذار شده مشخص گردد ") + refusal_tail;
+const QString no_endorsee8 =
+    QStringLiteral(" براي وضعيت چک برگشتي واگذار شده بايد شخص واگذار شده مشخص گردد ") + refusal_tail;
+const QString no_account = QStringLiteral(" حساب مشخص نشده است ") + refusal_tail;
+const QString before_due =
+    QStringLiteral(" تاريخ وصول و برگشتي و دايره حقوقي نبايد از تاريخ سررسيد کوچکتر باشد ") + refusal_tail;
+QString needs_cash_box(const char* state) {
+    return QStringLiteral(" اسناد ") + QString::fromUtf8(state) +
+           QStringLiteral(" بايد با صندوق ثبت گردد مورد انتخاب شده ماهيت بانك دارد ") + "\n\n" +
+           QStringLiteral(" ثبت امكان پذير نيست ");
+}
+QString needs_bank(const char* state) {
+    return QStringLiteral(" اسناد ") + QString::fromUtf8(state) +
+           QStringLiteral(" بايد با بانک ثبت گردد مورد انتخاب شده ماهيت صندوق دارد ") + "\n\n" +
+           QStringLiteral(" ثبت امكان پذير نيست ");
+}
+const QString moved = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
+
+class cheque_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+    }
+    cheque_store store() { return cheque_store(treasury_test::context(conn(), &vouchers)); }
+    qint64 save(const cheque_document& d) { return store().save(d).serial; }
+    QString refusal_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return {};
+    }
+    std::vector<int> history_codes(qint64 serial, const QString& cheque) {
+        std::vector<int> out;
+        for (const auto& h : store().history(serial, cheque)) out.push_back(int(h.code));
+        return out;
+    }
+    accounting::voucher_store vouchers;
+};
+
+// Each case starts from a received cheque in the cash box (state 1, due 1403/06/10).
+struct move_case {
+    const char* what;
+    int to;
+    qint64 account;
+    const char* date;
+    const char* endorsee;
+    QString refused;  // empty: allowed
+};
+
+TEST_P(cheque_store_test, moves_of_a_received_cheque_are_allowed_or_refused_by_their_rules) {
+    using treasury_test::bank_account;
+    using treasury_test::cash_box;
+    const move_case cases[] = {
+        {"sent for collection at a bank", 2, bank_account, "1403/06/01", "", {}},
+        {"collected on its due date", 3, bank_account, "1403/06/10", "", {}},
+        {"returned after its due date", 4, bank_account, "1403/06/11", "", {}},
+        {"legal department without an account", 5, 0, "1403/06/10", "", {}},
+        {"given back from the cash box", 6, cash_box, "1403/05/01", "", {}},
+        {"passed on to a named person", 7, cash_box, "1403/05/01", "3003", {}},
+        {"returned by the endorsee", 8, cash_box, "1403/05/01", "3003", {}},
+        {"no such state", 9, cash_box, "1403/06/10", "", no_state},
+        {"collected a day before its due date", 3, bank_account, "1403/06/09", "", before_due},
+        {"legal department before its due date", 5, bank_account, "1403/06/09", "", before_due},
+        {"passed on to nobody", 7, cash_box, "1403/06/10", "", no_endorsee7},
+        {"returned by nobody", 8, cash_box, "1403/06/10", "", no_endorsee8},
+        {"sent for collection without an account", 2, 0, "1403/06/10", "", no_account},
+        {"sent for collection to a cash box", 2, cash_box, "1403/06/10", "", needs_bank("در جريان وصول")},
+        {"given back at a bank", 6, bank_account, "1403/06/10", "", needs_cash_box("استرداد")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad_situation"));
+        cheque_document d = treasury_test::sample_receipt(1);
+        d.cheques.resize(1);
+        const save_outcome saved = store().save(d);
+        state_change ch;
+        ch.loaded = saved.identity;
+        ch.check_hasab = QStringLiteral("A1");
+        ch.to = k.to;
+        ch.bank = k.account;
+        ch.date = QString::fromLatin1(k.date);
+        ch.person_trans = QString::fromLatin1(k.endorsee);
+        ch.babat_trans = QStringLiteral("واگذاري");
+        const QString why = refusal_of([&] { store().change_state(ch); });
+        EXPECT_EQ(why, k.refused);
+        const auto now = store().load(cheque_receipt_kind, saved.serial);
+        ASSERT_TRUE(now);
+        if (k.refused.isEmpty()) {
+            EXPECT_EQ(now->document.cheques[0].situation, k.to);
+            EXPECT_EQ(now->document.cheques[0].person_trans, k.to >= 7 ? QStringLiteral("3003") : QString());
+            EXPECT_EQ(history_codes(saved.serial, QStringLiteral("A1")), (std::vector<int>{1, k.to}));
+        } else {
+            EXPECT_EQ(now->identity, saved.identity);  // nothing written
+            EXPECT_EQ(history_codes(saved.serial, QStringLiteral("A1")), std::vector<int>{1});
+        }
+    }
+}
+
+TEST_P(cheque_store_test, the_setting_lifts_the_rule_tying_a_state_to_the_nature_of_its_account) {
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET adam_situation = 1 WHERE company = 1"));
+    cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques[0].bank = treasury_test::bank_account;  // "in the cash box", on a bank account
+    EXPECT_EQ(save(d), 1);
+}
+
+TEST_P(cheque_store_test, a_move_with_its_voucher_is_one_transaction) {
+    const save_outcome saved = store().save(treasury_test::sample_receipt(1));
+    state_change ch;
+    ch.loaded = saved.identity;
+    ch.check_hasab = QStringLiteral("B1");
+    ch.to = 3;
+    ch.bank = treasury_test::bank_account;
+    ch.date = QStringLiteral("1403/06/12");
+    documents::voucher_line_request debit, credit;
+    debit.moein = QStringLiteral("101");
+    debit.debit = core::money::from_rials(2001);
+    credit.moein = QStringLiteral("102");
+    credit.credit = core::money::from_rials(2001);
+    ch.voucher_lines = {debit, credit};
+
+    // The history row, the last statement of the move, is refused: neither the voucher nor the
+    // cheque's new state remains.
+    const QString columns = QStringLiteral(
+        "serial, check_hasab, radif, situation_code, situation_name, \"date\", bank, sorat_bank, person_trans, "
+        "babat_trans, hasab, active, company");
+    conn().exec(QStringLiteral("ALTER TABLE nagad_sanad_situation RENAME TO situation_kept"));
+    conn().exec(
+        QStringLiteral("CREATE TABLE nagad_sanad_situation (serial bigint, check_hasab varchar(20), radif bigint, "
+                       "situation_code int CHECK (situation_code <> 3), situation_name varchar(20), "
+                       "\"date\" char(10), bank int, sorat_bank varchar(20), person_trans varchar(20), "
+                       "babat_trans varchar(100), hasab bigint, active int, company int)"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_situation (%1) SELECT %1 FROM situation_kept").arg(columns));
+    const int vouchers_before = count(conn(), QStringLiteral("hasab_sanad"));
+    EXPECT_ANY_THROW(store().change_state(ch));
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), vouchers_before);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif")), 0);
+    EXPECT_EQ(store().identity(cheque_receipt_kind, 1), saved.identity);
+    conn().exec(QStringLiteral("DROP TABLE nagad_sanad_situation"));
+    conn().exec(QStringLiteral("ALTER TABLE situation_kept RENAME TO nagad_sanad_situation"));
+
+    // Once it can be written, the move keeps the voucher's tracking number on the row and on
+    // the history row.
+    const state_change_outcome out = store().change_state(ch);
+    EXPECT_TRUE(out.changed);
+    EXPECT_NE(out.paygir, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("nagad = 1 AND no_nagad = 3")), 2);
+    const auto now = store().load(cheque_receipt_kind, 1);
+    EXPECT_EQ(now->document.cheques[1].hasab, out.paygir);
+    EXPECT_EQ(now->document.cheques[1].vosol_date, QStringLiteral("1403/06/12"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("vosol = 1")), 1);
+    const auto h = store().history(1, QStringLiteral("B1"));
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[1].radif, 2);
+    EXPECT_EQ(h[1].name, QStringLiteral("وصول شده"));
+    EXPECT_EQ(h[1].hasab, out.paygir);
+
+    // The same state again records nothing; a stale identity is refused.
+    ch.loaded = out.identity;
+    EXPECT_FALSE(store().change_state(ch).changed);
+    ch.loaded = saved.identity;
+    ch.to = 4;
+    EXPECT_EQ(refusal_of([&] { store().change_state(ch); }), moved);
+}
+
+TEST_P(cheque_store_test, saves_number_the_cheques_and_append_history_only_on_a_change) {
+    cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques.push_back(d.cheques[0]);
+    d.cheques[2].check_hasab = QStringLiteral("C1");
+    save_outcome s = store().save(d);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 1 AND no_sanad = 3")), 3);
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT radif FROM nagad_sanad ORDER BY radif")).record_count(), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("radif = 2 AND check_hasab = 'C1'")), 1);
+
+    auto resave = [&](int state, qint64 account) {
+        auto l = store().load(cheque_receipt_kind, 1);
+        l->document.cheques[0].situation = state;
+        l->document.cheques[0].bank = account;
+        s = store().save(l->document, l->identity);
+    };
+    resave(2, treasury_test::bank_account);
+    resave(1, treasury_test::cash_box);
+    resave(1, treasury_test::cash_box);
+    const auto h = store().history(1, QStringLiteral("A1"));
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].radif, 1);
+    EXPECT_EQ(h[1].radif, 2);
+    EXPECT_EQ(h[2].radif, 3);
+    EXPECT_EQ(history_codes(1, QStringLiteral("B1")), std::vector<int>{2});
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("sanad = 1 AND no_sanad = 4")), 4);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("attach = ?"),
+                    {QStringLiteral(" سند دريافت چک به شماره 1")}),
+              4);
+}
+
+TEST_P(cheque_store_test, settlement_links_keep_only_filled_lines_and_follow_each_save) {
+    cheque_document d = treasury_test::sample_receipt(1);
+    settlement_link previous_return;
+    previous_return.zavlin = QStringLiteral("R9");
+    previous_return.amount = core::money::from_rials(90);
+    previous_return.year = -1;
+    previous_return.no_kharid_zavlin = -1;
+    previous_return.number_check = QStringLiteral("A1");
+    settlement_link empty_reference;
+    empty_reference.amount = core::money::from_rials(5);
+    d.links.push_back(previous_return);
+    d.links.push_back(empty_reference);
+    const save_outcome s = store().save(d);
+    auto l = store().load(cheque_receipt_kind, 1);
+    ASSERT_EQ(l->document.links.size(), 3u);
+    EXPECT_EQ(l->document.links[0], d.links[0]);
+    EXPECT_EQ(l->document.links[1], previous_return);
+    EXPECT_EQ(l->document.links[2], d.links[1]);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("no_sanad = 7 AND zavlin = '1'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("zavlin = 'F1'")), 2);  // first invoice
+
+    // A save replaces the links of both kinds; a payment's links stay apart.
+    save(treasury_test::sample_payment(1));
+    l->document.links = {previous_return};
+    store().save(l->document, s.identity);
+    EXPECT_EQ(store().links(cheque_receipt_kind, 1), std::vector<settlement_link>{previous_return});
+    EXPECT_EQ(store().links(cheque_payment_kind, 1).size(), 1u);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3 AND zavlin = 'R9'")), 2);
+}
+
+TEST_P(cheque_store_test, a_payment_takes_its_leaf_number_from_its_account_and_moves_between_its_marks) {
+    const save_outcome first = store().save(treasury_test::sample_payment(1));
+    const save_outcome second = store().save(treasury_test::sample_payment(2));
+    EXPECT_EQ(first.barg, 500);
+    EXPECT_EQ(second.barg, 501);
+    const auto l = store().load(cheque_payment_kind, 2);
+    ASSERT_EQ(l->document.cheques.size(), 1u);
+    EXPECT_EQ(l->document.cheques[0].amount.rials(), 6000);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_pay = 6000 AND number_check = 'P2'")),
+              1);
+
+    state_change ch;
+    ch.kind = cheque_payment_kind;
+    ch.loaded = second.identity;
+    ch.to = 5;
+    EXPECT_EQ(refusal_of([&] { store().change_state(ch); }), no_state);
+    ch.to = 3;
+    ch.date = QStringLiteral("1403/07/02");
+    ch.sorat_bank = QStringLiteral("77");
+    state_change_outcome out = store().change_state(ch);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 1 AND situation = 3")), 1);
+    ch.loaded = out.identity;
+    ch.to = 4;
+    out = store().change_state(ch);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 2 AND vosol = 0 AND situation = 4")), 1);
+    store().set_delivered(out.identity, true);
+    EXPECT_TRUE(store().load(cheque_payment_kind, 2)->document.tahvil);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation")), 0);  // issued cheques keep no history
+}
+
+TEST_P(cheque_store_test, a_delete_renumbers_later_documents_their_history_and_leaf_numbers) {
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));
+    save(treasury_test::sample_payment(1));
+    store().remove(cheque_receipt_kind, store().identity(cheque_receipt_kind, 2));
+    EXPECT_EQ(store().last_serial(cheque_receipt_kind), 2);
+    const auto moved_doc = store().load(cheque_receipt_kind, 2);
+    ASSERT_TRUE(moved_doc);
+    EXPECT_EQ(moved_doc->document.cheques[0].check_hasab, QStringLiteral("A3"));
+    EXPECT_EQ(moved_doc->document.barg, 2);
+    EXPECT_EQ(history_codes(2, QStringLiteral("A3")), std::vector<int>{1});
+    EXPECT_EQ(store().links(cheque_receipt_kind, 2).front().zavlin, QStringLiteral("F3"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation"), QStringLiteral("check_hasab LIKE '%2'")), 0);
+    EXPECT_EQ(store().links(cheque_payment_kind, 1).size(), 1u);  // the payment is untouched
+    // The document on another screen was deleted under it: its identity no longer holds.
+    EXPECT_EQ(refusal_of([&] { store().remove(cheque_receipt_kind, moved_doc->identity); }), QString());
+    EXPECT_EQ(refusal_of([&] { store().remove(cheque_receipt_kind, moved_doc->identity); }), moved);
+}
+
+TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_of_a_period_in_one_unit_of_work) {
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));  // dated 05/02 .. 05/04
+    save(treasury_test::sample_payment(1));
+    EXPECT_EQ(store().finalise_range(cheque_receipt_kind),
+              std::make_pair(QStringLiteral("1403/05/02"), QStringLiteral("1403/05/04")));
+    EXPECT_EQ(refusal_of([&] {
+                  store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/04"), QStringLiteral("1403/05/03"));
+              }),
+              QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + "\n\n" +
+                  QStringLiteral(" لطفا تصحيح نماييد "));
+    const int log_before = count(conn(), QStringLiteral("nagad_sanad_save"));
+    EXPECT_EQ(store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/03")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), log_before + 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"),
+                    {QStringLiteral("قطعي نمودن")}),
+              1);
+    EXPECT_EQ(store().load(cheque_receipt_kind, 2)->document.final, 1);
+    EXPECT_EQ(store().load(cheque_receipt_kind, 3)->document.final, 0);
+    EXPECT_EQ(store().load(cheque_payment_kind, 1)->document.final, 0);
+    EXPECT_EQ(store().finalise_range(cheque_receipt_kind).first, QStringLiteral("1403/05/03"));
+
+    // A failure at its last statement leaves no document final and no action-log row.
+    treasury_test::refuse_usage_log(conn());
+    EXPECT_ANY_THROW(store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")));
+    EXPECT_EQ(store().load(cheque_receipt_kind, 3)->document.final, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), log_before + 2);
+}
+
+TEST_P(cheque_store_test, pictures_are_kept_replaced_and_removed_without_gaps) {
+    const save_outcome s = store().save(treasury_test::sample_payment(1));
+    const QByteArray a("AAA"), b("BBB"), c2("CCC");
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, a, false), 1);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, b, false), 2);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 0, c2, false), 3);
+    EXPECT_EQ(store().keep_picture(cheque_payment_kind, s.identity, 2, QByteArray("B2"), false), 2);
+    store().remove_picture(cheque_payment_kind, s.identity, 1, false);
+    EXPECT_EQ(store().pictures(cheque_payment_kind, 1), (std::vector<QByteArray>{QByteArray("B2"), c2}));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 5 AND radif = 2")), 1);
+    EXPECT_TRUE(store().pictures(cheque_receipt_kind, 1).empty());
+
+    // A final document keeps its pictures unless the user may change final documents.
+    store().finalise(cheque_payment_kind, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    const auto final_identity = store().identity(cheque_payment_kind, 1);
+    EXPECT_EQ(refusal_of([&] { store().remove_picture(cheque_payment_kind, final_identity, 1, false); }),
+              QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    store().remove_picture(cheque_payment_kind, final_identity, 1, true);
+    EXPECT_EQ(store().pictures(cheque_payment_kind, 1), std::vector<QByteArray>{c2});
+}
+
+TEST_P(cheque_store_test, due_list_gives_the_received_cheques_of_a_period_by_due_date) {
+    cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques[1].resead_date = QStringLiteral("1403/07/01");
+    save(d);
+    save(treasury_test::sample_payment(1));
+    const auto list = store().due_list(QStringLiteral("1403/06/01"), QStringLiteral("1403/06/31"));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].check_hasab, QStringLiteral("A1"));
+    EXPECT_EQ(list[0].amount.rials(), 1000);
+}
+
+ZAVLIN_BOTH_BACKENDS(cheque_store_test);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+// A company ready for cheque documents, for the treasury tests and the document contract: the
+// treasury tables and those of the vouchers, a cash box (1), two bank accounts (2, receipts start
+// their leaf numbers at 1; 3, payments start theirs at 500) and the treasury settings row.
+
+#include <QString>
+
+#include "accounting/voucher_store.h"
+#include "treasury/cheque_store.h"
+
+namespace db {
+class connection;
+}
+
+namespace treasury_test {
+
+inline constexpr qint64 cash_box = 1, bank_account = 2, paying_account = 3;
+
+void prepare_company(db::connection& c, int company = 1);
+
+treasury::treasury_context context(db::connection& c, documents::voucher_writer* vouchers = nullptr, int company = 1);
+
+// A cheque receipt made from `seed`: two cheques (one in the cash box, one sent for collection at
+// the bank), an invoice link, a statement link and a link that is not stored (amount 0).
+treasury::cheque_document sample_receipt(int seed);
+// A cheque payment made from `seed`: one cheque on the paying account, with an invoice link.
+treasury::cheque_document sample_payment(int seed);
+
+// Replaces the treasury usage log with one that refuses every row, the last statement of a save.
+void refuse_usage_log(db::connection& c);
+
+}  // namespace treasury_test
