@@ -116,6 +116,11 @@ std::optional<QString> sale_sanad::save_record() {
     compute_totals();
     save_request req;
     req.invoice = read_invoice();
+    // The totals the screen shows are what the header stores (the payable amount is corrected
+    // by the tax of the lines when the invoice is written).
+    req.invoice.sum_amount = totals_.sum_amount;
+    req.invoice.sum_takhfif = totals_.sum_takhfif;
+    req.invoice.sum_amount_f = totals_.sum_final;
     req.new_invoice = adding();
     req.loaded = identity_;
     req.loaded_factor = loaded_.factor;

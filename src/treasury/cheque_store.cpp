@@ -36,7 +36,7 @@ documents::document_kind declare(int kind) {
     documents::document_kind d;
     d.name = kind == cheque_receipt_kind ? n("cheque_receipt") : n("cheque_payment");
     d.header_table = n("nagad_sanad");
-    d.lines_table = n("nagad_sanad");  // the cheques are the rows of the document itself
+    // The cheques are the rows of the document itself: no separate lines table.
     d.kind_column = n("no_sanad");
     d.kind_value = k.kind;
     d.line_order_column = n("radif");

@@ -47,10 +47,11 @@ protected:
     std::vector<qint64> serials() {
         const auto& k = declared();
         const auto& d = conn().sql();
-        const db::row_set r = conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
-                                               .arg(d.quote(k.serial_column), d.quote(k.header_table),
-                                                    d.quote(k.company_column), d.quote(k.kind_column)),
-                                           {k.kind_value});
+        const db::row_set r =
+            conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
+                             .arg(d.quote(k.serial_column), d.quote(k.header_table), d.quote(k.company_column),
+                                  d.quote(k.kind_column)),
+                         {k.kind_value});
         std::vector<qint64> out;
         for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toLongLong());
         return out;
@@ -108,7 +109,7 @@ TEST_P(document_contract_test, a_save_failing_at_its_last_statement_leaves_nothi
     for (int i = 0; i < kind().posted_tables.size(); ++i)
         EXPECT_EQ(count(conn(), kind().posted_tables[i]), before[i]) << kind().posted_tables[i].toStdString();
     const auto& k = declared();
-    EXPECT_EQ(count(conn(), k.lines_table, QStringLiteral("serial = 2")), 0);
+    EXPECT_EQ(count(conn(), k.lines_table.isEmpty() ? k.header_table : k.lines_table, QStringLiteral("serial = 2")), 0);
 }
 
 TEST_P(document_contract_test, a_delete_in_the_middle_moves_the_later_documents_down) {

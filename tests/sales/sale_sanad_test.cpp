@@ -7,6 +7,7 @@
 
 #include "library/scripted_prompts.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -143,6 +144,10 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_FALSE(screen.has_unsaved_edits());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
+    // The header stores the totals shown: gross 4,000 and payable 4,251.
+    const db::row_set stored = conn().query(QStringLiteral("SELECT CAST(sum_amount AS text), CAST(sum_amount_f AS text) FROM sale_book"));
+    EXPECT_EQ(stored.value_at(0, 0).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
+    EXPECT_EQ(stored.value_at(0, 1).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4251"));
     EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("100"));
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
 
