@@ -60,6 +60,17 @@ void set_logo(report::report_run& r, const invoice_print_job& job, invoice_logo 
     }
 }
 
+// The design of a layout: the user's copy in the print-layout folder (read at every print, so that
+// an edit shows at once; the built-in design is written there when there is none), or without a
+// folder the built-in design, parsed once.
+report::loaded_layout load_design(const QString& name, const QString& folder) {
+    if (!folder.isEmpty()) return report::load_layout(name, folder, true);
+    static QHash<QString, report::layout> parsed;
+    auto it = parsed.find(name.toLower());
+    if (it == parsed.end()) it = parsed.insert(name.toLower(), report::builtin_layout(name));
+    return {*it, false, {}, {}};
+}
+
 }  // namespace
 
 void add_invoice_layout(invoice_layout_decl d) {
@@ -85,7 +96,7 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     const invoice_layout_decl* decl = find_invoice_layout(layout);
     if (!decl) throw report::layout_error(QStringLiteral("فرم چاپي ") + layout + QStringLiteral(" تعريف نشده است"));
     const session_state& s = job.session;
-    report::loaded_layout loaded = report::load_layout(decl->layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::loaded_layout loaded = load_design(decl->layout, s.layout_print_folder);
     report::layout& l = loaded.design;
     const int top = format_report(decl->layout, l);
     apply_print_settings_to_page(l, current_session(), top);

@@ -308,6 +308,31 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
 }
 
+TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
+    QTemporaryDir folder;
+    current_session().layout_print_folder = folder.path();
+    const auto d = print_test::sample_invoice(1);
+    // The first print writes the built-in design into the folder.
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب فروش كالا و خدمات"));
+    const QString file = folder.filePath(QStringLiteral("sale_sanad_num22_REP.rpx"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    f.close();
+    xml.replace(QStringLiteral("صورتحساب فروش كالا و خدمات"), QStringLiteral("صورتحساب ويرايش شده"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+    f.close();
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب ويرايش شده"));
+    // Without the copy the built-in design prints again.
+    QFile::remove(file);
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب فروش كالا و خدمات"));
+    current_session().layout_print_folder.clear();
+}
+
 TEST(invoice_overflow, warns_before_a_layout_drops_lines_or_additions) {
     auto twelve = print_test::sample_invoice(12);
     const QString w22 = printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num22_REP"), twelve);
