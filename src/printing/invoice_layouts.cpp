@@ -30,17 +30,18 @@ QHash<QString, invoice_layout_decl>& declared() {
 db::row_set line_records(const sales::sale_invoice& inv) {
     const QStringList columns = {QStringLiteral("part"),   QStringLiteral("part_name"), QStringLiteral("quantity"),
                                  QStringLiteral("fee"),    QStringLiteral("amount"),    QStringLiteral("carton"),
-                                 QStringLiteral("takhfif"), QStringLiteral("description")};
+                                 QStringLiteral("takhfif"), QStringLiteral("description"), QStringLiteral("dish_serial")};
     std::vector<QVector<QVariant>> rows;
     rows.reserve(inv.lines.size());
     for (const sales::sale_invoice_line& l : inv.lines)
         rows.push_back({l.part, l.part_name, fields::decimal_text(l.quantity), fields::decimal_text(l.fee),
                         QString::number(l.amount.rials()), fields::decimal_text(l.carton),
-                        QString::number(l.takhfif.rials()), l.description});
+                        QString::number(l.takhfif.rials()), l.description, l.dish_serial});
     return db::row_set(columns, rows);
 }
 
 void set_logo(report::report_run& r, const invoice_print_job& job, invoice_logo logo) {
+    if (logo == invoice_logo::none) return;
     if (logo == invoice_logo::company) {
         fill_company_header(r, job.session);
         return;
@@ -100,7 +101,7 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     report::layout& l = loaded.design;
     const int top = format_report(decl->layout, l);
     apply_print_settings_to_page(l, current_session(), top);
-    l.title = QStringLiteral("فاكتور فروش");
+    l.title = decl->title;
 
     report::report_run run(std::move(l));
     run.layout_folder = s.layout_print_folder;

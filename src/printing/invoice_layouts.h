@@ -28,7 +28,9 @@ struct invoice_print_job {
 using invoice_fill = std::function<void(report::report_run&, const invoice_print_job&)>;
 using invoice_format = std::function<void(report::report_run&, report::section&, const invoice_print_job&)>;
 
-enum class invoice_logo { company, factor_file };
+// The company block: the company lines, print time, fiscal year and the company's picture; the
+// picture "factor.bmp" of the program folder; or nothing (forms printed on pre-printed paper).
+enum class invoice_logo { company, factor_file, none };
 
 struct invoice_layout_decl {
     QString layout;
@@ -41,6 +43,8 @@ struct invoice_layout_decl {
     invoice_format format;
     // The logo: the company's picture, or the file "factor.bmp" of the program folder.
     invoice_logo logo = invoice_logo::company;
+    // The document title (the preview's caption).
+    QString title = QStringLiteral("فاكتور فروش");
     // What the layout holds; more is left off after the user was warned (0: no limit here).
     int line_capacity = 0;
     int addition_capacity = 0;

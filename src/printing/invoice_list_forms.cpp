@@ -79,6 +79,75 @@ void fill_list_closing(report::report_run& r, const invoice_print_job& job) {
     if (r.has_control(s("money"))) set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
 }
 
+// ---- form 2 and its stock issue slip ----
+
+namespace {
+
+void fill_form2_header(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("min_out"), QStringLiteral("فاكتور فروش"));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    // The stock issue slip's number, only with a warehouse chosen.
+    set_text(r, s("mhaval"), inv.stock_name.trimmed().isEmpty() || inv.sanad_stock == 0
+                                 ? QString()
+                                 : QString::number(inv.sanad_stock));
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    set_text(r, s("mmobile"), buyer ? buyer->mobile : QString());
+    set_text(r, s("mfax"), buyer ? buyer->fax1 + u'-' + buyer->fax2 : QString());
+    set_text(r, s("MPERSON"), buyer ? buyer_name(*buyer) : QString());
+    set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+}
+
+void fill_form2_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString part = rec->text(s("part")).trimmed();
+    set_text(r, s("Field311"), part);
+    // The item's remark follows its name after two blanks.
+    QString name = rec->text(s("part_name"));
+    if (const auto remark = job.queries.item_remark(part)) name += QStringLiteral("  ") + *remark;
+    set_text(r, s("field251"), name);
+}
+
+void fill_form2_closing(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    if (d.invoice.attach.trimmed().isEmpty())
+        hide(r, {s("mattach")});
+    else
+        set_text(r, s("mattach"), d.invoice.attach);
+    const qint64 added = fill_list_additions(r, job, 5);
+    set_text(r, s("ADD_AMOUNT"), whole(added));
+    // Form 2 takes off no discount.
+    set_text(r, s("SUM_AMOUNT"), whole(added + d.sum_amount.rials()));
+    set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
+}
+
+void fill_slip_header(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("mstock_name"), inv.stock_name.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    set_text(r, s("MPERSON"), buyer ? buyer_name(*buyer) : QString());
+    // The first telephone, and the second under the fax caption.
+    const QStringList tels = code.isEmpty() ? QStringList() : job.queries.tels(code);
+    set_text(r, s("mtel"), tels.value(0));
+    set_text(r, s("mfax"), tels.value(1));
+}
+
+void fill_slip_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    if (const db::row_set* rec = r.record()) set_text(r, s("Field311"), rec->text(s("part")).trimmed());
+}
+
+}  // namespace
+
 void register_list_forms() {
     invoice_layout_decl form1;
     form1.layout = s("sale_sanad1_REP");
@@ -91,6 +160,27 @@ void register_list_forms() {
     form1.logo = invoice_logo::company;
     form1.addition_capacity = 5;
     add_invoice_layout(std::move(form1));
+
+    invoice_layout_decl form2;
+    form2.layout = s("sale_sanad_num2_REP");
+    form2.lines_as_records = true;
+    form2.start = fill_form2_header;
+    form2.fetch = fill_form2_line;
+    form2.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+        if (sec.kind == report::section_kind::group_footer) fill_form2_closing(r, job);
+    };
+    form2.logo = invoice_logo::none;
+    form2.addition_capacity = 5;
+    add_invoice_layout(std::move(form2));
+
+    invoice_layout_decl slip;
+    slip.layout = s("sale_haval_num1_REP");
+    slip.lines_as_records = true;
+    slip.start = fill_slip_header;
+    slip.fetch = fill_slip_line;
+    slip.logo = invoice_logo::none;
+    slip.title = QStringLiteral("حواله انبار");
+    add_invoice_layout(std::move(slip));
 }
 
 }  // namespace printing

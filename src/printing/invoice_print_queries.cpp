@@ -26,7 +26,7 @@ std::optional<seller_row> invoice_print_queries::seller() {
 std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     const db::row_set r = c_.query(
         QStringLiteral("SELECT no_person, sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, "
-                       "address FROM file_person WHERE serial = ? AND company = ?"),
+                       "address, mobile, fax1, fax2 FROM file_person WHERE serial = ? AND company = ?"),
         {code, company_});
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
@@ -43,6 +43,9 @@ std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     p.city = v("city");
     p.post_code = v("post_code");
     p.address = v("address");
+    p.mobile = v("mobile");
+    p.fax1 = v("fax1");
+    p.fax2 = v("fax2");
     return p;
 }
 
@@ -50,6 +53,21 @@ QString invoice_print_queries::first_tel(const QString& code) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT tel FROM file_person_tel WHERE serial = ? AND company = ?"), {code, company_});
     return r.empty() ? QString() : r.value_at(0, 0).toString();
+}
+
+QStringList invoice_print_queries::tels(const QString& code) {
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT tel FROM file_person_tel WHERE serial = ? AND company = ?"), {code, company_});
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString();
+    return out;
+}
+
+std::optional<QString> invoice_print_queries::item_remark(const QString& part) {
+    const db::row_set r = c_.query(QStringLiteral("SELECT attach FROM stock_part WHERE company = ? AND number = ?"),
+                                   {company_, part.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString();
 }
 
 QString invoice_print_queries::unit(const QString& part) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ struct seller_row {
 struct buyer_row {
     int no_person = 0;
     QString sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, address;
+    QString mobile, fax1, fax2;
 };
 
 // The buyer's name as the invoice layouts print it: a legal person (`no_person` 2) by `laghab`
@@ -37,6 +39,10 @@ public:
     std::optional<buyer_row> buyer(const QString& code);
     // The telephone of the person's first telephone row; empty when none.
     QString first_tel(const QString& code);
+    // The telephones of the person, in their stored order.
+    QStringList tels(const QString& code);
+    // The remark (`attach`) of an item; nullopt for an unknown item.
+    std::optional<QString> item_remark(const QString& part);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their

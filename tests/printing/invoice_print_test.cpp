@@ -23,11 +23,11 @@ struct printed {
 
     const report::recorded_item* find(int page, const QString& name) const {
         for (const auto& it : items)
-            if (it.page == page && it.name.compare(name, Qt::CaseInsensitive) == 0 &&
+            if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0 &&
                 it.kind == report::item_kind::text)
                 return &it;
         for (const auto& it : items)
-            if (it.page == page && it.name.compare(name, Qt::CaseInsensitive) == 0) return &it;
+            if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0) return &it;
         return nullptr;
     }
     QString text(int page, const QString& name) const {
@@ -306,6 +306,39 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
     EXPECT_FALSE(q.shown(1, QStringLiteral("Mattach")));
     EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
+}
+
+TEST_P(invoice_print, form2_adds_the_additions_without_the_discount_and_its_slip_lists_the_reels) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET attach = 'قرمز' WHERE number = 'P1'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('1001', 'خانه', "
+                               "'071-6666', 1, 2), ('1001', 'كار', '071-7777', 1, 3)"));
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2250000);
+    d.invoice.lines[0].dish_serial = QStringLiteral("R-17");
+    d.invoice.stock_name.clear();
+    d.invoice.sanad_stock = 55;
+    // Its sections are taller than a landscape page (the default print settings): the closing
+    // block goes to a second page. Texts are looked up on any page.
+    const printed p = render(QStringLiteral("sale_sanad_num2_REP"), d);
+    ASSERT_GE(p.pages, 1) << p.dump().toStdString();
+    EXPECT_FALSE(p.shown(0, QStringLiteral("company_name1")));
+    EXPECT_TRUE(p.text(0, QStringLiteral("mhaval")).isEmpty());  // no warehouse chosen
+    EXPECT_EQ(p.text(0, QStringLiteral("mfax")), QStringLiteral("-"));
+    EXPECT_EQ(p.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p.text(0, QStringLiteral("field251")), QStringLiteral("كالاي شماره 1  قرمز"));
+    // Amounts 1,000 and 4,000 with a discount of 100 and tax 90 + 351: the discount is not taken
+    // off.
+    EXPECT_EQ(p.text(0, QStringLiteral("ADD_AMOUNT")), QStringLiteral("441"));
+    EXPECT_EQ(p.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,441"));
+    EXPECT_TRUE(p.text(0, QStringLiteral("money")).endsWith(QStringLiteral(" ريال تمام")));
+
+    const printed slip = render(QStringLiteral("sale_haval_num1_REP"), d);
+    ASSERT_GE(slip.pages, 1);
+    EXPECT_EQ(slip.text(0, QStringLiteral("min_out")), QStringLiteral("حواله انبار"));
+    EXPECT_EQ(slip.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
+    EXPECT_EQ(slip.text(0, QStringLiteral("mfax")), QStringLiteral("071-6666"));
+    EXPECT_EQ(slip.text(0, QStringLiteral("dish_serial")), QStringLiteral("R-17"));
+    EXPECT_EQ(slip.text(0, QStringLiteral("amount")), QStringLiteral("3"));  // 1 + 2.25
 }
 
 TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {

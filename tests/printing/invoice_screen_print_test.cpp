@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/print_layouts.h"
@@ -130,7 +131,7 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     ASSERT_EQ(screen.shown_serial(), 1) << error_text();
 
     printing::register_invoice_prints();
-    for (const char* name : {"sale_sanad1_REP", "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
+    for (const char* name : {"sale_sanad1_REP", "sale_sanad_num2_REP", "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
                              "sale_sanad_num27_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
@@ -141,14 +142,16 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
             for (QWidget* w : QApplication::allWidgets())
                 if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
         ASSERT_NE(preview, nullptr) << name << " " << error_text();
-        EXPECT_EQ(preview->page_count(), 1) << name;
+        // Form 2's sections are taller than a landscape page: two pages under the default settings.
+        EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
         EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;  // the invoice number
-        EXPECT_TRUE(texts.contains(QStringLiteral("پيچ"))) << name;
+        // Form 2 follows the name with two blanks and the item's (empty) remark.
+        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
         EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
-        if (layout != QStringLiteral("sale_sanad1_REP")) {
+        if (layout != QStringLiteral("sale_sanad1_REP") && layout != QStringLiteral("sale_sanad_num2_REP")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << name;
             EXPECT_TRUE(texts.contains(QStringLiteral("شركت فروشنده"))) << name;
         }
