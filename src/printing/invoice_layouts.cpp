@@ -192,10 +192,7 @@ void hide(report::report_run& r, const QStringList& controls) {
 }
 
 QString payable_in_words(const QString& printed_amount) {
-    const qint64 n = printed_whole(printed_amount);
-    // A negative payable amount keeps its sign in words.
-    const QString words = n < 0 ? QStringLiteral("منفي ") + amount_in_words(-n) : amount_in_words(n);
-    return words + QStringLiteral(" ريال تمام");
+    return amount_in_words(printed_whole(printed_amount)) + QStringLiteral(" ريال تمام");
 }
 
 int fill_page_slots(int count, int page, int slot_count, const std::function<void(int entry, int slot)>& fill,

@@ -146,6 +146,55 @@ void fill_slip_line(report::report_run& r, const invoice_print_job& job) {
     if (const db::row_set* rec = r.record()) set_text(r, s("Field311"), rec->text(s("part")).trimmed());
 }
 
+// ---- forms 3 and 4 ----
+
+// The buyer block of forms 3 and 4: name, address, the economic code (form 3), the first
+// telephone, and on form 3 the second one under the fax caption.
+void fill_form34_buyer(report::report_run& r, const invoice_print_job& job, bool form3) {
+    const QString code = job.data.invoice.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    if (form3) set_text(r, s("meconomy"), buyer ? buyer->economy : QString());
+    const QStringList tels = code.isEmpty() ? QStringList() : job.queries.tels(code);
+    set_text(r, s("mtel"), tels.value(0));
+    if (form3) set_text(r, s("mfax"), tels.value(1));
+}
+
+void fill_form34_header(report::report_run& r, const invoice_print_job& job, bool form3) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("min_out"), QStringLiteral("فاكتور فروش"));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    if (!form3) {
+        const QString project = inv.lines.empty() ? QString() : inv.lines.front().projeh.trimmed();
+        set_text(r, s("PROJEH_NAME"), project.isEmpty() ? QString() : job.queries.project_name(project));
+    }
+    fill_form34_buyer(r, job, form3);
+}
+
+void fill_form3_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString part = rec->text(s("part")).trimmed();
+    set_text(r, s("Field311"), part);
+    set_text(r, s("standard1"), job.queries.item_standard(part).value_or(QString()));
+}
+
+void fill_form34_closing(report::report_run& r, const invoice_print_job& job, bool form3) {
+    const invoice_print_data& d = job.data;
+    const qint64 levies = fill_list_additions(r, job, 5);
+    set_text(r, s("ADD_AMOUNT"), whole(levies));
+    if (form3) {
+        set_text(r, s("SUM_AMOUNT"), whole(levies + d.sum_amount.rials()));
+    } else {
+        set_text(r, s("sum_takhfif"), whole(d.sum_takhfif.rials()));
+        set_text(r, s("SUM_AMOUNT"), whole(d.sum_final.rials()));
+    }
+    set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
+}
+
 }  // namespace
 
 void register_list_forms() {
@@ -172,6 +221,20 @@ void register_list_forms() {
     form2.logo = invoice_logo::none;
     form2.addition_capacity = 5;
     add_invoice_layout(std::move(form2));
+
+    for (const bool form3 : {true, false}) {
+        invoice_layout_decl f;
+        f.layout = form3 ? s("sale_sanad_num3_REP") : s("sale_sanad_num4_REP");
+        f.lines_as_records = true;
+        f.start = [form3](report::report_run& r, const invoice_print_job& job) { fill_form34_header(r, job, form3); };
+        f.fetch = form3 ? invoice_fill(fill_form3_line) : invoice_fill(fill_list_line);
+        f.format = [form3](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+            if (sec.kind == report::section_kind::group_footer) fill_form34_closing(r, job, form3);
+        };
+        f.logo = invoice_logo::company;
+        f.addition_capacity = 5;
+        add_invoice_layout(std::move(f));
+    }
 
     invoice_layout_decl slip;
     slip.layout = s("sale_haval_num1_REP");

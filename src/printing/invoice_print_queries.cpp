@@ -70,6 +70,19 @@ std::optional<QString> invoice_print_queries::item_remark(const QString& part) {
     return r.value_at(0, 0).toString();
 }
 
+std::optional<QString> invoice_print_queries::item_standard(const QString& part) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT standard_ezo FROM stock_part WHERE company = ? AND number = ?"), {company_, part.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString();
+}
+
+QString invoice_print_queries::project_name(const QString& code) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? AND projeh_code = ?"), {company_, code.trimmed()});
+    return r.empty() ? QString() : r.value_at(0, 0).toString();
+}
+
 QString invoice_print_queries::unit(const QString& part) {
     const QString key = part.trimmed();
     if (const auto it = units_.constFind(key); it != units_.constEnd()) return *it;

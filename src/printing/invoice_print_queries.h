@@ -43,6 +43,10 @@ public:
     QStringList tels(const QString& code);
     // The remark (`attach`) of an item; nullopt for an unknown item.
     std::optional<QString> item_remark(const QString& part);
+    // The standard (`standard_ezo`) of an item; nullopt for an unknown item.
+    std::optional<QString> item_standard(const QString& part);
+    // The name of a project; empty for an unknown project.
+    QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their

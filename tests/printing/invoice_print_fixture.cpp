@@ -9,7 +9,8 @@ namespace print_test {
 void prepare_company(db::connection& c, int company) {
     masterdata_test::create_tables(c, {QStringLiteral("company"), QStringLiteral("file_person"),
                                        QStringLiteral("file_person_tel"), QStringLiteral("hasab_tayid"),
-                                       QStringLiteral("stock_part")});
+                                       QStringLiteral("stock_part"), QStringLiteral("projeh")});
+    c.exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('7', 'پروژه برج', ?)"), {company});
     c.exec(QStringLiteral("INSERT INTO company (serial, name, description1, economy, sabat, ostan, cityastan, post, "
                           "city, address, tel, shenaseh) VALUES (?, 'شركت', 'شركت نمونه فروش', '411111111111', '12345', "
                           "'تهران', 'شميرانات', '1234567890', 'تهران', 'خيابان يكم', '021-1234', '')"),

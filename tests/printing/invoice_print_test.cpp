@@ -341,6 +341,54 @@ TEST_P(invoice_print, form2_adds_the_additions_without_the_discount_and_its_slip
     EXPECT_EQ(slip.text(0, QStringLiteral("amount")), QStringLiteral("3"));  // 1 + 2.25
 }
 
+TEST_P(invoice_print, forms3_and_4_print_the_levies_list_and_the_payable_amount_in_words) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET standard_ezo = 'ISO-9' WHERE number = 'P1'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('1001', 'خانه', "
+                               "'071-6666', 1, 2), ('1001', 'كار', '071-7777', 1, 3)"));
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[0].projeh = QStringLiteral(" 7 ");
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.additions.clear();
+    // Row 2 without an amount; seven rows in all.
+    const qint64 amounts[7] = {300, 0, -50, 1, 1, 1000, 1000};
+    for (int i = 0; i < 7; ++i) {
+        sales::sale_invoice_addition a;
+        a.name = QStringLiteral("عوارض %1").arg(i + 1);
+        a.amount = core::money::from_rials(amounts[i]);
+        d.invoice.additions.push_back(a);
+    }
+    d.sum_final = core::money::from_rials(7777);
+    const printed p3 = render(QStringLiteral("sale_sanad_num3_REP"), d);
+    EXPECT_EQ(p3.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("mfax")), QStringLiteral("071-6666"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("meconomy")), QStringLiteral("422222222222"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("standard1")), QStringLiteral("ISO-9"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("label_add")), QStringLiteral("ليست عوارض"));
+    EXPECT_FALSE(p3.shown(0, QStringLiteral("MMONEY2")));
+    EXPECT_EQ(p3.text(0, QStringLiteral("MMONEY3")), QStringLiteral("-50"));
+    EXPECT_FALSE(p3.shown(0, QStringLiteral("MDESC6")));
+    EXPECT_EQ(p3.text(0, QStringLiteral("ADD_AMOUNT")), QStringLiteral("252"));
+    // Line total 5,000 plus the levies, without the discount.
+    EXPECT_EQ(p3.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,252"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("money")), QStringLiteral("پنج هزار  و دويست و پنجاه و دو ريال تمام"));
+    std::vector<QString> quantities;
+    for (const auto& it : p3.items)
+        if (it.kind == report::item_kind::text && it.name == QStringLiteral("quantity")) quantities.push_back(it.text);
+    EXPECT_EQ(quantities, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.5")}));
+
+    const printed p4 = render(QStringLiteral("sale_sanad_num4_REP"), d);
+    EXPECT_EQ(p4.text(0, QStringLiteral("PROJEH_NAME")), QStringLiteral("پروژه برج"));
+    EXPECT_EQ(p4.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
+    EXPECT_FALSE(p4.shown(0, QStringLiteral("mfax")));
+    EXPECT_EQ(p4.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("7,777"));
+    EXPECT_EQ(p4.text(0, QStringLiteral("sum_takhfif")), QStringLiteral("100"));
+
+    d.sum_final = core::money{};
+    const printed zero = render(QStringLiteral("sale_sanad_num4_REP"), d);
+    EXPECT_TRUE(zero.text(0, QStringLiteral("SUM_AMOUNT")).isEmpty());
+    EXPECT_EQ(zero.text(0, QStringLiteral("money")), QStringLiteral("صفر ريال تمام"));
+}
+
 TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
     QTemporaryDir folder;
     current_session().layout_print_folder = folder.path();

@@ -131,7 +131,8 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     ASSERT_EQ(screen.shown_serial(), 1) << error_text();
 
     printing::register_invoice_prints();
-    for (const char* name : {"sale_sanad1_REP", "sale_sanad_num2_REP", "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
+    for (const char* name : {"sale_sanad1_REP", "sale_sanad_num2_REP", "sale_sanad_num3_REP", "sale_sanad_num4_REP",
+                             "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
                              "sale_sanad_num27_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
@@ -151,7 +152,8 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
         EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
-        if (layout != QStringLiteral("sale_sanad1_REP") && layout != QStringLiteral("sale_sanad_num2_REP")) {
+        // The official forms: the line's tax and the seller block.
+        if (layout.startsWith(QStringLiteral("sale_sanad_num2")) && layout != QStringLiteral("sale_sanad_num2_REP")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << name;
             EXPECT_TRUE(texts.contains(QStringLiteral("شركت فروشنده"))) << name;
         }
