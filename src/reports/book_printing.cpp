@@ -18,6 +18,7 @@
 #include "platform/report/report_run.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_lists.h"
 #include "reports/special_book_query.h"
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,13 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
         t.comment = box_text(screen, u"comment"_s);
         if (!title_code.isEmpty())
             t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
+        if (layout == u"SALE_BOOK_driver_REP"_s && s.conn) {
+            // The captions the company gives to the bill of lading and the driver.
+            if (const auto captions = shipping_captions(*s.conn, s.company)) {
+                t.barnameh = captions->first;
+                t.driver = captions->second;
+            }
+        }
         if (summary) {
             t.agent = box_text(screen, u"person_list_sale"_s);
             t.person = box_text(screen, u"person_list"_s);
@@ -106,6 +114,8 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
         r.ctl(u"Mperson_sale"_s).text = texts.agent;
         r.ctl(u"mperson"_s).text = texts.person;
         r.ctl(u"mstock"_s).text = texts.stock;
+        if (texts.driver) r.ctl(u"driver"_s).text = *texts.driver;
+        if (texts.barnameh) r.ctl(u"barnameh"_s).text = *texts.barnameh;
     };
     run.hooks.fetch = [](report::report_run& r) {
         r.ctl(u"radif"_s).text = QString::number(r.record_number());

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/db/row_set.h"
 #include "platform/report/report_page.h"
@@ -20,6 +21,9 @@ struct book_print_texts {
     QString comment;               // TEXT1
     QString title;                 // Label11, empty: as designed
     QString agent, person, stock;  // Mperson_sale, mperson, mstock (the summaries)
+    // The company's captions of the shipping columns (the driver list): column heads `driver`
+    // and `barnameh`; unset: as designed.
+    std::optional<QString> driver, barnameh;
 };
 
 struct printed_book {

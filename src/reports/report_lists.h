@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 #include "platform/db/row_set.h"
@@ -44,5 +45,9 @@ bool stocktaking_declared(db::connection& c, int company);
 // The company's captions of the item attribute's kind and serial (`dish_name`, `dish_name2` of
 // `stock_setup`); empty texts without a settings row.
 std::pair<QString, QString> attribute_captions(db::connection& c, int company);
+
+// The company's captions of the bill of lading and the driver (`takmil1`, `takmil3` of
+// `sale_setup`); nothing without a settings row.
+std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, int company);
 
 }  // namespace reports
