@@ -195,6 +195,54 @@ void fill_form34_closing(report::report_run& r, const invoice_print_job& job, bo
     set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
 }
 
+// ---- forms 23 and 24: fixed line slots on one page ----
+
+void fill_medical_form(report::report_run& r, const invoice_print_job& job, int slot_count) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    auto k_name = [](const char* stem, int k) { return QString::fromLatin1(stem) + QString::number(k); };
+    fill_page_slots(
+        d.line_rows(), 0, slot_count,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
+            set_text(r, k_name("radif", k), QString::number(k));
+            set_text(r, k_name("part_name", k), l.part_name);
+            set_text(r, k_name("part", k), l.lot_number);
+            set_text(r, k_name("quantity", k), whole(l.quantity));
+            set_text(r, k_name("fee", k), whole(l.fee));
+            set_text(r, k_name("amount", k), whole(l.amount.rials()));
+        },
+        [&](int k) {
+            for (const char* stem : {"radif", "part_name", "part", "quantity", "fee", "amount"})
+                set_text(r, k_name(stem, k), QString());
+        });
+    // The screen's totals over all lines of the invoice.
+    set_text(r, s("sum1"), d.sum_amount.format(true));
+    set_text(r, s("sum2"), d.sum_sayer.format(true));
+    set_text(r, s("sum3"), d.sum_final.format(true));
+    set_text(r, s("sum_name"), payable_in_words(d.sum_final.format(true)));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("attach"), inv.attach.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress2"), buyer ? buyer->address : QString());
+    if (buyer) set_text(r, s("MPERSON2"), buyer_name(*buyer));
+    set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+    set_text(r, s("doctor"), inv.num_barnameh.trimmed());
+    set_text(r, s("date_amal"), inv.date_distribute);
+    if (slot_count == 3) {
+        set_text(r, s("bimaran"), QStringLiteral(" نام بيماران : ") + inv.name_driver.trimmed());
+        return;
+    }
+    set_text(r, s("mcode2"), buyer ? buyer->economy : QString());
+    set_text(r, s("mpost2"), buyer ? buyer->post_code : QString());
+    set_text(r, s("msabat2"), buyer ? buyer->sabat : QString());
+    set_text(r, s("bimaran"), inv.name_driver.trimmed());
+    set_text(r, s("track"), QStringLiteral("کد ثبت 12 رقمي استنت تراک : ") +
+                                (inv.lines.empty() ? QString() : inv.lines.front().description));
+}
+
 }  // namespace
 
 void register_list_forms() {
@@ -233,6 +281,17 @@ void register_list_forms() {
         };
         f.logo = invoice_logo::company;
         f.addition_capacity = 5;
+        add_invoice_layout(std::move(f));
+    }
+
+    for (const int slot_count : {3, 1}) {
+        invoice_layout_decl f;
+        f.layout = slot_count == 3 ? s("sale_sanad_num23_REP") : s("sale_sanad_num24_REP");
+        f.start = [slot_count](report::report_run& r, const invoice_print_job& job) {
+            fill_medical_form(r, job, slot_count);
+        };
+        f.logo = invoice_logo::none;
+        f.line_capacity = slot_count;
         add_invoice_layout(std::move(f));
     }
 

@@ -17,6 +17,7 @@ struct invoice_print_data {
     core::money sum_amount;   // the screen's gross total (`sum_amount`)
     core::money sum_takhfif;  // the screen's discount total (`sum_takhfif`)
     core::money sum_final;    // the screen's payable total (`sum_final`)
+    core::money sum_sayer;    // the screen's total of the additions and deductions (`sum_sayer`)
     // Rows of the screen's lines grid; the layouts' line tests and continuation pages count them.
     int line_rows() const { return int(invoice.lines.size()); }
 };

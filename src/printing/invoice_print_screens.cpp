@@ -36,6 +36,7 @@ invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
     d.sum_amount = t.sum_amount;
     d.sum_takhfif = t.sum_takhfif;
     d.sum_final = t.sum_final;
+    d.sum_sayer = t.sum_sayer;
     return d;
 }
 

@@ -389,6 +389,39 @@ TEST_P(invoice_print, forms3_and_4_print_the_levies_list_and_the_payable_amount_
     EXPECT_EQ(zero.text(0, QStringLiteral("money")), QStringLiteral("صفر ريال تمام"));
 }
 
+TEST_P(invoice_print, forms23_and_24_print_their_slots_and_the_screens_totals) {
+    auto d = print_test::sample_invoice(5);
+    d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[0].description = QStringLiteral("ST-123456789012");
+    d.invoice.name_driver = QStringLiteral(" رضا كريمي ");
+    d.invoice.num_barnameh = QStringLiteral("دكتر صالحي");
+    d.sum_sayer = core::money::from_rials(-120);
+    const printed p23 = render(QStringLiteral("sale_sanad_num23_REP"), d);
+    ASSERT_EQ(p23.pages, 1) << p23.dump().toStdString();
+    EXPECT_EQ(p23.text(1, QStringLiteral("Label42")), QStringLiteral("صورتحساب فروش كالا"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("radif3")), QStringLiteral("3"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("part1")), QStringLiteral("L1"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("quantity1")), QStringLiteral("3"));  // 2.5 without decimals
+    EXPECT_FALSE(p23.shown(1, QStringLiteral("radif4")));
+    // The totals are the screen's, over all five lines.
+    EXPECT_EQ(p23.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+    EXPECT_EQ(p23.text(1, QStringLiteral("sum2")), QStringLiteral("-120"));
+    EXPECT_TRUE(p23.text(1, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_EQ(p23.text(1, QStringLiteral("bimaran")), QStringLiteral(" نام بيماران : رضا كريمي"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("doctor")), QStringLiteral("دكتر صالحي"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("MPERSON2")), QStringLiteral("آقاي دكتر علي احمدي"));
+
+    const printed p24 = render(QStringLiteral("sale_sanad_num24_REP"), d);
+    ASSERT_EQ(p24.pages, 1);
+    EXPECT_EQ(p24.text(1, QStringLiteral("radif1")), QStringLiteral("1"));
+    EXPECT_FALSE(p24.shown(1, QStringLiteral("radif2")));
+    EXPECT_EQ(p24.text(1, QStringLiteral("msabat2")), QStringLiteral("777"));
+    EXPECT_EQ(p24.text(1, QStringLiteral("mpost2")), QStringLiteral("7100000000"));
+    EXPECT_EQ(p24.text(1, QStringLiteral("bimaran")), QStringLiteral("رضا كريمي"));
+    EXPECT_EQ(p24.text(1, QStringLiteral("track")), QStringLiteral("کد ثبت 12 رقمي استنت تراک : ST-123456789012"));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num24_REP"), d).isEmpty());
+}
+
 TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
     QTemporaryDir folder;
     current_session().layout_print_folder = folder.path();
