@@ -9,6 +9,7 @@
 #include "documents/audit_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
 
 namespace sales {
@@ -39,28 +40,10 @@ struct bill_row {
 
 using bills = QHash<QString, std::vector<bill_row>>;
 
-// Runs `sql` (ending in "IN (") for the codes in chunks of bound values, calling `row` per row.
-void for_codes(db::connection& c, int company, const QString& sql, const QString& order, QStringList codes,
-               const std::function<void(const db::row_set&, int)>& row) {
-    codes.removeDuplicates();
-    constexpr int chunk = 500;
-    for (int from = 0; from < codes.size(); from += chunk) {
-        const QStringList part = codes.mid(from, chunk);
-        QStringList marks;
-        db::binds values{company};
-        for (const QString& code : part) {
-            marks << QStringLiteral("?");
-            values.push_back(code);
-        }
-        const db::row_set r = c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + order, values);
-        for (int i = 0; i < r.record_count(); ++i) row(r, i);
-    }
-}
-
 // The bills of materials of these items, each in `radif` order; an item without one is absent.
 bills bills_of(db::connection& c, int company, const QStringList& products) {
     bills out;
-    for_codes(c, company,
+    for_item_codes(c, company,
               QStringLiteral("SELECT product, part, quantity FROM stock_product WHERE company = ? AND product IN ("),
               QStringLiteral(" ORDER BY product, radif"), products, [&](const db::row_set& r, int i) {
                   out[r.value_at(i, 0).toString()].push_back(
@@ -74,7 +57,7 @@ bills bills_of(db::connection& c, int company, const QStringList& products) {
 // that is not in the item master issues nothing.
 QSet<QString> stock_items(db::connection& c, int company, const QStringList& items) {
     QSet<QString> out;
-    for_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
+    for_item_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
               QString(), items, [&](const db::row_set& r, int i) {
                   if (r.value_at(i, 1).toString().trimmed() == QLatin1String("0"))
                       out.insert(r.value_at(i, 0).toString().trimmed());

@@ -406,6 +406,23 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 }
             }
 
+            // The levy and tax rates of the first value-added-tax row of the additions (read before
+            // the numbering lock: they do not depend on other saves).
+            tax_rates rates;
+            for (const sale_invoice_addition& a : screen.additions) {
+                if (a.arzesh != 1) continue;
+                const db::row_set r =
+                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
+                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
+                                     d.quote(n("company")), d.quote(n("serial"))),
+                            {company, a.serial});
+                if (!r.empty()) {
+                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
+                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
+                }
+                break;
+            }
+
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
@@ -477,22 +494,6 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                     stored_final = false;
                 }
             }
-            // The levy and tax rates of the first value-added-tax row of the additions.
-            tax_rates rates;
-            for (const sale_invoice_addition& a : screen.additions) {
-                if (a.arzesh != 1) continue;
-                const db::row_set r =
-                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                                     d.quote(n("company")), d.quote(n("serial"))),
-                            {company, a.serial});
-                if (!r.empty()) {
-                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
-                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
-                }
-                break;
-            }
-
             screen.serial = serial;
             const QString typed_factor = screen.factor;  // the audit texts show the number as typed
             sale_invoice w =
@@ -538,24 +539,9 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                        {company, sale_invoice_kind, serial});
                 sale_book_map().update(c, w, scope);
             }
-            {
-                const auto& m = sale_book_radif_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_line& l : w.lines)
-                    ins.exec(m.insert_values(l, {company, sale_invoice_kind, serial, w.date}));
-            }
-            if (!w.serials.empty()) {
-                const auto& m = sale_book_serial_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_serial& u : w.serials)
-                    ins.exec(m.insert_values(u, {company, sale_invoice_kind, serial}));
-            }
-            if (!w.additions.empty()) {
-                const auto& m = sale_sanad_add_menus_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_addition& a : w.additions)
-                    ins.exec(m.insert_values(a, {company, sale_invoice_kind, serial}));
-            }
+            sale_book_radif_map().insert_all(c, w.lines, {company, sale_invoice_kind, serial, w.date});
+            sale_book_serial_map().insert_all(c, w.serials, {company, sale_invoice_kind, serial});
+            sale_sanad_add_menus_map().insert_all(c, w.additions, {company, sale_invoice_kind, serial});
 
             // Action log and audit rows.
             documents::log_document_action(c, kind(), who, serial,
