@@ -140,8 +140,11 @@ std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int co
                             " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
-                            " FROM %4 s JOIN %5 sr ON sr.%6 = s.%6 AND sr.%7 = s.%7 AND sr.%8 = s.%8"
-                            " WHERE s.%8 = ? AND s.%9 = 0 AND s.%10 = ? AND sr.%11 IN (")
+                            // The items' lines first, through their index by item and company (a
+                            // CROSS JOIN keeps SQLite's planner to that order), then their documents.
+                            " FROM %5 sr CROSS JOIN %4 s"
+                            " WHERE sr.%8 = ? AND s.%10 = ? AND s.%6 = sr.%6 AND s.%7 = sr.%7 AND s.%8 = sr.%8"
+                            " AND s.%9 = 0 AND sr.%11 IN (")
                             .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"),
                                  q("serial"), q("no_sanad"), q("company"), q("batel"))
                             .arg(q("stock"), q("part"));
