@@ -51,7 +51,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                         document_column(u"bank"_s, u"حساب"_s, {}, 180), document_column(u"person"_s, u"شخص"_s, {}, 160),
                         document_column(u"date"_s, u"تاريخ"_s, {}, 90), document_column(u"NO"_s, u"نوع"_s, {}, 70),
                         document_column(u"serial"_s, u"سريال"_s, {}, 70),
-                        document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60)});
+                        document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60, false)});
     grid_->set_read_only(true);
     v->addWidget(grid_, 1);
     auto* totals = new QHBoxLayout;

@@ -25,6 +25,7 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_invoice_rules.h"
+#include "sales/sale_pos.h"
 #include "sales/sale_tayid.h"
 
 namespace sales {
@@ -49,6 +50,7 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     build_grid_lists();
     build_search_lists();
     connect_side_controls();
+    connect_picture_buttons();
     apply_settings();
     // The delete goes through the store, which asks its own question after its refusals.
     disconnect(button("m_delete"), nullptr, this, nullptr);
@@ -394,6 +396,7 @@ void register_sale_screens() {
     screen_registry::add(QStringLiteral("sale_sanad"),
                          [](QWidget* p) { return new sale_sanad(current_session(), open_sale_serial(), p); });
     screen_registry::add(QStringLiteral("sale_tayid"), [](QWidget* p) { return new sale_tayid(current_session(), p); });
+    register_sale_pos_screen();
 }
 
 }  // namespace sales

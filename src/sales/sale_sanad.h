@@ -98,6 +98,10 @@ private:
     void edit_line_serials();
     void copy_lines_from(qint64 source);
     void save_taxpayer_only();
+    // sale_sanad_pictures.cpp
+    void connect_picture_buttons();
+    // sale_sanad_print.cpp
+    void print_found_invoices();
     // sale_sanad_search.cpp
     void build_search_lists();
     invoice_search_filters read_search_filters();

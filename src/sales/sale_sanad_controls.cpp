@@ -410,6 +410,11 @@ QWidget* sale_sanad::build_picture_tab() {
     auto* row = new QHBoxLayout;
     auto* zoom = push(page, "mzoom", QStringLiteral("بزرگ نمايي"));
     auto* clear = push(page, "mclear", QStringLiteral("پاك كن"));
+    row->addWidget(push(page, "mfind", QStringLiteral("انتخاب")));
+    row->addWidget(push(page, "mscanner", QStringLiteral("اسكنر")));
+    row->addWidget(push(page, "picture_save", QStringLiteral("ذخيره تصوير")));
+    row->addWidget(push(page, "picture_delete", QStringLiteral("حذف تصوير")));
+    row->addWidget(push(page, "mprint", QStringLiteral("چاپ")));
     row->addWidget(zoom);
     row->addWidget(clear);
     row->addStretch(1);

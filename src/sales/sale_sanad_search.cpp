@@ -217,6 +217,10 @@ QWidget* sale_sanad::build_search_tab() {
     undo->show();
     buttons->addWidget(calc);
     buttons->addWidget(undo);
+    auto* print_found = push(page, "SSCommand16", u"چاپ سريالي فاکتورهاي فروش"_s);
+    buttons->addWidget(print_found);
+    connect(print_found, &QPushButton::clicked, this,
+            [this] { guarded(u"SSCommand16"_s, [this] { print_found_invoices(); }); });
     buttons->addStretch(1);
     outer->addLayout(buttons);
     connect(calc, &QPushButton::clicked, this, [this] { run_search(); });

@@ -9,6 +9,7 @@
 #include "platform/db/row_set.h"
 #include "sales/sale_approvers_store.h"
 #include "sales/sale_invoice_header_writes.h"
+#include "sales/sale_invoice_picture_store.h"
 #include "sales/sale_invoice_serials.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_invoice_treasury.h"
@@ -207,6 +208,36 @@ TEST_P(sale_invoice_side_test, approvers_replace_only_the_sales_sheets_of_the_co
     EXPECT_EQ(rows[2].name, QStringLiteral("رضا"));
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("hasab_tayid"), QStringLiteral("no_sanad = 2")), 1);
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("hasab_tayid"), QStringLiteral("company = 2")), 1);
+}
+
+TEST_P(sale_invoice_side_test, the_picture_of_an_invoice) {
+    const qint64 serial = sale_test::save_new(conn(), writers, sale_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1"));
+    auto pictures = [&] {
+        return masterdata_test::count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 17 AND sanad = ?"),
+                                      {serial});
+    };
+    const QByteArray image("\x89PNG-bytes", 10);
+    auto identity = [&] { return store().identity(serial); };
+    sales::save_invoice_picture(conn(), 1, identity(), image);
+    sales::save_invoice_picture(conn(), 1, identity(), image);
+    EXPECT_EQ(pictures(), 1) << "a second save replaces the first picture";
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 17")).value_at(0, 0).toByteArray(),
+              image);
+    sales::save_invoice_picture(conn(), 1, identity(), QByteArray());
+    EXPECT_EQ(pictures(), 0) << "saving an empty viewer removes the stored picture";
+    sales::save_invoice_picture(conn(), 1, identity(), image);
+
+    // A marked invoice is locked when the settings say so; a final one always.
+    conn().exec(QStringLiteral("UPDATE sale_book SET control_red = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
+    EXPECT_THROW(sales::delete_invoice_picture(conn(), 1, identity()), refusal);
+    conn().exec(QStringLiteral("UPDATE sale_book SET control_red = 0, final = 1 WHERE company = 1"));
+    EXPECT_THROW(sales::save_invoice_picture(conn(), 1, identity(), QByteArray()), refusal);
+    EXPECT_EQ(pictures(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1"));
+    sales::delete_invoice_picture(conn(), 1, identity());
+    EXPECT_EQ(pictures(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_invoice_side_test);
