@@ -12,6 +12,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "printing/invoice_layouts.h"
+#include "printing/invoice_serial_print.h"
 #include "printing/sale_variant_chooser.h"
 #include "sales/sale_sanad.h"
 
@@ -78,6 +79,7 @@ int invoice_line_rows(QWidget* parent) {
 
 void register_invoice_prints() {
     register_invoice_layouts();
+    register_serial_invoice_print();
     for (const QString& layout : invoice_layout_names())
         print_layouts::add(layout, [layout](QWidget* screen) { show_invoice_layout(layout, screen); });
     for (const sale_variant_chooser::spec& c : sale_variant_chooser::all())

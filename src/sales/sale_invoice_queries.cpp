@@ -295,4 +295,15 @@ db::row_set invoice_history(db::connection& c, int company, qint64 serial) {
                    {serial, company});
 }
 
+bool linked_document_exists(db::connection& c, int company, bool voucher, qint64 number) {
+    const db::dialect& d = c.sql();
+    const QString sql = voucher ? QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                      .arg(d.quote(QStringLiteral("hasab_sanad")), d.quote(QStringLiteral("company")),
+                                           d.quote(QStringLiteral("paygir")))
+                                : QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = 2 AND %4 = ?")
+                                      .arg(d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("company")),
+                                           d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("serial")));
+    return !c.query(sql, {company, number}).empty();
+}
+
 }  // namespace sales

@@ -74,6 +74,10 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
 // as a final invoice's boxes do when they are left.
 void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value);
 
+// Whether the invoice's linked document exists: the voucher of tracking number `number`
+// (`hasab_sanad.paygir`) or the stock issue slip of serial `number` (`stock_book`, kind 2).
+bool linked_document_exists(db::connection& c, int company, bool voucher, qint64 number);
+
 // The first scanned page of the invoice (`pictures` of kind 17); nullopt when it has none.
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial);
 

@@ -25,6 +25,8 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_invoice_rules.h"
+#include "sales/sale_pos.h"
+#include "sales/sale_tayid.h"
 
 namespace sales {
 
@@ -46,6 +48,9 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, QWidget* parent)
     build();
     build_pick_lists();
     build_grid_lists();
+    build_search_lists();
+    connect_side_controls();
+    connect_picture_buttons();
     apply_settings();
     // The delete goes through the store, which asks its own question after its refusals.
     disconnect(button("m_delete"), nullptr, this, nullptr);
@@ -153,6 +158,7 @@ std::optional<QString> sale_sanad::save_record() {
         return std::nullopt;
     }
     if (!out.saved()) return std::nullopt;
+    search_again();  // the found invoices show as stored
     return QString::number(out.serial);
 }
 
@@ -181,6 +187,7 @@ void sale_sanad::delete_invoice() {
             return;
         }
         if (!out.deleted) return;
+        search_again();  // the later invoices were renumbered
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : last_serial());
     });
 }
@@ -388,6 +395,8 @@ void sale_sanad::write_link(bool voucher) {
 void register_sale_screens() {
     screen_registry::add(QStringLiteral("sale_sanad"),
                          [](QWidget* p) { return new sale_sanad(current_session(), open_sale_serial(), p); });
+    screen_registry::add(QStringLiteral("sale_tayid"), [](QWidget* p) { return new sale_tayid(current_session(), p); });
+    register_sale_pos_screen();
 }
 
 }  // namespace sales

@@ -8,10 +8,12 @@
 #include "library/lookup_catalogue.h"
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_invoice_rules.h"
+#include "sales/sale_invoice_search.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_sanad_line_rules.h"
 #include "sales/sale_settings.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -88,6 +90,27 @@ private:
     QWidget* build_search_tab();
     QWidget* build_list_tab();
     QWidget* build_picture_tab();
+    // sale_sanad_side.cpp
+    void build_side_buttons(QBoxLayout* side);
+    void connect_side_controls();
+    void side_button(const QString& name);
+    QString current_line_part() const;
+    void edit_line_serials();
+    void copy_lines_from(qint64 source);
+    void save_taxpayer_only();
+    // sale_sanad_pictures.cpp
+    void connect_picture_buttons();
+    // sale_sanad_print.cpp
+    void print_found_invoices();
+    // sale_sanad_search.cpp
+    void build_search_lists();
+    invoice_search_filters read_search_filters();
+    void run_search();
+    void show_found(db::row_set found);
+    void show_found_lines();
+    void clear_search();
+    // Runs the last search again after a save or delete, when its list has rows.
+    void search_again();
     void build_pick_lists();
     void bind_person_box(widgets::lookup_combo* box, QLineEdit* name, QLineEdit* code, QLineEdit* kind,
                          const QString& empty_code);
@@ -156,7 +179,8 @@ private:
     bool computing_ = false;
     bool buyer_filtered_ = false;  // F9 narrowed the buyer list
     bool shown_once_ = false;
-    qint64 picture_serial_ = 0;  // the invoice whose picture the picture tab shows
+    qint64 picture_serial_ = 0;
+    std::optional<invoice_search_filters> search_filters_;  // the filters of the list shown  // the invoice whose picture the picture tab shows
 };
 
 // Registers the invoice screen with the main window's screen registry.

@@ -30,64 +30,13 @@
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_widgets.h"
 
 namespace sales {
 
 namespace {
 
 using documents::document_column;
-
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0, bool hidden = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    if (hidden) e->hide();
-    return e;
-}
-
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
-    auto* c = new widgets::lookup_combo(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumWidth(170);
-    return c;
-}
-
-// A combo that changes only by choosing from its list.
-QComboBox* choice(QWidget* parent, const char* name, const QStringList& items) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* caption_label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 const QString pattern_seven = QStringLiteral("الگوي هفتم");
 
@@ -126,6 +75,7 @@ void sale_sanad::build() {
     grid_row->addWidget(lines_, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(insert);
+    build_side_buttons(side);
     side->addStretch(1);
     grid_row->addLayout(side);
     v->addLayout(grid_row, 3);
@@ -371,6 +321,8 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     // appends its lines to the lines grid; other values of the setting do nothing.
     auto* collect = push(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
     tl->addWidget(collect, 3, 0);
+    tl->addWidget(push(tools, "m_copy_sanad", QStringLiteral("كپي سند")), 0, 2);
+    tl->addWidget(push(tools, "m_tayid", QStringLiteral("تاييد كنندگان برگه ها")), 3, 2);
     connect(collect, &QPushButton::clicked, this, [this] {
         const qint64 n = settings_.stock.no_barcode;
         if (n < 1 || n > 4) return;
@@ -419,7 +371,8 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     gt->addWidget(inp, 2, 1);
     gt->addWidget(caption_label(tax, nullptr, QStringLiteral("نوع صورتحساب")), 2, 3);
     gt->addWidget(inty, 2, 4);
-    gt->setRowStretch(3, 1);
+    gt->addWidget(push(tax, "SSCommand1", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان")), 3, 0, 1, 2);
+    gt->setRowStretch(4, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
     taxid->installEventFilter(this);
     connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
@@ -448,39 +401,6 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     return inner_;
 }
 
-QWidget* sale_sanad::build_search_tab() {
-    // The filters of the invoice search fill this panel; its result list is the list tab's.
-    auto* page = new QWidget;
-    auto* panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("SSPanel1"));
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel, 1);
-    return page;
-}
-
-QWidget* sale_sanad::build_list_tab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    results_ = make_list_grid(page, QStringLiteral("SSDBGrid4"),
-                              {document_column(QStringLiteral("serial"), QStringLiteral("سريال فاكتور"), {}, 80),
-                               document_column(QStringLiteral("factor"), QStringLiteral("شماره فاكتور"), {}, 90),
-                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ فاكتور"), {}, 90),
-                               document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
-                               document_column(QStringLiteral("sum_amount_f"), QStringLiteral("جمع نهايي"),
-                                               QStringLiteral("###,###"), 120)});
-    result_lines_ = make_list_grid(page, QStringLiteral("SSDBGrid7"),
-                                   {document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 100),
-                                    document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 200),
-                                    document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"),
-                                                    QStringLiteral("###,###.##"), 80),
-                                    document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 100),
-                                    document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"),
-                                                    QStringLiteral("###,###"), 120)});
-    v->addWidget(results_, 2);
-    v->addWidget(result_lines_, 1);
-    return page;
-}
-
 QWidget* sale_sanad::build_picture_tab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
@@ -490,6 +410,11 @@ QWidget* sale_sanad::build_picture_tab() {
     auto* row = new QHBoxLayout;
     auto* zoom = push(page, "mzoom", QStringLiteral("بزرگ نمايي"));
     auto* clear = push(page, "mclear", QStringLiteral("پاك كن"));
+    row->addWidget(push(page, "mfind", QStringLiteral("انتخاب")));
+    row->addWidget(push(page, "mscanner", QStringLiteral("اسكنر")));
+    row->addWidget(push(page, "picture_save", QStringLiteral("ذخيره تصوير")));
+    row->addWidget(push(page, "picture_delete", QStringLiteral("حذف تصوير")));
+    row->addWidget(push(page, "mprint", QStringLiteral("چاپ")));
     row->addWidget(zoom);
     row->addWidget(clear);
     row->addStretch(1);

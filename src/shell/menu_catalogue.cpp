@@ -30,6 +30,7 @@ const std::vector<menu_entry> rows = {
     {u"menu_kharid_report_modir"_s, u"گزارشات مديريت خريد"_s, u"MENU_KHARID"_s, u"MENU_KHARID_REPORT_MODIR"_s, QString(), QString(), menu_kind::inert},
     {u"MENU_SALE"_s, u"سازمان فـروش"_s, QString(), u"MENU_SALE"_s, QString(), QString(), menu_kind::submenu},
     {u"menu_sale_sanad"_s, u"فاكتور فـروش     "_s, u"MENU_SALE"_s, u"MENU_SALE_SANAD"_s, QString(), u"sale_sanad"_s, menu_kind::child},
+    {u"menu_sale_pos"_s, u"صندوق فروش"_s, u"MENU_SALE"_s, u"MENU_SALE_POS"_s, QString(), u"sale_pos"_s, menu_kind::child},
     {QString(), QString(), u"MENU_SALE"_s, QString(), QString(), QString(), menu_kind::separator},
     {u"menu_sale_return"_s, u"مرجوع فاكتور فروش"_s, u"MENU_SALE"_s, u"MENU_SALE_RETURN"_s, QString(), u"sale_return_old"_s, menu_kind::child},
     {QString(), QString(), u"MENU_SALE"_s, QString(), QString(), QString(), menu_kind::separator},

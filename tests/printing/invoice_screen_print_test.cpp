@@ -159,4 +159,35 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     current = kept;
 }
 
+TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_the_slip_ends_the_run) {
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const char* factor : {"100", "101"}) {
+        new_invoice(screen, QString::fromLatin1(factor));
+        type(lines, 0, "part", QStringLiteral("P1"));
+        type(lines, 0, "part_name", QStringLiteral("پيچ"));
+        type(lines, 0, "quantity", QStringLiteral("1"));
+        field<QPushButton>(screen, "m_update")->click();
+    }
+    ASSERT_EQ(screen.shown_serial(), 2) << error_text();
+    printing::register_invoice_prints();
+    field<QPushButton>(screen, "m_calc")->click();
+    ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 2);
+    // Form 2: the invoice sheet (not built yet), then the stock-slip question; no ends the run.
+    field(screen, "form_factor")->setText(QStringLiteral("2"));
+    said.questions.clear();
+    said.answers = {true, false};  // print the run; no stock slip
+    field<QPushButton>(screen, "SSCommand16")->click();
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(said.questions.count(QStringLiteral(" آيا مايل به چاپ حواله انبار ميباشيد ..... ادامه ")), 1);
+    EXPECT_EQ(screen.shown_serial(), 1) << "the run stopped at the first invoice";
+    EXPECT_EQ(said.notices.value(said.notices.size() - 1),
+              QStringLiteral(" فرم چاپي اين صفحه هنوز آماده نشده است sale_sanad_num2_REP"));
+    current = kept;
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_screen_print);

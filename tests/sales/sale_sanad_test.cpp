@@ -11,7 +11,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "library/refusal.h"
+#include "sales/sale_nagad.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_serial.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -41,7 +44,7 @@ protected:
                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
                 QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
                 QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
-                QStringLiteral("stock_carbar_control")});
+                QStringLiteral("stock_carbar_control"), QStringLiteral("list_desc")});
         c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                               "('1001', 'رضايي', 'علي', '', 1, 1), ('2001', 'احمدي', 'مريم', '', 1, 1)"));
         c.exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
@@ -238,4 +241,130 @@ TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines
     EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
     EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("400"));
     EXPECT_TRUE(frame->isHidden());
+}
+
+// Two stored invoices (P1 × 3 and P2 × 4; P2 × 2), typed through the screen.
+TEST_P(sale_sanad_test, search_copy_lines_taxpayer_data_and_marks) {
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    new_invoice(screen, QStringLiteral("100"));
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "part_name", QStringLiteral("پيچ"));
+    type(lines, 0, "quantity", QStringLiteral("3"));
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "part_name", QStringLiteral("مهره"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    field<QPushButton>(screen, "m_update")->click();
+    new_invoice(screen, QStringLiteral("101"));
+    type(lines, 0, "part", QStringLiteral("P2"));
+    type(lines, 0, "part_name", QStringLiteral("مهره"));
+    type(lines, 0, "quantity", QStringLiteral("2"));
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 2) << error_text() << said.messages.join(QStringLiteral(" | ")).toStdString();
+
+    // The search: buyer, an item code pattern and a quantity bound; the list shows the lines of
+    // the chosen invoice, and the navigation walks the found invoices.
+    choose(screen, "person_list1", QStringLiteral("رضايي"));
+    field(screen, "mpart1")->setText(QStringLiteral("P2%"));
+    field(screen, "mquantity1")->setText(QStringLiteral("3"));
+    field<QPushButton>(screen, "m_calc")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    auto* found = field<widgets::data_grid>(screen, "SSDBGrid4");
+    ASSERT_EQ(found->row_count(), 1);
+    EXPECT_EQ(found->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+    EXPECT_EQ(found->text(0, QStringLiteral("person_name")), QStringLiteral("رضايي علي"));
+    EXPECT_EQ(found->text(0, QStringLiteral("person_sale_name")), QStringLiteral("احمدي مريم"));
+    auto* found_lines = field<widgets::data_grid>(screen, "SSDBGrid7");
+    EXPECT_EQ(found_lines->row_count(), 2);
+    field(screen, "mquantity1")->clear();
+    field<QPushButton>(screen, "m_calc")->click();
+    EXPECT_EQ(found->row_count(), 2);
+    field<QPushButton>(screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    // A number that cannot be read is refused and the list stays.
+    field(screen, "mserial1")->setText(QStringLiteral("1x"));
+    field<QPushButton>(screen, "m_calc")->click();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(found->row_count(), 2);
+    field<QPushButton>(screen, "m_undo")->click();
+    EXPECT_EQ(found->row_count(), 0);
+    EXPECT_EQ(field(screen, "mpart1")->text(), QStringLiteral("%"));
+    EXPECT_EQ(field(screen, "mserial1")->text(), QString());
+
+    // Copying the lines of invoice 1 into invoice 2: appended after its own line, totals of all.
+    screen.show_serial(2);
+    field<QPushButton>(screen, "m_copy_sanad")->click();
+    auto* source = field(screen, "copy_sanad");
+    source->setText(QStringLiteral("1"));
+    emit source->editingFinished();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P2"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P1"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("P2"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("quantity")), QStringLiteral("4"));
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,500"));
+    field<QPushButton>(screen, "m_copy_sanad")->click();
+    source->setText(QStringLiteral("9"));
+    emit source->editingFinished();
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+
+    // The taxpayer fields alone, whatever else the screen holds.
+    field<QPushButton>(screen, "m_cancel")->click();
+    field(screen, "mtaxid")->setText(QStringLiteral("TX-9"));
+    field(screen, "mshoab")->setText(QStringLiteral("7"));
+    field<QPushButton>(screen, "SSCommand1")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 2 AND taxid = 'TX-9' AND shoab = '0007'")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 2")), 1);
+
+    // Printing the found invoices: none without a search.
+    field<QPushButton>(screen, "SSCommand16")->click();
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" اطلاعاتي براي چاپ وجود ندارد "));
+    field<QPushButton>(screen, "m_calc")->click();
+    field(screen, "form_factor")->setText(QStringLiteral("1"));
+    said.notices.clear();
+    field<QPushButton>(screen, "SSCommand16")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    // Without the print registry (not part of this test) nothing prints, and the run says so.
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" فرم چاپي اين صفحه هنوز آماده نشده است "));
+    EXPECT_EQ(screen.shown_serial(), 1);
+    field<QPushButton>(screen, "m_undo")->click();
+
+    // A mark of a stored invoice is written at once.
+    session.rights << QStringLiteral("MENU_SALE_CONTROL_GREEN");
+    screen.show_serial(2);
+    auto* green = field<QCheckBox>(screen, "mcontrol_green");
+    green->setEnabled(true);
+    green->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 2 AND control_green = 1")), 1);
+}
+
+TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
+    // The serial dialog reads the line's lists and gives back what its rows hold.
+    sales::serial_lists lists{QStringLiteral("S1;S2"), QStringLiteral(" ; "), QStringLiteral("1403/01/01;    /  /  "),
+                              QStringLiteral("    /  /  ;    /  /  "), QStringLiteral(" ; "), QStringLiteral("1;1")};
+    sales::sale_sanad_serial dialog(session, QStringLiteral("P1"), QStringLiteral("پيچ"), lists);
+    auto* grid = field<widgets::data_grid>(dialog, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 2);
+    grid->set_current(0, QStringLiteral("in"));
+    field(dialog, "mserial_in1")->setText(QStringLiteral("0100"));
+    field(dialog, "mserial_in2")->setText(QStringLiteral("0105"));
+    field<QPushButton>(dialog, "SSCommand3")->click();
+    field<QPushButton>(dialog, "insert_row")->click();
+    dialog.confirm();
+    ASSERT_TRUE(dialog.written());
+    EXPECT_EQ(dialog.written()->serial_in, QStringLiteral(" ;100;101"));
+    EXPECT_EQ(dialog.written()->quantity_serial, QStringLiteral(" ;1;1"));
+    EXPECT_EQ(said.notices.last(), QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد "));
+    sales::sale_sanad_serial no_item(session, QString(), QString(), {});
+    EXPECT_THROW(no_item.confirm(), refusal);
+
+    // The treasury list of an invoice with no settlement: empty, totals empty.
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
+    sales::sale_nagad list(session, QStringLiteral("100"));
+    EXPECT_EQ(field<widgets::data_grid>(list, "SSDBGrid1")->row_count(), 0);
+    EXPECT_EQ(field<QLabel>(list, "sum_res")->text(), QString());
 }

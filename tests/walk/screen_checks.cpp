@@ -96,14 +96,15 @@ void add(std::vector<finding>& out, const QString& check, const QString& detail)
 // Latin texts that are the system's own and are shown as they are: the warehouse's issue-costing
 // methods keep their captions as their stored text; a few captions the system itself gives in
 // Latin letters (the web-shop choice, the audit grid's serial column, the default folders and
-// the remote-support download of the information screen, the item-name builder); and paths of
-// files and folders.
+// the remote-support download of the information screen, the item-name builder, the cash desk's
+// discount and payment keys); and paths of files and folders.
 bool system_latin_text(const QString& text) {
     static const QStringList words = {
         QStringLiteral("FIFO"),          QStringLiteral("LIFO"),         QStringLiteral("Web Service"),
         QStringLiteral("serial"),        QStringLiteral("Layout Report"), QStringLiteral("Layout Print"),
         QStringLiteral("Backup Place"),  QStringLiteral("Export Place"),
-        QStringLiteral("Download 'Any Desk' Softtware"), QStringLiteral("Make")};
+        QStringLiteral("Download 'Any Desk' Softtware"), QStringLiteral("Make"),
+        QStringLiteral("F3"),            QStringLiteral("F4")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);

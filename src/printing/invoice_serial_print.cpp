@@ -1,0 +1,31 @@
+#include "printing/invoice_serial_print.h"
+
+#include "library/session_state.h"
+#include "platform/report/report_printing.h"
+#include "printing/invoice_print_screens.h"
+#include "printing/invoice_printer.h"
+#include "sales/sale_invoice_serial_print.h"
+#include "sales/sale_sanad.h"
+
+namespace printing {
+
+void register_serial_invoice_print() {
+    sales::serial_invoice_print().chooser = [](int form) { return invoice_chooser(form); };
+    sales::serial_invoice_print().print = [](sales::sale_sanad& screen, int form, int variant,
+                                             const std::function<bool()>& ask_slip) {
+        sales::direct_print_outcome out;
+        session_state& s = current_session();
+        if (!s.conn) return out;
+        const invoice_print_data data = invoice_data_from_screen(screen);
+        invoice_print_queries queries(*s.conn, s.company);
+        invoice_print_result r = render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip);
+        out.missing = r.missing;
+        out.messages = r.messages;
+        out.stopped = r.stopped;
+        // Straight to the default printer, no dialog.
+        if (!r.document.pages.empty()) report::print_document(r.document, QString(), &out.error);
+        return out;
+    };
+}
+
+}  // namespace printing

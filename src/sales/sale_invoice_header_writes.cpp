@@ -1,0 +1,86 @@
+#include "sales/sale_invoice_header_writes.h"
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_invoice_store.h"
+#include "sales/sale_invoice_store_texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر ديگري حذف شده است "_s;
+const QString no_serial = u" شماره سريال فاکتور مشخص نشده است "_s;
+const QString no_save = u"ذخيره امکان پذير نيست  "_s;
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+// A trimmed text that binds as text even when empty (a null string would bind as NULL).
+QString text(const QString& v) {
+    const QString t = v.trimmed();
+    return t.isNull() ? u""_s : t;
+}
+
+void check_identity(db::connection& c, int company, const documents::document_identity& loaded) {
+    if (!documents::identity_holds(c, sale_invoice_document_kind(), company, loaded)) throw refusal(deleted_meanwhile);
+}
+
+}  // namespace
+
+void write_control_mark(db::connection& c, int company, const documents::document_identity& loaded, control_mark mark,
+                        bool on) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c);
+    check_identity(c, company, loaded);
+    const QString column = mark == control_mark::red ? u"control_red"_s : u"control_green"_s;
+    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = 1 AND %4 = ? AND %5 = ?"_s.arg(
+               c.sql().quote(u"sale_book"_s), c.sql().quote(column), c.sql().quote(u"no_sanad"_s),
+               c.sql().quote(u"company"_s), c.sql().quote(u"serial"_s)),
+           {on ? 1 : 0, company, loaded.serial});
+    t.commit();
+}
+
+QString stored_branch(const QString& typed) {
+    QString b = typed;
+    b.remove(u' ');
+    return b.rightJustified(4, u'0');
+}
+
+void save_taxpayer_fields(db::connection& c, int company, const documents::document_identity& loaded,
+                          const QString& loaded_taxid, const taxpayer_fields& f) {
+    if (loaded.serial == 0) throw refusal(no_serial + u"\n\r\n\r"_s + no_save, u"mtaxid"_s);
+    QString cash_text = f.pish_par.trimmed();
+    cash_text.remove(u',');
+    qint64 cash = 0;
+    if (!cash_text.isEmpty()) {
+        bool ok = false;
+        const double v = cash_text.toDouble(&ok);
+        if (!ok) throw refusal(invalid_text, u"MPISH_PAR"_s);
+        cash = qint64(v < 0 ? v - 0.5 : v + 0.5);
+    }
+    const QString taxid = f.taxid.trimmed();
+    auto q = [&](const QString& n) { return c.sql().quote(n); };
+    db::transaction t(c);
+    check_identity(c, company, loaded);
+    if (!taxid.isEmpty() && taxid != loaded_taxid.trimmed()) {
+        const db::row_set other =
+            c.query(u"SELECT %1 FROM %2 WHERE %3 = 1 AND %4 = ? AND %5 = ? AND %1 <> ?"_s.arg(
+                        q(u"serial"_s), q(u"sale_book"_s), q(u"no_sanad"_s), q(u"company"_s), q(u"taxid"_s)),
+                    {company, taxid, loaded.serial});
+        if (!other.empty())
+            throw refusal(store_texts::duplicate_taxid + other.value_at(0, u"serial"_s).toString().trimmed(),
+                          u"mtaxid"_s);
+    }
+    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ?, %9 = ? "_s.arg(
+               q(u"sale_book"_s), q(u"tasviyeh"_s), q(u"pish_par"_s), q(u"inp"_s), q(u"inty"_s), q(u"taxid"_s),
+               q(u"shoab"_s), q(u"tax_gharar"_s), q(u"ins"_s)) +
+               u"WHERE %1 = 1 AND %2 = ? AND %3 = ?"_s.arg(q(u"no_sanad"_s), q(u"company"_s), q(u"serial"_s)),
+           {text(f.tasviyeh), cash, text(f.inp), text(f.inty), text(taxid), stored_branch(f.shoab), text(f.tax_gharar),
+            text(f.ins), company, loaded.serial});
+    t.commit();
+}
+
+}  // namespace sales

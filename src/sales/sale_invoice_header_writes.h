@@ -1,0 +1,41 @@
+#pragma once
+
+// Writes to a stored invoice's header row that go outside the full save: a control mark, and the
+// taxpayer-system fields alone. Each runs in its own transaction and first checks, under the
+// numbering lock, that the invoice the screen loaded is still the one stored under its serial
+// (another user's delete renumbers the later invoices); when it is not, the write is refused with
+// the store's "deleted by other users" text and nothing is written.
+
+#include <QString>
+
+#include "documents/document_identity.h"
+
+namespace db {
+class connection;
+}
+
+namespace sales {
+
+enum class control_mark { red, green };
+
+// Sets `control_red` or `control_green` of the loaded invoice to `on`.
+void write_control_mark(db::connection& c, int company, const documents::document_identity& loaded, control_mark mark,
+                        bool on);
+
+// The taxpayer-system fields of an invoice as its panel shows them.
+struct taxpayer_fields {
+    QString tasviyeh, inp, inty, taxid, shoab, tax_gharar, ins;
+    QString pish_par;  // as shown, digit grouping included
+};
+
+// The branch as stored: blanks removed, padded with zeros to four characters.
+QString stored_branch(const QString& typed);
+
+// Saves the taxpayer fields alone into the loaded invoice (whatever its state). Refusals: a
+// serial of 0 (focus `mtaxid`), a tax number that another invoice holds, checked when the number
+// is not empty and differs from `loaded_taxid` (focus `mtaxid`), an unreadable cash amount
+// (focus `MPISH_PAR`).
+void save_taxpayer_fields(db::connection& c, int company, const documents::document_identity& loaded,
+                          const QString& loaded_taxid, const taxpayer_fields& f);
+
+}  // namespace sales

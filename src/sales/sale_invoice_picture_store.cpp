@@ -1,0 +1,71 @@
+#include "sales/sale_invoice_picture_store.h"
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_invoice_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+constexpr int invoice_pictures = 17;
+const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر ديگري حذف شده است "_s;
+
+// Inside the transaction: the invoice is still the one loaded, not final and not locked by a mark.
+void check_invoice(db::connection& c, int company, const documents::document_identity& loaded) {
+    if (!documents::identity_holds(c, sale_invoice_document_kind(), company, loaded)) throw refusal(deleted_meanwhile);
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::row_set head = c.query(
+        u"SELECT %1, %2, %3 FROM %4 WHERE %5 = 1 AND %6 = ? AND %7 = ?"_s.arg(
+            q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"), q("serial")),
+        {company, loaded.serial});
+    if (head.empty()) throw refusal(deleted_meanwhile);
+    if (head.value_at(0, 0).toLongLong() == 1) throw refusal(u" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "_s);
+    const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;
+    if (marked) {
+        const db::row_set setup = c.query(
+            u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q("control_green"), q("sale_setup"), q("company")), {company});
+        if (!setup.empty() && setup.value_at(0, 0).toLongLong() == 1)
+            throw refusal(u" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "_s);
+    }
+}
+
+void delete_rows(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(d.quote(u"pictures"_s), d.quote(u"no_sanad"_s),
+                                                                      d.quote(u"sanad"_s), d.quote(u"company"_s)),
+           {invoice_pictures, serial, company});
+}
+
+}  // namespace
+
+void save_invoice_picture(db::connection& c, int company, const documents::document_identity& loaded,
+                          const QByteArray& image) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c);
+    check_invoice(c, company, loaded);
+    delete_rows(c, company, loaded.serial);
+    if (!image.isEmpty()) {
+        const db::dialect& d = c.sql();
+        c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, 1, ?, ?)"_s.arg(
+                   d.quote(u"pictures"_s), d.quote(u"no_sanad"_s), d.quote(u"sanad"_s), d.quote(u"radif"_s),
+                   d.quote(u"company"_s), d.quote(u"picture"_s)),
+               {invoice_pictures, loaded.serial, company, image});
+    }
+    t.commit();
+}
+
+void delete_invoice_picture(db::connection& c, int company, const documents::document_identity& loaded) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c);
+    check_invoice(c, company, loaded);
+    delete_rows(c, company, loaded.serial);
+    t.commit();
+}
+
+}  // namespace sales

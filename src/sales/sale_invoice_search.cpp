@@ -1,0 +1,231 @@
+#include "sales/sale_invoice_search.h"
+
+#include <QStringList>
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString too_long_text = u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s;
+
+// The base condition as the search writes it before the filters.
+const QString base_condition = u" s.no_sanad = 1 and sr.no_sanad = 1 "_s;
+
+const QStringList& header_columns() {
+    static const QStringList cols = {
+        u"s.serial"_s,         u"s.factor"_s,          u"s.date"_s,       u"s.person"_s,       u"s.person_sale"_s,
+        u"s.stock"_s,          u"s.center"_s,          u"s.attach"_s,     u"s.name_driver"_s,  u"s.car_driver"_s,
+        u"s.num_distribute"_s, u"s.date_distribute"_s, u"s.num_gomrok"_s, u"s.num_barnameh"_s, u"s.in_out"_s,
+        u"s.final"_s,          u"s.batel"_s,           u"s.date_pool"_s,  u"s.rasmi"_s,        u"s.taxid"_s,
+        u"s.tasviyeh"_s,       u"s.tax_gharar"_s,      u"s.inp"_s,        u"s.inty"_s,         u"s.shoab"_s,
+        u"s.pish_par"_s};
+    return cols;
+}
+
+const QStringList& line_columns() {
+    static const QStringList cols = {u"sr.part"_s,   u"sr.quantity"_s,    u"sr.amount"_s,
+                                     u"sr.projeh"_s, u"sr.description"_s, u"sr.dish"_s};
+    return cols;
+}
+
+// A typed number with its digit grouping ignored; refused when it is no number.
+double typed_number(const QString& text, const QString& box) {
+    QString t = text.trimmed();
+    t.remove(u',').remove(u'٬');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) throw refusal(invalid_text, box);
+    return v;
+}
+
+qint64 whole(double v) {
+    return qint64(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+bool blank_date(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date;
+}
+
+// The two conditions of a search (header and lines) and the condition as written out, which
+// only measures the limit.
+struct search_condition {
+    reports::report_filter header{header_columns()};
+    reports::report_filter lines{line_columns()};
+    QString written = base_condition;
+};
+
+search_condition make_condition(const invoice_search_filters& f) {
+    using op = reports::report_filter::op;
+    search_condition out;
+    auto filter_of = [&](const QString& column) -> reports::report_filter& {
+        return column.startsWith(u"sr."_s) ? out.lines : out.header;
+    };
+    auto write = [&](const QString& column, const QString& how, const QString& value) {
+        out.written += u" and "_s + column + u' ' + how + u' ' + value;
+    };
+    auto quoted = [](const QString& v) { return u"'"_s + QString(v).replace(u"'"_s, u"''"_s) + u"'"_s; };
+    auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool round) {
+        if (text.trimmed().isEmpty()) return;
+        const double v = typed_number(text, box);
+        const qint64 n = round ? whole(v) : qint64(v);
+        filter_of(column).add(column, how, n);
+        write(column, how == op::ge ? u">="_s : u"<="_s, QString::number(n));
+    };
+    auto text_bound = [&](const QString& value, const QString& column, op how) {
+        if (value.trimmed().isEmpty()) return;
+        filter_of(column).add(column, how, value.trimmed());
+        write(column, how == op::ge ? u">="_s : u"<="_s, quoted(value.trimmed()));
+    };
+    auto date_bound = [&](const QString& value, const QString& column, op how, const QString& box) {
+        if (blank_date(value)) return;
+        const QString message = jalali_date_error(value);
+        if (!message.isEmpty()) throw refusal(message, box);
+        filter_of(column).add(column, how, value);
+        write(column, how == op::ge ? u">="_s : how == op::le ? u"<="_s : u"="_s, quoted(value));
+    };
+    auto equal = [&](const QString& value, const QString& column) {
+        if (value.trimmed().isEmpty()) return;
+        filter_of(column).add(column, op::eq, value.trimmed());
+        write(column, u"="_s, quoted(value.trimmed()));
+    };
+    auto contains = [&](const QString& value, const QString& column) {
+        if (value.trimmed().isEmpty()) return;
+        filter_of(column).add(column, op::contains, value.trimmed());
+        write(column, u"like"_s, quoted(u"%"_s + value.trimmed() + u"%"_s));
+    };
+    auto flag = [&](bool on, const QString& column, int value) {
+        if (!on) return;
+        filter_of(column).add(column, op::eq, value);
+        write(column, u"="_s, QString::number(value));
+    };
+
+    // In the order of the search tab's filter table.
+    number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s, false);
+    number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s, false);
+    text_bound(f.factor_from, u"s.factor"_s, op::ge);
+    text_bound(f.factor_to, u"s.factor"_s, op::le);
+    date_bound(f.date_from, u"s.date"_s, op::ge, u"mdate1"_s);
+    date_bound(f.date_to, u"s.date"_s, op::le, u"mdate2"_s);
+    equal(f.person, u"s.person"_s);
+    equal(f.seller, u"s.person_sale"_s);
+    equal(f.stock, u"s.stock"_s);
+    equal(f.center, u"s.center"_s);
+    equal(f.part, u"sr.part"_s);
+    if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s) {
+        out.lines.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
+        write(u"sr.part"_s, u"like"_s, quoted(f.part_pattern.trimmed()));
+    }
+    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);
+    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
+    number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s, true);
+    number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
+    contains(f.attach, u"s.attach"_s);
+    contains(f.name_driver, u"s.name_driver"_s);
+    equal(f.car_driver, u"s.car_driver"_s);
+    equal(f.num_distribute, u"s.num_distribute"_s);
+    date_bound(f.date_distribute, u"s.date_distribute"_s, op::eq, u"mdate_distribute1"_s);
+    equal(f.num_gomrok, u"s.num_gomrok"_s);
+    contains(f.num_barnameh, u"s.num_barnameh"_s);
+    equal(f.in_out, u"s.in_out"_s);
+    equal(f.projeh, u"sr.projeh"_s);
+    contains(f.description, u"sr.description"_s);
+    flag(f.only_final, u"s.final"_s, 1);
+    flag(f.only_unfinal, u"s.final"_s, 0);
+    flag(f.batel, u"s.batel"_s, 1);
+    flag(f.un_batel, u"s.batel"_s, 0);
+    equal(f.dish, u"sr.dish"_s);
+    date_bound(f.date_pool_from, u"s.date_pool"_s, op::ge, u"mdate_pool1"_s);
+    date_bound(f.date_pool_to, u"s.date_pool"_s, op::le, u"mdate_pool2"_s);
+    flag(f.rasmi, u"s.rasmi"_s, 1);
+    flag(f.not_rasmi, u"s.rasmi"_s, 0);
+    // An empty text bound as a value may reach the server as null, so the two tax-number tests
+    // compare with the literal empty text.
+    if (f.with_tax) {
+        out.header.add_fixed(u"COALESCE(s.taxid, '') <> ''"_s);
+        write(u"s.taxid"_s, u"<>"_s, u"''"_s);
+    }
+    if (f.without_tax) {
+        out.header.add_fixed(u"COALESCE(s.taxid, '') = ''"_s);
+        write(u"s.taxid"_s, u"="_s, u"''"_s);
+    }
+    equal(f.tasviyeh, u"s.tasviyeh"_s);
+    equal(f.tax_gharar, u"s.tax_gharar"_s);
+    equal(f.inp, u"s.inp"_s);
+    equal(f.inty, u"s.inty"_s);
+    equal(f.shoab, u"s.shoab"_s);
+    equal(f.taxid, u"s.taxid"_s);
+    if (!f.pish_par.trimmed().isEmpty()) {
+        const qint64 cash = whole(typed_number(f.pish_par, u"MPISH_PAR1"_s));
+        if (cash != 0) {
+            out.header.add(u"s.pish_par"_s, op::eq, cash);
+            write(u"s.PISH_PAR"_s, u"="_s, QString::number(cash));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int invoice_search_condition_length(const invoice_search_filters& f) {
+    return int(make_condition(f).written.size());
+}
+
+db::row_set search_invoices(db::connection& c, int company, const invoice_search_filters& f) {
+    const search_condition cond = make_condition(f);
+    if (cond.written.size() > invoice_search_max_condition) throw refusal(too_long_text);
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
+    auto full_name = [&](const QString& alias) {
+        return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
+                                                           text(alias, u"laghab"_s));
+    };
+    // The first seller may have no person row: his name is then empty.
+    const QString seller_name = u"COALESCE((SELECT %1 FROM %2 a WHERE a.%3 = s.%3 AND a.%4 = s.%5), '')"_s.arg(
+        full_name(u"a"_s), q(u"file_person"_s), q(u"company"_s), q(u"serial"_s), q(u"person_sale"_s));
+    QStringList select = {u"s.*"_s, full_name(u"p"_s) + u" AS person_name"_s, seller_name + u" AS person_sale_name"_s,
+                          text(u"w"_s, u"name"_s) + u" AS stock_name"_s,
+                          text(u"cn"_s, u"center_name"_s) + u" AS center_name"_s};
+    for (const char* col : {"ostan", "city", "address", "economy", "shenaseh"})
+        select << u"p.%1"_s.arg(q(QString::fromLatin1(col)));
+    // One row per invoice however many of its lines match: the lines are a test, not a join.
+    const QString sql =
+        u"SELECT %1 FROM %2 s "
+        "JOIN %3 cn ON cn.%4 = s.%5 AND cn.%6 = s.%6 "
+        "JOIN %7 p ON p.%8 = s.%9 AND p.%6 = s.%6 "
+        "JOIN %10 w ON w.%8 = s.%11 AND w.%6 = s.%6 "
+        "WHERE s.%6 = ? AND s.%12 = 1 AND %13 "
+        "AND EXISTS (SELECT 1 FROM %14 sr WHERE sr.%8 = s.%8 AND sr.%6 = s.%6 AND sr.%12 = 1 AND %15) "
+        "ORDER BY s.%8"_s
+            .arg(select.join(u", "_s), q(u"sale_book"_s), q(u"center"_s), q(u"center_code"_s), q(u"center"_s),
+                 q(u"company"_s), q(u"file_person"_s), q(u"serial"_s), q(u"person"_s))
+            .arg(q(u"stock_stock"_s), q(u"stock"_s), q(u"no_sanad"_s), cond.header.where(d), q(u"sale_book_radif"_s),
+                 cond.lines.where(d));
+    db::binds values{company};
+    for (const QVariant& v : cond.header.values()) values.push_back(v);
+    for (const QVariant& v : cond.lines.values()) values.push_back(v);
+    return c.query(sql, values);
+}
+
+db::row_set found_invoice_lines(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    const QString sql =
+        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, sr.%5 AS o_quantity, TRIM(COALESCE(t.%6, '')) AS part_name, sr.%7, "
+        "sr.%8 FROM %9 sr LEFT JOIN %10 t ON t.%11 = sr.%7 AND t.%12 = sr.%12 "
+        "WHERE sr.%12 = ? AND sr.%13 = 1 AND sr.%14 = ? AND sr.%5 > 0 ORDER BY sr.%8"_s
+            .arg(q(u"takhfif"_s), q(u"takhfif_s"_s), q(u"amount"_s), q(u"fee"_s), q(u"quantity"_s), q(u"name"_s),
+                 q(u"part"_s), q(u"radif"_s), q(u"sale_book_radif"_s))
+            .arg(q(u"stock_part"_s), q(u"number"_s), q(u"company"_s), q(u"no_sanad"_s), q(u"serial"_s));
+    return c.query(sql, {company, serial});
+}
+
+}  // namespace sales

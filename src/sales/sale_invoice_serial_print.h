@@ -1,0 +1,35 @@
+#pragma once
+
+// The serial print of the invoice screen (`SSCommand16`) prints each found invoice directly, with
+// no dialog, through the invoice print registry. The registry lives above the sales screens, so
+// it hands its two services in here when the program starts; until it has, the run prints
+// nothing and says that the printed form is not ready.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace sales {
+
+class sale_sanad;
+
+struct direct_print_outcome {
+    QStringList missing;   // layouts of the form number that are not built
+    QStringList messages;  // notices about users' copies of layouts
+    QString error;         // the printer's refusal ('' when printed)
+    bool stopped = false;  // the stock-slip question was not answered yes: the run ends
+};
+
+struct serial_invoice_printer {
+    // The variant chooser a form number asks once before the run ('' none).
+    std::function<QString(int form)> chooser;
+    // Prints the invoice the screen shows in the layouts of `form` (with the chooser's `variant`),
+    // asking the stock-slip question through `ask_slip`.
+    std::function<direct_print_outcome(sale_sanad& screen, int form, int variant,
+                                       const std::function<bool()>& ask_slip)>
+        print;
+};
+
+serial_invoice_printer& serial_invoice_print();
+
+}  // namespace sales

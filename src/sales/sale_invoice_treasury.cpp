@@ -1,0 +1,84 @@
+#include "sales/sale_invoice_treasury.h"
+
+#include <QStringList>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+QString cheque_state_name(int situation) {
+    static const QStringList names = {QString(),     u"چک نزد صندوق"_s, u"در جريان وصول"_s,
+                                      u"وصول شده"_s, u"برگشتي"_s,       u"دايره حقوقي"_s,
+                                      u"استرداد"_s,  u"واگذار شده"_s,   u"برگشتي واگذار شده"_s};
+    return situation >= 0 && situation < names.size() ? names[situation] : QString();
+}
+
+invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor) {
+    invoice_treasury_list out;
+    const QString number = factor.trimmed();
+    if (number.isEmpty()) return out;
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
+    const QString bank_name =
+        text(u"b"_s, "bank") + u" || ',' || "_s + text(u"b"_s, "shoab") + u" || ',' || "_s + text(u"b"_s, "num_hasab");
+    const QString person_name =
+        u"COALESCE((SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM %4 p WHERE p.%5 = ? AND p.%6 = s.%7), '')"_s.arg(
+            text(u"p"_s, "family"), text(u"p"_s, "name"), text(u"p"_s, "laghab"), q("file_person"), q("company"),
+            q("serial"), q("person"));
+    // The two selections share their tables and conditions; they differ in the settlement's
+    // `vagozar` and in which amount column the settled amount goes to.
+    auto selection = [&](const QString& res, const QString& pay, const QString& extra) {
+        return u"SELECT %1 AS sum_res, %2 AS sum_pay, s.%3 AS situation, %4 AS bank_name, %5 AS person_name, "
+               "s.%6 AS doc_date, s.%7 AS doc_no, s.%8 AS doc_serial, s.%9 AS doc_kind "_s.arg(
+                   res, pay, q("situation"), bank_name, person_name, q("date"), q("no"), q("serial"), q("no_sanad")) +
+               u"FROM %1 s JOIN %2 f ON s.%3 = f.%3 AND s.%4 = f.%4 AND s.%5 = f.%6 JOIN %7 b ON s.%8 = b.%3 "
+               "WHERE s.%9 = ? "_s.arg(q("nagad_sanad"), q("nagad_sanad_factor"), q("serial"), q("no_sanad"),
+                                       q("check_hasab"), q("number_check"), q("nagad_bank"), q("bank"), q("company")) +
+               u"AND b.%1 = ? AND f.%1 = ? AND f.%2 = 0 AND f.%3 = 0 AND COALESCE(s.%4, 0) = 0 AND f.%5 = ? AND "_s.arg(
+                   q("company"), q("no_kharid_zavlin"), q("year"), q("batel"), q("zavlin")) +
+               extra;
+    };
+    const QString amount = u"f."_s + q("amount");
+    const QString first = selection(u"CASE WHEN f.%1 IN (1, 3) THEN %2 ELSE 0 END"_s.arg(q("no_sanad"), amount),
+                                    u"CASE WHEN f.%1 IN (2, 4) THEN %2 ELSE 0 END"_s.arg(q("no_sanad"), amount),
+                                    u"f.%1 = 0"_s.arg(q("vagozar")));
+    const QString second = selection(
+        u"0"_s, amount, u"s.%1 = 3 AND s.%2 = 7 AND f.%3 = 1"_s.arg(q("no_sanad"), q("situation"), q("vagozar")));
+    const QString sql = u"SELECT * FROM (%1 UNION ALL %2) x ORDER BY doc_date"_s.arg(first, second);
+    db::binds binds;
+    for (int i = 0; i < 2; ++i)
+        for (const QVariant& v :
+             {QVariant(company), QVariant(company), QVariant(company), QVariant(company), QVariant(number)})
+            binds.push_back(v);
+    const db::row_set rows = c.query(sql, binds);
+    for (int i = 0; i < rows.record_count(); ++i) {
+        invoice_treasury_row r;
+        auto v = [&](const char* n) { return rows.value_at(i, QString::fromLatin1(n)); };
+        const qint64 res = v("sum_res").toLongLong(), pay = v("sum_pay").toLongLong();
+        r.situation = cheque_state_name(v("situation").toInt());
+        if (r.situation == u"استرداد"_s) {
+            // A received cheque given back to its payer: its amount counts as paid.
+            r.sum_pay = res;
+            out.total_paid += res;
+        } else {
+            r.sum_pay = pay;
+            r.sum_res = res;
+            out.total_received += res;
+            out.total_paid += pay;
+        }
+        r.bank = v("bank_name").toString();
+        r.person = v("person_name").toString();
+        r.date = v("doc_date").toString();
+        r.no = v("doc_no").toString().trimmed();
+        r.serial = v("doc_serial").toLongLong();
+        r.no_sanad = v("doc_kind").toInt();
+        out.rows.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace sales

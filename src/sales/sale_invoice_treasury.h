@@ -1,0 +1,41 @@
+#pragma once
+
+// The cash and cheque documents that settle a sales invoice: the settlement rows
+// (`nagad_sanad_factor`) whose `zavlin` holds the invoice's printed number, with the treasury
+// document line, its cash box or account and its person, as the treasury list of the invoice
+// shows them, and the totals received and paid.
+
+#include <QString>
+#include <vector>
+
+namespace db {
+class connection;
+}
+
+namespace sales {
+
+struct invoice_treasury_row {
+    qint64 sum_pay = 0;  // shown in the paid column
+    qint64 sum_res = 0;  // shown in the received column
+    QString situation;   // the cheque state's name ('' for state 0)
+    QString bank, person, date, no;
+    qint64 serial = 0;  // the treasury document's serial
+    int no_sanad = 0;   // its kind: 1 cash receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment
+};
+
+struct invoice_treasury_list {
+    std::vector<invoice_treasury_row> rows;  // by date
+    qint64 total_received = 0, total_paid = 0;
+};
+
+// The name of a cheque state (`situation`); '' for 0 and unknown states.
+QString cheque_state_name(int situation);
+
+// The documents settling the sales invoice numbered `factor` (compared as exact text) in the
+// current fiscal year: the documents settling it (receipts as received, payments as paid) and the
+// received cheques passed on (`vagozar` 1, state 7, as paid); cancelled documents and lines whose
+// cash box or account is missing are left out. A cheque given back (state 6) shows its amount as
+// paid. An empty number lists nothing.
+invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor);
+
+}  // namespace sales

@@ -1,0 +1,107 @@
+#include "sales/sale_nagad.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
+#include "sales/sale_sanad_widgets.h"
+#include "treasury/cheque_screen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
+namespace {
+
+QString amount_text(qint64 v) {
+    return v == 0 ? QString() : widgets::format_number(QString::number(v), u"###,###"_s);
+}
+
+}  // namespace
+
+sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName(u"sale_nagad"_s);
+    setWindowTitle(u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* number = text_box(this, "mfactor", 20);
+    number->setReadOnly(true);
+    number->setText(factor.trimmed());
+    top->addWidget(caption_label(this, nullptr, u"شماره فاكتور"_s));
+    top->addWidget(number);
+    top->addStretch(1);
+    v->addLayout(top);
+    using documents::document_column;
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(u"SSDBGrid1"_s);
+    grid_->set_columns({document_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, {}, 110),
+                        document_column(u"sum_res"_s, u"مبلغ دريافتي"_s, {}, 110),
+                        document_column(u"situation"_s, u"وضعيت چك"_s, {}, 100),
+                        document_column(u"bank"_s, u"حساب"_s, {}, 180), document_column(u"person"_s, u"شخص"_s, {}, 160),
+                        document_column(u"date"_s, u"تاريخ"_s, {}, 90), document_column(u"NO"_s, u"نوع"_s, {}, 70),
+                        document_column(u"serial"_s, u"سريال"_s, {}, 70),
+                        document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60, false)});
+    grid_->set_read_only(true);
+    v->addWidget(grid_, 1);
+    auto* totals = new QHBoxLayout;
+    auto* paid = caption_label(this, "sum_pay", QString());
+    auto* received = caption_label(this, "sum_res", QString());
+    totals->addWidget(paid);
+    totals->addWidget(received);
+    totals->addStretch(1);
+    v->addLayout(totals);
+    auto* buttons = new QHBoxLayout;
+    const std::tuple<const char*, QString, int> kinds[] = {{"SSDBCommand1", u"دريافت نقدي"_s, 1},
+                                                           {"SSCommand3", u"پرداخت نقدي"_s, 2},
+                                                           {"SSCommand1", u"دريافت چك"_s, 3},
+                                                           {"SSCommand2", u"پرداخت چك"_s, 4}};
+    for (const auto& [name, caption, kind] : kinds) {
+        QPushButton* b = push(this, name, caption);
+        buttons->addWidget(b);
+        const int k = kind;
+        connect(b, &QPushButton::clicked, this,
+                [this, k] { guarded(this, QString(), [this, k] { open_document(k); }); });
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    resize(900, 420);
+
+    guarded(this, u"sale_nagad"_s, [&] {
+        list_ = invoice_treasury_documents(*session_.conn, session_.company, factor);
+        for (const invoice_treasury_row& r : list_.rows)
+            grid_->add_row({amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
+                            QString::number(r.serial), QString::number(r.no_sanad)});
+        if (!list_.rows.empty()) {
+            paid->setText(amount_text(list_.total_paid));
+            received->setText(amount_text(list_.total_received));
+            grid_->set_current(0, u"serial"_s);
+        }
+    });
+}
+
+void sale_nagad::open_document(int kind) {
+    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
+                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
+    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
+                                    "nagad_sanad_pay_check"};
+    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
+    if (!session_.has_right(QString::fromLatin1(rights[kind]))) return;
+    // The serial of the chosen row, whatever its kind: the user picks the button that matches it.
+    const int row = grid_->current_row();
+    const qint64 serial = row >= 0 && row < grid_->row_count() ? grid_->text(row, u"serial"_s).toLongLong() : 0;
+    if (kind >= 3) treasury::open_cheque_serial(kind) = serial;
+    open_named_screen(this, QString::fromLatin1(screens[kind]), captions[kind]);
+}
+
+}  // namespace sales

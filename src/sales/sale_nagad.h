@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include "sales/sale_invoice_treasury.h"
+
+struct session_state;
+class QLabel;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace sales {
+
+// The treasury list of an invoice "اسناد دريافتي فاكتورهاي فروش & فروش ": the cash and cheque
+// documents that settle the invoice of the given printed number, the totals received and paid,
+// and buttons that open the cash or cheque screen on the chosen document. Changes no data.
+class sale_nagad : public QDialog {
+    Q_OBJECT
+public:
+    sale_nagad(session_state& session, const QString& factor, QWidget* parent = nullptr);
+
+    const invoice_treasury_list& list() const { return list_; }
+
+private:
+    void open_document(int kind);
+
+    session_state& session_;
+    invoice_treasury_list list_;
+    widgets::data_grid* grid_ = nullptr;
+};
+
+}  // namespace sales

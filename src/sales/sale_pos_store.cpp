@@ -1,0 +1,285 @@
+#include "sales/sale_pos_store.h"
+
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_invoice_store_texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString no_save_tail = u" ....  ثبت امكان پذير نيست "_s;
+const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر ديگري حذف شده است "_s;
+const QString kept_values_text =
+    u" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "_s;
+
+// A number typed or stored as text ("12,345.60"), 0 when it is none.
+double number_of(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+qint64 whole(double v) {
+    return qint64(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// A text that binds as text even when empty (a null string would bind as NULL).
+QString text(const QString& v) {
+    return v.isNull() ? u""_s : v;
+}
+
+QString code_or_zero(const QString& code, const QString& name) {
+    return name.trimmed().isEmpty() || code.trimmed().isEmpty() ? u"0"_s : code.trimmed();
+}
+
+}  // namespace
+
+qint64 pos_total(const std::vector<pos_row>& rows) {
+    qint64 total = 0;
+    for (const pos_row& r : rows) total += whole(number_of(r.fee));
+    return total;
+}
+
+void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString& person_text,
+                    const QString& center_text) {
+    if (s.final) throw refusal(u" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "_s);
+    if (s.date.trimmed().isEmpty() || s.date == empty_date())
+        throw refusal(u" تاريخ وارد نشده است"_s + no_save_tail, u"MDATE"_s);
+    if (stock_text.trimmed().isEmpty()) throw refusal(u" نام انبار وارد نشده است"_s + no_save_tail, u"stock_list"_s);
+    if (person_text.trimmed().isEmpty()) throw refusal(u" نام خريدار وارد نشده است"_s + no_save_tail, u"person_list"_s);
+    if (center_text.trimmed().isEmpty())
+        throw refusal(u" نام مرکز فروش وارد نشده است"_s + no_save_tail, u"center_list"_s);
+    int counted = 0;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const pos_row& r = s.rows[i];
+        if (r.barcode.trimmed().isEmpty()) continue;
+        ++counted;
+        QString fault;
+        if (whole(number_of(r.fee)) == 0)
+            fault = u" في قيمت كالا وارد نشده است . "_s;
+        else if (number_of(r.part) == 0)
+            fault = u" كد كالا وارد نشده است . "_s;
+        if (!fault.isEmpty()) throw refusal(u"خطا در خط "_s + QString::number(i + 1) + u"\r"_s + fault);
+    }
+    if (counted == 0) throw refusal(u" كالايي با باركد مشخص نشده است"_s + no_save_tail);
+}
+
+sale_pos_store::sale_pos_store(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
+
+std::optional<pos_loaded> sale_pos_store::load(qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto name_of = [&](const QString& alias) {
+        return u"TRIM(TRIM(COALESCE(%1.%2, '')) || ' ' || TRIM(COALESCE(%1.%3, '')) || ' ' || TRIM(COALESCE(%1.%4, '')))"_s
+            .arg(alias, q("family"), q("name"), q("laghab"));
+    };
+    const db::row_set head = c.query(
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.%6, s.%7, s.%8, s.%9, "_s.arg(
+            q("serial"), q("date"), q("factor"), q("attach"), q("final"), q("person"), q("person_sale"), q("stock"),
+            q("center")) +
+            u"s.%1, s.%2, s.%3, s.%4, "_s.arg(q("person_save"), q("person_ok"), q("by_pass"), q("batel")) +
+            name_of(u"p"_s) + u" AS person_name, p."_s + q("no_person") + u" AS no_person, "_s + name_of(u"a"_s) +
+            u" AS person_sale_name, a."_s + q("no_person") + u" AS no_person_sale, w."_s + q("name") +
+            u" AS stock_name, cn."_s + q("center_name") + u" AS center_name "_s +
+            u"FROM %1 s LEFT JOIN %2 p ON p.%3 = s.%3 AND p.%4 = s.%5 LEFT JOIN %2 a ON a.%3 = s.%3 AND a.%4 = s.%6 "
+            "LEFT JOIN %7 w ON w.%3 = s.%3 AND w.%4 = s.%8 LEFT JOIN %9 cn ON cn.%3 = s.%3 AND "_s.arg(
+                q("sale_book"), q("file_person"), q("company"), q("serial"), q("person"), q("person_sale"),
+                q("stock_stock"), q("stock"), q("center")) +
+            u"cn.%1 = s.%2 WHERE s.%3 = ? AND s.%4 = 1 AND s.%5 = ?"_s.arg(q("center_code"), q("center"), q("company"),
+                                                                           q("no_sanad"), q("serial")),
+        {ctx_.company, serial});
+    if (head.empty()) return std::nullopt;
+    pos_loaded out;
+    pos_sale& s = out.sale;
+    auto h = [&](const char* n) { return head.value_at(0, QString::fromLatin1(n)); };
+    auto t = [&](const char* n) { return h(n).toString().trimmed(); };
+    s.serial = h("serial").toLongLong();
+    s.date = h("date").toString();
+    s.factor = t("factor");
+    s.attach = t("attach");
+    s.final = h("final").toLongLong() != 0;
+    s.person = t("person");
+    s.person_sale = t("person_sale");
+    s.stock = t("stock");
+    s.center = t("center");
+    s.person_name = t("person_name");
+    s.person_sale_name = t("person_sale_name");
+    s.stock_name = t("stock_name");
+    s.center_name = t("center_name");
+    s.no_person = t("no_person");
+    s.no_person_sale = t("no_person_sale");
+    s.person_save = t("person_save");
+    s.person_ok = t("person_ok");
+    s.by_pass = h("by_pass").toLongLong() != 0;
+    s.batel = h("batel").toLongLong() != 0;
+    const db::row_set lines = c.query(
+        u"SELECT sr.%1, sr.%2, sr.%3, sr.%4, t.%5, t.%6 AS part_name FROM %7 sr LEFT JOIN %8 t ON t.%9 = sr.%9 AND "
+        "t.%10 = sr.%11 "_s
+                .arg(q("part"), q("fee"), q("quantity"), q("amount"), q("barcode"), q("name"), q("sale_book_radif"),
+                     q("stock_part"), q("company"))
+                .arg(q("number"), q("part")) +
+            u"WHERE sr.%1 = ? AND sr.%2 = 1 AND sr.%3 = ? ORDER BY sr.%4"_s.arg(q("company"), q("no_sanad"),
+                                                                                q("serial"), q("radif")),
+        {ctx_.company, serial});
+    for (int i = 0; i < lines.record_count(); ++i) {
+        auto l = [&](const char* n) { return lines.value_at(i, QString::fromLatin1(n)); };
+        const core::quantity quantity = core::quantity::from_units(whole(l("quantity").toDouble() * 1e6));
+        s.rows.push_back({l("barcode").toString().trimmed(), l("part").toString().trimmed(),
+                          l("part_name").toString().trimmed(), QString::number(whole(l("fee").toDouble())),
+                          quantity.format(-1, false), QString::number(whole(l("amount").toDouble()))});
+        out.total += whole(l("amount").toDouble());
+    }
+    out.identity = sale_invoice_store(ctx_).identity(serial);
+    return out;
+}
+
+std::optional<qint64> sale_pos_store::first_serial() {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(u"SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %4 = 1"_s.arg(d.quote(u"serial"_s), d.quote(u"sale_book"_s),
+                                                                        d.quote(u"company"_s), d.quote(u"no_sanad"_s)),
+                {ctx_.company});
+    if (r.empty() || r.value_at(0, 0).isNull()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
+std::optional<qint64> sale_pos_store::last_serial() {
+    const qint64 last = sale_invoice_store(ctx_).last_serial();
+    return last == 0 ? std::nullopt : std::optional<qint64>(last);
+}
+
+QString sale_pos_store::latest_date() {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1"_s.arg(d.quote(u"date"_s), d.quote(u"sale_book"_s),
+                                                                        d.quote(u"company"_s), d.quote(u"no_sanad"_s)),
+                {ctx_.company});
+    return r.empty() || r.value_at(0, 0).isNull() ? QString() : r.value_at(0, 0).toString();
+}
+
+std::optional<pos_row> sale_pos_store::item_by_barcode(const QString& barcode) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ?"_s.arg(
+                                      d.quote(u"name"_s), d.quote(u"number"_s), d.quote(u"price"_s),
+                                      d.quote(u"stock_part"_s), d.quote(u"company"_s), d.quote(u"barcode"_s)),
+                                  {ctx_.company, barcode.trimmed()});
+    if (r.empty()) return std::nullopt;
+    pos_row row;
+    row.barcode = barcode;
+    row.part = r.value_at(0, u"number"_s).toString().trimmed();
+    row.part_name = r.value_at(0, u"name"_s).toString().trimmed();
+    const double price = r.value_at(0, u"price"_s).toDouble();
+    row.fee = QString::number(price, 'f', price == qint64(price) ? 0 : 2);
+    return row;
+}
+
+std::optional<qint64> sale_pos_store::find_factor(const QString& factor) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(u"SELECT MIN(%1) FROM %2 WHERE %3 = ? AND %4 = 1 AND %5 = ?"_s.arg(
+                                      d.quote(u"serial"_s), d.quote(u"sale_book"_s), d.quote(u"company"_s),
+                                      d.quote(u"no_sanad"_s), d.quote(u"factor"_s)),
+                                  {ctx_.company, factor.trimmed()});
+    if (r.empty() || r.value_at(0, 0).isNull()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
+pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask_user& ask) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const documents::document_kind& kind = sale_invoice_document_kind();
+    pos_save_outcome out;
+    bool new_sale = request.new_sale;
+    // The invoice shown must still be the one stored under its serial; when another user deleted
+    // or renumbered it, the sale may be stored as a new one.
+    if (!new_sale && sale_invoice_store(ctx_).identity(request.sale.serial) != request.loaded) {
+        if (!ask || !ask(store_texts::deleted_by_others)) return out;
+        new_sale = true;
+        out.became_new = true;
+    }
+    const pos_sale& s = request.sale;
+    db::transaction t(c);
+    qint64 serial = s.serial;
+    QString factor = s.factor.trimmed();
+    if (new_sale) {
+        serial = documents::next_document_serial(c, kind, ctx_.company);
+        if (!out.became_new) factor = QString::number(serial);
+    } else {
+        if (!documents::identity_holds(c, kind, ctx_.company, request.loaded)) throw refusal(deleted_meanwhile);
+        // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite.
+        const db::row_set kept = c.query(
+            u"SELECT (SELECT COUNT(*) FROM %1 h WHERE h.%3 = ? AND h.%4 = 1 AND h.%5 = ? AND (h.%6 <> 0 OR h.%7 <> 0)) "
+            "+ (SELECT COUNT(*) FROM %2 r WHERE r.%3 = ? AND r.%4 = 1 AND r.%5 = ? AND r.%8 <> 1) "_s.arg(
+                q("sale_book"), q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"), q("hasab"),
+                q("sanad_stock"), q("quantity")) +
+                u"+ (SELECT COUNT(*) FROM %1 x WHERE x.%2 = ? AND x.%3 = 1 AND x.%4 = ?) "
+                "+ (SELECT COUNT(*) FROM %5 m WHERE m.%2 = ? AND m.%3 = 1 AND m.%6 = ?)"_s.arg(
+                    q("sale_book_serial"), q("company"), q("no_sanad"), q("serial"), q("sale_sanad_add_menus"),
+                    q("factor")),
+            {ctx_.company, serial, ctx_.company, serial, ctx_.company, serial, ctx_.company, serial});
+        if (kept.value_at(0, 0).toLongLong() > 0) throw refusal(kept_values_text);
+        for (const char* table : {"sale_book", "sale_book_radif"})
+            c.exec(u"DELETE FROM %1 WHERE %2 = 1 AND %3 = ? AND %4 = ?"_s.arg(q(table), q("no_sanad"), q("serial"),
+                                                                              q("company")),
+                   {serial, ctx_.company});
+    }
+    const qint64 total = pos_total(s.rows);
+    c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("sale_book"), q("serial"), q("factor"),
+                                                                     q("date"), q("attach"), q("person"),
+                                                                     q("person_sale"), q("stock"), q("center")) +
+               u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("name_driver"), q("car_driver"), q("num_distribute"),
+                                                             q("date_distribute"), q("num_gomrok"), q("num_barnameh"),
+                                                             q("station"), q("batel"), q("by_pass")) +
+               u"%1, %2, %3, %4, %5, %6, %7, %8, %9, %10) "_s
+                   .arg(q("final"), q("no_sanad"), q("sanad_stock"), q("company"), q("person_save"), q("sum_amount"),
+                        q("sum_amount_f"), q("in_out"), q("person_ok"))
+                   .arg(q("moein")) +
+               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, ?, 0, 1, 0, ?, ?, ?, ?, '', '', '')"_s,
+           {serial, text(factor), text(s.date), text(s.attach.trimmed()), code_or_zero(s.person, s.person_name),
+            code_or_zero(s.person_sale, s.person_sale_name), code_or_zero(s.stock, s.stock_name),
+            code_or_zero(s.center, s.center_name), empty_date(), s.batel ? 1 : 0, s.by_pass ? 1 : 0, ctx_.company,
+            text(ctx_.user_name), total, total});
+    const QString line_sql =
+        u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("sale_book_radif"), q("serial"), q("date"),
+                                                                  q("radif"), q("part"), q("expire_date"),
+                                                                  q("tolid_date"), q("lot_number"), q("dollar")) +
+        u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("no_dollar"), q("carton"), q("quantity"), q("fee"), q("amount"),
+                                                      q("no_sanad"), q("company"), q("dollar_convert"),
+                                                      q("description")) +
+        u"%1, %2, %3, %4, %5) VALUES (?, ?, ?, ?, ?, ?, '', 0, '', 0, 1, ?, ?, 1, ?, 0, '', '', '', '', 0, '')"_s.arg(
+            q("center"), q("projeh"), q("gharar"), q("dabir"), q("no_dabir"));
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const pos_row& r = s.rows[i];
+        if (r.barcode.trimmed().isEmpty()) continue;
+        const qint64 fee = whole(number_of(r.fee));
+        c.exec(line_sql, {serial, text(s.date), qint64(i + 1), text(r.part.trimmed()), empty_date(), empty_date(), fee,
+                          fee, ctx_.company});
+    }
+    documents::write_document_audit(c, kind, {ctx_.company, ctx_.user_serial, ctx_.user_name},
+                                    new_sale ? documents::amal::insert : documents::amal::update,
+                                    u" سريال فاكتور فروش به شماره "_s + QString::number(serial) + u" از صندوق فروش "_s);
+    t.commit();
+    out.serial = serial;
+    out.factor = factor;
+    out.identity = sale_invoice_store(ctx_).identity(serial);
+    return out;
+}
+
+delete_outcome sale_pos_store::remove(const delete_request& request, const ask_user& ask) {
+    return sale_invoice_store(ctx_).remove(request, ask);
+}
+
+}  // namespace sales

@@ -1,0 +1,58 @@
+// The invoice screen's picture tab: a picture chosen from a file (no scanner is reachable from
+// this program), stored with the invoice, deleted and printed. Nothing passes through a
+// temporary file: the viewer's picture is encoded in memory and bound as the row's bytes.
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "library/user_prompts.h"
+#include "platform/widgets/picture_panel.h"
+#include "sales/sale_invoice_picture_store.h"
+#include "sales/sale_sanad.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+void sale_sanad::connect_picture_buttons() {
+    auto* view = findChild<widgets::picture_panel*>(u"ImgEdit1"_s);
+    connect(button("mfind"), &QPushButton::clicked, this, [this, view] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        if (path.isEmpty()) return;
+        if (view->load_file(path)) view->set_fit(true);
+    });
+    connect(button("mscanner"), &QPushButton::clicked, this,
+            [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
+    connect(button("picture_save"), &QPushButton::clicked, this, [this, view] {
+        guarded(u"picture_save"_s, [this, view] {
+            if (mode() != screen_mode::shown) return;
+            save_invoice_picture(*session().conn, session().company, identity_,
+                                 view->is_displayed() ? view->encoded("PNG") : QByteArray());
+            picture_serial_ = view->is_displayed() ? loaded_.serial : 0;
+            active_prompts().notice(this, u" ذخيره شد "_s);
+        });
+    });
+    connect(button("picture_delete"), &QPushButton::clicked, this, [this, view] {
+        guarded(u"picture_delete"_s, [this, view] {
+            if (mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
+            delete_invoice_picture(*session().conn, session().company, identity_);
+            view->clear();
+            picture_serial_ = 0;
+            active_prompts().notice(this, u" حذف شد "_s);
+        });
+    });
+    connect(button("mprint"), &QPushButton::clicked, this, [this, view] {
+        if (!view->is_displayed()) return;
+        if (!active_prompts().yes_no(this, u"آيا شما مطمئن هستيد ؟ "_s)) return;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (!view->print(&printer)) active_prompts().notice(this, u" امکان پرينت تصوير وجود ندارد "_s);
+    });
+}
+
+}  // namespace sales

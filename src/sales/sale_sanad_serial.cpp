@@ -1,0 +1,201 @@
+#include "sales/sale_sanad_serial.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <set>
+
+#include "documents/document_screen.h"
+#include "library/input_checks.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/lists/list_editor_screen.h"
+#include "masterdata/lists/list_queries.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_sanad_widgets.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString confirm_question = u" آيا شما مطمئن هستيد ..... ادامه "_s;
+
+db::row_set remark_rows(db::connection& c, int company) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& t : masterdata::lists::list_desc_texts(c, 8, company)) rows.push_back({t});
+    return db::row_set({u"explain"_s}, std::move(rows));
+}
+
+// The user's saved column layout of the grid; without one, the built-in layout is saved for him.
+void use_saved_grid_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
+    if (s.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(s.layout_report_folder).filePath(file);
+    if (QFileInfo::exists(path))
+        grid->load_layout(path);
+    else
+        grid->save_layout(path);
+}
+
+}  // namespace
+
+sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part, const QString& part_name,
+                                     const serial_lists& lists, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName(u"sale_sanad_serial"_s);
+    setWindowTitle(u"فرم اطلاعات مربوط به سريال كالا & فروش"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* item = new QHBoxLayout;
+    item->addWidget(caption_label(this, "part", part));
+    item->addWidget(caption_label(this, "PART_NAME", part_name), 1);
+    v->addLayout(item);
+
+    auto* g = new QGridLayout;
+    auto range_row = [&](int row, const QString& caption, const char* from, const char* to, const char* copy,
+                         const char* fill, const char* column) {
+        auto* a = text_box(this, from, 20);
+        auto* b = text_box(this, to, 20);
+        filter_number_keys(a);
+        filter_number_keys(b);
+        auto* copy_button = push(this, copy, u"تا"_s);
+        auto* fill_button = push(this, fill, u"تجميع اطلاعات"_s);
+        g->addWidget(caption_label(this, nullptr, caption), row, 0);
+        g->addWidget(a, row, 1);
+        g->addWidget(copy_button, row, 2);
+        g->addWidget(b, row, 3);
+        g->addWidget(fill_button, row, 4);
+        connect(copy_button, &QPushButton::clicked, b, [a, b] { b->setText(a->text()); });
+        connect(fill_button, &QPushButton::clicked, this, [this, column, from, to] { fill_range(column, from, to); });
+    };
+    range_row(0, u"شماره سريال داخلي از"_s, "mserial_in1", "mserial_in2", "SSCommand5", "SSCommand3", "in");
+    range_row(1, u"شماره سريال خارجي از"_s, "mserial_out1", "mserial_out2", "SSCommand4", "SSCommand6", "out");
+    auto copy_row = [&](int row, const QString& caption, QLineEdit* box, const char* button, const char* column) {
+        auto* b = push(this, button, u"تجميع اطلاعات"_s);
+        g->addWidget(caption_label(this, nullptr, caption), row, 0);
+        g->addWidget(box, row, 1, 1, 3);
+        g->addWidget(b, row, 4);
+        connect(b, &QPushButton::clicked, this, [this, box, column] {
+            auto* d = qobject_cast<widgets::jalali_date_edit*>(box);
+            copy_down(column, d ? d->date_text() : box->text());
+        });
+    };
+    copy_row(2, u"تاريخ شروع گارانتي"_s, new widgets::jalali_date_edit(this), "SSCommand1", "first");
+    copy_row(3, u"تاريخ خاتمه گارانتي"_s, new widgets::jalali_date_edit(this), "SSCommand8", "end");
+    copy_row(4, u"توضيحات"_s, text_box(this, "MDESC1", 50), "SSCommand7", "desc");
+    g->itemAtPosition(2, 1)->widget()->setObjectName(u"mdate1"_s);
+    g->itemAtPosition(3, 1)->widget()->setObjectName(u"mdate2"_s);
+    v->addLayout(g);
+
+    using documents::document_column;
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(u"SSDBGrid1"_s);
+    grid_->set_columns({document_column(u"in"_s, u"داخلي"_s, {}, 120), document_column(u"out"_s, u"خارجي"_s, {}, 120),
+                        document_column(u"first"_s, u"شروع"_s, {}, 90), document_column(u"end"_s, u"پايان"_s, {}, 90),
+                        document_column(u"desc"_s, u"توضيحات"_s, {}, 160),
+                        document_column(u"quantity"_s, u"مقدار"_s, u"###,###"_s, 70)});
+    grid_->set_enter_as_tab(true);
+    grid_->set_key_filter(u"quantity"_s, [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'.'; });
+    remarks_ = new widgets::grid_drop_down(this);
+    remarks_->setObjectName(u"film_DropDown"_s);
+    remarks_->set_columns({document_column(u"explain"_s, u"توضيحات"_s, {}, 200)});
+    remarks_->set_value_column(u"explain"_s);
+    guarded(this, u"film_list"_s, [this] { read_remarks(); });
+    grid_->attach_drop_down(u"desc"_s, remarks_);
+    v->addWidget(grid_, 1);
+    use_saved_grid_layout(session_, grid_, u"sale_sanad_serial.grd"_s);
+
+    auto* buttons = new QHBoxLayout;
+    auto* insert = push(this, "insert_row", u"درج رديف"_s);
+    auto* remove = push(this, "del_row", u"حذف رديف"_s);
+    auto* remarks = push(this, "SSCommand9", u"ليست توضيحات"_s);
+    auto* ok = push(this, "Command1", u"تاييد"_s);
+    auto* cancel = push(this, "Command2", u"انصراف"_s);
+    for (QPushButton* b : {insert, remove, remarks}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    connect(insert, &QPushButton::clicked, this, [this] {
+        const int at = std::max(0, grid_->current_row());
+        grid_->insert_row(at);
+        grid_->set_current(at, u"in"_s);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
+        std::set<int> rows;
+        for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+        if (rows.empty() && grid_->current_row() >= 0) rows.insert(grid_->current_row());
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid_->remove_row(*it);
+    });
+    connect(remarks, &QPushButton::clicked, this, [this] {
+        guarded(this, u"SSCommand9"_s, [this] {
+            masterdata::lists::open_list_editor(u"list_sale_film"_s);
+            read_remarks();
+        });
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!active_prompts().yes_no(this, confirm_question)) return;
+        guarded(this, u"Command1"_s, [this] { confirm(); });
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    for (const serial_row& r : split_serial_lists(lists))
+        grid_->add_row({r.in, r.out, r.first, r.end, r.desc, r.quantity});
+    if (grid_->row_count() > 0) grid_->set_current(0, u"in"_s);
+    resize(820, 480);
+}
+
+void sale_sanad_serial::read_remarks() {
+    remarks_->set_rows(remark_rows(*session_.conn, session_.company));
+}
+
+std::vector<serial_row> sale_sanad_serial::rows() const {
+    std::vector<serial_row> out;
+    for (int r = 0; r < grid_->row_count(); ++r) {
+        auto cell = [&](const char* c) { return grid_->text(r, QString::fromLatin1(c)); };
+        out.push_back({cell("in"), cell("out"), cell("first"), cell("end"), cell("desc"), cell("quantity")});
+    }
+    return out;
+}
+
+void sale_sanad_serial::fill_range(const char* column, const char* from, const char* to) {
+    const int start = std::max(0, grid_->current_row());
+    // The fill stops at the last row: it adds none.
+    const std::vector<QString> values =
+        serial_range(findChild<QLineEdit*>(QString::fromLatin1(from))->text(),
+                     findChild<QLineEdit*>(QString::fromLatin1(to))->text(), std::max(0, grid_->row_count() - start));
+    for (size_t i = 0; i < values.size(); ++i) grid_->set_text(start + int(i), QString::fromLatin1(column), values[i]);
+}
+
+void sale_sanad_serial::copy_down(const char* column, const QString& text) {
+    for (int r = std::max(0, grid_->current_row()); r < grid_->row_count(); ++r)
+        grid_->set_text(r, QString::fromLatin1(column), text);
+}
+
+void sale_sanad_serial::confirm() {
+    if (findChild<QLabel*>(u"part"_s)->text().trimmed().isEmpty())
+        throw refusal(u" نوع كالا مشخص نشده است .... ثبت امكان پذير نيست "_s);
+    const std::optional<serial_lists> joined = join_serial_rows(rows());
+    if (!joined) {
+        active_prompts().notice(
+            this, u" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد "_s);
+    } else {
+        written_ = joined;
+        active_prompts().notice(this, u" در اطلاعات فاكتور فروش ذخيره شد "_s);
+    }
+    accept();
+}
+
+}  // namespace sales

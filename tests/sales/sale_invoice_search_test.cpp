@@ -1,0 +1,172 @@
+// The invoice search on SQLite and PostgreSQL: filters combined, one row per invoice however many
+// of its lines match, invoices whose buyer, centre or warehouse is missing never found, numbers
+// compared as text where the search says so, typed values that cannot be read refused, and the
+// lines of a found invoice.
+
+#include "sales/sale_invoice_search.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "test_db.h"
+
+namespace {
+
+class sale_invoice_search_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        sale_test::prepare_company(conn());
+        conn().exec(
+            QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', "
+                           "'دوم', 'خريدار', '5002', 1)"));
+        // Five invoices (quantities seed and seed + 1 of item P): serials 1 to 5.
+        for (int seed = 1; seed <= 5; ++seed) sale_test::save_new(conn(), writers, sale_test::sample_invoice(seed));
+        set(2, "person = '1002', date = '1403/06/10', factor = '10'");
+        set(3, "date = '1403/07/01', factor = '15', taxid = 'A123'");
+        set(4, "date = '1403/07/15', factor = '100', attach = 'حمل 50% با ''پيک'''");
+        set(5, "date = '1403/08/01', factor = '2', person = '999'");  // a buyer the company does not have
+    }
+    void set(int serial, const char* assignments) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1 WHERE serial = ? AND company = 1")
+                        .arg(QString::fromUtf8(assignments)),
+                    {serial});
+    }
+    std::vector<qint64> found(const sales::invoice_search_filters& f) {
+        const db::row_set rows = sales::search_invoices(conn(), 1, f);
+        std::vector<qint64> out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            out.push_back(rows.value_at(i, QStringLiteral("serial")).toLongLong());
+        return out;
+    }
+    sale_test::writers writers;
+};
+
+using serials = std::vector<qint64>;
+
+TEST_P(sale_invoice_search_test, filters_combine_and_each_invoice_is_listed_once) {
+    sales::invoice_search_filters all;
+    EXPECT_EQ(found(all), (serials{1, 2, 3, 4})) << "an invoice whose buyer is missing is never found";
+
+    struct search_case {
+        const char* what;
+        std::function<void(sales::invoice_search_filters&)> fill;
+        serials expected;
+    };
+    const search_case cases[] = {
+        {"buyer and date range",
+         [](auto& f) {
+             f.person = QStringLiteral("1001");
+             f.date_from = QStringLiteral("1403/06/01");
+             f.date_to = QStringLiteral("1403/07/30");
+         },
+         {3, 4}},
+        {"printed numbers compare as text",
+         [](auto& f) {
+             f.factor_from = QStringLiteral("10");
+             f.factor_to = QStringLiteral("2");
+         },
+         {2, 3, 4}},
+        {"a whole quantity bound, rounded (2.4 finds 2 and more)",
+         [](auto& f) {
+             f.quantity_from = QStringLiteral("2.4");
+             f.quantity_to = QStringLiteral("2");
+         },
+         {1, 2}},
+        {"amount bound with digit grouping", [](auto& f) { f.amount_from = QStringLiteral("4,000"); }, {3, 4}},
+        {"item pattern and serial range",
+         [](auto& f) {
+             f.part_pattern = QStringLiteral("P%");
+             f.serial_from = QStringLiteral("2");
+             f.serial_to = QStringLiteral("3");
+         },
+         {2, 3}},
+        {"a lone % adds no condition", [](auto& f) { f.part_pattern = QStringLiteral("%"); }, {1, 2, 3, 4}},
+        {"remarks hold the text, its % and quote taken literally",
+         [](auto& f) { f.attach = QStringLiteral("50% با 'پيک"); },
+         {4}},
+        {"with a tax number", [](auto& f) { f.with_tax = true; }, {3}},
+        {"without a tax number, final ones",
+         [](auto& f) {
+             f.without_tax = true;
+             f.only_final = true;
+         },
+         {1, 2, 4}},
+        {"not final", [](auto& f) { f.only_unfinal = true; }, {}},
+        {"buyer, centre, warehouse and seller codes",
+         [](auto& f) {
+             f.person = QStringLiteral("1002");
+             f.center = QStringLiteral("01");
+             f.stock = QStringLiteral("1");
+         },
+         {2}},
+        {"a cash amount of 0 adds no condition", [](auto& f) { f.pish_par = QStringLiteral("0"); }, {1, 2, 3, 4}},
+    };
+    for (const search_case& c : cases) {
+        sales::invoice_search_filters f;
+        c.fill(f);
+        EXPECT_EQ(found(f), c.expected) << c.what;
+    }
+
+    // Both lines of invoice 4 (quantities 4 and 5) match: one row.
+    sales::invoice_search_filters both;
+    both.quantity_from = QStringLiteral("4");
+    both.serial_from = QStringLiteral("4");
+    both.serial_to = QStringLiteral("4");
+    const db::row_set rows = sales::search_invoices(conn(), 1, both);
+    ASSERT_EQ(rows.record_count(), 1);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("center_name")).toString().trimmed(), QStringLiteral("مرکز"));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("stock_name")).toString().trimmed(), QStringLiteral("انبار"));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_sale_name")).toString(), QString());
+}
+
+TEST_P(sale_invoice_search_test, unreadable_values_and_long_conditions_are_refused) {
+    struct refused_case {
+        std::function<void(sales::invoice_search_filters&)> fill;
+        const char* focus;
+    };
+    const refused_case cases[] = {
+        {[](auto& f) { f.serial_from = QStringLiteral("12a"); }, "mserial1"},
+        {[](auto& f) { f.amount_to = QStringLiteral("x"); }, "mamount2"},
+        {[](auto& f) { f.date_from = QStringLiteral("1403/13/01"); }, "mdate1"},
+    };
+    for (const refused_case& c : cases) {
+        sales::invoice_search_filters f;
+        c.fill(f);
+        try {
+            sales::search_invoices(conn(), 1, f);
+            ADD_FAILURE() << c.focus << " was not refused";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.focus(), QString::fromLatin1(c.focus));
+        }
+    }
+    sales::invoice_search_filters longer;
+    longer.attach = QString(400, QChar(u'x'));
+    longer.description = QString(400, QChar(u'y'));
+    longer.name_driver = QString(100, QChar(u'z'));
+    EXPECT_GT(sales::invoice_search_condition_length(longer), sales::invoice_search_max_condition);
+    try {
+        sales::search_invoices(conn(), 1, longer);
+        ADD_FAILURE() << "a long condition was not refused";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(),
+                  QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "));
+    }
+}
+
+TEST_P(sale_invoice_search_test, lines_of_a_found_invoice) {
+    conn().exec(
+        QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE serial = 3 AND radif = 1 AND company = 1"));
+    const db::row_set lines = sales::found_invoice_lines(conn(), 1, 3);
+    ASSERT_EQ(lines.record_count(), 1) << "a line of quantity 0 is not listed";
+    EXPECT_EQ(lines.value_at(0, QStringLiteral("radif")).toInt(), 2);
+    EXPECT_EQ(lines.value_at(0, QStringLiteral("part_name")).toString(), QStringLiteral("كالا"));
+    EXPECT_DOUBLE_EQ(lines.value_at(0, QStringLiteral("o_quantity")).toDouble(), 4.0);
+    EXPECT_EQ(sales::found_invoice_lines(conn(), 1, 99).record_count(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_invoice_search_test);
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The cash desk driven offscreen on SQLite and PostgreSQL: scanned barcodes become one line each
+// at the item's price, the save numbers the sale in the invoices' series with no voucher or slip,
+// F5 starts the next sale with the same parties, the checks refuse with the system's texts, and
+// the delete renumbers the later invoices. The store's checks are a table of cases.
+
+#include "sales/sale_pos.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+TEST(sale_pos_checks, refusals_in_order) {
+    auto sale = [] {
+        sales::pos_sale s;
+        s.date = QStringLiteral("1403/05/20");
+        s.rows = {{QStringLiteral("111"), QStringLiteral("12"), QStringLiteral("پيچ"), QStringLiteral("1000"), {}, {}}};
+        return s;
+    };
+    struct refusal_case {
+        const char* what;
+        std::function<void(sales::pos_sale&, QString& stock)> change;
+        QString message;
+    };
+    const QString tail = QStringLiteral(" ....  ثبت امكان پذير نيست ");
+    const refusal_case cases[] = {
+        {"final", [](auto& s, auto&) { s.final = true; },
+         QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ")},
+        {"no date", [](auto& s, auto&) { s.date = QStringLiteral("    /  /  "); },
+         QStringLiteral(" تاريخ وارد نشده است") + tail},
+        {"no warehouse", [](auto&, auto& stock) { stock.clear(); }, QStringLiteral(" نام انبار وارد نشده است") + tail},
+        {"unknown barcode on row 2",
+         [](auto& s, auto&) {
+             s.rows.push_back({});
+             s.rows.push_back({QStringLiteral("999"), {}, {}, {}, {}, {}});
+         },
+         QStringLiteral("خطا در خط 3\r في قيمت كالا وارد نشده است . ")},
+        {"no item code", [](auto& s, auto&) { s.rows[0].part = QStringLiteral("ABC"); },
+         QStringLiteral("خطا در خط 1\r كد كالا وارد نشده است . ")},
+        {"no barcode at all", [](auto& s, auto&) { s.rows[0].barcode = QStringLiteral("  "); },
+         QStringLiteral(" كالايي با باركد مشخص نشده است") + tail},
+    };
+    for (const refusal_case& c : cases) {
+        sales::pos_sale s = sale();
+        QString stock = QStringLiteral("انبار");
+        c.change(s, stock);
+        try {
+            sales::check_pos_sale(s, stock, QStringLiteral("خريدار"), QStringLiteral("مرکز"));
+            ADD_FAILURE() << c.what << " passed";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), c.message) << c.what;
+        }
+    }
+    EXPECT_NO_THROW(
+        sales::check_pos_sale(sale(), QStringLiteral("انبار"), QStringLiteral("خريدار"), QStringLiteral("مرکز")));
+    EXPECT_EQ(sales::pos_total({{QStringLiteral("1"), {}, {}, QStringLiteral("10,000"), {}, {}},
+                                {QStringLiteral("2"), {}, {}, QStringLiteral("12345.6"), {}, {}}}),
+              22346);
+}
+
+class sale_pos_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        db::connection& c = conn();
+        sale_test::prepare_company(c);
+        masterdata_test::create_tables(
+            c, {QStringLiteral("sale_visitor"), QStringLiteral("projeh"), QStringLiteral("hasab_hasab")});
+        c.exec(
+            QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, barcode, company) "
+                           "VALUES ('12', 'پيچ', 'عدد', 1, 1, 10000, '6260001', 1), ('13', 'مهره', 'عدد', 1, 1, "
+                           "2500, '6260002', 1)"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("صندوقدار");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void choose(QWidget& s, const char* box, const QString& text) {
+        auto* c = field<widgets::lookup_combo>(s, box);
+        const int at = c->search(text);
+        ASSERT_GE(at, 0) << box;
+        c->set_position(at);
+        emit c->chosen(at);
+    }
+    void scan(widgets::data_grid* g, int row, const QString& code) {
+        while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
+        g->model()->setData(g->model()->index(row, g->column_index(QStringLiteral("barcode"))), code, Qt::EditRole);
+    }
+    std::string said_text() { return (said.messages + said.errors).join(QStringLiteral(" | ")).toStdString(); }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renumbering) {
+    sales::sale_pos screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    field<QPushButton>(screen, "SSCommand5")->click();
+    ASSERT_TRUE(screen.adding());
+    field<widgets::jalali_date_edit>(screen, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "center_list", QStringLiteral("مرکز"));
+    auto* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    scan(lines, 0, QStringLiteral(" 6260001 "));
+    scan(lines, 1, QStringLiteral("6260001"));
+    scan(lines, 3, QStringLiteral("6260002"));  // row 3 left empty
+    EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QStringLiteral("پيچ"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("2500"));
+    field<QPushButton>(screen, "SSCommand4")->click();
+    ASSERT_TRUE(said.messages.isEmpty() && said.errors.isEmpty()) << said_text();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"),
+                    QStringLiteral("serial = 1 AND sum_amount = 22500 AND sum_amount_f = 22500 AND final = 0 AND "
+                                   "person_sale = '0' AND hasab = 0 AND sanad_stock = 0")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 1 AND quantity = 1")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"),
+                    QStringLiteral("serial = 1 AND radif = 4 AND fee = 2500 AND amount = 2500")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'درج'")), 1);
+
+    // F5: the next sale keeps the parties, dated as the latest invoice, with an empty grid.
+    field<QPushButton>(screen, "SSCommand5")->click();
+    EXPECT_EQ(field<widgets::lookup_combo>(screen, "person_list")->currentText().trimmed(),
+              QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "MDATE")->date_text(), QStringLiteral("1403/05/20"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QString());
+    // Nothing scanned: refused with the system's text.
+    field<QPushButton>(screen, "SSCommand4")->click();
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" كالايي با باركد مشخص نشده است ....  ثبت امكان پذير نيست "));
+    said.messages.clear();
+    scan(lines, 0, QStringLiteral("6260002"));
+    field<QPushButton>(screen, "SSCommand4")->click();
+    ASSERT_EQ(screen.shown_serial(), 2) << said_text();
+    // Saving the sale shown again rewrites it under its serial.
+    scan(lines, 1, QStringLiteral("6260001"));
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 2")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'بروزآوري'")), 1);
+
+    // Deleting the first sale moves the second into its serial.
+    field<QPushButton>(screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(lines->row_count(), 3);
+    field<QPushButton>(screen, "m_delete")->click();
+    ASSERT_TRUE(said.messages.isEmpty() && said.errors.isEmpty()) << said_text();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 1")), 2);
+    EXPECT_EQ(screen.shown_serial(), 1);
+
+    // An invoice of the invoice screen (a line of quantity 2) is not rewritten from the cash desk.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 2 WHERE serial = 1 AND radif = 1"));
+    screen.show_serial(1);
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(
+        said.messages.value(0),
+        QStringLiteral(" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "));
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_pos_test);
+
+}  // namespace
