@@ -156,6 +156,8 @@ void special_book_screen::build_filters() {
     dates_.insert(u"mdate2"_s, d2);
     check_on_leave(d1, this);
     check_on_leave(d2, this);
+    // The next field stands beside the period.
+    row_ = 0;
     column_ = 2;
     const bool by_number = !sale && (a == special_aspect::dish || a == special_aspect::serial);
     text_range(by_number ? (a == special_aspect::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
