@@ -29,6 +29,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_launcher.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_pish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -281,6 +282,11 @@ QString report_frame::open_document() {
     const int row = g->current_row();
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
+    if (kind == 3) {  // a sales pro-forma
+        if (!s_.has_right(u"MENU_SALE_PISH"_s)) return {};
+        sales::open_pish_serial() = serial;
+        return open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s) ? u"sale_sanad_pish"_s : QString();
+    }
     // The right to the document's screen is the right of its menu item.
     const bool invoice = kind == 1;
     if (!s_.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};

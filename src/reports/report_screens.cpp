@@ -4,6 +4,7 @@
 #include "library/session_state.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
+#include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 
@@ -15,6 +16,8 @@ void register_report_screens() {
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_book_pish"),
+                    [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_detail_sanad"),
                     [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_detail_sanad"),

@@ -259,6 +259,17 @@ proforma_goods_outcome sale_proforma_batch::convert_to_goods_requests(
 
 // ---- Bulk assignment of sales agents ----
 
+std::array<QString, 3> sale_proforma_batch::agent_titles() {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                                      .arg(q(c, "takmil71"), q(c, "takmil81"), q(c, "takmil91"), q(c, "sale_setup"),
+                                           q(c, "company")),
+                                  {ctx_.company});
+    std::array<QString, 3> out;
+    for (int k = 0; k < 3 && !r.empty(); ++k) out[size_t(k)] = r.value_at(0, k).toString().trimmed();
+    return out;
+}
+
 std::vector<proforma_agent_row> sale_proforma_batch::agent_list(const proforma_agent_filter& f) {
     db::connection& c = *ctx_.conn;
     QString sql =

@@ -6,6 +6,7 @@
 // Each user action is one transaction; every value is bound.
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,6 +85,9 @@ public:
     proforma_goods_outcome convert_to_goods_requests(const std::vector<qint64>& serials,
                                                      const std::function<bool(const QString&)>& confirm);
 
+    // The pro-forma's titles of the first, second and third sales agents in the sales settings
+    // (empty without a settings row).
+    std::array<QString, 3> agent_titles();
     // The final, not cancelled pro-formas the filter names, by serial.
     std::vector<proforma_agent_row> agent_list(const proforma_agent_filter& f);
     // Sets the second and/or third sales agent (a blank code leaves that agent alone) of the

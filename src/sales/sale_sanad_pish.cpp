@@ -13,9 +13,11 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/input_checks.h"
 #include "library/show_form.h"
 #include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_pish_final.h"
+#include "sales/sale_visitor_set.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_checks.h"
 #include "sales/sale_settings.h"
@@ -113,6 +115,25 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     final_button->setObjectName(n("final"));
     connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
     buttons->addWidget(final_button);
+    // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
+    auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
+    copy_button->setObjectName(n("m_copy_sanad"));
+    auto* copy_box = new QLineEdit(entry);
+    copy_box->setObjectName(n("copy_sanad"));
+    copy_box->setMaximumWidth(90);
+    copy_box->hide();
+    filter_number_keys(copy_box);
+    connect(copy_button, &QPushButton::clicked, this, [this, copy_box] {
+        copy_box->clear();
+        copy_box->show();
+        copy_box->setFocus();
+    });
+    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
+        if (copy_box->isHidden()) return;
+        guarded(n("copy_sanad"), [this, copy_box] { copy_lines_of(copy_box); });
+    });
+    buttons->addWidget(copy_button);
+    buttons->addWidget(copy_box);
     buttons->addStretch(1);
     v->addLayout(buttons);
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -140,6 +161,22 @@ void sale_sanad_pish::apply_rights() {
         if (auto* c = findChild<QCheckBox*>(red ? n("mcontrol_red") : n("mcontrol_green")))
             c->setEnabled(editable && session().has_right(n(right)));
     }
+}
+
+void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
+    const qint64 from = copy_box->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    copy_box->hide();
+    if (from == 0 || from == box("mserial")->text().trimmed().toLongLong()) return;
+    const auto source = store().load(from);
+    if (!source || source->proforma.document.lines.empty()) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+        return;
+    }
+    // Appended after the lines already typed; they are saved with the pro-forma on screen.
+    for (const sale_invoice_line& line : source->proforma.document.lines)
+        lines_->add_row({line.part.trimmed(), line.quantity.format(-1, false), line.fee.format(-1, false),
+                         line.amount.format(false)});
+    show_totals();
 }
 
 void sale_sanad_pish::tab_shown(int index) {
@@ -329,6 +366,7 @@ void register_proforma_screens() {
                          [](QWidget* p) { return new sale_sanad_pish(current_session(), open_pish_serial(), p); });
     screen_registry::add(n("sale_pish_export"), [](QWidget* p) { return new sale_pish_export(current_session(), p); });
     screen_registry::add(n("sale_pish_import"), [](QWidget* p) { return new sale_pish_import(current_session(), p); });
+    screen_registry::add(n("sale_visitor_set"), [](QWidget* p) { return new sale_visitor_set(current_session(), p); });
 }
 
 }  // namespace sales

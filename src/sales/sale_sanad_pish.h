@@ -60,6 +60,7 @@ private:
     void convert_listed_to_invoices();
     void convert_listed_to_goods_requests();
     void tab_shown(int index) override;
+    void copy_lines_of(QLineEdit* copy_box);
     void open_finalising();
     void on_cell_changed(int row, const QString& column);
     void show_totals();

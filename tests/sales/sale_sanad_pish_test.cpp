@@ -132,6 +132,22 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     EXPECT_EQ(box(screen, "mplace_pish")->text(), QStringLiteral("انبار"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount FROM sale_book WHERE serial = 1")).toLongLong(), 3000);
 
+    // The lines of pro-forma 1 copied into a new one: appended, marking it as edited.
+    screen.button("m_append")->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    auto* copy = box(screen, "copy_sanad");
+    copy->setText(QStringLiteral("7"));
+    emit copy->editingFinished();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    copy->setText(QStringLiteral("1"));
+    emit copy->editingFinished();
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    EXPECT_TRUE(screen.has_unsaved_edits());
+    said.answers = {true};
+    screen.button("m_cancel")->click();
+
     // A mark ticked on the stored pro-forma is recorded at once.
     session.rights << QStringLiteral("MENU_SALE_CONTROL_RED");
     screen.show_serial(1);
