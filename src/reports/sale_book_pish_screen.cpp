@@ -68,6 +68,7 @@ widgets::lookup_combo* sale_book_pish_screen::agent_picker(const QString& name) 
     p->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
     p->set_display_column(u"name"_s);
     p->set_value_column(u"serial"_s);
+    p->setMinimumWidth(220);
     pickers_.insert(name, p);
     require_in_list(p, this, {}, invalid_text);
     return p;
