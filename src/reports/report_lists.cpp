@@ -112,7 +112,7 @@ std::pair<QString, QString> attribute_captions(db::connection& c, int company) {
                                                            d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
                 {company});
     if (r.record_count() == 0) return {};
-    return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+    return {r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
 }
 
 }  // namespace reports
