@@ -30,6 +30,7 @@
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_sanad_pish.h"
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +308,11 @@ QString report_frame::open_document() {
     const int row = g->current_row();
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
+    if (kind == 3) {  // a sales pro-forma
+        if (!s_.has_right(u"MENU_SALE_PISH"_s)) return {};
+        sales::open_pish_serial() = serial;
+        return open_report_screen(this, u"sale_sanad_pish"_s, u"پيش فاكتور فروش"_s) ? u"sale_sanad_pish"_s : QString();
+    }
     // Purchase documents: the invoice (2) or the return (6, 8) screen.
     if (kind == 2 || kind == 6 || kind == 8) {
         const bool invoice = kind == 2;

@@ -6,6 +6,7 @@
 #include "reports/kharid_book_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
+#include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/special_book_screen.h"
@@ -19,6 +20,8 @@ void register_report_screens() {
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_book_pish"),
+                    [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
     for (const special_book_kind& k : special_books())

@@ -31,7 +31,7 @@ const QStringList& book_columns() {
 report_filter sale_book_condition(const sale_book_filters& f, int company) {
     report_filter r(book_columns());
     using op = report_filter::op;
-    r.add_fixed(u"s.final = 1 AND s.no_sanad = 1 AND sr.quantity > 0 AND s.company = ?"_s, {company});
+    r.add_fixed(u"s.final = 1 AND s.no_sanad = ? AND sr.quantity > 0 AND s.company = ?"_s, {f.kind, company});
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
     // The period compares the ten-character texts of the boxes, the empty date included: an empty
@@ -76,9 +76,9 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     equal(f.tabag, u"t.tabag"_s);
     equal(f.group, u"t.band"_s);
     if (!f.add_menu.trimmed().isEmpty())
-        r.add_fixed(u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = 1 AND m.serial = ? "
+        r.add_fixed(u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = ? AND m.serial = ? "
                     "AND m.company = ?)"_s,
-                    {f.add_menu.trimmed(), company});
+                    {f.kind, f.add_menu.trimmed(), company});
     equal(f.in_out, u"s.in_out"_s);
     equal(f.tasviyeh, u"s.tasviyeh"_s);
     equal(f.gharar, u"sr.gharar"_s);
@@ -124,6 +124,8 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     // compare with the literal empty text.
     if (f.with_tax) r.add_fixed(u"s.taxid <> ''"_s);
     if (f.without_tax) r.add_fixed(u"s.taxid = ''"_s);
+    if (f.invoiced) r.add_fixed(u"TRIM(COALESCE(s.factor, '')) <> ''"_s);
+    if (f.not_invoiced) r.add_fixed(u"TRIM(COALESCE(s.factor, '')) = ''"_s);
     return r;
 }
 

@@ -18,6 +18,7 @@ class connection;
 namespace reports {
 
 struct sale_book_filters {
+    int kind = 1;  // the documents listed: final sales invoices (1) or final sales pro-formas (3)
     QString date_from, date_to;  // line date, both ends included ("    /  /  " empty)
     QString serial_from, serial_to;
     QString factor_from, factor_to;  // printed numbers, compared as text
@@ -43,6 +44,7 @@ struct sale_book_filters {
     bool only_goods = false, only_services = false;
     bool with_arzesh = false, without_arzesh = false;
     bool with_tax = false, without_tax = false;
+    bool invoiced = false, not_invoiced = false;  // pro-formas an invoice was (not) issued from
 };
 
 // The typed condition of the filters over `s` (header), `sr` (line) and `t` (item). A typed

@@ -384,8 +384,8 @@ delete_outcome sale_proforma_store::remove(const proforma_delete_request& reques
 
 // ---- Conversion into sales invoices ----
 
-proforma_conversion_outcome sale_proforma_store::convert_to_invoices(const std::vector<qint64>& serials,
-                                                                     const QString& date) {
+proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
+    const std::vector<qint64>& serials, const QString& date, const std::function<bool(const QString&)>& confirm) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
@@ -416,6 +416,7 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(const std::
                 throw refusal(QStringLiteral("%1\r\r%2%3").arg(reason, texts::conversion_refused).arg(serial));
             listed.push_back(*loaded);
         }
+        if (confirm && !confirm(texts::are_you_sure)) return out;
 
         sale_invoice_store invoices(ctx_);
         const sale_settings settings = load_sale_settings(c, company);

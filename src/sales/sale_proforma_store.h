@@ -113,8 +113,10 @@ public:
     // Turns the listed pro-formas (in this order) into non-final sales invoices dated `date`
     // (the pro-forma's own date when empty) through the invoice store's save; each invoice and the
     // pro-forma's link to it are written in one transaction. Every pro-forma is checked before
-    // anything is written (cancelled, not final, no warehouse, no centre).
-    proforma_conversion_outcome convert_to_invoices(const std::vector<qint64>& serials, const QString& date = {});
+    // anything is written (cancelled, not final, no warehouse, no centre); then `confirm`, when
+    // given, is asked (a "no" writes nothing).
+    proforma_conversion_outcome convert_to_invoices(const std::vector<qint64>& serials, const QString& date = {},
+                                                    const std::function<bool(const QString&)>& confirm = {});
 
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();

@@ -1,6 +1,8 @@
 #include "sales/sale_sanad_pish.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +13,14 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/input_checks.h"
+#include "library/show_form.h"
+#include "sales/sale_pish_exchange_screens.h"
+#include "sales/sale_pish_final.h"
+#include "sales/sale_visitor_set.h"
+#include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_checks.h"
+#include "sales/sale_settings.h"
 
 namespace sales {
 
@@ -42,6 +51,7 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     auto* entry = new QWidget;
+    entry_page_ = entry;
     auto* v = new QVBoxLayout(entry);
     auto* head = new QGridLayout;
     auto add_box = [&](const char* name, const QString& caption, int row, int col, bool read_only = false) {
@@ -69,6 +79,22 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     add_box("mplace_pish", QStringLiteral("محل تحويل"), 4, 1);
     add_box("matabar_pish", QStringLiteral("مدت اعتبار"), 5, 0);
     add_box("mmoney_pish", QStringLiteral("پيش پرداخت"), 5, 1);
+    // The approval marks, captioned by the sales settings; a click on a stored pro-forma records
+    // the mark at once, a new one stores its marks with its first save.
+    for (const auto& [name, mark] : {std::pair{"mcontrol_red", proforma_mark::red},
+                                     std::pair{"mcontrol_green", proforma_mark::green}}) {
+        auto* c = new QCheckBox(entry);
+        c->setObjectName(n(name));
+        head->addWidget(c, 6, mark == proforma_mark::red ? 0 : 2, 1, 2);
+        connect(c, &QCheckBox::clicked, this, [this, name = n(name), mark](bool on) {
+            guarded(name, [&] {
+                if (mode() != screen_mode::shown || shown_serial() == 0) return;
+                sale_proforma_batch(sale_invoice_context::from(this->session())).set_mark(shown_serial(), mark, on);
+                (mark == proforma_mark::red ? loaded_.proforma.document.control_red
+                                            : loaded_.proforma.document.control_green) = on;
+            });
+        });
+    }
     v->addLayout(head);
     connect(buyer_code, &QLineEdit::editingFinished, this,
             [this] { guarded(n("mperson_code"), [this] { show_buyer(); }); });
@@ -83,16 +109,93 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     v->addWidget(lines_, 1);
     v->addWidget(make_totals_panel(entry, {{n("sum_amount"), QStringLiteral("جمع مبلغ")},
                                            {n("sum_final"), QStringLiteral("جمع نهايي")}}));
-    v->addWidget(record_buttons());
-    tabs->addTab(entry, QStringLiteral("پيش فاكتور"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(record_buttons());
+    auto* final_button = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
+    final_button->setObjectName(n("final"));
+    connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
+    buttons->addWidget(final_button);
+    // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
+    auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
+    copy_button->setObjectName(n("m_copy_sanad"));
+    auto* copy_box = new QLineEdit(entry);
+    copy_box->setObjectName(n("copy_sanad"));
+    copy_box->setMaximumWidth(90);
+    copy_box->hide();
+    filter_number_keys(copy_box);
+    connect(copy_button, &QPushButton::clicked, this, [this, copy_box] {
+        copy_box->clear();
+        copy_box->show();
+        copy_box->setFocus();
+    });
+    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
+        if (copy_box->isHidden()) return;
+        guarded(n("copy_sanad"), [this, copy_box] { copy_lines_of(copy_box); });
+    });
+    buttons->addWidget(copy_button);
+    buttons->addWidget(copy_box);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(build_search_tab(), QStringLiteral("  جستجو  "));
+    tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات"));
     use_document_tabs(tabs, entry);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
+    guarded(objectName(), [this] {
+        const sale_settings s = load_sale_settings(*this->session().conn, this->session().company);
+        findChild<QCheckBox*>(n("mcontrol_red"))->setText(s.sale.title_red);
+        findChild<QCheckBox*>(n("mcontrol_green"))->setText(s.sale.title_green);
+    });
     fit_to_work_area(QSize(900, 600));
     show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());
+}
+
+void sale_sanad_pish::apply_rights() {
+    const bool editable = mode() != screen_mode::empty;
+    for (const char* right : {"MENU_SALE_CONTROL_RED", "MENU_SALE_CONTROL_GREEN"}) {
+        const bool red = QByteArray(right).endsWith("RED");
+        if (auto* c = findChild<QCheckBox*>(red ? n("mcontrol_red") : n("mcontrol_green")))
+            c->setEnabled(editable && session().has_right(n(right)));
+    }
+}
+
+void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
+    const qint64 from = copy_box->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    copy_box->hide();
+    if (from == 0 || from == box("mserial")->text().trimmed().toLongLong()) return;
+    const auto source = store().load(from);
+    if (!source || source->proforma.document.lines.empty()) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+        return;
+    }
+    // Appended after the lines already typed; they are saved with the pro-forma on screen.
+    for (const sale_invoice_line& line : source->proforma.document.lines)
+        lines_->add_row({line.part.trimmed(), line.quantity.format(-1, false), line.fee.format(-1, false),
+                         line.amount.format(false)});
+    show_totals();
+}
+
+void sale_sanad_pish::tab_shown(int index) {
+    // Back on the document tab: the pro-forma chosen in the result list is shown.
+    if (index != 0 || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
+    const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
+    if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+}
+
+void sale_sanad_pish::mode_changed() {
+    documents::document_screen::mode_changed();
+    apply_rights();
+}
+
+void sale_sanad_pish::open_finalising() {
+    const auto by_serials = sale_proforma_batch(sale_invoice_context::from(session())).finalise_by_serials();
+    if (!by_serials) return;
+    sale_pish_final f(session(), *by_serials, this);
+    show_form(&f);
 }
 
 QLineEdit* sale_sanad_pish::box(const char* name) const {
@@ -119,7 +222,8 @@ std::optional<qint64> sale_sanad_pish::serial_after(qint64 serial) {
 void sale_sanad_pish::empty_file() {
     quietly([this] {
         lines_->clear_rows();
-        for (QLineEdit* b : findChildren<QLineEdit*>()) b->clear();
+        for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) b->clear();
+        for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
         date_->clear_date();
         set_total(n("sum_amount"), {});
         set_total(n("sum_final"), {});
@@ -147,6 +251,8 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         box("mplace_pish")->setText(t.place_pish);
         box("matabar_pish")->setText(t.atabar_pish);
         box("mmoney_pish")->setText(t.money_pish == 0 ? QString() : QString::number(t.money_pish));
+        findChild<QCheckBox*>(n("mcontrol_red"))->setChecked(d.control_red);
+        findChild<QCheckBox*>(n("mcontrol_green"))->setChecked(d.control_green);
         for (const sale_invoice_line& line : d.lines)
             lines_->add_row({line.part, line.quantity.format(-1, false), line.fee.format(-1, false),
                              line.amount.format(false)});
@@ -198,6 +304,8 @@ sale_proforma sale_sanad_pish::read_proforma() {
     d.stock = d.stock_name = box("mstock_code")->text().trimmed();
     d.center = d.center_name = box("mcenter_code")->text().trimmed();
     d.attach = box("Mattach")->text();
+    d.control_red = findChild<QCheckBox*>(n("mcontrol_red"))->isChecked();
+    d.control_green = findChild<QCheckBox*>(n("mcontrol_green"))->isChecked();
     p.terms.no_pish = box("mno_pish")->text();
     p.terms.place_pish = box("mplace_pish")->text();
     p.terms.atabar_pish = box("matabar_pish")->text();
@@ -256,6 +364,9 @@ void sale_sanad_pish::delete_proforma() {
 void register_proforma_screens() {
     screen_registry::add(n("sale_sanad_pish"),
                          [](QWidget* p) { return new sale_sanad_pish(current_session(), open_pish_serial(), p); });
+    screen_registry::add(n("sale_pish_export"), [](QWidget* p) { return new sale_pish_export(current_session(), p); });
+    screen_registry::add(n("sale_pish_import"), [](QWidget* p) { return new sale_pish_import(current_session(), p); });
+    screen_registry::add(n("sale_visitor_set"), [](QWidget* p) { return new sale_visitor_set(current_session(), p); });
 }
 
 }  // namespace sales

@@ -41,6 +41,8 @@ protected:
     std::optional<qint64> serial_before(qint64 serial) override;
     std::optional<qint64> serial_after(qint64 serial) override;
     bool load_serial(qint64 serial) override;
+    void apply_rights() override;
+    void mode_changed() override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override {}
@@ -50,6 +52,16 @@ protected:
 private:
     sale_proforma_store store();
     void delete_proforma();
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    void search();
+    void show_result_lines();
+    std::vector<qint64> listed_serials() const;
+    void convert_listed_to_invoices();
+    void convert_listed_to_goods_requests();
+    void tab_shown(int index) override;
+    void copy_lines_of(QLineEdit* copy_box);
+    void open_finalising();
     void on_cell_changed(int row, const QString& column);
     void show_totals();
     void show_buyer();
@@ -57,6 +69,9 @@ private:
 
     loaded_proforma loaded_;
     widgets::data_grid* lines_ = nullptr;
+    QWidget* entry_page_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    widgets::data_grid* result_lines_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
 };
 

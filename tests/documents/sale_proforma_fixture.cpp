@@ -12,7 +12,8 @@ void prepare_company(db::connection& c, int company) {
     sale_test::prepare_company(c, company);
     masterdata_test::create_tables(
         c, {QStringLiteral("sale_pish_add"), QStringLiteral("sale_request"), QStringLiteral("stock_request"),
-            QStringLiteral("sale_takhfif"), QStringLiteral("sale_price")});
+            QStringLiteral("stock_request_radif"), QStringLiteral("stock_control_request"),
+            QStringLiteral("stock_sanad_save"), QStringLiteral("sale_takhfif"), QStringLiteral("sale_price")});
 }
 
 sales::sale_proforma sample(int seed, int company) {

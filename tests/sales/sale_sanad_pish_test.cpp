@@ -1,6 +1,7 @@
 // The pro-forma screen driven offscreen on both back-ends: one pro-forma typed, an unknown buyer
 // code refused, the save refused without a buyer, then saved, shown again and deleted.
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +10,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_pish_final.h"
 #include "sales/sale_sanad_pish.h"
 #include "test_db.h"
 
@@ -42,6 +44,61 @@ protected:
     scripted_prompts said;
 };
 
+TEST_P(sale_sanad_pish_test, the_finalising_form_by_serials) {
+    for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+    sales::sale_pish_final form(session, true);
+    EXPECT_EQ(form.objectName(), QStringLiteral("sale_pish_final_number"));
+    auto* from = form.findChild<QLineEdit*>(QStringLiteral("text3"));
+    auto* to = form.findChild<QLineEdit*>(QStringLiteral("text4"));
+    ASSERT_TRUE(from && to);
+    EXPECT_EQ(from->text(), QStringLiteral("1"));
+    EXPECT_EQ(to->text(), QStringLiteral("3"));
+    EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("0"));
+    to->setText(QStringLiteral("2"));
+    form.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    ASSERT_EQ(said.notices.size(), 1);
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" قطعي نمودن انجام گرديد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND final = 1")), 2);
+}
+
+TEST_P(sale_sanad_pish_test, the_listed_final_proformas_become_goods_requests_and_invoices) {
+    for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3 AND serial <> 2"));
+    session.rights << QStringLiteral("MENU_SALE_SANAD");
+    sales::sale_sanad_pish screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_NE(results, nullptr);
+    screen.findChild<QCheckBox*>(QStringLiteral("check_final"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+    ASSERT_EQ(results->row_count(), 2);
+    EXPECT_EQ(results->text(1, QStringLiteral("serial")), QStringLiteral("3"));
+    EXPECT_EQ(results->text(0, QStringLiteral("person_name")), QStringLiteral("نمونه خريدار"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    EXPECT_EQ(lines->row_count(), 2);
+
+    // The pair's other box unticks it; the list then holds the one non-final pro-forma.
+    screen.findChild<QCheckBox*>(QStringLiteral("check_unfinal"))->click();
+    EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("check_final"))->isChecked());
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 1);
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" پيش فاكتور فروش غير قطعي ميباشد \r\r صدور درخواست کالا امكان پذير نميباشد شماره سريال 2"));
+
+    screen.findChild<QCheckBox*>(QStringLiteral("check_final"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    ASSERT_FALSE(said.notices.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" درخواست کالا در انبارداري صادر گرديد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 2);
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    ASSERT_EQ(said.notices.size(), 2) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" فاكتور فروش صادر گرديد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 2);
+}
+
 TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();
@@ -74,6 +131,32 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     EXPECT_EQ(box(screen, "Mperson")->text(), QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(box(screen, "mplace_pish")->text(), QStringLiteral("انبار"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount FROM sale_book WHERE serial = 1")).toLongLong(), 3000);
+
+    // The lines of pro-forma 1 copied into a new one: appended, marking it as edited.
+    screen.button("m_append")->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    auto* copy = box(screen, "copy_sanad");
+    copy->setText(QStringLiteral("7"));
+    emit copy->editingFinished();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    copy->setText(QStringLiteral("1"));
+    emit copy->editingFinished();
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    EXPECT_TRUE(screen.has_unsaved_edits());
+    said.answers = {true};
+    screen.button("m_cancel")->click();
+
+    // A mark ticked on the stored pro-forma is recorded at once.
+    session.rights << QStringLiteral("MENU_SALE_CONTROL_RED");
+    screen.show_serial(1);
+    auto* red = screen.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"));
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(red->isEnabled());
+    red->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT control_red FROM sale_book WHERE serial = 1")).toLongLong(), 1);
+    red->click();
 
     said.answers = {true};
     screen.button("m_delete")->click();

@@ -1,0 +1,210 @@
+#include "sales/sale_pish_exchange_screens.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/input_checks.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_proforma_texts.h"
+
+namespace sales {
+
+namespace {
+
+namespace texts = proforma_texts;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The wait cursor for the length of a long step.
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+widgets::data_grid* list_grid(QWidget* parent) {
+    auto* g = new widgets::data_grid(parent);
+    g->setObjectName(QStringLiteral("SSDBGrid1"));
+    g->set_read_only(true);
+    g->setMinimumHeight(300);
+    return g;
+}
+
+}  // namespace
+
+// ---- Export ----
+
+sale_pish_export::sale_pish_export(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(QStringLiteral("sale_pish_export"));
+    setWindowTitle(QStringLiteral("انتقال اسناد پيش فاکتور & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    mserial1_ = new QLineEdit(this);
+    mserial1_->setObjectName(QStringLiteral("mserial1"));
+    mserial2_ = new QLineEdit(this);
+    mserial2_->setObjectName(QStringLiteral("mserial2"));
+    for (QLineEdit* e : {mserial1_, mserial2_}) filter_number_keys(e);
+    auto* serials = new QHBoxLayout;
+    serials->addWidget(mserial1_);
+    QPushButton* serial_to = button(this, "SSCommand1", QStringLiteral("تا"));
+    serials->addWidget(serial_to);
+    serials->addWidget(mserial2_);
+    form->addRow(QStringLiteral("از سريال"), serials);
+    mdate1_ = new widgets::jalali_date_edit(this);
+    mdate1_->setObjectName(QStringLiteral("mdate1"));
+    mdate2_ = new widgets::jalali_date_edit(this);
+    mdate2_->setObjectName(QStringLiteral("mdate2"));
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
+        connect(d, &QLineEdit::editingFinished, this, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(mdate1_);
+    QPushButton* date_to = button(this, "SSCommand2", QStringLiteral("تا"));
+    dates->addWidget(date_to);
+    dates->addWidget(mdate2_);
+    form->addRow(QStringLiteral("از تاريخ"), dates);
+    grid_ = list_grid(this);
+    form->addRow(grid_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* save_button = button(this, "m_save", QStringLiteral("ذخيره بصورت XML"));
+    buttons->addWidget(calc);
+    buttons->addWidget(save_button);
+    buttons->addStretch(1);
+    form->addRow(buttons);
+    choose_folder = [this] {
+        const QString f = QFileDialog::getExistingDirectory(this, texts::choose_folder, session_.last_browse_folder);
+        if (!f.isEmpty()) session_.last_browse_folder = f;
+        return f;
+    };
+    connect(serial_to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
+    connect(date_to, &QPushButton::clicked, this, [this] { mdate2_->set_date_text(mdate1_->date_text()); });
+    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(save_button, &QPushButton::clicked, this, [this] { save(); });
+    guarded(this, objectName(), [this] {
+        const proforma_export_filter f = sale_proforma_exchange(sale_invoice_context::from(session_)).export_defaults();
+        mserial1_->setText(f.serial_from);
+        mserial2_->setText(f.serial_to);
+        mdate1_->set_date_text(f.date_from);
+        mdate2_->set_date_text(f.date_to);
+    });
+}
+
+void sale_pish_export::compute() {
+    guarded(this, QStringLiteral("m_calc"), [this] {
+        busy b;
+        proforma_export_filter f;
+        f.serial_from = mserial1_->text();
+        f.serial_to = mserial2_->text();
+        f.date_from = mdate1_->date_text();
+        f.date_to = mdate2_->date_text();
+        selection_ = sale_proforma_exchange(sale_invoice_context::from(session_)).select(f);
+        grid_->fill(selection_.headers());
+    });
+}
+
+void sale_pish_export::save() {
+    guarded(this, QStringLiteral("m_save"), [this] {
+        if (selection_.headers().empty()) {
+            active_prompts().notice(this, texts::export_nothing);
+            return;
+        }
+        const QString folder = choose_folder ? choose_folder() : QString();
+        if (folder.isEmpty()) return;
+        if (!active_prompts().yes_no(this, texts::export_confirm)) return;
+        try {
+            busy b;
+            sale_proforma_exchange(sale_invoice_context::from(session_)).write(selection_, folder);
+        } catch (const refusal& r) {
+            active_prompts().notice(this, r.message());
+            return;
+        }
+        active_prompts().notice(this, sale_proforma_exchange::written_notice(folder));
+    });
+}
+
+// ---- Import ----
+
+sale_pish_import::sale_pish_import(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(QStringLiteral("sale_pish_import"));
+    setWindowTitle(QStringLiteral("دريافت اسناد پيش فاکتور & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* form = new QFormLayout(this);
+    file_path_ = new QLineEdit(this);
+    file_path_->setObjectName(QStringLiteral("file_path"));
+    auto* path = new QHBoxLayout;
+    path->addWidget(file_path_);
+    QPushButton* find = button(this, "mfind12", QStringLiteral("انتخاب"));
+    path->addWidget(find);
+    form->addRow(path);
+    grid_ = list_grid(this);
+    form->addRow(grid_);
+    mclear_ = new QCheckBox(QStringLiteral("فيلدهاي ارتباطي با ساير اسناد پاک گردد"), this);
+    mclear_->setObjectName(QStringLiteral("mclear"));
+    form->addRow(mclear_);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* save_button = button(this, "m_save", QStringLiteral("ذخيره  بصورت سند"));
+    buttons->addWidget(calc);
+    buttons->addWidget(save_button);
+    buttons->addStretch(1);
+    form->addRow(buttons);
+    connect(find, &QPushButton::clicked, this, [this] {
+        const QString f =
+            QFileDialog::getExistingDirectory(this, texts::choose_folder, session_.last_browse_folder);
+        if (f.isEmpty()) return;
+        file_path_->setText(f);
+        session_.last_browse_folder = f;
+    });
+    connect(calc, &QPushButton::clicked, this, [this] { compute(); });
+    connect(save_button, &QPushButton::clicked, this, [this] { save(); });
+}
+
+void sale_pish_import::compute() {
+    guarded(this, QStringLiteral("m_calc"), [this] {
+        try {
+            busy b;
+            proforma_exchange_set read = sale_proforma_exchange(sale_invoice_context::from(session_)).read(file_path_->text());
+            preview_ = std::move(read);
+            grid_->fill(preview_.headers());
+        } catch (const refusal& r) {
+            // The previous preview stays; the folder box takes the focus.
+            active_prompts().message(this, r.message());
+            file_path_->setFocus();
+        }
+    });
+}
+
+void sale_pish_import::save() {
+    guarded(this, QStringLiteral("m_save"), [this] {
+        const proforma_import_outcome out =
+            sale_proforma_exchange(sale_invoice_context::from(session_))
+                .import_set(preview_, mclear_->isChecked(),
+                            [this](const QString& q) { return active_prompts().yes_no(this, q); });
+        if (out.first == 0) return;
+        QString notice = texts::imported;
+        if (!out.ignored_columns.isEmpty())
+            notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") +
+                      out.ignored_columns.join(QStringLiteral(" , "));
+        if (!out.missing_columns.isEmpty())
+            notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") +
+                      out.missing_columns.join(QStringLiteral(" , "));
+        active_prompts().notice(this, notice);
+    });
+}
+
+}  // namespace sales

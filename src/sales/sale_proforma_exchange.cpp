@@ -1,0 +1,382 @@
+#include "sales/sale_proforma_exchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <map>
+
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/io/xml_rowset.h"
+#include "sales/sale_proforma_texts.h"
+
+namespace sales {
+
+namespace {
+
+namespace texts = proforma_texts;
+
+QString q(db::connection& c, const QString& name) {
+    return c.sql().quote(name);
+}
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
+
+// The columns of a table in name order, without the replication row identifier.
+QStringList table_column_list(db::connection& c, const QString& table) {
+    QStringList cols = c.sql().columns(c, table);
+    cols.removeIf([](const QString& col) { return col.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0; });
+    for (QString& col : cols) col = col.toLower();
+    cols.sort();
+    return cols;
+}
+
+QString path_in(const QString& folder, const char* file) {
+    return QDir(folder.trimmed()).filePath(QString::fromLatin1(file));
+}
+
+// The value a missing (null) field is written as, by the type of the target column: the empty
+// text for texts, 0 for numbers, null for anything else.
+QVariant empty_value(QMetaType::Type t) {
+    switch (t) {
+        case QMetaType::QString:
+            return QStringLiteral("");
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            return 0;
+        default:
+            return QVariant();
+    }
+}
+
+bool blank_date(const QString& d) {
+    return QString(d).remove(QLatin1Char('/')).trimmed().isEmpty();
+}
+
+// A serial as the file or a box gives it: a whole number, or nullopt.
+std::optional<qint64> whole(const QVariant& v) {
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    if (!ok) {
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok || d != double(qint64(d))) return std::nullopt;
+        return qint64(d);
+    }
+    return n;
+}
+
+// Inserts rows into a table by column name; `fixed` overrides fields of every row (by lower-case
+// name) through `value_of`.
+class row_inserter {
+public:
+    row_inserter(db::connection& c, const QString& table, const db::row_set& rows, proforma_import_outcome& report)
+        : c_(c), rows_(rows) {
+        QHash<QString, QMetaType::Type> types;
+        const QSqlRecord rec = c.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(q(c, table))).record();
+        for (int k = 0; k < rec.count(); ++k)
+            types.insert(rec.fieldName(k).toLower(), QMetaType::Type(rec.field(k).metaType().id()));
+        QStringList names, marks;
+        QSet<QString> in_file;
+        for (int k = 0; k < rows.columns().size(); ++k) {
+            const QString name = rows.columns()[k].toLower();
+            in_file.insert(name);
+            if (name == QLatin1String("rowguid")) continue;
+            if (!types.contains(name)) {  // the table lacks it
+                report.ignored_columns << table + QLatin1Char('.') + name;
+                continue;
+            }
+            take_.push_back(k);
+            names << name;
+            empty_.push_back(empty_value(types.value(name)));
+            marks << QStringLiteral("?");
+        }
+        for (auto t = types.cbegin(); t != types.cend(); ++t)
+            if (!in_file.contains(t.key()) && t.key() != QLatin1String("rowguid"))
+                report.missing_columns << table + QLatin1Char('.') + t.key();
+        names_ = names;
+        sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(q(c, table), c.sql().quote_list(names), marks.join(QStringLiteral(", ")));
+    }
+
+    void insert(int row, const std::function<std::optional<QVariant>(const QString&, const QVariant&)>& value_of) {
+        if (!stmt_) stmt_.emplace(c_, sql_);
+        db::binds values;
+        values.reserve(take_.size());
+        for (size_t k = 0; k < take_.size(); ++k) {
+            const QVariant v = rows_.value_at(row, take_[k]);
+            if (auto changed = value_of(names_[int(k)], v))
+                values.push_back(*changed);
+            else
+                values.push_back(v.isNull() ? empty_[k] : v);
+        }
+        stmt_->exec(values);
+    }
+
+private:
+    db::connection& c_;
+    const db::row_set& rows_;
+    std::vector<int> take_;
+    std::vector<QVariant> empty_;
+    QStringList names_;
+    QString sql_;
+    std::optional<db::statement> stmt_;
+};
+
+}  // namespace
+
+const std::array<proforma_exchange_file, 4>& proforma_exchange_files() {
+    static const std::array<proforma_exchange_file, 4> files{{{"sale_pish.xml", "sale_book", "serial"},
+                                                              {"sale_pish_radif.xml", "sale_book_radif", "serial"},
+                                                              {"sale_pish_serial.xml", "sale_pish_add", "serial"},
+                                                              {"sale_pish_add.xml", "sale_sanad_add_menus", "factor"}}};
+    return files;
+}
+
+sale_proforma_exchange::sale_proforma_exchange(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
+
+// ---- Export ----
+
+proforma_export_filter sale_proforma_exchange::export_defaults() {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(QStringLiteral("SELECT MAX(%1), MAX(%2), COUNT(*) FROM %3 WHERE %4 = ? AND %5 = ?")
+                                      .arg(q(c, "serial"), q(c, "date"), q(c, "sale_book"), q(c, "company"),
+                                           q(c, "no_sanad")),
+                                  {ctx_.company, sale_proforma_kind});
+    proforma_export_filter f;
+    f.date_from = f.date_to = empty_date();
+    if (r.empty() || r.value_at(0, 2).toLongLong() == 0) return f;
+    f.serial_from = f.serial_to = QString::number(r.value_at(0, 0).toLongLong());
+    f.date_from = f.date_to = r.value_at(0, 1).toString();
+    return f;
+}
+
+proforma_exchange_set sale_proforma_exchange::select(const proforma_export_filter& f) {
+    db::connection& c = *ctx_.conn;
+    QString where = QStringLiteral("s.%1 = ? AND s.%2 = ?").arg(q(c, "company"), q(c, "no_sanad"));
+    db::binds b{ctx_.company, sale_proforma_kind};
+    if (!blank_date(f.date_from) && !blank_date(f.date_to)) {
+        where += QStringLiteral(" AND s.%1 BETWEEN ? AND ?").arg(q(c, "date"));
+        b.push_back(f.date_from);
+        b.push_back(f.date_to);
+    }
+    const auto lo = whole(f.serial_from.trimmed().remove(QLatin1Char(',')));
+    const auto hi = whole(f.serial_to.trimmed().remove(QLatin1Char(',')));
+    if (!f.serial_from.trimmed().isEmpty() && !f.serial_to.trimmed().isEmpty()) {
+        if (!lo || !hi) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        where += QStringLiteral(" AND s.%1 BETWEEN ? AND ?").arg(q(c, "serial"));
+        b.push_back(*lo);
+        b.push_back(*hi);
+    }
+    proforma_exchange_set out;
+    for (size_t i = 0; i < proforma_exchange_files().size(); ++i) {
+        const proforma_exchange_file& file = proforma_exchange_files()[i];
+        const QString table = QString::fromLatin1(file.table);
+        QStringList cols;
+        for (const QString& col : table_column_list(c, table)) cols << QStringLiteral("x.") + q(c, col);
+        QString join;
+        if (i == 0)
+            join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2 AND x.%3 = s.%3")
+                       .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
+        else if (i == 1)
+            join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2 AND x.%3 = s.%3")
+                       .arg(q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
+        else if (i == 2)
+            join = QStringLiteral("x.%1 = s.%1 AND x.%2 = s.%2").arg(q(c, "serial"), q(c, "company"));
+        else
+            join = QStringLiteral("x.%1 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4")
+                       .arg(q(c, "factor"), q(c, "serial"), q(c, "company"), q(c, "no_sanad"));
+        QString order = QStringLiteral("s.%1").arg(q(c, "serial"));
+        if (i == 1) order += QStringLiteral(", x.%1").arg(q(c, "radif"));
+        out.rows[i] = c.query(i == 0 ? QStringLiteral("SELECT %1 FROM %2 x WHERE %3 ORDER BY x.%4")
+                                           .arg(cols.join(QStringLiteral(", ")), q(c, table),
+                                                QString(where).replace(QStringLiteral("s."), QStringLiteral("x.")),
+                                                q(c, "serial"))
+                                     : QStringLiteral("SELECT %1 FROM %2 x JOIN %3 s ON %4 WHERE %5 ORDER BY %6")
+                                           .arg(cols.join(QStringLiteral(", ")), q(c, table), q(c, "sale_book"), join,
+                                                where, order),
+                              b);
+        out.present[i] = true;
+    }
+    return out;
+}
+
+void sale_proforma_exchange::write(const proforma_exchange_set& selection, const QString& folder) {
+    if (selection.headers().empty()) throw refusal(texts::export_nothing);
+    QTemporaryDir work;
+    if (!work.isValid()) throw refusal(texts::copy_failed);
+    for (size_t i = 0; i < proforma_exchange_files().size(); ++i)
+        if (!io::write_xml_rowset(path_in(work.path(), proforma_exchange_files()[i].file), selection.rows[i]))
+            throw refusal(texts::copy_failed);
+    if (folder.trimmed().isEmpty() || !QDir().mkpath(folder.trimmed())) throw refusal(texts::copy_failed);
+    for (const proforma_exchange_file& f : proforma_exchange_files()) {
+        const QString target = path_in(folder, f.file);
+        if (QFile::exists(target) && !QFile::remove(target)) throw refusal(texts::copy_failed);
+        if (!QFile::copy(path_in(work.path(), f.file), target)) throw refusal(texts::copy_failed);
+    }
+}
+
+QString sale_proforma_exchange::written_notice(const QString& folder) {
+    QString dir = folder.trimmed();
+    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
+    return texts::files_of + (dir + QStringLiteral("sale_pish*.xml ")).toUpper() + texts::files_saved;
+}
+
+// ---- Import ----
+
+proforma_exchange_set sale_proforma_exchange::read(const QString& folder) {
+    if (folder.trimmed().isEmpty()) throw refusal(texts::no_path);
+    for (int i = 0; i < 2; ++i) {
+        const char* file = proforma_exchange_files()[size_t(i)].file;
+        if (!QFileInfo(path_in(folder, file)).isFile())
+            throw refusal(texts::file_missing_before + QLatin1Char(' ') + QString::fromLatin1(file) +
+                          QLatin1Char(' ') + texts::file_missing_after);
+    }
+    proforma_exchange_set s;
+    for (size_t i = 0; i < proforma_exchange_files().size(); ++i) {
+        const proforma_exchange_file& f = proforma_exchange_files()[i];
+        const QString path = path_in(folder, f.file);
+        if (!QFileInfo(path).isFile()) continue;
+        const QString name = QString::fromLatin1(f.file);
+        QString error;
+        std::optional<db::row_set> rows = io::read_xml_rowset(path, &error);
+        if (!rows) throw refusal(texts::file_word + name + texts::file_unreadable);
+        // A file of pro-formas names each row's pro-forma and company, and headers, lines and
+        // additions are of the pro-forma's kind.
+        const QString serial = QString::fromLatin1(f.serial_column);
+        bool ours = rows->has_column(serial) && rows->has_column(QStringLiteral("company"));
+        if (ours && i != 2) {
+            ours = rows->has_column(QStringLiteral("no_sanad"));
+            for (int r = 0; ours && r < rows->record_count(); ++r)
+                ours = whole(rows->value_at(r, QStringLiteral("no_sanad"))) == sale_proforma_kind;
+        }
+        for (int r = 0; ours && r < rows->record_count(); ++r) ours = whole(rows->value_at(r, serial)).has_value();
+        if (!ours) throw refusal(texts::file_word + name + texts::file_foreign);
+        if (i == 0) rows->sort(serial);
+        s.rows[i] = std::move(*rows);
+        s.present[i] = true;
+    }
+    return s;
+}
+
+proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchange_set& set, bool clear_links,
+                                                           const std::function<bool(const QString&)>& confirm) {
+    db::connection& c = *ctx_.conn;
+    const int company = ctx_.company;
+    const db::row_set& headers = set.headers();
+    const db::row_set& lines = set.rows[1];
+    if (headers.empty()) throw refusal(texts::import_nothing);
+    for (size_t i = 2; i < proforma_exchange_files().size(); ++i)
+        if (!set.present[i])
+            throw refusal(texts::file_missing_before + QLatin1Char(' ') +
+                          QString::fromLatin1(proforma_exchange_files()[i].file) + QLatin1Char(' ') +
+                          texts::file_missing_after);
+
+    // Every header has lines; its buyer and agent, and every item, are known in this company.
+    QSet<qint64> with_lines;
+    for (int r = 0; r < lines.record_count(); ++r) with_lines.insert(*whole(lines.value_at(r, QStringLiteral("serial"))));
+    auto known = [&](const char* table, const char* column, const QString& code) {
+        return c.scalar(c.sql().limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
+                                          .arg(q(c, table), q(c, "company"), q(c, column)),
+                                      1),
+                        {company, code})
+            .isValid();
+    };
+    for (int r = 0; r < headers.record_count(); ++r) {
+        const qint64 serial = *whole(headers.value_at(r, QStringLiteral("serial")));
+        if (!with_lines.contains(serial))
+            throw refusal(texts::lines_missing + QString::number(serial) + texts::lines_missing_end);
+    }
+    for (int r = 0; r < headers.record_count(); ++r) {
+        for (const auto& [column, message] :
+             {std::pair{"person", texts::unknown_buyer}, std::pair{"person_sale", texts::unknown_agent}}) {
+            if (!headers.has_column(QString::fromLatin1(column))) continue;
+            const QString code = headers.value_at(r, QString::fromLatin1(column)).toString().trimmed();
+            if (code.isEmpty() || code == QLatin1String("0")) continue;
+            if (!known("file_person", "serial", code)) throw refusal(message + code);
+        }
+    }
+    if (lines.has_column(QStringLiteral("part")))
+        for (int r = 0; r < lines.record_count(); ++r) {
+            const QString part = lines.value_at(r, QStringLiteral("part")).toString().trimmed();
+            if (!part.isEmpty() && !known("stock_part", "number", part)) throw refusal(texts::unknown_item + part);
+        }
+    if (confirm && !confirm(texts::import_confirm_1 + texts::import_confirm_2 + QStringLiteral("\r\r") +
+                            texts::import_confirm_3))
+        return {};
+
+    proforma_import_outcome out;
+    db::transaction tx(c);
+    documents::lock_document_serials(c, sale_proforma_document_kind(), company);
+    const qint64 last = documents::last_document_serial(c, sale_proforma_document_kind(), company);
+    std::map<qint64, qint64> renumbered;
+    {
+        row_inserter ins(c, QStringLiteral("sale_book"), headers, out);
+        for (int r = 0; r < headers.record_count(); ++r) {
+            const qint64 old = *whole(headers.value_at(r, QStringLiteral("serial")));
+            const qint64 serial = last + r + 1;
+            renumbered[old] = serial;
+            const QString remark = headers.has_column(QStringLiteral("attach"))
+                                       ? headers.value_at(r, QStringLiteral("attach")).toString()
+                                       : QString();
+            ins.insert(r, [&](const QString& col, const QVariant&) -> std::optional<QVariant> {
+                if (col == QLatin1String("serial")) return serial;
+                if (col == QLatin1String("company")) return company;
+                if (col == QLatin1String("attach"))
+                    return (texts::serial_before_transfer + QString::number(old) + QStringLiteral("  ") + remark)
+                        .left(1000);
+                if (col == QLatin1String("final") || col == QLatin1String("final_final")) return 0;
+                if (clear_links && col == QLatin1String("factor")) return QStringLiteral("");
+                if (clear_links && (col == QLatin1String("request") || col == QLatin1String("request_stock")))
+                    return 0;
+                return std::nullopt;
+            });
+        }
+    }
+    // Lines, terms and additions follow their pro-forma; rows of no pro-forma in the file are
+    // left out.
+    for (size_t i = 1; i < proforma_exchange_files().size(); ++i) {
+        const db::row_set& rows = set.rows[i];
+        if (rows.empty()) continue;
+        const QString link = QString::fromLatin1(proforma_exchange_files()[i].serial_column);
+        row_inserter ins(c, QString::fromLatin1(proforma_exchange_files()[i].table), rows, out);
+        for (int r = 0; r < rows.record_count(); ++r) {
+            const auto to = renumbered.find(*whole(rows.value_at(r, link)));
+            if (to == renumbered.end()) continue;
+            const qint64 serial = to->second;
+            ins.insert(r, [&](const QString& col, const QVariant&) -> std::optional<QVariant> {
+                if (col == link) return serial;
+                if (col == QLatin1String("company")) return company;
+                return std::nullopt;
+            });
+        }
+    }
+    const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+    const qint64 first = last + 1, end = last + headers.record_count();
+    documents::write_document_audit(c, sale_proforma_document_kind(), who, texts::transfer_action,
+                                    texts::import_audit_from + QString::number(first) + texts::import_audit_to +
+                                        QString::number(end));
+    tx.commit();
+    out.first = first;
+    out.last = end;
+    out.ignored_columns.sort();
+    out.missing_columns.sort();
+    return out;
+}
+
+}  // namespace sales

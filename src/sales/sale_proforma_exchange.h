@@ -1,0 +1,86 @@
+#pragma once
+
+// Carrying pro-formas between companies and fiscal-year databases as four XML row-set files:
+// the headers (`sale_pish.xml`, rows of `sale_book`), their lines (`sale_pish_radif.xml`), their
+// terms (`sale_pish_serial.xml`, rows of `sale_pish_add`) and their additions and deductions
+// (`sale_pish_add.xml`, rows of `sale_sanad_add_menus`). Every file holds all columns of its table
+// except the replication identifier, in name order, with the stored values unchanged.
+//
+// The import appends the pro-formas after the active company's last one, under a lock that keeps
+// other saves from taking the same serials, in one transaction: all of them or none. Columns are
+// matched by name; a column the table lacks is left out, a column the file lacks takes the table's
+// default. A file that cannot be read, or that does not hold pro-formas, is refused with a message.
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "library/refusal.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_proforma_store.h"
+
+namespace sales {
+
+struct proforma_exchange_file {
+    const char* file;
+    const char* table;
+    const char* serial_column;  // the column that names the pro-forma
+};
+
+// The four files, headers first.
+const std::array<proforma_exchange_file, 4>& proforma_exchange_files();
+
+// The rows of the four files (empty sets for files not there); `present` tells which were read.
+struct proforma_exchange_set {
+    std::array<db::row_set, 4> rows;
+    std::array<bool, 4> present{};
+    const db::row_set& headers() const { return rows[0]; }
+};
+
+// The export's filters: a date range applies when both dates are given (not the empty date), a
+// serial range when both serials are given.
+struct proforma_export_filter {
+    QString serial_from, serial_to;
+    QString date_from, date_to;
+};
+
+// What an import did: the serials the pro-formas got (0 and 0 when declined), the columns of the
+// files this database lacks (left out) and the columns of the tables the files lack (defaults).
+struct proforma_import_outcome {
+    qint64 first = 0, last = 0;
+    QStringList ignored_columns, missing_columns;
+};
+
+class sale_proforma_exchange {
+public:
+    explicit sale_proforma_exchange(sale_invoice_context ctx);
+
+    // The export screen's opening range: the last pro-forma's serial and date in both boxes
+    // (empty serials and empty dates when the company has none).
+    proforma_export_filter export_defaults();
+    // The rows the filter selects, in the order of the headers' serials.
+    proforma_exchange_set select(const proforma_export_filter& f);
+    // Writes the four files into `folder`, replacing files of the same names. Throws `refusal`
+    // when nothing is selected or the files cannot be written.
+    void write(const proforma_exchange_set& selection, const QString& folder);
+    static QString written_notice(const QString& folder);
+
+    // Reads the files of `folder` for the preview; the headers and lines files are required.
+    // Throws `refusal` for a missing folder or file, an unreadable file or one that holds no
+    // pro-formas.
+    proforma_exchange_set read(const QString& folder);
+
+    // Checks the set (lines for every header, the buyers, agents and items known in this company),
+    // asks `confirm`, then appends the pro-formas after the company's last one in one transaction.
+    // With
+    // `clear_links` their links to an invoice, a customer request and a goods request are emptied.
+    // Throws `refusal` on a failed check; a failing statement throws db::db_error after
+    // everything rolled back.
+    proforma_import_outcome import_set(const proforma_exchange_set& set, bool clear_links,
+                                         const std::function<bool(const QString&)>& confirm);
+
+private:
+    sale_invoice_context ctx_;
+};
+
+}  // namespace sales

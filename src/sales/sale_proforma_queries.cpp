@@ -1,0 +1,109 @@
+#include "sales/sale_proforma_queries.h"
+
+#include "documents/document_restrictions.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "sales/sale_proforma_store.h"
+
+namespace sales {
+
+namespace {
+
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
+
+bool no_date(const QString& d) {
+    return QString(d).remove(QLatin1Char('/')).trimmed().isEmpty();
+}
+
+// A serial bound typed in a box: a whole number, grouping commas ignored.
+std::optional<qint64> serial_bound(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    return v;
+}
+
+// The full name of the company's person whose code is in column `code` of `s`.
+QString name_of(db::connection& c, const char* code) {
+    return QStringLiteral(
+               "COALESCE((SELECT MAX(trim(trim(COALESCE(f.%1, '')) || ' ' || trim(COALESCE(f.%2, '')) || ' ' || "
+               "trim(COALESCE(f.%3, '')))) FROM %4 f WHERE f.%5 = s.%5 AND f.%6 = s.%7), '')")
+        .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "file_person"), q(c, "company"), q(c, "serial"),
+             q(c, code));
+}
+
+}  // namespace
+
+db::row_set sale_list_sanad_distinct(db::connection& c, int company, const documents::document_restrictions& r,
+                                     const proforma_search_filter& f) {
+    QString where = QStringLiteral("s.%1 = ? AND s.%2 = ?").arg(q(c, "company"), q(c, "no_sanad"));
+    db::binds b{company, sale_proforma_kind};
+    auto add = [&](const QString& condition, const QVariant& v) {
+        where += QStringLiteral(" AND ") + condition;
+        b.push_back(v);
+    };
+    if (const auto lo = serial_bound(f.serial_from)) add(QStringLiteral("s.%1 >= ?").arg(q(c, "serial")), *lo);
+    if (const auto hi = serial_bound(f.serial_to)) add(QStringLiteral("s.%1 <= ?").arg(q(c, "serial")), *hi);
+    if (!no_date(f.date_from)) add(QStringLiteral("s.%1 >= ?").arg(q(c, "date")), f.date_from);
+    if (!no_date(f.date_to)) add(QStringLiteral("s.%1 <= ?").arg(q(c, "date")), f.date_to);
+    if (!f.person.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q(c, "person")), f.person.trimmed());
+    if (!f.attach.trimmed().isEmpty())
+        add(QStringLiteral("s.%1 LIKE ?").arg(q(c, "attach")), QStringLiteral("%%1%").arg(f.attach.trimmed()));
+    if (!r.centre.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q(c, "center")), r.centre.trimmed());
+    if (!r.marketer.trimmed().isEmpty())
+        add(QStringLiteral("s.%1 = ?").arg(q(c, "person_sale")), r.marketer.trimmed());
+    const std::pair<const std::optional<bool>*, const char*> flags[] = {
+        {&f.final, "final"}, {&f.batel, "batel"}, {&f.control_red, "control_red"}, {&f.control_green, "control_green"}};
+    for (const auto& [value, column] : flags)
+        if (*value) add(QStringLiteral("s.%1 = ?").arg(q(c, column)), **value ? 1 : 0);
+    if (f.invoice_issued)
+        where += *f.invoice_issued ? QStringLiteral(" AND trim(COALESCE(s.%1, '')) <> ''").arg(q(c, "factor"))
+                                   : QStringLiteral(" AND trim(COALESCE(s.%1, '')) = ''").arg(q(c, "factor"));
+    if (f.goods_request_issued)
+        where += QStringLiteral(" AND s.%1 %2 0").arg(q(c, "request_stock"),
+                                                     *f.goods_request_issued ? QStringLiteral("<>") : QStringLiteral("="));
+    // Line conditions: at least one line meets them all.
+    QString lines;
+    db::binds line_binds;
+    if (!f.part.trimmed().isEmpty()) {
+        lines += QStringLiteral(" AND trim(sr.%1) = ?").arg(q(c, "part"));
+        line_binds.push_back(f.part.trimmed());
+    }
+    if (!f.description.trimmed().isEmpty()) {
+        lines += QStringLiteral(" AND sr.%1 LIKE ?").arg(q(c, "description"));
+        line_binds.push_back(QStringLiteral("%%1%").arg(f.description.trimmed()));
+    }
+    if (!lines.isEmpty()) {
+        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4%5)")
+                     .arg(q(c, "sale_book_radif"), q(c, "company"), q(c, "no_sanad"), q(c, "serial"), lines);
+        for (const QVariant& v : line_binds) b.push_back(v);
+    }
+    return c.query(
+        QStringLiteral("SELECT s.%1 AS serial, s.%2 AS date, %3 AS person_name, %4 AS person_sale_name, "
+                       "COALESCE((SELECT MAX(w.%5) FROM %6 w WHERE w.%7 = s.%7 AND w.%1 = s.%8), '') AS stock_name, "
+                       "COALESCE((SELECT MAX(k.%9) FROM %10 k WHERE k.%7 = s.%7 AND k.%11 = s.%10), '') AS center_name, "
+                       "s.%12 AS attach FROM %13 s WHERE %14 ORDER BY s.%1")
+            .arg(q(c, "serial"), q(c, "date"), name_of(c, "person"), name_of(c, "person_sale"), q(c, "name"),
+                 q(c, "stock_stock"), q(c, "company"), q(c, "stock"), q(c, "center_name"), q(c, "center"),
+                 q(c, "center_code"), q(c, "attach"), q(c, "sale_book"), where),
+        b);
+}
+
+db::row_set proforma_search_lines(db::connection& c, int company, qint64 serial) {
+    return c.query(
+        QStringLiteral("SELECT sr.%1 AS radif, sr.%2 AS part, COALESCE((SELECT MAX(p.%3) FROM %4 p WHERE p.%5 = sr.%5 "
+                       "AND p.%6 = sr.%2), '') AS part_name, sr.%7 AS quantity, sr.%8 AS fee, sr.%9 AS amount, "
+                       "sr.%10 AS takhfif, sr.%11 AS takhfif_s, sr.%12 AS expire_date FROM %13 sr "
+                       "WHERE sr.%5 = ? AND sr.%14 = ? AND sr.%15 = ? ORDER BY sr.%1")
+            .arg(q(c, "radif"), q(c, "part"), q(c, "name"), q(c, "stock_part"), q(c, "company"), q(c, "number"),
+                 q(c, "quantity"), q(c, "fee"), q(c, "amount"), q(c, "takhfif"), q(c, "takhfif_s"),
+                 q(c, "expire_date"), q(c, "sale_book_radif"), q(c, "no_sanad"), q(c, "serial")),
+        {company, sale_proforma_kind, serial});
+}
+
+}  // namespace sales

@@ -1,0 +1,216 @@
+#include "sales/sale_visitor_set.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_invoice_queries.h"
+
+namespace sales {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(n(name));
+    return b;
+}
+
+// The wait cursor for the length of a long step.
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+// The list's columns: the tick first, the serial last.
+enum column { tick, agent3, agent2, total, agent1, buyer, date, serial, columns };
+
+}  // namespace
+
+sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(n("sale_visitor_set"));
+    setWindowTitle(QStringLiteral("تعيين نماينده پيش فاکتور فروش & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* g = new QGridLayout(this);
+    mdate1_ = new widgets::jalali_date_edit(this);
+    mdate1_->setObjectName(n("mdate1"));
+    mdate2_ = new widgets::jalali_date_edit(this);
+    mdate2_->setObjectName(n("mdate2"));
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
+        connect(d, &QLineEdit::editingFinished, this, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
+    QPushButton* date_to = button(this, "SSCommand1", QStringLiteral("تا"));
+    g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
+    g->addWidget(mdate1_, 0, 1);
+    g->addWidget(date_to, 0, 2);
+    g->addWidget(mdate2_, 0, 3);
+    mserial1_ = new QLineEdit(this);
+    mserial1_->setObjectName(n("mserial1"));
+    mserial2_ = new QLineEdit(this);
+    mserial2_->setObjectName(n("mserial2"));
+    filter_number_keys(mserial1_);
+    filter_number_keys(mserial2_);
+    QPushButton* serial_to = button(this, "SSCommand5", QStringLiteral("تا"));
+    g->addWidget(new QLabel(QStringLiteral("از سريال"), this), 1, 0);
+    g->addWidget(mserial1_, 1, 1);
+    g->addWidget(serial_to, 1, 2);
+    g->addWidget(mserial2_, 1, 3);
+
+    auto* person = new widgets::lookup_combo(this);
+    person->setObjectName(n("person_list"));
+    mperson_code_ = new QLineEdit(this);
+    mperson_code_->setObjectName(n("mperson_code"));
+    mperson_code_->hide();
+    mperson_name_ = new QLineEdit(this);
+    mperson_name_->setObjectName(n("mperson_name"));
+    mperson_name_->hide();
+    g->addWidget(new QLabel(QStringLiteral("خريدار"), this), 2, 0);
+    g->addWidget(person, 2, 1, 1, 3);
+
+    sale_proforma_batch batch(sale_invoice_context::from(session_));
+    const char* agents[] = {"person_sale_list", "person_sale_list2", "person_sale_list3"};
+    const char* labels[] = {"person_sale_name1", "person_sale_name2", "person_sale_name3"};
+    for (int k = 0; k < 3; ++k) {
+        auto* caption = new QLabel(k == 0 ? QStringLiteral("نماينده فروش") : QStringLiteral("نماينده فروش %1").arg(k + 1), this);
+        caption->setObjectName(n(labels[k]));
+        g->addWidget(caption, 3 + k, 0);
+        g->addWidget(agent_box(agents[k]), 3 + k, 1, 1, 3);
+    }
+
+    grid_ = new QTableWidget(0, columns, this);
+    grid_->setObjectName(n("SSDBGrid1"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("انتخاب"), QStringLiteral("نماينده فروش 3"),
+                                      QStringLiteral("نماينده فروش 2"), QStringLiteral("جمع فاكتور"),
+                                      QStringLiteral("نام نماينده فروش"), QStringLiteral("نام خريدار"),
+                                      QStringLiteral("تاريخ فاكتور"), QStringLiteral("سريال")});
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setMinimumSize(760, 300);
+    g->addWidget(grid_, 6, 0, 1, 4);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* copy = button(this, "SSCommand2",
+                               QStringLiteral("کپي اطلاعات جاري ستون انتخاب بر روي کليه اطلاعات ستون انتخاب"));
+    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = button(this, "m_update", QStringLiteral("ذخيره "));
+    for (QPushButton* b : {calc, update, copy}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    g->addLayout(buttons, 7, 0, 1, 4);
+
+    connect(date_to, &QPushButton::clicked, this, [this] { mdate2_->set_date_text(mdate1_->date_text()); });
+    connect(serial_to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(this, n("m_calc"), [this] { compute(); }); });
+    connect(update, &QPushButton::clicked, this, [this] { guarded(this, n("m_update"), [this] { save(); }); });
+    connect(copy, &QPushButton::clicked, this, [this] { guarded(this, n("SSCommand2"), [this] { copy_tick(); }); });
+
+    guarded(this, objectName(), [&, person, labels] {
+        bind_lookup(person, lookups_, session_, n("list_file_person"));
+        person->setCurrentIndex(-1);
+        require_in_list(person, this);
+        connect(person, &widgets::lookup_combo::chosen, this, [this, person](int) {
+            mperson_name_->setText(person->currentText().trimmed());
+            mperson_code_->setText(person->value(n("serial")).toString().trimmed());
+        });
+        const auto titles = batch.agent_titles();
+        for (int k = 0; k < 3; ++k)
+            if (!titles[size_t(k)].isEmpty()) findChild<QLabel*>(n(labels[k]))->setText(titles[size_t(k)]);
+        if (!titles[1].isEmpty()) grid_->horizontalHeaderItem(agent2)->setText(titles[1]);
+        if (!titles[2].isEmpty()) grid_->horizontalHeaderItem(agent3)->setText(titles[2]);
+        // The dates open at the latest sales invoice's date.
+        const sale_max_min last = sale_max_min_date(*session_.conn, session_.company);
+        mdate1_->set_date_text(last.any ? last.max_date : empty_date());
+        mdate2_->set_date_text(last.any ? last.max_date : empty_date());
+    });
+}
+
+widgets::lookup_combo* sale_visitor_set::agent_box(const char* name) {
+    auto* a = new widgets::lookup_combo(this);
+    a->setObjectName(n(name));
+    guarded(this, n(name), [&] {
+        a->set_columns({{n("serial"), QStringLiteral("سريال"), {}, 70},
+                        {n("no_person"), {}, {}, 0, false},
+                        {n("name"), QStringLiteral("نام شخص"), {}, 220}});
+        a->set_display_column(n("name"));
+        a->set_value_column(n("serial"));
+        a->set_rows(sale_agent_list(*session_.conn, session_.company, QString()));
+        a->setCurrentIndex(-1);
+        require_in_list(a, this);
+    });
+    return a;
+}
+
+QString sale_visitor_set::chosen_code(const char* name) const {
+    auto* a = findChild<widgets::lookup_combo*>(n(name));
+    if (a->currentText().trimmed().isEmpty() || a->position() < 0) return {};
+    return a->value().toString().trimmed();
+}
+
+void sale_visitor_set::compute() {
+    busy b;
+    proforma_agent_filter f;
+    f.date_from = mdate1_->date_text();
+    f.date_to = mdate2_->date_text();
+    if (!findChild<widgets::lookup_combo*>(n("person_list"))->currentText().trimmed().isEmpty())
+        f.person = mperson_code_->text();
+    f.person_sale = chosen_code("person_sale_list");
+    f.serial_from = mserial1_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    f.serial_to = mserial2_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    const std::vector<proforma_agent_row> rows = sale_proforma_batch(sale_invoice_context::from(session_)).agent_list(f);
+    grid_->setRowCount(0);
+    grid_->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const proforma_agent_row& row = rows[size_t(r)];
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        check->setCheckState(Qt::Unchecked);
+        grid_->setItem(r, tick, check);
+        const QString texts[] = {row.person_sale3_name, row.person_sale2_name, row.sum_amount, row.person_sale_name,
+                                 row.person_name,       row.date,              QString::number(row.serial)};
+        for (int k = agent3; k < columns; ++k) {
+            auto* item = new QTableWidgetItem(texts[k - agent3]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            grid_->setItem(r, k, item);
+        }
+    }
+    if (!rows.empty()) grid_->setCurrentCell(0, tick);
+}
+
+void sale_visitor_set::save() {
+    if (grid_->rowCount() == 0) return;
+    std::vector<qint64> ticked;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (grid_->item(r, tick)->checkState() == Qt::Checked) ticked.push_back(grid_->item(r, serial)->text().toLongLong());
+    sale_proforma_batch(sale_invoice_context::from(session_))
+        .assign_agents(ticked, chosen_code("person_sale_list2"), chosen_code("person_sale_list3"));
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    compute();
+}
+
+void sale_visitor_set::copy_tick() {
+    if (grid_->rowCount() == 0) return;
+    const int current = grid_->currentRow() < 0 ? 0 : grid_->currentRow();
+    const Qt::CheckState state = grid_->item(current, tick)->checkState();
+    const QString question = (state == Qt::Checked ? QStringLiteral(" کليه سطرهاي ستون انتخاب بصورت تاييد انتخاب ميشود ")
+                                                   : QStringLiteral(" کليه سطرهاي ستون انتخاب بصورت عدم تاييد انتخاب ميشود ")) +
+                             QStringLiteral("\r\r") + QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ");
+    if (!active_prompts().yes_no(this, question)) return;
+    for (int r = 0; r < grid_->rowCount(); ++r) grid_->item(r, tick)->setCheckState(state);
+    grid_->setCurrentCell(0, tick);
+}
+
+}  // namespace sales

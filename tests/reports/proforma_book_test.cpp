@@ -1,0 +1,73 @@
+// The pro-forma book against the book fixture (book_fixture.h, whose pro-forma 1 of company 1 is
+// final and invoiced as 301) with two more pro-formas: 2 not final, 3 final and not invoiced.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "book_fixture.h"
+#include "reports/sale_book_pish_query.h"
+#include "test_db.h"
+
+namespace {
+
+class proforma_book_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+        for (const auto& [serial, final] : {std::pair{2, 0}, std::pair{3, 1}}) {
+            conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                                       "center, sum_amount, sum_amount_f, company) VALUES (?, 3, '', '1403/02/01', ?, "
+                                       "'1002', '1', '01', 10000, 10900, 1)"),
+                        {serial, final});
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, company) VALUES (?, 3, 1, '1403/02/01', 'P2', 2, 5000, 10000, 1)"),
+                        {serial});
+        }
+    }
+    static reports::sale_book_filters year() {
+        reports::sale_book_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return f;
+    }
+    static QString serials(const db::row_set& rows) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, QStringLiteral("serial")).toString();
+        return out.join(QLatin1Char(','));
+    }
+};
+
+TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
+    struct book_case {
+        const char* what;
+        std::function<void(reports::sale_book_filters&)> set;
+        const char *lines, *summary;
+    } cases[] = {
+        {"the year", [](auto&) {}, "1,3", "1,3"},
+        {"not invoiced", [](auto& f) { f.not_invoiced = true; }, "3", "3"},
+        {"invoiced", [](auto& f) { f.invoiced = true; }, "1", "1"},
+        // A line filter narrows the lines, not the summary.
+        {"item P2", [](auto& f) { f.part = QStringLiteral("P2"); }, "3", "1,3"},
+        {"buyer 1001", [](auto& f) { f.person = QStringLiteral("1001"); }, "1", "1"},
+    };
+    for (const auto& c : cases) {
+        reports::sale_book_filters f = year();
+        c.set(f);
+        const reports::proforma_book_result r = reports::run_proforma_book(conn(), 1, f);
+        EXPECT_EQ(serials(r.book.lines), QString::fromLatin1(c.lines)) << c.what;
+        EXPECT_EQ(serials(r.summary), QString::fromLatin1(c.summary)) << c.what;
+    }
+    const reports::proforma_book_result r = reports::run_proforma_book(conn(), 1, year());
+    EXPECT_EQ(r.book.totals.amount, QStringLiteral("17000"));
+    EXPECT_EQ(r.book.totals.quantity, QStringLiteral("9"));
+    ASSERT_EQ(r.book.items.record_count(), 2);
+    EXPECT_EQ(r.book.items.value_at(1, QStringLiteral("fee")).toString(), QStringLiteral("5000"));
+    EXPECT_EQ(r.summary.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا"));
+    EXPECT_EQ(r.summary.value_at(1, QStringLiteral("sum_amount_f")).toLongLong(), 10900);
+}
+
+ZAVLIN_BOTH_BACKENDS(proforma_book_test);
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The pro-forma's batch work on SQLite and PostgreSQL: finalising by dates and by serials (the
+// range's start included again, cancelled pro-formas finalised too, one action-log row per newly
+// final pro-forma), the approval marks, the conversion into goods requests (refusals leaving
+// nothing, request numbering, lines by grid position) and the bulk assignment of agents.
+
+#include "sales/sale_proforma_batch.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../documents/sale_proforma_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString dates_reversed = QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ");
+const QString serials_reversed = QStringLiteral(" خطا : سريال ابتدا از سريال انتها بزرگتر است ");
+const QString correct = QStringLiteral(" لطفا تصحيح نماييد ");
+const QString cancelled = QStringLiteral(" پيش فاكتور فروش باطل شده ميباشد ");
+const QString not_final = QStringLiteral(" پيش فاكتور فروش غير قطعي ميباشد ");
+const QString request_refused = QStringLiteral(" صدور درخواست کالا امكان پذير نميباشد شماره سريال ");
+const QString request_audit = QStringLiteral(" صدور درخواست کالا در انبارداري به سريال 2 از پيش فاكتور فروش به سريال 2");
+
+class sale_proforma_batch_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        proforma_test::prepare_company(conn());
+    }
+    sales::sale_proforma_batch batch() { return sales::sale_proforma_batch(sale_test::context(conn(), nullptr)); }
+    // Pro-formas 1..n dated 1403/05/1k.
+    void save_dated(int n) {
+        for (int seed = 1; seed <= n; ++seed) {
+            auto p = proforma_test::sample(seed);
+            p.document.date = QStringLiteral("1403/05/1%1").arg(seed);
+            ASSERT_EQ(proforma_test::save_new(conn(), p), seed);
+        }
+    }
+    void set(const char* column, qint64 serial, const QVariant& v) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1 = ? WHERE company = 1 AND no_sanad = 3 AND serial = ?")
+                        .arg(QString::fromLatin1(column)),
+                    {v, serial});
+    }
+    QString finals() {
+        QString out;
+        const db::row_set r = conn().query(
+            QStringLiteral("SELECT final FROM sale_book WHERE company = 1 AND no_sanad = 3 ORDER BY serial"));
+        for (int i = 0; i < r.record_count(); ++i) out += r.value_at(i, 0).toString();
+        return out;
+    }
+    QString text(const char* sql, const db::binds& b = {}) { return conn().scalar(QString::fromUtf8(sql), b).toString(); }
+};
+
+TEST_P(sale_proforma_batch_test, finalising_by_dates_and_by_serials) {
+    save_dated(4);
+    // Nothing final yet: the range starts at the first pro-forma and ends at the last.
+    auto d = batch().final_defaults();
+    EXPECT_EQ(d.last_final_serial, 0);
+    EXPECT_EQ(d.last_final_date, QStringLiteral("    /  /  "));
+    EXPECT_EQ(d.from_date, QStringLiteral("1403/05/11"));
+    EXPECT_EQ(d.to_date, QStringLiteral("1403/05/14"));
+    EXPECT_EQ(d.from_serial, QStringLiteral("1"));
+    EXPECT_EQ(d.to_serial, QStringLiteral("4"));
+
+    set("batel", 2, 1);
+    batch().finalise_by_date(QStringLiteral("1403/05/11"), QStringLiteral("1403/05/12"));
+    EXPECT_EQ(finals(), QStringLiteral("1100"));  // the cancelled one too
+    EXPECT_EQ(text("SELECT person_ok FROM sale_book WHERE no_sanad = 3 AND serial = 2").trimmed(),
+              QStringLiteral("آزمون"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 23 AND amal = ?"),
+                    {QStringLiteral("قطعي")}),
+              2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("قطعي نمودن"),
+                     QStringLiteral(" پيش فاكتورهاي فروش از تاريخ 1403/05/11 تا تاريخ 1403/05/12")}),
+              1);
+
+    // The start is the last finalised serial itself; it is not logged again.
+    d = batch().final_defaults();
+    EXPECT_EQ(d.last_final_serial, 2);
+    EXPECT_EQ(d.from_serial, QStringLiteral("2"));
+    batch().finalise_by_serial(d.from_serial, QStringLiteral("3"));
+    EXPECT_EQ(finals(), QStringLiteral("1110"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 23 AND amal = ?"),
+                    {QStringLiteral("قطعي")}),
+              3);
+    EXPECT_EQ(text("SELECT person_ok FROM sale_book WHERE no_sanad = 3 AND serial = 3").trimmed(), QString());
+
+    // Reversed ranges, including the empty end date, are refused with nothing written.
+    struct reversed {
+        bool by_date;
+        const char *from, *to;
+        QString message;
+    } cases[] = {{true, "1403/05/14", "1403/05/13", dates_reversed},
+                 {true, "1403/05/14", "    /  /  ", dates_reversed},
+                 {false, "4", "", serials_reversed},
+                 {false, "10", "9", serials_reversed}};
+    for (const auto& c : cases) {
+        try {
+            if (c.by_date)
+                batch().finalise_by_date(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+            else
+                batch().finalise_by_serial(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+            ADD_FAILURE() << c.from << " " << c.to;
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), c.message + "\r\r" + correct) << c.from;
+        }
+    }
+    EXPECT_EQ(finals(), QStringLiteral("1110"));
+}
+
+TEST_P(sale_proforma_batch_test, approval_marks_are_stored_at_once) {
+    save_dated(1);
+    batch().set_mark(1, sales::proforma_mark::red, true);
+    batch().set_mark(1, sales::proforma_mark::green, true);
+    batch().set_mark(1, sales::proforma_mark::green, false);
+    EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("1"));
+    EXPECT_EQ(text("SELECT control_green FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("0"));
+}
+
+TEST_P(sale_proforma_batch_test, goods_requests_from_final_proformas) {
+    save_dated(3);
+    batch().finalise_by_serial(QStringLiteral("1"), QStringLiteral("3"));
+    set("batel", 3, 1);
+    // A cancelled or a non-final pro-forma stops the run before anything is written.
+    set("final", 1, 0);
+    struct refused_case {
+        std::vector<qint64> serials;
+        QString message;
+    } refusals[] = {{{2, 1}, not_final + "\r\r" + request_refused + "1"},
+                    {{2, 3}, cancelled + "\r\r" + request_refused + "3"}};
+    for (const auto& c : refusals) {
+        const auto out = batch().convert_to_goods_requests(c.serials, [](const QString&) { return true; });
+        ASSERT_TRUE(out.refused);
+        EXPECT_EQ(out.refused->message(), c.message);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 0);
+    // Declining the question writes nothing either.
+    EXPECT_TRUE(batch().convert_to_goods_requests({2}, [](const QString&) { return false; }).requests.empty());
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 0);
+
+    // The user's goods-request settings give the asking person and unit; a first line without an
+    // item keeps the second at its grid position.
+    conn().exec(QStringLiteral("INSERT INTO stock_control_request (carbar, vahead, person, company, active) "
+                               "VALUES ('آزمون', 'فروش', 'احمد', 1, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = '' WHERE no_sanad = 3 AND serial = 2 AND radif = 1"));
+    set("final", 1, 1);
+    // Another company's request does not count; this company's earlier one does.
+    conn().exec(QStringLiteral("INSERT INTO stock_request (serial, company) VALUES (5, 2), (1, 1)"));
+    const auto out = batch().convert_to_goods_requests({2, 1}, [](const QString&) { return true; });
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.requests, (std::vector<qint64>{2, 3}));
+    EXPECT_EQ(text("SELECT request_stock FROM sale_book WHERE no_sanad = 3 AND serial = 2"), QStringLiteral("2"));
+    EXPECT_EQ(text("SELECT request_stock FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("3"));
+    const db::row_set h = conn().query(QStringLiteral(
+        "SELECT serial_pish, date, person, name_person, vahead, tayid, tayid_date FROM stock_request WHERE serial = 2"));
+    ASSERT_EQ(h.record_count(), 1);
+    EXPECT_EQ(h.value_at(0, 0).toLongLong(), 2);
+    EXPECT_EQ(h.value_at(0, 1).toString(), QStringLiteral("1403/05/12"));
+    EXPECT_EQ(h.value_at(0, 2).toString().trimmed(), QStringLiteral("1001"));
+    EXPECT_EQ(h.value_at(0, 3).toString(), QStringLiteral("احمد"));
+    EXPECT_EQ(h.value_at(0, 4).toString(), QStringLiteral("فروش"));
+    EXPECT_EQ(h.value_at(0, 5).toLongLong(), 0);
+    EXPECT_EQ(h.value_at(0, 6).toString(), QStringLiteral("    /  /  "));
+    const db::row_set l = conn().query(
+        QStringLiteral("SELECT radif, part, CAST(quantity AS FLOAT) FROM stock_request_radif WHERE serial = 2"));
+    ASSERT_EQ(l.record_count(), 1);
+    EXPECT_EQ(l.value_at(0, 0).toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(l.value_at(0, 2).toDouble(), 3.0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif"), QStringLiteral("serial = 3")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_sanad_save"), QStringLiteral("no_sanad = 9")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach = ?"), {request_audit}), 1);
+}
+
+TEST_P(sale_proforma_batch_test, agents_set_on_the_listed_final_proformas) {
+    save_dated(3);
+    batch().finalise_by_serial(QStringLiteral("1"), QStringLiteral("3"));
+    set("batel", 3, 1);
+    set("person_sale3", 1, QStringLiteral("1001"));
+    sales::proforma_agent_filter f;
+    f.date_from = QStringLiteral("1403/05/11");
+    f.date_to = QStringLiteral("1403/05/19");
+    auto rows = batch().agent_list(f);
+    ASSERT_EQ(rows.size(), 2u);  // the cancelled one is not listed
+    EXPECT_EQ(rows[0].serial, 1);
+    EXPECT_EQ(rows[0].person_name, QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(rows[0].person_sale3_name, QStringLiteral("نمونه خريدار"));
+    f.serial_from = 2;
+    EXPECT_EQ(batch().agent_list(f).size(), 1u);
+    f.serial_from = 0;
+    f.date_from = f.date_to = QStringLiteral("    /  /  ");
+    EXPECT_TRUE(batch().agent_list(f).empty());
+
+    // Only the second agent given: the third stays.
+    batch().assign_agents({1, 2}, QStringLiteral("1001"), QString());
+    EXPECT_EQ(text("SELECT person_sale2 FROM sale_book WHERE no_sanad = 3 AND serial = 2").trimmed(),
+              QStringLiteral("1001"));
+    EXPECT_EQ(text("SELECT person_sale3 FROM sale_book WHERE no_sanad = 3 AND serial = 1").trimmed(),
+              QStringLiteral("1001"));
+    EXPECT_EQ(text("SELECT person_sale3 FROM sale_book WHERE no_sanad = 3 AND serial = 2").trimmed(), QString());
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_proforma_batch_test);
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The bulk assignment of agents driven offscreen on both back-ends: the list of final pro-formas,
+// ticks copied to every row, the second agent written into the ticked ones and the list computed
+// again.
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "../documents/sale_proforma_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_visitor_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class sale_visitor_set_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        proforma_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("sale_visitor")});
+        conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1001', 1, 1)"));
+        for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3 AND serial <> 2"));
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
+    sales::sale_visitor_set screen(session);
+    ASSERT_TRUE(said.errors.empty()) << said.errors.join(' ').toStdString();
+    for (const char* d : {"mdate1", "mdate2"})
+        screen.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(d))->set_date_text(QStringLiteral("1403/05/20"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->rowCount(), 2);  // the non-final pro-forma is not listed
+    EXPECT_EQ(grid->item(1, 7)->text(), QStringLiteral("3"));
+
+    grid->item(0, 0)->setCheckState(Qt::Checked);
+    grid->setCurrentCell(0, 0);
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
+    EXPECT_EQ(grid->item(1, 0)->checkState(), Qt::Checked);
+
+    auto* agent2 = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list2"));
+    ASSERT_TRUE(agent2->select_value(QStringLiteral("1001")));
+    screen.findChild<QPushButton*>(QStringLiteral("m_update"))->click();
+    ASSERT_FALSE(said.notices.empty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND person_sale2 = '1001'")), 2);
+    EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Unchecked);  // computed again
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("نمونه خريدار"));
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_visitor_set_test);
+
+}  // namespace
