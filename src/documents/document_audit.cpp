@@ -15,12 +15,18 @@ QVariant text(const QString& s) {
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
                           const QString& action, const QString& attach) {
     if (kind.audit_table.isEmpty()) return;
+    write_document_audit(c, kind, who, action, attach, server_now_jalali(c));
+}
+
+void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
+                          const QString& action, const QString& attach, const QString& datetime) {
+    if (kind.audit_table.isEmpty()) return;
     const db::dialect& d = c.sql();
     c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
                .arg(d.quote(kind.audit_table),
                     d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
                                   QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
+           {datetime, who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
 }
 
 void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,

@@ -34,6 +34,11 @@ inline const QString store = QStringLiteral("ثبت");
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
                           const QString& action, const QString& attach);
 
+// The same row with its `datetime` already read from the server clock (server_now_jalali), for a
+// writer that read the clock together with its other values.
+void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
+                          const QString& action, const QString& attach, const QString& datetime);
+
 // One row of the document action log for document `serial` of the kind.
 void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,
                          const QString& action);
