@@ -20,9 +20,10 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_checks.h"
-#include "treasury/cheque_final_dialog.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_states.h"
+#include "treasury/review/review_screen.h"
+#include "treasury/treasury_final_dialog.h"
 
 namespace treasury {
 
@@ -149,9 +150,14 @@ void cheque_screen::build() {
     final_ = new QPushButton(receipt ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"), entry);
     final_->setObjectName(QStringLiteral("final"));
     buttons->addWidget(final_);
+    auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
+    review->setObjectName(QStringLiteral("m_review"));
+    buttons->addWidget(review);
     buttons->addStretch(1);
+    connect(review, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
     connect(final_, &QPushButton::clicked, this, [this] {
-        cheque_final_dialog dialog(session(), kind_, this);
+        treasury_final_dialog dialog(session(), kind_, this);
         dialog.exec();
         // The document on the screen may have become final.
         if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
@@ -355,6 +361,7 @@ bool cheque_screen::load_serial(qint64 serial) {
     const auto l = store().load(kind_, serial);
     if (!l) return false;
     identity_ = l->identity;
+    links_ = l->document.links;
     show_document(l->document);
     set_stored_code(QString::number(serial));
     return true;
@@ -412,6 +419,7 @@ cheque_document cheque_screen::read_document() const {
     d.date = date_->date_text();
     d.person = person_->text().trimmed();
     d.babat = babat_->text().trimmed();
+    if (!adding()) d.links = links_;
     const qint64 account = account_list_->currentData().toLongLong();
     if (kind_ == cheque_receipt_kind) {
         d.pos = account;
@@ -455,6 +463,7 @@ bool cheque_screen::chk_sanad() {
 
 void cheque_screen::empty_file() {
     identity_ = {};
+    links_.clear();
     quietly([&] {
         serial_->clear();
         barg_->clear();
@@ -507,6 +516,8 @@ void cheque_screen::mode_changed() {
     barg_->setReadOnly(true);
     if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
+    if (auto* review = findChild<QPushButton*>(QStringLiteral("m_review")))
+        review->setEnabled(mode() == screen_mode::shown);
 }
 
 }  // namespace treasury

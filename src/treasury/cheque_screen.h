@@ -75,6 +75,9 @@ private:
     int kind_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    // The settlement links of the document shown: the screen has no editor of its own for them, so
+    // a save keeps them as they were stored.
+    std::vector<settlement_link> links_;
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

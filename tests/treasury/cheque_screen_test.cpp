@@ -14,7 +14,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
-#include "treasury/cheque_final_dialog.h"
+#include "treasury/treasury_final_dialog.h"
 #include "treasury_fixture.h"
 
 using masterdata_test::count;
@@ -96,6 +96,11 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     EXPECT_EQ(field(screen, "mbarg")->text(), QStringLiteral("1"));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_res = 1500000 AND situation = 1")), 1);
 
+    // Settlement links stored for the document stay through a save from the screen.
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, amount, number_check, company) "
+                               "VALUES (1, 3, 'F9', 500, '123456', 1)"));
+    click(screen, "m_first");
+
     // Sent for collection: the second save appends the history row the history grid shows.
     said.messages.clear();
     grid->set_text(0, QStringLiteral("situation"), QStringLiteral("در جريان وصول"));
@@ -107,10 +112,11 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(history->row_count(), 2);
     EXPECT_EQ(history->text(1, QStringLiteral("situation")), QStringLiteral("در جريان وصول"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("zavlin = 'F9'")), 1);
 
     // The batch finalisation offers the range of the stored documents and finalises it.
     {
-        treasury::cheque_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
+        treasury::treasury_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
         EXPECT_EQ(field(dialog, "Text1")->text(), QStringLiteral("0"));
         EXPECT_EQ(field<widgets::jalali_date_edit>(dialog, "text4")->date_text(), QStringLiteral("1403/05/20"));
         said.answers = {true};
