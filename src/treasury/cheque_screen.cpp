@@ -516,8 +516,6 @@ void cheque_screen::mode_changed() {
     barg_->setReadOnly(true);
     if (tahvil_) tahvil_->setEnabled(mode() != screen_mode::empty);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
-    if (auto* review = findChild<QPushButton*>(QStringLiteral("m_review")))
-        review->setEnabled(mode() == screen_mode::shown);
 }
 
 }  // namespace treasury

@@ -76,12 +76,15 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     with_not_final_->setObjectName(QStringLiteral("mfinal"));
     auto* calc = new QPushButton(QStringLiteral("محاسبه"), this);
     calc->setObjectName(QStringLiteral("m_calc"));
+    bank_list_->setMinimumWidth(320);
+    to_->setMaximumWidth(110);
     inputs->addWidget(new QLabel(QStringLiteral("نام حساب"), this), 0, 0);
     inputs->addWidget(bank_list_, 0, 1);
     inputs->addWidget(new QLabel(QStringLiteral("تا تاريخ"), this), 0, 2);
     inputs->addWidget(to_, 0, 3);
     inputs->addWidget(with_not_final_, 0, 4);
     inputs->addWidget(calc, 0, 5);
+    inputs->setColumnStretch(6, 1);
     v->addLayout(inputs);
 
     auto* figures = new QGridLayout;

@@ -117,7 +117,7 @@ cash_store cash_screen::store() {
     return cash_store(treasury_context::from(session()));
 }
 
-cash_save_options cash_screen::save_options() const {
+cash_save_options cash_screen::save_options() {
     cash_save_options o;
     o.may_change_final = session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
     o.no_linked_changes = session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE"));
@@ -587,8 +587,6 @@ void cash_screen::mode_changed() {
     serial_->setReadOnly(true);
     hasab_->setReadOnly(true);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
-    if (auto* review = findChild<QPushButton*>(QStringLiteral("m_review")))
-        review->setEnabled(mode() == screen_mode::shown);
 }
 
 }  // namespace treasury

@@ -61,7 +61,7 @@ protected:
 
 private:
     cash_store store();
-    cash_save_options save_options() const;
+    cash_save_options save_options();
     void build();
     QWidget* build_header(QWidget* page);
     QWidget* build_settlements(QWidget* page);
