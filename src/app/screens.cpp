@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "printing/invoice_print_screens.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -35,4 +36,5 @@ void register_all_screens() {
     treasury::register_cheque_screens();
     treasury::register_cash_screens();
     treasury::register_review_screens();
+    printing::register_invoice_prints();
 }
