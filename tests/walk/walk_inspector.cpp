@@ -239,6 +239,7 @@ private:
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
+                                             QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;
