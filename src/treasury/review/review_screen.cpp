@@ -144,22 +144,30 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
     connect(save_, &QPushButton::clicked, this, [this] { save_reply(); });
     // Only a reviewer of a cheque payment sets the marks, each written at once.
     const bool marks = kind == cheque_payment_kind;
-    control_red_->setEnabled(marks);
-    control_green_->setEnabled(marks);
     if (marks) {
         connect(control_red_, &QCheckBox::clicked, this, [this] { mark(control_red_, QStringLiteral("control_red")); });
         connect(control_green_, &QCheckBox::clicked, this,
                 [this] { mark(control_green_, QStringLiteral("control_green")); });
         connect(tahvil_, &QCheckBox::clicked, this, [this] { mark(tahvil_, QStringLiteral("tahvil")); });
     }
-    guarded(this, objectName(), [this] { show_document(); });
+    bool shown = false;
+    guarded(this, objectName(), [&] {
+        // The marks carry the company's captions.
+        const auto titles = cash_store(treasury_context::from(session_)).mark_titles();
+        control_red_->setText(titles.first);
+        control_green_->setText(titles.second);
+        shown = show_document();
+    });
+    // Marks are set on a document shown, and only on a cheque payment.
+    for (QCheckBox* box : {control_red_, control_green_, tahvil_})
+        if (box) box->setEnabled(marks && shown);
     // The reply answers the cartable row that opened the screen, for the document it shows.
     const bool can_reply = !context_.empty() && context_.document == serial_;
     for (QWidget* w : std::initializer_list<QWidget*>{ok_, not_ok_, answer_, save_}) w->setEnabled(can_reply);
     resize(820, 620);
 }
 
-void review_screen::show_document() {
+bool review_screen::show_document() {
     const treasury_context ctx = treasury_context::from(session_);
     serial_box_->setText(QString::number(serial_));
     header_->clear_rows();
@@ -169,7 +177,7 @@ void review_screen::show_document() {
     };
     if (kind_ == cash_receipt_kind || kind_ == cash_payment_kind) {
         const auto loaded = cash_store(ctx).load(kind_, serial_);
-        if (!loaded) return;
+        if (!loaded) return false;
         const cash_document& d = loaded->document;
         field("تاريخ", d.date);
         field("شخص", d.person);
@@ -187,10 +195,10 @@ void review_screen::show_document() {
             links_->add_row(
                 {QString::fromUtf8(words[int(l.what)]), l.number, rials(l.amount), QString::number(l.year)});
         }
-        return;
+        return true;
     }
     const auto loaded = cheque_store(ctx).load(kind_, serial_);
-    if (!loaded) return;
+    if (!loaded) return false;
     const cheque_document& d = loaded->document;
     field("تاريخ", d.date);
     field("شخص", d.person);
@@ -215,6 +223,7 @@ void review_screen::show_document() {
     for (const settlement_link& l : d.links)
         links_->add_row({l.statement_kind ? QStringLiteral("صورت وضعيت") : QStringLiteral("فاکتور"),
                          l.zavlin.isEmpty() ? l.kharid : l.zavlin, rials(l.amount), QString::number(l.year)});
+    return true;
 }
 
 void review_screen::mark(QCheckBox* box, const QString& column) {

@@ -39,7 +39,8 @@ public:
     void save_reply();
 
 private:
-    void show_document();
+    // Shows the document; false when there is none to show.
+    bool show_document();
     void mark(QCheckBox* box, const QString& column);
 
     session_state& session_;
