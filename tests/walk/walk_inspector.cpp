@@ -240,6 +240,7 @@ private:
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
+                                             QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;
