@@ -15,7 +15,9 @@
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
 #include "stock/warehouse_document_view.h"
+#include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
+#include "treasury/review/review_screen.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -32,5 +34,7 @@ void register_all_screens() {
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
     treasury::register_cheque_screens();
+    treasury::register_cash_screens();
+    treasury::register_review_screens();
     printing::register_invoice_prints();
 }

@@ -36,6 +36,11 @@ inline const QString store = QStringLiteral("ثبت");
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
                           const QString& action, const QString& attach);
 
+// The same row with its `datetime` already read from the server clock (server_now_jalali), for a
+// writer that read the clock together with its other values.
+void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
+                          const QString& action, const QString& attach, const QString& datetime);
+
 // Several such rows in one statement, in this order: (action, attach) pairs.
 void write_document_audits(db::connection& c, const document_kind& kind, const document_actor& who,
                            const std::vector<std::pair<QString, QString>>& rows);

@@ -12,52 +12,82 @@ namespace documents {
 
 namespace {
 
-// Every stored row of `table` for the document, each as one text of its column values. The rows
-// are sorted, so the stamp does not depend on the order the database returns them in.
-QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial) {
+// Each row as one text of its column values, sorted, so the stamp does not depend on the order
+// the database returns the rows in.
+QStringList texts_of(const db::row_set& r) {
+    QStringList texts;
+    const int columns = int(r.columns().size());
+    texts.reserve(r.record_count());
+    for (int row = 0; row < r.record_count(); ++row) {
+        QStringList values;
+        values.reserve(columns);
+        for (int i = 0; i < columns; ++i) {
+            const QVariant v = r.value_at(row, i);
+            values << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+        }
+        texts << values.join(QChar(0x1f));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Every stored row of `table` for the document, as texts_of() gives them. Read through the
+// connection's kept statements: one round trip on PostgreSQL, no statement prepared each time.
+// `rows`, when given, receives the rows as read.
+QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial,
+                      db::row_set* rows = nullptr) {
     const db::dialect& d = c.sql();
-    const db::row_set r = c.query(
+    db::row_set r = c.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
             .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
         {company, kind.kind_value, serial});
-    QStringList rows;
-    rows.reserve(r.record_count());
-    const int columns = int(r.columns().size());
-    for (int i = 0; i < r.record_count(); ++i) {
-        const QVector<QVariant>& row = r.row_at(i);
-        QString values;
-        for (int k = 0; k < columns; ++k) {
-            if (k > 0) values += QChar(0x1f);
-            values += row[k].isNull() ? QStringLiteral("\x01") : row[k].toString();
-        }
-        rows << values;
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    QStringList texts = texts_of(r);
+    if (rows) *rows = std::move(r);
+    return texts;
+}
+
+document_identity stamp_of(qint64 serial, const QStringList& header) {
+    document_identity id;
+    id.serial = serial;
+    if (header.isEmpty()) return id;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(header.join(QChar(0x1e)).toUtf8());
+    id.stamp = h.result();
+    return id;
+}
+
+document_identity identity_of(db::connection& c, const document_kind& kind, int company, qint64 serial,
+                              db::row_set* header_rows) {
+    const QStringList header = row_texts(c, kind, kind.header_table, company, serial, header_rows);
+    if (kind.lines_table.isEmpty() || header.isEmpty()) return stamp_of(serial, header);
+    document_identity id;
+    id.serial = serial;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(header.join(QChar(0x1e)).toUtf8());
+    h.addData(QByteArrayLiteral("\x1d"));
+    h.addData(row_texts(c, kind, kind.lines_table, company, serial).join(QChar(0x1e)).toUtf8());
+    id.stamp = h.result();
+    return id;
 }
 
 }  // namespace
 
 document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial) {
-    document_identity id;
-    id.serial = serial;
-    const QStringList header = row_texts(c, kind, kind.header_table, company, serial);
-    if (header.isEmpty()) return id;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(header.join(QChar(0x1e)).toUtf8());
-    if (!kind.lines_table.isEmpty()) {
-        h.addData(QByteArrayLiteral("\x1d"));
-        h.addData(row_texts(c, kind, kind.lines_table, company, serial).join(QChar(0x1e)).toUtf8());
-    }
-    id.stamp = h.result();
-    return id;
+    return identity_of(c, kind, company, serial, nullptr);
 }
 
-bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+document_identity identity_from_rows(const document_kind& kind, qint64 serial, const db::row_set& header_rows) {
+    Q_ASSERT(kind.lines_table.isEmpty());
+    Q_UNUSED(kind);
+    return stamp_of(serial, texts_of(header_rows));
+}
+
+bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                    db::row_set* header_rows) {
     // Under the numbering lock, so no delete renumbers between this check and the caller's write.
     lock_document_serials(c, kind, company);
     if (!loaded.stored()) return false;
-    return read_document_identity(c, kind, company, loaded.serial).stamp == loaded.stamp;
+    return identity_of(c, kind, company, loaded.serial, header_rows).stamp == loaded.stamp;
 }
 
 }  // namespace documents

@@ -15,7 +15,8 @@
 
 namespace db {
 class connection;
-}
+class row_set;
+}  // namespace db
 
 namespace documents {
 
@@ -31,9 +32,17 @@ struct document_identity {
 // the company has no such document).
 document_identity read_document_identity(db::connection& c, const document_kind& kind, int company, qint64 serial);
 
+// The identity of document `serial` of a kind kept in its header rows alone (no lines table), from
+// every column of its stored header rows as the caller holds them (read with SELECT *, or as an
+// UPDATE ... RETURNING * gave them back): what read_document_identity would read, without
+// reading again.
+document_identity identity_from_rows(const document_kind& kind, qint64 serial, const db::row_set& header_rows);
+
 // True when the document named by `loaded` is still stored under its serial, unchanged. Takes the
 // kind's numbering lock first (call inside the write's transaction), so the answer holds until
-// the transaction ends.
-bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+// the transaction ends. `header_rows`, when given, receives the stored header rows the check read
+// (every column), so that the write need not read them again.
+bool identity_holds(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                    db::row_set* header_rows = nullptr);
 
 }  // namespace documents

@@ -45,6 +45,34 @@ void check_before_save(const cheque_document& doc) {
             refuse(" تاريخ وصول و برگشتي و دايره حقوقي نبايد از تاريخ سررسيد کوچکتر باشد ", grid);
         if (!received_state(row.situation)) refuse(" وضعيت چک مشخص نشده است ", grid);
     }
+    if (receipt) {
+        // A settlement row of the document's own cheques names one of them.
+        for (const settlement_link& l : doc.links) {
+            if (l.statement_kind || l.vagozar == 1) continue;
+            const bool sales = !l.zavlin.trimmed().isEmpty();
+            const QString cheque = l.number_check.trimmed();
+            if (cheque.isEmpty())
+                throw refusal(sales ? QStringLiteral(" شماره چک در ليست فاکتورهاي فروش وارد نشده است ")
+                                    : QStringLiteral(" شماره چک در ليست فاکتورهاي خريد وارد نشده است "),
+                              sales ? QStringLiteral("SSDBGrid4") : QStringLiteral("SSDBGrid5"));
+            bool known = false;
+            for (const cheque_row& row : doc.cheques) known = known || row.check_hasab.trimmed() == cheque;
+            if (!known)
+                throw refusal(
+                    sales
+                        ? QStringLiteral(" شماره چک در ليست فاکتورهاي فروش متناسب با شماره چکهاي اصلي وارد نشده است ")
+                        : QStringLiteral(" شماره چک در ليست فاکتورهاي خريد متناسب با شماره چکهاي اصلي وارد نشده است "),
+                    sales ? QStringLiteral("SSDBGrid4") : QStringLiteral("SSDBGrid5"));
+        }
+    } else {
+        // The invoices an issued cheque settles may not add up to more than the cheque.
+        core::money settled;
+        for (const settlement_link& l : doc.links)
+            if (!l.statement_kind) settled += l.amount;
+        if (!doc.cheques.empty() && settled > doc.cheques.front().amount)
+            throw refusal(
+                QStringLiteral(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد "));
+    }
 }
 
 }  // namespace treasury

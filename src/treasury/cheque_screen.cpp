@@ -20,9 +20,10 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_checks.h"
-#include "treasury/cheque_final_dialog.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_states.h"
+#include "treasury/review/review_screen.h"
+#include "treasury/treasury_final_dialog.h"
 
 namespace treasury {
 
@@ -143,15 +144,21 @@ void cheque_screen::build() {
     g->addWidget(account_list_, 2, 1, 1, 3);
     v->addWidget(header);
     v->addWidget(receipt ? build_receipt_fields(entry) : build_payment_fields(entry), 1);
+    v->addWidget(build_settlements(entry), 1);
     for (QWidget* w : std::initializer_list<QWidget*>{date_, person_, babat_, account_list_}) watch(w);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
     final_ = new QPushButton(receipt ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"), entry);
     final_->setObjectName(QStringLiteral("final"));
     buttons->addWidget(final_);
+    auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
+    review->setObjectName(QStringLiteral("m_review"));
+    buttons->addWidget(review);
     buttons->addStretch(1);
+    connect(review, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
     connect(final_, &QPushButton::clicked, this, [this] {
-        cheque_final_dialog dialog(session(), kind_, this);
+        treasury_final_dialog dialog(session(), kind_, this);
         dialog.exec();
         // The document on the screen may have become final.
         if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
@@ -369,6 +376,7 @@ void cheque_screen::show_document(const cheque_document& d) {
         babat_->setText(d.babat);
         const qint64 account = kind_ == cheque_receipt_kind ? d.pos : (d.cheques.empty() ? 0 : d.cheques.front().bank);
         account_list_->setCurrentIndex(std::max(0, account_list_->findData(account)));
+        show_links(d.links);
         if (cheques_) {
             cheques_->clear_rows();
             for (const cheque_row& r : d.cheques)
@@ -390,6 +398,95 @@ void cheque_screen::show_document(const cheque_document& d) {
             sorat_bank_->setText(r.sorat_bank);
         }
     });
+}
+
+QWidget* cheque_screen::build_settlements(QWidget* page) {
+    const bool receipt = kind_ == cheque_receipt_kind;
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("SSTab2"));
+    auto column = [](const char* name, const char* caption, int width, const QString& format = {}) {
+        return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
+    };
+    const QString money_format = QStringLiteral("###,###");
+    auto add = [&](const char* name, const char* caption, bool statement_kind, bool sales_side, int vagozar) {
+        std::vector<widgets::grid_column> columns;
+        if (receipt) columns.push_back(column("check", "شماره چک", 100));
+        if (statement_kind) {
+            columns.push_back(column("serial", "سريال", 100));
+            columns.push_back(column(receipt ? "money" : "MONEY", "مبلغ", 120, money_format));
+            columns.push_back(column("year", "سال قبل", 60));
+        } else {
+            columns.push_back(column("NAME", sales_side ? "شماره فاکتور" : "سريال خريد", 100));
+            columns.push_back(column("money", "مبلغ", 120, money_format));
+            columns.push_back(column("year", "سال قبل", 60));
+            columns.push_back(column("no_kharid_zavlin", "مرجوعي", 60));
+        }
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        settlement_grid g;
+        g.grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
+        g.statement_kind = statement_kind;
+        g.sales_side = sales_side;
+        g.vagozar = vagozar;
+        l->addWidget(g.grid);
+        tabs->addTab(w, QString::fromUtf8(caption));
+        settlements_.push_back(g);
+    };
+    add("SSDBGrid4", "ليست فاكتورهاي فروش", false, true, 0);
+    add("SSDBGrid5", "ليست فاکتورهاي خريد", false, false, 0);
+    if (receipt) {
+        add("SSDBGrid7", "فاكتورهاي فروش - واگذار شده", false, true, 1);
+        add("SSDBGrid8", "فاکتورهاي خريد - واگذار شده", false, false, 1);
+    }
+    add("SSDBGrid9", "ليست صورت وضعيت", true, true, 0);
+    add("SSDBGrid10", "ليست تنخواه", true, false, 0);
+    return tabs;
+}
+
+void cheque_screen::show_links(const std::vector<settlement_link>& links) {
+    for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+    const bool receipt = kind_ == cheque_receipt_kind;
+    for (const settlement_link& l : links) {
+        const bool sales_side = !l.zavlin.trimmed().isEmpty();
+        for (const settlement_grid& g : settlements_) {
+            if (g.statement_kind != l.statement_kind || g.sales_side != sales_side ||
+                g.vagozar != (l.vagozar == 1 ? 1 : 0))
+                continue;
+            QStringList row;
+            if (receipt) row << l.number_check;
+            row << (sales_side ? l.zavlin : l.kharid) << QString::number(l.amount.rials()) << QString::number(l.year);
+            if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
+            g.grid->add_row(row);
+            break;
+        }
+    }
+}
+
+std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {
+    std::vector<settlement_link> out;
+    const bool receipt = kind_ == cheque_receipt_kind;
+    for (const settlement_grid& g : settlements_) {
+        for (int i = 0; i < g.grid->row_count(); ++i) {
+            settlement_link l;
+            l.statement_kind = g.statement_kind;
+            const QString number =
+                g.grid->text(i, g.statement_kind ? QStringLiteral("serial") : QStringLiteral("NAME")).trimmed();
+            (g.sales_side ? l.zavlin : l.kharid) = number;
+            const QString money_column =
+                g.grid->column_index(QStringLiteral("MONEY")) >= 0 ? QStringLiteral("MONEY") : QStringLiteral("money");
+            l.amount = amount_of(g.grid->text(i, money_column));
+            l.year = g.grid->text(i, QStringLiteral("year")).trimmed().toInt();
+            if (!g.statement_kind)
+                l.no_kharid_zavlin = g.grid->text(i, QStringLiteral("no_kharid_zavlin")).trimmed().toInt();
+            l.vagozar = g.vagozar;
+            // A received cheque's row names its cheque; an issued document is one cheque.
+            l.number_check = receipt ? g.grid->text(i, QStringLiteral("check")).trimmed() : cheque;
+            if (number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
+            out.push_back(l);
+        }
+    }
+    return out;
 }
 
 void cheque_screen::show_history() {
@@ -445,6 +542,7 @@ cheque_document cheque_screen::read_document() const {
         d.tahvil = tahvil_->isChecked();
         d.cheques.push_back(r);
     }
+    d.links = read_links(d.cheques.empty() ? QString() : d.cheques.front().check_hasab);
     return d;
 }
 
@@ -462,6 +560,7 @@ void cheque_screen::empty_file() {
         person_->clear();
         babat_->clear();
         account_list_->setCurrentIndex(0);
+        for (const settlement_grid& g : settlements_) g.grid->clear_rows();
         if (cheques_) {
             cheques_->clear_rows();
             history_->clear_rows();
@@ -480,6 +579,7 @@ void cheque_screen::empty_file() {
 void cheque_screen::begin_new() {
     empty_file();
     if (cheques_) cheques_->add_row({});
+    for (const settlement_grid& g : settlements_) g.grid->add_row({});
     date_->setFocus();
 }
 

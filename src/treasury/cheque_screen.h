@@ -65,6 +65,9 @@ private:
     QWidget* build_receipt_fields(QWidget* page);
     QWidget* build_payment_fields(QWidget* page);
     QWidget* build_search_tab();
+    QWidget* build_settlements(QWidget* page);
+    void show_links(const std::vector<settlement_link>& links);
+    std::vector<settlement_link> read_links(const QString& cheque) const;
     void show_document(const cheque_document& d);
     void show_history();
     void run_search();
@@ -75,6 +78,14 @@ private:
     int kind_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
+    // The settlement grids: what the document's cheques pay for.
+    struct settlement_grid {
+        widgets::data_grid* grid = nullptr;
+        bool statement_kind = false;  // statements and petty cash
+        bool sales_side = true;       // the number goes to `zavlin` (else `kharid`)
+        int vagozar = 0;              // 1: the grids of cheques passed on
+    };
+    std::vector<settlement_grid> settlements_;
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

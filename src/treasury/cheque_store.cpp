@@ -3,6 +3,7 @@
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
+#include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -73,12 +74,52 @@ QString trimmed_or_empty_date(const QString& d) {
     return d.trimmed().isEmpty() ? empty_date : d;
 }
 
-// Runs a writing statement. The text columns are not null: an empty text is bound as '', never
-// as NULL.
-void write(db::connection& c, const QString& sql, db::binds values) {
+// The text columns are not null: an empty text is bound as '', never as NULL.
+db::binds text_values(db::binds values) {
     for (QVariant& v : values)
         if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
-    c.exec(sql, values);
+    return values;
+}
+
+// Runs a writing statement.
+void write(db::connection& c, const QString& sql, const db::binds& values) {
+    c.exec(sql, text_values(values));
+}
+
+// The server clock as local wall-clock text, read as a column of a statement that reads other
+// values too.
+QString server_clock_sql(const db::connection& c) {
+    return c.kind() == db::backend::sqlite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
+                                           : QStringLiteral("to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')");
+}
+
+// The usage-log date and time from the clock text that server_clock_sql read.
+QString server_clock_text(db::connection& c, const QString& now) {
+    if (now.size() < 19) return server_now_jalali(c);
+    return jalali_date_time_text(read_date_number(now.mid(0, 4)), read_date_number(now.mid(5, 2)),
+                                 read_date_number(now.mid(8, 2)), now.mid(11, 8));
+}
+
+// A document's identity after an update of some of its rows: the rows read before, with those of
+// the changed cheque (every row when `cheque` is empty) replaced by the rows the update returned.
+documents::document_identity identity_after_update(const documents::document_kind& kind, qint64 serial,
+                                                   const db::row_set& before, const db::row_set& changed,
+                                                   const QString& cheque) {
+    const int at_number = before.column_index(QStringLiteral("check_hasab"));
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < before.record_count(); ++i) {
+        if (!cheque.isEmpty() && before.value_at(i, at_number).toString() != cheque) {
+            QVector<QVariant> r(int(before.columns().size()));
+            for (int k = 0; k < r.size(); ++k) r[k] = before.value_at(i, k);
+            rows.push_back(std::move(r));
+        }
+    }
+    for (int i = 0; i < changed.record_count(); ++i) {
+        QVector<QVariant> r(int(changed.columns().size()));
+        for (int k = 0; k < r.size(); ++k) r[k] = changed.value_at(i, k);
+        rows.push_back(std::move(r));
+    }
+    return documents::identity_from_rows(kind, serial, db::row_set(before.columns(), std::move(rows)));
 }
 
 }  // namespace
@@ -118,7 +159,6 @@ struct settings_row {
 
 settings_row read_settings(db::connection& c, int company, int kind) {
     settings_row s;
-    if (!c.table_exists(n("nagad_setup"))) return s;
     const db::row_set r = c.query(
         n("SELECT adam_situation, auto_final, res_check, pay_check FROM nagad_setup WHERE company = ?"), {company});
     if (r.empty()) return s;
@@ -367,35 +407,42 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
     const documents::document_kind& kind = cheque_document_kind(ch.kind);
     const bool receipt = ch.kind == cheque_receipt_kind;
     db::transaction t(c);
-    if (!documents::identity_holds(c, kind, ctx_.company, ch.loaded)) throw refusal(moved_by_others);
+    // The identity check reads the document's rows once; the cheque is found among them.
+    db::row_set rows;
+    if (!documents::identity_holds(c, kind, ctx_.company, ch.loaded, &rows)) throw refusal(moved_by_others);
     // An issued cheque is the one row of its document; a received one is named by its number.
-    QString select =
-        n("SELECT situation, resead_date, check_hasab FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
-          "AND serial = ?");
-    db::binds values{ctx_.company, ch.kind, ch.loaded.serial};
-    if (receipt) {
-        select += n(" AND check_hasab = ?");
-        values.push_back(ch.check_hasab.trimmed());
+    const int at_number = rows.column_index(n("check_hasab")), at_radif = rows.column_index(n("radif"));
+    int found = -1;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        if (receipt && rows.value_at(i, at_number).toString().trimmed() != ch.check_hasab.trimmed()) continue;
+        if (found < 0 || rows.value_at(i, at_radif).toLongLong() < rows.value_at(found, at_radif).toLongLong())
+            found = i;
     }
-    const db::row_set row = c.query(c.sql().limit(select + n(" ORDER BY radif"), 1), values);
-    if (row.empty()) throw refusal(moved_by_others);
-    const int from = row.value_at(0, 0).toInt();
-    const QString cheque = row.value_at(0, 2).toString().trimmed();
+    if (found < 0) throw refusal(moved_by_others);
+    const int from = rows.value_at(found, rows.column_index(n("situation"))).toInt();
+    const QString cheque = rows.value_at(found, at_number).toString().trimmed();
     state_change_outcome out;
     if (from == ch.to) {
         out.identity = ch.loaded;
         return out;
     }
-    const settings_row s = read_settings(c, ctx_.company, ch.kind);
+    // The settings and the nature of the account that is to hold the cheque, in one reading.
+    // The settings, the nature of the account that is to hold the cheque and the server clock for
+    // the usage-log row, in one reading.
+    const db::row_set facts =
+        c.query(QStringLiteral("SELECT (SELECT adam_situation FROM nagad_setup WHERE company = ? LIMIT 1), "
+                               "(SELECT no_hasab FROM nagad_bank WHERE company = ? AND serial = ? LIMIT 1), %1")
+                    .arg(server_clock_sql(c)),
+                {ctx_.company, ctx_.company, receipt ? ch.bank : qint64(0)});
     state_move m;
     m.kind = ch.kind;
     m.from = from;
     m.to = ch.to;
     m.state_date = ch.date;
-    m.due_date = row.value_at(0, 1).toString();
-    m.account_nature_code = receipt ? account_nature_of(c, ctx_.company, ch.bank) : 1;
+    m.due_date = rows.value_at(found, rows.column_index(n("resead_date"))).toString();
+    m.account_nature_code = receipt ? (ch.bank == 0 ? 0 : facts.value_at(0, 1).toInt()) : 1;
     m.endorsee_named = !ch.person_trans.trimmed().isEmpty();
-    m.skip_account_rule = s.skip_account_rule;
+    m.skip_account_rule = facts.value_at(0, 0).toInt() == 1;
     if (const auto why = refuse_move(m)) throw refusal(*why);
 
     qint64 paygir = 0;
@@ -416,43 +463,45 @@ state_change_outcome cheque_store::change_state(const state_change& ch) {
         paygir = ctx_.vouchers->write(c, v).paygir;
     }
     const bool endorsed = receipt && (ch.to == 7 || ch.to == 8);
+    // The changed rows come back from the update itself, so the document's new identity needs no
+    // second reading.
+    db::row_set changed;
     if (receipt) {
         const auto st = received_state(ch.to);
-        write(c,
-              n("UPDATE nagad_sanad SET situation = ?, situation_date = ?, bank = ?, sorat_bank = ?, vosol = ?, "
-                "vosol_date = ?, hasab = ?, person_trans = ?, babat_trans = ? WHERE company = ? AND no_sanad = 3 "
-                "AND serial = ? AND check_hasab = ?"),
-              {ch.to, trimmed_or_empty_date(ch.date), ch.bank, ch.sorat_bank.trimmed(), ch.to == 3 ? 1 : 0,
-               ch.to == 3 ? trimmed_or_empty_date(ch.date) : empty_date, paygir,
-               endorsed ? ch.person_trans.trimmed() : QString(), endorsed ? ch.babat_trans.trimmed() : QString(),
-               ctx_.company, ch.loaded.serial, cheque});
-        const qint64 radif = c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM nagad_sanad_situation WHERE company = ? "
-                                        "AND serial = ? AND check_hasab = ?"),
-                                      {ctx_.company, ch.loaded.serial, cheque})
-                                 .toLongLong() +
-                             1;
-        write(c,
-              n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
-                "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-              {ch.loaded.serial, cheque, radif, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
-               ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
-               endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company});
-        out.history_radif = radif;
+        changed = c.query(
+            n("UPDATE nagad_sanad SET situation = ?, situation_date = ?, bank = ?, sorat_bank = ?, vosol = ?, "
+              "vosol_date = ?, hasab = ?, person_trans = ?, babat_trans = ? WHERE company = ? AND no_sanad = 3 "
+              "AND serial = ? AND check_hasab = ? RETURNING *"),
+            text_values({ch.to, trimmed_or_empty_date(ch.date), ch.bank, ch.sorat_bank.trimmed(), ch.to == 3 ? 1 : 0,
+                         ch.to == 3 ? trimmed_or_empty_date(ch.date) : empty_date, paygir,
+                         endorsed ? ch.person_trans.trimmed() : QString(),
+                         endorsed ? ch.babat_trans.trimmed() : QString(), ctx_.company, ch.loaded.serial, cheque}));
+        // The history row takes the next number of the cheque's history in the same statement.
+        out.history_radif =
+            c.scalar(n("INSERT INTO nagad_sanad_situation (serial, check_hasab, radif, situation_code, situation_name, "
+                       "\"date\", bank, sorat_bank, person_trans, babat_trans, hasab, active, company) "
+                       "SELECT ?, ?, COALESCE(MAX(radif), 0) + 1, ?, ?, ?, ?, ?, ?, ?, ?, 0, ? FROM "
+                       "nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ? RETURNING radif"),
+                     text_values({ch.loaded.serial, cheque, ch.to, st->name, trimmed_or_empty_date(ch.date), ch.bank,
+                                  ch.sorat_bank.trimmed(), endorsed ? ch.person_trans.trimmed() : QString(),
+                                  endorsed ? ch.babat_trans.trimmed() : QString(), paygir, ctx_.company, ctx_.company,
+                                  ch.loaded.serial, cheque}))
+                .toLongLong();
     } else {
         const bool marked = ch.to == 3 || ch.to == 4;
-        write(c,
-              n("UPDATE nagad_sanad SET situation = ?, vosol = ?, vosol_date = ?, sorat_bank = ?, vosol_hasab = ? "
-                "WHERE company = ? AND no_sanad = 4 AND serial = ?"),
-              {ch.to, ch.to == 3 ? 1 : 0, marked ? trimmed_or_empty_date(ch.date) : empty_date,
-               marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial});
+        changed = c.query(
+            n("UPDATE nagad_sanad SET situation = ?, vosol = ?, vosol_date = ?, sorat_bank = ?, vosol_hasab = ? "
+              "WHERE company = ? AND no_sanad = 4 AND serial = ? RETURNING *"),
+            text_values({ch.to, ch.to == 3 ? 1 : 0, marked ? trimmed_or_empty_date(ch.date) : empty_date,
+                         marked ? ch.sorat_bank.trimmed() : QString(), paygir, ctx_.company, ch.loaded.serial}));
     }
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(c, kind, who, documents::amal::update,
-                                    document_words(ch.kind, ch.loaded.serial) + n(" شماره چک ") + cheque);
+                                    document_words(ch.kind, ch.loaded.serial) + n(" شماره چک ") + cheque,
+                                    server_clock_text(c, facts.value_at(0, 2).toString()));
     out.changed = true;
     out.paygir = paygir;
-    out.identity = documents::read_document_identity(c, kind, ctx_.company, ch.loaded.serial);
+    out.identity = identity_after_update(kind, ch.loaded.serial, rows, changed, receipt ? cheque : QString());
     t.commit();
     return out;
 }
@@ -661,9 +710,7 @@ void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_
     if (r.empty()) return;
     if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !may_change_final)
         throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
-    const QVariant lock = c.table_exists(n("nagad_setup"))
-                              ? c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company})
-                              : QVariant();
+    const QVariant lock = c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company});
     if (lock.toInt() == 1 && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
         throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
 }

@@ -14,7 +14,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
-#include "treasury/cheque_final_dialog.h"
+#include "treasury/treasury_final_dialog.h"
 #include "treasury_fixture.h"
 
 using masterdata_test::count;
@@ -96,6 +96,22 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     EXPECT_EQ(field(screen, "mbarg")->text(), QStringLiteral("1"));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("money_res = 1500000 AND situation = 1")), 1);
 
+    // Settlement links stored for the document are shown in their grid and saved again with it; a
+    // row must name one of the document's cheques.
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, amount, number_check, company) "
+                       "VALUES (1, 3, 'F9', 500, '123456', 1)"));
+    click(screen, "m_first");
+    auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    ASSERT_EQ(sales->row_count(), 1);
+    EXPECT_EQ(sales->text(0, QStringLiteral("NAME")), QStringLiteral("F9"));
+    sales->set_text(0, QStringLiteral("check"), QStringLiteral("999"));
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0),
+              QStringLiteral(" شماره چک در ليست فاکتورهاي فروش متناسب با شماره چکهاي اصلي وارد نشده است "));
+    sales->set_text(0, QStringLiteral("check"), QStringLiteral("123456"));
+
     // Sent for collection: the second save appends the history row the history grid shows.
     said.messages.clear();
     grid->set_text(0, QStringLiteral("situation"), QStringLiteral("در جريان وصول"));
@@ -107,10 +123,11 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(history->row_count(), 2);
     EXPECT_EQ(history->text(1, QStringLiteral("situation")), QStringLiteral("در جريان وصول"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("zavlin = 'F9'")), 1);
 
     // The batch finalisation offers the range of the stored documents and finalises it.
     {
-        treasury::cheque_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
+        treasury::treasury_final_dialog dialog(session, treasury::cheque_receipt_kind, &screen);
         EXPECT_EQ(field(dialog, "Text1")->text(), QStringLiteral("0"));
         EXPECT_EQ(field<widgets::jalali_date_edit>(dialog, "text4")->date_text(), QStringLiteral("1403/05/20"));
         said.answers = {true};
@@ -141,8 +158,22 @@ TEST_P(cheque_screen_test, an_issued_cheque_is_saved_with_its_marks_and_delivere
     field<QCheckBox>(screen, "mreturn")->click();  // returned, no longer collected
     EXPECT_FALSE(field<QCheckBox>(screen, "mvosol")->isChecked());
     field<widgets::jalali_date_edit>(screen, "mvosol_date")->set_date_text(QStringLiteral("1403/07/02"));
+    // The invoices the cheque settles may not add up to more than the cheque.
+    auto* purchases = field<widgets::data_grid>(screen, "SSDBGrid5");
+    ASSERT_EQ(purchases->row_count(), 1);
+    purchases->set_text(0, QStringLiteral("NAME"), QStringLiteral("12"));
+    purchases->set_text(0, QStringLiteral("money"), QStringLiteral("750,001"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0),
+              QStringLiteral(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+    said.messages.clear();
+    purchases->set_text(0, QStringLiteral("money"), QStringLiteral("750,000"));
     click(screen, "m_update");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"),
+                    QStringLiteral("no_sanad = 4 AND kharid = '12' AND amount = 750000 AND number_check = 'P-1'")),
+              1);
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" ذخيره شد "));
     EXPECT_EQ(field(screen, "mbarg")->text(), QStringLiteral("500"));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"),

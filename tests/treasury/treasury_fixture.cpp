@@ -98,6 +98,49 @@ cheque_document sample_payment(int seed) {
     return d;
 }
 
+void prepare_cash(db::connection& c, int company) {
+    masterdata_test::create_tables(
+        c, {QStringLiteral("nagad_sanad_radif"), QStringLiteral("hasab_hasab"), QStringLiteral("gharar_sanad"),
+            QStringLiteral("dabir_sanad"), QStringLiteral("sale_book"), QStringLiteral("file_person"),
+            QStringLiteral("nagad_sorat"), QStringLiteral("nagad_tankhah"), QStringLiteral("list_desc"),
+            QStringLiteral("dabir_carbar_control")});
+    c.exec(QStringLiteral("INSERT INTO file_person (serial, name, hasab, company) VALUES ('1001', 'نمونه', '0101', ?)"),
+           {company});
+    c.exec(
+        QStringLiteral("INSERT INTO hasab_hasab (\"number\", name, level_hasab, company) VALUES ('104001', 'طرف حساب', "
+                       "4, ?)"),
+        {company});
+    c.exec(QStringLiteral("INSERT INTO gharar_sanad (serial, \"number\", company) VALUES (1, 'Q1', ?)"), {company});
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES (1, 1, 'F1', "
+                          "'1001', ?), (5, 2, '5', '1001', ?)"),
+           {company, company});
+    c.exec(QStringLiteral("INSERT INTO nagad_sorat (serial, batel, company) VALUES (3, 0, ?)"), {company});
+    c.exec(QStringLiteral("INSERT INTO nagad_tankhah (serial, company) VALUES (4, ?)"), {company});
+    c.exec(QStringLiteral("UPDATE nagad_bank SET moein_bank = '101' WHERE serial = ? AND company = ?"),
+           {cash_box, company});
+    c.exec(
+        QStringLiteral("UPDATE nagad_bank SET moein_bank = '102', taf_bank = '0007' WHERE serial = ? AND company = ?"),
+        {bank_account, company});
+}
+
+treasury::cash_document sample_cash(int kind, int seed) {
+    treasury::cash_document d;
+    d.kind = kind;
+    d.date = QStringLiteral("1403/05/%1").arg(seed % 28 + 1, 2, 10, QLatin1Char('0'));
+    d.person = QStringLiteral("1001");
+    d.bank = cash_box;
+    d.amount = core::money::from_rials(1000000);
+    d.babat = QStringLiteral("تسويه %1").arg(seed);
+    d.hasab_finding = QStringLiteral("104001");
+    treasury::cash_settlement invoice;
+    invoice.what = kind == treasury::cash_receipt_kind ? treasury::cash_settlement::against::sale
+                                                       : treasury::cash_settlement::against::purchase;
+    invoice.number = kind == treasury::cash_receipt_kind ? QStringLiteral("F1") : QStringLiteral("5");
+    invoice.amount = core::money::from_rials(400000);
+    d.settlements = {invoice};
+    return d;
+}
+
 void refuse_usage_log(db::connection& c) {
     c.exec(QStringLiteral("DROP TABLE nagad_carbar_control"));
     c.exec(

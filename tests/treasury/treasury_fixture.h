@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "accounting/voucher_store.h"
+#include "treasury/cash/cash_store.h"
 #include "treasury/cheque_store.h"
 
 namespace db {
@@ -26,6 +27,15 @@ treasury::treasury_context context(db::connection& c, documents::voucher_writer*
 treasury::cheque_document sample_receipt(int seed);
 // A cheque payment made from `seed`: one cheque on the paying account, with an invoice link.
 treasury::cheque_document sample_payment(int seed);
+
+// The tables a cash document reads besides those of prepare_company, and what its checks and its
+// voucher look up: person 1001 (detail account 0101) with sales invoice F1 and purchase serial 5,
+// ledger account 104001, contract Q1, statement 3, petty-cash advance 4, and the ledger account
+// 101 of the cash box and 102 of the bank account.
+void prepare_cash(db::connection& c, int company = 1);
+
+// A cash receipt of 1,000,000 rials from person 1001 into the cash box, with an invoice settlement.
+treasury::cash_document sample_cash(int kind, int seed = 1);
 
 // Replaces the treasury usage log with one that refuses every row, the last statement of a save.
 void refuse_usage_log(db::connection& c);

@@ -1,0 +1,84 @@
+#include "treasury/cash/cash_rules.h"
+
+#include "library/jalali_calendar.h"
+#include "treasury/cheque_states.h"
+
+namespace treasury {
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+bool blank(const QString& t) {
+    return t.trimmed().isEmpty();
+}
+
+// The leading whole number of a text, 0 when it starts with none.
+qint64 leading_number(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    return t.left(i).toLongLong();
+}
+
+}  // namespace
+
+QString with_refusal_line(const QString& reason) {
+    return reason + QStringLiteral("\r\r") + refusal_line();
+}
+
+std::optional<QString> refuse_centre(const cash_document& doc, const QString& user_center) {
+    if (!blank(user_center) && blank(doc.center)) return with_refusal_line(s(" مرکز مشخص نشده است "));
+    return std::nullopt;
+}
+
+std::optional<QString> refuse_babat(const cash_document& doc) {
+    if (doc.babat.trimmed().size() > 100) return with_refusal_line(s(" شرح بابت نبايد بيش از 100 کارکتر باشد "));
+    return std::nullopt;
+}
+
+std::optional<QString> refuse_header(const cash_document& doc) {
+    if (blank(doc.date) || doc.date == empty_date) return with_refusal_line(s(" تاريخ وارد نشده است "));
+    if (const QString e = jalali_date_error(doc.date); !e.isEmpty()) return e;
+    if (!blank(doc.vosol_date) && doc.vosol_date != empty_date)
+        if (const QString e = jalali_date_error(doc.vosol_date); !e.isEmpty()) return e;
+    if (blank(doc.person)) return with_refusal_line(s(" شخص مشخص نشده است "));
+    // A negative amount is no amount either: it would turn a receipt into a payment.
+    if (doc.amount.rials() <= 0) return with_refusal_line(s(" مبلغ وارد نشده است "));
+    if (doc.bank == 0) return with_refusal_line(s(" حساب مشخص نشده است "));
+    const bool dollar = !doc.dollar.is_zero();
+    const bool rate = !doc.dollar_change.is_zero();
+    if (dollar && blank(doc.no_dollar))
+        return with_refusal_line(s(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است "));
+    if (dollar && !rate) return with_refusal_line(s(" مبلغ ارز وارد شده است ولي نرخ تبديل مشخص نشده است "));
+    if (!dollar && !blank(doc.no_dollar))
+        return with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نوع ارز مشخص شده است "));
+    if (!dollar && rate) return with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است "));
+    return std::nullopt;
+}
+
+core::money settlement_total(const cash_document& doc) {
+    core::money sum;
+    for (const cash_settlement& l : doc.settlements)
+        if (l.what == cash_settlement::against::sale || l.what == cash_settlement::against::purchase) sum += l.amount;
+    return sum;
+}
+
+std::optional<QString> refuse_settlement_total(const cash_document& doc) {
+    if (settlement_total(doc) > doc.amount)
+        return s(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد ");
+    return std::nullopt;
+}
+
+QString voucher_explain(const cash_document& doc, qint64 serial, qint64 barg) {
+    return doc.babat + s(" سريال ") + QLatin1Char(' ') + QString::number(serial) + s(" برگه ") + QLatin1Char(' ') +
+           QString::number(barg) + s(" مورخ ") + doc.date;
+}
+
+QString code_unless_zero(const QString& code) {
+    return leading_number(code) != 0 ? code : QString();
+}
+
+}  // namespace treasury

@@ -1,0 +1,36 @@
+#pragma once
+
+// The rules of a cash document that need no database: the checks of its fields before a save,
+// with their Persian messages, the sum of its settlement rows, and the texts of its voucher.
+
+#include <QString>
+#include <optional>
+
+#include "treasury/cash/cash_record.h"
+
+namespace treasury {
+
+// A refusal of the cash save: the reason, two carriage returns and the closing line.
+QString with_refusal_line(const QString& reason);
+
+// The centre the user is confined to must be named.
+std::optional<QString> refuse_centre(const cash_document& doc, const QString& user_center);
+// The description holds at most 100 characters.
+std::optional<QString> refuse_babat(const cash_document& doc);
+// Date, collection date, person, amount, account and the foreign-currency fields, in that order.
+std::optional<QString> refuse_header(const cash_document& doc);
+// The invoice settlement rows (sales and purchases, of any year) may not add up to more than the
+// document amount.
+std::optional<QString> refuse_settlement_total(const cash_document& doc);
+
+// The sum of the document's sales and purchase settlement rows.
+core::money settlement_total(const cash_document& doc);
+
+// The description of both voucher lines: the description, the serial, the leaf number and the
+// date, each number after one extra blank.
+QString voucher_explain(const cash_document& doc, qint64 serial, qint64 barg);
+
+// A code's text when its numeric value is not 0, else empty (centre and project on voucher lines).
+QString code_unless_zero(const QString& code);
+
+}  // namespace treasury

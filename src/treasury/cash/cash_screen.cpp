@@ -1,0 +1,592 @@
+#include "treasury/cash/cash_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/description_list_dialog.h"
+#include "treasury/review/review_screen.h"
+#include "treasury/treasury_final_dialog.h"
+
+namespace treasury {
+
+namespace {
+
+const QString update_right = QStringLiteral("MENU_NAGAD_UPDATEABLE");
+const QString delete_right = QStringLiteral("MENU_NAGAD_DELETEABLE");
+
+QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (max_length > 0) e->setMaxLength(max_length);
+    return e;
+}
+
+widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
+    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
+        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
+    });
+    return d;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+const QString bad_number = QStringLiteral(" عدد وارد شده معتبر نيست ");
+
+// Typed amounts: separators are dropped; text that is no whole number of rials is refused.
+core::money money_of(const QString& text) {
+    const auto m = core::money::parse(text.trimmed());
+    if (!m) throw refusal(bad_number);
+    return *m;
+}
+
+core::quantity figure_of(const QString& text) {
+    const auto q = core::quantity::parse(text.trimmed());
+    if (!q) throw refusal(bad_number);
+    return *q;
+}
+
+QString money_text(core::money m) {
+    return m.rials() == 0 ? QString() : m.format(true);
+}
+
+QString figure_text(core::quantity q, int places) {
+    return q.is_zero() ? QString() : q.format(places, true);
+}
+
+widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {}) {
+    return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
+}
+
+}  // namespace
+
+qint64& open_cash_serial(int kind) {
+    static qint64 receipt = 0, payment = 0;
+    return kind == cash_receipt_kind ? receipt : payment;
+}
+
+void register_cash_screens() {
+    screen_registry::add(QStringLiteral("nagad_sanad_res_nagad"), [](QWidget* p) {
+        return new cash_screen(current_session(), cash_receipt_kind, open_cash_serial(cash_receipt_kind), p);
+    });
+    screen_registry::add(QStringLiteral("nagad_sanad_pay_nagad"), [](QWidget* p) {
+        return new cash_screen(current_session(), cash_payment_kind, open_cash_serial(cash_payment_kind), p);
+    });
+    register_cash_balance_screen();
+    register_description_list_dialog();
+}
+
+cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
+    : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
+    guarded(QStringLiteral("open"), [this] {
+        accounts_ = cheque_store(treasury_context::from(session())).accounts();
+        store().settings(kind_);  // a company without its settings row gets one
+    });
+    build();
+    guarded(objectName(), [this, open_serial] {
+        show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());
+        if (mode() != screen_mode::shown && open_serial != 0) show_serial(last_serial());
+    });
+    document_tabs()->setCurrentIndex(0);
+    fit_to_work_area(QSize(1150, 760));
+}
+
+cash_store cash_screen::store() {
+    return cash_store(treasury_context::from(session()));
+}
+
+cash_save_options cash_screen::save_options() {
+    cash_save_options o;
+    o.may_change_final = session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
+    o.no_linked_changes = session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE"));
+    o.auto_final_off = auto_final_off_;
+    return o;
+}
+
+void cash_screen::build() {
+    const bool receipt = kind_ == cash_receipt_kind;
+    setObjectName(receipt ? QStringLiteral("nagad_sanad_res_nagad") : QStringLiteral("nagad_sanad_pay_nagad"));
+    setWindowTitle(receipt ? QStringLiteral(" اسناد دريافت نقدي & نقدينگي ")
+                           : QStringLiteral(" اسناد پرداخت نقدي & نقدينگي "));
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs);
+
+    auto* entry = new QWidget;
+    auto* v = new QVBoxLayout(entry);
+    v->addWidget(build_header(entry));
+    v->addWidget(build_settlements(entry), 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(record_buttons());
+    final_ = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
+    final_->setObjectName(QStringLiteral("final"));
+    buttons->addWidget(final_);
+    auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
+    review->setObjectName(QStringLiteral("m_review"));
+    buttons->addWidget(review);
+    buttons->addStretch(1);
+    connect(review, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
+    connect(final_, &QPushButton::clicked, this, [this] {
+        treasury_final_dialog dialog(session(), kind_, this);
+        dialog.exec();
+        // The document on the screen may have become final.
+        if (mode() == screen_mode::shown) guarded(QStringLiteral("final"), [this] { show_serial(identity_.serial); });
+    });
+    v->addLayout(buttons);
+
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
+    auto* list_page = new QWidget;
+    auto* lv = new QVBoxLayout(list_page);
+    results_ = make_list_grid(
+        list_page, QStringLiteral("SSDBGrid3"),
+        {col("serial", "شماره", 60), col("date", "تاريخ", 90), col("barg", "برگه", 60), col("person", "شخص", 80),
+         col("bank", "حساب", 60), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("dollar", "ارز", 90),
+         col("no_dollar", "نوع ارز", 70), col("babat", "بابت", 220), col("final", "قطعي", 50)});
+    lv->addWidget(results_);
+    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+    use_document_tabs(tabs, entry);
+    use_search_results(results_, QStringLiteral("serial"));
+    button("m_exit")->show();
+}
+
+QWidget* cash_screen::build_header(QWidget* page) {
+    const bool receipt = kind_ == cash_receipt_kind;
+    auto* header = new QWidget(page);
+    header->setObjectName(QStringLiteral("SSFrame4"));
+    auto* g = new QGridLayout(header);
+    serial_ = text_box(header, "mserial");
+    serial_->setReadOnly(true);
+    barg_ = text_box(header, "mbarg", 10);
+    date_ = date_edit(header, "mdate");
+    vosol_date_ = date_edit(header, "mvosol_date");
+    person_ = text_box(header, "mperson_code", 10);
+    bank_list_ = new QComboBox(header);
+    bank_list_->setObjectName(QStringLiteral("bank_list"));
+    bank_list_->addItem(QString(), 0);
+    for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
+    money_ = text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
+    dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
+    no_dollar_ = new QComboBox(header);
+    no_dollar_->setObjectName(QStringLiteral("mNO_DOLLAR"));
+    no_dollar_->setEditable(true);
+    dollar_change_ = text_box(header, "mdollar_change", 15);
+    babat_ = new QComboBox(header);
+    babat_->setObjectName(QStringLiteral("mbabat"));
+    babat_->setEditable(true);
+    auto* babat_list = new QPushButton(QStringLiteral("..."), header);
+    babat_list->setObjectName(QStringLiteral("SSCommand_babat"));
+    babat_list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
+    attach_ = text_box(header, "mattach", 1000);
+    center_ = text_box(header, "mcenter_code", 5);
+    projeh_ = text_box(header, "mprojeh_code", 5);
+    gharar_ = text_box(header, "mgharar", 20);
+    moein_ = text_box(header, "moein_list", 20);
+    sorat_ = text_box(header, "msorat", 50);
+    fish_ = text_box(header, "mfish", 10);
+    daftar_ = text_box(header, "mdaftar", 10);
+    dabir_ = text_box(header, "MDABIR", 10);
+    no_dabir_ = new QComboBox(header);
+    no_dabir_->setObjectName(QStringLiteral("MNO_DABIR"));
+    no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
+    hasab_ = text_box(header, "list_hasab_sanad");
+    hasab_->setReadOnly(true);
+    batel_ = check_box(header, "mbatel", QStringLiteral("باطل"));
+    control_red_ = check_box(header, "mcontrol_red", QString());
+    control_green_ = check_box(header, "mcontrol_green", QString());
+    auto* balance = new QPushButton(QStringLiteral("موجودي"), header);
+    balance->setObjectName(QStringLiteral("SSCommand6"));
+    balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
+
+    auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), header); };
+    g->addWidget(label("شماره"), 0, 0);
+    g->addWidget(serial_, 0, 1);
+    g->addWidget(label("برگه"), 0, 2);
+    g->addWidget(barg_, 0, 3);
+    g->addWidget(label("تاريخ"), 0, 4);
+    g->addWidget(date_, 0, 5);
+    g->addWidget(label("تاريخ وصول"), 0, 6);
+    g->addWidget(vosol_date_, 0, 7);
+    g->addWidget(label("شخص"), 1, 0);
+    g->addWidget(person_, 1, 1);
+    g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
+    g->addWidget(bank_list_, 1, 3, 1, 3);
+    g->addWidget(balance, 1, 6);
+    g->addWidget(label("مبلغ"), 2, 0);
+    g->addWidget(money_, 2, 1);
+    g->addWidget(label("مبلغ ارز"), 2, 2);
+    g->addWidget(dollar_, 2, 3);
+    g->addWidget(label("نوع ارز"), 2, 4);
+    g->addWidget(no_dollar_, 2, 5);
+    g->addWidget(label("نرخ تبديل"), 2, 6);
+    g->addWidget(dollar_change_, 2, 7);
+    g->addWidget(label("بابت"), 3, 0);
+    g->addWidget(babat_, 3, 1, 1, 4);
+    g->addWidget(babat_list, 3, 5);
+    g->addWidget(label("توضيحات"), 4, 0);
+    g->addWidget(attach_, 4, 1, 1, 5);
+    g->addWidget(label("مرکز"), 5, 0);
+    g->addWidget(center_, 5, 1);
+    g->addWidget(label("پروژه"), 5, 2);
+    g->addWidget(projeh_, 5, 3);
+    g->addWidget(label("قرارداد"), 5, 4);
+    g->addWidget(gharar_, 5, 5);
+    g->addWidget(label("تشخيص حساب"), 5, 6);
+    g->addWidget(moein_, 5, 7);
+    g->addWidget(label("گردش وجوه"), 6, 0);
+    g->addWidget(sorat_, 6, 1);
+    g->addWidget(label("فيش"), 6, 2);
+    g->addWidget(fish_, 6, 3);
+    g->addWidget(label("دفتر"), 6, 4);
+    g->addWidget(daftar_, 6, 5);
+    g->addWidget(label("سند حسابداري"), 6, 6);
+    g->addWidget(hasab_, 6, 7);
+    g->addWidget(label("انديكاتور"), 7, 0);
+    g->addWidget(no_dabir_, 7, 1);
+    g->addWidget(dabir_, 7, 2);
+    g->addWidget(batel_, 7, 3);
+    g->addWidget(control_red_, 7, 4);
+    g->addWidget(control_green_, 7, 5);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             barg_,          date_,   vosol_date_, person_,   bank_list_, money_,       dollar_,       no_dollar_,
+             dollar_change_, babat_,  attach_,     center_,   projeh_,    gharar_,      moein_,        sorat_,
+             fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
+        watch(w);
+    // The captions of the approval marks are the company's.
+    guarded(QStringLiteral("mcontrol_red"), [this] {
+        const auto titles = store().mark_titles();
+        control_red_->setText(titles.first);
+        control_green_->setText(titles.second);
+    });
+    // Amounts show plain while edited and with separators after; a bad number is said at once.
+    connect(money_, &QLineEdit::editingFinished, this,
+            [this] { guarded(objectName(), [this] { money_->setText(money_text(money_of(money_->text()))); }); });
+    connect(dollar_, &QLineEdit::editingFinished, this, [this] {
+        guarded(objectName(), [this] { dollar_->setText(figure_text(figure_of(dollar_->text()), 2)); });
+    });
+    connect(babat_list, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand_babat"), [this] {
+            description_list_dialog dialog(session(), this);
+            dialog.exec();
+            refill_descriptions();
+        });
+    });
+    connect(balance, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand6"), [this] { open_cash_balance(bank_list_->currentData().toLongLong()); });
+    });
+    refill_descriptions();
+    return header;
+}
+
+QWidget* cash_screen::build_settlements(QWidget* page) {
+    auto* tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("SSTab2"));
+    auto grid_page = [&](const char* caption, const char* name, std::vector<widgets::grid_column> columns) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        auto* grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
+        l->addWidget(grid);
+        tabs->addTab(w, QString::fromUtf8(caption));
+        return grid;
+    };
+    sales_ = grid_page("فاکتورهاي فروش", "SSDBGrid4",
+                       {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                        col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
+    purchases_ = grid_page("فاکتورهاي خريد", "SSDBGrid5",
+                           {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                            col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
+    statements_ = grid_page(
+        "صورت وضعيت", "SSDBGrid9",
+        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
+    petty_ = grid_page(
+        "تنخواه", "SSDBGrid10",
+        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
+    return tabs;
+}
+
+QWidget* cash_screen::build_search_tab() {
+    auto* page = new QWidget;
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("SSPanel5"));
+    auto* f = new QFormLayout(panel);
+    date_from_ = date_edit(panel, "mdate1");
+    date_to_ = date_edit(panel, "mdate2");
+    person_filter_ = text_box(panel, "mperson_code1", 10);
+    babat_filter_ = text_box(panel, "mbabat1", 100);
+    not_final_filter_ = check_box(panel, "mfinal1", QStringLiteral("اسناد غير قطعي"));
+    f->addRow(QStringLiteral("از تاريخ"), date_from_);
+    f->addRow(QStringLiteral("تا تاريخ"), date_to_);
+    f->addRow(QStringLiteral("شخص"), person_filter_);
+    f->addRow(QStringLiteral("بابت"), babat_filter_);
+    f->addRow(not_final_filter_);
+    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
+    calc->setObjectName(QStringLiteral("m_calc"));
+    f->addRow(calc);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { run_search(); }); });
+    // Finding one document by its leaf number or its deposit slip.
+    find_text_ = text_box(panel, "mfind", 10);
+    auto* by_barg = new QPushButton(QStringLiteral("برگه"), panel);
+    by_barg->setObjectName(QStringLiteral("m_find_barg"));
+    auto* by_fish = new QPushButton(QStringLiteral("فيش"), panel);
+    by_fish->setObjectName(QStringLiteral("m_find_fish"));
+    auto* find_row = new QHBoxLayout;
+    find_row->addWidget(find_text_);
+    find_row->addWidget(by_barg);
+    find_row->addWidget(by_fish);
+    f->addRow(QStringLiteral("جستجوي سند"), find_row);
+    connect(by_barg, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("barg")); });
+    connect(by_fish, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("fish")); });
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(panel);
+    v->addStretch(1);
+    return page;
+}
+
+void cash_screen::run_search() {
+    cash_search f;
+    f.date_from = date_from_->date_text();
+    f.date_to = date_to_->date_text();
+    f.person = person_filter_->text();
+    f.babat = babat_filter_->text();
+    f.only_not_final = not_final_filter_->isChecked();
+    results_->fill(store().search(kind_, f));
+    document_tabs()->setCurrentIndex(2);
+}
+
+void cash_screen::find_by(const QString& what) {
+    guarded(QStringLiteral("m_find_") + what, [&] {
+        if (has_unsaved_edits()) {
+            active_prompts().message(this, QStringLiteral(" ابتدا سند جاري را ذخيره و يا انصراف نماييد "));
+            return;
+        }
+        const QString text = find_text_->text().trimmed();
+        if (text.isEmpty()) return;
+        const auto serial = what == QLatin1String("barg") ? store().serial_of_barg(kind_, text.toLongLong())
+                                                          : store().serial_of_fish(kind_, text);
+        if (!serial) {
+            active_prompts().message(this, QStringLiteral(" سند مورد نظر يافت نشد "));
+            return;
+        }
+        show_serial(serial);
+        document_tabs()->setCurrentIndex(0);
+    });
+}
+
+void cash_screen::refill_descriptions() {
+    guarded(QStringLiteral("mbabat"), [this] {
+        const auto texts = store().descriptions();
+        if (texts.empty()) return;
+        const QString typed = babat_->currentText();
+        quietly([&] {
+            babat_->clear();
+            for (const QString& t : texts) babat_->addItem(t);
+            babat_->setEditText(typed);
+        });
+    });
+}
+
+std::optional<qint64> cash_screen::first_serial() {
+    return store().first_serial(kind_);
+}
+std::optional<qint64> cash_screen::last_serial() {
+    return store().last_serial(kind_);
+}
+std::optional<qint64> cash_screen::serial_before(qint64 serial) {
+    return store().serial_before(kind_, serial);
+}
+std::optional<qint64> cash_screen::serial_after(qint64 serial) {
+    return store().serial_after(kind_, serial);
+}
+
+bool cash_screen::load_serial(qint64 serial) {
+    const auto l = store().load(kind_, serial);
+    if (!l) return false;
+    identity_ = l->identity;
+    show_document(l->document);
+    set_stored_code(QString::number(serial));
+    return true;
+}
+
+void cash_screen::show_document(const cash_document& d) {
+    quietly([&] {
+        serial_->setText(QString::number(d.serial));
+        barg_->setText(QString::number(d.barg));
+        date_->set_date_text(d.date);
+        vosol_date_->set_date_text(d.vosol_date);
+        person_->setText(d.person);
+        bank_list_->setCurrentIndex(std::max(0, bank_list_->findData(d.bank)));
+        money_->setText(money_text(d.amount));
+        dollar_->setText(figure_text(d.dollar, 2));
+        no_dollar_->setEditText(d.no_dollar);
+        dollar_change_->setText(figure_text(d.dollar_change, 0));
+        babat_->setEditText(d.babat);
+        attach_->setText(d.attach);
+        center_->setText(d.center);
+        projeh_->setText(d.projeh);
+        gharar_->setText(d.gharar);
+        moein_->setText(d.hasab_finding);
+        sorat_->setText(d.sorat);
+        fish_->setText(d.fish);
+        daftar_->setText(d.daftar == 0 ? QString() : QString::number(d.daftar));
+        dabir_->setText(d.dabir == 0 ? QString() : QString::number(d.dabir));
+        no_dabir_->setCurrentIndex(std::max(0, no_dabir_->findText(d.no_dabir.trimmed())));
+        hasab_->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
+        batel_->setChecked(d.batel);
+        control_red_->setChecked(d.control_red == 1);
+        control_green_->setChecked(d.control_green == 1);
+        final_->setText(d.final == 1 ? QStringLiteral("قطعي شده") : QStringLiteral("قطعي نمودن"));
+        for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+        for (const cash_settlement& l : d.settlements) {
+            const QString money = QString::number(l.amount.rials()), year = QString::number(l.year);
+            switch (l.what) {
+                case cash_settlement::against::sale:
+                    sales_->add_row({l.number, money, year, QString::number(l.no_kharid_zavlin)});
+                    break;
+                case cash_settlement::against::purchase:
+                    purchases_->add_row({l.number, money, year, QString::number(l.no_kharid_zavlin)});
+                    break;
+                case cash_settlement::against::statement:
+                    statements_->add_row({l.number, money, year});
+                    break;
+                case cash_settlement::against::petty_cash:
+                    petty_->add_row({l.number, money, year});
+                    break;
+            }
+        }
+    });
+}
+
+cash_document cash_screen::read_document() const {
+    cash_document d;
+    d.kind = kind_;
+    d.serial = identity_.serial;
+    d.date = date_->date_text();
+    d.vosol_date = vosol_date_->date_text();
+    d.person = person_->text().trimmed();
+    d.bank = bank_list_->currentData().toLongLong();
+    d.amount = money_of(money_->text());
+    d.dollar = figure_of(dollar_->text());
+    d.no_dollar = no_dollar_->currentText().trimmed();
+    d.dollar_change = figure_of(dollar_change_->text());
+    d.babat = babat_->currentText().trimmed();
+    d.attach = attach_->text().trimmed();
+    d.center = center_->text().trimmed();
+    d.projeh = projeh_->text().trimmed();
+    d.gharar = gharar_->text().trimmed();
+    d.hasab_finding = moein_->text().trimmed();
+    d.sorat = sorat_->text().trimmed();
+    d.fish = fish_->text().trimmed();
+    d.barg = barg_->text().trimmed().toLongLong();
+    d.daftar = daftar_->text().trimmed().toLongLong();
+    d.dabir = dabir_->text().trimmed().toLongLong();
+    d.no_dabir = no_dabir_->currentText().trimmed();
+    d.hasab = hasab_->text().trimmed().toLongLong();
+    d.batel = batel_->isChecked();
+    d.control_red = control_red_->isChecked() ? 1 : 0;
+    d.control_green = control_green_->isChecked() ? 1 : 0;
+    auto rows = [&](widgets::data_grid* g, cash_settlement::against what, const char* number_column) {
+        for (int i = 0; i < g->row_count(); ++i) {
+            cash_settlement l;
+            l.what = what;
+            l.number = g->text(i, QString::fromLatin1(number_column)).trimmed();
+            l.amount = money_of(g->text(i, QStringLiteral("money")));
+            l.year = g->text(i, QStringLiteral("year")).trimmed().toInt();
+            if (g->column_index(QStringLiteral("no_kharid_zavlin")) >= 0)
+                l.no_kharid_zavlin = g->text(i, QStringLiteral("no_kharid_zavlin")).trimmed().toInt();
+            if (l.number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
+            d.settlements.push_back(l);
+        }
+    };
+    rows(sales_, cash_settlement::against::sale, "name");
+    rows(purchases_, cash_settlement::against::purchase, "name");
+    rows(statements_, cash_settlement::against::statement, "serial");
+    rows(petty_, cash_settlement::against::petty_cash, "serial");
+    return d;
+}
+
+bool cash_screen::chk_sanad() {
+    store().check(read_document(), save_options());  // throws the refusal the frame shows
+    return true;
+}
+
+void cash_screen::empty_file() {
+    identity_ = {};
+    quietly([&] {
+        for (QLineEdit* e : {serial_, barg_, person_, money_, dollar_, dollar_change_, attach_, center_, projeh_,
+                             gharar_, moein_, sorat_, fish_, daftar_, dabir_, hasab_})
+            e->clear();
+        date_->clear_date();
+        vosol_date_->clear_date();
+        bank_list_->setCurrentIndex(0);
+        no_dollar_->setEditText(QString());
+        babat_->setEditText(QString());
+        no_dabir_->setCurrentIndex(0);
+        for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
+        final_->setText(QStringLiteral("قطعي نمودن"));
+        for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+    });
+}
+
+void cash_screen::begin_new() {
+    empty_file();
+    for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+    date_->setFocus();
+}
+
+std::optional<QString> cash_screen::save_record() {
+    const cash_save_outcome out =
+        store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options());
+    identity_ = out.identity;
+    if (!out.auto_final_warning.isEmpty()) {
+        // Automatic finalisation and posting stay off on this screen until it is opened again.
+        auto_final_off_ = true;
+        active_prompts().message(this, out.auto_final_warning);
+    }
+    return QString::number(out.serial);
+}
+
+QString cash_screen::delete_question_text() const {
+    return QStringLiteral(
+               " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
+               "كليه كاربران از صفحه سند خارج شده باشند ") +
+           QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+}
+
+void cash_screen::delete_record() {
+    store().remove(kind_, identity_, save_options());
+}
+
+void cash_screen::mode_changed() {
+    documents::document_screen::mode_changed();
+    set_fields_enabled(mode() != screen_mode::empty);
+    serial_->setReadOnly(true);
+    hasab_->setReadOnly(true);
+    if (final_) final_->setEnabled(mode() == screen_mode::shown);
+}
+
+}  // namespace treasury

@@ -1,0 +1,118 @@
+#pragma once
+
+// The cash screens: cash receipts (`nagad_sanad_res_nagad`) and cash payments
+// (`nagad_sanad_pay_nagad`), twins on the document-screen frame. One document is money received
+// from, or paid to, one person through one cash box or bank account, optionally in a foreign
+// currency, with its settlement rows against sales and purchase invoices, statements and
+// petty-cash advances. Navigation by serial, leaf number or deposit slip, new, save (with the
+// voucher the settings ask for), delete with renumbering, the search tab with its list, the batch
+// finalisation, the quick balance of the cash box and the standard descriptions.
+
+#include <QtGlobal>
+#include <optional>
+
+#include "documents/document_identity.h"
+#include "documents/document_screen.h"
+#include "treasury/cash/cash_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+}  // namespace widgets
+
+namespace treasury {
+
+// The serial the next opening of a cash screen shows (set by the screen that opens it).
+qint64& open_cash_serial(int kind);
+
+void register_cash_screens();
+
+class cash_screen : public documents::document_screen {
+    Q_OBJECT
+public:
+    cash_screen(session_state& session, int kind, qint64 open_serial = 0, QWidget* parent = nullptr);
+
+    int kind() const { return kind_; }
+    // The document as the controls hold it; throws a refusal for an amount that is no number.
+    cash_document read_document() const;
+
+protected:
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override {}
+    bool chk_exist() override { return false; }
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override;
+    void mode_changed() override;
+
+private:
+    cash_store store();
+    cash_save_options save_options();
+    void build();
+    QWidget* build_header(QWidget* page);
+    QWidget* build_settlements(QWidget* page);
+    QWidget* build_search_tab();
+    void show_document(const cash_document& d);
+    void run_search();
+    void find_by(const QString& what);
+    void refill_descriptions();
+
+    int kind_;
+    bool auto_final_off_ = false;
+    std::vector<account_choice> accounts_;
+    documents::document_identity identity_;
+    QLineEdit* serial_ = nullptr;
+    QLineEdit* barg_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    widgets::jalali_date_edit* vosol_date_ = nullptr;
+    QLineEdit* person_ = nullptr;
+    QComboBox* bank_list_ = nullptr;
+    QLineEdit* money_ = nullptr;
+    QLineEdit* dollar_ = nullptr;
+    QComboBox* no_dollar_ = nullptr;
+    QLineEdit* dollar_change_ = nullptr;
+    QComboBox* babat_ = nullptr;
+    QLineEdit* attach_ = nullptr;
+    QLineEdit* center_ = nullptr;
+    QLineEdit* projeh_ = nullptr;
+    QLineEdit* gharar_ = nullptr;
+    QLineEdit* moein_ = nullptr;
+    QLineEdit* sorat_ = nullptr;
+    QLineEdit* fish_ = nullptr;
+    QLineEdit* daftar_ = nullptr;
+    QLineEdit* dabir_ = nullptr;
+    QComboBox* no_dabir_ = nullptr;
+    QLineEdit* hasab_ = nullptr;
+    QCheckBox* batel_ = nullptr;
+    QCheckBox* control_red_ = nullptr;
+    QCheckBox* control_green_ = nullptr;
+    QPushButton* final_ = nullptr;
+    widgets::data_grid* sales_ = nullptr;
+    widgets::data_grid* purchases_ = nullptr;
+    widgets::data_grid* statements_ = nullptr;
+    widgets::data_grid* petty_ = nullptr;
+    // Search.
+    widgets::jalali_date_edit* date_from_ = nullptr;
+    widgets::jalali_date_edit* date_to_ = nullptr;
+    QLineEdit* person_filter_ = nullptr;
+    QLineEdit* babat_filter_ = nullptr;
+    QCheckBox* not_final_filter_ = nullptr;
+    QLineEdit* find_text_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+};
+
+}  // namespace treasury

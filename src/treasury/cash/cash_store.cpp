@@ -1,0 +1,811 @@
+#include "treasury/cash/cash_store.h"
+
+#include <QSet>
+
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "documents/voucher_writer.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "treasury/cash/cash_rules.h"
+
+namespace treasury {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QString cash_word = QStringLiteral("نقد");
+const QString moved_by_others = QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است ");
+
+documents::document_kind declare(int kind) {
+    using documents::serial_reference;
+    using on_delete = serial_reference::on_delete;
+    const cash_kind_codes k = cash_codes(kind);
+    documents::document_kind d;
+    d.name = kind == cash_receipt_kind ? n("cash_receipt") : n("cash_payment");
+    d.header_table = n("nagad_sanad");
+    d.kind_column = n("no_sanad");
+    d.kind_value = k.kind;
+    d.update_right = kind == cash_receipt_kind ? n("MENU_NAGAD_SANAD_RES_NAGAD") : n("MENU_NAGAD_SANAD_PAY_NAGAD");
+    d.delete_right = n("MENU_NAGAD_DELETEABLE");
+    d.audit_table = n("nagad_carbar_control");
+    d.action_log_code = k.action_log;
+    d.print_plan = kind == cash_receipt_kind ? n("nagad_sanad_res_nagad") : n("nagad_sanad_pay_nagad");
+    const serial_reference voucher_lines{
+        n("hasab_sanad_radif"), n("nagad"), {{n("no_nagad"), k.kind}}, on_delete::unlink};
+    d.references = {
+        {n("dabir_auto_arja"), n("daftar_num"), {{n("no"), k.referral}}, on_delete::remove},
+        {n("dabir_inbox"), n("sanad"), {{n("no"), QString::number(k.referral)}}, on_delete::remove},
+        {n("nagad_sanad"), n("serial"), {{n("no_sanad"), k.kind}}, on_delete::remove},
+        {n("nagad_sanad_save"), n("sanad"), {{n("no_sanad"), k.action_log}}, on_delete::remove},
+        {n("pictures"), n("sanad"), {{n("no_sanad"), k.action_log}}, on_delete::remove},
+        {n("nagad_sanad_factor"), n("serial"), {{n("no_sanad"), k.kind}}, on_delete::remove},
+        {n("nagad_sanad_factor"), n("serial"), {{n("no_sanad"), k.link_other}}, on_delete::remove},
+        // Voucher lines stay; only their link to the document moves.
+        voucher_lines,
+        {n("nagad_sanad_radif"), n("serial"), {{n("no_sanad"), k.kind}}, on_delete::remove},
+    };
+    return d;
+}
+
+// The usage-log text that names a document: the serial after one extra blank.
+QString document_words(int kind, qint64 serial) {
+    return (kind == cash_receipt_kind ? n(" سند دريافت نقدي به شماره ") : n(" سند پرداخت نقدي به شماره ")) +
+           QLatin1Char(' ') + QString::number(serial);
+}
+
+// The text columns are not null: an empty text is bound as '', never as NULL.
+db::binds text_values(db::binds values) {
+    for (QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    return values;
+}
+
+void write(db::connection& c, const QString& sql, const db::binds& values) {
+    c.exec(sql, text_values(values));
+}
+
+bool blank(const QString& s) {
+    return s.trimmed().isEmpty();
+}
+
+QString date_or_empty(const QString& d) {
+    return blank(d) ? empty_date : d;
+}
+
+// The leading whole number of a text, 0 when it starts with none.
+qint64 number_of(const QString& text) {
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t[i].isDigit()) ++i;
+    return t.left(i).toLongLong();
+}
+
+const char* row_columns =
+    "batel, serial, \"date\", no_sanad, \"no\", \"final\", vosol, dollar_res, dollar_pay, no_dollar, dollar_change, "
+    "vosol_date, person, bank, center, projeh, babat, money_res, money_pay, attach, hasab, zavlin, kharid, company, "
+    "fish, sorat, gharar, hasab_finding, dabir, no_dabir, final_final, number_check, barg, control_red, "
+    "control_green, daftar";
+
+}  // namespace
+
+const documents::document_kind& cash_document_kind(int kind) {
+    static const documents::document_kind receipt = declare(cash_receipt_kind);
+    static const documents::document_kind payment = declare(cash_payment_kind);
+    return kind == cash_receipt_kind ? receipt : payment;
+}
+
+cash_store::cash_store(treasury_context ctx) : ctx_(std::move(ctx)) {}
+
+cash_settings cash_store::settings(int kind) {
+    db::connection& c = *ctx_.conn;
+    const bool receipt = kind == cash_receipt_kind;
+    // A company without a settings row gets one holding only the company, so the defaults apply.
+    db::row_set r;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        r = c.query(n("SELECT alzam_res_nagad, alzam_pay_nagad, control_green, control_person_factor, control_date, "
+                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad FROM nagad_setup WHERE company = ?"),
+                    {ctx_.company});
+        if (!r.empty() || attempt == 1) break;
+        c.exec(n("INSERT INTO nagad_setup (company) VALUES (?)"), {ctx_.company});
+    }
+    cash_settings s;
+    if (r.empty()) return s;
+    auto i = [&](int col) { return r.value_at(0, col).toLongLong(); };
+    s.compulsory_links = i(receipt ? 0 : 1) != 0;
+    s.lock_marked = i(2) == 1;
+    s.any_person_invoice = i(3) != 0;
+    s.date_order = i(4) == 1;
+    s.cash_box_not_negative = i(5) == 1;
+    s.auto_final = i(6) == 1;
+    s.auto_hasab = i(7) == 1;
+    s.first_serial = std::max<qint64>(1, i(receipt ? 8 : 9));
+    return s;
+}
+
+std::pair<QString, QString> cash_store::mark_titles() {
+    const db::row_set r =
+        ctx_.conn->query(n("SELECT title_red, title_green FROM nagad_setup WHERE company = ?"), {ctx_.company});
+    if (r.empty()) return {};
+    return {r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+}
+
+std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r =
+        c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                             "serial = ?")
+                                  .arg(n(row_columns)),
+                              1),
+                {ctx_.company, kind, serial});
+    if (r.empty()) return std::nullopt;
+    auto v = [&](const char* col) { return r.value_at(0, r.column_index(n(col))); };
+    auto t = [&](const char* col) { return v(col).toString(); };
+    auto i = [&](const char* col) { return v(col).toLongLong(); };
+    const bool receipt = kind == cash_receipt_kind;
+    loaded_cash_document out;
+    cash_document& d = out.document;
+    d.kind = kind;
+    d.serial = serial;
+    d.date = t("date");
+    d.vosol_date = t("vosol_date");
+    d.person = t("person");
+    d.bank = i("bank");
+    d.amount = core::money::from_rials(i(receipt ? "money_res" : "money_pay"));
+    d.dollar = core::quantity::from_db(v(receipt ? "dollar_res" : "dollar_pay")).value_or(core::quantity());
+    d.no_dollar = t("no_dollar");
+    d.dollar_change = core::quantity::from_whole(i("dollar_change")).value_or(core::quantity());
+    d.babat = t("babat");
+    d.attach = t("attach");
+    d.center = t("center");
+    d.projeh = t("projeh");
+    d.gharar = t("gharar");
+    d.hasab_finding = t("hasab_finding");
+    d.sorat = t("sorat");
+    d.fish = t("fish");
+    d.barg = i("barg");
+    d.daftar = i("daftar");
+    d.dabir = i("dabir");
+    d.no_dabir = t("no_dabir");
+    d.hasab = i("hasab");
+    d.batel = i("batel") == 1;
+    d.final = t("final").trimmed().toInt();
+    d.control_red = int(i("control_red"));
+    d.control_green = int(i("control_green"));
+    const cash_kind_codes k = cash_codes(kind);
+    const db::row_set links =
+        c.query(n("SELECT no_sanad, zavlin, kharid, amount, \"year\", no_kharid_zavlin FROM nagad_sanad_factor WHERE "
+                  "company = ? AND serial = ? AND no_sanad IN (?, ?)"),
+                {ctx_.company, serial, k.kind, k.link_other});
+    // In the order the save writes them: sales, purchases, statements, petty cash.
+    for (const auto what : {cash_settlement::against::sale, cash_settlement::against::purchase,
+                            cash_settlement::against::statement, cash_settlement::against::petty_cash}) {
+        for (int row = 0; row < links.record_count(); ++row) {
+            const bool other = links.value_at(row, 0).toInt() == k.link_other;
+            const QString zavlin = links.value_at(row, 1).toString().trimmed();
+            const bool sales_side = !zavlin.isEmpty();
+            cash_settlement::against kind_of =
+                other ? (sales_side ? cash_settlement::against::statement : cash_settlement::against::petty_cash)
+                      : (sales_side ? cash_settlement::against::sale : cash_settlement::against::purchase);
+            if (kind_of != what) continue;
+            cash_settlement l;
+            l.what = what;
+            l.number = sales_side ? zavlin : links.value_at(row, 2).toString().trimmed();
+            l.amount = core::money::from_rials(links.value_at(row, 3).toLongLong());
+            l.year = links.value_at(row, 4).toInt();
+            l.no_kharid_zavlin = links.value_at(row, 5).toInt();
+            d.settlements.push_back(l);
+        }
+    }
+    out.identity = documents::read_document_identity(c, cash_document_kind(kind), ctx_.company, serial);
+    return out;
+}
+
+documents::document_identity cash_store::identity(int kind, qint64 serial) {
+    return documents::read_document_identity(*ctx_.conn, cash_document_kind(kind), ctx_.company, serial);
+}
+
+void cash_store::check(const cash_document& doc, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const cash_settings s = settings(doc.kind);
+    const bool receipt = doc.kind == cash_receipt_kind;
+    auto refuse = [](const std::optional<QString>& why) {
+        if (why) throw refusal(*why);
+    };
+    auto exists = [&](const QString& sql, const db::binds& values) {
+        return c.scalar(c.sql().limit(sql, 1), values).isValid();
+    };
+    // Before the document check: a document with a voucher, and the compulsory links.
+    if (options.no_linked_changes && doc.hasab != 0)
+        throw refusal(n(" سند مالي مرتبط با اين سند صادر شده است .... ذخيره امكان پذير نيست ") +
+                      QStringLiteral("\r\r") + n("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (s.compulsory_links && (blank(doc.gharar) || blank(doc.center) || blank(doc.projeh)))
+        throw refusal(n("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") +
+                      QStringLiteral("\r\r") +
+                      n("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است"));
+    // The stored final flag of the document shown.
+    if (doc.serial != 0) {
+        const QVariant stored =
+            c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                     "serial = ?"),
+                                   1),
+                     {ctx_.company, doc.kind, doc.serial});
+        if (stored.toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+            throw refusal(with_refusal_line(n(" سند قطعي شده ميباشد ")));
+    }
+    if (s.lock_marked && (doc.control_green == 1 || doc.control_red == 1))
+        throw refusal(with_refusal_line(n(" سند تاييد كنترل شده است ")));
+    auto links_and_babat = [&] {
+        for (const auto& l : doc.settlements)
+            if (l.what == cash_settlement::against::statement && l.year == 0 && number_of(l.number) != 0 &&
+                !exists(n("SELECT 1 FROM nagad_sorat WHERE company = ? AND serial = ? AND batel = 0"),
+                        {ctx_.company, number_of(l.number)}))
+                throw refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")));
+        for (const auto& l : doc.settlements)
+            if (l.what == cash_settlement::against::petty_cash && l.year == 0 && number_of(l.number) != 0 &&
+                !exists(n("SELECT 1 FROM nagad_tankhah WHERE company = ? AND serial = ?"),
+                        {ctx_.company, number_of(l.number)}))
+                throw refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")));
+        refuse(refuse_babat(doc));
+    };
+    // The receipt looks at the centre first, the payment after the links and the description.
+    if (receipt) refuse(refuse_centre(doc, options.user_center));
+    links_and_babat();
+    if (!receipt) refuse(refuse_centre(doc, options.user_center));
+    refuse(refuse_header(doc));
+    if (!blank(doc.hasab_finding) &&
+        !exists(n("SELECT 1 FROM hasab_hasab WHERE company = ? AND level_hasab = 4 AND \"number\" = ?"),
+                {ctx_.company, doc.hasab_finding.trimmed()}))
+        throw refusal(receipt ? n(" کد حساب در تشخيص حساب ثبت نشده ميباشد ")
+                              : n(" کد حساب در تشخيص حساب ثبت نشده ميباشد . "));
+    if (!blank(doc.gharar) && !exists(n("SELECT 1 FROM gharar_sanad WHERE company = ? AND \"number\" = ?"),
+                                      {ctx_.company, doc.gharar.trimmed()}))
+        throw refusal(n(" شماره قرارداد ثبت نشده ميباشد "));
+    if (!blank(doc.no_dabir)) {
+        const QString letter = doc.no_dabir.trimmed();
+        const int code = letter == n("وارده") ? 1 : letter == n("صادره") ? 2 : letter == n("داخلي") ? 3 : 0;
+        if (code == 0 || !exists(n("SELECT 1 FROM dabir_sanad WHERE company = ? AND daftar_num = ? AND no_sanad = ?"),
+                                 {ctx_.company, doc.dabir, code}))
+            throw refusal(n(" شماره رديف انديكاتور ثبت نشده ميباشد . "));
+    }
+    // The invoices of this year must exist (for the document's person unless the settings say not).
+    for (const auto& l : doc.settlements) {
+        if (l.what != cash_settlement::against::sale || blank(l.number) || l.year != 0) continue;
+        const bool returned = l.no_kharid_zavlin != 0;
+        QString sql = n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = ? AND factor = ?");
+        db::binds values{ctx_.company, returned ? 7 : 1, l.number.trimmed()};
+        if (!s.any_person_invoice) {
+            sql += n(" AND person = ?");
+            values.push_back(doc.person.trimmed());
+        }
+        if (exists(sql, values)) continue;
+        if (s.any_person_invoice)
+            throw refusal(returned ? n(" شماره فاكتور فروش مرجوعي ثبت نشده ميباشد ")
+                                   : n(" شماره فاكتور فروش ثبت نشده ميباشد "));
+        throw refusal(returned ? n(" شماره فاكتور فروش مرجوعي براي اين شخص ثبت نشده ميباشد ")
+                               : n(" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد "));
+    }
+    for (const auto& l : doc.settlements) {
+        if (l.what != cash_settlement::against::purchase || blank(l.number) || l.year != 0) continue;
+        QString sql = n("SELECT 1 FROM sale_book WHERE company = ? AND no_sanad = 2 AND serial = ?");
+        db::binds values{ctx_.company, number_of(l.number)};
+        if (!s.any_person_invoice) {
+            sql += n(" AND person = ?");
+            values.push_back(doc.person.trimmed());
+        }
+        if (!exists(sql, values))
+            throw refusal(s.any_person_invoice ? n(" شماره سريال خريد ثبت نشده ميباشد ")
+                                               : n(" شماره سريال خريد براي اين شخص ثبت نشده ميباشد "));
+    }
+    refuse(refuse_settlement_total(doc));
+}
+
+void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s) {
+    if (!s.date_order) return;
+    db::connection& c = *ctx_.conn;
+    auto date_of = [&](const QString& sql, qint64 at) {
+        return c.scalar(c.sql().limit(sql, 1), {ctx_.company, doc.kind, at}).toString();
+    };
+    const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
+    if (is_new) {
+        const QString last =
+            c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                       "serial = (SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?)"),
+                     {ctx_.company, doc.kind, ctx_.company, doc.kind})
+                .toString();
+        if (!last.isEmpty() && last > doc.date)
+            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail);
+        return;
+    }
+    const QString before =
+        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial - 1);
+    if (!before.isEmpty() && before > doc.date) throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail);
+    const QString after =
+        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial + 1);
+    if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail);
+}
+
+void cash_store::check_cash_box(const cash_document& doc, const documents::document_identity& loaded, bool is_new,
+                                const cash_settings& s) {
+    if (doc.kind != cash_payment_kind || !s.cash_box_not_negative) return;
+    db::connection& c = *ctx_.conn;
+    const qint64 boxes =
+        c.scalar(n("SELECT COUNT(*) FROM nagad_bank WHERE company = ? AND serial = ? AND no_hasab = 2"),
+                 {ctx_.company, doc.bank})
+            .toLongLong();
+    if (boxes != 1) return;
+    const db::row_set r = c.query(
+        n("SELECT COALESCE(SUM(money_res), 0), COALESCE(SUM(money_pay), 0) FROM nagad_sanad WHERE company = ? AND "
+          "bank = ? AND no_sanad IN (1, 2)"),
+        {ctx_.company, doc.bank});
+    const core::money balance = core::money::from_rials(r.value_at(0, 0).toLongLong() - r.value_at(0, 1).toLongLong());
+    // An edited payment is still counted at its stored amount.
+    core::money leaving = doc.amount;
+    if (!is_new) {
+        const QVariant stored = c.scalar(
+            c.sql().limit(n("SELECT money_pay FROM nagad_sanad WHERE company = ? AND no_sanad = 2 AND serial = ?"), 1),
+            {ctx_.company, loaded.serial});
+        leaving -= core::money::from_rials(stored.toLongLong());
+    }
+    if (balance - leaving < core::money())
+        throw refusal(n(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."));
+}
+
+documents::voucher_request cash_store::voucher_for(const cash_document& doc, qint64 serial, qint64 barg) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set bank = c.query(n("SELECT moein_bank, taf_bank FROM nagad_bank WHERE company = ? AND serial = ?"),
+                                     {ctx_.company, doc.bank});
+    const QString moein_bank = bank.empty() ? QString() : bank.value_at(0, 0).toString().trimmed();
+    const QString taf_bank = bank.empty() ? QString() : bank.value_at(0, 1).toString().trimmed();
+    const QString taf_person = c.scalar(n("SELECT hasab FROM file_person WHERE company = ? AND serial = ?"),
+                                        {ctx_.company, doc.person.trimmed()})
+                                   .toString()
+                                   .trimmed();
+    const QString tail = n(" ..... صدور سند حسابداري و ثبت امکان پذير نيست ");
+    if (blank(doc.hasab_finding)) throw refusal(n(" حساب معين تشخيص حساب مشخص نشده است") + tail);
+    if (moein_bank.isEmpty()) throw refusal(n(" حساب معين بانک و صندوق مشخص نشده است") + tail);
+    if (taf_person.isEmpty()) throw refusal(n(" حساب تفصيلي شخص مشخص نشده است") + tail);
+
+    const bool receipt = doc.kind == cash_receipt_kind;
+    documents::voucher_line_request person, bank_line;
+    person.moein = doc.hasab_finding.trimmed();
+    person.taf = taf_person;
+    bank_line.moein = moein_bank;
+    bank_line.taf = taf_bank;
+    (receipt ? bank_line.debit : person.debit) = doc.amount;
+    (receipt ? person.credit : bank_line.credit) = doc.amount;
+    for (auto* l : {&person, &bank_line}) {
+        l->explain = voucher_explain(doc, serial, barg);
+        l->center = code_unless_zero(doc.center);
+        l->projeh = code_unless_zero(doc.projeh);
+        l->gharar = doc.gharar;
+        l->check_number = doc.fish.trimmed();
+        l->nagad = serial;
+        l->no_nagad = doc.kind;
+    }
+    documents::voucher_request v;
+    v.company = ctx_.company;
+    v.date = doc.date;
+    v.person_save = ctx_.user_name;
+    v.user_serial = ctx_.user_serial;
+    // The person's line is line 1 and the cash box's line 2, for receipts and payments alike.
+    v.lines = {person, bank_line};
+    return v;
+}
+
+cash_save_outcome cash_store::save(const cash_document& doc_in, const documents::document_identity& loaded,
+                                   const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    cash_document doc = doc_in;
+    doc.serial = loaded.stored() ? loaded.serial : 0;
+    check(doc, options);
+    const documents::document_kind& kind = cash_document_kind(doc.kind);
+    const cash_settings s = settings(doc.kind);
+    const bool is_new = !loaded.stored();
+    const bool receipt = doc.kind == cash_receipt_kind;
+    cash_save_outcome out;
+
+    // The stored final flag decides the final column and the word of the usage log.
+    int stored_final = 0;
+    if (!is_new)
+        stored_final = c.scalar(c.sql().limit(n("SELECT \"final\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? "
+                                                "AND serial = ?"),
+                                              1),
+                                {ctx_.company, doc.kind, loaded.serial})
+                           .toString()
+                           .trimmed()
+                           .toInt();
+    // Automatic finalisation needs every document of the kind final; otherwise it is switched off
+    // with a warning and the save goes on without it.
+    bool auto_final = s.auto_final && !options.auto_final_off;
+    if (auto_final) {
+        const QVariant open = c.scalar(
+            c.sql().limit(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND (\"final\" IS NULL "
+                            "OR \"final\" <> '1') ORDER BY serial"),
+                          1),
+            {ctx_.company, doc.kind});
+        if (open.isValid()) {
+            auto_final = false;
+            out.auto_final_warning =
+                n(" شماره سند ") + QLatin1Char(' ') + open.toString() +
+                (receipt ? n(" قطعي نشده است .... قطعي نمودن خودکار و صدور سند حسابداري امکان پذير نيست ")
+                         : n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست "));
+        }
+    }
+    const bool posts = s.auto_hasab && auto_final && is_new && !doc.batel && ctx_.vouchers;
+
+    db::transaction t(c);
+    qint64 serial = 0;
+    if (is_new) {
+        serial = documents::next_document_serial(c, kind, ctx_.company);
+        if (serial == 1) serial = s.first_serial;
+    } else {
+        if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
+        serial = loaded.serial;
+    }
+    // The leaf number, under the same lock: the highest of the cash box + 1, or its first one.
+    qint64 barg = doc.barg;
+    if (barg == 0) {
+        const QVariant top =
+            c.scalar(n("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND bank = ?"),
+                     {ctx_.company, doc.kind, doc.bank});
+        if (top.isValid() && !top.isNull() && top.toLongLong() > 0) {
+            barg = top.toLongLong() + 1;
+        } else {
+            const QVariant start = c.scalar(QStringLiteral("SELECT %1 FROM nagad_bank WHERE company = ? AND serial = ?")
+                                                .arg(receipt ? n("res_nagad") : n("pay_nagad")),
+                                            {ctx_.company, doc.bank});
+            barg = start.toLongLong() > 0 ? start.toLongLong() : 1;
+        }
+    }
+    check_date_order(doc, serial, is_new, s);
+    check_cash_box(doc, loaded, is_new, s);
+
+    documents::voucher_request voucher;
+    if (posts) voucher = voucher_for(doc, serial, barg);
+
+    const cash_kind_codes k = cash_codes(doc.kind);
+    if (!is_new)
+        write(c, n("DELETE FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"),
+              {ctx_.company, doc.kind, serial});
+    // The voucher is numbered inside this transaction; the document keeps its tracking number.
+    qint64 paygir = doc.hasab;
+    if (posts) paygir = ctx_.vouchers->write(c, voucher).paygir;
+    const int final = auto_final ? 1 : (options.may_change_final ? stored_final : 0);
+    const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : doc.dollar.format(2, false);
+    write(c,
+          QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
+              .arg(n(row_columns), QStringList(36, QStringLiteral("?")).join(QLatin1Char(','))),
+          {doc.batel ? 1 : 0,
+           serial,
+           doc.date,
+           doc.kind,
+           cash_word,
+           QString::number(final),
+           1,
+           receipt ? dollar : QStringLiteral("0"),
+           receipt ? QStringLiteral("0") : dollar,
+           doc.no_dollar.trimmed(),
+           doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong(),
+           (blank(doc.vosol_date) || doc.vosol_date == empty_date) ? doc.date : doc.vosol_date,
+           doc.person.trimmed(),
+           doc.bank,
+           doc.center.trimmed(),
+           doc.projeh.trimmed(),
+           doc.babat.trimmed(),
+           receipt ? doc.amount.rials() : 0,
+           receipt ? 0 : doc.amount.rials(),
+           doc.attach.trimmed(),
+           paygir,
+           QString(),
+           QString(),
+           ctx_.company,
+           doc.fish.trimmed(),
+           doc.sorat.trimmed(),
+           doc.gharar.trimmed(),
+           doc.hasab_finding.trimmed(),
+           doc.dabir,
+           doc.no_dabir.trimmed(),
+           0,
+           QString(),
+           barg,
+           doc.control_red,
+           doc.control_green,
+           doc.daftar});
+    write(c, n("DELETE FROM nagad_sanad_factor WHERE company = ? AND serial = ? AND no_sanad IN (?, ?)"),
+          {ctx_.company, serial, k.kind, k.link_other});
+    // Settlement rows with a number and an amount, in the order of their grids.
+    for (const auto what : {cash_settlement::against::sale, cash_settlement::against::purchase,
+                            cash_settlement::against::statement, cash_settlement::against::petty_cash}) {
+        for (const cash_settlement& l : doc.settlements) {
+            if (l.what != what || blank(l.number) || l.amount.rials() == 0) continue;
+            const bool other =
+                what == cash_settlement::against::statement || what == cash_settlement::against::petty_cash;
+            const bool sales_side =
+                what == cash_settlement::against::sale || what == cash_settlement::against::statement;
+            write(c,
+                  n("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, \"year\", "
+                    "no_kharid_zavlin, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {serial, other ? k.link_other : k.kind, sales_side ? l.number.trimmed() : QString(),
+                   sales_side ? QString() : l.number.trimmed(), l.amount.rials(), l.year,
+                   other ? 0 : l.no_kharid_zavlin, ctx_.company});
+        }
+    }
+    write(c, n("DELETE FROM nagad_sanad_radif WHERE company = ? AND serial = ? AND no_sanad = ?"),
+          {ctx_.company, serial, k.kind});
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::log_document_action(c, kind, who, serial, is_new ? documents::amal::insert : documents::amal::store);
+    const QString word =
+        is_new ? documents::amal::insert
+               : (options.may_change_final && stored_final == 1 ? n("بروزآوري قطعي") : documents::amal::update);
+    documents::write_document_audit(c, kind, who, word, document_words(doc.kind, serial));
+    out.serial = serial;
+    out.barg = barg;
+    out.paygir = posts ? paygir : 0;
+    out.identity = documents::read_document_identity(c, kind, ctx_.company, serial);
+    t.commit();
+    return out;
+}
+
+void cash_store::remove(int kind_code, const documents::document_identity& loaded, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cash_document_kind(kind_code);
+    if (!loaded.stored()) return;
+    const cash_settings s = settings(kind_code);
+    db::transaction t(c);
+    db::row_set rows;
+    if (!documents::identity_holds(c, kind, ctx_.company, loaded, &rows) || rows.empty())
+        throw refusal(moved_by_others);
+    auto v = [&](const char* col) { return rows.value_at(0, rows.column_index(n(col))); };
+    const QString tail = n(" .... حذف امكان پذير نيست ");
+    if (options.no_linked_changes && v("hasab").toLongLong() != 0)
+        throw refusal(n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
+                      n("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (v("final").toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+        throw refusal(n(" سند قطعي شده ميباشد") + tail);
+    if (s.lock_marked && (v("control_green").toInt() == 1 || v("control_red").toInt() == 1))
+        throw refusal(n(" سند تاييد كنترل شده است") + tail);
+    documents::delete_with_renumbering(c, kind, ctx_.company, loaded.serial);
+    write(c, n("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND bank = ? AND barg > ?"),
+          {ctx_.company, kind_code, v("bank"), v("barg")});
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind, who, documents::amal::remove, document_words(kind_code, loaded.serial));
+    t.commit();
+}
+
+std::pair<qint64, QString> cash_store::last_final(int kind) {
+    const db::row_set r = ctx_.conn->query(
+        ctx_.conn->sql().limit(n("SELECT serial, \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                 "\"final\" = '1' ORDER BY \"date\" DESC, serial DESC"),
+                               1),
+        {ctx_.company, kind});
+    if (r.empty()) return {0, empty_date};
+    return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
+}
+
+std::pair<QString, QString> cash_store::finalise_range(int kind) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r = c.query(
+        n("SELECT MIN(\"date\"), MAX(\"date\"), MAX(CASE WHEN \"final\" = '1' THEN \"date\" END) FROM nagad_sanad "
+          "WHERE company = ? AND no_sanad = ?"),
+        {ctx_.company, kind});
+    const QString first = r.value_at(0, 0).toString(), last = r.value_at(0, 1).toString(),
+                  last_final = r.value_at(0, 2).toString();
+    const QString from = last_final.isEmpty() ? first : last_final;
+    return {from.isEmpty() ? empty_date : from, last.isEmpty() ? empty_date : last};
+}
+
+int cash_store::finalise(int kind_code, const QString& from, const QString& to) {
+    if (from > to)
+        throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + QStringLiteral("\r\r") +
+                      n(" لطفا تصحيح نماييد "));
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& kind = cash_document_kind(kind_code);
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    // One unit of work: the action-log rows, the marks and the usage-log row.
+    db::transaction t(c);
+    const db::row_set open = c.query(n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                       "(\"final\" IS NULL OR \"final\" <> '1') AND \"date\" >= ? AND \"date\" <= ? "
+                                       "ORDER BY serial"),
+                                     {ctx_.company, kind_code, from, to});
+    for (int i = 0; i < open.record_count(); ++i)
+        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
+    write(c,
+          n("UPDATE nagad_sanad SET \"final\" = '1' WHERE company = ? AND no_sanad = ? AND \"date\" >= ? AND \"date\" "
+            "<= ?"),
+          {ctx_.company, kind_code, from, to});
+    documents::write_document_audit(c, kind, who, n("قطعي نمودن"),
+                                    (kind_code == cash_receipt_kind ? n(" اسناد نقدينگي دريافت نقدي از تاريخ ")
+                                                                    : n(" اسناد نقدينگي پرداخت نقدي از تاريخ ")) +
+                                        from + n(" تا تاريخ ") + to);
+    t.commit();
+    return open.record_count();
+}
+
+namespace {
+std::optional<qint64> serial_or_none(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+}  // namespace
+
+std::optional<qint64> cash_store::first_serial(int kind) {
+    return serial_or_none(ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
+                                            {ctx_.company, kind}));
+}
+
+std::optional<qint64> cash_store::last_serial(int kind) {
+    return serial_or_none(ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
+                                            {ctx_.company, kind}));
+}
+
+std::optional<qint64> cash_store::serial_before(int kind, qint64 serial) {
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
+                          {ctx_.company, kind, serial}));
+}
+
+std::optional<qint64> cash_store::serial_after(int kind, qint64 serial) {
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
+                          {ctx_.company, kind, serial}));
+}
+
+std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 barg) {
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND barg = ?"),
+                          {ctx_.company, kind, barg}));
+}
+
+std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) {
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND fish = ?"),
+                          {ctx_.company, kind, fish.trimmed()}));
+}
+
+db::row_set cash_store::search(int kind, const cash_search& f) {
+    QString sql =
+        n("SELECT serial, \"date\", barg, person, bank, money_res + money_pay AS money, dollar_res + "
+          "dollar_pay AS dollar, no_dollar, babat, \"final\" FROM nagad_sanad WHERE company = ? AND "
+          "no_sanad = ?");
+    db::binds values{ctx_.company, kind};
+    const bool range = !blank(f.date_from) && !blank(f.date_to) && f.date_from != empty_date && f.date_to != empty_date;
+    if (range) {
+        sql += n(" AND \"date\" >= ? AND \"date\" <= ?");
+        values.push_back(f.date_from);
+        values.push_back(f.date_to);
+    }
+    if (!blank(f.person)) {
+        sql += n(" AND person = ?");
+        values.push_back(f.person.trimmed());
+    }
+    if (f.bank != 0) {
+        sql += n(" AND bank = ?");
+        values.push_back(f.bank);
+    }
+    if (!blank(f.babat)) {
+        // The typed text is matched anywhere, its wildcard characters standing for themselves.
+        QString pattern = f.babat.trimmed();
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        sql += n(" AND babat LIKE ? ESCAPE '\\'");
+        values.push_back(QLatin1Char('%') + pattern + QLatin1Char('%'));
+    }
+    if (f.only_not_final) sql += n(" AND (\"final\" IS NULL OR \"final\" <> '1')");
+    return ctx_.conn->query(sql + n(" ORDER BY serial"), values);
+}
+
+namespace {
+// The common terms of the balance figures; `values` receives their bound values.
+QString balance_terms(qint64 account, const QString& to, bool with_not_final, int company, db::binds& values) {
+    QString sql = QStringLiteral(" WHERE company = ? AND batel = 0 AND \"date\" <= ?");
+    values = {company, to};
+    if (!with_not_final) sql += QStringLiteral(" AND \"final\" = '1'");
+    if (account != 0) {
+        sql += QStringLiteral(" AND bank = ?");
+        values.push_back(account);
+    }
+    return sql;
+}
+}  // namespace
+
+cash_balance cash_store::balance(qint64 account, const QString& to, bool with_not_final) {
+    db::connection& c = *ctx_.conn;
+    cash_balance b;
+    if (account != 0)
+        b.first_inventory = core::money::from_rials(
+            c.scalar(n("SELECT first_inventory FROM nagad_bank WHERE company = ? AND serial = ?"),
+                     {ctx_.company, account})
+                .toLongLong());
+    if (blank(to) || to == empty_date) return b;
+    db::binds values;
+    const QString terms = balance_terms(account, to, with_not_final, ctx_.company, values);
+    const db::row_set r =
+        c.query(n("SELECT "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 1 THEN money_res END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 3 AND situation = 1 THEN money_res END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 3 AND situation = 2 THEN money_res END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 3 AND situation = 3 THEN money_res END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 3 AND situation = 4 THEN money_res END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 2 THEN money_pay END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 4 AND vosol = 1 THEN money_pay END), 0), "
+                  "COALESCE(SUM(CASE WHEN no_sanad = 4 AND vosol = 0 THEN money_pay END), 0) FROM nagad_sanad") +
+                    terms,
+                values);
+    auto m = [&](int col) { return core::money::from_rials(r.value_at(0, col).toLongLong()); };
+    b.col1 = m(0);
+    b.col2 = m(1);
+    b.col3 = m(2);
+    b.col4 = m(3);
+    b.col5 = m(4);
+    b.col7 = m(5);
+    b.col8 = m(6);
+    b.col9 = m(7);
+    return b;
+}
+
+QString cash_store::latest_date(bool with_not_final) {
+    const QVariant v = ctx_.conn->scalar(
+        with_not_final ? n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ?")
+                       : n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND \"final\" = '1'"),
+        {ctx_.company});
+    return v.toString().isEmpty() ? empty_date : v.toString();
+}
+
+db::row_set cash_store::balance_cheques(int figure, qint64 account, const QString& to, bool with_not_final) {
+    db::binds values;
+    const QString terms = balance_terms(account, to, with_not_final, ctx_.company, values);
+    QString state;
+    switch (figure) {
+        case 2:
+            state = n(" AND no_sanad = 3 AND situation = 1");
+            break;
+        case 3:
+            state = n(" AND no_sanad = 3 AND situation = 2");
+            break;
+        case 5:
+            state = n(" AND no_sanad = 3 AND situation = 4");
+            break;
+        default:
+            state = n(" AND no_sanad = 4 AND vosol = 0");
+            break;
+    }
+    return ctx_.conn->query(n("SELECT serial, \"date\", money_res + money_pay AS money, babat, person, situation_date, "
+                              "resead_date FROM nagad_sanad") +
+                                terms + state + n(" ORDER BY \"date\", serial"),
+                            values);
+}
+
+std::vector<QString> cash_store::descriptions() {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT explain FROM list_desc WHERE code = 7 AND company = ? ORDER BY radif, explain"), {ctx_.company});
+    std::vector<QString> out;
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toString().trimmed());
+    return out;
+}
+
+void cash_store::save_descriptions(const std::vector<QString>& texts) {
+    // The same text twice (exactly, blanks included) is refused before anything changes.
+    QSet<QString> seen;
+    for (const QString& t : texts) {
+        if (t.isEmpty()) continue;
+        if (seen.contains(t)) throw refusal(n(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+        seen.insert(t);
+    }
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    c.exec(n("DELETE FROM list_desc WHERE code = 7 AND company = ?"), {ctx_.company});
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (blank(texts[i])) continue;
+        c.exec(n("INSERT INTO list_desc (code, explain, radif, company) VALUES (7, ?, ?, ?)"),
+               {texts[i].trimmed(), int(i), ctx_.company});
+    }
+    t.commit();
+}
+
+}  // namespace treasury

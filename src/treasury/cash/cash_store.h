@@ -1,0 +1,148 @@
+#pragma once
+
+// The store of the cash documents (cash receipts and cash payments): the checks that read the
+// database, the save (numbering and the leaf number under the kind's numbering lock, the row, its
+// settlement rows, the voucher when the settings ask for it, the action-log and usage-log rows,
+// all in one transaction), the delete with renumbering, the batch finalisation, navigation, the
+// search list and the quick balance of a cash box or bank account. All SQL of the cash documents
+// is here; every value is bound.
+//
+// Refusals throw `refusal` with nothing written; a failed statement throws db::db_error after the
+// transaction rolled back.
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "documents/document_identity.h"
+#include "documents/document_kind.h"
+#include "platform/db/row_set.h"
+#include "treasury/cash/cash_record.h"
+#include "treasury/cheque_store.h"
+
+namespace treasury {
+
+// The cash receipt (1) and the cash payment (2) as document kinds.
+const documents::document_kind& cash_document_kind(int kind);
+
+// The treasury settings a cash save reads (`nagad_setup`).
+struct cash_settings {
+    bool compulsory_links = false;       // `alzam_res_nagad` / `alzam_pay_nagad`: contract, centre, project
+    bool lock_marked = false;            // `control_green`: a marked document cannot be saved or deleted
+    bool any_person_invoice = false;     // `control_person_factor`: invoices looked up by number alone
+    bool date_order = false;             // `control_date`
+    bool cash_box_not_negative = false;  // `control_pos` (payments)
+    bool auto_final = false;
+    bool auto_hasab = false;
+    qint64 first_serial = 1;  // `res_nagad` / `pay_nagad`
+};
+
+// What the screen and the session add to a save: the user's rights and the screen's state.
+struct cash_save_options {
+    bool may_change_final = false;   // MENU_NAGAD_UPDATEABLE_FINAL
+    bool no_linked_changes = false;  // MENU_NAGAD_ADAM_UPDATEABLE: documents with a voucher stay as they are
+    QString user_center;             // the centre the user is confined to ('' none)
+    bool auto_final_off = false;     // the screen turned automatic finalisation off (warning E1)
+};
+
+struct cash_save_outcome {
+    qint64 serial = 0;
+    qint64 barg = 0;
+    qint64 paygir = 0;  // the voucher posted with the save; 0 none
+    documents::document_identity identity;
+    // The warning of an older document that is not final: automatic finalisation (and posting)
+    // stays off on this screen from now on. Empty when there was none.
+    QString auto_final_warning;
+};
+
+struct loaded_cash_document {
+    cash_document document;
+    documents::document_identity identity;
+};
+
+// The search filters of the list tab; an empty filter adds nothing, a range needs both ends.
+struct cash_search {
+    QString date_from, date_to;
+    QString person;
+    qint64 bank = 0;
+    QString babat;  // part of the description
+    bool only_not_final = false;
+};
+
+// The figures of the quick balance of one cash box or bank account up to a date.
+struct cash_balance {
+    core::money first_inventory;
+    core::money col1, col2, col3, col4, col5, col7, col8, col9;
+    core::money received() const { return first_inventory + col1 + col4; }
+    core::money paid() const { return col7 + col8; }
+};
+
+class cash_store {
+public:
+    explicit cash_store(treasury_context ctx);
+
+    cash_settings settings(int kind);
+    // The captions of the two approval marks (`title_red`, `title_green` of the settings).
+    std::pair<QString, QString> mark_titles();
+
+    std::optional<loaded_cash_document> load(int kind, qint64 serial);
+    documents::document_identity identity(int kind, qint64 serial);
+
+    // The checks before a save that need no numbering (the refusals of the save and of its
+    // document check, in their order); throws the first refusal.
+    void check(const cash_document& doc, const cash_save_options& options);
+
+    // Checks and saves `doc` new (`loaded` not stored) or over the stored document `loaded`.
+    // Refuses a document changed or moved by another user since it was loaded.
+    cash_save_outcome save(const cash_document& doc, const documents::document_identity& loaded,
+                           const cash_save_options& options);
+
+    // Deletes the document with renumbering: its row, settlement rows, slips, pictures, logs and
+    // referrals go, voucher lines lose their link, every later document moves down by one and the
+    // later leaf numbers of the same cash box too. `hasab` and the marks are the screen's.
+    void remove(int kind, const documents::document_identity& loaded, const cash_save_options& options);
+
+    // Batch finalisation, as for the cheque documents.
+    std::pair<QString, QString> finalise_range(int kind);
+    std::pair<qint64, QString> last_final(int kind);  // serial and date (0 and the empty date: none)
+    int finalise(int kind, const QString& from, const QString& to);
+
+    std::optional<qint64> first_serial(int kind);
+    std::optional<qint64> last_serial(int kind);
+    std::optional<qint64> serial_before(int kind, qint64 serial);
+    std::optional<qint64> serial_after(int kind, qint64 serial);
+    // The serial of the document with this leaf number or deposit-slip number.
+    std::optional<qint64> serial_of_barg(int kind, qint64 barg);
+    std::optional<qint64> serial_of_fish(int kind, const QString& fish);
+
+    // The documents the filters find (columns `serial`, `date`, `barg`, `person`, `bank`,
+    // `money`, `dollar`, `no_dollar`, `babat`, `final`), by serial.
+    db::row_set search(int kind, const cash_search& filter);
+
+    // The quick balance of `account` (0: every account) up to `to`; not final documents count
+    // with `with_not_final`. The empty date counts nothing.
+    cash_balance balance(qint64 account, const QString& to, bool with_not_final);
+    // The latest document date of every treasury kind (final ones only unless `with_not_final`);
+    // the empty date when there is none.
+    QString latest_date(bool with_not_final);
+    // The cheques behind a figure of the balance: 2, 3, 5 or 9 (columns `serial`, `date`,
+    // `money`, `babat`, `person`, `situation_date`, `resead_date`).
+    db::row_set balance_cheques(int figure, qint64 account, const QString& to, bool with_not_final);
+
+    // The company's standard descriptions of treasury documents, in their order.
+    std::vector<QString> descriptions();
+    // Replaces the company's list in one transaction.
+    void save_descriptions(const std::vector<QString>& texts);
+
+private:
+    void check_links(const cash_document& doc, const cash_settings& s);
+    void check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s);
+    void check_cash_box(const cash_document& doc, const documents::document_identity& loaded, bool is_new,
+                        const cash_settings& s);
+    documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
+
+    treasury_context ctx_;
+};
+
+}  // namespace treasury

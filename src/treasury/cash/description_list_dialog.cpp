@@ -1,0 +1,62 @@
+#include "treasury/cash/description_list_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "treasury/cash/cash_store.h"
+
+namespace treasury {
+
+void register_description_list_dialog() {
+    screen_registry::add(QStringLiteral("nagad_list_babat"),
+                         [](QWidget* p) { return new description_list_dialog(current_session(), p); });
+}
+
+description_list_dialog::description_list_dialog(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(QStringLiteral("nagad_list_babat"));
+    setWindowTitle(QStringLiteral("ليست بابت استاندارد  & نقدينگي"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("ssdbgrid1"));
+    widgets::grid_column text;
+    text.name = QStringLiteral("col1");
+    text.caption = QStringLiteral("شرح");
+    text.width = 360;
+    grid_->set_columns({text});
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    v->addWidget(grid_);
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("ذخيره"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch(1);
+    v->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guarded(this, objectName(), [this] {
+        for (const QString& t : cash_store(treasury_context::from(session_)).descriptions()) grid_->add_row({t});
+        grid_->add_row({});  // room for a new entry
+    });
+    resize(440, 420);
+}
+
+void description_list_dialog::save() {
+    guarded(this, QStringLiteral("Command1"), [this] {
+        std::vector<QString> texts;
+        for (int i = 0; i < grid_->row_count(); ++i) texts.push_back(grid_->text(i, QStringLiteral("col1")));
+        cash_store(treasury_context::from(session_)).save_descriptions(texts);
+        accept();
+    });
+}
+
+}  // namespace treasury

@@ -1,0 +1,253 @@
+#include "treasury/review/review_screen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "treasury/cash/cash_store.h"
+#include "treasury/cheque_states.h"
+
+namespace treasury {
+
+namespace {
+
+qint64& open_serial(int kind) {
+    static qint64 serials[5] = {0, 0, 0, 0, 0};
+    return serials[std::clamp(kind, 1, 4)];
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
+widgets::data_grid* list_grid(QWidget* parent, const char* name, std::vector<widgets::grid_column> columns) {
+    auto* g = new widgets::data_grid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->set_columns(std::move(columns));
+    g->set_read_only(true);
+    return g;
+}
+
+QString rials(core::money m) {
+    return m.format(true);
+}
+
+}  // namespace
+
+void register_review_screens() {
+    for (int kind = 1; kind <= 4; ++kind) {
+        screen_registry::add(review_kind_of(kind).screen, [kind](QWidget* p) {
+            // The cartable hands its row over; a screen opened otherwise gets none.
+            review_context context = pending_review_context();
+            pending_review_context() = {};
+            const qint64 serial = context.empty() ? open_serial(kind) : context.document;
+            return new review_screen(current_session(), kind, serial, context, p);
+        });
+    }
+}
+
+void open_review(int kind, qint64 serial) {
+    const QString name = review_kind_of(kind).screen;
+    open_serial(kind) = serial;
+    // A review screen already open is closed, so that it shows the document asked for.
+    if (QWidget* open = find_open_screen(name)) open->window()->close();
+    open_screen(name, [name] { return screen_registry::create(name); });
+}
+
+review_screen::review_screen(session_state& s, int kind, qint64 serial, review_context context, QWidget* parent)
+    : QWidget(parent), session_(s), kind_(kind), serial_(serial), context_(std::move(context)) {
+    const review_kind& k = review_kind_of(kind);
+    setObjectName(k.screen);
+    setWindowTitle(QStringLiteral("بررسي ") + k.words.trimmed().section(QLatin1Char(' '), 0, 2) +
+                   QStringLiteral(" & نقدينگي "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    serial_box_ = new QLineEdit(this);
+    serial_box_->setObjectName(QStringLiteral("mserial"));
+    serial_box_->setReadOnly(true);
+    top->addWidget(new QLabel(QStringLiteral("شماره"), this));
+    top->addWidget(serial_box_);
+    control_red_ = new QCheckBox(this);
+    control_red_->setObjectName(QStringLiteral("mcontrol_red"));
+    control_green_ = new QCheckBox(this);
+    control_green_->setObjectName(QStringLiteral("mcontrol_green"));
+    top->addWidget(control_red_);
+    top->addWidget(control_green_);
+    if (kind == cheque_payment_kind) {
+        tahvil_ = new QCheckBox(QStringLiteral("تحويل شده"), this);
+        tahvil_->setObjectName(QStringLiteral("mtahvil"));
+        top->addWidget(tahvil_);
+    }
+    top->addStretch(1);
+    v->addLayout(top);
+    header_ = list_grid(this, "SSDBGrid6", {column("caption", "شرح", 160), column("value", "مقدار", 420)});
+    v->addWidget(header_, 2);
+    if (kind == cheque_receipt_kind || kind == cheque_payment_kind) {
+        rows_ = list_grid(
+            this, "SSDBGrid1",
+            {column("check_hasab", "شماره چک", 110), column("bank_hasab", "بانک", 100),
+             column("resead_date", "سررسيد", 90), column("money", "مبلغ", 120), column("situation", "وضعيت", 140)});
+        v->addWidget(rows_, 2);
+    }
+    links_ = list_grid(this, "SSDBGrid4",
+                       {column("what", "نوع", 110), column("number", "شماره", 110), column("money", "مبلغ", 120),
+                        column("year", "سال", 60)});
+    v->addWidget(links_, 1);
+
+    auto* reply = new QGridLayout;
+    ok_ = new QCheckBox(QStringLiteral("تاييد سند"), this);
+    ok_->setObjectName(QStringLiteral("ok"));
+    not_ok_ = new QCheckBox(QStringLiteral("عدم تاييد سند"), this);
+    not_ok_->setObjectName(QStringLiteral("not_ok"));
+    answer_ = new QTextEdit(this);
+    answer_->setObjectName(QStringLiteral("mpasokh"));
+    answer_->setMaximumHeight(70);
+    save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), this);
+    save_->setObjectName(QStringLiteral("m_save"));
+    reply->addWidget(ok_, 0, 0);
+    reply->addWidget(not_ok_, 0, 1);
+    reply->addWidget(new QLabel(QStringLiteral("پاسخ"), this), 1, 0);
+    reply->addWidget(answer_, 1, 1, 1, 3);
+    reply->addWidget(save_, 0, 3);
+    v->addLayout(reply);
+
+    // Each choice proposes its answer and clears the other; unticking empties the answer.
+    connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) not_ok_->setChecked(false);
+        answer_->setPlainText(on ? QStringLiteral("سند تاييد شد") : QString());
+    });
+    connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ok_->setChecked(false);
+        answer_->setPlainText(on ? QStringLiteral("عدم تاييد سند") : QString());
+    });
+    // The answer columns hold 500 characters.
+    connect(answer_, &QTextEdit::textChanged, this, [this] {
+        if (answer_->toPlainText().size() > 500) answer_->setPlainText(answer_->toPlainText().left(500));
+    });
+    connect(save_, &QPushButton::clicked, this, [this] { save_reply(); });
+    // Only a reviewer of a cheque payment sets the marks, each written at once.
+    const bool marks = kind == cheque_payment_kind;
+    if (marks) {
+        connect(control_red_, &QCheckBox::clicked, this, [this] { mark(control_red_, QStringLiteral("control_red")); });
+        connect(control_green_, &QCheckBox::clicked, this,
+                [this] { mark(control_green_, QStringLiteral("control_green")); });
+        connect(tahvil_, &QCheckBox::clicked, this, [this] { mark(tahvil_, QStringLiteral("tahvil")); });
+    }
+    bool shown = false;
+    guarded(this, objectName(), [&] {
+        // The marks carry the company's captions.
+        const auto titles = cash_store(treasury_context::from(session_)).mark_titles();
+        control_red_->setText(titles.first);
+        control_green_->setText(titles.second);
+        shown = show_document();
+    });
+    // Marks are set on a document shown, and only on a cheque payment.
+    for (QCheckBox* box : {control_red_, control_green_, tahvil_})
+        if (box) box->setEnabled(marks && shown);
+    // The reply answers the cartable row that opened the screen, for the document it shows.
+    const bool can_reply = !context_.empty() && context_.document == serial_;
+    for (QWidget* w : std::initializer_list<QWidget*>{ok_, not_ok_, answer_, save_}) w->setEnabled(can_reply);
+    resize(820, 620);
+}
+
+bool review_screen::show_document() {
+    const treasury_context ctx = treasury_context::from(session_);
+    serial_box_->setText(QString::number(serial_));
+    header_->clear_rows();
+    links_->clear_rows();
+    auto field = [&](const char* caption, const QString& value) {
+        header_->add_row({QString::fromUtf8(caption), value});
+    };
+    if (kind_ == cash_receipt_kind || kind_ == cash_payment_kind) {
+        const auto loaded = cash_store(ctx).load(kind_, serial_);
+        if (!loaded) return false;
+        const cash_document& d = loaded->document;
+        field("تاريخ", d.date);
+        field("شخص", d.person);
+        field("حساب", QString::number(d.bank));
+        field("مبلغ", rials(d.amount));
+        if (!d.dollar.is_zero()) field("مبلغ ارز", d.dollar.format(2, true) + QLatin1Char(' ') + d.no_dollar);
+        field("بابت", d.babat);
+        field("توضيحات", d.attach);
+        field("برگه", QString::number(d.barg));
+        field("قطعي", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+        control_red_->setChecked(d.control_red == 1);
+        control_green_->setChecked(d.control_green == 1);
+        for (const cash_settlement& l : d.settlements) {
+            static const char* words[] = {"فاکتور فروش", "فاکتور خريد", "صورت وضعيت", "تنخواه"};
+            links_->add_row(
+                {QString::fromUtf8(words[int(l.what)]), l.number, rials(l.amount), QString::number(l.year)});
+        }
+        return true;
+    }
+    const auto loaded = cheque_store(ctx).load(kind_, serial_);
+    if (!loaded) return false;
+    const cheque_document& d = loaded->document;
+    field("تاريخ", d.date);
+    field("شخص", d.person);
+    field("بابت", d.babat);
+    field("برگه", QString::number(d.barg));
+    field("قطعي", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+    control_red_->setChecked(d.control_red == 1);
+    control_green_->setChecked(d.control_green == 1);
+    if (tahvil_) tahvil_->setChecked(d.tahvil);
+    for (const cheque_row& r : d.cheques) {
+        QString state;
+        if (kind_ == cheque_receipt_kind) {
+            const auto st = received_state(r.situation);
+            state = st ? st->name : QString();
+        } else {
+            state = r.situation == 3   ? QStringLiteral("وصول شده")
+                    : r.situation == 4 ? QStringLiteral("برگشتي")
+                                       : QString();
+        }
+        rows_->add_row({r.check_hasab, r.bank_hasab, r.resead_date, rials(r.amount), state});
+    }
+    for (const settlement_link& l : d.links)
+        links_->add_row({l.statement_kind ? QStringLiteral("صورت وضعيت") : QStringLiteral("فاکتور"),
+                         l.zavlin.isEmpty() ? l.kharid : l.zavlin, rials(l.amount), QString::number(l.year)});
+    return true;
+}
+
+void review_screen::mark(QCheckBox* box, const QString& column) {
+    guarded(this, box->objectName(),
+            [&] { review_store(treasury_context::from(session_)).set_mark(kind_, serial_, column, box->isChecked()); });
+}
+
+void review_screen::save_reply() {
+    guarded(this, QStringLiteral("m_save"), [this] {
+        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+        // A cartable row that no longer names this document: the screen closes, nothing written.
+        if (context_.empty() || context_.document != serial_ ||
+            context_.kind_text.trimmed() != review_kind_of(kind_).kind_text) {
+            window()->close();
+            return;
+        }
+        review_reply r;
+        r.approved = ok_->isChecked();
+        r.rejected = not_ok_->isChecked();
+        r.answer = answer_->toPlainText();
+        r.today = session_.today;
+        review_store(treasury_context::from(session_)).reply(kind_, context_, serial_, r);
+        window()->close();
+    });
+}
+
+}  // namespace treasury

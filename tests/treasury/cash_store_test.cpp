@@ -1,0 +1,386 @@
+// The cash documents on SQLite and PostgreSQL: receipts and payments in rials and in a foreign
+// currency with their settlement rows, the voucher a save posts, the checks of a save as a table
+// of cases, a failing save leaving nothing, the delete with renumbering, the batch finalisation,
+// the quick balance and the standard descriptions. The settlement total rule is a table of cases
+// without a database.
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
+#include "platform/db/db_error.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+#include "treasury/cash/cash_rules.h"
+#include "treasury/review/review_store.h"
+#include "treasury_fixture.h"
+
+using masterdata_test::count;
+using namespace treasury;
+
+namespace {
+
+const QString tail = QStringLiteral("\r\r") + QStringLiteral(" ثبت امكان پذير نيست ");
+using against = cash_settlement::against;
+
+cash_settlement link(against what, const char* number, qint64 rials, int year = 0) {
+    cash_settlement l;
+    l.what = what;
+    l.number = QString::fromUtf8(number);
+    l.amount = core::money::from_rials(rials);
+    l.year = year;
+    return l;
+}
+
+// The settlement rows against invoices may add up to the document amount, not more; statements
+// and petty cash do not count, invoices of earlier years do.
+TEST(cash_rules, settlement_rows_may_not_exceed_the_document_amount) {
+    const QString too_much =
+        QStringLiteral(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد ");
+    struct settlement_case {
+        const char* what;
+        std::vector<cash_settlement> rows;
+        QString refused;
+    } const cases[] = {
+        {"no rows", {}, {}},
+        {"equal to the amount", {link(against::sale, "F1", 600), link(against::purchase, "5", 400)}, {}},
+        {"one rial more", {link(against::sale, "F1", 600), link(against::purchase, "5", 401)}, too_much},
+        {"an earlier year counts", {link(against::sale, "F1", 900), link(against::sale, "F9", 101, -1)}, too_much},
+        {"statements and petty cash do not count",
+         {link(against::sale, "F1", 1000), link(against::statement, "3", 500), link(against::petty_cash, "4", 500)},
+         {}},
+    };
+    for (const auto& c : cases) {
+        cash_document d;
+        d.amount = core::money::from_rials(1000);
+        d.settlements = c.rows;
+        EXPECT_EQ(refuse_settlement_total(d).value_or(QString()), c.refused) << c.what;
+    }
+}
+
+class cash_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+        treasury_test::prepare_cash(conn());
+    }
+    cash_store store() { return cash_store(treasury_test::context(conn(), &vouchers)); }
+    cash_save_outcome save(const cash_document& d, const documents::document_identity& loaded = {}) {
+        return store().save(d, loaded, options);
+    }
+    QString refusal_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return {};
+    }
+    void set(const char* column, int value) {
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET %1 = ?").arg(QString::fromLatin1(column)), {value});
+    }
+    QVariant value(const QString& sql, const db::binds& values = {}) { return conn().scalar(sql, values); }
+    accounting::voucher_store vouchers;
+    cash_save_options options;
+};
+
+TEST_P(cash_store_test, a_receipt_is_saved_with_its_settlement_rows_and_log_rows_and_read_back) {
+    cash_document d = treasury_test::sample_cash(cash_receipt_kind);
+    d.settlements.push_back(link(against::statement, "3", 100000));
+    d.settlements.push_back(link(against::petty_cash, "4", 50000));
+    d.settlements.push_back(link(against::sale, "F1", 0));  // no amount: not stored
+    const auto out = save(d);
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(out.barg, 1);
+    EXPECT_EQ(out.paygir, 0);
+    const auto loaded = store().load(cash_receipt_kind, 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->document.amount.rials(), 1000000);
+    EXPECT_EQ(loaded->document.vosol_date, d.date);  // an empty collection date stores the date
+    EXPECT_EQ(loaded->document.person, QStringLiteral("1001"));
+    ASSERT_EQ(loaded->document.settlements.size(), 3u);
+    EXPECT_EQ(loaded->document.settlements[0], link(against::sale, "F1", 400000));
+    EXPECT_EQ(loaded->document.settlements[1], link(against::statement, "3", 100000));
+    EXPECT_EQ(loaded->document.settlements[2], link(against::petty_cash, "4", 50000));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("no_sanad = 5")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"no\" FROM nagad_sanad")).toString(), QStringLiteral("نقد"));
+    EXPECT_EQ(value(QStringLiteral("SELECT vosol FROM nagad_sanad")).toInt(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("no_sanad = 2 AND amal = ?"),
+                    {QStringLiteral("درج")}),
+              1);
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM nagad_carbar_control")).toString(),
+              QStringLiteral(" سند دريافت نقدي به شماره  1"));
+    // An edit keeps the serial, replaces the row and its settlement rows, and logs its own words.
+    cash_document changed = loaded->document;
+    changed.amount = core::money::from_rials(900000);
+    changed.settlements = {link(against::sale, "F1", 900000)};
+    EXPECT_EQ(save(changed, loaded->identity).serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 1);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("بروزآوري")}),
+        1);
+    // The screen that still holds the first version is refused.
+    EXPECT_EQ(refusal_of([&] { save(changed, loaded->identity); }),
+              QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است "));
+}
+
+TEST_P(cash_store_test, a_payment_in_a_foreign_currency_keeps_its_figures_exactly) {
+    cash_document d = treasury_test::sample_cash(cash_payment_kind);
+    d.dollar = *core::quantity::parse(u"1234.565");
+    d.no_dollar = QStringLiteral("دلار");
+    d.dollar_change = *core::quantity::parse(u"585000.6");
+    save(d);
+    const auto loaded = store().load(cash_payment_kind, 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->document.dollar.format(-1, false), QStringLiteral("1234.57"));
+    EXPECT_EQ(loaded->document.dollar_change.format(-1, false), QStringLiteral("585001"));
+    EXPECT_EQ(loaded->document.no_dollar, QStringLiteral("دلار"));
+    EXPECT_EQ(value(QStringLiteral("SELECT money_pay FROM nagad_sanad")).toLongLong(), 1000000);
+    EXPECT_EQ(value(QStringLiteral("SELECT money_res FROM nagad_sanad")).toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor")).toString(), QStringLiteral("5"));
+}
+
+TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_write_nothing) {
+    struct check_case {
+        const char* what;
+        std::function<void(cash_document&)> change;
+        QString refused;
+    } const cases[] = {
+        {"no date", [](cash_document& d) { d.date = empty_date; }, QStringLiteral(" تاريخ وارد نشده است ") + tail},
+        {"no person", [](cash_document& d) { d.person.clear(); }, QStringLiteral(" شخص مشخص نشده است ") + tail},
+        {"no amount", [](cash_document& d) { d.amount = {}; }, QStringLiteral(" مبلغ وارد نشده است ") + tail},
+        {"a negative amount", [](cash_document& d) { d.amount = core::money::from_rials(-5); },
+         QStringLiteral(" مبلغ وارد نشده است ") + tail},
+        {"no account", [](cash_document& d) { d.bank = 0; }, QStringLiteral(" حساب مشخص نشده است ") + tail},
+        {"currency without its kind", [](cash_document& d) { d.dollar = *core::quantity::parse(u"5"); },
+         QStringLiteral(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است ") + tail},
+        {"a rate alone", [](cash_document& d) { d.dollar_change = *core::quantity::parse(u"5"); },
+         QStringLiteral(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است ") + tail},
+        {"a description of 101 characters", [](cash_document& d) { d.babat = QString(101, QLatin1Char('x')); },
+         QStringLiteral(" شرح بابت نبايد بيش از 100 کارکتر باشد ") + tail},
+        {"an unknown counter account", [](cash_document& d) { d.hasab_finding = QStringLiteral("999"); },
+         QStringLiteral(" کد حساب در تشخيص حساب ثبت نشده ميباشد ")},
+        {"an unknown contract", [](cash_document& d) { d.gharar = QStringLiteral("Q9"); },
+         QStringLiteral(" شماره قرارداد ثبت نشده ميباشد ")},
+        {"an invoice of another person", [](cash_document& d) { d.settlements[0].number = QStringLiteral("F2"); },
+         QStringLiteral(" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد ")},
+        {"an invoice of an earlier year is not looked up",
+         [](cash_document& d) {
+             d.settlements[0].number = QStringLiteral("F2");
+             d.settlements[0].year = -1;
+         },
+         {}},
+        {"a cancelled statement", [](cash_document& d) { d.settlements.push_back(link(against::statement, "8", 1)); },
+         QStringLiteral(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ") + tail},
+        {"settlements above the amount",
+         [](cash_document& d) { d.settlements[0].amount = core::money::from_rials(1000001); },
+         QStringLiteral(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد ")},
+    };
+    for (const auto& c : cases) {
+        cash_document d = treasury_test::sample_cash(cash_receipt_kind);
+        c.change(d);
+        const QString refused = refusal_of([&] { save(d); });
+        EXPECT_EQ(refused, c.refused) << c.what;
+        if (!c.refused.isEmpty()) EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0) << c.what;
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor"));
+    }
+    // A user confined to a centre must name one; the marks lock a document when the settings say so.
+    options.user_center = QStringLiteral("01");
+    EXPECT_EQ(refusal_of([&] { save(treasury_test::sample_cash(cash_receipt_kind)); }),
+              QStringLiteral(" مرکز مشخص نشده است ") + tail);
+    options.user_center.clear();
+    set("control_green", 1);
+    cash_document marked = treasury_test::sample_cash(cash_receipt_kind);
+    marked.control_red = 1;
+    EXPECT_EQ(refusal_of([&] { save(marked); }), QStringLiteral(" سند تاييد كنترل شده است ") + tail);
+}
+
+TEST_P(cash_store_test, a_payment_may_not_empty_the_cash_box_below_zero_when_the_settings_say_so) {
+    set("control_pos", 1);
+    cash_document in = treasury_test::sample_cash(cash_receipt_kind);
+    save(in);
+    cash_document out = treasury_test::sample_cash(cash_payment_kind);
+    out.amount = core::money::from_rials(1000001);
+    EXPECT_EQ(refusal_of([&] { save(out); }),
+              QStringLiteral(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."));
+    out.amount = core::money::from_rials(1000000);  // exactly empty passes
+    out.settlements.clear();
+    EXPECT_EQ(save(out).serial, 1);
+}
+
+TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_and_finalises_it) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    const auto out = save(treasury_test::sample_cash(cash_receipt_kind));
+    ASSERT_NE(out.paygir, 0);
+    EXPECT_TRUE(out.auto_final_warning.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT hasab FROM nagad_sanad")).toLongLong(), out.paygir);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"final\" FROM nagad_sanad")).toString(), QStringLiteral("1"));
+    const db::row_set lines = conn().query(
+        QStringLiteral("SELECT radif, \"number\", debit, credit, nagad, no_nagad, \"explain\" FROM hasab_sanad_radif "
+                       "ORDER BY radif"));
+    ASSERT_EQ(lines.record_count(), 2);
+    // Line 1 credits the person's account, line 2 debits the cash box's.
+    EXPECT_EQ(lines.value_at(0, 1).toString(), QStringLiteral("104001/0101"));
+    EXPECT_EQ(lines.value_at(0, 3).toLongLong(), 1000000);
+    EXPECT_EQ(lines.value_at(1, 1).toString(), QStringLiteral("101"));
+    EXPECT_EQ(lines.value_at(1, 2).toLongLong(), 1000000);
+    EXPECT_EQ(lines.value_at(1, 4).toLongLong(), 1);
+    EXPECT_EQ(lines.value_at(1, 5).toLongLong(), 1);
+    EXPECT_EQ(lines.value_at(0, 6).toString(), QStringLiteral("تسويه 1 سريال  1 برگه  1 مورخ 1403/05/02"));
+    // A payment debits the person and credits the bank account.
+    cash_document pay = treasury_test::sample_cash(cash_payment_kind);
+    pay.bank = treasury_test::bank_account;
+    save(pay);
+    const db::row_set paid = conn().query(
+        QStringLiteral("SELECT \"number\", debit, credit FROM hasab_sanad_radif WHERE no_nagad = 2 ORDER BY radif"));
+    ASSERT_EQ(paid.record_count(), 2);
+    EXPECT_EQ(paid.value_at(0, 1).toLongLong(), 1000000);
+    EXPECT_EQ(paid.value_at(1, 0).toString(), QStringLiteral("102/0007"));
+    EXPECT_EQ(paid.value_at(1, 2).toLongLong(), 1000000);
+    // Without the person's detail account nothing is written.
+    conn().exec(QStringLiteral("UPDATE file_person SET hasab = ''"));
+    EXPECT_EQ(refusal_of([&] { save(treasury_test::sample_cash(cash_receipt_kind, 2)); }),
+              QStringLiteral(" حساب تفصيلي شخص مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
+}
+
+TEST_P(cash_store_test, automatic_finalisation_waits_for_older_documents_with_a_warning) {
+    save(treasury_test::sample_cash(cash_receipt_kind));  // not final
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    const auto out = save(treasury_test::sample_cash(cash_receipt_kind, 2));
+    EXPECT_EQ(
+        out.auto_final_warning,
+        QStringLiteral(" شماره سند  1 قطعي نشده است .... قطعي نمودن خودکار و صدور سند حسابداري امکان پذير نيست "));
+    EXPECT_EQ(out.paygir, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("\"final\" = '1'")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
+}
+
+TEST_P(cash_store_test, a_save_that_fails_part_way_leaves_nothing) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    treasury_test::refuse_usage_log(conn());  // the last statement of the save fails
+    EXPECT_THROW(save(treasury_test::sample_cash(cash_receipt_kind)), db::db_error);
+    for (const char* table :
+         {"nagad_sanad", "nagad_sanad_factor", "nagad_sanad_save", "hasab_sanad", "hasab_sanad_radif"})
+        EXPECT_EQ(count(conn(), QString::fromLatin1(table)), 0) << table;
+}
+
+TEST_P(cash_store_test, a_delete_renumbers_later_documents_their_rows_and_leaf_numbers) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
+    save(treasury_test::sample_cash(cash_payment_kind));
+    conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
+                               "(1, 3, 2, 1, ?, 'x')"),
+                {QByteArray("png")});
+    options.may_change_final = false;
+    EXPECT_EQ(refusal_of([&] { store().remove(cash_receipt_kind, store().identity(cash_receipt_kind, 2), options); }),
+              QStringLiteral(" سند قطعي شده ميباشد .... حذف امكان پذير نيست "));
+    options.may_change_final = true;
+    store().remove(cash_receipt_kind, store().identity(cash_receipt_kind, 2), options);
+    EXPECT_EQ(store().last_serial(cash_receipt_kind), 2);
+    const auto moved = store().load(cash_receipt_kind, 2);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->document.babat, QStringLiteral("تسويه 3"));
+    EXPECT_EQ(moved->document.barg, 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("sanad = 2 AND no_sanad = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("no_sanad = 1")), 2);
+    // The voucher stays; its lines lose the deleted document and follow the moved one.
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("no_nagad = 1 AND nagad = 0")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("no_nagad = 1 AND nagad = 2")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 2 AND serial = 1")), 1);
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
+}
+
+TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
+    for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
+    save(treasury_test::sample_cash(cash_payment_kind, 1));
+    EXPECT_EQ(store().finalise_range(cash_receipt_kind),
+              std::make_pair(QStringLiteral("1403/05/02"), QStringLiteral("1403/05/04")));
+    EXPECT_EQ(store().finalise(cash_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/03")), 2);
+    EXPECT_EQ(store().last_final(cash_receipt_kind), std::make_pair(qint64(2), QStringLiteral("1403/05/03")));
+    EXPECT_EQ(store().finalise_range(cash_receipt_kind).first, QStringLiteral("1403/05/03"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 2 AND \"final\" = '1'")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("amal = ?"), {QStringLiteral("قطعي")}),
+              2);
+    EXPECT_FALSE(refusal_of([&] {
+                     store().finalise(cash_receipt_kind, QStringLiteral("1403/05/04"), QStringLiteral("1403/05/03"));
+                 }).isEmpty());
+}
+
+TEST_P(cash_store_test, the_quick_balance_adds_cash_and_cheques_of_an_account_up_to_a_date) {
+    conn().exec(QStringLiteral("UPDATE nagad_bank SET first_inventory = 50 WHERE serial = ?"),
+                {treasury_test::cash_box});
+    save(treasury_test::sample_cash(cash_receipt_kind, 1));
+    cash_document paid = treasury_test::sample_cash(cash_payment_kind, 2);
+    paid.amount = core::money::from_rials(300000);
+    paid.settlements.clear();
+    save(paid);
+    const QString to = QStringLiteral("1403/12/29");
+    EXPECT_EQ(store().balance(treasury_test::cash_box, to, false).col1.rials(), 0);  // nothing final yet
+    const cash_balance b = store().balance(treasury_test::cash_box, to, true);
+    EXPECT_EQ(b.first_inventory.rials(), 50);
+    EXPECT_EQ(b.col1.rials(), 1000000);
+    EXPECT_EQ(b.col7.rials(), 300000);
+    EXPECT_EQ((b.received() - b.paid()).rials(), 700050);
+    EXPECT_EQ(store().balance(treasury_test::cash_box, empty_date, true).col1.rials(), 0);
+    EXPECT_EQ(store().latest_date(true), QStringLiteral("1403/05/03"));
+    EXPECT_EQ(store().latest_date(false), empty_date);
+}
+
+TEST_P(cash_store_test, standard_descriptions_are_replaced_as_a_whole_and_refuse_repeats) {
+    store().save_descriptions({QStringLiteral("اجاره"), QString(), QStringLiteral(" حقوق ")});
+    EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("اجاره"), QStringLiteral("حقوق")}));
+    EXPECT_EQ(refusal_of([&] {
+                  store().save_descriptions({QStringLiteral("a"), QStringLiteral("a")});
+              }),
+              QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+    EXPECT_EQ(store().descriptions().size(), 2u);
+}
+
+TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_message_back) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, \"no\", pasokh, mozoh, faras, girandeh) "
+                       "VALUES (7, 1, 1, 'دريافت نقدي', '', 'بررسي', 'فرستنده', 'آزمون')"));
+    conn().exec(
+        QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", inbox, pasokh, ok) VALUES "
+                       "(1, 1, 14, 7, '', 0)"));
+    review_context context;
+    context.inbox = 7;
+    context.document = 1;
+    context.subject = QStringLiteral("بررسي");
+    context.sender = QStringLiteral("فرستنده");
+    context.kind_text = QStringLiteral("دريافت نقدي");
+    review_store reviews(treasury_test::context(conn()));
+    review_reply r;
+    r.answer = QStringLiteral("سند تاييد شد");
+    r.today = QStringLiteral("1403/06/01");
+    EXPECT_EQ(refusal_of([&] { reviews.reply(cash_receipt_kind, context, 1, r); }),
+              QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد \r\r  ثبت امكان پذير نيست"));
+    r.approved = true;
+    // A context of another document or kind writes nothing.
+    EXPECT_FALSE(refusal_of([&] { reviews.reply(cash_payment_kind, context, 1, r); }).isEmpty());
+    reviews.reply(cash_receipt_kind, context, 1, r);
+    EXPECT_EQ(value(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 7")).toString(),
+              QStringLiteral("سند تاييد شد"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ok FROM dabir_auto_arja")).toInt(), 1);
+    const db::row_set back = conn().query(
+        QStringLiteral("SELECT serial, girandeh, olaviat, aghdam, pasokh2 FROM dabir_inbox WHERE serial <> 7"));
+    ASSERT_EQ(back.record_count(), 1);
+    EXPECT_EQ(back.value_at(0, 0).toLongLong(), 8);
+    EXPECT_EQ(back.value_at(0, 1).toString(), QStringLiteral("فرستنده"));
+    EXPECT_EQ(back.value_at(0, 3).toString(), QStringLiteral("سند دريافت نقدي به شماره سريال 1 پاسخ داده شد "));
+    EXPECT_EQ(
+        count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("پاسخ")}), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(cash_store_test);
+
+}  // namespace
