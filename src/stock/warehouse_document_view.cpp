@@ -17,7 +17,10 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "stock/barcode_collector_frame.h"
+#include "stock/production_card_queries.h"
 #include "stock/stock_barcode2.h"
+#include "stock/tolid_generate_view.h"
 
 namespace stock {
 
@@ -137,7 +140,9 @@ void warehouse_document_view::build() {
     ataf_button_ = ataf_button;
     place(QStringLiteral("سند عطف"), ataf_holder);
     mtolid_ = locked_box(entry, QStringLiteral("mtolid"));
-    place(QStringLiteral("کارت توليد"), mtolid_);
+    auto [tolid_holder, tolid_button] = with_button(mtolid_, QStringLiteral("SSCommand4"));
+    place(QStringLiteral("کارت توليد"), tolid_holder);
+    connect(tolid_button, &QPushButton::clicked, this, &warehouse_document_view::open_production_card);
     mkharid_zavlin_ = locked_box(entry, QStringLiteral("mkharid_zavlin"));
     place(QString(), mkharid_zavlin_, &label_kharid_zavlin_);
     label_kharid_zavlin_->setObjectName(QStringLiteral("Label_kharid_zavlin"));
@@ -382,6 +387,25 @@ void warehouse_document_view::open_reference() {
     open_screen(screen_name(other), [&s, other, n] { return new warehouse_document_view(s, other, n); });
 }
 
+// The production card the document belongs to: checked to exist, then shown to a user with the
+// right to view linked documents.
+void warehouse_document_view::open_production_card() {
+    const qint64 n = mtolid_->text().trimmed().toLongLong();
+    if (n == 0 || !session_.conn) return;
+    if (!production_card_exists(*session_.conn, session_.company, n)) {
+        active_prompts().message(this, QStringLiteral(" اين شماره کارت توليد وجود ندارد "));
+        return;
+    }
+    if (!session_.has_right(QStringLiteral("MENU_AMKAN_ROYAT"))) {
+        active_prompts().message(this, QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        return;
+    }
+    open_tolid_serial() = n;
+    session_state& s = session_;
+    open_screen(QStringLiteral("tolid_generate_view"), [&s, n] { return new tolid_generate_view(s, n); });
+}
+
 void register_stock_screens() {
     screen_registry::add(QStringLiteral("stock_resid_view"), [](QWidget* p) {
         return new warehouse_document_view(current_session(), documents::slip_kind::receipt, open_stock_resid_serial(),
@@ -392,6 +416,8 @@ void register_stock_screens() {
                                            p);
     });
     register_barcode_screens();
+    register_unit_collectors();
+    register_production_card_screen();
 }
 
 }  // namespace stock

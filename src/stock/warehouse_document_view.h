@@ -45,6 +45,7 @@ private:
     void empty_file();
     void fill_history_and_referrals(qint64 serial);
     void open_reference();
+    void open_production_card();
 
     bool receipt() const { return kind_ == documents::slip_kind::receipt; }
 
