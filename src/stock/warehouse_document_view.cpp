@@ -15,8 +15,11 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "stock/barcode_collector_frame.h"
 #include "stock/production_card_queries.h"
 #include "stock/stock_barcode2.h"
@@ -84,7 +87,20 @@ warehouse_document_view::warehouse_document_view(session_state& session, documen
     if (session_.conn) settings_ = read_warehouse_view_settings(*session_.conn, session_.company);
     apply_settings();
     sum_quantity_->setText(QStringLiteral("0"));
+    context_ = open_cartable_context();
     swap(serial);
+    // Opened from the cartable item about this document: the viewing is recorded, and the answer
+    // may be sent when the item is one to answer.
+    const bool about_this = context_ && context_->kind_text.trimmed() == cartable_kind_text(kind_) &&
+                            context_->sanad == shown_ && shown_ != 0;
+    if (about_this && session_.conn)
+        guarded(this, QStringLiteral("رويت"), [this] {
+            write_viewing_row(*session_.conn, {session_.company, session_.user_serial, session_.user_name,
+                                               session_.today},
+                              kind_, *context_);
+        });
+    if (about_this && (context_->tab == 1 || context_->tab == 2)) mpasokh_->setPlainText(context_->pasokh);
+    m_save_->setEnabled(reply_allowed(context_, kind_, shown_));
 }
 
 void warehouse_document_view::build() {
@@ -242,7 +258,75 @@ void warehouse_document_view::build() {
                              column(QStringLiteral("ok"), QStringLiteral("تاييد"), 50),
                              column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), 60)});
     lower->addTab(referrals_, QStringLiteral("اتوماسيون"));
+
+    // The answer to the referral the document was opened from.
+    auto* reply = new QWidget(lower);
+    reply->setObjectName(QStringLiteral("label_auto"));
+    auto* rl = new QGridLayout(reply);
+    ok_ = new QCheckBox(QStringLiteral("تاييد سند"), reply);
+    ok_->setObjectName(QStringLiteral("ok"));
+    not_ok_ = new QCheckBox(QStringLiteral("عدم تاييد سند"), reply);
+    not_ok_->setObjectName(QStringLiteral("not_ok"));
+    mpasokh_ = new QPlainTextEdit(reply);
+    mpasokh_->setObjectName(QStringLiteral("mpasokh"));
+    m_save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), reply);
+    m_save_->setObjectName(QStringLiteral("m_save"));
+    auto* m_auto = new QLabel(reply);
+    m_auto->setObjectName(QStringLiteral("m_auto"));
+    rl->addWidget(ok_, 0, 0);
+    rl->addWidget(not_ok_, 0, 1);
+    rl->addWidget(m_auto, 0, 2);
+    rl->addWidget(mpasokh_, 1, 0, 1, 3);
+    rl->addWidget(m_save_, 2, 0);
+    lower->addTab(reply, QStringLiteral("تاييد سند"));
+    connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) not_ok_->setChecked(false);
+        mpasokh_->setPlainText(answer_for_mark(true, on));
+    });
+    connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ok_->setChecked(false);
+        mpasokh_->setPlainText(answer_for_mark(false, on));
+    });
+    connect(mpasokh_, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 500 characters, as the referral's answer column holds.
+        const QString t = mpasokh_->toPlainText();
+        if (t.size() > 500) mpasokh_->setPlainText(t.left(500));
+    });
+    connect(m_save_, &QPushButton::clicked, this, &warehouse_document_view::send_reply);
+
+    // The document's scanned pictures, one at a time.
+    auto* pictures = new QWidget(tabs);
+    auto* pv = new QVBoxLayout(pictures);
+    picture_ = new widgets::picture_panel(pictures);
+    picture_->setObjectName(QStringLiteral("ImgEdit1"));
+    picture_->set_fit(false);
+    pv->addWidget(picture_, 1);
+    auto* pb = new QHBoxLayout;
+    pv->addLayout(pb);
+    auto* previous = new QPushButton(QStringLiteral("تصوير قبلي"), pictures);
+    previous->setObjectName(QStringLiteral("picture_pre"));
+    auto* next = new QPushButton(QStringLiteral("تصوير بعدي"), pictures);
+    next->setObjectName(QStringLiteral("picture_next"));
+    pb->addWidget(next);
+    pb->addWidget(previous);
+    pb->addStretch();
+    tabs->addTab(pictures, QStringLiteral(" تصوير "));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, pictures](int) {
+        if (tabs->currentWidget() != pictures || !session_.conn) return;
+        show_picture(pager_.open(*session_.conn, session_.company, kind_, shown_));
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (session_.conn) show_picture(pager_.next(*session_.conn, session_.company, kind_));
+    });
+    connect(previous, &QPushButton::clicked, this, [this] {
+        if (session_.conn) show_picture(pager_.previous(*session_.conn, session_.company, kind_));
+    });
     resize(1000, 640);
+}
+
+void warehouse_document_view::show_picture(const std::optional<QByteArray>& bytes) {
+    if (!bytes) return;
+    if (bytes->isEmpty() || !picture_->set_bytes(*bytes)) picture_->clear();
 }
 
 void warehouse_document_view::apply_settings() {
@@ -404,6 +488,30 @@ void warehouse_document_view::open_production_card() {
     open_tolid_serial() = n;
     session_state& s = session_;
     open_screen(QStringLiteral("tolid_generate_view"), [&s, n] { return new tolid_generate_view(s, n); });
+}
+
+// Sends the answer to the referral: the cartable must still be open and about this document;
+// the checks leave the screen open for a correction, everything else closes it.
+void warehouse_document_view::send_reply() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    const std::optional<cartable_context>& now = open_cartable_context();
+    if (!now || !reply_allowed(context_, kind_, shown_) || now->inbox != context_->inbox) {
+        close();
+        return;
+    }
+    referral_answer a{ok_->isChecked(), not_ok_->isChecked(), mpasokh_->toPlainText()};
+    bool refused = false;
+    guarded(this, QStringLiteral("m_save"), [&] {
+        try {
+            send_referral_answer(*session_.conn, {session_.company, session_.user_serial, session_.user_name,
+                                                  session_.today},
+                                 kind_, shown_, *context_, a);
+        } catch (const refusal&) {
+            refused = true;
+            throw;
+        }
+    });
+    if (!refused) close();
 }
 
 void register_stock_screens() {

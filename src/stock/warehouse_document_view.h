@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "shell/toolbar_screen.h"
+#include "stock/warehouse_document_pictures.h"
 #include "stock/warehouse_document_queries.h"
+#include "stock/warehouse_referral_reply.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,6 +17,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 }
 
 namespace stock {
@@ -46,6 +49,8 @@ private:
     void fill_history_and_referrals(qint64 serial);
     void open_reference();
     void open_production_card();
+    void show_picture(const std::optional<QByteArray>& bytes);
+    void send_reply();
 
     bool receipt() const { return kind_ == documents::slip_kind::receipt; }
 
@@ -67,6 +72,13 @@ private:
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    warehouse_picture_pager pager_;
+    // The cartable item the screen was opened from (captured at loading), and the reply controls.
+    std::optional<cartable_context> context_;
+    QCheckBox *ok_ = nullptr, *not_ok_ = nullptr;
+    QPlainTextEdit* mpasokh_ = nullptr;
+    QPushButton* m_save_ = nullptr;
 };
 
 void register_stock_screens();
