@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "printing/invoice_print_screens.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -31,4 +32,5 @@ void register_all_screens() {
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
     treasury::register_cheque_screens();
+    printing::register_invoice_prints();
 }

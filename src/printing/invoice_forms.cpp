@@ -1,0 +1,17 @@
+#include <mutex>
+
+#include "printing/invoice_layouts.h"
+#include "printing/invoice_list_forms.h"
+#include "printing/invoice_official_forms.h"
+
+namespace printing {
+
+void register_invoice_layouts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        register_list_forms();
+        register_official_forms();
+    });
+}
+
+}  // namespace printing

@@ -1,0 +1,215 @@
+#include "printing/invoice_layouts.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "library/amount_words.h"
+#include "library/field_types.h"
+#include "library/print_fill.h"
+#include "library/report_layout_setup.h"
+#include "library/session_state.h"
+#include "platform/db/row_set.h"
+#include "platform/report/layout_file.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+
+namespace printing {
+
+namespace {
+
+QHash<QString, invoice_layout_decl>& declared() {
+    static QHash<QString, invoice_layout_decl> d;
+    return d;
+}
+
+// The lines as the list-style layouts' records, in the grid's order, numbers as exact decimal
+// texts.
+db::row_set line_records(const sales::sale_invoice& inv) {
+    const QStringList columns = {QStringLiteral("part"),   QStringLiteral("part_name"), QStringLiteral("quantity"),
+                                 QStringLiteral("fee"),    QStringLiteral("amount"),    QStringLiteral("carton"),
+                                 QStringLiteral("takhfif"), QStringLiteral("description")};
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(inv.lines.size());
+    for (const sales::sale_invoice_line& l : inv.lines)
+        rows.push_back({l.part, l.part_name, fields::decimal_text(l.quantity), fields::decimal_text(l.fee),
+                        QString::number(l.amount.rials()), fields::decimal_text(l.carton),
+                        QString::number(l.takhfif.rials()), l.description});
+    return db::row_set(columns, rows);
+}
+
+void set_logo(report::report_run& r, const invoice_print_job& job, invoice_logo logo) {
+    if (logo == invoice_logo::company) {
+        fill_company_header(r, job.session);
+        return;
+    }
+    // The official forms print the picture "factor.bmp" of the program folder, or none.
+    fill_company_header(r, job.session);
+    if (!r.has_control(QStringLiteral("Image1"))) return;
+    report::control& image = r.ctl(QStringLiteral("Image1"));
+    const QString path = job.session.program_folder + QStringLiteral("/factor.bmp");
+    QImage picture;
+    if (!job.session.program_folder.isEmpty() && QFileInfo::exists(path) && picture.load(path)) {
+        image.picture = picture;
+        image.visible = true;
+    } else {
+        image.picture = QImage();
+        image.visible = false;
+    }
+}
+
+// The design of a layout: the user's copy in the print-layout folder (read at every print, so that
+// an edit shows at once; the built-in design is written there when there is none), or without a
+// folder the built-in design, parsed once.
+report::loaded_layout load_design(const QString& name, const QString& folder) {
+    if (!folder.isEmpty()) return report::load_layout(name, folder, true);
+    static QHash<QString, report::layout> parsed;
+    auto it = parsed.find(name.toLower());
+    if (it == parsed.end()) it = parsed.insert(name.toLower(), report::builtin_layout(name));
+    return {*it, false, {}, {}};
+}
+
+}  // namespace
+
+void add_invoice_layout(invoice_layout_decl d) {
+    const QString key = d.layout.toLower();
+    declared().insert(key, std::move(d));
+}
+
+const invoice_layout_decl* find_invoice_layout(const QString& layout) {
+    const auto& d = declared();
+    const auto it = d.constFind(layout.toLower());
+    return it == d.constEnd() ? nullptr : &*it;
+}
+
+QStringList invoice_layout_names() {
+    QStringList out;
+    for (const invoice_layout_decl& d : declared()) out << d.layout;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+rendered_invoice render_invoice_layout(const QString& layout, const invoice_print_job& job) {
+    register_invoice_layouts();
+    const invoice_layout_decl* decl = find_invoice_layout(layout);
+    if (!decl) throw report::layout_error(QStringLiteral("فرم چاپي ") + layout + QStringLiteral(" تعريف نشده است"));
+    const session_state& s = job.session;
+    report::loaded_layout loaded = load_design(decl->layout, s.layout_print_folder);
+    report::layout& l = loaded.design;
+    const int top = format_report(decl->layout, l);
+    apply_print_settings_to_page(l, current_session(), top);
+    l.title = QStringLiteral("فاكتور فروش");
+
+    report::report_run run(std::move(l));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set records;
+    if (decl->lines_as_records) {
+        records = line_records(job.data.invoice);
+        records.move_first();
+        run.set_data(records);
+    }
+    const invoice_logo logo = decl->logo;
+    run.hooks.start = [&job, decl, logo](report::report_run& r) {
+        set_logo(r, job, logo);
+        if (decl->start) decl->start(r, job);
+    };
+    if (decl->fetch) run.hooks.fetch = [&job, decl](report::report_run& r) { decl->fetch(r, job); };
+    if (decl->format)
+        run.hooks.format = [&job, decl](report::report_run& r, report::section& sec) { decl->format(r, sec, job); };
+    return {run.render(), loaded.message};
+}
+
+QString invoice_overflow_warning(const QString& layout, const invoice_print_data& data) {
+    register_invoice_layouts();
+    const invoice_layout_decl* decl = find_invoice_layout(layout);
+    if (!decl) return {};
+    QStringList parts;
+    const int lines = data.line_rows();
+    if (decl->line_capacity > 0 && lines > decl->line_capacity)
+        parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
+                     .arg(lines)
+                     .arg(decl->line_capacity);
+    int additions = 0;
+    for (const sales::sale_invoice_addition& a : data.invoice.additions)
+        if (!a.amount.is_zero()) ++additions;
+    if (decl->addition_capacity > 0 && additions > decl->addition_capacity)
+        parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
+                     .arg(additions)
+                     .arg(decl->addition_capacity);
+    if (parts.isEmpty()) return {};
+    return parts.join(QStringLiteral("\r")) + QStringLiteral("\r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
+}
+
+QString whole(qint64 rials) {
+    return report::format_value(QString::number(rials), QStringLiteral("###,###"));
+}
+
+QString whole(core::quantity q) {
+    return report::format_value(fields::decimal_text(q), QStringLiteral("###,###"));
+}
+
+QString by_fraction(core::quantity q) {
+    qint64 one = 1;
+    for (int i = 0; i < core::quantity::scale; ++i) one *= 10;
+    return report::format_value(fields::decimal_text(q), q.units() % one == 0 ? QStringLiteral("###,###")
+                                                                               : QStringLiteral("###,###.##"));
+}
+
+qint64 printed_whole(const QString& text) {
+    double v = 0;
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty()) return 0;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok) return n;
+    return report::parse_number(t, v) ? qint64(std::llround(v)) : 0;
+}
+
+QString date_text(const QString& stored) {
+    const QString t = stored.trimmed();
+    return t == sales::empty_date().trimmed() ? QString() : t;
+}
+
+QString first_chars(const QString& s, int n) {
+    return s.left(n);
+}
+
+QString last_chars(const QString& s, int n) {
+    return s.size() <= n ? s : s.right(n);
+}
+
+void set_text(report::report_run& r, const QString& control, const QString& text) {
+    if (r.has_control(control)) r.ctl(control).text = text;
+}
+
+void hide(report::report_run& r, const QStringList& controls) {
+    for (const QString& c : controls)
+        if (r.has_control(c)) r.ctl(c).visible = false;
+}
+
+QString payable_in_words(const QString& printed_amount) {
+    const qint64 n = printed_whole(printed_amount);
+    // A negative payable amount keeps its sign in words.
+    const QString words = n < 0 ? QStringLiteral("منفي ") + amount_in_words(-n) : amount_in_words(n);
+    return words + QStringLiteral(" ريال تمام");
+}
+
+int fill_page_slots(int count, int page, int slot_count, const std::function<void(int entry, int slot)>& fill,
+                    const std::function<void(int slot)>& blank) {
+    int shown = 0;
+    for (int slot = 1; slot <= slot_count; ++slot) {
+        const int entry = page * slot_count + slot - 1;
+        if (entry < count) {
+            fill(entry, slot);
+            ++shown;
+        } else {
+            blank(slot);
+        }
+    }
+    return shown;
+}
+
+}  // namespace printing

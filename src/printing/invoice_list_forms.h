@@ -1,0 +1,23 @@
+#pragma once
+
+#include "printing/invoice_layouts.h"
+
+// The list-style invoice family (form 1 and the members built on it): its shared steps, which a
+// member's fill procedure calls and then adds its own.
+namespace printing {
+
+// Start: invoice number, date, warehouse, sales representative, centre and the buyer's name.
+void fill_list_header(report::report_run& r, const invoice_print_job& job);
+// Each line: the formats of the unit price and quantity by the line's value, the item name and
+// the line number counted from 1.
+void fill_list_line(report::report_run& r, const invoice_print_job& job);
+// The first `slot_count` additions and deductions into `MMONEY`k / `MDESC`k with their heading
+// `label_add`; returns their sum. Rows after the last slot are neither printed nor added.
+qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, int slot_count);
+// The closing block: remarks, additions, `ADD_AMOUNT`, `SUM_AMOUNT`, `sum_takhfif`, the sign-off
+// lines and, for a member with a `money` field, the payable amount in words.
+void fill_list_closing(report::report_run& r, const invoice_print_job& job);
+
+void register_list_forms();
+
+}  // namespace printing

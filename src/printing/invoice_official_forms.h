@@ -1,0 +1,38 @@
+#pragma once
+
+#include "printing/invoice_layouts.h"
+
+// The official fixed-slot invoice family (forms 22 to 27): header, seller and buyer blocks, ten
+// numbered line slots, the totals row. Every control stands in the page header; the start
+// procedure fills them all.
+namespace printing {
+
+constexpr int official_slots = 10;
+
+// The cells of one slot, as printed.
+struct official_slot {
+    QString radif, part, part_name, quantity, vaheed, fee, amount, takhfif, amount1, sum2, amount2;
+};
+
+// The cell names of slot k: `radif`k … `takhfif`k, `amount`k`1`, `sum2`k, `amount`k`2`; the unit
+// cell is `vaheed`k, or `vaheed`k`1` on layouts that print a date there.
+struct official_names {
+    bool date_in_unit_cell = false;
+};
+
+void put_official_slot(report::report_run& r, int k, const official_slot& c, official_names n = {});
+// Empties a slot; its tax cell keeps the layout's own text.
+void blank_official_slot(report::report_run& r, int k, official_names n = {});
+// The five totals from the printed cells of the ten slots.
+void official_printed_sums(report::report_run& r, official_names n = {});
+
+void fill_official_seller(report::report_run& r, invoice_print_job const& job);
+// The buyer block; `msabat2` shows the person's national identifier or registration number.
+enum class buyer_id { shenaseh, sabat };
+void fill_official_buyer(report::report_run& r, const invoice_print_job& job, buyer_id id);
+// `MFACTOR`, `MDATE` and `attach`.
+void fill_official_invoice_fields(report::report_run& r, const invoice_print_job& job);
+
+void register_official_forms();
+
+}  // namespace printing

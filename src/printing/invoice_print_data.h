@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/core/money.h"
+#include "sales/sale_invoice_record.h"
+
+// What the printed invoice layouts read of the invoice being printed: the invoice as the invoice
+// screen holds it (header, lines in grid order with each line's share of the invoice's discount
+// deductions `sample1` and its stored tax `sum_arzesh`, the additions and deductions with their
+// list entry's marks) and the three totals the screen shows. An invoice being edited prints with
+// what the screen shows.
+namespace printing {
+
+struct invoice_print_data {
+    sales::sale_invoice invoice;
+    core::money sum_amount;   // the screen's gross total (`sum_amount`)
+    core::money sum_takhfif;  // the screen's discount total (`sum_takhfif`)
+    core::money sum_final;    // the screen's payable total (`sum_final`)
+    // Rows of the screen's lines grid; the layouts' line tests and continuation pages count them.
+    int line_rows() const { return int(invoice.lines.size()); }
+};
+
+}  // namespace printing

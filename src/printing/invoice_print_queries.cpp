@@ -1,0 +1,74 @@
+#include "printing/invoice_print_queries.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace printing {
+
+QString buyer_name(const buyer_row& p) {
+    if (p.no_person == 2) return p.laghab + u' ' + p.family;
+    return p.sex.trimmed() + u' ' + p.laghab + u' ' + p.name + u' ' + p.family;
+}
+
+invoice_print_queries::invoice_print_queries(db::connection& c, int company) : c_(c), company_(company) {}
+
+std::optional<seller_row> invoice_print_queries::seller() {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT description1, economy, sabat, ostan, cityastan, post, city, address, tel FROM company "
+                       "WHERE serial = ?"),
+        {company_});
+    if (r.empty()) return std::nullopt;
+    auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
+    return seller_row{v("description1"), v("economy"), v("sabat"), v("ostan"),  v("cityastan"),
+                      v("post"),         v("city"),    v("address"), v("tel")};
+}
+
+std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT no_person, sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, "
+                       "address FROM file_person WHERE serial = ? AND company = ?"),
+        {code, company_});
+    if (r.empty()) return std::nullopt;
+    auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
+    buyer_row p;
+    p.no_person = r.value_at(0, QStringLiteral("no_person")).toInt();
+    p.sex = v("sex");
+    p.name = v("name");
+    p.family = v("family");
+    p.laghab = v("laghab");
+    p.shenaseh = v("shenaseh");
+    p.sabat = v("sabat");
+    p.economy = v("economy");
+    p.ostan = v("ostan");
+    p.city = v("city");
+    p.post_code = v("post_code");
+    p.address = v("address");
+    return p;
+}
+
+QString invoice_print_queries::first_tel(const QString& code) {
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT tel FROM file_person_tel WHERE serial = ? AND company = ?"), {code, company_});
+    return r.empty() ? QString() : r.value_at(0, 0).toString();
+}
+
+QString invoice_print_queries::unit(const QString& part) {
+    const QString key = part.trimmed();
+    if (const auto it = units_.constFind(key); it != units_.constEnd()) return *it;
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT unit FROM stock_part WHERE company = ? AND number = ?"), {company_, key});
+    const QString u = r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+    units_.insert(key, u);
+    return u;
+}
+
+std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT onvan, name FROM hasab_tayid WHERE no_sanad = 5 AND company = ?"), {company_});
+    std::vector<std::pair<QString, QString>> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.emplace_back(r.value_at(i, 0).toString(), r.value_at(i, 1).toString());
+    return out;
+}
+
+}  // namespace printing

@@ -1,0 +1,89 @@
+#include "printing/invoice_print_screens.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "library/error_handler.h"
+#include "library/user_prompts.h"
+#include "library/print_layouts.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "printing/invoice_layouts.h"
+#include "printing/sale_variant_chooser.h"
+#include "sales/sale_sanad.h"
+
+namespace printing {
+
+invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen) {
+    invoice_print_data d;
+    d.invoice = screen.read_invoice();
+    // The stored tax of each line: the line of the loaded invoice at the same place with the
+    // same item (an unsaved line has none yet).
+    const sales::sale_invoice& saved = screen.loaded();
+    for (sales::sale_invoice_line& l : d.invoice.lines)
+        for (const sales::sale_invoice_line& s : saved.lines)
+            if (s.radif == l.radif && s.part.trimmed() == l.part) {
+                l.sum_arzesh = s.sum_arzesh;
+                l.sum_arzesh1 = s.sum_arzesh1;
+                l.sum_arzesh2 = s.sum_arzesh2;
+                break;
+            }
+    if (d.invoice.taxid.isEmpty()) d.invoice.taxid = saved.taxid;
+    const sales::invoice_totals& t = screen.totals();
+    d.sum_amount = t.sum_amount;
+    d.sum_takhfif = t.sum_takhfif;
+    d.sum_final = t.sum_final;
+    return d;
+}
+
+bool show_invoice_layout(const QString& layout, QWidget* screen) {
+    auto* invoice = qobject_cast<sales::sale_sanad*>(screen);
+    if (!invoice) return false;
+    run_guarded(layout, [&] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        const invoice_print_data data = invoice_data_from_screen(*invoice);
+        // A layout that cannot hold every line or addition prints only when the user agrees.
+        const QString warning = invoice_overflow_warning(layout, data);
+        if (!warning.isEmpty() && !active_prompts().yes_no(screen, warning)) return;
+        invoice_print_queries queries(*s.conn, s.company);
+        rendered_invoice r = render_invoice_layout(layout, {data, queries, s});
+        if (!r.message.isEmpty()) active_prompts().notice(screen, r.message);
+        auto* preview = new report::report_preview(std::move(r.document));
+        preview->setObjectName(layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+    return true;
+}
+
+namespace {
+
+// The line count of the invoice screen a chooser serves: the active one, else any open one.
+int invoice_line_rows(QWidget* parent) {
+    sales::sale_sanad* screen = nullptr;
+    if (QMdiArea* area = mdi_area(); area && area->activeSubWindow())
+        screen = qobject_cast<sales::sale_sanad*>(area->activeSubWindow()->widget());
+    if (!screen && mdi_area()) screen = mdi_area()->findChild<sales::sale_sanad*>();
+    if (!screen && parent) screen = parent->findChild<sales::sale_sanad*>();
+    if (!screen) return 0;
+    auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    return grid ? grid->row_count() : 0;
+}
+
+}  // namespace
+
+void register_invoice_prints() {
+    register_invoice_layouts();
+    for (const QString& layout : invoice_layout_names())
+        print_layouts::add(layout, [layout](QWidget* screen) { show_invoice_layout(layout, screen); });
+    for (const sale_variant_chooser::spec& c : sale_variant_chooser::all())
+        screen_registry::add(c.name, [c](QWidget* parent) {
+            return new sale_variant_chooser(c, [parent] { return invoice_line_rows(parent); }, parent);
+        });
+}
+
+}  // namespace printing

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "printing/invoice_print_data.h"
+
+class QWidget;
+namespace sales {
+class sale_sanad;
+}
+
+// The printed invoices from the sales invoice screen: the print command shows each layout that
+// the registry names for the company's form number in its own preview window (print and PDF
+// export from there); the variant choosers are screens of their own.
+namespace printing {
+
+// The invoice as the invoice screen holds it, with each line's stored tax taken from the
+// invoice as last loaded or saved.
+invoice_print_data invoice_data_from_screen(sales::sale_sanad& screen);
+
+// Shows one invoice layout for the invoice screen; false when `screen` is not one.
+bool show_invoice_layout(const QString& layout, QWidget* screen);
+
+// Declares the invoice layouts to the print command and the choosers to the screen registry.
+void register_invoice_prints();
+
+}  // namespace printing

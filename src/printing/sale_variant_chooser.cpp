@@ -1,0 +1,104 @@
+#include "printing/sale_variant_chooser.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "library/user_prompts.h"
+#include "shell/shell_state.h"
+
+namespace printing {
+
+namespace {
+
+QString too_many(int limit) {
+    return QStringLiteral(" تعداد رديفهاي سند فاکتور فروش بيش از %1 رديف ميباشد ").arg(limit) + QStringLiteral("\r\r") +
+           QStringLiteral(" امکان چاپ آن وجود ندارد ");
+}
+
+}  // namespace
+
+const std::vector<sale_variant_chooser::spec>& sale_variant_chooser::all() {
+    static const QString both = QStringLiteral(" فرم چاپي فاکتور و پيش فاکتور فروش & فروش ");
+    static const QString sale = QStringLiteral(" فرم چاپي فاکتور فروش & فروش ");
+    static const QString plain = QStringLiteral(" فرم چاپي فاکتور & فروش ");
+    static const QStringList kinds = {QStringLiteral(" نوع اول"), QStringLiteral(" نوع دوم"), QStringLiteral(" نوع سوم")};
+    static const std::vector<spec> list = {
+        {QStringLiteral("sale_quvan_report"),
+         both,
+         {QStringLiteral(" کالا و خدمات"), QStringLiteral("قرارداد نوع 1"), QStringLiteral("قرارداد نوع 2"),
+          QStringLiteral("چند صفحه اي")},
+         0,
+         {}},
+        {QStringLiteral("sale_alvena_report"),
+         both,
+         {QStringLiteral(" رسمي"), QStringLiteral(" رسمي با بارکد"), QStringLiteral(" رسمي با کد بين المللي")},
+         0,
+         {}},
+        {QStringLiteral("sale_teksil_report"),
+         both,
+         {QStringLiteral("نوع اول"), QStringLiteral("نوع دوم"), QStringLiteral("نوع سوم")},
+         0,
+         {}},
+        {QStringLiteral("sale_henvo_report"),
+         sale,
+         {QStringLiteral("فاکتور رسمي"), QStringLiteral("فاکتور غير رسمي"), QStringLiteral(" فاکتور رسمي با بارکد ")},
+         0,
+         {}},
+        {QStringLiteral("sale_merto_report"), sale, {QStringLiteral("فاکتور رسمي"), QStringLiteral("فاکتور غير رسمي")}, 0, {}},
+        {QStringLiteral("sale_dornab_report"), plain, kinds, 10, too_many(9)},
+        {QStringLiteral("sale_dornab_report2"), plain, kinds, 8, too_many(7)},
+    };
+    return list;
+}
+
+sale_variant_chooser::sale_variant_chooser(spec s, std::function<int()> line_count, QWidget* parent)
+    : QDialog(parent), spec_(std::move(s)), line_count_(std::move(line_count)) {
+    setObjectName(spec_.name);
+    setWindowTitle(spec_.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    auto* fv = new QVBoxLayout(frame);
+    for (int i = 0; i < spec_.options.size(); ++i) {
+        auto* o = new QRadioButton(spec_.options[i], frame);
+        o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        fv->addWidget(o);
+        options_.push_back(o);
+    }
+    options_.front()->setChecked(true);
+    v->addWidget(frame);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("anseraf"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &sale_variant_chooser::confirm);
+    connect(cancel, &QPushButton::clicked, this, &sale_variant_chooser::cancel);
+}
+
+void sale_variant_chooser::confirm() {
+    if (spec_.refuse_from > 0 && line_count_ && line_count_() >= spec_.refuse_from) {
+        active_prompts().message(this, spec_.refusal);
+        return;
+    }
+    int chosen = 0;
+    for (size_t i = 0; i < options_.size(); ++i)
+        if (options_[i]->isChecked()) chosen = int(i) + 1;
+    shell_session().sanad_print_variant = chosen;
+    accept();
+}
+
+void sale_variant_chooser::cancel() {
+    shell_session().sanad_print_variant = 0;
+    reject();
+}
+
+}  // namespace printing

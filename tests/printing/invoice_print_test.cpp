@@ -1,0 +1,349 @@
+// The printed sales invoices: the registry's table, and each layout rendered to the recording
+// target with its places and texts (header, slots, totals, continuation pages).
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../support/test_db.h"
+#include "invoice_print_fixture.h"
+#include "library/session_state.h"
+#include "platform/report/recording_target.h"
+#include "platform/report/report_exports.h"
+#include "printing/invoice_layouts.h"
+#include "printing/invoice_print_registry.h"
+#include "printing/invoice_printer.h"
+
+using printing::print_mode;
+
+namespace {
+
+struct printed {
+    std::vector<report::recorded_item> items;
+    int pages = 0;
+
+    const report::recorded_item* find(int page, const QString& name) const {
+        for (const auto& it : items)
+            if (it.page == page && it.name.compare(name, Qt::CaseInsensitive) == 0 &&
+                it.kind == report::item_kind::text)
+                return &it;
+        for (const auto& it : items)
+            if (it.page == page && it.name.compare(name, Qt::CaseInsensitive) == 0) return &it;
+        return nullptr;
+    }
+    QString text(int page, const QString& name) const {
+        const auto* it = find(page, name);
+        return it ? it->text : QString();
+    }
+    bool shown(int page, const QString& name) const { return find(page, name) != nullptr; }
+    QString dump() const {
+        QString out;
+        for (const auto& it : items) out += report::describe(it) + u'\n';
+        return out;
+    }
+};
+
+class invoice_print : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        print_test::prepare_company(conn());
+        print_test::prepare_session();
+    }
+    printed render(const QString& layout, const printing::invoice_print_data& d) {
+        printing::invoice_print_queries q(conn(), 1);
+        const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
+        return {report::record(r.document), int(r.document.pages.size())};
+    }
+    printed render_form(int form, const printing::invoice_print_data& d, int variant = 0) {
+        printing::invoice_print_queries q(conn(), 1);
+        const auto r = printing::render_invoice_form(form, variant, print_mode::preview, {d, q, current_session()});
+        return {report::record(r.document), int(r.document.pages.size())};
+    }
+};
+
+}  // namespace
+
+TEST(invoice_registry, plans_the_layouts_of_each_form_number) {
+    struct row {
+        int form, lines, variant;
+        print_mode mode;
+        QStringList expected;
+    };
+    auto slip = QStringLiteral("?");  // a stock-slip question before the layout
+    const QString n25 = QStringLiteral("sale_sanad_num25_REP"), n25_2 = QStringLiteral("sale_sanad_num25_2_REP"),
+                  n25_3 = QStringLiteral("sale_sanad_num25_3_REP");
+    const std::vector<row> rows = {
+        {1, 1, 0, print_mode::preview, {QStringLiteral("sale_sanad1_REP")}},
+        {25, 10, 0, print_mode::preview, {n25}},
+        {25, 11, 0, print_mode::preview, {n25, n25_2}},
+        {25, 21, 0, print_mode::direct, {n25, n25_2, n25_3}},
+        {25, 0, 0, print_mode::preview, {}},
+        {2, 3, 0, print_mode::preview, {QStringLiteral("sale_sanad_num2_REP"), slip + QStringLiteral("sale_haval_num1_REP")}},
+        {9, 3, 0, print_mode::preview, {QStringLiteral("sale_sanad_num9_REP"), QStringLiteral("sale_sanad_num9_1_REP")}},
+        {9, 3, 0, print_mode::direct, {QStringLiteral("sale_sanad_num9_REP")}},
+        {14, 3, 0, print_mode::preview, {}},
+        {21, 3, 0, print_mode::preview, {}},
+        {22, 12, 0, print_mode::direct, {QStringLiteral("sale_sanad_num22_REP")}},
+        {41, 3, 0, print_mode::preview, {QStringLiteral("sale_sanad_num41_REP")}},
+        {41, 3, 0, print_mode::direct, {}},
+        {44, 21, 4, print_mode::preview,
+         {QStringLiteral("sale_sanad_num40_REP"), QStringLiteral("sale_sanad_num40_2_REP"),
+          QStringLiteral("sale_sanad_num40_3_REP")}},
+        {44, 3, 0, print_mode::preview, {}},
+        {52, 3, 1, print_mode::preview, {QStringLiteral("sale_sanad_num22_REP")}},
+        {53, 3, 2, print_mode::direct, {QStringLiteral("sale_sanad_num53_REP")}},
+        {54, 11, 3, print_mode::preview, {QStringLiteral("sale_sanad_num55_REP"), QStringLiteral("sale_sanad_num55_2_REP")}},
+        {59, 3, 4, print_mode::preview, {}},
+        {-3, 3, 0, print_mode::preview, {}},
+    };
+    for (const row& r : rows) {
+        QStringList got;
+        for (const auto& p : printing::plan_invoice_print(r.form, r.lines, r.variant, r.mode))
+            got << (p.ask_slip ? slip : QString()) + p.layout;
+        EXPECT_EQ(got, r.expected) << "form " << r.form << " lines " << r.lines << " variant " << r.variant;
+    }
+    EXPECT_EQ(printing::invoice_chooser(56), QStringLiteral("sale_dornab_report"));
+    EXPECT_TRUE(printing::invoice_chooser(25).isEmpty());
+}
+
+TEST_P(invoice_print, form25_one_line_prints_grand_totals_at_the_places_of_the_form) {
+    const auto d = print_test::sample_invoice(1);
+    const printed p = render(QStringLiteral("sale_sanad_num25_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    const auto* title = p.find(1, QStringLiteral("Label42"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text, QStringLiteral("صورتحساب فروش كالا و خدمات"));
+    // Every place relative to the title's, as the form gives them in twips.
+    const QPointF origin = title->box.topLeft() - QPointF(6045, 345);
+    // A framed cell's place is its frame's.
+    auto at = [&](const char* name) {
+        const report::recorded_item* it = nullptr;
+        for (const auto& i : p.items)
+            if (i.name == QString::fromLatin1(name) && (!it || i.kind == report::item_kind::rectangle)) it = &i;
+        return it ? it->box.topLeft() - origin : QPointF(-1, -1);
+    };
+    EXPECT_EQ(at("MFACTOR"), QPointF(305, 510));
+    EXPECT_EQ(at("taxid"), QPointF(5250, 855));
+    EXPECT_EQ(at("radif1"), QPointF(15605, 4945));
+    EXPECT_EQ(at("amount12"), QPointF(135, 4945));
+    EXPECT_EQ(at("sum_col_col1"), QPointF(135, 8385));
+    EXPECT_EQ(at("Label28"), QPointF(9975, 10110));
+
+    EXPECT_EQ(p.text(1, QStringLiteral("MFACTOR")), QStringLiteral("1250"));
+    EXPECT_EQ(p.text(1, QStringLiteral("taxid")), QStringLiteral("A11111-2222"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mperson1")), QStringLiteral("شركت نمونه فروش"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mperson2")), QStringLiteral("آقاي دكتر علي احمدي"));
+    EXPECT_EQ(p.text(1, QStringLiteral("msabat2")), QStringLiteral("0012345678"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mtel2")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p.text(1, QStringLiteral("radif1")), QStringLiteral("1"));
+    EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")), QStringLiteral("عدد"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee1")), QStringLiteral("1,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum21")), QStringLiteral("90"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount12")), QStringLiteral("1,090"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("radif2")).isEmpty());
+    EXPECT_TRUE(p.text(1, QStringLiteral("amount2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_title")), QStringLiteral("جمع كل"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("1,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), QStringLiteral("90"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), QStringLiteral("1,090"));
+    EXPECT_TRUE(p.shown(1, QStringLiteral("page2")));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), QStringLiteral("تحويل در انبار"));
+}
+
+TEST_P(invoice_print, form25_with_23_lines_prints_three_pages_with_page_sums_and_grand_totals_last) {
+    const auto d = print_test::sample_invoice(23);
+    const printed p = render_form(25, d);
+    ASSERT_EQ(p.pages, 3);
+    // Page 1: lines 1 to 10 with page sums, without the payment terms and remarks.
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_title")), QStringLiteral("جمع صفحه"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("page2")));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("attach")));
+    qint64 amounts = 0;
+    for (int i = 1; i <= 10; ++i) amounts += qint64(i) * i * 1000;
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), printing::whole(amounts));
+    EXPECT_EQ(p.text(1, QStringLiteral("radif10")), QStringLiteral("10"));
+    // Line 6: discount 100 and share 10.
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif6")), QStringLiteral("110"));
+    // Page 2: lines 11 to 20, page sums again; the page caption.
+    EXPECT_EQ(p.text(2, QStringLiteral("page")), QStringLiteral("صفحه 2"));
+    EXPECT_EQ(p.text(2, QStringLiteral("radif1")), QStringLiteral("11"));
+    EXPECT_EQ(p.text(2, QStringLiteral("sum_col_title")), QStringLiteral("جمع صفحه"));
+    // Line 12 on a continuation page: before discount amount + discount, unit price from it.
+    EXPECT_EQ(p.text(2, QStringLiteral("amount2")), QStringLiteral("144,100"));
+    EXPECT_EQ(p.text(2, QStringLiteral("fee2")), QStringLiteral("12,008"));
+    // Page 3: lines 21 to 23, blank slots after, the grand totals and both blocks.
+    EXPECT_EQ(p.text(3, QStringLiteral("radif3")), QStringLiteral("23"));
+    EXPECT_TRUE(p.text(3, QStringLiteral("radif4")).isEmpty());
+    EXPECT_EQ(p.text(3, QStringLiteral("sum_col_title")), QStringLiteral("جمع كل"));
+    EXPECT_TRUE(p.shown(3, QStringLiteral("page2")));
+    EXPECT_EQ(p.text(3, QStringLiteral("sum1")), printing::whole(d.sum_amount.rials() + d.sum_takhfif.rials()));
+    EXPECT_EQ(p.text(3, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+
+    // The same invoice to PDF: three pages.
+    QTemporaryDir dir;
+    printing::invoice_print_queries q(conn(), 1);
+    const auto doc = printing::render_invoice_form(25, 0, print_mode::direct, {d, q, current_session()});
+    const QString pdf = dir.filePath(QStringLiteral("form25.pdf"));
+    ASSERT_TRUE(report::export_pdf(doc.document, pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
+TEST_P(invoice_print, continuation_unit_price_is_left_empty_for_a_zero_quantity) {
+    auto d = print_test::sample_invoice(12);
+    d.invoice.lines[10].quantity = core::quantity{};
+    d.invoice.lines[11].quantity = core::quantity::from_units(3000000);
+    d.invoice.lines[11].amount = core::money::from_rials(900);
+    const printed p = render(QStringLiteral("sale_sanad_num25_2_REP"), d);
+    EXPECT_TRUE(p.text(1, QStringLiteral("fee1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), QStringLiteral("333"));  // (900 + 100) / 3
+    EXPECT_EQ(p.text(1, QStringLiteral("radif1")), QStringLiteral("11"));
+}
+
+TEST_P(invoice_print, form22_prints_ten_lines_with_their_own_totals) {
+    auto d = print_test::sample_invoice(12);
+    d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[0].part_name = QString(15, u'ا') + QString(60, u'ب');
+    const printed p = render(QStringLiteral("sale_sanad_num22_REP"), d);
+    ASSERT_EQ(p.pages, 1);
+    EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+    EXPECT_EQ(p.text(1, QStringLiteral("Label44")), QStringLiteral(": شماره اقتصادي"));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), QStringLiteral("2.5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("part_name1")), QString(60, u'ب'));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif6")), QStringLiteral("100"));  // its own discount only
+    EXPECT_EQ(p.text(1, QStringLiteral("msabat2")), QStringLiteral("777"));
+    EXPECT_EQ(p.text(1, QStringLiteral("Field537")), QStringLiteral("جمع كل"));
+    qint64 amounts = 0;
+    for (int i = 1; i <= 10; ++i) amounts += qint64(i) * i * 1000;
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), printing::whole(amounts));
+    EXPECT_TRUE(p.shown(1, QStringLiteral("Label43")));
+}
+
+TEST_P(invoice_print, forms26_and_27_subtract_the_share_and_total_the_printed_cells) {
+    auto d = print_test::sample_invoice(3);
+    sales::sale_invoice_line& l = d.invoice.lines[0];
+    l.amount = core::money::from_rials(1000000);
+    l.takhfif = core::money::from_rials(100000);
+    l.sample1 = core::money::from_rials(50000);
+    l.sum_arzesh = core::money::from_rials(85500);
+    d.invoice.sanad_stock = 41;
+    d.invoice.num_barnameh = QStringLiteral("  دكتر رضايي ");
+    const printed p26 = render(QStringLiteral("sale_sanad_num26_REP"), d);
+    EXPECT_EQ(p26.text(1, QStringLiteral("amount1")), QStringLiteral("1,100,000"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("takhfif1")), QStringLiteral("150,000"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("amount11")), QStringLiteral("950,000"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("sum21")), QStringLiteral("85,500"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("amount12")), QStringLiteral("1,035,500"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("part1")), QStringLiteral("L1"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("vaheed11")), QStringLiteral("1405/01/01"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("stock")), QStringLiteral("41"));
+    EXPECT_EQ(p26.text(1, QStringLiteral("doctor")), QStringLiteral("دكتر رضايي"));
+    const qint64 sum = 1100000 + 4100 + 9000;
+    EXPECT_EQ(p26.text(1, QStringLiteral("sum1")), printing::whole(sum));
+    EXPECT_FALSE(p26.shown(1, QStringLiteral("CheckBox2")));
+
+    d.invoice.lines[1].amount = core::money::from_rials(2000);
+    d.invoice.lines[1].takhfif = core::money::from_rials(200);
+    d.invoice.lines[1].sum_arzesh = core::money::from_rials(180);
+    const printed p27 = render(QStringLiteral("sale_sanad_num27_REP"), d);
+    EXPECT_EQ(p27.text(1, QStringLiteral("amount2")), QStringLiteral("2,200"));
+    EXPECT_EQ(p27.text(1, QStringLiteral("takhfif2")), QStringLiteral("200"));
+    EXPECT_EQ(p27.text(1, QStringLiteral("amount21")), QStringLiteral("2,000"));
+    EXPECT_EQ(p27.text(1, QStringLiteral("amount22")), QStringLiteral("2,180"));
+    EXPECT_EQ(p27.text(1, QStringLiteral("vaheed2")), QStringLiteral("عدد"));
+    EXPECT_EQ(p27.text(1, QStringLiteral("msabat2")), QStringLiteral("777"));
+    EXPECT_TRUE(p27.text(1, QStringLiteral("radif4")).isEmpty());
+}
+
+TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs) {
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[0].fee = core::quantity::from_units(1200000000);
+    d.invoice.lines[1].fee = core::quantity::from_units(1200500000);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2250000);
+    d.invoice.person = QStringLiteral("2002");
+    d.invoice.additions.clear();
+    const qint64 amounts[6] = {-5000, 12000, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        sales::sale_invoice_addition a;
+        a.name = QStringLiteral("رديف %1").arg(i + 1);
+        a.amount = core::money::from_rials(amounts[i]);
+        d.invoice.additions.push_back(a);
+    }
+    d.sum_amount = core::money::from_rials(100000);
+    d.sum_takhfif = core::money::from_rials(1500);
+    const printed p = render(QStringLiteral("sale_sanad1_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("MPERSON")), QStringLiteral("شركت بازرگاني"));
+    EXPECT_EQ(p.text(1, QStringLiteral("MSTOCK")), QStringLiteral("انبار مركزي"));
+    EXPECT_EQ(p.text(1, QStringLiteral("company_name1")), QStringLiteral("شركت نمونه فروش"));
+    std::vector<QString> fees, quantities, radifs;
+    for (const auto& it : p.items) {
+        if (it.kind != report::item_kind::text) continue;
+        if (it.name == QStringLiteral("fee")) fees.push_back(it.text);
+        if (it.name == QStringLiteral("quantity")) quantities.push_back(it.text);
+        if (it.name == QStringLiteral("radif")) radifs.push_back(it.text);
+    }
+    EXPECT_EQ(fees, (std::vector<QString>{QStringLiteral("1,200"), QStringLiteral("1,200.5")}));
+    EXPECT_EQ(quantities, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.25")}));
+    EXPECT_EQ(radifs, (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY1")), QStringLiteral("-5,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY2")), QStringLiteral("12,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("MDESC5")), QStringLiteral("رديف 5"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("MDESC6")));
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("7,003"));
+    EXPECT_EQ(p.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("105,503"));
+    EXPECT_EQ(p.text(1, QStringLiteral("ONVAN1")), QStringLiteral("تهيه كننده"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PERSON2")), QStringLiteral("كريمي"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("ONVAN3")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("Mattach")), QStringLiteral("تحويل در انبار"));
+
+    // Without additions and remarks: the heading and remarks stay hidden, the sum is A − D.
+    d.invoice.additions.clear();
+    d.invoice.attach.clear();
+    const printed q = render(QStringLiteral("sale_sanad1_REP"), d);
+    EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
+    EXPECT_FALSE(q.shown(1, QStringLiteral("Mattach")));
+    EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
+}
+
+TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
+    QTemporaryDir folder;
+    current_session().layout_print_folder = folder.path();
+    const auto d = print_test::sample_invoice(1);
+    // The first print writes the built-in design into the folder.
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب فروش كالا و خدمات"));
+    const QString file = folder.filePath(QStringLiteral("sale_sanad_num22_REP.rpx"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    f.close();
+    xml.replace(QStringLiteral("صورتحساب فروش كالا و خدمات"), QStringLiteral("صورتحساب ويرايش شده"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+    f.close();
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب ويرايش شده"));
+    // Without the copy the built-in design prints again.
+    QFile::remove(file);
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num22_REP"), d).text(1, QStringLiteral("Label42")),
+              QStringLiteral("صورتحساب فروش كالا و خدمات"));
+    current_session().layout_print_folder.clear();
+}
+
+TEST(invoice_overflow, warns_before_a_layout_drops_lines_or_additions) {
+    auto twelve = print_test::sample_invoice(12);
+    const QString w22 = printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num22_REP"), twelve);
+    EXPECT_TRUE(w22.contains(QStringLiteral("12"))) << w22.toStdString();
+    EXPECT_TRUE(w22.contains(QStringLiteral("10")));
+    EXPECT_TRUE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num25_REP"), twelve).isEmpty());
+    EXPECT_TRUE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num22_REP"), print_test::sample_invoice(10))
+                    .isEmpty());
+    auto additions = print_test::sample_invoice(1);
+    for (int i = 0; i < 5; ++i) additions.invoice.additions.push_back(additions.invoice.additions.front());
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad1_REP"), additions).isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(invoice_print);

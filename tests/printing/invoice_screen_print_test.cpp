@@ -1,0 +1,162 @@
+// The print command of the sales invoice screen: an invoice saved through the screen prints on
+// the invoice layouts declared to the print command, each in its own preview.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "platform/report/recording_target.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "printing/invoice_print_screens.h"
+#include "sales/sale_sanad.h"
+#include "test_db.h"
+
+namespace {
+
+class invoice_screen_print : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_book_serial"),
+                QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"), QStringLiteral("sale_setup"),
+                QStringLiteral("stock_setup"), QStringLiteral("file_person"), QStringLiteral("stock_part"),
+                QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
+                QStringLiteral("hasab_hasab"), QStringLiteral("hasab_finding"), QStringLiteral("sale_visitor"),
+                QStringLiteral("sale_control_center"), QStringLiteral("sale_control_bazar"),
+                QStringLiteral("gharar_sanad"), QStringLiteral("stock_in_out"), QStringLiteral("list_group"),
+                QStringLiteral("tables_status"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
+                QStringLiteral("zavlin_sanad_save"), QStringLiteral("dabir_auto_arja"), QStringLiteral("pictures"),
+                QStringLiteral("sale_carbar_control"), QStringLiteral("hasab_setup"), QStringLiteral("dabir_inbox"),
+                QStringLiteral("stock_product"), QStringLiteral("stock_part_shakhes"), QStringLiteral("hasab_sanad"),
+                QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
+                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
+                QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
+                QStringLiteral("stock_carbar_control"), QStringLiteral("company"), QStringLiteral("file_person_tel"),
+                QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver")});
+        c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                              "('1001', 'رضايي', 'علي', '', 1, 1), ('2001', 'احمدي', 'مريم', '', 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('01', 'انبار مرکزي', 1)"));
+        c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('1', 'مرکز تهران', 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, company) VALUES "
+                              "('P1', 'پيچ', 'عدد', 1, 1, 1000, 1), ('P2', 'مهره', 'عدد', 1, 1, 250, 1)"));
+        c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, percent_add, arzesh, mabna, zarib24, "
+                              "zarib36, company) VALUES ('1', 'ارزش افزوده', 1, 9, 1, 1, 3, 6, 1)"));
+        c.exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'فروش', 1)"));
+        // Stock on hand is not checked (the items have none); the printed number is typed.
+        c.exec(QStringLiteral("INSERT INTO sale_setup (company, control_inventory, factor_tolid) VALUES (1, 0, 0)"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    void choose(sales::sale_sanad& s, const char* box, const QString& text) {
+        auto* c = field<widgets::lookup_combo>(s, box);
+        const int at = c->search(text);
+        ASSERT_GE(at, 0) << box;
+        c->set_position(at);
+        emit c->chosen(at);
+    }
+    // Types into a cell as a clerk does: the cell's change runs the grid's rules.
+    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        while (g->row_count() <= row) g->add_row(QStringList(g->column_count(), QString()));
+        const QModelIndex at = g->model()->index(row, g->column_index(QString::fromLatin1(column)));
+        g->model()->setData(at, text, Qt::EditRole);
+    }
+    void new_invoice(sales::sale_sanad& s, const QString& factor) {
+        field<QPushButton>(s, "m_append")->click();
+        field(s, "mfactor")->setText(factor);
+        field<widgets::jalali_date_edit>(s, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+        choose(s, "person_list", QStringLiteral("رضايي"));
+        choose(s, "person_sale_list", QStringLiteral("احمدي"));
+        choose(s, "stock_list", QStringLiteral("انبار"));
+        choose(s, "center_list", QStringLiteral("مرکز"));
+    }
+    std::string error_text() {
+        std::string out = said.errors.join(QStringLiteral(" | ")).toStdString();
+        try {
+            if (said.last_error) std::rethrow_exception(said.last_error);
+        } catch (const std::exception& e) {
+            out += std::string(": ") + e.what();
+        }
+        return out;
+    }
+    QString total(sales::sale_sanad& s, const char* name) { return field<QLabel>(s, name)->text(); }
+
+    session_state session;
+    scripted_prompts said;
+};
+
+}  // namespace
+
+TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form) {
+    conn().exec(QStringLiteral("INSERT INTO company (serial, name, description1, economy) VALUES (1, 'ش', 'شركت فروشنده', '4110')"));
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    current.fiscal_year = 1403;
+    current.layout_print_folder.clear();
+    current.program_folder.clear();
+
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "part_name", QStringLiteral("پيچ"));
+    type(lines, 0, "quantity", QStringLiteral("3"));
+    type(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    screen.compute_totals();
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 1) << error_text();
+
+    printing::register_invoice_prints();
+    for (const char* name : {"sale_sanad1_REP", "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
+                             "sale_sanad_num27_REP"}) {
+        const QString layout = QString::fromLatin1(name);
+        ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
+        report::report_preview* preview = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+        if (!preview)
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
+        ASSERT_NE(preview, nullptr) << name << " " << error_text();
+        EXPECT_EQ(preview->page_count(), 1) << name;
+        QStringList texts;
+        for (const auto& it : report::record(preview->document())) texts << it.text;
+        EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;  // the invoice number
+        EXPECT_TRUE(texts.contains(QStringLiteral("پيچ"))) << name;
+        // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
+        EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
+        if (layout != QStringLiteral("sale_sanad1_REP")) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << name;
+            EXPECT_TRUE(texts.contains(QStringLiteral("شركت فروشنده"))) << name;
+        }
+        preview->close();
+        delete preview;
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    current = kept;
+}
+
+ZAVLIN_BOTH_BACKENDS(invoice_screen_print);
