@@ -160,7 +160,9 @@ void warehouse_document_view::build() {
     place(QStringLiteral("کارت توليد"), tolid_holder);
     connect(tolid_button, &QPushButton::clicked, this, &warehouse_document_view::open_production_card);
     mkharid_zavlin_ = locked_box(entry, QStringLiteral("mkharid_zavlin"));
-    place(QString(), mkharid_zavlin_, &label_kharid_zavlin_);
+    auto [trade_holder, trade_button] = with_button(mkharid_zavlin_, QStringLiteral("SSCommand1"));
+    place(QString(), trade_holder, &label_kharid_zavlin_);
+    connect(trade_button, &QPushButton::clicked, this, &warehouse_document_view::open_trade_document);
     label_kharid_zavlin_->setObjectName(QStringLiteral("Label_kharid_zavlin"));
     connect(ataf_button_, &QPushButton::clicked, this, &warehouse_document_view::open_reference);
 
@@ -349,6 +351,7 @@ void warehouse_document_view::swap(qint64 serial) {
         fill_history_and_referrals(0);
     } else {
         shown_ = d->serial;
+        no_kharid_zavlin_ = d->no_kharid_zavlin;
         mserial_->setText(QString::number(d->serial));
         mdate_->setText(d->date);
         stock_list_->setText(d->stock_name);
@@ -488,6 +491,40 @@ void warehouse_document_view::open_production_card() {
     open_tolid_serial() = n;
     session_state& s = session_;
     open_screen(QStringLiteral("tolid_generate_view"), [&s, n] { return new tolid_generate_view(s, n); });
+}
+
+// The trade document the warehouse document was written for: it must exist with the kind the
+// link names, and the user must be allowed to view linked documents. Its review screen opens when
+// the program has it; otherwise the user is told that it is not available yet.
+void warehouse_document_view::open_trade_document() {
+    const qint64 n = mkharid_zavlin_->text().trimmed().toLongLong();
+    const bool linked_return = shown_ != 0 && no_kharid_zavlin_ != 0;
+    const std::vector<int> kinds = receipt() ? (linked_return ? std::vector<int>{5, 7} : std::vector<int>{2})
+                                             : (linked_return ? std::vector<int>{6, 8} : std::vector<int>{1});
+    if (n != 0 && session_.conn && !trade_document_exists(*session_.conn, session_.company, n, kinds)) {
+        active_prompts().message(this, QStringLiteral(" اين شماره سند وجود ندارد "));
+        return;
+    }
+    if (!session_.has_right(QStringLiteral("MENU_AMKAN_ROYAT"))) {
+        active_prompts().message(this, QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        return;
+    }
+    if (n == 0) return;
+    struct target {
+        const char* screen;
+        QString caption;
+    };
+    const target t = receipt() ? (linked_return ? target{"sale_return_view", QStringLiteral("مرجوعي فروش")}
+                                                : target{"kharid_sanad_view", QStringLiteral("فاكتور خريد")})
+                               : (linked_return ? target{"kharid_return_view", QStringLiteral("مرجوعي خريد")}
+                                                : target{"sale_sanad_view", QStringLiteral("فاكتور فروش")});
+    const QString screen = QString::fromLatin1(t.screen);
+    if (!screen_registry::has(screen)) {
+        active_prompts().notice(this, QStringLiteral("صفحه «") + t.caption + QStringLiteral("» هنوز در دسترس نيست"));
+        return;
+    }
+    open_screen(screen, [screen] { return screen_registry::create(screen); });
 }
 
 // Sends the answer to the referral: the cartable must still be open and about this document;

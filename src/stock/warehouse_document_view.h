@@ -49,6 +49,7 @@ private:
     void fill_history_and_referrals(qint64 serial);
     void open_reference();
     void open_production_card();
+    void open_trade_document();
     void show_picture(const std::optional<QByteArray>& bytes);
     void send_reply();
 
@@ -57,6 +58,7 @@ private:
     session_state& session_;
     documents::slip_kind kind_;
     qint64 shown_ = 0;
+    int no_kharid_zavlin_ = 0;  // the kind of the trade link of the document shown
     warehouse_view_settings settings_;
 
     QLineEdit *mserial_ = nullptr, *mdate_ = nullptr, *stock_list_ = nullptr, *person_list_ = nullptr;

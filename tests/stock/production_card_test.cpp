@@ -1,6 +1,7 @@
 // The production card: its reading by sheet number with the names of its product, warehouses,
 // centre, project and machine, on both back-ends; the view's marks, costs and blank card; and the
-// production-card button of the warehouse review screens with its two refusals.
+// buttons of the warehouse review screens to their production card and trade document, with their
+// refusals.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,7 +31,7 @@ protected:
                 QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
                 QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"), QStringLiteral("stock_book_serial"),
                 QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"), QStringLiteral("file_person"),
-                QStringLiteral("dabir_auto_arja")});
+                QStringLiteral("dabir_auto_arja"), QStringLiteral("sale_book")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("  محصول الف "));
         c.exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار محصول', 1), "
                               "('2', 'انبار پرت', 1), ('1', 'انبار ديگر', 2)"));
@@ -171,6 +172,41 @@ TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_ex
             EXPECT_EQ(prompts.messages[0], k.message);
             EXPECT_FALSE(card);
         }
+    }
+}
+
+TEST_P(production_card_test, the_trade_document_button_checks_the_linked_kind_and_the_right) {
+    db::connection& c = conn();
+    // Receipt 1 was written for purchase invoice 3, receipt 2 for sales return 3, receipt 3 for
+    // purchase invoice 9, which is not there (a sales invoice has that serial).
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company, \"date\", kharid_zavlin, "
+                          "no_kharid_zavlin) VALUES (1, 1, 1, '1403/02/10', 3, 0), (2, 1, 1, '1403/02/10', 3, 1), "
+                          "(3, 1, 1, '1403/02/10', 9, 0)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, company, part, radif, i_quantity, quantity) "
+                          "VALUES (1, 1, 1, 'P1', 0, 1, 1), (2, 1, 1, 'P1', 0, 1, 1), (3, 1, 1, 'P1', 0, 1, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company) VALUES (3, 2, 1), (3, 7, 1), (9, 1, 1)"));
+    scripted_prompts prompts;
+    const QString no_access = QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    struct {
+        qint64 document;
+        bool right;
+        QString message, notice;
+    } cases[] = {
+        {3, true, QStringLiteral(" اين شماره سند وجود ندارد "), {}},
+        {1, false, no_access, {}},
+        {1, true, {}, QStringLiteral("صفحه «فاكتور خريد» هنوز در دسترس نيست")},
+        {2, true, {}, QStringLiteral("صفحه «مرجوعي فروش» هنوز در دسترس نيست")},
+    };
+    for (const auto& k : cases) {
+        prompts.messages.clear();
+        prompts.notices.clear();
+        session.rights.clear();
+        if (k.right) session.rights.insert(QStringLiteral("MENU_AMKAN_ROYAT"));
+        stock::warehouse_document_view v(session, documents::slip_kind::receipt, k.document);
+        v.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+        EXPECT_EQ(prompts.messages, k.message.isEmpty() ? QStringList() : QStringList{k.message}) << k.document;
+        EXPECT_EQ(prompts.notices, k.notice.isEmpty() ? QStringList() : QStringList{k.notice}) << k.document;
     }
 }
 
