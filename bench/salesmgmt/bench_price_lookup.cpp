@@ -2,8 +2,8 @@
 // 100,000 price announcement rows and 100,000 discount announcement rows (1,000 announcements of
 // each kind, a third of them for one buyer, with date and quantity windows), then the unit price
 // and the company discount of every line of 10-line invoices. Prints the median time of one
-// invoice's 10 lines, `lookup_10_lines_us`, on SQLite, and on PostgreSQL where the test cluster
-// runs (prefixed "pg_"). Goal: 500 µs or less on SQLite.
+// invoice's 10 lines read at once, `lookup_10_lines_us`, and line by line, on SQLite, and on
+// PostgreSQL where the test cluster runs (prefixed "pg_"). Goal: 500 µs or less on SQLite.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -74,7 +74,7 @@ figures run(db::backend kind, const QString& folder) {
         fill_announcements(c, cat);
         c.exec(QStringLiteral("ANALYZE"));
         std::vector<double> times, single_times;
-        qint64 priced_lines = 0;
+        qint64 priced_lines = 0, mismatches = 0;
         for (int i = 0; i < invoices; ++i) {
             const bench::trade_invoice inv = bench::make_invoice(cat, i, 10, bench::spread_date(i, invoices));
             std::vector<sale_line_query> lines;
@@ -86,15 +86,20 @@ figures run(db::backend kind, const QString& folder) {
                 q.date = inv.date;
                 lines.push_back(q);
             }
-            // The document's way: the prices of all lines, then their discounts on the priced amounts.
+            // The document's way: the prices of all lines and their discounts on the priced
+            // amounts, in one reading.
             QElapsedTimer t;
             t.start();
+            const std::vector<priced_line> priced = lookup_priced_lines(c, cat.company, lines);
+            times.push_back(t.nsecsElapsed() / 1e3);
+            for (const priced_line& p : priced)
+                if (!p.fee.is_zero()) ++priced_lines;
+            // The same figures as the prices first, then the discounts on the priced amounts.
             const std::vector<core::money> fees = lookup_sale_prices(c, cat.company, lines);
             for (std::size_t k = 0; k < lines.size(); ++k) lines[k].line_amount = *fees[k].times(lines[k].quantity);
-            lookup_discounts(c, cat.company, lines);
-            times.push_back(t.nsecsElapsed() / 1e3);
-            for (const core::money& f : fees)
-                if (!f.is_zero()) ++priced_lines;
+            const std::vector<core::money> discounts = lookup_discounts(c, cat.company, lines);
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                if (priced[k].fee != fees[k] || priced[k].discount != discounts[k]) ++mismatches;
             // Line by line, as a screen does when one line changes.
             t.restart();
             for (const sale_line_query& q : lines) {
@@ -107,8 +112,9 @@ figures run(db::backend kind, const QString& folder) {
         f.single_us = single_times[single_times.size() / 2];
         std::sort(times.begin(), times.end());
         f.median_us = times[times.size() / 2];
-        f.priced = priced_lines == qint64(invoices) * 10;
-        if (!f.priced) std::fprintf(stderr, "some lines found no price\n");
+        f.priced = priced_lines == qint64(invoices) * 10 && mismatches == 0;
+        if (priced_lines != qint64(invoices) * 10) std::fprintf(stderr, "some lines found no price\n");
+        if (mismatches != 0) std::fprintf(stderr, "the one reading and the two readings differ\n");
     }
     bench::drop_database(p);
     return f;

@@ -59,22 +59,24 @@ struct announced_row {
     QVariant fee, darsad;
 };
 
-// The announcement rows of the lines' items; with `base_prices`, the items' own prices come in
-// the same reading.
-std::vector<announced_row> read_rows(db::connection& c, int company, const char* table, bool discount,
-                                     const std::vector<sale_line_query>& lines,
-                                     QHash<QString, core::money>* base_prices = nullptr) {
+// What one reading gives for the lines of a document: the price announcement rows, the
+// discount announcement rows and the items' own prices, as asked.
+struct read_result {
+    std::vector<announced_row> prices, discounts;
+    QHash<QString, core::money> base_prices;
+};
+
+enum read_what { read_prices = 1, read_discounts = 2 };
+
+// The announcement rows of the lines' items from the price table (with the items' own prices)
+// and/or the discount table, all in one statement: a document's look-up is one round trip, and
+// the statement's text depends only on the count of its items and on which conditions the lines
+// share, so the connection's kept statement serves it again without a new prepare.
+read_result read_rows(db::connection& c, int company, int what, const std::vector<sale_line_query>& lines) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
-    db::binds b{company};
-    const QString marks = item_marks(lines, b);
-    QString sql = QStringLiteral("SELECT 0 AS k, %1, %2, %3, %4, %5, %6, %7, %8, %9, %10")
-                      .arg(q("part"), q("person"), q("person_sale"), q("date"), q("serial"), q("quantity1"),
-                           q("quantity2"), q("date1"), q("date2"))
-                      .arg(q("fee"));
-    if (discount) sql += QStringLiteral(", %1, %2, %3").arg(q("money1"), q("money2"), q("darsad"));
-    sql += QStringLiteral(" FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 IN (%5)")
-               .arg(q(table), q("batel"), q("company"), q("part"), marks);
+    db::binds items;
+    const QString marks = item_marks(lines, items);
     // The lines of one document share its date, buyer and agent: those conditions narrow the
     // rows read already (the choice among them is made below, line by line, all the same).
     auto common = [&lines](QString sale_line_query::*field) -> std::optional<QString> {
@@ -86,7 +88,26 @@ std::vector<announced_row> read_rows(db::connection& c, int company, const char*
     const auto customer = common(&sale_line_query::customer), agent = common(&sale_line_query::agent);
     const bool same_date = std::all_of(lines.begin(), lines.end(),
                                        [&lines](const sale_line_query& l) { return l.date == lines.front().date; });
-    if (!discount) {
+    db::binds b;
+    QStringList parts;
+    // The discount columns the price rows lack: typed, so that the branches of the union agree
+    // on PostgreSQL (two untyped nulls would make a text column).
+    const QString no_number = QStringLiteral("CAST(NULL AS numeric)");
+    auto head = [&](int kind, const char* table, bool discount) {
+        QString sql = QStringLiteral("SELECT %1 AS k, %2, %3, %4, %5, %6, %7, %8, %9, %10")
+                          .arg(QString::number(kind), q("part"), q("person"), q("person_sale"), q("date"), q("serial"),
+                               q("quantity1"), q("quantity2"), q("date1"))
+                          .arg(q("date2"));
+        sql += discount ? QStringLiteral(", %1, %2, %3, %4").arg(q("fee"), q("money1"), q("money2"), q("darsad"))
+                        : QStringLiteral(", %1, %2, %2, %2").arg(q("fee"), no_number);
+        sql += QStringLiteral(" FROM %1 WHERE %2 = 0 AND %3 = ? AND %4 IN (%5)")
+                   .arg(q(table), q("batel"), q("company"), q("part"), marks);
+        b.push_back(company);
+        b.insert(b.end(), items.begin(), items.end());
+        return sql;
+    };
+    if (what & read_prices) {
+        QString sql = head(0, "sale_price", false);
         if (customer && !customer->isEmpty()) {
             sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
             b.push_back(*customer);
@@ -100,7 +121,16 @@ std::vector<announced_row> read_rows(db::connection& c, int company, const char*
             b.push_back(lines.front().date);
             b.push_back(lines.front().date);
         }
-    } else {
+        parts << sql;
+        // The items' own prices, for the lines no announcement prices.
+        parts << QStringLiteral("SELECT 1, %1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, %2, %6, %6, %6"
+                                " FROM %3 WHERE %4 = ? AND %1 IN (%5)")
+                     .arg(q("number"), q("price"), q("stock_part"), q("company"), marks, no_number);
+        b.push_back(company);
+        b.insert(b.end(), items.begin(), items.end());
+    }
+    if (what & read_discounts) {
+        QString sql = head(2, "sale_takhfif", true);
         if (customer) {
             sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person"));
             b.push_back(*customer);
@@ -117,41 +147,34 @@ std::vector<announced_row> read_rows(db::connection& c, int company, const char*
             b.push_back(lines.front().date);
             b.push_back(lines.front().date);
         }
+        parts << sql;
     }
-    if (base_prices) {
-        sql += QStringLiteral(" UNION ALL SELECT 1, %1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, %2 FROM %3"
-                              " WHERE %4 = ? AND %1 IN (%5)")
-                   .arg(q("number"), q("price"), q("stock_part"), q("company"), marks);
-        db::binds items;
-        item_marks(lines, items);
-        b.push_back(company);
-        b.insert(b.end(), items.begin(), items.end());
-    }
-    QSqlQuery r = c.exec(sql, b);
-    std::vector<announced_row> out;
-    while (r.next()) {
-        if (r.value(0).toInt() == 1) {
-            const QString number = r.value(1).toString();
-            if (!base_prices->contains(number)) base_prices->insert(number, amount_of(r.value(10)));
+    // Read through the connection's kept statements (prepared once per text).
+    const db::row_set r = c.query(parts.join(QStringLiteral(" UNION ALL ")), b);
+    read_result out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        auto v = [&r, i](int column) { return r.value_at(i, column); };
+        const int kind = v(0).toInt();
+        if (kind == 1) {
+            const QString number = v(1).toString();
+            if (!out.base_prices.contains(number)) out.base_prices.insert(number, amount_of(v(10)));
             continue;
         }
         announced_row a;
-        a.part = r.value(1).toString();
-        a.person = cell(r.value(2));
-        a.person_sale = cell(r.value(3));
-        a.date = cell(r.value(4));
-        a.serial = r.value(5);
-        a.quantity1 = r.value(6);
-        a.quantity2 = r.value(7);
-        a.date1 = cell(r.value(8));
-        a.date2 = cell(r.value(9));
-        a.fee = r.value(10);
-        if (discount) {
-            a.money1 = r.value(11);
-            a.money2 = r.value(12);
-            a.darsad = r.value(13);
-        }
-        out.push_back(std::move(a));
+        a.part = v(1).toString();
+        a.person = cell(v(2));
+        a.person_sale = cell(v(3));
+        a.date = cell(v(4));
+        a.serial = v(5);
+        a.quantity1 = v(6);
+        a.quantity2 = v(7);
+        a.date1 = cell(v(8));
+        a.date2 = cell(v(9));
+        a.fee = v(10);
+        a.money1 = v(11);
+        a.money2 = v(12);
+        a.darsad = v(13);
+        (kind == 0 ? out.prices : out.discounts).push_back(std::move(a));
     }
     return out;
 }
@@ -191,73 +214,90 @@ const announced_row* best(const std::vector<announced_row>& rows, const sale_lin
     return found;
 }
 
+// The announced or own price of one line among the rows read.
+core::money price_of(const read_result& read, const sale_line_query& line) {
+    const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
+    const bool dated = !empty_date(line.date);
+    const announced_row* r = best(read.prices, line, [&](const announced_row& a) {
+        // A customer or agent given must be the row's own: rows for all do not qualify.
+        if (!customer.isEmpty() && (a.person.null || a.person.v != customer)) return false;
+        if (!agent.isEmpty() && (a.person_sale.null || a.person_sale.v != agent)) return false;
+        if (!line.quantity.is_zero()) {
+            const auto q1 = number(a.quantity1), q2 = number(a.quantity2);
+            if (!q1 || !q2 || *q1 > line.quantity || *q2 < line.quantity) return false;
+        }
+        if (dated && (a.date1.null || a.date2.null || a.date1.v > line.date || a.date2.v < line.date)) return false;
+        return true;
+    });
+    core::money out;
+    if (r) out = amount_of(r->fee);
+    // No announced price (or one of 0): the item's own price.
+    if (out.is_zero()) out = read.base_prices.value(line.item);
+    return out;
+}
+
+// The company discount of one line among the rows read.
+core::money discount_of(const read_result& read, const sale_line_query& line) {
+    const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
+    const core::quantity amount = whole_rials(line.line_amount);
+    const announced_row* r = best(read.discounts, line, [&](const announced_row& a) {
+        // The row's agent and buyer are the line's own or empty (for all).
+        if (!a.person_sale.v.isEmpty() && a.person_sale.v != agent) return false;
+        if (!a.person.v.isEmpty() && a.person.v != customer) return false;
+        // A window's upper end of 0 is open; the lower end of a null is 0.
+        const core::quantity q2 = number_or_zero(a.quantity2), m2 = number_or_zero(a.money2);
+        if (number_or_zero(a.quantity1) > line.quantity) return false;
+        if (!q2.is_zero() && q2 < line.quantity) return false;
+        if (number_or_zero(a.money1) > amount) return false;
+        if (!m2.is_zero() && m2 < amount) return false;
+        // Dates: an empty start is the lowest, an empty end is open.
+        if (a.date1.v > line.date) return false;
+        const QString end = a.date2.v.trimmed();
+        if (!(end.isEmpty() || end == QLatin1String("/  /")) && a.date2.v < line.date) return false;
+        return true;
+    });
+    if (!r) return {};
+    // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
+    const core::quantity fee = number_or_zero(r->fee);
+    if (!fee.is_zero()) {
+        qint64 rials = 0;
+        if (core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
+                                         __int128(core::quantity::one) * core::quantity::one, core::rounding::half_even,
+                                         rials))
+            return core::money::from_rials(rials);
+        return {};
+    }
+    const core::rate percent = core::rate::from_db(r->darsad).value_or(core::rate());
+    return percent_of_amount(line.line_amount, percent);
+}
+
 }  // namespace
 
 std::vector<core::money> lookup_sale_prices(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
     std::vector<core::money> out(lines.size());
     if (lines.empty()) return out;
-    QHash<QString, core::money> base_price;
-    const std::vector<announced_row> rows = read_rows(c, company, "sale_price", false, lines, &base_price);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const sale_line_query& line = lines[i];
-        const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
-        const bool dated = !empty_date(line.date);
-        const announced_row* r = best(rows, line, [&](const announced_row& a) {
-            // A customer or agent given must be the row's own: rows for all do not qualify.
-            if (!customer.isEmpty() && (a.person.null || a.person.v != customer)) return false;
-            if (!agent.isEmpty() && (a.person_sale.null || a.person_sale.v != agent)) return false;
-            if (!line.quantity.is_zero()) {
-                const auto q1 = number(a.quantity1), q2 = number(a.quantity2);
-                if (!q1 || !q2 || *q1 > line.quantity || *q2 < line.quantity) return false;
-            }
-            if (dated && (a.date1.null || a.date2.null || a.date1.v > line.date || a.date2.v < line.date))
-                return false;
-            return true;
-        });
-        if (r) out[i] = amount_of(r->fee);
-        // No announced price (or one of 0): the item's own price.
-        if (out[i].is_zero()) out[i] = base_price.value(line.item);
-    }
+    const read_result read = read_rows(c, company, read_prices, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) out[i] = price_of(read, lines[i]);
     return out;
 }
 
 std::vector<core::money> lookup_discounts(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
     std::vector<core::money> out(lines.size());
     if (lines.empty()) return out;
-    const std::vector<announced_row> rows = read_rows(c, company, "sale_takhfif", true, lines);
+    const read_result read = read_rows(c, company, read_discounts, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) out[i] = discount_of(read, lines[i]);
+    return out;
+}
+
+std::vector<priced_line> lookup_priced_lines(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
+    std::vector<priced_line> out(lines.size());
+    if (lines.empty()) return out;
+    const read_result read = read_rows(c, company, read_prices | read_discounts, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const sale_line_query& line = lines[i];
-        const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
-        const core::quantity amount = whole_rials(line.line_amount);
-        const announced_row* r = best(rows, line, [&](const announced_row& a) {
-            // The row's agent and buyer are the line's own or empty (for all).
-            if (!a.person_sale.v.isEmpty() && a.person_sale.v != agent) return false;
-            if (!a.person.v.isEmpty() && a.person.v != customer) return false;
-            // A window's upper end of 0 is open; the lower end of a null is 0.
-            const core::quantity q2 = number_or_zero(a.quantity2), m2 = number_or_zero(a.money2);
-            if (number_or_zero(a.quantity1) > line.quantity) return false;
-            if (!q2.is_zero() && q2 < line.quantity) return false;
-            if (number_or_zero(a.money1) > amount) return false;
-            if (!m2.is_zero() && m2 < amount) return false;
-            // Dates: an empty start is the lowest, an empty end is open.
-            if (a.date1.v > line.date) return false;
-            const QString end = a.date2.v.trimmed();
-            if (!(end.isEmpty() || end == QLatin1String("/  /")) && a.date2.v < line.date) return false;
-            return true;
-        });
-        if (!r) continue;
-        // The amount per unit keeps its decimals (numeric(15,2)) until the product is rounded.
-        const core::quantity fee = number_or_zero(r->fee);
-        if (!fee.is_zero()) {
-            qint64 rials = 0;
-            if (core::detail::divide_rounded(__int128(fee.units()) * line.quantity.units(),
-                                             __int128(core::quantity::one) * core::quantity::one,
-                                             core::rounding::half_even, rials))
-                out[i] = core::money::from_rials(rials);
-            continue;
-        }
-        const core::rate percent = core::rate::from_db(r->darsad).value_or(core::rate());
-        out[i] = percent_of_amount(line.line_amount, percent);
+        sale_line_query line = lines[i];
+        out[i].fee = price_of(read, line);
+        line.line_amount = out[i].fee.times(line.quantity).value_or(core::money());
+        out[i].discount = discount_of(read, line);
     }
     return out;
 }

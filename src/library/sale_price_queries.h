@@ -35,6 +35,15 @@ core::money lookup_discount(db::connection& c, int company, const sale_line_quer
 std::vector<core::money> lookup_sale_prices(db::connection& c, int company, const std::vector<sale_line_query>& lines);
 std::vector<core::money> lookup_discounts(db::connection& c, int company, const std::vector<sale_line_query>& lines);
 
+// The unit price of each line and its company discount on quantity × that price (the line's own
+// `line_amount` is not used), as a document prices lines it has just been given: both
+// announcement tables and the items' own prices in one reading.
+struct priced_line {
+    core::money fee;
+    core::money discount;
+};
+std::vector<priced_line> lookup_priced_lines(db::connection& c, int company, const std::vector<sale_line_query>& lines);
+
 // amount × percent / 100 rounded half to even (exact; 0 if the product leaves 64 bits).
 core::money percent_of_amount(core::money amount, core::rate percent);
 

@@ -2,6 +2,7 @@
 
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
+#include "salesmgmt/raw_material_screens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/screen_parts.h"
 
 namespace salesmgmt {
 
@@ -34,72 +36,10 @@ using documents::document_column;
 
 const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
 const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
-const QString items_kind = QStringLiteral("sale_price_part_list");
 
 // Asked when the rows of a stored announcement changed after the screen read them.
 const QString changed_meanwhile =
     QStringLiteral(" اين اعلاميه پس از نمايش توسط كاربر ديگري تغيير كرده است . اطلاعات صفحه جايگزين آن شود ؟ ");
-
-QLineEdit* line_box(QWidget* parent, const char* name, bool read_only = false) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(read_only);
-    return b;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
-    return d;
-}
-
-// An editable list of the entry texts of a coded list, followed by an empty entry when it has any.
-QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company, bool empty_entry) {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, company))
-        b->addItem(e.explain.trimmed());
-    if (empty_entry && b->count() > 0) b->addItem(QString());
-    b->setCurrentIndex(-1);
-    b->setEditText(QString());
-    return b;
-}
-
-bool number_key(QChar ch) {
-    return ch.isDigit() || ch == u',' || ch == u'.';
-}
-
-// The kind of the sellable items' list of the item drop-downs.
-void add_items_kind() {
-    if (lookup_catalogue::shared().find(items_kind)) return;
-    lookup_catalogue::shared().add({items_kind,
-                                    QStringLiteral("stock_part"),
-                                    QStringLiteral("stock_part"),
-                                    [](db::connection& c, int company) {
-                                        return announcement_store(c, company, announcement_kind::price).sellable_items();
-                                    },
-                                    {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
-                                     {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
-                                     {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 80},
-                                     {QStringLiteral("band"), QStringLiteral("گروه كالا"), 80},
-                                     {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
-                                    QStringLiteral("number"),
-                                    QStringLiteral("number")});
-}
 
 }  // namespace
 
@@ -289,37 +229,10 @@ void announcement_screen::build_grid(QWidget* page) {
         grid_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == u'/' || ch == u' '; });
 
     // The item drop-downs: by number and by name, each filling the row's other cell.
-    add_items_kind();
-    by_number_ = new widgets::grid_drop_down(this);
-    by_number_->setObjectName(QStringLiteral("SSDBDropDown1"));
-    bind_lookup(by_number_, lookups_, session(), items_kind);
-    by_name_ = new widgets::grid_drop_down(this);
-    by_name_->setObjectName(QStringLiteral("SSDBDropDown2"));
-    bind_lookup(by_name_, lookups_, session(), items_kind);
-    by_name_->set_value_column(QStringLiteral("name"));
-    by_name_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 100),
-                           document_column(QStringLiteral("name"), QStringLiteral("!( f9 key for Filtering ) نام کالا"), {}, 220),
-                           document_column(QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), {}, 80),
-                           document_column(QStringLiteral("band"), QStringLiteral("گروه كالا"), {}, 80),
-                           document_column(QStringLiteral("unit"), QStringLiteral("واحد"), {}, 60)});
-    grid_->attach_drop_down(QStringLiteral("number"), by_number_);
-    grid_->attach_drop_down(QStringLiteral("name"), by_name_);
-    auto take_item = [this](widgets::grid_drop_down* list) {
-        const int row = grid_->current_row();
-        if (row < 0 || list->position() < 0) return;
-        const db::row_set& r = list->list().rows();
-        grid_->set_text(row, QStringLiteral("number"), r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
-        grid_->set_text(row, QStringLiteral("name"), r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
-    };
-    auto clear_cell = [this](const char* column) {
-        return [this, column] {
-            if (grid_->current_row() >= 0) grid_->set_text(grid_->current_row(), QString::fromLatin1(column), QString());
-        };
-    };
-    require_in_list(by_number_, QStringLiteral("number"), this, [=, this](int) { take_item(by_number_); },
-                    clear_cell("name"));
-    require_in_list(by_name_, QStringLiteral("name"), this, [=, this](int) { take_item(by_name_); },
-                    clear_cell("number"));
+    const item_drop_downs items =
+        attach_item_drop_downs(this, grid_, lookups_, session(), sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2");
+    by_number_ = items.by_number;
+    by_name_ = items.by_name;
 
     if (is_discount()) {
         // The purchase turn is chosen from its value list.
@@ -605,45 +518,11 @@ void announcement_screen::fill_rows_from_filters() {
 }
 
 void announcement_screen::copy_row_to_all() {
-    if (grid_->row_count() == 0) return;
-    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
-        return;
-    const int current = std::max(0, grid_->current_row());
-    QStringList values;
-    for (const QString& c : value_columns()) values << grid_->text(current, c);
-    grid_->set_redraw(false);
-    for (int r = 0; r < grid_->row_count(); ++r)
-        for (int i = 0; i < value_columns().size(); ++i) grid_->set_text(r, value_columns()[i], values[i]);
-    grid_->set_redraw(true);
-    grid_->set_current(0, QStringLiteral("number"));
+    salesmgmt::copy_row_to_all(this, grid_, value_columns(), QStringLiteral("number"));
 }
 
 void announcement_screen::copy_cell_to_column() {
-    if (grid_->row_count() == 0) return;
-    QStringList chosen;
-    for (const QString& c : grid_->column_names())
-        if (grid_->grid_model().column_selected(grid_->column_index(c))) chosen << c;
-    if (chosen.isEmpty()) {
-        active_prompts().notice(this, QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
-        return;
-    }
-    const int current = std::max(0, grid_->current_row());
-    if (!active_prompts().yes_no(this, QStringLiteral(" مقدار ") + grid_->text(current, chosen.front()).trimmed() +
-                                           QStringLiteral(" بر روي ستون انتخاب شده کپي ميگردد ") +
-                                           QStringLiteral("\r\r") +
-                                           QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ")))
-        return;
-    // Each chosen column takes its own value of the current row; after the first column the
-    // first row is current, as the copy leaves it.
-    int from = current;
-    grid_->set_redraw(false);
-    for (const QString& c : chosen) {
-        const QString value = grid_->text(from, c).trimmed();
-        for (int r = 0; r < grid_->row_count(); ++r) grid_->set_text(r, c, value);
-        from = 0;
-    }
-    grid_->set_redraw(true);
-    grid_->set_current(0, QStringLiteral("number"));
+    salesmgmt::copy_cell_to_column(this, grid_, {}, QStringLiteral("number"));
 }
 
 void announcement_screen::search() {
@@ -688,6 +567,7 @@ void register_announcement_screens() {
     });
     register_price_change_screens();
     register_credit_screens();
+    register_raw_material_screens();
 }
 
 }  // namespace salesmgmt

@@ -25,24 +25,13 @@
 #include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/announcement_store.h"
+#include "salesmgmt/screen_parts.h"
 
 namespace salesmgmt {
 
 namespace {
 
 using documents::document_column;
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
 
 const QStringList flag_columns{QStringLiteral("atabar5"), QStringLiteral("atabar3"), QStringLiteral("atabar2")};
 
@@ -79,8 +68,7 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     bind_person_pick(this, person_, lookups_, s, nullptr);
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("mname"));
+    name_ = line_box(this, "mname");
     real_ = check_box(this, "mreal", QStringLiteral("حقيقي"));
     unreal_ = check_box(this, "munreal", QStringLiteral("حقوقي"));
     visitor_ = check_box(this, "mvisitor", QStringLiteral("فقط نماينده"));
@@ -108,13 +96,7 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
         {"mmantageh", QStringLiteral("منطقه"), 104}, {"mnahiyeh", QStringLiteral("ناحيه"), 105}};
     int at = 0;
     for (const auto& [name, caption, kind] : lists) {
-        auto* b = new QComboBox(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEditable(true);
-        for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, s.company))
-            b->addItem(e.explain.trimmed());
-        b->setCurrentIndex(-1);
-        b->setEditText(QString());
+        QComboBox* b = coded_box(this, name, c, kind, s.company);
         lists_.push_back(b);
         g->addWidget(new QLabel(caption, this), 2 + at / 4, (at % 4) * 2);
         g->addWidget(b, 2 + at / 4, (at % 4) * 2 + 1);
@@ -248,44 +230,15 @@ void credit_register_screen::save() {
 }
 
 void credit_register_screen::copy_cell_to_column() {
-    if (grid_->row_count() == 0) return;
-    QStringList chosen;
-    for (const QString& c : grid_->column_names())
-        if (grid_->grid_model().column_selected(grid_->column_index(c))) chosen << c;
-    if (chosen.isEmpty()) {
-        active_prompts().notice(this, QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
-        return;
-    }
-    const int current = std::max(0, grid_->current_row());
-    if (!active_prompts().yes_no(this, QStringLiteral(" مقدار ") + grid_->text(current, chosen.front()).trimmed() +
-                                           QStringLiteral(" بر روي ستون انتخاب شده کپي ميگردد ") +
-                                           QStringLiteral("\r\r") +
-                                           QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ")))
-        return;
-    int from = current;
-    for (const QString& c : chosen) {
-        if (c == u"person" || c == u"person_name" || c == u"no_person") continue;
-        const QString value = grid_->text(from, c).trimmed();
-        for (int r = 0; r < grid_->row_count(); ++r) grid_->set_text(r, c, value);
-        from = 0;
-    }
-    grid_->set_current(0, QStringLiteral("atabar"));
+    salesmgmt::copy_cell_to_column(this, grid_, {QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("no_person")},
+                                   QStringLiteral("atabar"));
 }
 
 void credit_register_screen::copy_row_to_all() {
-    if (grid_->row_count() == 0) return;
-    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
-        return;
-    const int current = std::max(0, grid_->current_row());
-    const QStringList cols{QStringLiteral("atabar5"), QStringLiteral("atabar3"), QStringLiteral("atabar2"),
-                           QStringLiteral("atabar")};
-    QStringList values;
-    for (const QString& c : cols) values << grid_->text(current, c);
-    grid_->set_redraw(false);
-    for (int r = 0; r < grid_->row_count(); ++r)
-        for (int i = 0; i < cols.size(); ++i) grid_->set_text(r, cols[i], values[i]);
-    grid_->set_redraw(true);
-    grid_->set_current(0, QStringLiteral("atabar"));
+    salesmgmt::copy_row_to_all(this, grid_,
+                               {QStringLiteral("atabar5"), QStringLiteral("atabar3"), QStringLiteral("atabar2"),
+                                QStringLiteral("atabar")},
+                               QStringLiteral("atabar"));
 }
 
 void credit_register_screen::clear() {
@@ -310,20 +263,14 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     db::connection& c = *s.conn;
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    date1_ = new widgets::jalali_date_edit(this);
-    date1_->setObjectName(QStringLiteral("mdate1"));
-    date2_ = new widgets::jalali_date_edit(this);
-    date2_->setObjectName(QStringLiteral("mdate2"));
-    for (widgets::jalali_date_edit* d : {date1_, date2_})
-        d->set_leave_check([d] { return validate_jalali_date(d->date_text()); });
+    date1_ = date_box(this, "mdate1");
+    date2_ = date_box(this, "mdate2");
     // The screen opens on the last day that has documents.
     const QString last = last_document_date(c, s.company);
     date1_->set_date_text(last);
     date2_->set_date_text(last);
-    serial1_ = new QLineEdit(this);
-    serial1_->setObjectName(QStringLiteral("mserial1"));
-    serial2_ = new QLineEdit(this);
-    serial2_->setObjectName(QStringLiteral("mserial2"));
+    serial1_ = line_box(this, "mserial1");
+    serial2_ = line_box(this, "mserial2");
     filter_number_keys(serial1_, key_filter_kind::digits);
     filter_number_keys(serial2_, key_filter_kind::digits);
     auto* date_to = push(this, "SSCommand1", QStringLiteral("تا"));

@@ -24,43 +24,13 @@
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/price_change_store.h"
+#include "salesmgmt/screen_parts.h"
 
 namespace salesmgmt {
 
 namespace {
 
 using documents::document_column;
-
-QComboBox* coded_list_box(QWidget* parent, const char* name, db::connection& c, int kind, int company) {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setEditable(true);
-    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, company))
-        b->addItem(e.explain.trimmed());
-    b->setCurrentIndex(-1);
-    b->setEditText(QString());
-    return b;
-}
-
-QLineEdit* line(QWidget* parent, const char* name, int max_length) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMaxLength(max_length);
-    return b;
-}
-
-widgets::jalali_date_edit* date_edit(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->set_leave_check([d] { return validate_jalali_date(d->date_text()); });
-    return d;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // A typed whole amount or percentage; a text that is no number is refused with the box named.
 template <class T>
@@ -82,11 +52,11 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     db::connection& c = *s.conn;
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    pattern_ = line(this, "num_part", 1000);
+    pattern_ = line_box(this, "num_part", false, 1000);
     pattern_->setText(QStringLiteral("%"));
-    tabag_ = coded_list_box(this, "mtabag", c, 15, s.company);
-    band_ = coded_list_box(this, "mgroup", c, 16, s.company);
-    onvan_ = coded_list_box(this, "monvan", c, 56, s.company);
+    tabag_ = coded_box(this, "mtabag", c, 15, s.company);
+    band_ = coded_box(this, "mgroup", c, 16, s.company);
+    onvan_ = coded_box(this, "monvan", c, 56, s.company);
     person_ = new widgets::lookup_combo(this);
     person_->setObjectName(QStringLiteral("person_list1"));
     agent_ = new widgets::lookup_combo(this);
@@ -94,12 +64,12 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     bind_person_pick(this, person_, lookups_, s, nullptr);
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
-    serial1_ = line(this, "mserial1", 9);
-    serial2_ = line(this, "mserial2", 15);
+    serial1_ = line_box(this, "mserial1", false, 9);
+    serial2_ = line_box(this, "mserial2", false, 15);
     filter_number_keys(serial1_, key_filter_kind::digits);
     filter_number_keys(serial2_, key_filter_kind::digits);
-    date1_ = date_edit(this, "mdate1");
-    date2_ = date_edit(this, "mdate2");
+    date1_ = date_box(this, "mdate1");
+    date2_ = date_box(this, "mdate2");
     auto* serial_to = push(this, "SSCommand5", QStringLiteral("تا"));
     auto* date_to = push(this, "SSCommand6", QStringLiteral("تا"));
     connect(serial_to, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
@@ -109,8 +79,8 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     increase_->setChecked(true);
     decrease_ = new QRadioButton(QStringLiteral("كاهش"), this);
     decrease_->setObjectName(QStringLiteral("adding2"));
-    percent_ = line(this, "PERCENT", 3);
-    money_ = line(this, "MONEY", 9);
+    percent_ = line_box(this, "PERCENT", false, 3);
+    money_ = line_box(this, "MONEY", false, 9);
     filter_number_keys(percent_, key_filter_kind::number);
     filter_number_keys(money_, key_filter_kind::number);
 

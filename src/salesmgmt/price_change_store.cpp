@@ -96,6 +96,31 @@ int apply_price_change(db::connection& c, int company, const std::vector<price_r
     return 0;
 }
 
+db::row_set sale_products(db::connection& c, int company, const QString& tabag, const QString& band) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    QString sql = QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2, %3 FROM %4 WHERE %5 = ? AND %6 = 1 AND %7 = 1")
+                      .arg(q("number"), q("name"), q("unit"), q("stock_part"), q("company"), q("active"), q("active_sale"));
+    db::binds b{company};
+    if (!tabag.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND trim(%1) = ?").arg(q("tabag"));
+        b.push_back(tabag.trimmed());
+    }
+    if (!band.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND trim(%1) = ?").arg(q("band"));
+        b.push_back(band.trimmed());
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY %1").arg(q("number")), b);
+}
+
+db::row_set active_items(db::connection& c, int company) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c.query(QStringLiteral("SELECT trim(%1) AS %1, trim(%2) AS %2 FROM %3 WHERE %4 = ? AND %5 = 1 ORDER BY %1")
+                       .arg(q("number"), q("name"), q("stock_part"), q("company"), q("active")),
+                   {company});
+}
+
 db::row_set material_shares(db::connection& c, int company, const QString& product) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };

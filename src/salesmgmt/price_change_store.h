@@ -46,6 +46,13 @@ core::money changed_price(core::money fee, core::money amount, core::rate percen
 int apply_price_change(db::connection& c, int company, const std::vector<price_row_ref>& rows, core::money amount,
                        core::rate percent, bool increase);
 
+// The sellable products (active for sales) with `number`, `name` and `unit`, narrowed to the
+// class `tabag` and the group `band` when given, in code order.
+db::row_set sale_products(db::connection& c, int company, const QString& tabag, const QString& band);
+
+// The active items the material grids offer (`number`, `name`), in code order.
+db::row_set active_items(db::connection& c, int company);
+
 // The raw-material shares of a product (`number`, `name`, `amount` = share in percent), by material code.
 db::row_set material_shares(db::connection& c, int company, const QString& product);
 

@@ -1,8 +1,10 @@
 // The announcement editors driven offscreen on both back-ends: the screen opens on the last
 // announcement, a faulty row is refused with its row and text, a new announcement is saved under
 // the next serial, the copy tool fills every row, and a save over another user's change asks.
+// The bulk and raw-material price changes and the credit approval on their screens.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +17,7 @@
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
+#include "salesmgmt/raw_material_screens.h"
 #include "test_db.h"
 
 namespace {
@@ -172,6 +175,75 @@ TEST_P(announcement_screen_test, credit_approval_charges_the_holder_chosen_on_th
     // 700 fits the 1,000 of credit; the 400 after it no longer does.
     EXPECT_EQ(grid->row_count(), 1);
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_book"), QStringLiteral("tayid = 1 AND serial = 1")), 1);
+}
+
+TEST_P(announcement_screen_test, material_shares_follow_the_product_and_are_saved_whole) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("sale_mavad")});
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, tabag, company) VALUES"
+                          " ('M1', 'آهن', 'كيلو', 1, 0, '', 1)"));
+    c.exec(QStringLiteral("UPDATE stock_part SET tabag = 'قطعات' WHERE number = 'P2'"));
+    c.exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES (15, 1, '1', 'قطعات', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_mavad (part, part_mavad, fee, company) VALUES ('P2', 'M1', 40, 1)"));
+
+    salesmgmt::material_shares_screen screen(session);
+    widgets::data_grid* products = screen.products_grid();
+    widgets::data_grid* shares = screen.shares_grid();
+    ASSERT_EQ(products->row_count(), 2);  // the sellable products only
+    EXPECT_EQ(products->text(0, QStringLiteral("number")), QStringLiteral("P1"));
+    EXPECT_EQ(shares->row_count(), 0);
+    // The class narrows the products; the first one's shares show.
+    screen.findChild<QComboBox*>(QStringLiteral("mtabag"))->setEditText(QStringLiteral("قطعات"));
+    screen.list_products();
+    ASSERT_EQ(products->row_count(), 1);
+    ASSERT_EQ(shares->row_count(), 1);
+    EXPECT_EQ(shares->text(0, QStringLiteral("name")), QStringLiteral("آهن"));
+    EXPECT_EQ(shares->text(0, QStringLiteral("amount")), QStringLiteral("40"));
+
+    // A share that is no number is refused and nothing is written; a row without a code is not saved.
+    shares->set_text(0, QStringLiteral("amount"), QStringLiteral("4x"));
+    button(screen, "m_update")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    shares->set_text(0, QStringLiteral("amount"), QStringLiteral("25.5"));
+    shares->add_row({QString(), QString(), QStringLiteral("10")});
+    button(screen, "m_update")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad")), 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad"), QStringLiteral("part = 'P2' AND fee = 25.5")), 1);
+    // Saving an empty share grid removes the product's shares.
+    shares->clear_rows();
+    button(screen, "m_update")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad")), 0);
+}
+
+TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_titles_only) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("sale_mavad")});
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, company) VALUES"
+                          " ('M1', 'آهن', 'كيلو', 1, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES"
+                          " (56, 1, '1', 'عمده', 1), (56, 2, '2', 'خرده', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_mavad (part, part_mavad, fee, company) VALUES ('P1', 'M1', 40, 1)"));
+    c.exec(QStringLiteral("UPDATE sale_price SET onvan = 'عمده', fee = 200000 WHERE serial = 1"));
+    c.exec(QStringLiteral("INSERT INTO sale_price (company, serial, radif, date, person, person_sale, batel, fori,"
+                          " part, fee, date1, date2, quantity1, quantity2, onvan, tasviyeh) VALUES"
+                          " (1, 3, 1, '1403/03/01', '', '', 0, 0, 'P1', 100000, '    /  /  ', '    /  /  ', 0, 0, 'خرده', '')"));
+
+    salesmgmt::material_price_screen screen(session);
+    screen.materials_grid()->add_row({QStringLiteral("M1"), QStringLiteral("آهن"), QStringLiteral("10"), QString()});
+    said.answers = {true};
+    screen.apply_change();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" نام عنوان وارد نشده است . "));
+    // The title list button, pressed twice, lists each title once.
+    screen.all_titles();
+    screen.all_titles();
+    ASSERT_EQ(screen.titles_grid()->row_count(), 2);
+    screen.titles_grid()->remove_row(1);
+    said.answers = {true};
+    screen.apply_change();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ثبت شد "));
+    // 10 × 40 × 200,000 ÷ 10,000 = 8,000 more under the listed title; the other title keeps its price.
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_price"), QStringLiteral("serial = 1 AND fee = 208000")), 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 100000")), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);

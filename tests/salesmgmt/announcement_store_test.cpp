@@ -201,16 +201,17 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
     d.lines = {dl};
     discounts.save_new(d, user);
 
+    // The discount of the whole-document look-up is on quantity × the price it found (2 × 900).
     struct day_case {
         QString date;
-        qint64 price, discount;
+        qint64 price, discount, discount_on_price;
     };
-    for (const day_case& c : std::vector<day_case>{{QStringLiteral("1403/01/31"), 700, 0},
-                                                   {QStringLiteral("1403/02/01"), 900, 0},
-                                                   {QStringLiteral("1403/02/10"), 900, 125},
-                                                   {QStringLiteral("1403/02/20"), 900, 125},
-                                                   {QStringLiteral("1403/02/21"), 900, 0},
-                                                   {QStringLiteral("1403/03/01"), 700, 0}}) {
+    for (const day_case& c : std::vector<day_case>{{QStringLiteral("1403/01/31"), 700, 0, 0},
+                                                   {QStringLiteral("1403/02/01"), 900, 0, 0},
+                                                   {QStringLiteral("1403/02/10"), 900, 125, 225},
+                                                   {QStringLiteral("1403/02/20"), 900, 125, 225},
+                                                   {QStringLiteral("1403/02/21"), 900, 0, 0},
+                                                   {QStringLiteral("1403/03/01"), 700, 0, 0}}) {
         sale_line_query q;
         q.item = QStringLiteral("P1");
         q.quantity = *core::quantity::from_whole(2);
@@ -218,6 +219,12 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
         q.date = c.date;
         EXPECT_EQ(lookup_sale_price(conn(), 1, q).rials(), c.price) << c.date.toStdString();
         EXPECT_EQ(lookup_discount(conn(), 1, q).rials(), c.discount) << c.date.toStdString();
+        sale_line_query missing = q;
+        missing.item = QStringLiteral("nothing");
+        const std::vector<priced_line> both = lookup_priced_lines(conn(), 1, {q, missing});
+        EXPECT_EQ(both[0].fee.rials(), c.price) << c.date.toStdString();
+        EXPECT_EQ(both[0].discount.rials(), c.discount_on_price) << c.date.toStdString();
+        EXPECT_TRUE(both[1].fee.is_zero() && both[1].discount.is_zero());
     }
 
     // A cancelled announcement no longer prices the line.

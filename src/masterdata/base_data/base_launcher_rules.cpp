@@ -23,6 +23,8 @@ const std::vector<launcher_node>& launcher_tree(launcher_side side) {
         {0, QStringLiteral("اعلاميه فروش"), QStringLiteral(""), false},
         {1, QStringLiteral("اعلاميه فروش محصولات"), QStringLiteral("sale_price"), false},
         {1, QStringLiteral("اعلام تغيير قيمت محصولات"), QStringLiteral("sale_price_adding"), false},
+        {1, QStringLiteral("اعلام تغيير قيمت مواد اوليه"), QStringLiteral("sale_price_add"), false},
+        {1, QStringLiteral("درصد سهمبري"), QStringLiteral("sale_MAVAD"), false},
         {1, QStringLiteral("عنوانهاي فروش"), QStringLiteral("list_sale_price"), false},
         {0, QStringLiteral("تخفيفات"), QStringLiteral(""), false},
         {1, QStringLiteral("نحوه محاسبه تخفيفات فروش"), QStringLiteral("sale_takhfif"), false},

@@ -226,7 +226,7 @@ TEST_P(base_lists_test, launcher_rights_by_caption_key_prefix_and_stock_right) {
     for (launcher_side side : {launcher_side::sale, launcher_side::kharid}) {
         int leaves = 0;
         for (const launcher_node& n : launcher_tree(side)) leaves += n.screen.isEmpty() ? 0 : 1;
-        EXPECT_EQ(leaves, side == launcher_side::sale ? 21 : 6);
+        EXPECT_EQ(leaves, side == launcher_side::sale ? 23 : 6);
     }
 }
 

@@ -1,0 +1,172 @@
+#include "salesmgmt/screen_parts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "documents/document_screen.h"
+#include "library/input_checks.h"
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/announcement_store.h"
+
+namespace salesmgmt {
+
+using documents::document_column;
+
+QLineEdit* line_box(QWidget* parent, const char* name, bool read_only, int max_length) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(read_only);
+    if (max_length > 0) b->setMaxLength(max_length);
+    return b;
+}
+
+QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
+    return d;
+}
+
+QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company, bool empty_entry) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEditable(true);
+    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(c, kind, company))
+        b->addItem(e.explain.trimmed());
+    if (empty_entry && b->count() > 0) b->addItem(QString());
+    b->setCurrentIndex(-1);
+    b->setEditText(QString());
+    return b;
+}
+
+bool number_key(QChar ch) {
+    return ch.isDigit() || ch == u',' || ch == u'.';
+}
+
+QString sellable_items_kind() {
+    static const QString kind = QStringLiteral("sale_price_part_list");
+    if (!lookup_catalogue::shared().find(kind))
+        lookup_catalogue::shared().add({kind,
+                                        QStringLiteral("stock_part"),
+                                        QStringLiteral("stock_part"),
+                                        [](db::connection& c, int company) {
+                                            return announcement_store(c, company, announcement_kind::price)
+                                                .sellable_items();
+                                        },
+                                        {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
+                                         {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                         {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 80},
+                                         {QStringLiteral("band"), QStringLiteral("گروه كالا"), 80},
+                                         {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
+                                        QStringLiteral("number"),
+                                        QStringLiteral("number")});
+    return kind;
+}
+
+item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
+                                       session_state& s, const QString& kind, const char* number_name,
+                                       const char* name_name) {
+    item_drop_downs d;
+    d.by_number = new widgets::grid_drop_down(screen);
+    d.by_number->setObjectName(QString::fromLatin1(number_name));
+    bind_lookup(d.by_number, lists, s, kind);
+    d.by_name = new widgets::grid_drop_down(screen);
+    d.by_name->setObjectName(QString::fromLatin1(name_name));
+    bind_lookup(d.by_name, lists, s, kind);
+    d.by_name->set_value_column(QStringLiteral("name"));
+    std::vector<widgets::grid_column> name_cols{
+        document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 100),
+        document_column(QStringLiteral("name"), QStringLiteral("!( f9 key for Filtering ) نام کالا"), {}, 220)};
+    if (d.by_name->list().rows().column_index(QStringLiteral("tabag")) >= 0) {
+        name_cols.push_back(document_column(QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), {}, 80));
+        name_cols.push_back(document_column(QStringLiteral("band"), QStringLiteral("گروه كالا"), {}, 80));
+        name_cols.push_back(document_column(QStringLiteral("unit"), QStringLiteral("واحد"), {}, 60));
+    }
+    d.by_name->set_columns(name_cols);
+    grid->attach_drop_down(QStringLiteral("number"), d.by_number);
+    grid->attach_drop_down(QStringLiteral("name"), d.by_name);
+    auto take_item = [grid](widgets::grid_drop_down* list) {
+        const int row = grid->current_row();
+        if (row < 0 || list->position() < 0) return;
+        const db::row_set& r = list->list().rows();
+        grid->set_text(row, QStringLiteral("number"), r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        grid->set_text(row, QStringLiteral("name"), r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+    };
+    auto clear_cell = [grid](const char* column) {
+        return [grid, column] {
+            if (grid->current_row() >= 0) grid->set_text(grid->current_row(), QString::fromLatin1(column), QString());
+        };
+    };
+    widgets::grid_drop_down* by_number = d.by_number;
+    widgets::grid_drop_down* by_name = d.by_name;
+    require_in_list(by_number, QStringLiteral("number"), screen, [=](int) { take_item(by_number); }, clear_cell("name"));
+    require_in_list(by_name, QStringLiteral("name"), screen, [=](int) { take_item(by_name); }, clear_cell("number"));
+    return d;
+}
+
+void copy_row_to_all(QWidget* screen, widgets::data_grid* grid, const QStringList& columns, const QString& focus) {
+    if (grid->row_count() == 0) return;
+    if (!active_prompts().yes_no(screen, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    const int current = std::max(0, grid->current_row());
+    QStringList values;
+    for (const QString& c : columns) values << grid->text(current, c);
+    grid->set_redraw(false);
+    for (int r = 0; r < grid->row_count(); ++r)
+        for (int i = 0; i < columns.size(); ++i) grid->set_text(r, columns[i], values[i]);
+    grid->set_redraw(true);
+    grid->set_current(0, focus);
+}
+
+void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStringList& fixed, const QString& focus) {
+    if (grid->row_count() == 0) return;
+    QStringList chosen;
+    for (const QString& c : grid->column_names())
+        if (grid->grid_model().column_selected(grid->column_index(c))) chosen << c;
+    if (chosen.isEmpty()) {
+        active_prompts().notice(screen, QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
+        return;
+    }
+    const int current = std::max(0, grid->current_row());
+    if (!active_prompts().yes_no(screen, QStringLiteral(" مقدار ") + grid->text(current, chosen.front()).trimmed() +
+                                             QStringLiteral(" بر روي ستون انتخاب شده کپي ميگردد ") +
+                                             QStringLiteral("\r\r") +
+                                             QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ")))
+        return;
+    // Each chosen column takes its own value of the current row; after the first column the
+    // first row is current, as the copy leaves it.
+    int from = current;
+    grid->set_redraw(false);
+    for (const QString& c : chosen) {
+        if (fixed.contains(c)) continue;
+        const QString value = grid->text(from, c).trimmed();
+        for (int r = 0; r < grid->row_count(); ++r) grid->set_text(r, c, value);
+        from = 0;
+    }
+    grid->set_redraw(true);
+    grid->set_current(0, focus);
+}
+
+}  // namespace salesmgmt

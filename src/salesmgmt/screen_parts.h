@@ -1,0 +1,65 @@
+#pragma once
+
+// The controls and grid tools the price, credit and raw-material screens share: named boxes and
+// buttons, a coded list as an editable combo, the item drop-downs of a grid's code and name
+// columns, and the two copy tools of the editable grids.
+
+#include <QString>
+#include <QStringList>
+
+#include "library/lookup_catalogue.h"
+#include "library/session_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class connection;
+}
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+}  // namespace widgets
+
+namespace salesmgmt {
+
+QLineEdit* line_box(QWidget* parent, const char* name, bool read_only = false, int max_length = 0);
+QPushButton* push(QWidget* parent, const char* name, const QString& caption);
+QCheckBox* check_box(QWidget* parent, const char* name, const QString& caption);
+// A date box whose typed date must be a valid Solar Hijri date (or empty) when left.
+widgets::jalali_date_edit* date_box(QWidget* parent, const char* name);
+// An editable list of the entry texts of a coded list, followed by an empty entry when
+// `empty_entry` and the list has any.
+QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company,
+                     bool empty_entry = false);
+
+// The number keys of amount and percentage cells: digits, the thousands comma and the point.
+bool number_key(QChar ch);
+
+// The item drop-downs of a grid's `number` and `name` columns over `kind` of the look-up
+// catalogue (the company's items with `number`, `name`, ...): picking or typing a code or a name
+// fills both cells of the row, a typed text that names no item is refused, and a cleared cell
+// clears the other one.
+struct item_drop_downs {
+    widgets::grid_drop_down* by_number = nullptr;
+    widgets::grid_drop_down* by_name = nullptr;
+};
+item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
+                                       session_state& s, const QString& kind, const char* number_name,
+                                       const char* name_name);
+
+// The kind of the look-up catalogue that lists the company's sellable items.
+QString sellable_items_kind();
+
+// The copy tools: the current row's `columns` onto every row, after the question; and the
+// current row's value of each chosen (selected) column onto the whole column, the columns in
+// `fixed` left out. The grid ends on its first row at `focus`.
+void copy_row_to_all(QWidget* screen, widgets::data_grid* grid, const QStringList& columns, const QString& focus);
+void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStringList& fixed, const QString& focus);
+
+}  // namespace salesmgmt
