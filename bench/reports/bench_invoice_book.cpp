@@ -78,7 +78,7 @@ figures run(db::backend kind, const QString& folder) {
         year.date_to = QStringLiteral("1403/12/29");
         f.summary_ms = best_of_three([&] {
             const db::row_set rows = reports::run_sale_summary(c, cat.company, year);
-            reports::summary_sums(rows, false);
+            reports::sale_summary_totals(c, cat.company, year);
             f.summary_rows = rows.record_count();
         });
         reports::summary_filters month = year;
@@ -86,7 +86,7 @@ figures run(db::backend kind, const QString& folder) {
         month.date_to = QStringLiteral("1403/07/30");
         f.summary_month_ms = best_of_three([&] {
             const db::row_set rows = reports::run_sale_summary(c, cat.company, month);
-            reports::summary_sums(rows, false);
+            reports::sale_summary_totals(c, cat.company, month);
             f.summary_month_rows = rows.record_count();
         });
     }

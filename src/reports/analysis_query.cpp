@@ -4,17 +4,11 @@
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "reports/book_input.h"
 
 using namespace Qt::StringLiterals;
 
 namespace reports {
-
-qint64 leading_number(const QString& text) {
-    const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && t[n].isDigit() && n < 18) ++n;
-    return n == 0 ? 0 : t.left(n).toLongLong();
-}
 
 report_filter frame_condition(const frame_filters& f) {
     report_filter r({u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s,

@@ -1,9 +1,16 @@
 #include "reports/doc_summary_query.h"
 
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSet>
+#include <algorithm>
+
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "reports/book_input.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,46 +47,144 @@ report_filter sale_summary_condition(const summary_filters& f, int company) {
     return r;
 }
 
+namespace {
+
+// The amounts of the grid, in the order of summary_totals.
+const char* const amount_columns[] = {"sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s", "sum_takhfif",
+                                      "sum_amount"};
+
+// Negates a decimal text (the returns' totals).
+QString negated(const QString& text) {
+    if (text == u"0"_s) return text;
+    return text.startsWith(u'-') ? text.mid(1) : u"-"_s + text;
+}
+
+}  // namespace
+
 db::row_set run_sale_summary(db::connection& c, int company, const summary_filters& f) {
     const report_filter where = sale_summary_condition(f, company);
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
-    auto name = [&](const QString& alias) {
-        return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
-                                                          text(alias, u"laghab"_s));
-    };
+    // The documents alone, in one statement: a summary of a year lists every invoice, and
+    // joining four look-up tables row by row costs more than reading the documents. The names
+    // of the buyers, agents, warehouses and centres are read once each and put beside the rows.
+    QStringList columns;
+    for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "person_sale", "stock", "center",
+                          "date_pool", "taxid", "tasviyeh", "inp", "inty", "tax_gharar"})
+        columns << QString::fromLatin1(h);
+    for (const char* a : amount_columns) columns << QString::fromLatin1(a);
     QStringList select;
-    // The columns the grid, its totals, the order checks and the open-document button read.
-    for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "date_pool", "taxid", "tasviyeh", "inp",
-                          "inty", "tax_gharar", "sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s",
-                          "sum_takhfif", "sum_amount"})
-        select << u"s."_s + q(QString::fromLatin1(h));
-    select << name(u"f"_s) + u" AS person_name"_s << name(u"a"_s) + u" AS person_sale_name"_s
-           << text(u"k"_s, u"name"_s) + u" AS stock_name"_s << text(u"cn"_s, u"center_name"_s) + u" AS center_name"_s;
-    for (const char* p : {"ostan", "city", "address", "economy", "shenaseh"})
-        select << text(u"f"_s, QString::fromLatin1(p)) + u" AS "_s + QString::fromLatin1(p);
-    const QString sql = u"SELECT %1 FROM %2 s LEFT JOIN %3 cn ON cn.%4 = s.%4 AND cn.%5 = s.%6 "
-                        "LEFT JOIN %7 f ON f.%4 = s.%4 AND f.%8 = s.%9 "
-                        "LEFT JOIN %7 a ON a.%4 = s.%4 AND a.%8 = s.%10 "
-                        "LEFT JOIN %11 k ON k.%4 = s.%4 AND k.%8 = s.%12 WHERE %13 ORDER BY s.%8"_s
-                            .arg(select.join(u", "_s), q(u"sale_book"_s), q(u"center"_s), q(u"company"_s),
-                                 q(u"center_code"_s), q(u"center"_s), q(u"file_person"_s), q(u"serial"_s),
-                                 q(u"person"_s))
-                            .arg(q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s), where.where(d));
-    return c.query(sql, where.values());
+    for (const QString& col : columns) select << u"s."_s + q(col);
+    const int read = int(columns.size());
+    columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
+            << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
+    const int person = 4, agent = 5, stock = 6, center = 7;
+
+    std::vector<QVector<QVariant>> rows;
+    QSet<QString> codes;
+    {
+        const QString documents = u"SELECT %1 FROM %2 s WHERE %3 ORDER BY s.%4"_s.arg(
+            select.join(u", "_s), q(u"sale_book"_s), where.where(d), q(u"serial"_s));
+        QSqlQuery docs = c.exec(documents, where.values());
+        while (docs.next()) {
+            QVector<QVariant> r;
+            r.reserve(columns.size());
+            for (int k = 0; k < read; ++k) r << docs.value(k);
+            codes.insert(r[person].toString());
+            codes.insert(r[agent].toString());
+            rows.push_back(std::move(r));
+        }
+        if (docs.lastError().isValid()) db::throw_query_error(docs, documents);
+        docs.finish();
+    }
+
+    // The persons the documents name, as buyer or as agent, read in batches of codes.
+    struct person_row {
+        QVariant name, ostan, city, address, economy, shenaseh;
+    };
+    codes.remove(QString());
+    QHash<QString, person_row> persons;
+    persons.reserve(codes.size());
+    // A few persons are read by their codes, in batches; many are read with the company's
+    // whole list in one statement, which costs less than looking each one up.
+    const QString named = u"SELECT f.%1, TRIM(%2 || ' ' || %3 || ' ' || %4), %5, %6, %7, %8, %9 FROM %10 f "
+                          "WHERE f.%11 = ?"_s
+                              .arg(q(u"serial"_s), text(u"f"_s, u"family"_s), text(u"f"_s, u"name"_s),
+                                   text(u"f"_s, u"laghab"_s), text(u"f"_s, u"ostan"_s), text(u"f"_s, u"city"_s),
+                                   text(u"f"_s, u"address"_s), text(u"f"_s, u"economy"_s), text(u"f"_s, u"shenaseh"_s))
+                              .arg(q(u"file_person"_s), q(u"company"_s));
+    auto keep_persons = [&](const QString& sql, const db::binds& values) {
+        const db::row_set p = c.query(sql, values);
+        for (int i = 0; i < p.record_count(); ++i) {
+            const QVector<QVariant>& r = p.row_at(i);
+            if (codes.contains(r[0].toString())) persons.insert(r[0].toString(), {r[1], r[2], r[3], r[4], r[5], r[6]});
+        }
+    };
+    constexpr int batch = 200;
+    if (codes.size() > 5 * batch) {
+        keep_persons(named, {company});
+    } else {
+        const QStringList wanted(codes.begin(), codes.end());
+        for (int from = 0; from < wanted.size(); from += batch) {
+            const int n = int(std::min<qsizetype>(batch, wanted.size() - from));
+            db::binds values = {company};
+            for (int k = 0; k < n; ++k) values.push_back(wanted[from + k]);
+            keep_persons(named + u" AND f.%1 IN (%2)"_s.arg(q(u"serial"_s), QStringList(n, u"?"_s).join(u", "_s)),
+                         values);
+        }
+    }
+    auto names_of = [&](const QString& table, const QString& key, const QString& name) {
+        QHash<QString, QVariant> out;
+        if (rows.empty()) return out;
+        const db::row_set r = c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(q(key), text(table, name), q(table),
+                                                                               q(u"company"_s)),
+                                      {company});
+        for (int i = 0; i < r.record_count(); ++i) out.insert(r.value_at(i, 0).toString(), r.value_at(i, 1));
+        return out;
+    };
+    const QHash<QString, QVariant> stocks = names_of(u"stock_stock"_s, u"serial"_s, u"name"_s);
+    const QHash<QString, QVariant> centres = names_of(u"center"_s, u"center_code"_s, u"center_name"_s);
+
+    // A document whose buyer, agent, warehouse or centre has no row is still listed, with
+    // empty names.
+    const QVariant empty = QString();
+    const person_row nobody{empty, empty, empty, empty, empty, empty};
+    for (QVector<QVariant>& r : rows) {
+        const auto b = persons.constFind(r[person].toString());
+        const person_row& buyer = b == persons.cend() ? nobody : *b;
+        const auto a = persons.constFind(r[agent].toString());
+        r << buyer.name << (a == persons.cend() ? empty : a->name) << stocks.value(r[stock].toString(), empty)
+          << centres.value(r[center].toString(), empty) << buyer.ostan << buyer.city << buyer.address << buyer.economy
+          << buyer.shenaseh;
+    }
+    return db::row_set(columns, std::move(rows));
 }
 
-summary_totals summary_sums(const db::row_set& rows, bool returns) {
-    const char* names[] = {"sum_amount_f", "sum_sayer", "sum_arzesh", "sum_takhfif_s", "sum_takhfif", "sum_amount"};
+summary_totals sale_summary_totals(db::connection& c, int company, const summary_filters& f) {
+    const report_filter where = sale_summary_condition(f, company);
+    const db::dialect& d = c.sql();
+    QStringList sums;
+    for (const char* a : amount_columns) sums << u"SUM(s.%1)"_s.arg(d.quote(QString::fromLatin1(a)));
+    const db::row_set r = c.query(u"SELECT %1 FROM %2 s WHERE %3"_s.arg(sums.join(u", "_s), d.quote(u"sale_book"_s),
+                                                                     where.where(d)),
+                                  where.values());
     QString out[6];
     for (int k = 0; k < 6; ++k) {
         core::exact_total t;
-        const int column = rows.column_index(QString::fromLatin1(names[k]));
+        if (r.record_count() > 0) t.add(r.value_at(0, k));
+        out[k] = f.returns ? negated(t.decimal_text()) : t.decimal_text();
+    }
+    return {out[0], out[1], out[2], out[3], out[4], out[5]};
+}
+
+summary_totals summary_sums(const db::row_set& rows, bool returns) {
+    QString out[6];
+    for (int k = 0; k < 6; ++k) {
+        core::exact_total t;
+        const int column = rows.column_index(QString::fromLatin1(amount_columns[k]));
         for (int i = 0; column >= 0 && i < rows.record_count(); ++i) t.add(rows.row_at(i)[column]);
-        QString text = t.decimal_text();
-        if (returns && text != u"0"_s) text = text.startsWith(u'-') ? text.mid(1) : u"-"_s + text;
-        out[k] = text;
+        out[k] = returns ? negated(t.decimal_text()) : t.decimal_text();
     }
     return {out[0], out[1], out[2], out[3], out[4], out[5]};
 }
@@ -94,17 +199,6 @@ db::row_set document_additions(db::connection& c, int company, qint64 serial, in
                        .arg(q(u"tik"_s)),
                    {serial, kind, company});
 }
-
-namespace {
-
-qint64 leading_number(const QString& text) {
-    const QString t = text.trimmed();
-    int n = 0;
-    while (n < t.size() && t[n].isDigit() && n < 18) ++n;
-    return n == 0 ? 0 : t.left(n).toLongLong();
-}
-
-}  // namespace
 
 order_fault check_order(const db::row_set& rows, int from, order_check kind) {
     order_fault out;

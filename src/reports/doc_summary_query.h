@@ -39,6 +39,8 @@ struct summary_totals {
     QString amount_f, sayer, arzesh, takhfif_s, takhfif, amount;
 };
 summary_totals summary_sums(const db::row_set& rows, bool returns);
+// The same totals in one grouped statement over the documents of the filters.
+summary_totals sale_summary_totals(db::connection& c, int company, const summary_filters& f);
 
 // The additions and deductions of one document of kind `kind`: `amount`, `name`, `serial`, `tik`.
 db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind);

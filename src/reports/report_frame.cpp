@@ -28,6 +28,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_launcher.h"
+#include "reports/report_lists.h"
 #include "sales/sale_sanad.h"
 
 using namespace Qt::StringLiterals;
@@ -275,12 +276,45 @@ QPushButton* report_frame::add_open_button(const QString& caption) {
     return b;
 }
 
+QPushButton* report_frame::add_hand_over_button(const QString& name, const QString& caption, hand_over h) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    buttons_->insertWidget(buttons_->count() - 2, b);
+    connect(b, &QPushButton::clicked, this, [this, name, h] { guarded(this, name, [&] { run_hand_over(h); }); });
+    return b;
+}
+
+QString report_frame::run_hand_over(const hand_over& h) {
+    if (!h.right.isEmpty() && !s_.has_right(h.right)) {
+        active_prompts().message(this, h.refusal + u"\r\r"_s + u"براي انجام اين عمل دسترسي لازم را نداريد"_s);
+        return {};
+    }
+    if (h.stocktaking && stocktaking_declared(*s_.conn, s_.company)) {
+        active_prompts().message(
+            this, u" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "_s);
+        return {};
+    }
+    if (h.needs_rows && (!grid(1) || grid(1)->row_count() == 0)) {
+        active_prompts().message(this, u" سندي براي انتقال وجود ندارد "_s);
+        return {};
+    }
+    return open_report_screen(this, h.screen, h.caption) ? h.screen : QString();
+}
+
 QString report_frame::open_document() {
     widgets::data_grid* g = grid(1);
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     const int row = g->current_row();
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     const int kind = g->source().has_column(u"no_sanad"_s) ? g->source().value_at(row, u"no_sanad"_s).toInt() : 1;
+    // Purchase documents: the invoice (2) or the return (6, 8) screen.
+    if (kind == 2 || kind == 6 || kind == 8) {
+        const bool invoice = kind == 2;
+        if (!s_.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
+        const QString screen = invoice ? u"kharid_sanad"_s : u"kharid_return_old"_s;
+        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
+                                                                                                     : QString();
+    }
     // The right to the document's screen is the right of its menu item.
     const bool invoice = kind == 1;
     if (!s_.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};

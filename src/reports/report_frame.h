@@ -65,6 +65,20 @@ public:
     // document's screen; says nothing when it does not act. Returns the screen opened.
     QString open_document();
 
+    // A hand-over button of the books (stock slips, vouchers) and what it checks, in this order,
+    // before it opens its target screen: the user's right (refused with `refusal`, two line breaks
+    // and the missing-right text), a declared stocktaking when `stocktaking` is set, and an empty
+    // line grid when `needs_rows` is set. Returns the screen opened, or empty.
+    struct hand_over {
+        QString right;
+        QString refusal;
+        bool stocktaking = true;
+        bool needs_rows = true;
+        QString screen;
+        QString caption;
+    };
+    QString run_hand_over(const hand_over& h);
+
     widgets::data_grid* grid(int number) const { return grids_.value(number); }
     QTabWidget* tabs() const { return tabs_; }
     QLabel* total_label(const QString& name) const;
@@ -88,6 +102,8 @@ protected:
     QPushButton* clear_button() const { return undo_; }
     // Adds the open-document button m_sanad with its caption beside calculate and clear.
     QPushButton* add_open_button(const QString& caption);
+    // Adds a hand-over button beside the others.
+    QPushButton* add_hand_over_button(const QString& name, const QString& caption, hand_over h);
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);

@@ -87,3 +87,48 @@ QStringList tax_codes(db::connection& c, int company) {
 }
 
 }  // namespace reports
+
+namespace reports {
+
+bool stocktaking_declared(db::connection& c, int company) {
+    if (!c.column_exists(u"stock_setup"_s, u"anbar_gardan"_s)) return false;
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(d.quote(u"anbar_gardan"_s),
+                                                                          d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
+                                  {company});
+    return r.record_count() > 0 && r.value_at(0, 0).toInt() == 1;
+}
+
+}  // namespace reports
+
+namespace reports {
+
+std::pair<QString, QString> attribute_captions(db::connection& c, int company) {
+    if (!c.column_exists(u"stock_setup"_s, u"dish_name"_s) || !c.column_exists(u"stock_setup"_s, u"dish_name2"_s))
+        return {};
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(d.quote(u"dish_name"_s), d.quote(u"dish_name2"_s),
+                                                           d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
+                {company});
+    if (r.record_count() == 0) return std::nullopt;
+    return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+}
+
+}  // namespace reports
+
+namespace reports {
+
+std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, int company) {
+    if (!c.column_exists(u"sale_setup"_s, u"takmil1"_s) || !c.column_exists(u"sale_setup"_s, u"takmil3"_s))
+        return std::nullopt;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(d.quote(u"takmil1"_s), d.quote(u"takmil3"_s),
+                                                           d.quote(u"sale_setup"_s), d.quote(u"company"_s)),
+                {company});
+    if (r.record_count() == 0) return std::nullopt;
+    return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+}
+
+}  // namespace reports

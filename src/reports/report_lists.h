@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 
 #include "platform/db/row_set.h"
 #include "reports/report_period.h"
@@ -35,5 +37,17 @@ QStringList contract_numbers(db::connection& c, int company);
 
 // The distinct value-added-tax codes of the company's document lines.
 QStringList tax_codes(db::connection& c, int company);
+
+// Whether the company has declared a stocktaking (`anbar_gardan` 1 in `stock_setup`), during
+// which no document is passed to the warehouse.
+bool stocktaking_declared(db::connection& c, int company);
+
+// The company's captions of the item attribute's kind and serial (`dish_name`, `dish_name2` of
+// `stock_setup`); empty texts without a settings row.
+std::pair<QString, QString> attribute_captions(db::connection& c, int company);
+
+// The company's captions of the bill of lading and the driver (`takmil1`, `takmil3` of
+// `sale_setup`); nothing without a settings row.
+std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, int company);
 
 }  // namespace reports

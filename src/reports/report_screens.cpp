@@ -2,19 +2,27 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "reports/book_printing.h"
+#include "reports/kharid_book_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "reports/special_book_screen.h"
 
 namespace reports {
 
 void register_report_screens() {
+    declare_book_layouts();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
+    register_screen(QStringLiteral("kharid_book"),
+                    [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
+    for (const special_book_kind& k : special_books())
+        register_screen(k.screen, [k](QWidget* p) { return new special_book_screen(current_session(), k, p); });
     register_screen(QStringLiteral("sale_detail_sanad"),
                     [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_detail_sanad"),

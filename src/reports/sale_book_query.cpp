@@ -4,8 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "library/jalali_calendar.h"
-#include "library/refusal.h"
+#include "reports/book_input.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 
@@ -14,27 +13,6 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 namespace {
-
-const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-
-// A typed number with its digit grouping ignored; refused when it is no number.
-double typed_number(const QString& text, const QString& box) {
-    QString t = text.trimmed();
-    t.remove(u',').remove(u'٬');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) throw refusal(invalid_text, box);
-    return v;
-}
-
-qint64 whole(double v) { return qint64(v < 0 ? v - 0.5 : v + 0.5); }
-
-void checked_date(const QString& date, const QString& box) {
-    const QString message = jalali_date_error(date);
-    if (!message.isEmpty()) throw refusal(message, box);
-}
-
-bool blank_date(const QString& d) { return d.trimmed().isEmpty() || d == empty_jalali_date; }
 
 const QStringList& book_columns() {
     static const QStringList cols = {
@@ -46,33 +24,6 @@ const QStringList& book_columns() {
         u"sr.quantity"_s, u"sr.fee"_s, u"sr.amount"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s,
         u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
     return cols;
-}
-
-// The decimal of an exact text as a number scaled by 10^6 (wide enough for any book total).
-__int128 scaled(const QString& decimal) {
-    QString t = decimal.trimmed();
-    const bool negative = t.startsWith(u'-');
-    if (negative) t.remove(0, 1);
-    const qsizetype dot = t.indexOf(u'.');
-    QString whole_part = dot < 0 ? t : t.left(dot);
-    QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
-    fraction = fraction.left(6).leftJustified(6, u'0');
-    __int128 v = 0;
-    for (QChar ch : whole_part + fraction)
-        if (ch.isDigit()) v = v * 10 + ch.digitValue();
-    return negative ? -v : v;
-}
-
-QString int128_text(__int128 v) {
-    if (v == 0) return u"0"_s;
-    const bool negative = v < 0;
-    if (negative) v = -v;
-    QString out;
-    while (v > 0) {
-        out.prepend(QChar(u'0' + int(v % 10)));
-        v /= 10;
-    }
-    return negative ? u"-"_s + out : out;
 }
 
 }  // namespace
@@ -90,7 +41,7 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool round) {
         if (text.trimmed().isEmpty()) return;
         const double v = typed_number(text, box);
-        r.add(column, how, round ? QVariant(whole(v)) : QVariant(qint64(v)));
+        r.add(column, how, round ? QVariant(whole_number(v)) : QVariant(qint64(v)));
     };
     number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s, false);
     number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s, false);
@@ -248,18 +199,6 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
                             u"sum_arzesh_row"_s},
                            std::move(work));
     return out;
-}
-
-QString whole_ratio(const QString& amount, const QString& quantity) {
-    const __int128 a = scaled(amount), qn = scaled(quantity);
-    if (qn == 0) return {};
-    // a / qn with the scales cancelling, rounded half to even.
-    const bool negative = (a < 0) != (qn < 0);
-    const __int128 aa = a < 0 ? -a : a, qq = qn < 0 ? -qn : qn;
-    __int128 quotient = aa / qq;
-    const __int128 rest = aa % qq;
-    if (rest * 2 > qq || (rest * 2 == qq && quotient % 2 == 1)) ++quotient;
-    return int128_text(negative ? -quotient : quotient);
 }
 
 sale_book_totals book_totals(const db::row_set& lines) {

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "platform/db/row_set.h"
+#include "reports/book_input.h"
 #include "reports/report_filter.h"
 
 namespace db {
@@ -66,9 +67,6 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
 // Pieces of the result, also used by the other books.
 db::row_set per_item_summary(const db::row_set& lines);
 sale_book_totals book_totals(const db::row_set& lines);
-// `amount` / `quantity` rounded half to even to a whole number, from two exact decimal texts;
-// empty when the quantity is 0.
-QString whole_ratio(const QString& amount, const QString& quantity);
 
 // The last sales book result of this session, for the screens the book hands its result to
 // (the batch stock-slip screen reads it instead of a shared table). Set after every calculation.

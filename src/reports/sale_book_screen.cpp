@@ -70,6 +70,12 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     build_page2(page2);
     build_results();
     add_open_button(u"فاكتور فروش"_s);
+    add_hand_over_button(u"m_hasab"_s, u"صدور سند حسابداري"_s,
+                         {u"MENU_SALE_SODOR_SANAD"_s, u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s, false, true,
+                          u"sale_sanad_generate"_s, u"صدور سند حسابداري"_s});
+    add_hand_over_button(u"m_haval"_s, u"صدور حواله انبار"_s,
+                         {u"MENU_SALE_SODOR_SANAD"_s, u" امکان صدور اسناد حواله انبار وجود ندارد "_s, true, true,
+                          u"sale_sodor_haval"_s, u"صدور حواله انبار"_s});
     // The saved layouts first: the opening then shows the warehouse column on top of them.
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -338,6 +344,10 @@ void sale_book_screen::build_results() {
             });
         }
     }
+    // The print comment, kept between prints.
+    auto* comment = new QLineEdit(strip);
+    comment->setObjectName(u"comment"_s);
+    comment->setVisible(false);
     h->addStretch();
     qobject_cast<QVBoxLayout*>(lines->parentWidget()->layout())->addWidget(strip);
 

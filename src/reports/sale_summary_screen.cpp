@@ -248,11 +248,15 @@ report_frame::calc_job sale_summary_screen::prepare_calc() {
     const int company = session().company;
     sale_summary_condition(f, company);
     auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = run_sale_summary(c, company, f); },
-            [this, out, returns = f.returns] { show_result(out, returns); }};
+    auto totals = std::make_shared<summary_totals>();
+    return {[f, company, out, totals](db::connection& c) {
+                *out = run_sale_summary(c, company, f);
+                *totals = sale_summary_totals(c, company, f);
+            },
+            [this, out, totals, returns = f.returns] { show_result(out, *totals, returns); }};
 }
 
-void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, bool returns) {
+void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, const summary_totals& t, bool returns) {
     rows_ = *rows;
     returns_shown_ = returns;
     past_end_ = false;
@@ -261,7 +265,6 @@ void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, bool re
     docs->bind(rows_);
     docs->set_redraw(true);
     if (docs->row_count() > 0) docs->set_current(0, docs->column_name(0));
-    const summary_totals t = summary_sums(rows_, returns);
     set_total(u"sum_amount_f"_s, t.amount_f, amount_format);
     set_total(u"sum_sayer"_s, t.sayer, amount_format);
     set_total(u"sum_arzesh"_s, t.arzesh, amount_format);

@@ -38,7 +38,7 @@ protected:
     void clear_filters() override;
 
 private:
-    void show_result(std::shared_ptr<db::row_set> rows, bool returns);
+    void show_result(std::shared_ptr<db::row_set> rows, const summary_totals& t, bool returns);
     QString code_of(const QString& picker) const;
 
     report_side side_;

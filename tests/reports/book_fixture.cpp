@@ -10,7 +10,12 @@ void create_tables(db::connection& c) {
         c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("stock_part"),
             QStringLiteral("file_person"), QStringLiteral("stock_stock"), QStringLiteral("center"),
             QStringLiteral("sale_setup"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"), QStringLiteral("carbar_report"),
-            QStringLiteral("carbar_report_select"), QStringLiteral("sale_visitor"), QStringLiteral("tables_status")});
+            QStringLiteral("carbar_report_select"), QStringLiteral("sale_visitor"), QStringLiteral("tables_status"),
+            QStringLiteral("kharid_setup"), QStringLiteral("stock_setup"), QStringLiteral("sale_agent")});
+}
+
+void create_serial_table(db::connection& c) {
+    masterdata_test::create_tables(c, {QStringLiteral("sale_book_serial")});
 }
 
 namespace {
@@ -62,6 +67,22 @@ void fill_book(db::connection& c) {
     line(c, 1, 1, 3, 1, QStringLiteral("P1"), 7, 1000, 7000);
     header(c, 2, 1, 1, QStringLiteral("101"), QStringLiteral("1403/01/10"), 1, QStringLiteral("1001"), QStringLiteral("1"));
     line(c, 2, 1, 1, 1, QStringLiteral("P1"), 9, 1000, 9000);
+}
+
+void fill_purchases(db::connection& c) {
+    header(c, 1, 1, 2, QStringLiteral("201"), QStringLiteral("1403/01/12"), 1, QStringLiteral("1002"), QStringLiteral("1"));
+    line(c, 1, 1, 2, 1, QStringLiteral("P1"), 4, 900, 3600, 0, 324);
+    line(c, 1, 1, 2, 2, QStringLiteral("P3"), 1, 2500, 2500);
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 200, center = '01' WHERE no_sanad = 2 AND serial = 1 "
+                          "AND radif = 1"));
+    c.exec(QStringLiteral("UPDATE sale_book SET hasab = 55, sum_arzesh = 324 WHERE no_sanad = 2 AND serial = 1"));
+    header(c, 1, 2, 2, QStringLiteral("202"), QStringLiteral("1403/04/01"), 1, QStringLiteral("1001"), QStringLiteral("2"));
+    line(c, 1, 2, 2, 1, QStringLiteral("P1"), 1.5, 1000, 1500);
+    c.exec(QStringLiteral("UPDATE sale_book SET batel = 1 WHERE no_sanad = 2 AND serial = 2"));
+    header(c, 1, 3, 2, QStringLiteral("203"), QStringLiteral("1403/05/01"), 0, QStringLiteral("1001"), QStringLiteral("1"));
+    line(c, 1, 3, 2, 1, QStringLiteral("P1"), 8, 1000, 8000);
+    header(c, 1, 1, 6, QStringLiteral("601"), QStringLiteral("1403/02/01"), 1, QStringLiteral("1002"), QStringLiteral("1"));
+    line(c, 1, 1, 6, 1, QStringLiteral("P1"), -1, 900, -900);
 }
 
 }  // namespace book_test

@@ -16,6 +16,18 @@
 // discount 100, final 11700, tax 477. Per item: P1 5 / 5300 / 1060, P2 1 / 5000 / 5000,
 // P3 0.5 / 1500 / 3000.
 
+// Purchase invoices of the same company (kind 2), for the purchase book:
+//
+//   invoice 1 (printed 201, 1403/01/12, seller 1002, warehouse 1, voucher 55, line centre 01)
+//     P1  4    x 900  = 3600, line discount 200, line tax 324
+//     P3  1    x 2500 = 2500
+//   invoice 2 (printed 202, 1403/04/01, seller 1001, warehouse 2, cancelled, no VAT)
+//     P1  1.5  x 1000 = 1500
+//   invoice 3 not final, a purchase return (kind 6), and a sales invoice 1 of the same serial.
+//
+// Book of the whole year: 3 lines, quantity 6.5, amount 7600, fee 1169 (7600 / 6.5 = 1169.23),
+// discount 200. Per item: P1 5.5 / 5100 / 927 (927.27), P3 1 / 2500 / 2500.
+
 namespace db {
 class connection;
 }
@@ -23,6 +35,9 @@ class connection;
 namespace book_test {
 
 void create_tables(db::connection& c);
+// The unit serial numbers of document lines.
+void create_serial_table(db::connection& c);
 void fill_book(db::connection& c);
+void fill_purchases(db::connection& c);
 
 }  // namespace book_test

@@ -48,6 +48,10 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     EXPECT_EQ(t.amount, QStringLiteral("12300"));
     EXPECT_EQ(t.takhfif, QStringLiteral("100"));
     EXPECT_EQ(t.arzesh, QStringLiteral("477"));
+    // The grouped statement gives the same six totals as the walk over the rows.
+    const reports::summary_totals g = reports::sale_summary_totals(conn(), 1, year());
+    EXPECT_EQ((QStringList{g.amount_f, g.sayer, g.arzesh, g.takhfif_s, g.takhfif, g.amount}),
+              (QStringList{t.amount_f, t.sayer, t.arzesh, t.takhfif_s, t.takhfif, t.amount}));
 
     const struct {
         order_check kind;
@@ -73,6 +77,7 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     const db::row_set back = reports::run_sale_summary(conn(), 1, returns);
     ASSERT_EQ(back.record_count(), 1);
     EXPECT_EQ(reports::summary_sums(back, true).amount_f, QStringLiteral("1000"));
+    EXPECT_EQ(reports::sale_summary_totals(conn(), 1, returns).amount_f, QStringLiteral("1000"));
     reports::summary_filters buyer = year();
     buyer.person = QStringLiteral("1002");
     EXPECT_EQ(reports::run_sale_summary(conn(), 1, buyer).record_count(), 1);

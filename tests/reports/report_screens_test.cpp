@@ -9,17 +9,23 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "book_fixture.h"
 #include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/print_layouts.h"
+#include "reports/book_printing.h"
+#include "reports/kharid_book_screen.h"
+#include "reports/special_book_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_screens.h"
@@ -186,6 +192,145 @@ TEST_P(report_screens_test, summary_calculates_at_opening_and_its_checks_stop_at
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("1,000"));
     EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
+TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_check_right_stocktaking_and_rows) {
+    book_test::fill_purchases(conn());
+    auto* screen = new reports::kharid_book_screen(s);
+    screen->show();
+    EXPECT_TRUE(QFile::exists(QDir(s.layout_report_folder).filePath(QStringLiteral("kharid_book.grd"))));
+    auto* from = screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
+    auto* to = screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"));
+    EXPECT_EQ(from->date_text(), QStringLiteral("1403/01/12"));  // no settings row: from the first invoice
+    EXPECT_EQ(to->date_text(), QStringLiteral("1403/05/01"));
+    EXPECT_TRUE(screen->findChild<QCheckBox*>(QStringLiteral("stock"))->isChecked());
+
+    // Pressed before any run: the right is checked first, then the stocktaking, then the rows.
+    const QString no_right = QStringLiteral(" امکان صدور رسيد انبار وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد");
+    const QString stocktaking =
+        QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست ");
+    const QString nothing = QStringLiteral(" سندي براي انتقال وجود ندارد ");
+    auto press = [&](const char* button) {
+        screen->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        return prompts.messages.isEmpty() ? QString() : prompts.messages.takeLast();
+    };
+    EXPECT_EQ(press("m_resead"), no_right);
+    s.rights.insert(QStringLiteral("MENU_KHARID_SODOR_SANAD"));
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, anbar_gardan) VALUES (1, 1)"));
+    EXPECT_EQ(press("m_resead"), stocktaking);
+    EXPECT_EQ(press("m_haval"), stocktaking);
+    EXPECT_EQ(press("m_hasab"), nothing);  // the voucher hand-over does not look at the stocktaking
+    conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 0"));
+    EXPECT_EQ(press("m_resead"), nothing);
+
+    ASSERT_TRUE(screen->calculate());
+    EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    EXPECT_EQ(screen->grid(3)->row_count(), 2);
+    const std::pair<const char*, const char*> labels[] = {
+        {"sum_quantity", "6.5"}, {"sum_amount", "7,600"}, {"sum_fee", "1,169"}, {"sum_takhfif", "200"}};
+    for (const auto& [name, text] : labels)
+        EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
+    ASSERT_NE(reports::last_kharid_book(), nullptr);
+    EXPECT_EQ(reports::last_kharid_book()->lines.record_count(), 3);
+    // With rows the receipt hand-over reaches its screen, which this build does not hold yet.
+    EXPECT_EQ(press("m_resead"), QString());
+    ASSERT_FALSE(prompts.notices.isEmpty());
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral("صفحه «صدور رسيد انبار» هنوز در دسترس نيست"));
+
+    // The seller column box shows and hides the seller's code.
+    screen->findChild<QCheckBox*>(QStringLiteral("code_person"))->setChecked(true);
+    EXPECT_TRUE(screen->grid(1)->column(QStringLiteral("person")).visible);
+    screen->clear();
+    EXPECT_FALSE(screen->findChild<QCheckBox*>(QStringLiteral("stock"))->isChecked());
+    EXPECT_FALSE(screen->grid(1)->column(QStringLiteral("person")).visible);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_takhfif"))->text(), QStringLiteral("200"));  // kept
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
+TEST_P(report_screens_test, a_specialised_book_opens_on_its_period_and_shows_its_lines_and_totals) {
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET lot_number = 'L2' WHERE no_sanad = 1 AND serial = 2 AND "
+                               "radif = 1"));
+    auto* screen = new reports::special_book_screen(s, *reports::find_special_book(QStringLiteral("sale_book_expire")));
+    screen->show();
+    EXPECT_EQ(screen->windowTitle(), QStringLiteral("دفتر فروش با تاريخ اعتبار & فروش "));
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
+              QStringLiteral("1403/01/10"));
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 4);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("11,800"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_fee"))->text(), QStringLiteral("1,815"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("6.5"));
+    screen->findChild<QLineEdit*>(QStringLiteral("mlot1"))->setText(QStringLiteral("L2"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    // A wrong expiry date is refused before anything runs.
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mexpire_date1"))->set_date_text(QStringLiteral("1403/13/01"));
+    EXPECT_FALSE(screen->calculate());
+    screen->clear();
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("mlot1"))->text(), QString());
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+    // Every book of the two launchers' trees is registered.
+    for (const reports::special_book_kind& k : reports::special_books())
+        EXPECT_TRUE(screen_registry::has(k.screen)) << k.screen.toStdString();
+}
+
+// The texts a printed page shows, by the control that drew them, in drawing order.
+QStringList texts_of(const report::report_document& d, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : d.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
+TEST_P(report_screens_test, books_and_summaries_print_their_grid_rows_in_the_grid_order_with_totals) {
+    // Every layout the print command may ask of the books is declared and has its design.
+    for (const QString& name : reports::book_layout_names()) EXPECT_TRUE(print_layouts::has(name)) << name.toStdString();
+    auto* screen = new reports::sale_book_screen(s);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    // The toolbar's sort acts on the grid's rows: the printout follows it.
+    db::row_set& lines = screen->grid(1)->source();
+    lines.sort(QStringLiteral("amount"), false);
+    reports::book_print_texts t;
+    t.from = QStringLiteral("1403/01/10");
+    t.comment = QStringLiteral("توضيح");
+    const reports::printed_book p = reports::print_book(QStringLiteral("SALE_BOOK_DAF3_REP"), lines, t, s);
+    ASSERT_EQ(p.document.pages.size(), 1u);
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("AMOUNT")),
+              (QStringList{QStringLiteral("5,000"), QStringLiteral("3,300"), QStringLiteral("2,000"),
+                           QStringLiteral("1,500")}));
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("radif")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    // A whole quantity prints without decimals, a fraction with them.
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("QUANTITY")).last(), QStringLiteral("0.5"));
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("QUANTITY")).first(), QStringLiteral("1"));
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("part_name_text")).first(), QStringLiteral("نصب"));
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("STOCK_NAME")).size(), 4);  // variant 3 has the warehouse
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("grand_AMOUNT")), QStringList{QStringLiteral("11,800")});
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("page_QUANTITY")), QStringList{QStringLiteral("6.5")});
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/01/10")});
+    EXPECT_EQ(texts_of(p.document, QStringLiteral("TEXT1")), QStringList{QStringLiteral("توضيح")});
+    // A filter keeps only its rows.
+    lines.apply_filter(db::filter{{{QStringLiteral("serial"), db::condition::op::eq, 2}}, false});
+    const reports::printed_book filtered = reports::print_book(QStringLiteral("sale_book2_REP"), screen->grid(3)->source(),
+                                                               t, s);
+    EXPECT_EQ(texts_of(filtered.document, QStringLiteral("grand_amount")), QStringList{QStringLiteral("11,800")});
+    const reports::printed_book two = reports::print_book(QStringLiteral("SALE_BOOK_DAF1_REP"), lines, t, s);
+    EXPECT_EQ(texts_of(two.document, QStringLiteral("grand_AMOUNT")), QStringList{QStringLiteral("4,800")});
+    EXPECT_TRUE(texts_of(two.document, QStringLiteral("STOCK_NAME")).isEmpty());
     screen->close();
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "platform/core/money.h"
+
+// How the invoice books read what the user typed into their filter boxes, and the ratios they
+// show under their grids.
+namespace reports {
+
+// The invalid-entry message of the books' number boxes.
+QString invalid_number_text();
+
+// A typed number with its digit grouping ignored; refused (refusal naming `box`) when it is no
+// number.
+double typed_number(const QString& text, const QString& box);
+// A number rounded to whole, a half away from zero.
+qint64 whole_number(double v);
+// The number read from the start of a text (its leading digits; 0 when there are none).
+qint64 leading_number(const QString& text);
+
+// Refuses a date that is not a Solar Hijri date (the empty date passes).
+void checked_date(const QString& date, const QString& box);
+bool blank_date(const QString& date);
+
+// `amount` / `quantity` rounded to a whole number by `mode`, from two exact decimal texts; empty
+// when the quantity is 0.
+QString whole_ratio(const QString& amount, const QString& quantity, core::rounding mode = core::rounding::half_even);
+
+// The absolute value of an exact decimal text.
+QString absolute_text(const QString& decimal);
+
+}  // namespace reports

@@ -1,0 +1,163 @@
+#include "reports/book_printing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_lists.h"
+#include "reports/special_book_query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+// "###,###" for a whole value, "###,###.##" otherwise.
+QString number_text(const QVariant& v) {
+    const QString t = v.toString().trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    const bool whole = dot < 0 || QStringView(t).mid(dot + 1).toString().remove(u'0').isEmpty();
+    return report::format_value(v, whole ? u"###,###"_s : u"###,###.##"_s);
+}
+
+QStringList variant_names(const QString& prefix, const QList<int>& numbers) {
+    QStringList out;
+    for (int n : numbers) out << prefix + QString::number(n) + u"_REP"_s;
+    return out;
+}
+
+QList<int> all_variants() {
+    QList<int> out;
+    for (int n = 1; n <= 32; ++n) out << n;
+    return out;
+}
+
+const QList<int> purchase_variants = {1, 3, 5, 6, 7, 9, 10, 11, 15, 16, 17, 23, 25, 26, 27, 31};
+
+QString date_text(QWidget* screen, const QString& name) {
+    auto* d = screen->findChild<widgets::jalali_date_edit*>(name);
+    return d ? d->date_text() : QString();
+}
+
+QString box_text(QWidget* screen, const QString& name) {
+    if (auto* c = screen->findChild<QComboBox*>(name)) return c->currentText().trimmed();
+    if (auto* e = screen->findChild<QLineEdit*>(name)) return e->text();
+    return {};
+}
+
+// Shows one layout for the screen it is printed from: the rows of `grid`, the title of
+// `title_code` (none: the designed title).
+void show_for(QWidget* screen, const QString& layout, const QString& grid, const QString& title_code, bool summary) {
+    if (!screen) return;
+    auto* g = screen->findChild<widgets::data_grid*>(grid);
+    if (!g || g->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        book_print_texts t;
+        t.from = date_text(screen, u"mdate1"_s);
+        t.to = date_text(screen, u"mdate2"_s);
+        t.comment = box_text(screen, u"comment"_s);
+        if (!title_code.isEmpty())
+            t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
+        if (layout == u"SALE_BOOK_driver_REP"_s && s.conn) {
+            // The captions the company gives to the bill of lading and the driver.
+            if (const auto captions = shipping_captions(*s.conn, s.company)) {
+                t.barnameh = captions->first;
+                t.driver = captions->second;
+            }
+        }
+        if (summary) {
+            t.agent = box_text(screen, u"person_list_sale"_s);
+            t.person = box_text(screen, u"person_list"_s);
+            t.stock = box_text(screen, u"stock_list"_s);
+        }
+        printed_book p = print_book(layout, g->source(), t, s);
+        if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
+        auto* preview = new report::report_preview(std::move(p.document));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setObjectName(layout);
+        show_form(preview);
+    });
+}
+
+}  // namespace
+
+printed_book print_book(const QString& layout, const db::row_set& rows, const book_print_texts& texts,
+                        const session_state& s) {
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = rows.clone();
+    copy.move_first();
+    run.set_data(copy);
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"MDATE1"_s).text = texts.from;
+        r.ctl(u"MDATE2"_s).text = texts.to;
+        r.ctl(u"TEXT1"_s).text = texts.comment;
+        if (!texts.title.isEmpty()) r.ctl(u"Label11"_s).text = texts.title;
+        r.ctl(u"Mperson_sale"_s).text = texts.agent;
+        r.ctl(u"mperson"_s).text = texts.person;
+        r.ctl(u"mstock"_s).text = texts.stock;
+        if (texts.driver) r.ctl(u"driver"_s).text = *texts.driver;
+        if (texts.barnameh) r.ctl(u"barnameh"_s).text = *texts.barnameh;
+    };
+    run.hooks.fetch = [](report::report_run& r) {
+        r.ctl(u"radif"_s).text = QString::number(r.record_number());
+        const db::row_set* row = r.record();
+        if (!row) return;
+        if (row->has_column(u"part_name"_s)) r.ctl(u"part_name_text"_s).text = row->text(u"part_name"_s).trimmed();
+        for (const QString& f : {u"QUANTITY"_s, u"FEE"_s, u"DOLLAR"_s})
+            if (r.has_control(f) && row->has_column(f)) r.ctl(f).text = number_text(row->value(f));
+    };
+    run.hooks.format = fill_page_number;
+    return {run.render(), loaded.message};
+}
+
+QStringList book_layout_names() {
+    QStringList special;
+    for (const special_book_kind& k : special_books()) special << k.layout;
+    return special + variant_names(u"SALE_BOOK_DAF"_s, all_variants()) +
+           variant_names(u"kharid_BOOK_DAF"_s, purchase_variants) +
+           QStringList{u"sale_book2_REP"_s, u"kharid_book2_REP"_s, u"SALE_BOOK_driver_REP"_s,
+                       u"sale_detail_sanad_rep"_s, u"kharid_detail_sanad_rep"_s};
+}
+
+void declare_book_layouts() {
+    for (const QString& name : variant_names(u"SALE_BOOK_DAF"_s, all_variants()))
+        print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid1"_s, u"sale_book"_s, false); });
+    for (const QString& name : variant_names(u"kharid_BOOK_DAF"_s, purchase_variants))
+        print_layouts::add(name, [name](QWidget* w) { show_for(w, name, u"SSDBGrid1"_s, u"kharid_book"_s, false); });
+    print_layouts::add(u"SALE_BOOK_driver_REP"_s, [](QWidget* w) {
+        show_for(w, u"SALE_BOOK_driver_REP"_s, u"SSDBGrid1"_s, u"sale_book"_s, false);
+    });
+    print_layouts::add(u"sale_book2_REP"_s,
+                       [](QWidget* w) { show_for(w, u"sale_book2_REP"_s, u"SSDBGrid3"_s, QString(), false); });
+    print_layouts::add(u"kharid_book2_REP"_s,
+                       [](QWidget* w) { show_for(w, u"kharid_book2_REP"_s, u"SSDBGrid3"_s, QString(), false); });
+    for (const special_book_kind& k : special_books())
+        print_layouts::add(k.layout, [k](QWidget* w) { show_for(w, k.layout, u"SSDBGrid1"_s, k.screen, false); });
+    print_layouts::add(u"sale_detail_sanad_rep"_s, [](QWidget* w) {
+        show_for(w, u"sale_detail_sanad_rep"_s, u"SSDBGrid1"_s, u"sale_detail_sanad"_s, true);
+    });
+    print_layouts::add(u"kharid_detail_sanad_rep"_s, [](QWidget* w) {
+        show_for(w, u"kharid_detail_sanad_rep"_s, u"SSDBGrid1"_s, u"kharid_detail_sanad"_s, true);
+    });
+}
+
+}  // namespace reports

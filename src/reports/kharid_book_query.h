@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/row_set.h"
+#include "reports/report_filter.h"
+
+namespace db {
+class connection;
+}
+
+// The purchase invoice book's query: the lines of the final purchase invoices (`no_sanad` 2) of
+// a company that pass the book's filter panel, the per-item summary of the same lines and the
+// four totals under the line grid. The screen reads its controls into kharid_book_filters.
+namespace reports {
+
+struct kharid_book_filters {
+    QString date_from, date_to;  // line date, both ends included ("    /  /  " empty)
+    QString serial_from, serial_to;
+    QString factor_from, factor_to;  // printed numbers, compared as text
+    QString quantity_from, quantity_to, fee_from, fee_to, amount_from, amount_to;
+    QString part_pattern = QStringLiteral("%");  // item code LIKE pattern ("%" alone: none)
+    QString part;                                // the picked item's code
+    QString person;                              // seller's code
+    QString agent, stock, center, projeh;        // picked codes (centre and project of the line)
+    QString tabag, group;                        // item class and group texts
+    QString add_menu;                            // serial of an addition or deduction kind
+    QString in_out;
+    QString description, attach;                                                // contained in the column
+    QString name_driver, car_driver, num_distribute, num_gomrok, num_barnameh;  // equal
+    QString date_pool_from, date_pool_to, date_distribute;
+    QString hasab, sanad_stock;  // voucher and stock-receipt numbers (leading digits; 0: none)
+    QStringList serials;         // the free list of document serials
+    bool batel = false, un_batel = false;
+    bool no_slip = false, no_voucher = false;
+    bool nasab = false;
+    bool rasmi = false, not_rasmi = false;
+    bool with_arzesh = false, without_arzesh = false;
+    bool with_tax = false, without_tax = false;
+};
+
+// The typed condition over `s` (header), `sr` (line) and `t` (item). A typed number or date that
+// cannot be read is refused (refusal naming its box).
+report_filter kharid_book_condition(const kharid_book_filters& f, int company);
+
+// The four totals under the line grid, as exact decimals of the absolute sums; fee is the amount
+// total over the quantity total as a whole number, a half rounded away from zero ("0" when the
+// quantity total is 0).
+struct kharid_book_totals {
+    QString amount, fee, quantity, takhfif;
+};
+
+struct kharid_book_result {
+    db::row_set lines;  // one row per listed line, in date, serial and line order
+    db::row_set items;  // per item: part, part_name, unit, quantity, amount, fee, sum_takhfif, sum_arzesh
+    kharid_book_totals totals;
+};
+
+kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f);
+
+// The per-item summary of listed lines: the lines' `part`, `part_name`, `unit`, `quantity`,
+// `amount`, `sum_takhfif_row` and `sum_arzesh_row` grouped by item code, the fee of each item
+// its amount over its quantity rounded half away from zero.
+db::row_set kharid_per_item_summary(const db::row_set& lines);
+
+// The last purchase book result of this session, for the screens the book hands its result to
+// (the batch stock-receipt screen reads it instead of a shared table).
+const kharid_book_result* last_kharid_book();
+void set_last_kharid_book(const kharid_book_result& r);
+
+}  // namespace reports

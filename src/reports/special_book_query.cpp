@@ -1,0 +1,231 @@
+#include "reports/special_book_query.h"
+
+#include <tuple>
+
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "reports/book_input.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+const std::vector<special_book_kind>& special_books() {
+    static const std::vector<special_book_kind> books = {
+        {u"sale_book_dish"_s, u"دفتر فروش مشخصه & فروش "_s, report_side::sale, special_aspect::dish,
+         u"sale_book_dish_REP"_s, u"sale_book_dish_comment"_s},
+        {u"kharid_book_dish"_s, u"دفتر خريد مشخصه & خريد "_s, report_side::kharid, special_aspect::dish,
+         u"kharid_BOOK_dish_REP"_s, u"kharid_book_dish_comment"_s},
+        {u"sale_book_dollar"_s, u"دفتر فروش ارزي & فروش"_s, report_side::sale, special_aspect::dollar,
+         u"SALE_BOOK_DOLLAR_REP"_s, u"sale_book_dollar_comment"_s},
+        {u"kharid_book_dollar"_s, u"دفتر خريدهاي ارزي & خريد"_s, report_side::kharid, special_aspect::dollar,
+         u"kharid_BOOK_DOLLAR_REP"_s, QString()},
+        {u"sale_book_expire"_s, u"دفتر فروش با تاريخ اعتبار & فروش "_s, report_side::sale, special_aspect::expire,
+         u"sale_BOOK_EXPIRE_REP"_s, u"sale_book_expire_comment"_s},
+        {u"kharid_book_expire"_s, u"دفتر خريد با تاريخ اعتبار & خريد "_s, report_side::kharid, special_aspect::expire,
+         u"kharid_BOOK_EXPIRE_REP"_s, u"kharid_book_expire_comment"_s},
+        {u"sale_book_latin"_s, u"دفتر فروش با كد بين المللي & فروش "_s, report_side::sale, special_aspect::latin,
+         u"sale_book_latin_REP"_s, u"sale_book_latin_comment"_s},
+        {u"sale_book_serial"_s, u"دفتر فروش با شماره سريال & فروش "_s, report_side::sale, special_aspect::serial,
+         u"sale_book_serial_REP"_s, u"sale_book_serial_comment"_s},
+        {u"kharid_book_serial"_s, u"دفتر خريد با شماره سريال & خريد "_s, report_side::kharid, special_aspect::serial,
+         u"kharid_book_serial_REP"_s, u"kharid_book_serial_comment"_s},
+    };
+    return books;
+}
+
+const special_book_kind* find_special_book(const QString& screen) {
+    for (const special_book_kind& k : special_books())
+        if (k.screen.compare(screen, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
+}
+
+namespace {
+
+const QStringList& condition_columns() {
+    static const QStringList cols = {u"s.serial"_s,       u"s.factor"_s,      u"s.person"_s,       u"s.person_sale"_s,
+                                     u"s.stock"_s,        u"s.center"_s,      u"s.in_out"_s,       u"s.batel"_s,
+                                     u"s.attach"_s,       u"sr.date"_s,       u"sr.quantity"_s,    u"sr.fee"_s,
+                                     u"sr.amount"_s,      u"sr.dollar"_s,     u"sr.part"_s,        u"sr.center"_s,
+                                     u"sr.projeh"_s,      u"sr.no_dollar"_s,  u"sr.description"_s, u"sr.dish"_s,
+                                     u"sr.dish_serial"_s, u"sr.lot_number"_s, u"sr.expire_date"_s, u"sr.tolid_date"_s,
+                                     u"t.tabag"_s,        u"t.band"_s,        u"t.number_latin"_s, u"t.name_latin"_s,
+                                     u"ss.serial_in"_s,   u"ss.serial_out"_s, u"ss.date1"_s,       u"ss.date2"_s};
+    return cols;
+}
+
+// The books that bound the document serial by number instead of the printed number by text.
+bool serial_by_number(const special_book_kind& k) {
+    return k.side == report_side::kharid && (k.aspect == special_aspect::dish || k.aspect == special_aspect::serial);
+}
+
+}  // namespace
+
+report_filter special_book_condition(const special_book_kind& k, const special_book_filters& f, int company) {
+    report_filter r(condition_columns());
+    using op = report_filter::op;
+    const bool sale = k.side == report_side::sale;
+    r.add_fixed(sale ? u"s.final = 1 AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
+                     : u"s.final = 1 AND (s.no_sanad = 2 OR s.no_sanad = 8) AND s.company = ?"_s,
+                {company});
+    // The currency amount may be stored as decimal text (SQLite keeps its every digit that way):
+    // it is compared as a number.
+    if (k.aspect == special_aspect::dollar) r.add_fixed(u"CAST(sr.dollar AS NUMERIC) <> 0"_s);
+    checked_date(f.date_from, u"mdate1"_s);
+    checked_date(f.date_to, u"mdate2"_s);
+    r.add(u"sr.date"_s, op::ge, f.date_from);
+    r.add(u"sr.date"_s, op::le, f.date_to);
+    auto text_bound = [&](const QString& text, const QString& column, op how) {
+        if (!text.trimmed().isEmpty()) r.add(column, how, text.trimmed());
+    };
+    auto number = [&](const QString& text, const QString& column, op how, const QString& box) {
+        if (text.trimmed().isEmpty()) return;
+        r.add(column, how, whole_number(typed_number(text, box)));
+    };
+    auto date_bound = [&](const QString& d, const QString& column, op how, const QString& box) {
+        if (blank_date(d)) return;
+        checked_date(d, box);
+        r.add(column, how, d.trimmed());
+    };
+    auto equal = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) r.add(column, op::eq, value.trimmed());
+    };
+    if (serial_by_number(k)) {
+        number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s);
+        number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s);
+    } else {
+        text_bound(f.serial_from, u"s.factor"_s, op::ge);
+        text_bound(f.serial_to, u"s.factor"_s, op::le);
+    }
+    text_bound(f.factor_from, u"s.factor"_s, op::ge);
+    text_bound(f.factor_to, u"s.factor"_s, op::le);
+    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s);
+    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s);
+    number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s);
+    number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s);
+    if (k.aspect == special_aspect::dollar) {
+        for (const auto& [text, how, box] :
+             {std::tuple{f.amount_from, u">="_s, u"mamount1"_s}, std::tuple{f.amount_to, u"<="_s, u"mamount2"_s}})
+            if (!text.trimmed().isEmpty())
+                r.add_fixed(u"CAST(sr.dollar AS NUMERIC) %1 ?"_s.arg(how), {whole_number(typed_number(text, box))});
+    } else {
+        number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s);
+        number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s);
+    }
+    equal(f.part, u"sr.part"_s);
+    equal(f.person, u"s.person"_s);
+    equal(f.agent, u"s.person_sale"_s);
+    equal(f.stock, u"s.stock"_s);
+    equal(f.tabag, u"t.tabag"_s);
+    equal(f.group, u"t.band"_s);
+    if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s)
+        r.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
+    equal(f.sale_center, u"s.center"_s);
+    equal(f.in_out, u"s.in_out"_s);
+    r.add(u"s.batel"_s, op::eq, f.batel ? 1 : 0);
+    r.add_fixed(f.by_pass ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+    if (!f.add_menu.trimmed().isEmpty())
+        r.add_fixed(
+            u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = ? AND m.serial = ? "
+            "AND m.company = ?)"_s,
+            {int(k.side), f.add_menu.trimmed(), company});
+    equal(f.center, u"sr.center"_s);
+    equal(f.projeh, u"sr.projeh"_s);
+    equal(f.no_dollar, u"sr.no_dollar"_s);
+    if (!f.description.trimmed().isEmpty()) r.add(u"sr.description"_s, op::contains, f.description.trimmed());
+    if (!f.attach.trimmed().isEmpty()) r.add(u"s.attach"_s, op::contains, f.attach.trimmed());
+    text_bound(f.dish_from, u"sr.dish_serial"_s, op::ge);
+    text_bound(f.dish_to, u"sr.dish_serial"_s, op::le);
+    equal(f.dish, u"sr.dish"_s);
+    text_bound(f.lot_from, u"sr.lot_number"_s, op::ge);
+    text_bound(f.lot_to, u"sr.lot_number"_s, op::le);
+    date_bound(f.expire_from, u"sr.expire_date"_s, op::ge, u"mexpire_date1"_s);
+    date_bound(f.expire_to, u"sr.expire_date"_s, op::le, u"mexpire_date2"_s);
+    date_bound(f.tolid_from, u"sr.tolid_date"_s, op::ge, u"mtolid_date1"_s);
+    date_bound(f.tolid_to, u"sr.tolid_date"_s, op::le, u"mtolid_date2"_s);
+    text_bound(f.latin_from, u"t.number_latin"_s, op::ge);
+    text_bound(f.latin_to, u"t.number_latin"_s, op::le);
+    if (!f.name_latin.trimmed().isEmpty()) r.add(u"t.name_latin"_s, op::like, f.name_latin.trimmed());
+    text_bound(f.serial_in_from, u"ss.serial_in"_s, op::ge);
+    text_bound(f.serial_in_to, u"ss.serial_in"_s, op::le);
+    text_bound(f.serial_out_from, u"ss.serial_out"_s, op::ge);
+    text_bound(f.serial_out_to, u"ss.serial_out"_s, op::le);
+    date_bound(f.guarantee_start_from, u"ss.date1"_s, op::ge, u"mdate_in1"_s);
+    date_bound(f.guarantee_start_to, u"ss.date1"_s, op::le, u"mdate_in2"_s);
+    date_bound(f.guarantee_end_from, u"ss.date2"_s, op::ge, u"mdate_out1"_s);
+    date_bound(f.guarantee_end_to, u"ss.date2"_s, op::le, u"mdate_out2"_s);
+    return r;
+}
+
+special_book_result run_special_book(db::connection& c, int company, const special_book_kind& k,
+                                     const special_book_filters& f) {
+    const report_filter where = special_book_condition(k, f, company);
+    const db::dialect& d = c.sql();
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
+    auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
+    auto person_name = [&](const QString& alias) {
+        return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
+                                                           text(alias, u"laghab"_s));
+    };
+    // The line's date first, so that `date` is the line's; quantities and amounts absolute under
+    // their names and signed under raw_ names for the totals.
+    QStringList select = {col(u"sr"_s, u"date"_s),
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"amount"_s)),
+                          u"ABS(CAST(sr.%1 AS NUMERIC)) AS %1"_s.arg(q(u"dollar"_s)),
+                          u"sr.%1 AS raw_quantity"_s.arg(q(u"quantity"_s)),
+                          u"sr.%1 AS raw_amount"_s.arg(q(u"amount"_s)),
+                          u"sr.%1 AS raw_dollar"_s.arg(q(u"dollar"_s))};
+    for (const char* h :
+         {"serial", "factor", "no_sanad", "person", "person_sale", "stock", "center", "station", "in_out", "batel"})
+        select << col(u"s"_s, QString::fromLatin1(h));
+    for (const char* l : {"part", "fee", "radif", "no_dollar", "takhfif", "sum_takhfif_row", "carton", "dish",
+                          "dish_serial", "lot_number", "tolid_date", "expire_date", "projeh", "description"})
+        select << col(u"sr"_s, QString::fromLatin1(l));
+    select << u"sr.%1 AS center_center"_s.arg(q(u"center"_s)) << person_name(u"p"_s) + u" AS person_name"_s
+           << u"p.%1 AS no_person"_s.arg(q(u"no_person"_s)) << person_name(u"a"_s) + u" AS person_sale_name"_s
+           << u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s))
+           << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
+           << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"number_latin"_s)
+           << col(u"t"_s, u"name_latin"_s);
+    QString serials;
+    if (k.aspect == special_aspect::serial) {
+        // Every unit serial of the line's item in its document gives one row.
+        serials = u"JOIN %1 ss ON ss.%2 = s.%2 AND ss.%3 = s.%3 AND ss.%4 = sr.%4 AND ss.%5 = s.%5 "_s.arg(
+            q(u"sale_book_serial"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"part"_s), q(u"company"_s));
+        select << col(u"ss"_s, u"serial_in"_s) << col(u"ss"_s, u"serial_out"_s) << col(u"ss"_s, u"date1"_s)
+               << col(u"ss"_s, u"date2"_s);
+    }
+    const QString sql =
+        u"SELECT %1 FROM %3 s CROSS JOIN %2 sr JOIN %7 t ON t.%8 = sr.%9 AND t.%6 = s.%6 %21"
+        "LEFT JOIN %10 p ON p.%6 = s.%6 AND p.%4 = s.%11 "
+        "LEFT JOIN %10 a ON a.%6 = s.%6 AND a.%4 = s.%12 "
+        "LEFT JOIN %13 w ON w.%6 = s.%6 AND w.%4 = s.%14 "
+        "LEFT JOIN %15 cn ON cn.%6 = s.%6 AND cn.%16 = s.%17 "
+        "WHERE sr.%4 = s.%4 AND sr.%5 = s.%5 AND sr.%6 = s.%6 AND %18 ORDER BY s.%19, s.%4, sr.%20"_s
+            .arg(select.join(u", "_s), q(u"sale_book_radif"_s), q(u"sale_book"_s), q(u"serial"_s), q(u"no_sanad"_s),
+                 q(u"company"_s), q(u"stock_part"_s), q(u"number"_s), q(u"part"_s))
+            .arg(q(u"file_person"_s), q(u"person"_s), q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s),
+                 q(u"center"_s), q(u"center_code"_s), q(u"center"_s), where.where(d), q(u"date"_s), q(u"radif"_s))
+            .arg(serials);
+    special_book_result out;
+    out.lines = c.query(sql, where.values());
+    core::exact_total quantity, amount, dollar;
+    const int qn = out.lines.column_index(u"raw_quantity"_s), a = out.lines.column_index(u"raw_amount"_s),
+              dl = out.lines.column_index(u"raw_dollar"_s);
+    for (int i = 0; i < out.lines.record_count(); ++i) {
+        const QVector<QVariant>& row = out.lines.row_at(i);
+        quantity.add(row[qn]);
+        amount.add(row[a]);
+        dollar.add(row[dl]);
+    }
+    out.totals.quantity = absolute_text(quantity.decimal_text());
+    out.totals.amount = absolute_text(amount.decimal_text());
+    out.totals.dollar = absolute_text(dollar.decimal_text());
+    const QString fee = whole_ratio(out.totals.amount, out.totals.quantity, core::rounding::half_away);
+    out.totals.fee = fee.isEmpty() ? u"0"_s : fee;
+    return out;
+}
+
+}  // namespace reports

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/db/row_set.h"
+#include "reports/report_filter.h"
+#include "reports/report_period.h"
+
+namespace db {
+class connection;
+}
+
+// The specialised invoice books: the lines of the final trade documents of one side (sales
+// invoices and returns of kind 7, or purchase invoices and returns of kind 8) with one more
+// aspect of each line: its item attribute, its foreign-currency amount, its batch and dates, its
+// item's international code, or its unit serial numbers. Each book is a description (below);
+// one query and one screen serve all nine.
+namespace reports {
+
+enum class special_aspect { dish, dollar, expire, latin, serial };
+
+struct special_book_kind {
+    QString screen;   // `sale_book_dish`, ...
+    QString caption;  // the window caption
+    report_side side;
+    special_aspect aspect;
+    QString layout;          // the printed layout
+    QString comment_dialog;  // empty: printed without asking for a comment
+};
+
+const std::vector<special_book_kind>& special_books();
+const special_book_kind* find_special_book(const QString& screen);
+
+struct special_book_filters {
+    QString date_from, date_to;          // line date, both ends included
+    QString serial_from, serial_to;      // printed numbers as text; document serials on two books
+    QString factor_from, factor_to;      // printed numbers (purchase serial book)
+    QString quantity_from, quantity_to;  // typed numbers, rounded to whole
+    QString fee_from, fee_to;
+    QString amount_from, amount_to;  // the currency amount on the currency books
+    QString part, part_pattern, person, agent, stock, sale_center, in_out;
+    QString tabag, group, add_menu, center, projeh, no_dollar;
+    QString description, attach;       // contained (attribute books)
+    QString dish_from, dish_to, dish;  // attribute serial range and kind
+    QString lot_from, lot_to, expire_from, expire_to, tolid_from, tolid_to;
+    QString latin_from, latin_to, name_latin;
+    QString serial_in_from, serial_in_to, serial_out_from, serial_out_to;
+    QString guarantee_start_from, guarantee_start_to, guarantee_end_from, guarantee_end_to;
+    bool batel = false;    // cancelled documents instead of valid ones
+    bool by_pass = false;  // returned lines (negative quantities) instead of sold ones
+};
+
+// The typed condition of a book's filters. A typed number or date that cannot be read is refused
+// (refusal naming its box).
+report_filter special_book_condition(const special_book_kind& k, const special_book_filters& f, int company);
+
+// The totals under the grid, exact decimal texts of the absolute sums; fee is the mean unit
+// price (amount over quantity, whole, a half away from zero; "0" without quantity).
+struct special_book_totals {
+    QString quantity, amount, fee, dollar;
+};
+
+struct special_book_result {
+    db::row_set lines;  // one row per line (per unit serial on the serial books), in date, serial and line order
+    special_book_totals totals;
+};
+
+special_book_result run_special_book(db::connection& c, int company, const special_book_kind& k,
+                                     const special_book_filters& f);
+
+}  // namespace reports

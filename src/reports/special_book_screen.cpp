@@ -1,0 +1,458 @@
+#include "reports/special_book_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/book_input.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString amount_format = u"###,###"_s;
+const QString quantity_format = u"###,##0.0#"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+void check_on_leave(widgets::jalali_date_edit* d, QWidget* screen) {
+    d->set_leave_check([d, screen] {
+        const QString message = jalali_date_error(d->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(screen, message);
+        return false;
+    });
+}
+
+}  // namespace
+
+special_book_screen::special_book_screen(session_state& s, const special_book_kind& kind, QWidget* parent)
+    : report_frame(s, kind.screen, kind.caption, parent), kind_(kind) {
+    build_filters();
+    build_grid();
+    add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        load();
+    });
+}
+
+void special_book_screen::place(const QString& caption, QWidget* w) {
+    auto* label = new QLabel(caption, filter_page());
+    label->setObjectName(w->objectName() + u"_caption"_s);
+    filter_grid()->addWidget(label, row_, column_);
+    filter_grid()->addWidget(w, row_, column_ + 1);
+    if (column_ == 0) {
+        column_ = 2;
+    } else {
+        column_ = 0;
+        ++row_;
+    }
+}
+
+QLineEdit* special_book_screen::line(const QString& name) {
+    auto* e = new QLineEdit(filter_page());
+    e->setObjectName(name);
+    lines_.insert(name, e);
+    return e;
+}
+
+void special_book_screen::text_range(const QString& caption, const QString& from, const QString& to) {
+    auto* holder = new QWidget(filter_page());
+    holder->setObjectName(from + u"_range"_s);
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* a = line(from);
+    QLineEdit* b = line(to);
+    auto* copy = new QPushButton(u"تا"_s, holder);
+    copy->setObjectName(from + u"_to"_s);
+    connect(copy, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
+    h->addWidget(a);
+    h->addWidget(copy);
+    h->addWidget(b);
+    place(caption, holder);
+}
+
+void special_book_screen::date_range(const QString& caption, const QString& from, const QString& to) {
+    auto* holder = new QWidget(filter_page());
+    holder->setObjectName(from + u"_range"_s);
+    auto* h = new QHBoxLayout(holder);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* a = new widgets::jalali_date_edit(holder);
+    a->setObjectName(from);
+    auto* b = new widgets::jalali_date_edit(holder);
+    b->setObjectName(to);
+    check_on_leave(a, this);
+    check_on_leave(b, this);
+    auto* copy = new QPushButton(u"تا"_s, holder);
+    copy->setObjectName(from + u"_to"_s);
+    connect(copy, &QPushButton::clicked, this, [a, b] { b->set_date_text(a->date_text()); });
+    h->addWidget(a);
+    h->addWidget(copy);
+    h->addWidget(b);
+    dates_.insert(from, a);
+    dates_.insert(to, b);
+    place(caption, holder);
+}
+
+widgets::lookup_combo* special_book_screen::picker(const QString& name, const QString& caption, const QString& kind) {
+    auto* p = new widgets::lookup_combo(filter_page());
+    p->setObjectName(name);
+    pickers_.insert(name, p);
+    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+    require_in_list(p, this, {}, invalid_number_text());
+    place(caption, p);
+    return p;
+}
+
+QComboBox* special_book_screen::text_list(const QString& name, const QString& caption, bool editable) {
+    auto* c = new QComboBox(filter_page());
+    c->setObjectName(name);
+    c->setEditable(editable);
+    texts_.insert(name, c);
+    place(caption, c);
+    return c;
+}
+
+void special_book_screen::build_filters() {
+    const bool sale = is_sale();
+    const special_aspect a = kind_.aspect;
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    dates_.insert(u"mdate1"_s, d1);
+    dates_.insert(u"mdate2"_s, d2);
+    check_on_leave(d1, this);
+    check_on_leave(d2, this);
+    column_ = 2;
+    const bool by_number = !sale && (a == special_aspect::dish || a == special_aspect::serial);
+    text_range(by_number ? (a == special_aspect::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
+               u"mserial1"_s, u"mserial2"_s);
+    if (!sale && a == special_aspect::serial) text_range(u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
+    text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s);
+    if (a != special_aspect::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s);
+    text_range(a == special_aspect::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s);
+    switch (a) {
+        case special_aspect::dish:
+            text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
+            text_list(u"dish_list"_s, u"نوع ظرف"_s);
+            place(u"توضيحات"_s, line(u"mdescription1"_s));
+            place(u"ملاحظات"_s, line(u"mattach1"_s));
+            break;
+        case special_aspect::dollar:
+            text_list(u"mNO_DOLLAR"_s, u"نوع ارز"_s);
+            break;
+        case special_aspect::expire:
+            text_range(u"از سري ساخت"_s, u"mlot1"_s, u"mlot2"_s);
+            date_range(u"از تاريخ اعتبار"_s, u"mexpire_date1"_s, u"mexpire_date2"_s);
+            date_range(u"از تاريخ توليد"_s, u"mtolid_date1"_s, u"mtolid_date2"_s);
+            break;
+        case special_aspect::latin:
+            text_range(u"از كد بين المللي"_s, u"mnumber_latin1"_s, u"mnumber_latin2"_s);
+            place(u"نام بين المللي"_s, line(u"mname_latin"_s));
+            lines_.value(u"mname_latin"_s)->setMaxLength(1000);
+            break;
+        case special_aspect::serial:
+            text_range(u"از سريال داخلي"_s, u"mserial_in1"_s, u"mserial_in2"_s);
+            text_range(u"از سريال خارجي"_s, u"mserial_out1"_s, u"mserial_out2"_s);
+            date_range(u"از شروع گارانتي"_s, u"mdate_in1"_s, u"mdate_in2"_s);
+            date_range(u"از پايان گارانتي"_s, u"mdate_out1"_s, u"mdate_out2"_s);
+            break;
+    }
+    place(u"كد كالا"_s, line(u"mnum_part"_s));
+    picker(u"part_list"_s, u"كـــالا"_s, u"list_part"_s);
+    picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, u"list_file_person"_s);
+    picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, QString());
+    picker(u"stock_list"_s, u"انبار كالا"_s, u"list_stock"_s);
+    text_list(u"mtabag"_s, u"طبقه كالا"_s);
+    text_list(u"mgroup"_s, u"گروه كالا"_s);
+    if (sale)
+        picker(u"center_list1"_s, u"مركز فروش"_s, u"list_center"_s);
+    else
+        text_list(u"min_out"_s, u"ماهيت"_s);
+    picker(u"center_list"_s, sale ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
+    picker(u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s);
+    if (a != special_aspect::dollar) text_list(u"add_menus_list"_s, u"عوارض"_s, false);
+    if (column_ != 0) {
+        column_ = 0;
+        ++row_;
+    }
+    auto* checks = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{u"mbatel"_s, sale ? u"فقط اسناد باطل شده"_s : u"اسناد باطل شده"_s},
+                                        std::pair{u"mby_pass"_s, u"فقط اسناد و كالاهاي مرجوع شده"_s}}) {
+        auto* b = new QCheckBox(caption, filter_page());
+        b->setObjectName(name);
+        boxes_.insert(name, b);
+        checks->addWidget(b);
+    }
+    checks->addStretch();
+    filter_grid()->addLayout(checks, row_++, 0, 1, 4);
+    auto* comment = new QLineEdit(filter_page());
+    comment->setObjectName(u"comment"_s);
+    comment->setVisible(false);
+}
+
+void special_book_screen::build_grid() {
+    const QString a = amount_format, q = quantity_format;
+    const bool sale = is_sale();
+    const QString person = sale ? u"نام خريدار"_s : u"نام فروشنده"_s;
+    std::vector<widgets::grid_column> columns;
+    switch (kind_.aspect) {
+        case special_aspect::dollar:
+            columns = {col(u"amount"_s, u"مبلغ ريال"_s, 100, a),
+                       col(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
+                       col(u"takhfif"_s, u"تخفيف"_s, 80, a),
+                       col(u"no_dollar"_s, u"نوع ارز"_s, 80),
+                       col(u"quantity"_s, u"تعداد"_s, 80, q),
+                       col(u"carton"_s, u"كارتن"_s, 50),
+                       col(u"center_name"_s, u"نام مركز"_s, 100),
+                       col(u"center_center"_s, u"مركز"_s, 50),
+                       col(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
+                       col(u"person_name"_s, person, 150),
+                       col(u"person"_s, u"كد خريدار"_s, 70),
+                       col(u"stock_name"_s, u"انبار"_s, 100)};
+            if (!sale) columns.push_back(col(u"station"_s, u"ايستگاه"_s, 80));
+            break;
+        case special_aspect::dish:
+            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),       col(u"fee"_s, u"في"_s, 90, q),
+                       col(u"quantity"_s, u"تعداد"_s, 80, q),     col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+                       col(u"dish_serial"_s, u"سريال ظرف"_s, 90), col(u"dish"_s, u"ظرف"_s, 90),
+                       col(u"person_name"_s, person, 150),        col(u"person"_s, u"كد خريدار"_s, 70),
+                       col(u"stock_name"_s, u"انبار"_s, 100)};
+            break;
+        case special_aspect::expire:
+            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q),
+                       col(u"quantity"_s, u"تعداد"_s, 80, q)};
+            if (sale) columns.push_back(col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
+            columns.push_back(col(u"lot_number"_s, u"سري ساخت"_s, 90));
+            columns.push_back(col(u"tolid_date"_s, u"تاريخ توليد"_s, 80));
+            columns.push_back(col(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
+            columns.push_back(col(u"person_name"_s, person, 150));
+            break;
+        case special_aspect::latin:
+            columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),
+                       col(u"fee"_s, u"في"_s, 90, q),
+                       col(u"quantity"_s, u"تعداد"_s, 80, q),
+                       col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
+                       col(u"name_latin"_s, u"نام بين المللي"_s, 140),
+                       col(u"number_latin"_s, u"كد بين المللي"_s, 100),
+                       col(u"person_name"_s, person, 150)};
+            break;
+        case special_aspect::serial:
+            columns = {col(u"fee"_s, u"في"_s, 90, a),
+                       col(u"date2"_s, u"پايان گارانتي"_s, 80),
+                       col(u"date1"_s, u"شروع گارانتي"_s, 80),
+                       col(u"serial_out"_s, u"سريال خارجي"_s, 100),
+                       col(u"serial_in"_s, u"سريال داخلي"_s, 100),
+                       col(u"quantity"_s, u"تعداد"_s, 80, q),
+                       col(u"amount"_s, u"مبلغ"_s, 100, a),
+                       col(u"person_name"_s, person, 150)};
+            break;
+    }
+    for (const widgets::grid_column& c : {col(u"part_name"_s, u"نام كالا"_s, 160), col(u"part"_s, u"كد كالا"_s, 80),
+                                          col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70)})
+        columns.push_back(c);
+    if (!sale || kind_.aspect == special_aspect::dish) columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
+    columns.push_back(col(u"radif"_s, u"رديف"_s, 40));
+    widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
+    if (kind_.aspect == special_aspect::dollar) {
+        add_total(g, u"amount"_s, u"sum_amount"_s);
+        add_total(g, u"dollar"_s, u"sum_dollar"_s);
+        add_total(g, u"quantity"_s, u"sum_quantity"_s);
+    } else if (!(sale && kind_.aspect == special_aspect::serial)) {
+        add_total(g, u"amount"_s, u"sum_amount"_s);
+        add_total(g, u"fee"_s, u"sum_fee"_s);
+        add_total(g, u"quantity"_s, u"sum_quantity"_s);
+    }
+}
+
+void special_book_screen::load() {
+    session_state& s = session();
+    const report_side side = kind_.side;
+    date_report_ = read_date_report(*s.conn, s.company, side);
+    set_default_period();
+    lines_.value(u"mnum_part"_s)->setText(u"%"_s);
+    widgets::lookup_combo* agent = pickers_.value(u"person_list_sale"_s);
+    agent->set_columns(
+        {col(u"serial"_s, u"سريال"_s, 70), col(u"no_person"_s, QString(), 40), col(u"name"_s, u"نام"_s, 200)});
+    agent->set_display_column(u"name"_s);
+    agent->set_value_column(u"serial"_s);
+    agent->set_rows(agents(*s.conn, s.company, side));
+    auto fill = [&](const QString& name, const QStringList& items) {
+        QComboBox* c = texts_.value(name);
+        if (!c) return;
+        c->clear();
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    };
+    fill(u"mtabag"_s, coded_list(*s.conn, s.company, 15));
+    fill(u"mgroup"_s, coded_list(*s.conn, s.company, 16));
+    fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, 20));
+    fill(u"dish_list"_s, coded_list(*s.conn, s.company, 94));
+    fill(u"min_out"_s, issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+    if (QComboBox* adds = texts_.value(u"add_menus_list"_s)) {
+        adds->addItem(QString());
+        const db::row_set kinds = addition_kinds(*s.conn, s.company);
+        for (int i = 0; i < kinds.record_count(); ++i)
+            adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
+    }
+    if (kind_.aspect == special_aspect::dish) {
+        // The company's captions of the attribute kind and serial.
+        const auto [kind, serial] = attribute_captions(*s.conn, s.company);
+        if (auto* l = findChild<QLabel*>(u"dish_list_caption"_s)) l->setText(kind);
+        if (auto* l = findChild<QLabel*>(u"mdish1_range_caption"_s)) l->setText(serial);
+        grid(1)->set_caption(u"dish"_s, kind);
+        grid(1)->set_caption(u"dish_serial"_s, serial);
+    }
+}
+
+void special_book_screen::set_default_period() {
+    session_state& s = session();
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, kind_.side), date_report_);
+    dates_.value(u"mdate1"_s)->set_date_text(p.from);
+    dates_.value(u"mdate2"_s)->set_date_text(p.to);
+}
+
+QString special_book_screen::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_number_text(), name);
+    return p->value().toString().trimmed();
+}
+
+QString special_book_screen::date_of(const QString& name) const {
+    widgets::jalali_date_edit* d = dates_.value(name);
+    return d ? d->date_text() : QString();
+}
+
+special_book_filters special_book_screen::filters() const {
+    special_book_filters f;
+    auto t = [&](const QString& n) { return lines_.contains(n) ? lines_.value(n)->text() : QString(); };
+    auto x = [&](const QString& n) {
+        return texts_.contains(n) ? texts_.value(n)->currentText().trimmed() : QString();
+    };
+    f.date_from = date_of(u"mdate1"_s);
+    f.date_to = date_of(u"mdate2"_s);
+    f.serial_from = t(u"mserial1"_s);
+    f.serial_to = t(u"mserial2"_s);
+    f.factor_from = t(u"mfactor1"_s);
+    f.factor_to = t(u"mfactor2"_s);
+    f.quantity_from = t(u"mquantity1"_s);
+    f.quantity_to = t(u"mquantity2"_s);
+    f.fee_from = t(u"mfee1"_s);
+    f.fee_to = t(u"mfee2"_s);
+    f.amount_from = t(u"mamount1"_s);
+    f.amount_to = t(u"mamount2"_s);
+    f.part = code_of(u"part_list"_s);
+    f.part_pattern = t(u"mnum_part"_s);
+    f.person = code_of(u"person_list"_s);
+    f.agent = code_of(u"person_list_sale"_s);
+    f.stock = code_of(u"stock_list"_s);
+    f.sale_center = code_of(u"center_list1"_s);
+    f.in_out = x(u"min_out"_s);
+    f.tabag = x(u"mtabag"_s);
+    f.group = x(u"mgroup"_s);
+    if (QComboBox* adds = texts_.value(u"add_menus_list"_s); adds && !adds->currentText().trimmed().isEmpty())
+        f.add_menu = adds->currentData().toString();
+    f.center = code_of(u"center_list"_s);
+    f.projeh = code_of(u"projeh_list"_s);
+    f.no_dollar = x(u"mNO_DOLLAR"_s);
+    f.description = t(u"mdescription1"_s);
+    f.attach = t(u"mattach1"_s);
+    f.dish_from = t(u"mdish1"_s);
+    f.dish_to = t(u"mdish2"_s);
+    f.dish = x(u"dish_list"_s);
+    f.lot_from = t(u"mlot1"_s);
+    f.lot_to = t(u"mlot2"_s);
+    f.expire_from = date_of(u"mexpire_date1"_s);
+    f.expire_to = date_of(u"mexpire_date2"_s);
+    f.tolid_from = date_of(u"mtolid_date1"_s);
+    f.tolid_to = date_of(u"mtolid_date2"_s);
+    f.latin_from = t(u"mnumber_latin1"_s);
+    f.latin_to = t(u"mnumber_latin2"_s);
+    f.name_latin = t(u"mname_latin"_s);
+    f.serial_in_from = t(u"mserial_in1"_s);
+    f.serial_in_to = t(u"mserial_in2"_s);
+    f.serial_out_from = t(u"mserial_out1"_s);
+    f.serial_out_to = t(u"mserial_out2"_s);
+    f.guarantee_start_from = date_of(u"mdate_in1"_s);
+    f.guarantee_start_to = date_of(u"mdate_in2"_s);
+    f.guarantee_end_from = date_of(u"mdate_out1"_s);
+    f.guarantee_end_to = date_of(u"mdate_out2"_s);
+    f.batel = boxes_.value(u"mbatel"_s)->isChecked();
+    f.by_pass = boxes_.value(u"mby_pass"_s)->isChecked();
+    return f;
+}
+
+report_frame::calc_job special_book_screen::prepare_calc() {
+    const special_book_filters f = filters();
+    const int company = session().company;
+    special_book_condition(kind_, f, company);  // refuses bad input before anything runs
+    auto out = std::make_shared<special_book_result>();
+    return {[k = kind_, f, company, out](db::connection& c) { *out = run_special_book(c, company, k, f); },
+            [this, out] { show_result(out); }};
+}
+
+void special_book_screen::show_result(std::shared_ptr<special_book_result> r) {
+    result_ = std::move(r);
+    const special_book_result& res = *result_;
+    widgets::data_grid* g = grid(1);
+    g->set_redraw(false);
+    g->bind(res.lines);
+    g->set_redraw(true);
+    const bool empty = res.lines.empty();
+    for (const auto& [label, value, format] : {std::tuple{u"sum_quantity"_s, res.totals.quantity, quantity_format},
+                                               std::tuple{u"sum_amount"_s, res.totals.amount, amount_format},
+                                               std::tuple{u"sum_fee"_s, res.totals.fee, amount_format},
+                                               std::tuple{u"sum_dollar"_s, res.totals.dollar, quantity_format}}) {
+        if (!total_label(label)) continue;
+        if (empty || value == u"0"_s)
+            total_label(label)->setText(u"0"_s);
+        else
+            set_total(label, value, format);
+    }
+}
+
+void special_book_screen::clear_filters() {
+    for (auto it = lines_.cbegin(); it != lines_.cend(); ++it) it.value()->clear();
+    for (auto it = dates_.cbegin(); it != dates_.cend(); ++it) it.value()->clear_date();
+    set_default_period();
+    for (auto it = pickers_.cbegin(); it != pickers_.cend(); ++it) {
+        it.value()->setCurrentIndex(-1);
+        it.value()->setEditText(QString());
+    }
+    for (auto it = texts_.cbegin(); it != texts_.cend(); ++it) {
+        it.value()->setCurrentIndex(-1);
+        it.value()->setEditText(QString());
+    }
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) it.value()->setChecked(false);
+    grid(1)->bind(db::row_set());
+    for (const QString& l : {u"sum_quantity"_s, u"sum_amount"_s, u"sum_fee"_s, u"sum_dollar"_s})
+        if (QLabel* label = total_label(l)) label->setText(u"0"_s);
+}
+
+}  // namespace reports

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <memory>
+
+#include "library/lookup_catalogue.h"
+#include "reports/report_frame.h"
+#include "reports/special_book_query.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+class lookup_combo;
+}
+
+namespace reports {
+
+// One screen for the nine specialised invoice books: the filter panel of the book's aspect, the
+// line grid with its totals, and the open-document button.
+class special_book_screen : public report_frame {
+    Q_OBJECT
+public:
+    special_book_screen(session_state& s, const special_book_kind& kind, QWidget* parent = nullptr);
+
+    special_book_filters filters() const;
+    const special_book_result* result() const { return result_.get(); }
+    void set_default_period();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    void build_filters();
+    void build_grid();
+    void load();
+    void show_result(std::shared_ptr<special_book_result> r);
+    QLineEdit* line(const QString& name);
+    void text_range(const QString& caption, const QString& from, const QString& to);
+    void date_range(const QString& caption, const QString& from, const QString& to);
+    widgets::lookup_combo* picker(const QString& name, const QString& caption, const QString& kind);
+    QComboBox* text_list(const QString& name, const QString& caption, bool editable = true);
+    QString code_of(const QString& picker) const;
+    QString date_of(const QString& name) const;
+    void place(const QString& caption, QWidget* w);
+    bool is_sale() const { return kind_.side == report_side::sale; }
+
+    special_book_kind kind_;
+    lookup_lists lists_;
+    int date_report_ = 1;
+    int row_ = 1, column_ = 0;
+    QHash<QString, QLineEdit*> lines_;
+    QHash<QString, QCheckBox*> boxes_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QHash<QString, QComboBox*> texts_;
+    QHash<QString, widgets::jalali_date_edit*> dates_;
+    std::shared_ptr<special_book_result> result_;
+};
+
+}  // namespace reports

@@ -1,0 +1,134 @@
+// The specialised invoice books against the hand-worked fixture (book_fixture.h) with the
+// aspects each book shows set on a few lines, on both back-ends.
+#include "reports/special_book_query.h"
+
+#include <gtest/gtest.h>
+
+#include "book_fixture.h"
+#include "library/refusal.h"
+#include "test_db.h"
+
+namespace {
+
+using reports::special_book_filters;
+
+class special_book_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::create_serial_table(conn());
+        book_test::fill_book(conn());
+        book_test::fill_purchases(conn());
+        // Invoice 1, line 1 (P1, 2 x 1000): 10.5 dollars, batch L1, expiry 1404/01/01, two unit
+        // serials. Invoice 2, line 1 (P1, 3 x 1100): 3 dollars, batch L2, expiry 1405/01/01.
+        // Item P3 carries the international code X3.
+        conn().exec(
+            QStringLiteral("UPDATE sale_book_radif SET dollar = 10.5, no_dollar = 'USD', lot_number = 'L1', "
+                           "expire_date = '1404/01/01', dish = 'ظرف', dish_serial = 'D1' WHERE no_sanad = 1 "
+                           "AND serial = 1 AND radif = 1 AND company = 1"));
+        conn().exec(
+            QStringLiteral("UPDATE sale_book_radif SET dollar = 3, no_dollar = 'EUR', lot_number = 'L2', "
+                           "expire_date = '1405/01/01' WHERE no_sanad = 1 AND serial = 2 AND radif = 1 AND "
+                           "company = 1"));
+        conn().exec(
+            QStringLiteral("UPDATE stock_part SET number_latin = 'X3', name_latin = 'NUT' WHERE number = 'P3'"));
+        for (const char* s : {"A1", "A2"})
+            conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
+                                       "VALUES (1, 1, 'P1', ?, 1)"),
+                        {QString::fromLatin1(s)});
+    }
+    static special_book_filters year() {
+        special_book_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return f;
+    }
+    reports::special_book_result run(const char* screen, const std::function<void(special_book_filters&)>& set) {
+        special_book_filters f = year();
+        if (set) set(f);
+        return reports::run_special_book(conn(), 1, *reports::find_special_book(QString::fromLatin1(screen)), f);
+    }
+};
+
+TEST_P(special_book_test, each_book_lists_its_lines_with_the_totals_worked_out_by_hand) {
+    const struct {
+        const char* name;
+        const char* screen;
+        std::function<void(special_book_filters&)> set;
+        int lines;
+        const char* quantity;
+        const char* amount;
+        const char* fee;
+    } cases[] = {
+        {"currency lines only", "sale_book_dollar", {}, 2, "5", "5300", "1060"},
+        {"currency kind", "sale_book_dollar", [](special_book_filters& f) { f.no_dollar = QStringLiteral("EUR"); }, 1,
+         "3", "3300", "1100"},
+        {"currency amount bound", "sale_book_dollar",
+         [](special_book_filters& f) { f.amount_from = QStringLiteral("5"); }, 1, "2", "2000", "1000"},
+        {"batch books list every line", "sale_book_expire", {}, 4, "6.5", "11800", "1815"},
+        {"batch from", "sale_book_expire", [](special_book_filters& f) { f.lot_from = QStringLiteral("L2"); }, 1, "3",
+         "3300", "1100"},
+        // Lines without an expiry date hold the empty date, which sorts before every date.
+        {"expiry to", "sale_book_expire", [](special_book_filters& f) { f.expire_to = QStringLiteral("1404/06/01"); },
+         3, "3.5", "8500", "2429"},
+        {"expiry from", "sale_book_expire",
+         [](special_book_filters& f) { f.expire_from = QStringLiteral("1404/06/01"); }, 1, "3", "3300", "1100"},
+        {"attribute kind", "sale_book_dish", [](special_book_filters& f) { f.dish = QStringLiteral("ظرف"); }, 1, "2",
+         "2000", "1000"},
+        {"international code", "sale_book_latin", [](special_book_filters& f) { f.latin_from = QStringLiteral("X"); },
+         1, "0.5", "1500", "3000"},
+        {"international name pattern", "sale_book_latin",
+         [](special_book_filters& f) { f.name_latin = QStringLiteral("N%"); }, 1, "0.5", "1500", "3000"},
+        {"one row per unit serial", "sale_book_serial", {}, 2, "4", "4000", "1000"},
+        {"unit serial from", "sale_book_serial",
+         [](special_book_filters& f) { f.serial_in_from = QStringLiteral("A2"); }, 1, "2", "2000", "1000"},
+        {"purchase side, valid documents", "kharid_book_dish", {}, 2, "5", "6100", "1220"},
+        {"purchase serial bound is a number", "kharid_book_dish",
+         [](special_book_filters& f) { f.serial_from = QStringLiteral("2"); }, 0, "0", "0", "0"},
+        {"purchase cancelled documents", "kharid_book_expire", [](special_book_filters& f) { f.batel = true; }, 1,
+         "1.5", "1500", "1000"},
+        {"returned lines only", "sale_book_expire", [](special_book_filters& f) { f.by_pass = true; }, 0, "0", "0",
+         "0"},
+        {"quote in a typed text", "sale_book_dish",
+         [](special_book_filters& f) { f.attach = QStringLiteral("x'); DELETE FROM sale_book; --"); }, 0, "0", "0",
+         "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const reports::special_book_result r = run(c.screen, c.set);
+        EXPECT_EQ(r.lines.record_count(), c.lines);
+        EXPECT_EQ(r.totals.quantity, QString::fromLatin1(c.quantity));
+        EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
+        EXPECT_EQ(r.totals.fee, QString::fromLatin1(c.fee));
+    }
+    EXPECT_EQ(run("sale_book_dollar", {}).totals.dollar, QStringLiteral("13.5"));
+    const reports::special_book_result serials = run("sale_book_serial", {});
+    ASSERT_EQ(serials.lines.record_count(), 2);
+    QStringList units = {serials.lines.value_at(0, QStringLiteral("serial_in")).toString(),
+                         serials.lines.value_at(1, QStringLiteral("serial_in")).toString()};
+    units.sort();
+    EXPECT_EQ(units, (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+    EXPECT_EQ(serials.lines.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي"));
+    EXPECT_EQ(run("sale_book_expire", {}).lines.record_count(), 4);  // nothing was deleted
+}
+
+ZAVLIN_BOTH_BACKENDS(special_book_test);
+
+TEST(special_book_rules, nine_books_and_their_refusals) {
+    EXPECT_EQ(reports::special_books().size(), 9u);
+    EXPECT_EQ(reports::find_special_book(QStringLiteral("SALE_BOOK_LATIN"))->aspect, reports::special_aspect::latin);
+    EXPECT_EQ(reports::find_special_book(QStringLiteral("sale_book")), nullptr);
+    special_book_filters f;
+    f.date_from = QStringLiteral("1403/01/01");
+    f.date_to = QStringLiteral("1403/12/29");
+    f.expire_from = QStringLiteral("1403/13/01");
+    try {
+        reports::special_book_condition(*reports::find_special_book(QStringLiteral("sale_book_expire")), f, 1);
+        ADD_FAILURE() << "a wrong expiry date was accepted";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.focus(), QStringLiteral("mexpire_date1"));
+    }
+}
+
+}  // namespace
