@@ -111,8 +111,8 @@ std::pair<QString, QString> attribute_captions(db::connection& c, int company) {
         c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(d.quote(u"dish_name"_s), d.quote(u"dish_name2"_s),
                                                            d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
                 {company});
-    if (r.record_count() == 0) return std::nullopt;
-    return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+    if (r.record_count() == 0) return {};
+    return {r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
 }
 
 }  // namespace reports

@@ -15,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -75,20 +76,28 @@ void special_book_screen::place(const QString& caption, QWidget* w) {
     }
 }
 
-QLineEdit* special_book_screen::line(const QString& name) {
-    auto* e = new QLineEdit(filter_page());
+QLineEdit* special_book_screen::line(const QString& name, int decimals) {
+    // Number boxes group their digits and take only digits, the comma and the full stop.
+    QLineEdit* e = nullptr;
+    if (decimals < 0) {
+        e = new QLineEdit(filter_page());
+    } else {
+        auto* a = new widgets::amount_edit(filter_page());
+        a->set_decimals(decimals);
+        e = a;
+    }
     e->setObjectName(name);
     lines_.insert(name, e);
     return e;
 }
 
-void special_book_screen::text_range(const QString& caption, const QString& from, const QString& to) {
+void special_book_screen::text_range(const QString& caption, const QString& from, const QString& to, int decimals) {
     auto* holder = new QWidget(filter_page());
     holder->setObjectName(from + u"_range"_s);
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* a = line(from);
-    QLineEdit* b = line(to);
+    QLineEdit* a = line(from, decimals);
+    QLineEdit* b = line(to, decimals);
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
@@ -150,11 +159,11 @@ void special_book_screen::build_filters() {
     column_ = 2;
     const bool by_number = !sale && (a == special_aspect::dish || a == special_aspect::serial);
     text_range(by_number ? (a == special_aspect::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
-               u"mserial1"_s, u"mserial2"_s);
+               u"mserial1"_s, u"mserial2"_s, by_number ? 0 : -1);
     if (!sale && a == special_aspect::serial) text_range(u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
-    text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s);
-    if (a != special_aspect::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s);
-    text_range(a == special_aspect::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s);
+    text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s, 2);
+    if (a != special_aspect::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s, 2);
+    text_range(a == special_aspect::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s, 2);
     switch (a) {
         case special_aspect::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
