@@ -4,7 +4,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
-#include "platform/db/statement.h"
+#include "platform/db/row_batch.h"
 
 namespace accounting {
 
@@ -82,23 +82,24 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
 
     const int width = account_code_width(c, r.company);
-    db::statement line(
-        c, QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, number1, number2, number3, number4, number5, "
-                          "number, center, projeh, %1, debit, credit, dollar, no_dollar, company, quantity, "
-                          "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
-                          "anbar, no_anbar, dabir, no_dabir, no_kharid_zavlin) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                          "?, ?)")
-               .arg(d.quote(QStringLiteral("explain"))));
+    db::row_batch line(
+        c,
+        QStringLiteral("INSERT INTO hasab_sanad_radif (serial, radif, number1, number2, number3, number4, number5, "
+                       "number, center, projeh, %1, debit, credit, dollar, no_dollar, company, quantity, "
+                       "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
+                       "anbar, no_anbar, dabir, no_dabir, no_kharid_zavlin)")
+            .arg(d.quote(QStringLiteral("explain"))),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int radif = 0;
     for (const documents::voucher_line_request& l : r.lines) {
         const account_code_parts p = split_account_code(l.moein, l.taf, width);
-        line.exec({n.serial, ++radif, text(p.number1), text(p.number2), text(p.number3), text(p.number4),
+        line.add({n.serial, ++radif, text(p.number1), text(p.number2), text(p.number3), text(p.number4),
                    text(l.taf), text(p.number), text(l.center.trimmed()), text(l.projeh.trimmed()),
                    text(l.explain.left(100)), l.debit.to_db(), l.credit.to_db(), r.company, l.kharid, l.sale,
                    text(l.check_number), text(l.gharar.trimmed()), l.nagad, l.no_nagad, l.anbar, l.no_anbar, l.dabir,
                    text(l.no_dabir), l.no_kharid_zavlin});
     }
+    line.flush();
 
     if (r.usage_text) {
         c.exec(QStringLiteral("INSERT INTO hasab_carbar_control (%1, serial, name, amal, attach, company) "

@@ -3,6 +3,7 @@
 #include "library/action_log_store.h"
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_batch.h"
 
 namespace documents {
 
@@ -14,13 +15,24 @@ QVariant text(const QString& s) {
 
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
                           const QString& action, const QString& attach) {
-    if (kind.audit_table.isEmpty()) return;
+    write_document_audits(c, kind, who, {{action, attach}});
+}
+
+void write_document_audits(db::connection& c, const document_kind& kind, const document_actor& who,
+                           const std::vector<std::pair<QString, QString>>& rows) {
+    if (kind.audit_table.isEmpty() || rows.empty()) return;
     const db::dialect& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(kind.audit_table),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
+    const QString now = server_now_jalali(c);
+    db::row_batch batch(c,
+                        QStringLiteral("INSERT INTO %1 (%2)")
+                            .arg(d.quote(kind.audit_table),
+                                 d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"),
+                                               QStringLiteral("name"), QStringLiteral("amal"),
+                                               QStringLiteral("attach"), QStringLiteral("company")})),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    for (const auto& [action, attach] : rows)
+        batch.add({now, who.user_serial, text(who.user_name), action, text(attach.left(500)), who.company});
+    batch.flush();
 }
 
 void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 #include "documents/document_kind.h"
 
@@ -33,6 +35,10 @@ inline const QString store = QStringLiteral("ثبت");
 // `attach`, `company`).
 void write_document_audit(db::connection& c, const document_kind& kind, const document_actor& who,
                           const QString& action, const QString& attach);
+
+// Several such rows in one statement, in this order: (action, attach) pairs.
+void write_document_audits(db::connection& c, const document_kind& kind, const document_actor& who,
+                           const std::vector<std::pair<QString, QString>>& rows);
 
 // One row of the document action log for document `serial` of the kind.
 void log_document_action(db::connection& c, const document_kind& kind, const document_actor& who, qint64 serial,

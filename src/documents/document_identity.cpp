@@ -1,13 +1,12 @@
 #include "documents/document_identity.h"
 
 #include <QCryptographicHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 
 #include "documents/document_numbering.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 
 namespace documents {
 
@@ -17,16 +16,21 @@ namespace {
 // are sorted, so the stamp does not depend on the order the database returns them in.
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial) {
     const db::dialect& d = c.sql();
-    QSqlQuery q = c.exec(
+    const db::row_set r = c.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
             .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
         {company, kind.kind_value, serial});
     QStringList rows;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        QStringList values;
-        for (int i = 0; i < r.count(); ++i) values << (r.isNull(i) ? QStringLiteral("\x01") : r.value(i).toString());
-        rows << values.join(QChar(0x1f));
+    rows.reserve(r.record_count());
+    const int columns = int(r.columns().size());
+    for (int i = 0; i < r.record_count(); ++i) {
+        const QVector<QVariant>& row = r.row_at(i);
+        QString values;
+        for (int k = 0; k < columns; ++k) {
+            if (k > 0) values += QChar(0x1f);
+            values += row[k].isNull() ? QStringLiteral("\x01") : row[k].toString();
+        }
+        rows << values;
     }
     std::sort(rows.begin(), rows.end());
     return rows;

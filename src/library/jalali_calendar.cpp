@@ -254,7 +254,10 @@ QString jalali_date_time_text(int gy, int gm, int gd, const QString& time_hh_mm_
 }
 
 QString server_now_jalali(db::connection& c) {
-    // Date and time of one reading of the server's clock, as local wall-clock text.
+    // Date and time of one reading of the server's clock, as local wall-clock text. Inside a
+    // transaction the clock is read once: every row one save writes carries the same moment.
+    static const QString memo = QStringLiteral("clock:jalali");
+    if (const QVariant kept = c.remembered(memo); kept.isValid()) return kept.toString();
     const QString sql = c.kind() == db::backend::sqlite
                             ? QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
                             : QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')");
@@ -262,7 +265,9 @@ QString server_now_jalali(db::connection& c) {
     const int y = read_date_number(now.mid(0, 4));
     const int m = read_date_number(now.mid(5, 2));
     const int d = read_date_number(now.mid(8, 2));
-    return jalali_date_time_text(y, m, d, now.mid(11, 8));
+    const QString text = jalali_date_time_text(y, m, d, now.mid(11, 8));
+    c.remember(memo, text);
+    return text;
 }
 
 QString server_now_jalali() {

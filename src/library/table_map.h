@@ -33,6 +33,7 @@
 #include "library/field_types.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 
 // The kinds of column a map knows. `date` is the Solar Hijri date text, kept as it is stored
@@ -154,11 +155,20 @@ public:
     }
     // Scope, keys and owned columns.
     QString insert_sql(const db::dialect& d) const {
-        QStringList names = scope_;
-        for (const column& c : columns_)
-            if (c.key || c.owned) names << c.name;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(d.quote(table_), d.quote_list(names), placeholders(int(names.size())));
+        return insert_head(d) + QStringLiteral(" VALUES ") + insert_row();
+    }
+    // The halves of insert_sql, for writing many rows at once (db::row_batch).
+    QString insert_head(const db::dialect& d) const {
+        return QStringLiteral("INSERT INTO %1 (%2)").arg(d.quote(table_), d.quote_list(inserted_names()));
+    }
+    QString insert_row() const {
+        return QStringLiteral("(%1)").arg(placeholders(int(inserted_names().size())));
+    }
+    void insert_all(db::connection& cn, const std::vector<R>& rows, const db::binds& scope_values = {}) const {
+        if (rows.empty()) return;
+        db::row_batch batch(cn, insert_head(cn.sql()), insert_row());
+        for (const R& r : rows) batch.add(insert_values(r, scope_values));
+        batch.flush();
     }
     db::binds insert_values(const R& r, const db::binds& scope_values = {}) const {
         db::binds b = checked_scope(scope_values);
@@ -247,6 +257,12 @@ public:
     }
 
 private:
+    QStringList inserted_names() const {
+        QStringList names = scope_;
+        for (const column& c : columns_)
+            if (c.key || c.owned) names << c.name;
+        return names;
+    }
     static QString placeholders(int n) {
         QStringList q;
         for (int i = 0; i < n; ++i) q << QStringLiteral("?");

@@ -82,16 +82,51 @@ void check_header(db::connection& c, int company, const sale_invoice& inv, const
                QStringLiteral("mdate_pool"));
 }
 
+// What the checks read of the invoice's items, in one round trip per kind of fact rather than
+// one per line: the item rows, which items are products, their stock in the invoice's
+// warehouse and their points, each read only where the settings use it.
+struct invoice_items {
+    std::map<QString, item_facts> items;
+    QSet<QString> products;
+    std::map<QString, warehouse_movement> stock;
+    std::map<QString, qint64> points;
+
+    std::optional<item_facts> item(const QString& part) const {
+        const auto it = items.find(part);
+        return it == items.end() ? std::nullopt : std::optional<item_facts>(it->second);
+    }
+};
+
+invoice_items read_invoice_items(db::connection& c, int company, const sale_invoice& inv, const sale_setup& s,
+                                 const check_context& ctx) {
+    QStringList parts;
+    for (const sale_invoice_line& line : inv.lines)
+        if (!blank(line.part)) parts << line.part.trimmed();
+    invoice_items out;
+    out.items = find_items(c, company, parts);
+    if (s.control_inventory == 1 || s.control_inventory == 2) {
+        out.products = products_among(c, company, parts);
+        if (s.control_no_inventory != 2) {
+            QStringList goods;
+            for (const QString& p : parts)
+                if (!out.products.contains(p)) goods << p;
+            out.stock = warehouse_stocks(c, company, inv.stock.trimmed(), goods);
+        }
+    }
+    if (ctx.new_invoice) out.points = items_points(c, company, parts);
+    return out;
+}
+
 // The stock an item would go below: through its bill of materials, in the whole company or in
 // the invoice's warehouse, by the settings.
 void check_item_stock(db::connection& c, int company, const sale_invoice& inv, const sale_invoice_line& line, int index,
-                      const QString& n, const sale_setup& s, const check_context& ctx) {
+                      const QString& n, const sale_setup& s, const check_context& ctx, const invoice_items& known) {
     const qint64 ci = s.control_inventory;
     if (ci != 1 && ci != 2) return;
     const QString part = line.part.trimmed();
     const quantity q = line.quantity;
     const quantity q_new = ctx.new_invoice ? q : q - line.quantity_first;  // what this save adds
-    if (has_bill_of_materials(c, company, part)) {
+    if (known.products.contains(part)) {
         if (s.control_no_inventory == 1 || s.control_no_inventory == 2) {
             const quantity p = producible_quantity(c, company, part, ci == 1 ? 1 : 2);
             if (q > p)
@@ -103,7 +138,7 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
     const QString first = (!ctx.new_invoice && ci == 2 ? line_error_blank : line_error) + n;
     if (s.control_no_inventory == 2) {
         // The item's stock as it stands now; another user may have removed the item since.
-        const std::optional<item_facts> now = find_item(c, company, part);
+        const std::optional<item_facts> now = known.item(part);
         if (!now) refuse_line(index, line_error + n, QStringLiteral(" اين كالا موجود نميباشد "));
         const quantity available = ci == 1 ? now->f_quantity : now->f_quantity + now->quantity;
         if (q_new > available)
@@ -112,7 +147,8 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
                                                    : QStringLiteral(" موجودي كالا منفي ميشود "));
         return;
     }
-    const warehouse_movement m = warehouse_stock(c, company, inv.stock.trimmed(), part);
+    const auto moved = known.stock.find(part);
+    const warehouse_movement m = moved == known.stock.end() ? warehouse_movement{} : moved->second;
     quantity available = m.f_i_quantity - m.f_o_quantity;
     if (ci == 2) available += m.i_quantity - m.o_quantity;
     if (q_new > available || (!ctx.new_invoice && ci == 2 && m.none()))
@@ -122,7 +158,8 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
 }
 
 void check_line(db::connection& c, int company, sale_invoice& inv, int index, const QSet<QString>& repeated,
-                const sale_settings& settings, const check_context& ctx, check_outcome& out) {
+                const sale_settings& settings, const check_context& ctx, const invoice_items& known,
+                check_outcome& out) {
     const sale_setup& s = settings.sale;
     sale_invoice_line& line = inv.lines[std::size_t(index)];
     const QString part = line.part.trimmed();
@@ -147,7 +184,7 @@ void check_line(db::connection& c, int company, sale_invoice& inv, int index, co
     if (!line.dollar.is_zero() && line.dollar_convert == 0)
         refuse_line(index, line_error + n, QStringLiteral(" مقادير ارزي وارد شده است  ولي نرخ تبديل مشخص نشده است "));
 
-    const std::optional<item_facts> item = find_item(c, company, part);
+    const std::optional<item_facts> item = known.item(part);
     if (!item) refuse_line(index, line_error + n, QStringLiteral(" كالا بطور صحيح وارد نشده است "));
     out.khadamat.push_back(QString::number(item->khadamat));
 
@@ -171,9 +208,12 @@ void check_line(db::connection& c, int company, sale_invoice& inv, int index, co
     if (!blank(line.gharar) && company_has_contracts(c, company) && !contract_exists(c, company, line.gharar))
         refuse_line(index, line_error + n, QStringLiteral(" شماره قرارداد ثبت نشده ميباشد "));
 
-    check_item_stock(c, company, inv, line, index, n, s, ctx);
+    check_item_stock(c, company, inv, line, index, n, s, ctx, known);
 
-    if (ctx.new_invoice) line.amtiyaz = item_points(c, company, part);
+    if (ctx.new_invoice) {
+        const auto points = known.points.find(part);
+        line.amtiyaz = points == known.points.end() ? 0 : points->second;
+    }
 }
 
 }  // namespace
@@ -192,11 +232,12 @@ check_outcome chk_sanad(db::connection& c, int company, sale_invoice& inv, const
         seen.insert(part);
     }
 
+    const invoice_items known = read_invoice_items(c, company, inv, settings.sale, ctx);
     int with_item = 0;
     for (int i = 0; i < int(inv.lines.size()); ++i) {
         if (blank(inv.lines[std::size_t(i)].part)) continue;
         ++with_item;
-        check_line(c, company, inv, i, repeated, settings, ctx, out);
+        check_line(c, company, inv, i, repeated, settings, ctx, known, out);
     }
     if (with_item == 0) refuse(QStringLiteral(" كالايي مشخص نشده است "), ending2);
     return out;

@@ -1,5 +1,8 @@
 #include "sales/sale_invoice_rule_queries.h"
 
+#include <QSet>
+#include <QStringList>
+#include <functional>
 #include <map>
 
 #include "library/sale_price_queries.h"
@@ -38,23 +41,48 @@ struct ratio {
 
 }  // namespace
 
-std::optional<item_facts> find_item(db::connection& c, int company, const QString& part) {
+void for_item_codes(db::connection& c, int company, const QString& sql, const QString& tail, QStringList codes,
+                    const std::function<void(const db::row_set&, int)>& row) {
+    for (QString& code : codes) code = code.trimmed();
+    codes.removeDuplicates();
+    constexpr int chunk = 500;
+    for (int from = 0; from < codes.size(); from += chunk) {
+        const QStringList some = codes.mid(from, chunk);
+        QStringList marks;
+        db::binds values{company};
+        for (const QString& code : some) {
+            marks << QStringLiteral("?");
+            values.push_back(code);
+        }
+        const db::row_set r = c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + tail, values);
+        for (int i = 0; i < r.record_count(); ++i) row(r, i);
+    }
+}
+
+std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
-    db::row_set r = c.query(d.limit(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %8 = ?")
-                                        .arg(q("khadamat"), q("arzesh"), q("arzesh_number"), q("f_quantity"),
-                                             q("quantity"), q("stock_part"), q("company"), q("number")),
-                                    1),
-                            {company, part.trimmed()});
-    if (r.empty()) return std::nullopt;
-    r.move_first();
-    item_facts f;
-    f.khadamat = r.integer(QStringLiteral("khadamat"));
-    f.arzesh = r.integer(QStringLiteral("arzesh"));
-    f.arzesh_number = core::rate::from_db(r.value(QStringLiteral("arzesh_number"))).value_or(core::rate());
-    f.f_quantity = quantity_of(r.value(QStringLiteral("f_quantity")));
-    f.quantity = quantity_of(r.value(QStringLiteral("quantity")));
-    return f;
+    std::map<QString, item_facts> out;
+    for_item_codes(c, company,
+                   QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %6 IN (")
+                       .arg(q("khadamat"), q("arzesh"), q("arzesh_number"), q("f_quantity"), q("quantity"), q("number"),
+                            q("stock_part"), q("company")),
+                   {}, parts, [&](const db::row_set& r, int i) {
+                       item_facts f;
+                       f.khadamat = r.value_at(i, 0).toLongLong();
+                       f.arzesh = r.value_at(i, 1).toLongLong();
+                       f.arzesh_number = core::rate::from_db(r.value_at(i, 2)).value_or(core::rate());
+                       f.f_quantity = quantity_of(r.value_at(i, 3));
+                       f.quantity = quantity_of(r.value_at(i, 4));
+                       out.emplace(r.value_at(i, 5).toString().trimmed(), f);  // the first row of a code holds
+                   });
+    return out;
+}
+
+std::optional<item_facts> find_item(db::connection& c, int company, const QString& part) {
+    const auto found = find_items(c, company, {part});
+    if (found.empty()) return std::nullopt;
+    return found.begin()->second;
 }
 
 QString stored_final_flag(db::connection& c, int company, qint64 serial) {
@@ -103,28 +131,57 @@ core::quantity stock_by_characteristics(db::connection& c, int company, const QS
     return quantity_of(r.value(QStringLiteral("i_quantity"))) - quantity_of(r.value(QStringLiteral("o_quantity")));
 }
 
-warehouse_movement warehouse_stock(db::connection& c, int company, const QString& warehouse, const QString& part) {
+std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int company, const QString& warehouse,
+                                                       const QStringList& parts) {
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     const QString sql = QStringLiteral(
-                            "SELECT coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
+                            "SELECT sr.%11, coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%2 ELSE 0 END), 0) AS f_i_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 1 THEN sr.%3 ELSE 0 END), 0) AS f_o_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%2 ELSE 0 END), 0) AS i_quantity,"
                             " coalesce(sum(CASE WHEN s.%1 = 0 THEN sr.%3 ELSE 0 END), 0) AS o_quantity"
-                            " FROM %4 s JOIN %5 sr ON sr.%6 = s.%6 AND sr.%7 = s.%7 AND sr.%8 = s.%8"
-                            " WHERE s.%8 = ? AND s.%9 = 0 AND s.%10 = ? AND sr.%11 = ?")
+                            // The items' lines first, through their index by item and company (a
+                            // CROSS JOIN keeps SQLite's planner to that order), then their documents.
+                            " FROM %5 sr CROSS JOIN %4 s"
+                            " WHERE sr.%8 = ? AND s.%10 = ? AND s.%6 = sr.%6 AND s.%7 = sr.%7 AND s.%8 = sr.%8"
+                            " AND s.%9 = 0 AND sr.%11 IN (")
                             .arg(q("final"), q("i_quantity"), q("o_quantity"), q("stock_book"), q("stock_book_radif"),
                                  q("serial"), q("no_sanad"), q("company"), q("batel"))
                             .arg(q("stock"), q("part"));
-    db::row_set r = c.query(sql, {company, warehouse.trimmed(), part.trimmed()});
-    warehouse_movement m;
-    if (r.empty()) return m;
-    r.move_first();
-    m.f_i_quantity = quantity_of(r.value(QStringLiteral("f_i_quantity")));
-    m.f_o_quantity = quantity_of(r.value(QStringLiteral("f_o_quantity")));
-    m.i_quantity = quantity_of(r.value(QStringLiteral("i_quantity")));
-    m.o_quantity = quantity_of(r.value(QStringLiteral("o_quantity")));
-    return m;
+    std::map<QString, warehouse_movement> out;
+    QStringList codes = parts;
+    for (QString& code : codes) code = code.trimmed();
+    codes.removeDuplicates();
+    constexpr int chunk = 500;
+    for (int from = 0; from < codes.size(); from += chunk) {
+        const QStringList some = codes.mid(from, chunk);
+        QStringList marks;
+        db::binds values{company, warehouse.trimmed()};
+        for (const QString& code : some) {
+            marks << QStringLiteral("?");
+            values.push_back(code);
+        }
+        const db::row_set r = c.query(
+            sql + marks.join(QStringLiteral(", ")) + QStringLiteral(") GROUP BY sr.") + q("part"), values);
+        for (int i = 0; i < r.record_count(); ++i) {
+            warehouse_movement m;
+            m.f_i_quantity = quantity_of(r.value_at(i, 1));
+            m.f_o_quantity = quantity_of(r.value_at(i, 2));
+            m.i_quantity = quantity_of(r.value_at(i, 3));
+            m.o_quantity = quantity_of(r.value_at(i, 4));
+            warehouse_movement& kept = out[r.value_at(i, 0).toString().trimmed()];
+            kept.f_i_quantity = kept.f_i_quantity + m.f_i_quantity;
+            kept.f_o_quantity = kept.f_o_quantity + m.f_o_quantity;
+            kept.i_quantity = kept.i_quantity + m.i_quantity;
+            kept.o_quantity = kept.o_quantity + m.o_quantity;
+        }
+    }
+    return out;
+}
+
+warehouse_movement warehouse_stock(db::connection& c, int company, const QString& warehouse, const QString& part) {
+    const auto found = warehouse_stocks(c, company, warehouse, {part});
+    return found.empty() ? warehouse_movement{} : found.begin()->second;
 }
 
 bool company_has_contracts(db::connection& c, int company) {
@@ -148,15 +205,19 @@ bool contract_exists(db::connection& c, int company, const QString& number) {
         .isValid();
 }
 
-bool has_bill_of_materials(db::connection& c, int company, const QString& part) {
+QSet<QString> products_among(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
-    return c
-        .scalar(d.limit(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?")
-                            .arg(d.quote(QStringLiteral("stock_product")), d.quote(QStringLiteral("company")),
-                                 d.quote(QStringLiteral("product"))),
-                        1),
-                {company, part.trimmed()})
-        .isValid();
+    QSet<QString> out;
+    for_item_codes(c, company,
+                   QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IN (")
+                       .arg(d.quote(QStringLiteral("product")), d.quote(QStringLiteral("stock_product")),
+                            d.quote(QStringLiteral("company"))),
+                   {}, parts, [&](const db::row_set& r, int i) { out.insert(r.value_at(i, 0).toString().trimmed()); });
+    return out;
+}
+
+bool has_bill_of_materials(db::connection& c, int company, const QString& part) {
+    return !products_among(c, company, {part}).isEmpty();
 }
 
 core::quantity producible_quantity(db::connection& c, int company, const QString& product, int mode) {
@@ -202,18 +263,25 @@ core::quantity producible_quantity(db::connection& c, int company, const QString
     return core::quantity::from_units(qint64(units));
 }
 
-qint64 item_points(db::connection& c, int company, const QString& part) {
+std::map<QString, qint64> items_points(db::connection& c, int company, const QStringList& parts) {
     const auto& d = c.sql();
-    db::row_set r = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ?")
-                                .arg(d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")),
-                                     d.quote(QStringLiteral("stock_part_shakhes")), d.quote(QStringLiteral("company")),
-                                     d.quote(QStringLiteral("part"))),
-                            {company, part.trimmed()});
-    for (r.move_first(); !r.eof(); r.move_next()) {
-        if (r.text(QStringLiteral("shakhes")).trimmed() == QStringLiteral("امتياز"))
-            return leading_whole(r.text(QStringLiteral("description")));
-    }
-    return 0;
+    std::map<QString, qint64> out;
+    for_item_codes(c, company,
+                   QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 IN (")
+                       .arg(d.quote(QStringLiteral("shakhes")), d.quote(QStringLiteral("description")),
+                            d.quote(QStringLiteral("part")), d.quote(QStringLiteral("stock_part_shakhes")),
+                            d.quote(QStringLiteral("company"))),
+                   {}, parts, [&](const db::row_set& r, int i) {
+                       if (r.value_at(i, 0).toString().trimmed() != QStringLiteral("امتياز")) return;
+                       // The first attribute row of an item holds.
+                       out.emplace(r.value_at(i, 2).toString().trimmed(), leading_whole(r.value_at(i, 1).toString()));
+                   });
+    return out;
+}
+
+qint64 item_points(db::connection& c, int company, const QString& part) {
+    const auto found = items_points(c, company, {part});
+    return found.empty() ? 0 : found.begin()->second;
 }
 
 line_lookups database_lookups(db::connection& c, int company) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "platform/core/money.h"
 
 namespace db {
 class connection;
+class row_set;
 }
 
 // The reads of the invoice's rules and checks: the item master, stock on hand, bills of
@@ -26,6 +31,13 @@ struct item_facts {
 
 // The item by its code (trimmed), or nothing when the company has no such item.
 std::optional<item_facts> find_item(db::connection& c, int company, const QString& part);
+// The same for several codes in one round trip, by trimmed code; a code the company lacks is absent.
+std::map<QString, item_facts> find_items(db::connection& c, int company, const QStringList& parts);
+
+// Runs `sql` (ending in "IN (", with the company's `?` first) for the trimmed, distinct codes in
+// chunks of bound values, then `tail`, calling `row` for every row.
+void for_item_codes(db::connection& c, int company, const QString& sql, const QString& tail, QStringList codes,
+                    const std::function<void(const db::row_set&, int)>& row);
 
 // The `final` flag of the stored invoice with this serial, "0" when there is none.
 QString stored_final_flag(db::connection& c, int company, qint64 serial);
@@ -48,6 +60,9 @@ struct warehouse_movement {
     }
 };
 warehouse_movement warehouse_stock(db::connection& c, int company, const QString& warehouse, const QString& part);
+// The same for several items at once, by trimmed code; an item without movements is absent.
+std::map<QString, warehouse_movement> warehouse_stocks(db::connection& c, int company, const QString& warehouse,
+                                                       const QStringList& parts);
 
 // Whether the company has any contract, and whether it has one with this number.
 bool company_has_contracts(db::connection& c, int company);
@@ -55,6 +70,8 @@ bool contract_exists(db::connection& c, int company, const QString& number);
 
 // Whether the item is a product with a bill of materials.
 bool has_bill_of_materials(db::connection& c, int company, const QString& part);
+// The codes among these (trimmed) that are products with a bill of materials.
+QSet<QString> products_among(db::connection& c, int company, const QStringList& parts);
 
 // How many units of a product the stock of its components allows: the smallest ratio of a
 // component's available stock (mode 1: final stock; other modes: final plus non-final) to the
@@ -66,6 +83,8 @@ core::quantity producible_quantity(db::connection& c, int company, const QString
 
 // The item's points: the whole number in the description of its attribute "امتياز"; 0 without one.
 qint64 item_points(db::connection& c, int company, const QString& part);
+// The points of several items at once, by trimmed code; an item without points is absent.
+std::map<QString, qint64> items_points(db::connection& c, int company, const QStringList& parts);
 
 // The price, company discount and tax flags of invoice lines, read from the announcements and the
 // item master of the company.

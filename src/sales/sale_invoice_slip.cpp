@@ -9,6 +9,7 @@
 #include "documents/audit_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
 
 namespace sales {
@@ -31,36 +32,11 @@ core::quantity product_of(std::initializer_list<core::quantity> factors) {
     return core::quantity::from_units(hundredths * (core::quantity::one / 100));
 }
 
-// One row of a bill of materials: the part and the quantity of it in one unit of the product.
-struct bill_row {
-    QString part;
-    core::quantity quantity;
-};
-
-using bills = QHash<QString, std::vector<bill_row>>;
-
-// Runs `sql` (ending in "IN (") for the codes in chunks of bound values, calling `row` per row.
-void for_codes(db::connection& c, int company, const QString& sql, const QString& order, QStringList codes,
-               const std::function<void(const db::row_set&, int)>& row) {
-    codes.removeDuplicates();
-    constexpr int chunk = 500;
-    for (int from = 0; from < codes.size(); from += chunk) {
-        const QStringList part = codes.mid(from, chunk);
-        QStringList marks;
-        db::binds values{company};
-        for (const QString& code : part) {
-            marks << QStringLiteral("?");
-            values.push_back(code);
-        }
-        const db::row_set r = c.query(sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + order, values);
-        for (int i = 0; i < r.record_count(); ++i) row(r, i);
-    }
-}
 
 // The bills of materials of these items, each in `radif` order; an item without one is absent.
 bills bills_of(db::connection& c, int company, const QStringList& products) {
     bills out;
-    for_codes(c, company,
+    for_item_codes(c, company,
               QStringLiteral("SELECT product, part, quantity FROM stock_product WHERE company = ? AND product IN ("),
               QStringLiteral(" ORDER BY product, radif"), products, [&](const db::row_set& r, int i) {
                   out[r.value_at(i, 0).toString()].push_back(
@@ -74,7 +50,7 @@ bills bills_of(db::connection& c, int company, const QStringList& products) {
 // that is not in the item master issues nothing.
 QSet<QString> stock_items(db::connection& c, int company, const QStringList& items) {
     QSet<QString> out;
-    for_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
+    for_item_codes(c, company, QStringLiteral("SELECT number, khadamat FROM stock_part WHERE company = ? AND number IN ("),
               QString(), items, [&](const db::row_set& r, int i) {
                   if (r.value_at(i, 1).toString().trimmed() == QLatin1String("0"))
                       out.insert(r.value_at(i, 0).toString().trimmed());
@@ -95,8 +71,31 @@ QString or_zero(const QString& code) {
 
 }  // namespace
 
+slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& inv, const sale_setup& setup) {
+    // The items' marks and bills of materials, and the bills of their parts, in three reads.
+    QStringList items;
+    for (const sale_invoice_line& l : inv.lines)
+        if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
+    slip_item_facts f;
+    f.in_stock = stock_items(c, inv.company, items);
+    if (setup.product != 1) {
+        bills first_level = bills_of(c, inv.company, QStringList(f.in_stock.begin(), f.in_stock.end()));
+        QStringList parts;
+        for (const auto& rows : first_level)
+            for (const bill_row& m : rows) parts << m.part;
+        f.second_level = std::make_shared<const bills>(bills_of(c, inv.company, parts));
+        f.first_level = std::make_shared<const bills>(std::move(first_level));
+    }
+    return f;
+}
+
 documents::slip_request sale_slip_request(db::connection& c, const sale_invoice& inv, const sale_setup& setup,
                                           const QString& user_name, qint64 user_serial) {
+    return sale_slip_request(inv, user_name, user_serial, read_slip_item_facts(c, inv, setup));
+}
+
+documents::slip_request sale_slip_request(const sale_invoice& inv, const QString& user_name, qint64 user_serial,
+                                          const slip_item_facts& facts) {
     documents::slip_request r;
     r.company = inv.company;
     r.kind = documents::slip_kind::issue;
@@ -118,20 +117,10 @@ documents::slip_request sale_slip_request(db::connection& c, const sale_invoice&
     r.date_distribute = inv.date_distribute;
     r.car_driver = inv.car_driver.trimmed();
 
-    // The items' marks and bills of materials, and the bills of their parts, in three reads.
-    QStringList items;
-    for (const sale_invoice_line& l : inv.lines)
-        if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
-    const QSet<QString> in_stock = stock_items(c, inv.company, items);
-    bills first_level;
-    bills second_level;
-    if (setup.product != 1) {
-        first_level = bills_of(c, inv.company, QStringList(in_stock.begin(), in_stock.end()));
-        QStringList parts;
-        for (const auto& rows : first_level)
-            for (const bill_row& m : rows) parts << m.part;
-        second_level = bills_of(c, inv.company, parts);
-    }
+    const QSet<QString>& in_stock = facts.in_stock;
+    static const bills none;
+    const bills& first_level = facts.first_level ? *facts.first_level : none;
+    const bills& second_level = facts.second_level ? *facts.second_level : none;
 
     qint64 stock_line = 0;
     for (const sale_invoice_line& l : inv.lines) {

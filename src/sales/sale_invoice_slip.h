@@ -11,7 +11,11 @@
 //   if (!r.lines.empty()) { auto n = slips->write(conn, r); sale_book.sanad_stock := n.serial;
 //                           audit row of the sales side with sale_slip_usage_text(n, invoice); }
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "documents/stock_slip_writer.h"
 #include "sales/sale_invoice_record.h"
@@ -24,6 +28,22 @@ namespace sales {
 
 struct sale_setup;  // sales/sale_settings.h
 
+// One row of a bill of materials: the part and the quantity of it in one unit of the product.
+struct bill_row {
+    QString part;
+    core::quantity quantity;
+};
+using bills = QHash<QString, std::vector<bill_row>>;
+
+// What the slip of an invoice reads of its items: which are held in stock (`khadamat` 0), and
+// unless the sales setting `product` is 1 their bills of materials and the bills of those parts.
+// Read before the save takes its numbering lock; they do not depend on other saves.
+struct slip_item_facts {
+    QSet<QString> in_stock;
+    std::shared_ptr<const bills> first_level, second_level;
+};
+slip_item_facts read_slip_item_facts(db::connection& c, const sale_invoice& invoice, const sale_setup& setup);
+
 // The issue slip request of the stored invoice (its serial fixed, its number as the user typed it,
 // which the usage-log text shows). A line issues goods when its
 // item is held in stock (the item's `khadamat` mark is 0); those lines are numbered from 0 in
@@ -33,6 +53,9 @@ struct sale_setup;  // sales/sale_settings.h
 // Reads the items' marks and the bills of materials (`stock_product`) of the invoice's company.
 documents::slip_request sale_slip_request(db::connection& c, const sale_invoice& invoice, const sale_setup& setup,
                                           const QString& user_name, qint64 user_serial);
+// The same from facts read beforehand (of the same lines' items).
+documents::slip_request sale_slip_request(const sale_invoice& invoice, const QString& user_name, qint64 user_serial,
+                                          const slip_item_facts& facts);
 
 // The usage-log text of an issued invoice, the same in the sales and the stock logs.
 QString sale_slip_usage_text(const documents::slip_number& slip, const sale_invoice& invoice);

@@ -169,13 +169,11 @@ std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, in
 
 // The largest printed number of the company's invoices. While the numbers must follow the
 // serials (the setting `control_factor`, which every save checks), it is the number of the last
-// invoice, found through the serial's index; otherwise every number is read.
-qint64 largest_number(db::connection& c, int company, qint64 last_serial, bool numbers_follow_serials) {
+// invoice (`last`, read by the caller); otherwise every number is read.
+qint64 largest_number(db::connection& c, int company, const std::optional<std::pair<QString, QString>>& last,
+                      bool numbers_follow_serials) {
     const db::dialect& d = c.sql();
-    if (numbers_follow_serials) {
-        const auto last = date_and_number(c, company, last_serial);
-        return last ? leading_number(last->second) : 0;
-    }
+    if (numbers_follow_serials) return last ? leading_number(last->second) : 0;
     return c
         .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
                     .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("sale_book")),
@@ -406,15 +404,40 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                 }
             }
 
+            // What the slip reads of the items, before the numbering lock.
+            slip_item_facts slip_facts;
+            if (slip_wanted && ctx_.slips) slip_facts = read_slip_item_facts(c, screen, settings.sale);
+
+            // The levy and tax rates of the first value-added-tax row of the additions (read before
+            // the numbering lock: they do not depend on other saves).
+            tax_rates rates;
+            for (const sale_invoice_addition& a : screen.additions) {
+                if (a.arzesh != 1) continue;
+                const db::row_set r =
+                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
+                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
+                                     d.quote(n("company")), d.quote(n("serial"))),
+                            {company, a.serial});
+                if (!r.empty()) {
+                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
+                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
+                }
+                break;
+            }
+
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
+            std::optional<std::pair<QString, QString>> last_stored;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
+                // The date and number of the last invoice, read once for the number and the checks.
+                if (settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
+                    settings.sale.control_factor == 1)
+                    last_stored = date_and_number(c, company, serial - 1);
                 if (settings.sale.factor_tolid != 0)
                     screen.factor = QString::number(
-                        serial == 1 ? 1
-                                    : largest_number(c, company, serial - 1, settings.sale.control_factor == 1) + 1);
+                        serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
             } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
                 // The invoice on the screen is no longer stored under its serial (deleted or moved
                 // by another user's delete, or changed since it was loaded).
@@ -444,7 +467,7 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                         if (by_number && leading_number(next->second) < number)
                             throw refusal(texts::next_number_lower, n("mfactor"));
                     }
-                } else if (const auto last = date_and_number(c, company, serial - 1)) {
+                } else if (const auto& last = last_stored) {
                     if (by_date && last->first > screen.date)
                         throw refusal(texts::date_before_last_invoice, n("MDATE"));
                     if (by_number && leading_number(last->second) > number)
@@ -477,22 +500,6 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                     stored_final = false;
                 }
             }
-            // The levy and tax rates of the first value-added-tax row of the additions.
-            tax_rates rates;
-            for (const sale_invoice_addition& a : screen.additions) {
-                if (a.arzesh != 1) continue;
-                const db::row_set r =
-                    c.query(QStringLiteral("SELECT CAST(%1 AS TEXT), CAST(%2 AS TEXT) FROM %3 WHERE %4 = ? AND %5 = ?")
-                                .arg(d.quote(n("zarib24")), d.quote(n("zarib36")), d.quote(n("sale_add_menus")),
-                                     d.quote(n("company")), d.quote(n("serial"))),
-                            {company, a.serial});
-                if (!r.empty()) {
-                    rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
-                    rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
-                }
-                break;
-            }
-
             screen.serial = serial;
             const QString typed_factor = screen.factor;  // the audit texts show the number as typed
             sale_invoice w =
@@ -504,17 +511,18 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
 
             // The voucher and the slip of a new final invoice, inside this transaction.
             QStringList transfer_rows_after;
+            std::vector<std::pair<QString, QString>> audits;  // audit rows, written together at the end
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v = ctx_.vouchers->write(
                     c, sale_voucher_request(as_typed, voucher_lines, ctx_.user_name, ctx_.user_serial));
                 if (v.paygir != 0 || v.serial != 0) {
                     w.hasab = v.paygir;
-                    documents::write_document_audit(c, kind(), who, transfer, sale_voucher_usage_text(v, as_typed));
+                    audits.emplace_back(transfer, sale_voucher_usage_text(v, as_typed));
                 }
             }
             if (stored_final && slip_wanted && ctx_.slips) {
                 const documents::slip_request r =
-                    sale_slip_request(c, as_typed, settings.sale, ctx_.user_name, ctx_.user_serial);
+                    sale_slip_request(as_typed, ctx_.user_name, ctx_.user_serial, slip_facts);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.sanad_stock = s.serial;
@@ -538,32 +546,18 @@ save_outcome sale_invoice_store::save(const save_request& request, const ask_use
                        {company, sale_invoice_kind, serial});
                 sale_book_map().update(c, w, scope);
             }
-            {
-                const auto& m = sale_book_radif_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_line& l : w.lines)
-                    ins.exec(m.insert_values(l, {company, sale_invoice_kind, serial, w.date}));
-            }
-            if (!w.serials.empty()) {
-                const auto& m = sale_book_serial_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_serial& u : w.serials)
-                    ins.exec(m.insert_values(u, {company, sale_invoice_kind, serial}));
-            }
-            if (!w.additions.empty()) {
-                const auto& m = sale_sanad_add_menus_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_addition& a : w.additions)
-                    ins.exec(m.insert_values(a, {company, sale_invoice_kind, serial}));
-            }
+            sale_book_radif_map().insert_all(c, w.lines, {company, sale_invoice_kind, serial, w.date});
+            sale_book_serial_map().insert_all(c, w.serials, {company, sale_invoice_kind, serial});
+            sale_sanad_add_menus_map().insert_all(c, w.additions, {company, sale_invoice_kind, serial});
 
             // Action log and audit rows.
             documents::log_document_action(c, kind(), who, serial,
                                            is_new ? documents::amal::insert : documents::amal::store);
-            documents::write_document_audit(
-                c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
-                texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + typed_factor);
-            for (const QString& t : transfer_rows_after) documents::write_document_audit(c, kind(), who, transfer, t);
+            audits.emplace_back(is_new ? documents::amal::insert : documents::amal::update,
+                                texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
+                                    typed_factor);
+            for (const QString& t : transfer_rows_after) audits.emplace_back(transfer, t);
+            documents::write_document_audits(c, kind(), who, audits);
 
             if (request.within) request.within(c, serial);
             out.identity = documents::read_document_identity(c, kind(), company, serial);

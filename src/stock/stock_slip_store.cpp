@@ -1,11 +1,17 @@
 #include "stock/stock_slip_store.h"
 
+#include <QHash>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
 #include "library/action_log_store.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/statement.h"
 
 namespace stock {
@@ -21,9 +27,74 @@ int kind_code(documents::slip_kind k) { return static_cast<int>(k); }
 
 // A quantity as bound into arithmetic on a decimal column: exact text, read as a number.
 const QString number_param = QStringLiteral("CAST(? AS NUMERIC(18,6))");
+// A whole-rial price bound for a comparison and a write on a whole-number column.
+const QString money_param = QStringLiteral("CAST(? AS BIGINT)");
+// An item code bound in a row of values (typed, so PostgreSQL can prepare it).
+const QString code_param = QStringLiteral("CAST(? AS VARCHAR(50))");
 
 // Text bound to a column that takes no null: a text never set is written as ''.
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// What a slip's lines move, item by item: the sum of their quantities, and of the lines with a
+// sale price the last price and the highest (what updating the item line after line leaves).
+struct item_move {
+    QString part;
+    core::quantity quantity;
+    std::optional<core::money> last_sale, max_sale;
+};
+
+// The items' running quantities, and with a sale price their last and highest sale prices: one
+// statement for all the slip's items, each item's lines summed first (a join that met an item
+// twice would move it once).
+void move_items(db::connection& c, int company, const std::vector<documents::slip_line_request>& lines, bool issue) {
+    std::vector<item_move> moves;
+    QHash<QString, size_t> at;
+    for (const documents::slip_line_request& l : lines) {
+        const QString part = l.part.trimmed();
+        auto it = at.find(part);
+        if (it == at.end()) {
+            it = at.insert(part, moves.size());
+            moves.push_back({part, {}, {}, {}});
+        }
+        item_move& m = moves[*it];
+        m.quantity = m.quantity + l.quantity;
+        if (l.sale_price) {
+            m.last_sale = *l.sale_price;
+            if (!m.max_sale || *m.max_sale < *l.sale_price) m.max_sale = *l.sale_price;
+        }
+    }
+    for (const bool priced : {false, true}) {
+        QStringList rows;
+        db::binds values;
+        for (const item_move& m : moves) {
+            if (m.last_sale.has_value() != priced) continue;
+            values.push_back(m.part);
+            values.push_back(m.quantity.to_db());
+            if (priced) {
+                values.push_back(m.last_sale->to_db());
+                values.push_back(m.max_sale->to_db());
+            }
+            const bool first = rows.isEmpty();
+            rows << QStringLiteral("SELECT %1%2, %3%4").arg(code_param, first ? QStringLiteral(" AS number") : QString(),
+                                                           number_param, first ? QStringLiteral(" AS moved") : QString()) +
+                        (!priced ? QString()
+                                 : QStringLiteral(", %1%2, %1%3")
+                                       .arg(money_param, first ? QStringLiteral(" AS last_sale") : QString(),
+                                            first ? QStringLiteral(" AS max_sale") : QString()));
+        }
+        if (rows.isEmpty()) continue;
+        values.push_back(company);
+        const QString sign = issue ? QStringLiteral("-") : QStringLiteral("+");
+        const QString prices = priced ? QStringLiteral(", last_sale = v.last_sale, max_sale = CASE WHEN "
+                                                       "stock_part.max_sale < v.max_sale THEN v.max_sale ELSE "
+                                                       "stock_part.max_sale END")
+                                      : QString();
+        c.exec(QStringLiteral("UPDATE stock_part SET quantity = stock_part.quantity %1 v.moved%2 FROM (%3) AS v "
+                              "WHERE stock_part.company = ? AND stock_part.number = v.number")
+                   .arg(sign, prices, rows.join(QStringLiteral(" UNION ALL "))),
+               values);
+    }
+}
 
 }  // namespace
 
@@ -90,48 +161,34 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
             text(r.date_distribute), text(r.car_driver)});
     log_document_action(c, r.person_save, r.company, n.serial, issue ? 7 : 6, QStringLiteral("انتقال"));
 
-    db::statement serial_row(
-        c, QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, radif, part, "
-                          "serial, no_sanad, company, radif_sanad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::row_batch serial_row(c,
+                             QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, "
+                                            "radif, part, serial, no_sanad, company, radif_sanad)"),
+                             QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const documents::slip_serial_request& s : r.serials)
-        serial_row.exec({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach), s.radif,
-                         text(s.part), n.serial, kind, r.company, s.radif_sanad});
+        serial_row.add({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach), s.radif,
+                        text(s.part), n.serial, kind, r.company, s.radif_sanad});
+    serial_row.flush();
 
-    db::statement line(
-        c, QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
-                          "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
-                          "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
-                          "description, dish, dish_serial, gharar, dabir, no_dabir) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, "
-                          "?)"));
-    // The item's running quantity, and with a sale price its last and highest sale prices, in one
-    // statement per item.
-    const QString sign = issue ? QStringLiteral("-") : QStringLiteral("+");
-    db::statement move(c, QStringLiteral("UPDATE stock_part SET quantity = quantity %1 %2 "
-                                         "WHERE company = ? AND number = ?")
-                              .arg(sign, number_param));
-    db::statement move_and_price(
-        c, QStringLiteral("UPDATE stock_part SET quantity = quantity %1 %2, last_sale = ?, "
-                          "max_sale = CASE WHEN max_sale < ? THEN ? ELSE max_sale END "
-                          "WHERE company = ? AND number = ?")
-               .arg(sign, number_param));
+    db::row_batch line(
+        c,
+        QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
+                       "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
+                       "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
+                       "description, dish, dish_serial, gharar, dabir, no_dabir)"),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
     const QVariant zero = core::quantity().to_db();
     for (const documents::slip_line_request& l : r.lines) {
         const QVariant q = l.quantity.to_db();
-        line.exec({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
-                   l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
-                   text(l.no_dollar), l.dollar_convert,
-                   issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(), issue ? QVariant(0) : l.amount.to_db(), q,
-                   issue ? QVariant(0) : l.fee.to_db(), issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero,
-                   kind, text(l.description), text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir,
-                   text(l.no_dabir)});
-        if (l.sale_price) {
-            const QVariant price = l.sale_price->to_db();
-            move_and_price.exec({q, price, price, price, r.company, l.part.trimmed()});
-        } else {
-            move.exec({q, r.company, l.part.trimmed()});
-        }
+        line.add({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
+                  l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
+                  text(l.no_dollar), l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
+                  issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
+                  issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind, text(l.description), text(l.dish),
+                  text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
     }
+    line.flush();
+    move_items(c, r.company, r.lines, issue);
 
     if (r.usage_text) {
         c.exec(QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company) "

@@ -124,6 +124,34 @@ TEST_P(stock_slip_store_test, issue_writes_slip_lowers_stock_and_records_prices)
     EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.5"));
 }
 
+// An item on several lines moves by their sum; its last sale price is that of its last priced
+// line and its highest the highest of them, as if the lines were written one after another.
+TEST_P(stock_slip_store_test, an_item_on_several_lines_moves_by_their_sum_and_keeps_its_last_price) {
+    documents::slip_request r = issue();
+    documents::slip_line_request unpriced = line(3, "B", "0.5", 0);
+    unpriced.sale_price.reset();
+    r.lines = {line(0, "A", "1", 5000), line(1, "B", "2", 1000), line(2, "A", "1.25", 4000), unpriced};
+    write(r);
+    EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"7.75"));
+    EXPECT_EQ(quantity_of("B"), *core::quantity::parse(u"7.5"));
+    db::row_set p = conn().query(QStringLiteral("SELECT number, last_sale, max_sale FROM stock_part ORDER BY number"));
+    p.move_first();
+    EXPECT_EQ(p.integer("last_sale"), 4000);
+    EXPECT_EQ(p.integer("max_sale"), 5000);
+    p.move_next();
+    EXPECT_EQ(p.integer("last_sale"), 1000);
+    EXPECT_EQ(p.integer("max_sale"), 3000);  // already higher
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif")), 4);
+
+    // A receipt of lines without prices raises the stock only.
+    documents::slip_request back = issue();
+    back.kind = documents::slip_kind::receipt;
+    back.lines = {line(0, "A", "0.75", 0), line(1, "A", "1.5", 0)};
+    for (auto& l : back.lines) l.sale_price.reset();
+    write(back);
+    EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"10"));
+}
+
 TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
     db::connection& c = conn();
     write(issue());

@@ -262,6 +262,14 @@ void connection::fail(const QSqlQuery& query, const QString& sql) {
     fail(e.nativeErrorCode(), e.text(), sql);
 }
 
+QVariant connection::remembered(const QString& key) const {
+    return depth_ > 0 ? remembered_.value(key) : QVariant();
+}
+
+void connection::remember(const QString& key, const QVariant& value) {
+    if (depth_ > 0) remembered_.insert(key, value);
+}
+
 QSqlQuery connection::exec(const QString& sql, const binds& values) {
     if (!values.empty()) return kept_query(false, sql, values);
     if (changes_schema(sql)) forget_kept();
@@ -301,6 +309,21 @@ QSqlQuery connection::kept_query(bool read, const QString& sql, const binds& val
         if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
         (read ? kept_->reads : kept_->writes).insert(sql, q);
     }
+    return q;
+    QT_WARNING_POP
+}
+
+QSqlQuery connection::kept_write(const QString& sql) {
+    if (!kept_) kept_ = std::make_unique<kept_statements>();
+    auto it = kept_->writes.find(sql);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    if (it != kept_->writes.end()) return *it;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) fail(q, sql);
+    if (kept_->reads.size() + kept_->writes.size() >= kept_statements::limit) forget_kept();
+    kept_->writes.insert(sql, q);
     return q;
     QT_WARNING_POP
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -74,6 +75,13 @@ public:
     // Transaction depth kept by `transaction`; nested transactions use savepoints.
     int transaction_depth() const { return depth_; }
 
+    // Values that hold until the outermost open transaction ends: a numbering lock already taken,
+    // the server's clock read once for every row of one save. Nothing is kept outside a
+    // transaction, and a rollback of any level forgets everything (a lock taken inside a rolled
+    // back savepoint may be gone).
+    QVariant remembered(const QString& key) const;
+    void remember(const QString& key, const QVariant& value);
+
     // Catalogue probes; see dialect. Case-insensitive names.
     bool table_exists(const QString& table);
     bool column_exists(const QString& table, const QString& column);
@@ -118,8 +126,12 @@ private:
     // results are read (or dropped) before they return, so no caller ever holds one. Both are
     // emptied by a statement that changes the schema, and before the connection closes.
     QSqlQuery kept_query(bool read, const QString& sql, const binds& values);
+    // The kept prepared write of this text (prepared now when there is none yet), for a
+    // db::statement: a save that makes its statements again finds them prepared.
+    QSqlQuery kept_write(const QString& sql);
     void forget_kept();
     std::unique_ptr<kept_statements> kept_;
+    QHash<QString, QVariant> remembered_;  // see remembered(); emptied by transaction
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

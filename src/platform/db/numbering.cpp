@@ -13,7 +13,12 @@ void lock_serials(connection& c, const serial_key& key) {
         (key.record_column.isEmpty()
              ? QString()
              : QLatin1Char('/') + key.record_column.toLower() + QLatin1Char('=') + key.record.toString());
-    c.sql().lock_numbering(c, lock_key, key.company_column.isEmpty() ? 0 : key.company);
+    const int company = key.company_column.isEmpty() ? 0 : key.company;
+    // A lock is held to the end of the transaction: taking it again would only cost a round trip.
+    const QString memo = QStringLiteral("lock:") + lock_key + QLatin1Char('#') + QString::number(company);
+    if (c.remembered(memo).isValid()) return;
+    c.sql().lock_numbering(c, lock_key, company);
+    c.remember(memo, true);
 }
 
 qint64 next_serial(connection& c, const serial_key& key) {

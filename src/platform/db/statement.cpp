@@ -144,9 +144,7 @@ statement::statement(connection& c, const QString& sql) : c_(&c), sql_(sql) {
         // whatever follows a `;`: one statement only.
         const sql_shape shape = scan(sql);
         if (shape.several) c.fail({}, QStringLiteral("more than one statement"), sql);
-        query_ = std::make_unique<QSqlQuery>(c.handle());
-        query_->setForwardOnly(true);
-        if (!query_->prepare(sql)) c.fail(*query_, sql);
+        query_ = std::make_unique<QSqlQuery>(c.kept_write(sql));
         parameters_ = shape.placeholders;
     }
     c.statements_.push_back(this);

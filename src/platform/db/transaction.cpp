@@ -31,6 +31,7 @@ transaction::~transaction() {
 void transaction::end_level() {
     done_ = true;
     --c_.depth_;
+    if (c_.depth_ == 0) c_.remembered_.clear();
     if (!c_.failed_.empty()) c_.failed_.pop_back();
 }
 
@@ -69,6 +70,7 @@ void transaction::commit() {
 void transaction::rollback() {
     if (done_) return;
     end_level();
+    c_.remembered_.clear();
     if (level_ == 0) {
         // SQLite itself ends a transaction after some errors (a full disk, an I/O error);
         // there is then nothing left to undo.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
@@ -83,6 +84,63 @@ TEST_P(statement_test, a_failure_or_a_wrong_value_count_dooms_the_transaction) {
     EXPECT_EQ(ins.exec({5, QStringLiteral("پنجم")}), 1);
     EXPECT_THROW(db::statement(c, QStringLiteral("INSERT INTO nowhere VALUES (?)")), db::db_error);
     EXPECT_THROW(db::statement(c, QStringLiteral("DELETE FROM t; DELETE FROM t")), db::db_error);
+}
+
+// Many rows through a batch: every row lands once, in chunks on PostgreSQL (250 rows is more
+// than one statement's worth), with fixed values beside the bound ones; a bad row fails the
+// transaction, whichever call reports it.
+TEST_P(statement_test, a_row_batch_writes_every_row_and_a_bad_row_fails_the_transaction) {
+    make_table();
+    db::connection& c = conn();
+    {
+        db::transaction tx(c);
+        db::row_batch rows(c, QStringLiteral("INSERT INTO t (id, v_text, v_int)"), QStringLiteral("(?, ?, 7)"));
+        for (int i = 1; i <= 250; ++i) rows.add({i, QStringLiteral("سطر %1").arg(i)});
+        rows.flush();
+        rows.flush();  // nothing held: writes nothing
+        tx.commit();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t WHERE v_int = 7")).toInt(), 250);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT v_text FROM t WHERE id = 250")).toString(), QStringLiteral("سطر 250"));
+
+    EXPECT_THROW(
+        {
+            db::transaction tx(c);
+            db::row_batch rows(c, QStringLiteral("INSERT INTO t (id, v_text)"), QStringLiteral("(?, ?)"));
+            rows.add({300, QStringLiteral("نو")});
+            rows.add({1, QStringLiteral("تکراري")});  // the key is taken
+            rows.flush();
+            tx.commit();
+        },
+        db::db_error);
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 250);
+}
+
+// Values remembered for a transaction live until it ends, and a rollback forgets them.
+TEST_P(statement_test, remembered_values_last_until_the_transaction_ends) {
+    db::connection& c = conn();
+    c.remember(QStringLiteral("k"), 1);
+    EXPECT_FALSE(c.remembered(QStringLiteral("k")).isValid());  // outside a transaction: kept nowhere
+    {
+        db::transaction tx(c);
+        c.remember(QStringLiteral("k"), 2);
+        {
+            db::transaction inner(c);
+            EXPECT_EQ(c.remembered(QStringLiteral("k")).toInt(), 2);
+            inner.commit();
+        }
+        EXPECT_EQ(c.remembered(QStringLiteral("k")).toInt(), 2);
+        {
+            db::transaction inner(c);
+            inner.rollback();
+        }
+        EXPECT_FALSE(c.remembered(QStringLiteral("k")).isValid());
+        c.remember(QStringLiteral("k"), 3);
+        tx.commit();
+    }
+    db::transaction again(c);
+    EXPECT_FALSE(c.remembered(QStringLiteral("k")).isValid());
 }
 
 TEST_P(statement_test, a_statement_outliving_its_connection_refuses_to_run) {

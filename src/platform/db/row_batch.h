@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/db/connection.h"
+
+namespace db {
+
+class statement;
+
+// Many rows into one table with as few round trips as the back-end needs. On PostgreSQL the rows
+// are held and sent as multi-row INSERTs, one statement per `chunk` rows instead of one per row;
+// on SQLite, where a statement costs no round trip, each row runs at once through one prepared
+// statement.
+//
+//   db::row_batch lines(conn, "INSERT INTO t (a, b, c)", "(?, ?, 0)");
+//   for (...) lines.add({a, b});
+//   lines.flush();  // before the rows are read back, and before the transaction commits
+//
+// A failure throws db_error and dooms the open transaction, as connection::exec does; with
+// PostgreSQL it may come from flush() rather than from the add() of the faulty row. Rows still
+// held when the batch is destroyed are not written (a destructor may not throw).
+class row_batch {
+public:
+    // `head`: "INSERT INTO t (a, b, c)"; `row`: the parenthesised values of one row, with a `?`
+    // for every value that add() binds.
+    row_batch(connection& c, const QString& head, const QString& row);
+    ~row_batch();
+    row_batch(const row_batch&) = delete;
+    row_batch& operator=(const row_batch&) = delete;
+
+    void add(const binds& values);
+    void flush();
+
+private:
+    connection& c_;
+    QString head_, row_;
+    int per_row_ = 0;   // `?` marks of one row
+    int chunk_ = 0;     // rows per statement (PostgreSQL)
+    int held_rows_ = 0;
+    binds held_;
+    std::unique_ptr<statement> one_;  // SQLite
+};
+
+}  // namespace db
