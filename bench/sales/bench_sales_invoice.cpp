@@ -142,6 +142,10 @@ figures run(db::backend kind, const QString& folder, int invoices) {
         times.reserve(size_t(invoices));
         sales::save_outcome first;
         for (int i = 0; i < invoices; ++i) {
+            // A running PostgreSQL server keeps its planner's statistics current (autovacuum);
+            // tables that grow from nothing within seconds outrun it, so they are renewed here,
+            // outside the timed saves, as the server would within a minute.
+            if (kind == db::backend::postgres && i % 1000 == 0) c.exec(QStringLiteral("ANALYZE"));
             clerk::typed_invoice r = k.request(i, bench::spread_date(i, invoices));
             times.push_back(save_one(k, r, f, i == 0 ? &first : nullptr));
             if (f.failed) break;

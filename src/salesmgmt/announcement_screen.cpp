@@ -1,5 +1,6 @@
 #include "salesmgmt/announcement_screen.h"
 
+#include "salesmgmt/add_menu_screen.h"
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
@@ -568,6 +569,7 @@ void register_announcement_screens() {
     register_price_change_screens();
     register_credit_screens();
     register_raw_material_screens();
+    register_add_menu_screen();
 }
 
 }  // namespace salesmgmt

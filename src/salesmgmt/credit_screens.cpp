@@ -50,6 +50,28 @@ activity_user user_of(const session_state& s) {
     return {s.user_serial, s.user_name};
 }
 
+// A person drop-down of a grid's name column (rows with `name` and `serial`): a pick writes the
+// person's name and code into the row, a typed name must be one of the list, a cleared name
+// clears the code.
+void attach_person_list(QWidget* screen, widgets::data_grid* grid, widgets::grid_drop_down* l, const char* name_col,
+                        const char* code_col) {
+    l->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام شخص"), {}, 220),
+                    document_column(QStringLiteral("serial"), QStringLiteral("كد شخص"), {}, 80)});
+    l->set_value_column(QStringLiteral("name"));
+    grid->attach_drop_down(QString::fromLatin1(name_col), l);
+    require_in_list(
+        l, QStringLiteral("name"), screen,
+        [grid, l, name_col, code_col](int pos) {
+            const int r = grid->current_row();
+            if (r < 0) return;
+            grid->set_text(r, QString::fromLatin1(name_col), l->rows().value_at(pos, QStringLiteral("name")).toString().simplified());
+            grid->set_text(r, QString::fromLatin1(code_col), l->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+        },
+        [grid, code_col] {
+            if (grid->current_row() >= 0) grid->set_text(grid->current_row(), QString::fromLatin1(code_col), QString());
+        });
+}
+
 }  // namespace
 
 // --- credit limits register -------------------------------------------------------------------
@@ -321,21 +343,7 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
         auto* l = new widgets::grid_drop_down(this);
         l->setObjectName(QString::fromLatin1(name));
         l->set_rows(credit_holders(c, s.company, s.user_name, agent_side));
-        l->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام شخص"), {}, 200),
-                        document_column(QStringLiteral("serial"), QStringLiteral("كد شخص"), {}, 80)});
-        l->set_value_column(QStringLiteral("name"));
-        grid_->attach_drop_down(QString::fromLatin1(name_col), l);
-        require_in_list(
-            l, QStringLiteral("name"), this,
-            [this, l, name_col, code_col](int pos) {
-                const int r = grid_->current_row();
-                if (r < 0) return;
-                grid_->set_text(r, QString::fromLatin1(name_col), l->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
-                grid_->set_text(r, QString::fromLatin1(code_col), l->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
-            },
-            [this, code_col] {
-                if (grid_->current_row() >= 0) grid_->set_text(grid_->current_row(), QString::fromLatin1(code_col), QString());
-            });
+        attach_person_list(this, grid_, l, name_col, code_col);
         return l;
     };
     buyers_ = holder_list("SSDBDropDown1", false, "person_atabar_name", "person_atabar");
@@ -401,7 +409,122 @@ void credit_approval_screen::approve() {
     active_prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت ... مواردي که تاييد شد از ليست خارج شد "));
 }
 
+// --- credit control per user ------------------------------------------------------------------
+
+credit_control_screen::credit_control_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_atabar_control"));
+    setWindowTitle(QStringLiteral("كنترل اعتبارات & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    db::connection& c = *s.conn;
+    auto* v = new QVBoxLayout(this);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({document_column(QStringLiteral("carbar"), QStringLiteral("نام كاربر"), {}, 150),
+                        document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
+                        document_column(QStringLiteral("person_sale_name"), QStringLiteral("نام بازارياب"), {}, 200),
+                        document_column(QStringLiteral("person"), QStringLiteral("کد خريدار"), {}, 80),
+                        document_column(QStringLiteral("person_sale"), QStringLiteral("کد نماينده فروش"), {}, 90)});
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    grid_->set_before_delete([this](int) {
+        return active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"));
+    });
+    // Cells change only through the drop-downs: typed characters are dropped.
+    for (const QString& col : grid_->column_names()) grid_->set_key_filter(col, [](QChar) { return false; });
+    grid_->set_column_locked(QStringLiteral("person"), true);
+    grid_->set_column_locked(QStringLiteral("person_sale"), true);
+
+    auto* users = new widgets::grid_drop_down(this);
+    users->setObjectName(QStringLiteral("carbar_list"));
+    users->set_rows(credit_control_users(c, s.company));
+    users->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), {}, 200)});
+    users->set_value_column(QStringLiteral("name"));
+    grid_->attach_drop_down(QStringLiteral("carbar"), users);
+    require_in_list(users, QStringLiteral("name"), this);
+    auto* persons = new widgets::grid_drop_down(this);
+    persons->setObjectName(QStringLiteral("person_list"));
+    bind_lookup(persons, lookups_, s, QStringLiteral("list_file_person"));
+    attach_person_list(this, grid_, persons, "person_name", "person");
+    auto* agents = new widgets::grid_drop_down(this);
+    agents->setObjectName(QStringLiteral("person_sale_list"));
+    agents->set_rows(announcement_store(c, s.company, announcement_kind::price).sale_agents());
+    attach_person_list(this, grid_, agents, "person_sale_name", "person_sale");
+    v->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = push(this, "Command1", QStringLiteral("ذخيره"));
+    auto* del = push(this, "del_row", QStringLiteral("حذف رديف"));
+    auto* close_button = push(this, "Command2", QStringLiteral("خروج"));
+    buttons->addWidget(ok);
+    buttons->addWidget(del);
+    buttons->addWidget(close_button);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("Command1"), [this] { save(); }); });
+    connect(del, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("del_row"), [this] { delete_rows(); }); });
+    connect(close_button, &QPushButton::clicked, this, [this] {
+        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+            sub->close();
+        else
+            close();
+    });
+
+    read_ = credit_control_rows(c, s.company);
+    for (const credit_control_row& r : read_)
+        grid_->add_row({r.carbar, r.person_name, r.person_sale_name, r.person, r.person_sale});
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("carbar"));
+    resize(850, 550);
+}
+
+std::vector<credit_control_row> credit_control_screen::on_grid() const {
+    std::vector<credit_control_row> rows;
+    for (int r = 0; r < grid_->row_count(); ++r)
+        rows.push_back({grid_->text(r, QStringLiteral("carbar")).trimmed(), grid_->text(r, QStringLiteral("person")).trimmed(),
+                        grid_->text(r, QStringLiteral("person_sale")).trimmed(),
+                        grid_->text(r, QStringLiteral("person_name")).trimmed(),
+                        grid_->text(r, QStringLiteral("person_sale_name")).trimmed()});
+    return rows;
+}
+
+void credit_control_screen::delete_rows() {
+    QList<int> chosen;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedRows()) chosen << i.row();
+    if (chosen.isEmpty() && grid_->current_row() >= 0) chosen << grid_->current_row();
+    if (chosen.isEmpty()) return;
+    if (!active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
+    std::sort(chosen.begin(), chosen.end(), std::greater<int>());
+    for (int r : chosen) grid_->remove_row(r);
+}
+
+void credit_control_screen::save() {
+    std::vector<credit_control_row> rows = on_grid();
+    // A line added and left empty is not an assignment.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const credit_control_row& r) {
+                                  return r.carbar.isEmpty() && r.person.isEmpty() && r.person_sale.isEmpty() &&
+                                         r.person_name.isEmpty() && r.person_sale_name.isEmpty();
+                              }),
+               rows.end());
+    if (const auto fault = check_credit_control(rows)) {
+        grid_->set_current(fault->row, QStringLiteral("carbar"));
+        active_prompts().message(this, fault->message);
+        return;
+    }
+    const activity_user user = user_of(s_);
+    if (!save_credit_control(*s_.conn, s_.company, rows, read_, user)) {
+        // Another user saved the assignments after this screen read them.
+        if (!active_prompts().yes_no(this, QStringLiteral(" اطلاعات كنترل اعتبارات پس از نمايش توسط كاربر ديگري تغيير كرده است . اطلاعات صفحه جايگزين آن شود ؟ ")))
+            return;
+        save_credit_control(*s_.conn, s_.company, rows, std::nullopt, user);
+    }
+    read_ = rows;
+    if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("carbar"));
+    active_prompts().notice(this, QStringLiteral("ذخيره شد"));
+}
+
 void register_credit_screens() {
+    register_screen(QStringLiteral("sale_atabar_control"),
+                    [](QWidget* p) { return new credit_control_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_atabar"), [](QWidget* p) { return new credit_register_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_atabar_set"),
                     [](QWidget* p) { return new credit_approval_screen(current_session(), p); });

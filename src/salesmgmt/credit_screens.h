@@ -79,6 +79,26 @@ private:
     QCheckBox* pish_ = nullptr;
 };
 
+// The credit control per user `sale_atabar_control`: the users and the buyers and agents whose
+// credit each handles, one editable grid filled only from its drop-downs, saved as a whole.
+class credit_control_screen : public QWidget {
+    Q_OBJECT
+public:
+    explicit credit_control_screen(session_state& s, QWidget* parent = nullptr);
+
+    void save();
+    void delete_rows();
+    widgets::data_grid* rows_grid() const { return grid_; }
+
+private:
+    std::vector<credit_control_row> on_grid() const;
+
+    session_state& s_;
+    lookup_lists lookups_;
+    std::vector<credit_control_row> read_;  // the assignments as the screen read them
+    widgets::data_grid* grid_ = nullptr;
+};
+
 void register_credit_screens();
 
 }  // namespace salesmgmt

@@ -269,4 +269,80 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
     return approved;
 }
 
+std::vector<credit_control_row> credit_control_rows(db::connection& c, int company) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    const db::row_set r = c.query(
+        QStringLiteral("SELECT a.%1, a.%2, a.%3, coalesce(%4, '') AS person_name, coalesce(%5, '') AS person_sale_name"
+                       " FROM %6 a LEFT JOIN %7 p ON p.%8 = a.%2 AND p.%9 = a.%9"
+                       " LEFT JOIN %7 s ON s.%8 = a.%3 AND s.%9 = a.%9 WHERE a.%9 = ? ORDER BY a.%1")
+            .arg(q("carbar"), q("person"), q("person_sale"), full_name_sql(d, QStringLiteral("p")),
+                 full_name_sql(d, QStringLiteral("s")), q("sale_control_atabar"), q("file_person"), q("serial"),
+                 q("company")),
+        {company});
+    std::vector<credit_control_row> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                       r.value_at(i, 2).toString().trimmed(), r.value_at(i, 3).toString().simplified(),
+                       r.value_at(i, 4).toString().simplified()});
+    return out;
+}
+
+db::row_set credit_control_users(db::connection& c, int company) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    return c.query(QStringLiteral("SELECT DISTINCT trim(%1) AS %1 FROM %2 WHERE %3 = ? AND trim(coalesce(%1, '')) <> ''"
+                                  " ORDER BY 1")
+                       .arg(q("name"), q("carbar"), q("company")),
+                   {company});
+}
+
+std::optional<credit_control_fault> check_credit_control(const std::vector<credit_control_row>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const credit_control_row& r = rows[i];
+        if (r.person_name.trimmed().isEmpty() && r.person_sale_name.trimmed().isEmpty())
+            return credit_control_fault{int(i), QStringLiteral("نام خريدار و يا نام بازارياب بايد وارد شود .")};
+        if (r.carbar.trimmed().isEmpty()) return credit_control_fault{int(i), QStringLiteral("نام كاربر وارد نشده است .")};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// A text bound as a value: never null (the person columns are not null, empty for none).
+QVariant text_value(const QString& t) {
+    return QVariant(t.isNull() ? QStringLiteral("") : t);
+}
+
+// The assignments as a set: user, buyer and agent of each row, sorted.
+QStringList assignment_keys(const std::vector<credit_control_row>& rows) {
+    QStringList keys;
+    for (const credit_control_row& r : rows)
+        keys << r.carbar.trimmed() + QChar(0x1F) + r.person.trimmed() + QChar(0x1F) + r.person_sale.trimmed();
+    keys.sort();
+    return keys;
+}
+
+}  // namespace
+
+bool save_credit_control(db::connection& c, int company, const std::vector<credit_control_row>& rows,
+                         const std::optional<std::vector<credit_control_row>>& as_read, const activity_user& u) {
+    const auto& d = c.sql();
+    auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
+    db::transaction t(c);
+    if (as_read && assignment_keys(credit_control_rows(c, company)) != assignment_keys(*as_read)) {
+        t.rollback();
+        return false;
+    }
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q("sale_control_atabar"), q("company")), {company});
+    db::statement ins(c, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, 0)")
+                             .arg(q("sale_control_atabar"), q("carbar"), q("person"), q("person_sale"), q("company"),
+                                  q("radif")));
+    for (const credit_control_row& r : rows)
+        ins.exec({text_value(r.carbar.trimmed()), text_value(r.person.trimmed()), text_value(r.person_sale.trimmed()), company});
+    log_activity(c, company, u, QStringLiteral("کنترل اعتبارات در تنظيمات فروش"));
+    t.commit();
+    return true;
+}
+
 }  // namespace salesmgmt

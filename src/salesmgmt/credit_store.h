@@ -93,4 +93,32 @@ int credit_method(db::connection& c, int company);
 std::optional<std::vector<qint64>> approve_documents(db::connection& c, int company,
                                                      const std::vector<approval_row>& rows, const activity_user& u);
 
+// One credit-control assignment (`sale_control_atabar`): a user and the buyer, the sales agent
+// or both whose credit he handles, with the persons' full names for the grid.
+struct credit_control_row {
+    QString carbar, person, person_sale;
+    QString person_name, person_sale_name;
+    friend bool operator==(const credit_control_row&, const credit_control_row&) = default;
+};
+
+// The company's assignments ordered by user name; a person no longer on file has an empty name.
+std::vector<credit_control_row> credit_control_rows(db::connection& c, int company);
+
+// The company's user names (`name` of `carbar`), each once, in order.
+db::row_set credit_control_users(db::connection& c, int company);
+
+// The first faulty line (its index, with the message): neither a buyer nor an agent named, or no
+// user; nullopt when every line may be saved.
+struct credit_control_fault {
+    int row = -1;
+    QString message;
+};
+std::optional<credit_control_fault> check_credit_control(const std::vector<credit_control_row>& rows);
+
+// Replaces the company's whole set of assignments by `rows` (trimmed, `radif` 0) with its
+// activity row, in one transaction. With `as_read`, the set stored now is compared with it first:
+// when another user saved meanwhile nothing is written and false comes back.
+bool save_credit_control(db::connection& c, int company, const std::vector<credit_control_row>& rows,
+                         const std::optional<std::vector<credit_control_row>>& as_read, const activity_user& u);
+
 }  // namespace salesmgmt

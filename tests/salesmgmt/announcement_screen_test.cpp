@@ -246,6 +246,55 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 100000")), 1);
 }
 
+TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_by_line) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("sale_control_atabar"), QStringLiteral("carbar")});
+    c.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                          " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'V1', 'رضايي', '', '', 1, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_control_atabar (carbar, person, person_sale, company, radif) VALUES"
+                          " ('مريم', 'C1', '', 1, 3), ('مريم', 'X9', 'V1', 1, 0), ('ديگر', 'C1', '', 2, 0)"));
+
+    salesmgmt::credit_control_screen screen(session);
+    widgets::data_grid* grid = screen.rows_grid();
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_name")), QStringLiteral("احمدي علي"));
+    // A buyer no longer on file keeps its code with an empty name.
+    EXPECT_EQ(grid->text(1, QStringLiteral("person_name")), QString());
+    EXPECT_EQ(grid->text(1, QStringLiteral("person_sale_name")), QStringLiteral("رضايي"));
+
+    // A line naming nobody is refused before its missing user; then a line without a user.
+    grid->add_row({QStringLiteral("مريم"), QString(), QString(), QString(), QString()});
+    button(screen, "Command1")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("نام خريدار و يا نام بازارياب بايد وارد شود ."));
+    grid->set_text(2, QStringLiteral("carbar"), QString());
+    grid->set_text(2, QStringLiteral("person_sale_name"), QStringLiteral("رضايي"));
+    grid->set_text(2, QStringLiteral("person_sale"), QStringLiteral("V1"));
+    button(screen, "Command1")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("نام كاربر وارد نشده است ."));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar")), 3);
+
+    // The save replaces the company's set (radif 0) and leaves the other company's rows.
+    grid->set_text(2, QStringLiteral("carbar"), QStringLiteral("رضا"));
+    button(screen, "Command1")->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral("ذخيره شد"));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1 AND radif = 0")), 3);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"),
+                                     QStringLiteral("carbar = ? AND person = '' AND person_sale = 'V1'"), {QStringLiteral("رضا")}),
+              1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 2")), 1);
+
+    // Another user's save in between is not overwritten unasked.
+    c.exec(QStringLiteral("DELETE FROM sale_control_atabar WHERE carbar = ?"), {QStringLiteral("رضا")});
+    grid->remove_row(0);
+    said.answers = {false};
+    button(screen, "Command1")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1")), 2);
+    said.answers = {true};
+    button(screen, "Command1")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1")), 2);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1 AND person_sale = 'V1'")), 2);
+}
+
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);
 
 }  // namespace

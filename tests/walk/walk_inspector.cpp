@@ -239,7 +239,8 @@ private:
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
-                                             QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add")};
+                                             QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
+                                             QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -1,0 +1,175 @@
+// The additions and deductions list on SQLite and PostgreSQL: the checks of an item's fields,
+// the first item under "001", tax shares that must add up, duplicate names, accounts that must
+// take detail accounts, an item a document uses (named in the message, its name, kind,
+// percentage and amount kept), and the delete with its activity rows on both sides.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/refusal.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/add_menu_screen.h"
+#include "salesmgmt/add_menu_store.h"
+#include "test_db.h"
+
+namespace {
+
+using salesmgmt::add_menu;
+
+TEST(add_menu_check, fields_are_refused_in_order_with_their_control) {
+    struct field_case {
+        const char* percent;
+        qint64 amount;
+        int no_add;
+        bool arzesh;
+        const char *z24, *z36;
+        QString message, focus;
+    };
+    const QString sum = QStringLiteral(" جمع ضريب ماليات و عوارض بايد با ضريب درصد برابر باشد ");
+    for (const field_case& c : std::vector<field_case>{
+             {"6", 0, 0, false, "0", "0", QStringLiteral(" نوع ( كاهنده / افزاينده ) مشخص نشده است . "), QStringLiteral("mno1")},
+             {"6", 100, 1, false, "0", "0", QStringLiteral(" درصد و مبلغ هر دو  وارد شده است . "), QStringLiteral("mpercent_add")},
+             {"0", 0, 1, true, "0", "0", QStringLiteral(" بايد ضريب درصد مشخص گردد "), QStringLiteral("mpercent_add")},
+             {"6", 0, 1, true, "2.4", "3", sum, QStringLiteral("mzarib24")},
+             {"6", 0, 1, true, "2.4", "3.6", QString(), QString()},
+             {"0", 0, 2, false, "0", "0", QString(), QString()}}) {  // neither percentage nor amount
+        add_menu m;
+        m.name = QStringLiteral("عوارض");
+        m.no_add = c.no_add;
+        m.percent_add = *core::rate::parse(QString::fromLatin1(c.percent));
+        m.num_add = core::money::from_rials(c.amount);
+        m.arzesh = c.arzesh;
+        m.zarib24 = *core::rate::parse(QString::fromLatin1(c.z24));
+        m.zarib36 = *core::rate::parse(QString::fromLatin1(c.z36));
+        try {
+            salesmgmt::check_add_menu(m);
+            EXPECT_TRUE(c.message.isEmpty()) << c.message.toStdString();
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), c.message);
+            EXPECT_EQ(r.focus(), c.focus);
+        }
+    }
+}
+
+class add_menu_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("sale_add_menus"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_book"),
+                QStringLiteral("hasab_hasab"), QStringLiteral("sale_carbar_control"),
+                QStringLiteral("kharid_carbar_control"), QStringLiteral("tables_status")});
+        c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"
+                              " ('6101', 'عوارض', 4, 1, 1, 1), ('6102', 'ماليات', 4, 0, 1, 1), ('90001', 'شهرداري', 5, 0, 1, 1)"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    template <class W>
+    W* field(QWidget& w, const char* name) {
+        return w.findChild<W*>(QString::fromLatin1(name));
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(add_menu_test, items_are_numbered_checked_and_kept_when_documents_use_them) {
+    db::connection& c = conn();
+    salesmgmt::add_menu_screen screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+
+    // The first item gets "001"; an amount typed with separators is stored as the number.
+    screen.button("m_append")->click();
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("حمل"));
+    field<QRadioButton>(screen, "mno2")->setChecked(true);
+    field<QLineEdit>(screen, "mnum_add")->setText(QStringLiteral("15,000"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_add_menus"),
+                                     QStringLiteral("serial = '001' AND num_add = 15000 AND mabna = 1 AND mabna_takhfif = 2")),
+              1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("kharid_carbar_control"), QStringLiteral("attach = ?"),
+                                     {QStringLiteral(" كسور و اضافات به شماره 001 و نام حمل")}),
+              1);
+
+    // A second item under a taken name is refused; a tax item with a ledger account that takes
+    // no detail account is refused on its row.
+    screen.button("m_append")->click();
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("حمل"));
+    field<QRadioButton>(screen, "mno2")->setChecked(true);
+    screen.button("m_update")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" نام عوارض قبلا ثبت شده است \r\rامکان ثبت عوارض با نامهاي تکراري وجود ندارد"));
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("ارزش افزوده"));
+    field<QCheckBox>(screen, "marzesh")->setChecked(true);
+    field<QLineEdit>(screen, "mpercent_add")->setText(QStringLiteral("9"));
+    field<QLineEdit>(screen, "mzarib24")->setText(QStringLiteral("3"));
+    field<QLineEdit>(screen, "mzarib36")->setText(QStringLiteral("6"));
+    field<widgets::lookup_combo>(screen, "moein_list1")->setEditText(QStringLiteral("6102"));
+    field<widgets::lookup_combo>(screen, "taf_list1")->setEditText(QStringLiteral("90001"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد \r\r ثبت امکان پذير نميباشد "));
+    field<widgets::lookup_combo>(screen, "moein_list1")->setEditText(QStringLiteral("6101"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("002"));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_add_menus"),
+                                     QStringLiteral("serial = '002' AND arzesh = 1 AND moein1 = '6101' AND taf1 = '90001'")),
+              1);
+
+    // An invoice applies item 001: the delete is refused naming it, and a save keeps its name and
+    // amount while the remark changes.
+    c.exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date) VALUES (1, 7, 1, 7, '1403/02/01')"));
+    c.exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (7, '001', 1, 15000, 1)"));
+    screen.button("m_first")->click();
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" كد كسور و اضافات در اسناد فروش داراي گردش ميباشد \r\r فاكتور فروش شماره 7"));
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("كرايه"));
+    field<QLineEdit>(screen, "mnum_add")->setText(QStringLiteral("20000"));
+    field<QLineEdit>(screen, "mattach")->setText(QStringLiteral("با بارنامه"));
+    said.answers = {true};
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_add_menus"),
+                                     QStringLiteral("serial = '001' AND name = ? AND num_add = 15000 AND attach = ?"),
+                                     {QStringLiteral("حمل"), QStringLiteral("با بارنامه")}),
+              1);
+
+    // Once no document uses it, item 002 (the highest) is deleted and item 001 shows.
+    screen.button("m_last")->click();
+    said.answers = {true};
+    screen.button("m_delete")->click();
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_add_menus")), 1);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
+                                     {QStringLiteral("حذف")}),
+              1);
+}
+
+TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, company) VALUES ('009', 'الف', 1, 1),"
+                          " ('010', 'ب', 2, 1), ('001', 'ديگر', 1, 2)"));
+    salesmgmt::add_menu_store store(c, 1);
+    add_menu m;
+    m.name = QStringLiteral("ج");
+    m.no_add = 1;
+    EXPECT_EQ(store.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("011"));
+    EXPECT_EQ(store.last_code(), QStringLiteral("011"));
+    EXPECT_EQ(store.previous_code(QStringLiteral("011")), QStringLiteral("010"));
+    // A stored item that another user deleted is not written again in place.
+    m.serial = QStringLiteral("005");
+    EXPECT_FALSE(store.save_existing(m, {1, QStringLiteral("كاربر")}));
+}
+
+ZAVLIN_BOTH_BACKENDS(add_menu_test);
+
+}  // namespace
