@@ -54,6 +54,22 @@ bool warehouse_document_exists(db::connection& c, int company, documents::slip_k
                 .empty();
 }
 
+bool trade_document_exists(db::connection& c, int company, qint64 serial, const std::vector<int>& kinds) {
+    if (kinds.empty()) return false;
+    QStringList marks;
+    db::binds values{company, serial};
+    for (int k : kinds) {
+        marks << QStringLiteral("?");
+        values.push_back(k);
+    }
+    return !c.query(c.sql().limit(QStringLiteral("SELECT 1 FROM \"sale_book\" WHERE \"company\" = ? AND \"serial\" = ? "
+                                                 "AND \"no_sanad\" IN (%1)")
+                                      .arg(marks.join(QStringLiteral(", "))),
+                                  1),
+                    values)
+                .empty();
+}
+
 std::optional<warehouse_document> load_warehouse_document(db::connection& c, int company, documents::slip_kind kind,
                                                           qint64 serial) {
     const db::row_set h = c.query(

@@ -51,6 +51,9 @@ std::optional<warehouse_document> load_warehouse_document(db::connection& c, int
 
 bool warehouse_document_exists(db::connection& c, int company, documents::slip_kind kind, qint64 serial);
 
+// Whether the company has a trade document (`sale_book`) numbered `serial` of one of `kinds`.
+bool trade_document_exists(db::connection& c, int company, qint64 serial, const std::vector<int>& kinds);
+
 // One row of the document's action log (`stock_sanad_save`, kind 6 receipt, 7 issue).
 struct warehouse_action {
     QString carbar, amal, zaman;

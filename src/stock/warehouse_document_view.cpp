@@ -15,9 +15,15 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
+#include "stock/barcode_collector_frame.h"
+#include "stock/production_card_queries.h"
 #include "stock/stock_barcode2.h"
+#include "stock/tolid_generate_view.h"
 
 namespace stock {
 
@@ -81,7 +87,20 @@ warehouse_document_view::warehouse_document_view(session_state& session, documen
     if (session_.conn) settings_ = read_warehouse_view_settings(*session_.conn, session_.company);
     apply_settings();
     sum_quantity_->setText(QStringLiteral("0"));
+    context_ = open_cartable_context();
     swap(serial);
+    // Opened from the cartable item about this document: the viewing is recorded, and the answer
+    // may be sent when the item is one to answer.
+    const bool about_this = context_ && context_->kind_text.trimmed() == cartable_kind_text(kind_) &&
+                            context_->sanad == shown_ && shown_ != 0;
+    if (about_this && session_.conn)
+        guarded(this, QStringLiteral("رويت"), [this] {
+            write_viewing_row(*session_.conn, {session_.company, session_.user_serial, session_.user_name,
+                                               session_.today},
+                              kind_, *context_);
+        });
+    if (about_this && (context_->tab == 1 || context_->tab == 2)) mpasokh_->setPlainText(context_->pasokh);
+    m_save_->setEnabled(reply_allowed(context_, kind_, shown_));
 }
 
 void warehouse_document_view::build() {
@@ -137,9 +156,13 @@ void warehouse_document_view::build() {
     ataf_button_ = ataf_button;
     place(QStringLiteral("سند عطف"), ataf_holder);
     mtolid_ = locked_box(entry, QStringLiteral("mtolid"));
-    place(QStringLiteral("کارت توليد"), mtolid_);
+    auto [tolid_holder, tolid_button] = with_button(mtolid_, QStringLiteral("SSCommand4"));
+    place(QStringLiteral("کارت توليد"), tolid_holder);
+    connect(tolid_button, &QPushButton::clicked, this, &warehouse_document_view::open_production_card);
     mkharid_zavlin_ = locked_box(entry, QStringLiteral("mkharid_zavlin"));
-    place(QString(), mkharid_zavlin_, &label_kharid_zavlin_);
+    auto [trade_holder, trade_button] = with_button(mkharid_zavlin_, QStringLiteral("SSCommand1"));
+    place(QString(), trade_holder, &label_kharid_zavlin_);
+    connect(trade_button, &QPushButton::clicked, this, &warehouse_document_view::open_trade_document);
     label_kharid_zavlin_->setObjectName(QStringLiteral("Label_kharid_zavlin"));
     connect(ataf_button_, &QPushButton::clicked, this, &warehouse_document_view::open_reference);
 
@@ -237,7 +260,75 @@ void warehouse_document_view::build() {
                              column(QStringLiteral("ok"), QStringLiteral("تاييد"), 50),
                              column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), 60)});
     lower->addTab(referrals_, QStringLiteral("اتوماسيون"));
+
+    // The answer to the referral the document was opened from.
+    auto* reply = new QWidget(lower);
+    reply->setObjectName(QStringLiteral("label_auto"));
+    auto* rl = new QGridLayout(reply);
+    ok_ = new QCheckBox(QStringLiteral("تاييد سند"), reply);
+    ok_->setObjectName(QStringLiteral("ok"));
+    not_ok_ = new QCheckBox(QStringLiteral("عدم تاييد سند"), reply);
+    not_ok_->setObjectName(QStringLiteral("not_ok"));
+    mpasokh_ = new QPlainTextEdit(reply);
+    mpasokh_->setObjectName(QStringLiteral("mpasokh"));
+    m_save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), reply);
+    m_save_->setObjectName(QStringLiteral("m_save"));
+    auto* m_auto = new QLabel(reply);
+    m_auto->setObjectName(QStringLiteral("m_auto"));
+    rl->addWidget(ok_, 0, 0);
+    rl->addWidget(not_ok_, 0, 1);
+    rl->addWidget(m_auto, 0, 2);
+    rl->addWidget(mpasokh_, 1, 0, 1, 3);
+    rl->addWidget(m_save_, 2, 0);
+    lower->addTab(reply, QStringLiteral("تاييد سند"));
+    connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) not_ok_->setChecked(false);
+        mpasokh_->setPlainText(answer_for_mark(true, on));
+    });
+    connect(not_ok_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on) ok_->setChecked(false);
+        mpasokh_->setPlainText(answer_for_mark(false, on));
+    });
+    connect(mpasokh_, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 500 characters, as the referral's answer column holds.
+        const QString t = mpasokh_->toPlainText();
+        if (t.size() > 500) mpasokh_->setPlainText(t.left(500));
+    });
+    connect(m_save_, &QPushButton::clicked, this, &warehouse_document_view::send_reply);
+
+    // The document's scanned pictures, one at a time.
+    auto* pictures = new QWidget(tabs);
+    auto* pv = new QVBoxLayout(pictures);
+    picture_ = new widgets::picture_panel(pictures);
+    picture_->setObjectName(QStringLiteral("ImgEdit1"));
+    picture_->set_fit(false);
+    pv->addWidget(picture_, 1);
+    auto* pb = new QHBoxLayout;
+    pv->addLayout(pb);
+    auto* previous = new QPushButton(QStringLiteral("تصوير قبلي"), pictures);
+    previous->setObjectName(QStringLiteral("picture_pre"));
+    auto* next = new QPushButton(QStringLiteral("تصوير بعدي"), pictures);
+    next->setObjectName(QStringLiteral("picture_next"));
+    pb->addWidget(next);
+    pb->addWidget(previous);
+    pb->addStretch();
+    tabs->addTab(pictures, QStringLiteral(" تصوير "));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, pictures](int) {
+        if (tabs->currentWidget() != pictures || !session_.conn) return;
+        show_picture(pager_.open(*session_.conn, session_.company, kind_, shown_));
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (session_.conn) show_picture(pager_.next(*session_.conn, session_.company, kind_));
+    });
+    connect(previous, &QPushButton::clicked, this, [this] {
+        if (session_.conn) show_picture(pager_.previous(*session_.conn, session_.company, kind_));
+    });
     resize(1000, 640);
+}
+
+void warehouse_document_view::show_picture(const std::optional<QByteArray>& bytes) {
+    if (!bytes) return;
+    if (bytes->isEmpty() || !picture_->set_bytes(*bytes)) picture_->clear();
 }
 
 void warehouse_document_view::apply_settings() {
@@ -260,6 +351,7 @@ void warehouse_document_view::swap(qint64 serial) {
         fill_history_and_referrals(0);
     } else {
         shown_ = d->serial;
+        no_kharid_zavlin_ = d->no_kharid_zavlin;
         mserial_->setText(QString::number(d->serial));
         mdate_->setText(d->date);
         stock_list_->setText(d->stock_name);
@@ -382,6 +474,83 @@ void warehouse_document_view::open_reference() {
     open_screen(screen_name(other), [&s, other, n] { return new warehouse_document_view(s, other, n); });
 }
 
+// The production card the document belongs to: checked to exist, then shown to a user with the
+// right to view linked documents.
+void warehouse_document_view::open_production_card() {
+    const qint64 n = mtolid_->text().trimmed().toLongLong();
+    if (n == 0 || !session_.conn) return;
+    if (!production_card_exists(*session_.conn, session_.company, n)) {
+        active_prompts().message(this, QStringLiteral(" اين شماره کارت توليد وجود ندارد "));
+        return;
+    }
+    if (!session_.has_right(QStringLiteral("MENU_AMKAN_ROYAT"))) {
+        active_prompts().message(this, QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        return;
+    }
+    open_tolid_serial() = n;
+    session_state& s = session_;
+    open_screen(QStringLiteral("tolid_generate_view"), [&s, n] { return new tolid_generate_view(s, n); });
+}
+
+// The trade document the warehouse document was written for: it must exist with the kind the
+// link names, and the user must be allowed to view linked documents. Its review screen opens when
+// the program has it; otherwise the user is told that it is not available yet.
+void warehouse_document_view::open_trade_document() {
+    const qint64 n = mkharid_zavlin_->text().trimmed().toLongLong();
+    const bool linked_return = shown_ != 0 && no_kharid_zavlin_ != 0;
+    const std::vector<int> kinds = receipt() ? (linked_return ? std::vector<int>{5, 7} : std::vector<int>{2})
+                                             : (linked_return ? std::vector<int>{6, 8} : std::vector<int>{1});
+    if (n != 0 && session_.conn && !trade_document_exists(*session_.conn, session_.company, n, kinds)) {
+        active_prompts().message(this, QStringLiteral(" اين شماره سند وجود ندارد "));
+        return;
+    }
+    if (!session_.has_right(QStringLiteral("MENU_AMKAN_ROYAT"))) {
+        active_prompts().message(this, QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                                           QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        return;
+    }
+    if (n == 0) return;
+    struct target {
+        const char* screen;
+        QString caption;
+    };
+    const target t = receipt() ? (linked_return ? target{"sale_return_view", QStringLiteral("مرجوعي فروش")}
+                                                : target{"kharid_sanad_view", QStringLiteral("فاكتور خريد")})
+                               : (linked_return ? target{"kharid_return_view", QStringLiteral("مرجوعي خريد")}
+                                                : target{"sale_sanad_view", QStringLiteral("فاكتور فروش")});
+    const QString screen = QString::fromLatin1(t.screen);
+    if (!screen_registry::has(screen)) {
+        active_prompts().notice(this, QStringLiteral("صفحه «") + t.caption + QStringLiteral("» هنوز در دسترس نيست"));
+        return;
+    }
+    open_screen(screen, [screen] { return screen_registry::create(screen); });
+}
+
+// Sends the answer to the referral: the cartable must still be open and about this document;
+// the checks leave the screen open for a correction, everything else closes it.
+void warehouse_document_view::send_reply() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    const std::optional<cartable_context>& now = open_cartable_context();
+    if (!now || !reply_allowed(context_, kind_, shown_) || now->inbox != context_->inbox) {
+        close();
+        return;
+    }
+    referral_answer a{ok_->isChecked(), not_ok_->isChecked(), mpasokh_->toPlainText()};
+    bool refused = false;
+    guarded(this, QStringLiteral("m_save"), [&] {
+        try {
+            send_referral_answer(*session_.conn, {session_.company, session_.user_serial, session_.user_name,
+                                                  session_.today},
+                                 kind_, shown_, *context_, a);
+        } catch (const refusal&) {
+            refused = true;
+            throw;
+        }
+    });
+    if (!refused) close();
+}
+
 void register_stock_screens() {
     screen_registry::add(QStringLiteral("stock_resid_view"), [](QWidget* p) {
         return new warehouse_document_view(current_session(), documents::slip_kind::receipt, open_stock_resid_serial(),
@@ -392,6 +561,8 @@ void register_stock_screens() {
                                            p);
     });
     register_barcode_screens();
+    register_unit_collectors();
+    register_production_card_screen();
 }
 
 }  // namespace stock

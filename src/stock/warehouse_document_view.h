@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "shell/toolbar_screen.h"
+#include "stock/warehouse_document_pictures.h"
 #include "stock/warehouse_document_queries.h"
+#include "stock/warehouse_referral_reply.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,6 +17,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 }
 
 namespace stock {
@@ -45,12 +48,17 @@ private:
     void empty_file();
     void fill_history_and_referrals(qint64 serial);
     void open_reference();
+    void open_production_card();
+    void open_trade_document();
+    void show_picture(const std::optional<QByteArray>& bytes);
+    void send_reply();
 
     bool receipt() const { return kind_ == documents::slip_kind::receipt; }
 
     session_state& session_;
     documents::slip_kind kind_;
     qint64 shown_ = 0;
+    int no_kharid_zavlin_ = 0;  // the kind of the trade link of the document shown
     warehouse_view_settings settings_;
 
     QLineEdit *mserial_ = nullptr, *mdate_ = nullptr, *stock_list_ = nullptr, *person_list_ = nullptr;
@@ -66,6 +74,13 @@ private:
     widgets::data_grid* lines_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    warehouse_picture_pager pager_;
+    // The cartable item the screen was opened from (captured at loading), and the reply controls.
+    std::optional<cartable_context> context_;
+    QCheckBox *ok_ = nullptr, *not_ok_ = nullptr;
+    QPlainTextEdit* mpasokh_ = nullptr;
+    QPushButton* m_save_ = nullptr;
 };
 
 void register_stock_screens();

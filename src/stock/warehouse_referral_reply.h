@@ -1,0 +1,66 @@
+#pragma once
+
+// The answer to a warehouse receipt or issue referred to the user in the office automation:
+// when the user opened the document from the cartable item about it, the review screen's last
+// tab approves or rejects it with an answer. The answer goes onto the referral and the cartable
+// item, a new cartable item carries it back to the sender, and an audit row records it, all in
+// one transaction; the warehouse document itself does not change. Values are bound.
+
+#include <QString>
+#include <optional>
+
+#include "documents/stock_slip_writer.h"
+
+namespace db {
+class connection;
+}
+
+namespace stock {
+
+// What the cartable tells a screen it opened: the item's document serial, the item's own
+// number, its subject, its sender, its kind text and the cartable tab it was opened from.
+struct cartable_context {
+    qint64 sanad = 0;
+    qint64 inbox = 0;
+    QString mozoh, faras, kind_text;
+    QString pasokh;  // the answer already given (items of the answered and sent tabs)
+    int tab = 0;
+};
+
+// The context of the cartable's current item, set by the cartable while it is open and reset
+// when it closes; none while no cartable is open.
+std::optional<cartable_context>& open_cartable_context();
+
+// Whether the reply may be sent on the screen of `kind` showing `serial`: the context is about
+// this document and was opened from the cartable's tab of items to answer (0) or of referrals (3).
+bool reply_allowed(const std::optional<cartable_context>& context, documents::slip_kind kind, qint64 serial);
+
+// The kind texts of the cartable: "رسيد انبار", "حواله انبار".
+QString cartable_kind_text(documents::slip_kind kind);
+
+struct referral_answer {
+    bool ok = false, not_ok = false;
+    QString text;
+};
+
+// The text the answer box takes when a mark is ticked ('' when it is cleared).
+QString answer_for_mark(bool ok_mark, bool ticked);
+
+struct reply_actor {
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    QString today;
+};
+
+// Checks the answer (throws `refusal` when neither mark is ticked or the text is empty) and writes
+// it in one transaction: the referral, the cartable item, the answer item to the sender (its
+// number taken under the inbox numbering lock) and the audit row.
+// The audit row of a document opened from its cartable item ("رويت").
+void write_viewing_row(db::connection& c, const reply_actor& who, documents::slip_kind kind,
+                       const cartable_context& context);
+
+void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
+                          const cartable_context& context, const referral_answer& answer);
+
+}  // namespace stock
