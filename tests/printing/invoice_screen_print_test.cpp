@@ -182,7 +182,7 @@ TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_
     printing::register_invoice_prints();
     field<QPushButton>(screen, "m_calc")->click();
     ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 2);
-    // Form 2: the invoice sheet (not built yet), then the stock-slip question; no ends the run.
+    // Form 2: the invoice sheet, then the stock-slip question; no ends the run.
     field(screen, "form_factor")->setText(QStringLiteral("2"));
     said.questions.clear();
     said.answers = {true, false};  // print the run; no stock slip
@@ -190,8 +190,8 @@ TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
     EXPECT_EQ(said.questions.count(QStringLiteral(" آيا مايل به چاپ حواله انبار ميباشيد ..... ادامه ")), 1);
     EXPECT_EQ(screen.shown_serial(), 1) << "the run stopped at the first invoice";
-    EXPECT_EQ(said.notices.value(said.notices.size() - 1),
-              QStringLiteral(" فرم چاپي اين صفحه هنوز آماده نشده است sale_sanad_num2_REP"));
+    // Form 2 is built: no notice names it as not ready.
+    EXPECT_FALSE(said.notices.contains(QStringLiteral(" فرم چاپي اين صفحه هنوز آماده نشده است sale_sanad_num2_REP")));
     current = kept;
 }
 
