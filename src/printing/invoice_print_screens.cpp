@@ -83,7 +83,7 @@ void register_invoice_prints() {
     register_serial_invoice_print();
     for (const QString& layout : invoice_layout_names())
         print_layouts::add(layout, [layout](QWidget* screen) { show_invoice_layout(layout, screen); });
-    for (const sale_variant_chooser::spec& c : sale_variant_chooser::all())
+    for (const sale_variant_chooser::variant& c : sale_variant_chooser::all())
         screen_registry::add(c.name, [c](QWidget* parent) {
             return new sale_variant_chooser(c, [parent] { return invoice_line_rows(parent); }, parent);
         });

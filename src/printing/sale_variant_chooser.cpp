@@ -20,12 +20,12 @@ QString too_many(int limit) {
 
 }  // namespace
 
-const std::vector<sale_variant_chooser::spec>& sale_variant_chooser::all() {
+const std::vector<sale_variant_chooser::variant>& sale_variant_chooser::all() {
     static const QString both = QStringLiteral(" فرم چاپي فاکتور و پيش فاکتور فروش & فروش ");
     static const QString sale = QStringLiteral(" فرم چاپي فاکتور فروش & فروش ");
     static const QString plain = QStringLiteral(" فرم چاپي فاکتور & فروش ");
     static const QStringList kinds = {QStringLiteral(" نوع اول"), QStringLiteral(" نوع دوم"), QStringLiteral(" نوع سوم")};
-    static const std::vector<spec> list = {
+    static const std::vector<variant> list = {
         {QStringLiteral("sale_quvan_report"),
          both,
          {QStringLiteral(" کالا و خدمات"), QStringLiteral("قرارداد نوع 1"), QStringLiteral("قرارداد نوع 2"),
@@ -54,17 +54,17 @@ const std::vector<sale_variant_chooser::spec>& sale_variant_chooser::all() {
     return list;
 }
 
-sale_variant_chooser::sale_variant_chooser(spec s, std::function<int()> line_count, QWidget* parent)
-    : QDialog(parent), spec_(std::move(s)), line_count_(std::move(line_count)) {
-    setObjectName(spec_.name);
-    setWindowTitle(spec_.caption);
+sale_variant_chooser::sale_variant_chooser(variant s, std::function<int()> line_count, QWidget* parent)
+    : QDialog(parent), variant_(std::move(s)), line_count_(std::move(line_count)) {
+    setObjectName(variant_.name);
+    setWindowTitle(variant_.caption);
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("SSFrame1"));
     auto* fv = new QVBoxLayout(frame);
-    for (int i = 0; i < spec_.options.size(); ++i) {
-        auto* o = new QRadioButton(spec_.options[i], frame);
+    for (int i = 0; i < variant_.options.size(); ++i) {
+        auto* o = new QRadioButton(variant_.options[i], frame);
         o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         fv->addWidget(o);
         options_.push_back(o);
@@ -85,8 +85,8 @@ sale_variant_chooser::sale_variant_chooser(spec s, std::function<int()> line_cou
 }
 
 void sale_variant_chooser::confirm() {
-    if (spec_.refuse_from > 0 && line_count_ && line_count_() >= spec_.refuse_from) {
-        active_prompts().message(this, spec_.refusal);
+    if (variant_.refuse_from > 0 && line_count_ && line_count_() >= variant_.refuse_from) {
+        active_prompts().message(this, variant_.refusal);
         return;
     }
     int chosen = 0;

@@ -15,22 +15,22 @@ namespace printing {
 class sale_variant_chooser : public QDialog {
     Q_OBJECT
 public:
-    struct spec {
+    struct variant {
         QString name;
         QString caption;
         QStringList options;
         int refuse_from = 0;  // lines from which confirming is refused; 0: never
         QString refusal;
     };
-    sale_variant_chooser(spec s, std::function<int()> line_count, QWidget* parent = nullptr);
+    sale_variant_chooser(variant s, std::function<int()> line_count, QWidget* parent = nullptr);
 
-    static const std::vector<spec>& all();
+    static const std::vector<variant>& all();
 
 private:
     void confirm();
     void cancel();
 
-    spec spec_;
+    variant variant_;
     std::function<int()> line_count_;
     std::vector<QRadioButton*> options_;
 };

@@ -19,7 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_lists.h"
-#include "reports/special_book_query.h"
+#include "reports/attribute_book_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,9 +130,9 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
 }
 
 QStringList book_layout_names() {
-    QStringList special;
-    for (const special_book_kind& k : special_books()) special << k.layout;
-    return special + variant_names(u"SALE_BOOK_DAF"_s, all_variants()) +
+    QStringList books;
+    for (const attribute_book_kind& k : attribute_books()) books << k.layout;
+    return books + variant_names(u"SALE_BOOK_DAF"_s, all_variants()) +
            variant_names(u"kharid_BOOK_DAF"_s, purchase_variants) +
            QStringList{u"sale_book2_REP"_s, u"kharid_book2_REP"_s, u"SALE_BOOK_driver_REP"_s,
                        u"sale_detail_sanad_rep"_s, u"kharid_detail_sanad_rep"_s};
@@ -150,7 +150,7 @@ void declare_book_layouts() {
                        [](QWidget* w) { show_for(w, u"sale_book2_REP"_s, u"SSDBGrid3"_s, QString(), false); });
     print_layouts::add(u"kharid_book2_REP"_s,
                        [](QWidget* w) { show_for(w, u"kharid_book2_REP"_s, u"SSDBGrid3"_s, QString(), false); });
-    for (const special_book_kind& k : special_books())
+    for (const attribute_book_kind& k : attribute_books())
         print_layouts::add(k.layout, [k](QWidget* w) { show_for(w, k.layout, u"SSDBGrid1"_s, k.screen, false); });
     print_layouts::add(u"sale_detail_sanad_rep"_s, [](QWidget* w) {
         show_for(w, u"sale_detail_sanad_rep"_s, u"SSDBGrid1"_s, u"sale_detail_sanad"_s, true);

@@ -9,7 +9,7 @@
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
-#include "reports/special_book_screen.h"
+#include "reports/attribute_book_screen.h"
 
 namespace reports {
 
@@ -24,8 +24,8 @@ void register_report_screens() {
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
-    for (const special_book_kind& k : special_books())
-        register_screen(k.screen, [k](QWidget* p) { return new special_book_screen(current_session(), k, p); });
+    for (const attribute_book_kind& k : attribute_books())
+        register_screen(k.screen, [k](QWidget* p) { return new attribute_book_screen(current_session(), k, p); });
     register_screen(QStringLiteral("sale_detail_sanad"),
                     [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_detail_sanad"),

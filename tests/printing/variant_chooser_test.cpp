@@ -14,7 +14,7 @@ using printing::sale_variant_chooser;
 
 namespace {
 
-sale_variant_chooser::spec spec_of(const QString& name) {
+sale_variant_chooser::variant variant_named(const QString& name) {
     for (const auto& s : sale_variant_chooser::all())
         if (s.name == name) return s;
     ADD_FAILURE() << "no chooser " << name.toStdString();
@@ -54,7 +54,7 @@ TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
         scripted_prompts prompts;
         shell_session().sanad_print_variant = 0;
         const int lines = r.lines;
-        sale_variant_chooser d(spec_of(QString::fromLatin1(r.chooser)), [lines] { return lines; });
+        sale_variant_chooser d(variant_named(QString::fromLatin1(r.chooser)), [lines] { return lines; });
         EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("Option1"))->isChecked());
         if (r.option) d.findChild<QRadioButton*>(QString::fromLatin1(r.option))->setChecked(true);
         click(d, r.button);
@@ -70,7 +70,7 @@ TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
             EXPECT_EQ(shell_session().sanad_print_variant, 0);
         }
     }
-    const auto quvan = spec_of(QStringLiteral("sale_quvan_report"));
+    const auto quvan = variant_named(QStringLiteral("sale_quvan_report"));
     EXPECT_EQ(quvan.caption, QStringLiteral(" فرم چاپي فاکتور و پيش فاکتور فروش & فروش "));
     EXPECT_EQ(quvan.options.value(3), QStringLiteral("چند صفحه اي"));
 }

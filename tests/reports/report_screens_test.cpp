@@ -25,7 +25,7 @@
 #include "library/print_layouts.h"
 #include "reports/book_printing.h"
 #include "reports/kharid_book_screen.h"
-#include "reports/special_book_screen.h"
+#include "reports/attribute_book_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_screens.h"
@@ -251,10 +251,10 @@ TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_che
     screen->close();
 }
 
-TEST_P(report_screens_test, a_specialised_book_opens_on_its_period_and_shows_its_lines_and_totals) {
+TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_lines_and_totals) {
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET lot_number = 'L2' WHERE no_sanad = 1 AND serial = 2 AND "
                                "radif = 1"));
-    auto* screen = new reports::special_book_screen(s, *reports::find_special_book(QStringLiteral("sale_book_expire")));
+    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_expire")));
     screen->show();
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("دفتر فروش با تاريخ اعتبار & فروش "));
     EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
@@ -280,7 +280,7 @@ TEST_P(report_screens_test, a_specialised_book_opens_on_its_period_and_shows_its
     EXPECT_TRUE(prompts.errors.isEmpty());
     screen->close();
     // Every book of the two launchers' trees is registered.
-    for (const reports::special_book_kind& k : reports::special_books())
+    for (const reports::attribute_book_kind& k : reports::attribute_books())
         EXPECT_TRUE(screen_registry::has(k.screen)) << k.screen.toStdString();
 }
 

@@ -1,5 +1,5 @@
-// The package-code reader against the check-digit and element-string examples of the GS1 General
-// Specifications and the HIBC supplier labelling standard, and against malformed codes of each kind.
+// The package-code reader against the check-digit and element-string examples of the GS1 and HIBC
+// supplier labelling standards, and against malformed codes of each kind.
 
 #include "stock/barcode/barcode_parser.h"
 

@@ -1,6 +1,6 @@
-// The specialised invoice books against the hand-worked fixture (book_fixture.h) with the
-// aspects each book shows set on a few lines, on both back-ends.
-#include "reports/special_book_query.h"
+// The attribute invoice books against the hand-worked fixture (book_fixture.h) with the
+// facets each book shows set on a few lines, on both back-ends.
+#include "reports/attribute_book_query.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-using reports::special_book_filters;
+using reports::attribute_book_filters;
 
-class special_book_test : public test_db::backend_test {
+class attribute_book_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
@@ -38,72 +38,72 @@ protected:
                                        "VALUES (1, 1, 'P1', ?, 1)"),
                         {QString::fromLatin1(s)});
     }
-    static special_book_filters year() {
-        special_book_filters f;
+    static attribute_book_filters year() {
+        attribute_book_filters f;
         f.date_from = QStringLiteral("1403/01/01");
         f.date_to = QStringLiteral("1403/12/29");
         return f;
     }
-    reports::special_book_result run(const char* screen, const std::function<void(special_book_filters&)>& set) {
-        special_book_filters f = year();
+    reports::attribute_book_result run(const char* screen, const std::function<void(attribute_book_filters&)>& set) {
+        attribute_book_filters f = year();
         if (set) set(f);
-        return reports::run_special_book(conn(), 1, *reports::find_special_book(QString::fromLatin1(screen)), f);
+        return reports::run_attribute_book(conn(), 1, *reports::find_attribute_book(QString::fromLatin1(screen)), f);
     }
 };
 
-TEST_P(special_book_test, each_book_lists_its_lines_with_the_totals_worked_out_by_hand) {
+TEST_P(attribute_book_test, each_book_lists_its_lines_with_the_totals_worked_out_by_hand) {
     const struct {
         const char* name;
         const char* screen;
-        std::function<void(special_book_filters&)> set;
+        std::function<void(attribute_book_filters&)> set;
         int lines;
         const char* quantity;
         const char* amount;
         const char* fee;
     } cases[] = {
         {"currency lines only", "sale_book_dollar", {}, 2, "5", "5300", "1060"},
-        {"currency kind", "sale_book_dollar", [](special_book_filters& f) { f.no_dollar = QStringLiteral("EUR"); }, 1,
+        {"currency kind", "sale_book_dollar", [](attribute_book_filters& f) { f.no_dollar = QStringLiteral("EUR"); }, 1,
          "3", "3300", "1100"},
         {"currency amount bound", "sale_book_dollar",
-         [](special_book_filters& f) { f.amount_from = QStringLiteral("5"); }, 1, "2", "2000", "1000"},
+         [](attribute_book_filters& f) { f.amount_from = QStringLiteral("5"); }, 1, "2", "2000", "1000"},
         {"batch books list every line", "sale_book_expire", {}, 4, "6.5", "11800", "1815"},
-        {"batch from", "sale_book_expire", [](special_book_filters& f) { f.lot_from = QStringLiteral("L2"); }, 1, "3",
+        {"batch from", "sale_book_expire", [](attribute_book_filters& f) { f.lot_from = QStringLiteral("L2"); }, 1, "3",
          "3300", "1100"},
         // Lines without an expiry date hold the empty date, which sorts before every date.
-        {"expiry to", "sale_book_expire", [](special_book_filters& f) { f.expire_to = QStringLiteral("1404/06/01"); },
+        {"expiry to", "sale_book_expire", [](attribute_book_filters& f) { f.expire_to = QStringLiteral("1404/06/01"); },
          3, "3.5", "8500", "2429"},
         {"expiry from", "sale_book_expire",
-         [](special_book_filters& f) { f.expire_from = QStringLiteral("1404/06/01"); }, 1, "3", "3300", "1100"},
-        {"attribute kind", "sale_book_dish", [](special_book_filters& f) { f.dish = QStringLiteral("ظرف"); }, 1, "2",
+         [](attribute_book_filters& f) { f.expire_from = QStringLiteral("1404/06/01"); }, 1, "3", "3300", "1100"},
+        {"attribute kind", "sale_book_dish", [](attribute_book_filters& f) { f.dish = QStringLiteral("ظرف"); }, 1, "2",
          "2000", "1000"},
-        {"international code", "sale_book_latin", [](special_book_filters& f) { f.latin_from = QStringLiteral("X"); },
+        {"international code", "sale_book_latin", [](attribute_book_filters& f) { f.latin_from = QStringLiteral("X"); },
          1, "0.5", "1500", "3000"},
         {"international name pattern", "sale_book_latin",
-         [](special_book_filters& f) { f.name_latin = QStringLiteral("N%"); }, 1, "0.5", "1500", "3000"},
+         [](attribute_book_filters& f) { f.name_latin = QStringLiteral("N%"); }, 1, "0.5", "1500", "3000"},
         {"one row per unit serial", "sale_book_serial", {}, 2, "4", "4000", "1000"},
         {"unit serial from", "sale_book_serial",
-         [](special_book_filters& f) { f.serial_in_from = QStringLiteral("A2"); }, 1, "2", "2000", "1000"},
+         [](attribute_book_filters& f) { f.serial_in_from = QStringLiteral("A2"); }, 1, "2", "2000", "1000"},
         {"purchase side, valid documents", "kharid_book_dish", {}, 2, "5", "6100", "1220"},
         {"purchase serial bound is a number", "kharid_book_dish",
-         [](special_book_filters& f) { f.serial_from = QStringLiteral("2"); }, 0, "0", "0", "0"},
-        {"purchase cancelled documents", "kharid_book_expire", [](special_book_filters& f) { f.batel = true; }, 1,
+         [](attribute_book_filters& f) { f.serial_from = QStringLiteral("2"); }, 0, "0", "0", "0"},
+        {"purchase cancelled documents", "kharid_book_expire", [](attribute_book_filters& f) { f.batel = true; }, 1,
          "1.5", "1500", "1000"},
-        {"returned lines only", "sale_book_expire", [](special_book_filters& f) { f.by_pass = true; }, 0, "0", "0",
+        {"returned lines only", "sale_book_expire", [](attribute_book_filters& f) { f.by_pass = true; }, 0, "0", "0",
          "0"},
         {"quote in a typed text", "sale_book_dish",
-         [](special_book_filters& f) { f.attach = QStringLiteral("x'); DELETE FROM sale_book; --"); }, 0, "0", "0",
+         [](attribute_book_filters& f) { f.attach = QStringLiteral("x'); DELETE FROM sale_book; --"); }, 0, "0", "0",
          "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const reports::special_book_result r = run(c.screen, c.set);
+        const reports::attribute_book_result r = run(c.screen, c.set);
         EXPECT_EQ(r.lines.record_count(), c.lines);
         EXPECT_EQ(r.totals.quantity, QString::fromLatin1(c.quantity));
         EXPECT_EQ(r.totals.amount, QString::fromLatin1(c.amount));
         EXPECT_EQ(r.totals.fee, QString::fromLatin1(c.fee));
     }
     EXPECT_EQ(run("sale_book_dollar", {}).totals.dollar, QStringLiteral("13.5"));
-    const reports::special_book_result serials = run("sale_book_serial", {});
+    const reports::attribute_book_result serials = run("sale_book_serial", {});
     ASSERT_EQ(serials.lines.record_count(), 2);
     QStringList units = {serials.lines.value_at(0, QStringLiteral("serial_in")).toString(),
                          serials.lines.value_at(1, QStringLiteral("serial_in")).toString()};
@@ -113,18 +113,18 @@ TEST_P(special_book_test, each_book_lists_its_lines_with_the_totals_worked_out_b
     EXPECT_EQ(run("sale_book_expire", {}).lines.record_count(), 4);  // nothing was deleted
 }
 
-ZAVLIN_BOTH_BACKENDS(special_book_test);
+ZAVLIN_BOTH_BACKENDS(attribute_book_test);
 
-TEST(special_book_rules, nine_books_and_their_refusals) {
-    EXPECT_EQ(reports::special_books().size(), 9u);
-    EXPECT_EQ(reports::find_special_book(QStringLiteral("SALE_BOOK_LATIN"))->aspect, reports::special_aspect::latin);
-    EXPECT_EQ(reports::find_special_book(QStringLiteral("sale_book")), nullptr);
-    special_book_filters f;
+TEST(attribute_book_rules, nine_books_and_their_refusals) {
+    EXPECT_EQ(reports::attribute_books().size(), 9u);
+    EXPECT_EQ(reports::find_attribute_book(QStringLiteral("SALE_BOOK_LATIN"))->facet, reports::book_facet::latin);
+    EXPECT_EQ(reports::find_attribute_book(QStringLiteral("sale_book")), nullptr);
+    attribute_book_filters f;
     f.date_from = QStringLiteral("1403/01/01");
     f.date_to = QStringLiteral("1403/12/29");
     f.expire_from = QStringLiteral("1403/13/01");
     try {
-        reports::special_book_condition(*reports::find_special_book(QStringLiteral("sale_book_expire")), f, 1);
+        reports::attribute_book_condition(*reports::find_attribute_book(QStringLiteral("sale_book_expire")), f, 1);
         ADD_FAILURE() << "a wrong expiry date was accepted";
     } catch (const refusal& r) {
         EXPECT_EQ(r.focus(), QStringLiteral("mexpire_date1"));

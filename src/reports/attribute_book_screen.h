@@ -5,7 +5,7 @@
 
 #include "library/lookup_catalogue.h"
 #include "reports/report_frame.h"
-#include "reports/special_book_query.h"
+#include "reports/attribute_book_query.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,15 +17,15 @@ class lookup_combo;
 
 namespace reports {
 
-// One screen for the nine specialised invoice books: the filter panel of the book's aspect, the
+// One screen for the nine attribute invoice books: the filter panel of the book's facet, the
 // line grid with its totals, and the open-document button.
-class special_book_screen : public report_frame {
+class attribute_book_screen : public report_frame {
     Q_OBJECT
 public:
-    special_book_screen(session_state& s, const special_book_kind& kind, QWidget* parent = nullptr);
+    attribute_book_screen(session_state& s, const attribute_book_kind& kind, QWidget* parent = nullptr);
 
-    special_book_filters filters() const;
-    const special_book_result* result() const { return result_.get(); }
+    attribute_book_filters filters() const;
+    const attribute_book_result* result() const { return result_.get(); }
     void set_default_period();
 
 protected:
@@ -36,7 +36,7 @@ private:
     void build_filters();
     void build_grid();
     void load();
-    void show_result(std::shared_ptr<special_book_result> r);
+    void show_result(std::shared_ptr<attribute_book_result> r);
     // A text box, or a number box with `decimals` places (-1: text).
     QLineEdit* line(const QString& name, int decimals = -1);
     void text_range(const QString& caption, const QString& from, const QString& to, int decimals = -1);
@@ -48,7 +48,7 @@ private:
     void place(const QString& caption, QWidget* w);
     bool is_sale() const { return kind_.side == report_side::sale; }
 
-    special_book_kind kind_;
+    attribute_book_kind kind_;
     lookup_lists lists_;
     int date_report_ = 1;
     int row_ = 1, column_ = 0;
@@ -57,7 +57,7 @@ private:
     QHash<QString, widgets::lookup_combo*> pickers_;
     QHash<QString, QComboBox*> texts_;
     QHash<QString, widgets::jalali_date_edit*> dates_;
-    std::shared_ptr<special_book_result> result_;
+    std::shared_ptr<attribute_book_result> result_;
 };
 
 }  // namespace reports

@@ -12,28 +12,28 @@ namespace db {
 class connection;
 }
 
-// The specialised invoice books: the lines of the final trade documents of one side (sales
+// The attribute invoice books: the lines of the final trade documents of one side (sales
 // invoices and returns of kind 7, or purchase invoices and returns of kind 8) with one more
-// aspect of each line: its item attribute, its foreign-currency amount, its batch and dates, its
+// facet of each line: its item attribute, its foreign-currency amount, its batch and dates, its
 // item's international code, or its unit serial numbers. Each book is a description (below);
 // one query and one screen serve all nine.
 namespace reports {
 
-enum class special_aspect { dish, dollar, expire, latin, serial };
+enum class book_facet { dish, dollar, expire, latin, serial };
 
-struct special_book_kind {
+struct attribute_book_kind {
     QString screen;   // `sale_book_dish`, ...
     QString caption;  // the window caption
     report_side side;
-    special_aspect aspect;
+    book_facet facet;
     QString layout;          // the printed layout
     QString comment_dialog;  // empty: printed without asking for a comment
 };
 
-const std::vector<special_book_kind>& special_books();
-const special_book_kind* find_special_book(const QString& screen);
+const std::vector<attribute_book_kind>& attribute_books();
+const attribute_book_kind* find_attribute_book(const QString& screen);
 
-struct special_book_filters {
+struct attribute_book_filters {
     QString date_from, date_to;          // line date, both ends included
     QString serial_from, serial_to;      // printed numbers as text; document serials on two books
     QString factor_from, factor_to;      // printed numbers (purchase serial book)
@@ -54,20 +54,20 @@ struct special_book_filters {
 
 // The typed condition of a book's filters. A typed number or date that cannot be read is refused
 // (refusal naming its box).
-report_filter special_book_condition(const special_book_kind& k, const special_book_filters& f, int company);
+report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company);
 
 // The totals under the grid, exact decimal texts of the absolute sums; fee is the mean unit
 // price (amount over quantity, whole, a half away from zero; "0" without quantity).
-struct special_book_totals {
+struct attribute_book_totals {
     QString quantity, amount, fee, dollar;
 };
 
-struct special_book_result {
+struct attribute_book_result {
     db::row_set lines;  // one row per line (per unit serial on the serial books), in date, serial and line order
-    special_book_totals totals;
+    attribute_book_totals totals;
 };
 
-special_book_result run_special_book(db::connection& c, int company, const special_book_kind& k,
-                                     const special_book_filters& f);
+attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
+                                     const attribute_book_filters& f);
 
 }  // namespace reports

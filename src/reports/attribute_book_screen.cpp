@@ -1,4 +1,4 @@
-#include "reports/special_book_screen.h"
+#include "reports/attribute_book_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +52,7 @@ void check_on_leave(widgets::jalali_date_edit* d, QWidget* screen) {
 
 }  // namespace
 
-special_book_screen::special_book_screen(session_state& s, const special_book_kind& kind, QWidget* parent)
+attribute_book_screen::attribute_book_screen(session_state& s, const attribute_book_kind& kind, QWidget* parent)
     : report_frame(s, kind.screen, kind.caption, parent), kind_(kind) {
     build_filters();
     build_grid();
@@ -63,7 +63,7 @@ special_book_screen::special_book_screen(session_state& s, const special_book_ki
     });
 }
 
-void special_book_screen::place(const QString& caption, QWidget* w) {
+void attribute_book_screen::place(const QString& caption, QWidget* w) {
     auto* label = new QLabel(caption, filter_page());
     label->setObjectName(w->objectName() + u"_caption"_s);
     filter_grid()->addWidget(label, row_, column_);
@@ -76,7 +76,7 @@ void special_book_screen::place(const QString& caption, QWidget* w) {
     }
 }
 
-QLineEdit* special_book_screen::line(const QString& name, int decimals) {
+QLineEdit* attribute_book_screen::line(const QString& name, int decimals) {
     // Number boxes group their digits and take only digits, the comma and the full stop.
     QLineEdit* e = nullptr;
     if (decimals < 0) {
@@ -91,7 +91,7 @@ QLineEdit* special_book_screen::line(const QString& name, int decimals) {
     return e;
 }
 
-void special_book_screen::text_range(const QString& caption, const QString& from, const QString& to, int decimals) {
+void attribute_book_screen::text_range(const QString& caption, const QString& from, const QString& to, int decimals) {
     auto* holder = new QWidget(filter_page());
     holder->setObjectName(from + u"_range"_s);
     auto* h = new QHBoxLayout(holder);
@@ -107,7 +107,7 @@ void special_book_screen::text_range(const QString& caption, const QString& from
     place(caption, holder);
 }
 
-void special_book_screen::date_range(const QString& caption, const QString& from, const QString& to) {
+void attribute_book_screen::date_range(const QString& caption, const QString& from, const QString& to) {
     auto* holder = new QWidget(filter_page());
     holder->setObjectName(from + u"_range"_s);
     auto* h = new QHBoxLayout(holder);
@@ -129,7 +129,7 @@ void special_book_screen::date_range(const QString& caption, const QString& from
     place(caption, holder);
 }
 
-widgets::lookup_combo* special_book_screen::picker(const QString& name, const QString& caption, const QString& kind) {
+widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const QString& caption, const QString& kind) {
     auto* p = new widgets::lookup_combo(filter_page());
     p->setObjectName(name);
     pickers_.insert(name, p);
@@ -139,7 +139,7 @@ widgets::lookup_combo* special_book_screen::picker(const QString& name, const QS
     return p;
 }
 
-QComboBox* special_book_screen::text_list(const QString& name, const QString& caption, bool editable) {
+QComboBox* attribute_book_screen::text_list(const QString& name, const QString& caption, bool editable) {
     auto* c = new QComboBox(filter_page());
     c->setObjectName(name);
     c->setEditable(editable);
@@ -148,9 +148,9 @@ QComboBox* special_book_screen::text_list(const QString& name, const QString& ca
     return c;
 }
 
-void special_book_screen::build_filters() {
+void attribute_book_screen::build_filters() {
     const bool sale = is_sale();
-    const special_aspect a = kind_.aspect;
+    const book_facet a = kind_.facet;
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     dates_.insert(u"mdate1"_s, d1);
     dates_.insert(u"mdate2"_s, d2);
@@ -159,34 +159,34 @@ void special_book_screen::build_filters() {
     // The next field stands beside the period.
     row_ = 0;
     column_ = 2;
-    const bool by_number = !sale && (a == special_aspect::dish || a == special_aspect::serial);
-    text_range(by_number ? (a == special_aspect::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
+    const bool by_number = !sale && (a == book_facet::dish || a == book_facet::serial);
+    text_range(by_number ? (a == book_facet::dish ? u"سريال فاكتور"_s : u"از سريال"_s) : u"از فاكتور"_s,
                u"mserial1"_s, u"mserial2"_s, by_number ? 0 : -1);
-    if (!sale && a == special_aspect::serial) text_range(u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
+    if (!sale && a == book_facet::serial) text_range(u"از فاكتور"_s, u"mfactor1"_s, u"mfactor2"_s);
     text_range(u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s, 2);
-    if (a != special_aspect::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s, 2);
-    text_range(a == special_aspect::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s, 2);
+    if (a != book_facet::dollar) text_range(u"از في"_s, u"mfee1"_s, u"mfee2"_s, 2);
+    text_range(a == book_facet::dollar ? u"از مبلغ ارز"_s : u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s, 2);
     switch (a) {
-        case special_aspect::dish:
+        case book_facet::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
             text_list(u"dish_list"_s, u"نوع ظرف"_s);
             place(u"توضيحات"_s, line(u"mdescription1"_s));
             place(u"ملاحظات"_s, line(u"mattach1"_s));
             break;
-        case special_aspect::dollar:
+        case book_facet::dollar:
             text_list(u"mNO_DOLLAR"_s, u"نوع ارز"_s);
             break;
-        case special_aspect::expire:
+        case book_facet::expire:
             text_range(u"از سري ساخت"_s, u"mlot1"_s, u"mlot2"_s);
             date_range(u"از تاريخ اعتبار"_s, u"mexpire_date1"_s, u"mexpire_date2"_s);
             date_range(u"از تاريخ توليد"_s, u"mtolid_date1"_s, u"mtolid_date2"_s);
             break;
-        case special_aspect::latin:
+        case book_facet::latin:
             text_range(u"از كد بين المللي"_s, u"mnumber_latin1"_s, u"mnumber_latin2"_s);
             place(u"نام بين المللي"_s, line(u"mname_latin"_s));
             lines_.value(u"mname_latin"_s)->setMaxLength(1000);
             break;
-        case special_aspect::serial:
+        case book_facet::serial:
             text_range(u"از سريال داخلي"_s, u"mserial_in1"_s, u"mserial_in2"_s);
             text_range(u"از سريال خارجي"_s, u"mserial_out1"_s, u"mserial_out2"_s);
             date_range(u"از شروع گارانتي"_s, u"mdate_in1"_s, u"mdate_in2"_s);
@@ -206,7 +206,7 @@ void special_book_screen::build_filters() {
         text_list(u"min_out"_s, u"ماهيت"_s);
     picker(u"center_list"_s, sale ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
     picker(u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s);
-    if (a != special_aspect::dollar) text_list(u"add_menus_list"_s, u"عوارض"_s, false);
+    if (a != book_facet::dollar) text_list(u"add_menus_list"_s, u"عوارض"_s, false);
     if (column_ != 0) {
         column_ = 0;
         ++row_;
@@ -226,13 +226,13 @@ void special_book_screen::build_filters() {
     comment->setVisible(false);
 }
 
-void special_book_screen::build_grid() {
+void attribute_book_screen::build_grid() {
     const QString a = amount_format, q = quantity_format;
     const bool sale = is_sale();
     const QString person = sale ? u"نام خريدار"_s : u"نام فروشنده"_s;
     std::vector<widgets::grid_column> columns;
-    switch (kind_.aspect) {
-        case special_aspect::dollar:
+    switch (kind_.facet) {
+        case book_facet::dollar:
             columns = {col(u"amount"_s, u"مبلغ ريال"_s, 100, a),
                        col(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
                        col(u"takhfif"_s, u"تخفيف"_s, 80, a),
@@ -247,14 +247,14 @@ void special_book_screen::build_grid() {
                        col(u"stock_name"_s, u"انبار"_s, 100)};
             if (!sale) columns.push_back(col(u"station"_s, u"ايستگاه"_s, 80));
             break;
-        case special_aspect::dish:
+        case book_facet::dish:
             columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),       col(u"fee"_s, u"في"_s, 90, q),
                        col(u"quantity"_s, u"تعداد"_s, 80, q),     col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
                        col(u"dish_serial"_s, u"سريال ظرف"_s, 90), col(u"dish"_s, u"ظرف"_s, 90),
                        col(u"person_name"_s, person, 150),        col(u"person"_s, u"كد خريدار"_s, 70),
                        col(u"stock_name"_s, u"انبار"_s, 100)};
             break;
-        case special_aspect::expire:
+        case book_facet::expire:
             columns = {col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q),
                        col(u"quantity"_s, u"تعداد"_s, 80, q)};
             if (sale) columns.push_back(col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
@@ -263,7 +263,7 @@ void special_book_screen::build_grid() {
             columns.push_back(col(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
             columns.push_back(col(u"person_name"_s, person, 150));
             break;
-        case special_aspect::latin:
+        case book_facet::latin:
             columns = {col(u"amount"_s, u"مبلغ"_s, 100, a),
                        col(u"fee"_s, u"في"_s, 90, q),
                        col(u"quantity"_s, u"تعداد"_s, 80, q),
@@ -272,7 +272,7 @@ void special_book_screen::build_grid() {
                        col(u"number_latin"_s, u"كد بين المللي"_s, 100),
                        col(u"person_name"_s, person, 150)};
             break;
-        case special_aspect::serial:
+        case book_facet::serial:
             columns = {col(u"fee"_s, u"في"_s, 90, a),
                        col(u"date2"_s, u"پايان گارانتي"_s, 80),
                        col(u"date1"_s, u"شروع گارانتي"_s, 80),
@@ -286,21 +286,21 @@ void special_book_screen::build_grid() {
     for (const widgets::grid_column& c : {col(u"part_name"_s, u"نام كالا"_s, 160), col(u"part"_s, u"كد كالا"_s, 80),
                                           col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70)})
         columns.push_back(c);
-    if (!sale || kind_.aspect == special_aspect::dish) columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
+    if (!sale || kind_.facet == book_facet::dish) columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
     columns.push_back(col(u"radif"_s, u"رديف"_s, 40));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
-    if (kind_.aspect == special_aspect::dollar) {
+    if (kind_.facet == book_facet::dollar) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"dollar"_s, u"sum_dollar"_s);
         add_total(g, u"quantity"_s, u"sum_quantity"_s);
-    } else if (!(sale && kind_.aspect == special_aspect::serial)) {
+    } else if (!(sale && kind_.facet == book_facet::serial)) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"fee"_s, u"sum_fee"_s);
         add_total(g, u"quantity"_s, u"sum_quantity"_s);
     }
 }
 
-void special_book_screen::load() {
+void attribute_book_screen::load() {
     session_state& s = session();
     const report_side side = kind_.side;
     date_report_ = read_date_report(*s.conn, s.company, side);
@@ -331,7 +331,7 @@ void special_book_screen::load() {
         for (int i = 0; i < kinds.record_count(); ++i)
             adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
     }
-    if (kind_.aspect == special_aspect::dish) {
+    if (kind_.facet == book_facet::dish) {
         // The company's captions of the attribute kind and serial.
         const auto [kind, serial] = attribute_captions(*s.conn, s.company);
         if (auto* l = findChild<QLabel*>(u"dish_list_caption"_s)) l->setText(kind);
@@ -341,27 +341,27 @@ void special_book_screen::load() {
     }
 }
 
-void special_book_screen::set_default_period() {
+void attribute_book_screen::set_default_period() {
     session_state& s = session();
     const report_period p = default_period(first_and_last_dates(*s.conn, s.company, kind_.side), date_report_);
     dates_.value(u"mdate1"_s)->set_date_text(p.from);
     dates_.value(u"mdate2"_s)->set_date_text(p.to);
 }
 
-QString special_book_screen::code_of(const QString& name) const {
+QString attribute_book_screen::code_of(const QString& name) const {
     widgets::lookup_combo* p = pickers_.value(name);
     if (!p || p->currentText().trimmed().isEmpty()) return {};
     if (p->position() < 0) throw refusal(invalid_number_text(), name);
     return p->value().toString().trimmed();
 }
 
-QString special_book_screen::date_of(const QString& name) const {
+QString attribute_book_screen::date_of(const QString& name) const {
     widgets::jalali_date_edit* d = dates_.value(name);
     return d ? d->date_text() : QString();
 }
 
-special_book_filters special_book_screen::filters() const {
-    special_book_filters f;
+attribute_book_filters attribute_book_screen::filters() const {
+    attribute_book_filters f;
     auto t = [&](const QString& n) { return lines_.contains(n) ? lines_.value(n)->text() : QString(); };
     auto x = [&](const QString& n) {
         return texts_.contains(n) ? texts_.value(n)->currentText().trimmed() : QString();
@@ -419,18 +419,18 @@ special_book_filters special_book_screen::filters() const {
     return f;
 }
 
-report_frame::calc_job special_book_screen::prepare_calc() {
-    const special_book_filters f = filters();
+report_frame::calc_job attribute_book_screen::prepare_calc() {
+    const attribute_book_filters f = filters();
     const int company = session().company;
-    special_book_condition(kind_, f, company);  // refuses bad input before anything runs
-    auto out = std::make_shared<special_book_result>();
-    return {[k = kind_, f, company, out](db::connection& c) { *out = run_special_book(c, company, k, f); },
+    attribute_book_condition(kind_, f, company);  // refuses bad input before anything runs
+    auto out = std::make_shared<attribute_book_result>();
+    return {[k = kind_, f, company, out](db::connection& c) { *out = run_attribute_book(c, company, k, f); },
             [this, out] { show_result(out); }};
 }
 
-void special_book_screen::show_result(std::shared_ptr<special_book_result> r) {
+void attribute_book_screen::show_result(std::shared_ptr<attribute_book_result> r) {
     result_ = std::move(r);
-    const special_book_result& res = *result_;
+    const attribute_book_result& res = *result_;
     widgets::data_grid* g = grid(1);
     g->set_redraw(false);
     g->bind(res.lines);
@@ -448,7 +448,7 @@ void special_book_screen::show_result(std::shared_ptr<special_book_result> r) {
     }
 }
 
-void special_book_screen::clear_filters() {
+void attribute_book_screen::clear_filters() {
     for (auto it = lines_.cbegin(); it != lines_.cend(); ++it) it.value()->clear();
     for (auto it = dates_.cbegin(); it != dates_.cend(); ++it) it.value()->clear_date();
     set_default_period();

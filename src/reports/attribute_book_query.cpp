@@ -1,4 +1,4 @@
-#include "reports/special_book_query.h"
+#include "reports/attribute_book_query.h"
 
 #include <tuple>
 
@@ -10,32 +10,32 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
-const std::vector<special_book_kind>& special_books() {
-    static const std::vector<special_book_kind> books = {
-        {u"sale_book_dish"_s, u"دفتر فروش مشخصه & فروش "_s, report_side::sale, special_aspect::dish,
+const std::vector<attribute_book_kind>& attribute_books() {
+    static const std::vector<attribute_book_kind> books = {
+        {u"sale_book_dish"_s, u"دفتر فروش مشخصه & فروش "_s, report_side::sale, book_facet::dish,
          u"sale_book_dish_REP"_s, u"sale_book_dish_comment"_s},
-        {u"kharid_book_dish"_s, u"دفتر خريد مشخصه & خريد "_s, report_side::kharid, special_aspect::dish,
+        {u"kharid_book_dish"_s, u"دفتر خريد مشخصه & خريد "_s, report_side::kharid, book_facet::dish,
          u"kharid_BOOK_dish_REP"_s, u"kharid_book_dish_comment"_s},
-        {u"sale_book_dollar"_s, u"دفتر فروش ارزي & فروش"_s, report_side::sale, special_aspect::dollar,
+        {u"sale_book_dollar"_s, u"دفتر فروش ارزي & فروش"_s, report_side::sale, book_facet::dollar,
          u"SALE_BOOK_DOLLAR_REP"_s, u"sale_book_dollar_comment"_s},
-        {u"kharid_book_dollar"_s, u"دفتر خريدهاي ارزي & خريد"_s, report_side::kharid, special_aspect::dollar,
+        {u"kharid_book_dollar"_s, u"دفتر خريدهاي ارزي & خريد"_s, report_side::kharid, book_facet::dollar,
          u"kharid_BOOK_DOLLAR_REP"_s, QString()},
-        {u"sale_book_expire"_s, u"دفتر فروش با تاريخ اعتبار & فروش "_s, report_side::sale, special_aspect::expire,
+        {u"sale_book_expire"_s, u"دفتر فروش با تاريخ اعتبار & فروش "_s, report_side::sale, book_facet::expire,
          u"sale_BOOK_EXPIRE_REP"_s, u"sale_book_expire_comment"_s},
-        {u"kharid_book_expire"_s, u"دفتر خريد با تاريخ اعتبار & خريد "_s, report_side::kharid, special_aspect::expire,
+        {u"kharid_book_expire"_s, u"دفتر خريد با تاريخ اعتبار & خريد "_s, report_side::kharid, book_facet::expire,
          u"kharid_BOOK_EXPIRE_REP"_s, u"kharid_book_expire_comment"_s},
-        {u"sale_book_latin"_s, u"دفتر فروش با كد بين المللي & فروش "_s, report_side::sale, special_aspect::latin,
+        {u"sale_book_latin"_s, u"دفتر فروش با كد بين المللي & فروش "_s, report_side::sale, book_facet::latin,
          u"sale_book_latin_REP"_s, u"sale_book_latin_comment"_s},
-        {u"sale_book_serial"_s, u"دفتر فروش با شماره سريال & فروش "_s, report_side::sale, special_aspect::serial,
+        {u"sale_book_serial"_s, u"دفتر فروش با شماره سريال & فروش "_s, report_side::sale, book_facet::serial,
          u"sale_book_serial_REP"_s, u"sale_book_serial_comment"_s},
-        {u"kharid_book_serial"_s, u"دفتر خريد با شماره سريال & خريد "_s, report_side::kharid, special_aspect::serial,
+        {u"kharid_book_serial"_s, u"دفتر خريد با شماره سريال & خريد "_s, report_side::kharid, book_facet::serial,
          u"kharid_book_serial_REP"_s, u"kharid_book_serial_comment"_s},
     };
     return books;
 }
 
-const special_book_kind* find_special_book(const QString& screen) {
-    for (const special_book_kind& k : special_books())
+const attribute_book_kind* find_attribute_book(const QString& screen) {
+    for (const attribute_book_kind& k : attribute_books())
         if (k.screen.compare(screen, Qt::CaseInsensitive) == 0) return &k;
     return nullptr;
 }
@@ -55,13 +55,13 @@ const QStringList& condition_columns() {
 }
 
 // The books that bound the document serial by number instead of the printed number by text.
-bool serial_by_number(const special_book_kind& k) {
-    return k.side == report_side::kharid && (k.aspect == special_aspect::dish || k.aspect == special_aspect::serial);
+bool serial_by_number(const attribute_book_kind& k) {
+    return k.side == report_side::kharid && (k.facet == book_facet::dish || k.facet == book_facet::serial);
 }
 
 }  // namespace
 
-report_filter special_book_condition(const special_book_kind& k, const special_book_filters& f, int company) {
+report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company) {
     report_filter r(condition_columns());
     using op = report_filter::op;
     const bool sale = k.side == report_side::sale;
@@ -70,7 +70,7 @@ report_filter special_book_condition(const special_book_kind& k, const special_b
                 {company});
     // The currency amount may be stored as decimal text (SQLite keeps its every digit that way):
     // it is compared as a number.
-    if (k.aspect == special_aspect::dollar) r.add_fixed(u"CAST(sr.dollar AS NUMERIC) <> 0"_s);
+    if (k.facet == book_facet::dollar) r.add_fixed(u"CAST(sr.dollar AS NUMERIC) <> 0"_s);
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
     r.add(u"sr.date"_s, op::ge, f.date_from);
@@ -103,7 +103,7 @@ report_filter special_book_condition(const special_book_kind& k, const special_b
     number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s);
     number(f.fee_from, u"sr.fee"_s, op::ge, u"mfee1"_s);
     number(f.fee_to, u"sr.fee"_s, op::le, u"mfee2"_s);
-    if (k.aspect == special_aspect::dollar) {
+    if (k.facet == book_facet::dollar) {
         for (const auto& [text, how, box] :
              {std::tuple{f.amount_from, u">="_s, u"mamount1"_s}, std::tuple{f.amount_to, u"<="_s, u"mamount2"_s}})
             if (!text.trimmed().isEmpty())
@@ -157,9 +157,9 @@ report_filter special_book_condition(const special_book_kind& k, const special_b
     return r;
 }
 
-special_book_result run_special_book(db::connection& c, int company, const special_book_kind& k,
-                                     const special_book_filters& f) {
-    const report_filter where = special_book_condition(k, f, company);
+attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
+                                     const attribute_book_filters& f) {
+    const report_filter where = attribute_book_condition(k, f, company);
     const db::dialect& d = c.sql();
     auto q = [&](const QString& n) { return d.quote(n); };
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
@@ -190,7 +190,7 @@ special_book_result run_special_book(db::connection& c, int company, const speci
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"number_latin"_s)
            << col(u"t"_s, u"name_latin"_s);
     QString serials;
-    if (k.aspect == special_aspect::serial) {
+    if (k.facet == book_facet::serial) {
         // Every unit serial of the line's item in its document gives one row.
         serials = u"JOIN %1 ss ON ss.%2 = s.%2 AND ss.%3 = s.%3 AND ss.%4 = sr.%4 AND ss.%5 = s.%5 "_s.arg(
             q(u"sale_book_serial"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"part"_s), q(u"company"_s));
@@ -209,7 +209,7 @@ special_book_result run_special_book(db::connection& c, int company, const speci
             .arg(q(u"file_person"_s), q(u"person"_s), q(u"person_sale"_s), q(u"stock_stock"_s), q(u"stock"_s),
                  q(u"center"_s), q(u"center_code"_s), q(u"center"_s), where.where(d), q(u"date"_s), q(u"radif"_s))
             .arg(serials);
-    special_book_result out;
+    attribute_book_result out;
     out.lines = c.query(sql, where.values());
     core::exact_total quantity, amount, dollar;
     const int qn = out.lines.column_index(u"raw_quantity"_s), a = out.lines.column_index(u"raw_amount"_s),
