@@ -37,10 +37,12 @@ QStringList texts_of(const db::row_set& r) {
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial,
                       db::row_set* rows = nullptr) {
     const db::dialect& d = c.sql();
-    db::row_set r = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-            .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
-        {company, kind.kind_value, serial});
+    db::binds b{company};
+    const QString kinds = db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
+    b.push_back(serial);
+    db::row_set r = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 AND %4 = ?")
+                                .arg(d.quote(table), d.quote(kind.company_column), kinds, d.quote(kind.serial_column)),
+                            b);
     QStringList texts = texts_of(r);
     if (rows) *rows = std::move(r);
     return texts;

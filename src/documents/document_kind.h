@@ -28,7 +28,7 @@ struct serial_reference {
     QString table;
     QString column;  // holds the serial
     // Further conditions that pick the kind's rows: column = value (bound; give the value in the
-    // column's type, text for a text column).
+    // column's type, text for a text column; a QVariantList matches any of its values).
     std::vector<std::pair<QString, QVariant>> where;
     on_delete action = on_delete::remove;
     bool serial_as_text = false;  // the column is text holding the serial as a whole number
@@ -45,7 +45,7 @@ struct document_kind {
     QString header_table;
     QString lines_table;
     QString kind_column;  // the column that tells kinds apart in shared tables (`no_sanad`)
-    QVariant kind_value;
+    QVariant kind_value;  // a QVariantList when several kinds share one sequence (db::serial_key)
     QString serial_column = QStringLiteral("serial");
     QString company_column = QStringLiteral("company");
     QString line_order_column;  // orders the lines (`radif`)

@@ -13,10 +13,7 @@ QString reference_scope(const db::dialect& d, const serial_reference& r, int com
     QStringList parts;
     parts << d.quote(r.company_column) + QStringLiteral(" = ?");
     b.push_back(company);
-    for (const auto& [column, value] : r.where) {
-        parts << d.quote(column) + QStringLiteral(" = ?");
-        b.push_back(value);
-    }
+    for (const auto& [column, value] : r.where) parts << db::equals_any(d, d.quote(column), value, b);
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -71,11 +68,12 @@ void lock_document_serials(db::connection& c, const document_kind& kind, int com
 
 qint64 last_document_serial(db::connection& c, const document_kind& kind, int company) {
     const db::dialect& d = c.sql();
+    db::binds b{company};
+    const QString kinds = db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
     return c
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
-                    .arg(d.quote(kind.serial_column), d.quote(kind.header_table), d.quote(kind.company_column),
-                         d.quote(kind.kind_column)),
-                {company, kind.kind_value})
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4")
+                    .arg(d.quote(kind.serial_column), d.quote(kind.header_table), d.quote(kind.company_column), kinds),
+                b)
         .toLongLong();
 }
 

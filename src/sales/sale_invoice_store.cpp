@@ -205,15 +205,16 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
     const QString co = d.quote(n("company"));
     const QString serial_col = d.quote(n("serial"));
 
-    // Lines with a quantity above zero: without one the standard load request finds nothing.
+    // Lines with a quantity above zero (below, for a return): without one the load finds nothing.
     const auto& lines_map = sale_book_radif_map();
     const QString part_name =
         QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
             .arg(d.quote(n("name")), d.quote(n("stock_part")), co, d.quote(n("number")), d.quote(n("part")));
     const db::row_set line_rows = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
+        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()), co, d.quote(n("no_sanad")),
-                 serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif"))),
+                 serial_col, lines_map.compare_expression(d, n("quantity")), d.quote(n("radif")),
+                 codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">")),
         {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 

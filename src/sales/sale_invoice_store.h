@@ -143,6 +143,9 @@ struct trade_document_codes {
     int no_sanad = 0;
     int automation = 0;
     int action_log = 0;
+    // The lines the load keeps: quantity above 0 (1), or below 0 for a return, whose lines are
+    // stored negative (-1).
+    int line_sign = 1;
 };
 
 // The load shared by the trade documents of `sale_book` (invoices, pro-formas): the document of

@@ -16,7 +16,8 @@ QString cheque_state_name(int situation) {
     return situation >= 0 && situation < names.size() ? names[situation] : QString();
 }
 
-invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor) {
+invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor,
+                                                 treasury_link link) {
     invoice_treasury_list out;
     const QString number = factor.trimmed();
     if (number.isEmpty()) return out;
@@ -38,7 +39,7 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
                u"FROM %1 s JOIN %2 f ON s.%3 = f.%3 AND s.%4 = f.%4 AND s.%5 = f.%6 JOIN %7 b ON s.%8 = b.%3 "
                "WHERE s.%9 = ? "_s.arg(q("nagad_sanad"), q("nagad_sanad_factor"), q("serial"), q("no_sanad"),
                                        q("check_hasab"), q("number_check"), q("nagad_bank"), q("bank"), q("company")) +
-               u"AND b.%1 = ? AND f.%1 = ? AND f.%2 = 0 AND f.%3 = 0 AND COALESCE(s.%4, 0) = 0 AND f.%5 = ? AND "_s.arg(
+               u"AND b.%1 = ? AND f.%1 = ? AND f.%2 = ? AND f.%3 = ? AND COALESCE(s.%4, 0) = 0 AND f.%5 = ? AND "_s.arg(
                    q("company"), q("no_kharid_zavlin"), q("year"), q("batel"), q("zavlin")) +
                extra;
     };
@@ -52,7 +53,8 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     db::binds binds;
     for (int i = 0; i < 2; ++i)
         for (const QVariant& v :
-             {QVariant(company), QVariant(company), QVariant(company), QVariant(company), QVariant(number)})
+             {QVariant(company), QVariant(company), QVariant(company), QVariant(company),
+              QVariant(link.no_kharid_zavlin), QVariant(link.year), QVariant(number)})
             binds.push_back(v);
     const db::row_set rows = c.query(sql, binds);
     for (int i = 0; i < rows.record_count(); ++i) {

@@ -36,6 +36,14 @@ QString cheque_state_name(int situation);
 // received cheques passed on (`vagozar` 1, state 7, as paid); cancelled documents and lines whose
 // cash box or account is missing are left out. A cheque given back (state 6) shows its amount as
 // paid. An empty number lists nothing.
-invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor);
+//
+// A sales return is linked the same way under its own marks: `no_kharid_zavlin` -1, and `year` 0
+// for a return of a current-year invoice, -1 for one of an earlier year's sale.
+struct treasury_link {
+    int no_kharid_zavlin = 0;  // 0 a sales invoice, -1 a sales return
+    int year = 0;
+};
+invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor,
+                                                 treasury_link link = {});
 
 }  // namespace sales

@@ -29,10 +29,12 @@ QString amount_text(qint64 v) {
 
 }  // namespace
 
-sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* parent)
+sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* parent, treasury_link link)
     : QDialog(parent), session_(session) {
-    setObjectName(u"sale_nagad"_s);
-    setWindowTitle(u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
+    const bool sales_return = link.no_kharid_zavlin == -1;
+    setObjectName(sales_return ? u"sale_return_nagad"_s : u"sale_nagad"_s);
+    setWindowTitle(sales_return ? u"اسناد دريافتي فاكتورهاي برگشتي فروش & فروش"_s
+                                : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* number = text_box(this, "mfactor", 20);
@@ -78,7 +80,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     resize(900, 420);
 
     guarded(this, u"sale_nagad"_s, [&] {
-        list_ = invoice_treasury_documents(*session_.conn, session_.company, factor);
+        list_ = invoice_treasury_documents(*session_.conn, session_.company, factor, link);
         for (const invoice_treasury_row& r : list_.rows)
             grid_->add_row({amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
                             QString::number(r.serial), QString::number(r.no_sanad)});

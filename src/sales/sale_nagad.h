@@ -19,7 +19,9 @@ namespace sales {
 class sale_nagad : public QDialog {
     Q_OBJECT
 public:
-    sale_nagad(session_state& session, const QString& factor, QWidget* parent = nullptr);
+    // `link` names a sales return's documents ("sale_return_nagad", "اسناد دريافتي فاكتورهاي برگشتي
+    // فروش & فروش ") when its `no_kharid_zavlin` is -1.
+    sale_nagad(session_state& session, const QString& factor, QWidget* parent = nullptr, treasury_link link = {});
 
     const invoice_treasury_list& list() const { return list_; }
 

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "sale_invoice_fixture.h"
 #include "sale_proforma_fixture.h"
+#include "sale_return_fixture.h"
 
 namespace document_contract {
 
@@ -186,11 +187,66 @@ contract_kind sale_proforma_kind() {
     return k;
 }
 
+// A return as text, with its kind: the samples alternate between returns of this year's invoice
+// and of an earlier year's sale, which share one sequence.
+QString sale_return_text(const sales::sale_return& r) {
+    const sales::sale_invoice& d = r.document;
+    QStringList out;
+    out << QString::number(r.no_sanad()) << d.date << d.factor << d.person << d.person_name << d.attach << d.center
+        << d.stock << QString::number(d.final) << d.in_out << d.sum_amount.format(false)
+        << d.sum_amount_f.format(false) << d.sum_arzesh.format(false);
+    for (const auto& l : d.lines)
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false), l.sum_arzesh.format(false));
+    for (const auto& a : d.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
+    return out.join(QLatin1Char(';'));
+}
+
+contract_kind sale_return_kind() {
+    contract_kind k;
+    k.name = "sale_return";
+    k.kind = []() -> const documents::document_kind& { return sales::sale_return_document_kind(); };
+    k.prepare = [](db::connection& c) { return_test::prepare_company(c); };
+    k.save = [](db::connection& c, int seed) { return return_test::save_new(c, return_test::sample(seed, seed % 2 == 0)); };
+    k.stored = [](db::connection& c, qint64 serial) {
+        sales::sale_return_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        return loaded ? sale_return_text(loaded->ret) : QString();
+    };
+    k.expected = [](int seed) {
+        sales::sale_return r = return_test::sample(seed, seed % 2 == 0);
+        r.document.in_out = QStringLiteral("برگشت از فروش");
+        for (auto& l : r.document.lines) l.sum_arzesh = core::money::from_rials(l.amount.rials() * 9 / 100);
+        r.document.sum_arzesh = r.document.additions.front().amount;
+        return sale_return_text(r);
+    };
+    k.save_failing_last = [](db::connection& c, int seed) {
+        return_test::refuse_return_audit_row(c);
+        return_test::save_new(c, return_test::sample(seed));
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        sales::sale_return_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        sales::return_delete_request r;
+        r.loaded = loaded->identity;
+        r.loaded_factor = r.factor = loaded->ret.document.factor;
+        r.old_year = loaded->ret.old_year;
+        const auto out = store.remove(r, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("zavlin_sanad_save"), QStringLiteral("sale_book_serial"),
+                       QStringLiteral("sale_sanad_add_menus")};
+    return k;
+}
+
 }  // namespace
 
 std::vector<contract_kind> contract_kinds() {
     return {sale_invoice_kind(), sale_proforma_kind(), cheque_kind(treasury::cheque_receipt_kind),
-            cheque_kind(treasury::cheque_payment_kind)};
+            cheque_kind(treasury::cheque_payment_kind), sale_return_kind()};
 }
 
 }  // namespace document_contract

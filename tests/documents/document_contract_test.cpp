@@ -47,11 +47,12 @@ protected:
     std::vector<qint64> serials() {
         const auto& k = declared();
         const auto& d = conn().sql();
+        db::binds b;
+        const QString kinds = db::equals_any(d, d.quote(k.kind_column), k.kind_value, b);
         const db::row_set r =
-            conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 = ? ORDER BY %1")
-                             .arg(d.quote(k.serial_column), d.quote(k.header_table), d.quote(k.company_column),
-                                  d.quote(k.kind_column)),
-                         {k.kind_value});
+            conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 ORDER BY %1")
+                             .arg(d.quote(k.serial_column), d.quote(k.header_table), d.quote(k.company_column), kinds),
+                         b);
         std::vector<qint64> out;
         for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toLongLong());
         return out;
@@ -151,7 +152,9 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
         db::binds b{company, r.serial_as_text ? QVariant(QString::number(serial)) : QVariant(serial)};
         for (const auto& [col, v] : r.where) {
             cols << col;
-            b.push_back(v);
+            // Kinds that share a sequence take turns, so the renumbering must move them together.
+            const QVariantList kinds = v.toList();
+            b.push_back(v.typeId() == QMetaType::QVariantList ? kinds.at(int(serial % kinds.size())) : v);
         }
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
@@ -163,10 +166,7 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                           .arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
         db::binds b{company};
-        for (const auto& [col, v] : r.where) {
-            sql += QStringLiteral(" AND %1 = ?").arg(d.quote(col));
-            b.push_back(v);
-        }
+        for (const auto& [col, v] : r.where) sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(col), v, b);
         const db::row_set rows = c.query(sql, b);
         QStringList out;
         for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, 0).toString().trimmed();

@@ -1,15 +1,42 @@
 #include "platform/db/numbering.h"
 
+#include <QStringList>
+
 #include "platform/db/connection.h"
 
 namespace db {
+
+QString equals_any(const dialect& d, const QString& quoted_column, const QVariant& value, binds& values) {
+    Q_UNUSED(d);
+    if (value.typeId() != QMetaType::QVariantList) {
+        values.push_back(value);
+        return quoted_column + QStringLiteral(" = ?");
+    }
+    const QVariantList list = value.toList();
+    QStringList marks;
+    for (const QVariant& v : list) {
+        values.push_back(v);
+        marks << QStringLiteral("?");
+    }
+    return quoted_column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+namespace {
+// The kind as the lock names it: several kinds sharing a sequence are one lock.
+QString kind_text(const QVariant& kind) {
+    if (kind.typeId() != QMetaType::QVariantList) return kind.toString();
+    QStringList parts;
+    for (const QVariant& v : kind.toList()) parts << v.toString();
+    return parts.join(QLatin1Char(','));
+}
+}  // namespace
 
 void lock_serials(connection& c, const serial_key& key) {
     if (c.transaction_depth() == 0)
         throw db_error(
             QStringLiteral("شماره سند فقط درون تراکنش ذخیره گرفته می‌شود."));
     const QString lock_key =
-        key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + key.kind.toString() +
+        key.table.toLower() + QLatin1Char('/') + key.kind_column.toLower() + QLatin1Char('=') + kind_text(key.kind) +
         (key.record_column.isEmpty()
              ? QString()
              : QLatin1Char('/') + key.record_column.toLower() + QLatin1Char('=') + key.record.toString());
@@ -32,8 +59,7 @@ qint64 next_serial(connection& c, const serial_key& key) {
         values.push_back(key.company);
     }
     if (!key.kind_column.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.kind_column));
-        values.push_back(key.kind);
+        sql += QStringLiteral(" AND ") + equals_any(d, d.quote(key.kind_column), key.kind, values);
     }
     if (!key.record_column.isEmpty()) {
         sql += QStringLiteral(" AND %1 = ?").arg(d.quote(key.record_column));

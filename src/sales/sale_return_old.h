@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "sales/sale_return_queries.h"
+#include "sales/sale_return_store.h"
+
+class QCheckBox;
+class QLineEdit;
+class QWidget;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+class lookup_combo;
+}  // namespace widgets
+
+namespace sales {
+
+// The sales return screen "مرجوع فاكتور فروش & فروش ": one return of the active company at a
+// time, of a current-year invoice (kind 7) or, with `old_year` ticked, of an earlier year's sale
+// (kind 5). Its header, the lines grid `SSDBGrid1` with the lump discount panel `takhfif_Frame`
+// (opened by a click on the discount column's header), the additions grid `SSDBGrid3`, the totals,
+// copying a sales invoice's lines (`m_copy`), the treasury documents of its invoice number
+// (`mm_pos`), the unit serials of a line (`serial_number`) and the search and list tabs. Totals
+// and rows come from the return rules; load, checks, save and delete from the return store.
+// It opens at the return `open_sale_serial()` names, or at the last one.
+class sale_return_old : public documents::document_screen {
+    Q_OBJECT
+public:
+    explicit sale_return_old(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
+
+    bool chk_sanad() override { return true; }  // the checks run on the return read back (save_record)
+    void empty_file() override;
+    void copy_to_mem() override {}
+    bool chk_exist() override { return false; }  // the store's delete names its own refusals
+
+    // The return shown, as read back from the controls (numbers read strictly).
+    sale_return read_return();
+    // Recomputes the tax marks, additions and the five sums from the grids and shows them.
+    invoice_totals calc_return_totals();
+
+protected:
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+    void apply_rights() override;
+    void mode_changed() override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override {}
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override { return {}; }
+    void tab_shown(int index) override;
+
+private:
+    // sale_return_old.cpp
+    QWidget* build_header(QWidget* page);
+    QWidget* build_tools(QWidget* page);
+    void build_grids(QWidget* page);
+    void build_discount_frame(QWidget* page);
+    void apply_settings();
+    void show_lines(const sale_invoice& doc);
+    void show_additions(const sale_invoice& doc);
+    void read_lines(sale_invoice& doc);
+    void read_additions(sale_invoice& doc);
+    void put_addition(int row, const sale_invoice_addition& a);
+    void on_cell_changed(int row, const QString& column);
+    void apply_lump_discount();
+    void copy_invoice();
+    void open_treasury();
+    void edit_line_serials();
+    void delete_return();
+    sale_return_store store();
+    // sale_return_old_search.cpp
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    return_search_filters read_search_filters();
+    void run_search();
+    void search_again();
+    void clear_search();
+
+    QLineEdit* box(const char* name) const;
+    QCheckBox* check(const char* name) const;
+    widgets::lookup_combo* pick(const char* name) const;
+
+    loaded_return loaded_;
+    invoice_totals totals_;
+    lookup_lists lookups_;
+    QWidget* entry_page_ = nullptr;
+    QWidget* discount_frame_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* additions_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    widgets::grid_drop_down* items_ = nullptr;
+    widgets::grid_drop_down* additions_list_ = nullptr;
+    bool computing_ = false;
+};
+
+// Registers the return screen with the main window's screen registry.
+void register_return_screens();
+
+}  // namespace sales

@@ -1,0 +1,220 @@
+// The return screen's search and list tabs: the filters, the list of found return lines with its
+// sums, which the navigation walks while it has rows.
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_return_old.h"
+#include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// Ticking one box of a pair unticks the other; neither ticked filters nothing.
+void pair_up(QCheckBox* a, QCheckBox* b) {
+    QObject::connect(a, &QCheckBox::clicked, b, [b](bool on) {
+        if (on) b->setChecked(false);
+    });
+    QObject::connect(b, &QCheckBox::clicked, a, [a](bool on) {
+        if (on) a->setChecked(false);
+    });
+}
+
+}  // namespace
+
+QWidget* sale_return_old::build_search_tab() {
+    auto* page = new QWidget(this);
+    auto* g = new QGridLayout(page);
+    int row = 0;
+    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates) {
+        QLineEdit* a = dates ? date_edit(page, from) : text_box(page, from, 15);
+        QLineEdit* b = dates ? date_edit(page, to) : text_box(page, to, 15);
+        if (!dates) {
+            filter_number_keys(a);
+            filter_number_keys(b);
+        }
+        auto* copy_button = push(page, copy, QStringLiteral("تا"));
+        connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(a, row, 1);
+        g->addWidget(copy_button, row, 2);
+        g->addWidget(b, row, 3);
+        ++row;
+    };
+    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand9", false);
+    range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", false);
+    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
+    range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
+    range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", false);
+    auto place = [&](const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row, 1, 1, 3);
+        ++row;
+    };
+    place(QStringLiteral("خريدار"), lookup(page, "person_list1"));
+    place(QStringLiteral("انبار كالا"), lookup(page, "stock_list1"));
+    place(QStringLiteral("مركز فروش"), lookup(page, "center_list2"));
+    auto* part = text_box(page, "mpart1", 20);
+    part->setText(QStringLiteral("%"));
+    place(QStringLiteral("كد كالا"), part);
+    place(QStringLiteral("ملاحظات"), text_box(page, "mattach1", 50));
+    place(QStringLiteral("توضيحات"), text_box(page, "mdescription1", 50));
+    bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
+    bind_lookup(pick("stock_list1"), lookups_, session(), n("list_stock"));
+    bind_lookup(pick("center_list2"), lookups_, session(), n("list_center"));
+    for (const char* p : {"person_list1", "stock_list1", "center_list2"}) {
+        require_in_list(pick(p), this);
+        pick(p)->setCurrentIndex(-1);
+    }
+
+    auto* checks = new QGridLayout;
+    const std::pair<std::pair<const char*, const char*>, std::pair<const char*, const char*>> pairs[] = {
+        {{"only_final", "اسناد قطعي"}, {"only_unfinal", "اسناد غير قطعي"}},
+        {{"batel", "باطل شده"}, {"un_batel", "باطل نشده"}},
+        {{"mby_pass", "مرجوع سال جاري"}, {"mby_pass_old", "مرجوع سالهاي قبل"}},
+        {{"sanad_ok", "سند مالي صادر نشده"}, {"rasead_ok", "رسيد انبار صادر نشده"}}};
+    int k = 0;
+    for (const auto& [a, b] : pairs) {
+        QCheckBox* x = check_box(page, a.first, QString::fromUtf8(a.second));
+        QCheckBox* y = check_box(page, b.first, QString::fromUtf8(b.second));
+        if (k < 3) pair_up(x, y);
+        checks->addWidget(x, k, 0);
+        checks->addWidget(y, k, 1);
+        ++k;
+    }
+    g->addLayout(checks, row++, 0, 1, 4);
+    auto* buttons = new QHBoxLayout;
+    auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    auto* undo = push(page, "m_undo_search", QStringLiteral("پاك كن"));
+    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    buttons->addWidget(calc);
+    buttons->addWidget(undo);
+    buttons->addStretch(1);
+    g->addLayout(buttons, row++, 0, 1, 4);
+    g->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* sale_return_old::build_list_tab() {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    results_ =
+        make_list_grid(page, n("SSDBGrid4"),
+                       {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+                        document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+                        document_column(n("factor"), QStringLiteral("شماره فاكتور"), {}, 80),
+                        document_column(n("person_name"), QStringLiteral("نام خريدار"), {}, 180),
+                        document_column(n("stock_name"), QStringLiteral("انبار"), {}, 120),
+                        document_column(n("center_name"), QStringLiteral("مركز فروش"), {}, 120),
+                        document_column(n("part"), QStringLiteral("كد كالا"), {}, 80),
+                        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
+                        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 70),
+                        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+                        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100)});
+    v->addWidget(results_, 1);
+    auto* sums = new QHBoxLayout;
+    for (const char* s : {"sum_quantity11", "sum_fee11", "sum_amount11"})
+        sums->addWidget(caption_label(page, s, QString()));
+    sums->addStretch(1);
+    v->addLayout(sums);
+    use_search_results(results_, n("serial"));
+    return page;
+}
+
+return_search_filters sale_return_old::read_search_filters() {
+    return_search_filters f;
+    auto text = [this](const char* name) { return box(name)->text(); };
+    auto code = [this](const char* name) {
+        widgets::lookup_combo* p = pick(name);
+        return p->currentText().trimmed().isEmpty() ? QString() : p->value().toString().trimmed();
+    };
+    auto date = [this](const char* name) { return findChild<widgets::jalali_date_edit*>(n(name))->date_text(); };
+    f.serial_from = text("mserial1");
+    f.serial_to = text("mserial2");
+    f.factor_from = text("mfactor1");
+    f.factor_to = text("mfactor2");
+    f.date_from = date("mdate1");
+    f.date_to = date("mdate2");
+    f.quantity_from = text("mquantity1");
+    f.quantity_to = text("mquantity2");
+    f.amount_from = text("mamount1");
+    f.amount_to = text("mamount2");
+    f.person = code("person_list1");
+    f.stock = code("stock_list1");
+    f.center = code("center_list2");
+    f.part_pattern = text("mpart1");
+    f.attach = text("mattach1");
+    f.description = text("mdescription1");
+    f.only_final = check("only_final")->isChecked();
+    f.only_unfinal = check("only_unfinal")->isChecked();
+    f.batel = check("batel")->isChecked();
+    f.un_batel = check("un_batel")->isChecked();
+    f.current_year = check("mby_pass")->isChecked();
+    f.earlier_year = check("mby_pass_old")->isChecked();
+    f.no_voucher = check("sanad_ok")->isChecked();
+    f.no_receipt = check("rasead_ok")->isChecked();
+    return f;
+}
+
+void sale_return_old::run_search() {
+    const db::row_set rows = search_returns(*session().conn, session().company, read_search_filters());
+    results_->fill(rows);
+    core::quantity quantity;
+    core::money fee, amount;
+    for (int r = 0; r < rows.record_count(); ++r) {
+        quantity += core::quantity::from_db(rows.value_at(r, n("quantity"))).value_or(core::quantity());
+        fee += core::money::from_db(rows.value_at(r, n("fee"))).value_or(core::money());
+        amount += core::money::from_db(rows.value_at(r, n("amount"))).value_or(core::money());
+    }
+    auto label = [this](const char* name) { return findChild<QLabel*>(n(name)); };
+    label("sum_quantity11")->setText(rows.empty() ? QString() : quantity.format(2, true));
+    label("sum_fee11")->setText(rows.empty() ? QString() : fee.format(true));
+    label("sum_amount11")->setText(rows.empty() ? QString() : amount.format(true));
+    if (!rows.empty()) {
+        results_->set_current(0, n("serial"));
+        document_tabs()->setCurrentIndex(2);
+    }
+}
+
+void sale_return_old::search_again() {
+    if (!results_ || results_->row_count() == 0) return;
+    try {
+        run_search();
+    } catch (...) {
+        // The list is refreshed as a courtesy; a failure leaves it as it was.
+    }
+}
+
+void sale_return_old::clear_search() {
+    QWidget* page = findChild<QLineEdit*>(n("mserial1"))->parentWidget();
+    for (QLineEdit* b : page->findChildren<QLineEdit*>()) {
+        if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
+            d->clear_date();
+        else
+            b->clear();
+    }
+    for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
+    for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
+    box("mpart1")->setText(QStringLiteral("%"));
+    results_->clear_rows();
+}
+
+}  // namespace sales

@@ -1,0 +1,124 @@
+#include "sales/sale_return_queries.h"
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+#include "sales/sale_return_record.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+bool blank_date(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date;
+}
+
+}  // namespace
+
+std::optional<qint64> return_serial_near(db::connection& c, int company, qint64 serial, int direction) {
+    const db::dialect& d = c.sql();
+    const QString col = d.quote(u"serial"_s);
+    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 IN (?, ?)"_s.arg(
+        direction > 0 ? u"MIN"_s : u"MAX"_s, col, d.quote(u"sale_book"_s), d.quote(u"company"_s),
+        d.quote(u"no_sanad"_s));
+    db::binds b{company, sale_return_earlier_kind, sale_return_kind};
+    if (serial != 0) {
+        sql += u" AND %1 %2 ?"_s.arg(col, direction > 0 ? u">"_s : u"<"_s);
+        b.push_back(serial);
+    }
+    const QVariant v = c.scalar(sql, b);
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+db::row_set search_returns(db::connection& c, int company, const return_search_filters& f) {
+    using op = reports::report_filter::op;
+    reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,
+                                  u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.no_sanad"_s, u"s.hasab"_s,
+                                  u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s});
+    // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
+    auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool negated) {
+        if (text.trimmed().isEmpty()) return;
+        const auto q = core::quantity::parse(text);
+        if (!q) throw refusal(invalid_text, box);
+        // A returned quantity or amount is stored negated: its bounds turn round.
+        if (negated)
+            where.add(column, how == op::ge ? op::le : op::ge, -double(q->units()) / core::quantity::one);
+        else
+            where.add(column, how, double(q->units()) / core::quantity::one);
+    };
+    auto date_bound = [&](const QString& value, const QString& column, op how, const QString& box) {
+        if (blank_date(value)) return;
+        const QString message = jalali_date_error(value);
+        if (!message.isEmpty()) throw refusal(message, box);
+        where.add(column, how, value);
+    };
+    auto equal = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) where.add(column, op::eq, value.trimmed());
+    };
+    auto flag = [&](bool on, const QString& column, int value) {
+        if (on) where.add(column, op::eq, value);
+    };
+    number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s, false);
+    number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s, false);
+    if (!f.factor_from.trimmed().isEmpty()) where.add(u"s.factor"_s, op::ge, f.factor_from.trimmed());
+    if (!f.factor_to.trimmed().isEmpty()) where.add(u"s.factor"_s, op::le, f.factor_to.trimmed());
+    date_bound(f.date_from, u"s.date"_s, op::ge, u"mdate1"_s);
+    date_bound(f.date_to, u"s.date"_s, op::le, u"mdate2"_s);
+    equal(f.person, u"s.person"_s);
+    equal(f.stock, u"s.stock"_s);
+    equal(f.center, u"s.center"_s);
+    if (!f.part_pattern.trimmed().isEmpty() && f.part_pattern.trimmed() != u"%"_s)
+        where.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
+    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);
+    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
+    number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s, true);
+    number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
+    if (!f.attach.trimmed().isEmpty()) where.add(u"s.attach"_s, op::contains, f.attach.trimmed());
+    if (!f.description.trimmed().isEmpty()) where.add(u"sr.description"_s, op::contains, f.description.trimmed());
+    flag(f.only_final, u"s.final"_s, 1);
+    flag(f.only_unfinal, u"s.final"_s, 0);
+    flag(f.batel, u"s.batel"_s, 1);
+    flag(f.un_batel, u"s.batel"_s, 0);
+    flag(f.current_year, u"s.no_sanad"_s, sale_return_kind);
+    flag(f.earlier_year, u"s.no_sanad"_s, sale_return_earlier_kind);
+    flag(f.no_voucher, u"s.hasab"_s, 0);
+    flag(f.no_receipt, u"s.sanad_stock"_s, 0);
+
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
+    auto name_of = [&](const char* table, const char* name_col, const char* key, const char* code) {
+        return u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
+            text(u"x"_s, name_col), q(table), q("company"), q(key), q(code));
+    };
+    const QString person_name =
+        u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), '')"_s
+            .arg(text(u"x"_s, "family"), text(u"x"_s, "name"), text(u"x"_s, "laghab"), q("file_person"), q("company"),
+                 q("serial"), q("person"));
+    const QString sql =
+        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, %6 AS person_name, %7 AS stock_name, %8 AS center_name, sr.%9, "
+        "TRIM(sr.%10) AS part, COALESCE((SELECT MAX(%11) FROM %12 t WHERE t.%13 = sr.%13 AND t.%14 = TRIM(sr.%10)), "
+        "'') "
+        "AS part_name, -sr.%15 AS quantity, sr.%16, -sr.%17 AS amount "_s
+            .arg(q("serial"), q("date"), q("factor"), q("no_sanad"), q("final"), person_name,
+                 name_of("stock_stock", "name", "serial", "stock"),
+                 name_of("center", "center_name", "center_code", "center"), q("radif"))
+            .arg(q("part"), text(u"t"_s, "name"), q("stock_part"), q("company"), q("number"), q("quantity"), q("fee"),
+                 q("amount")) +
+        u"FROM %1 s JOIN %2 sr ON sr.%3 = s.%3 AND sr.%4 = s.%4 AND sr.%5 = s.%5 "
+        "WHERE s.%3 = ? AND s.%5 IN (?, ?) AND sr.%6 < 0 AND %7 ORDER BY s.%4, sr.%8"_s.arg(
+            q("sale_book"), q("sale_book_radif"), q("company"), q("serial"), q("no_sanad"), q("quantity"),
+            where.where(d), q("radif"));
+    db::binds values{company, sale_return_earlier_kind, sale_return_kind};
+    for (const QVariant& v : where.values()) values.push_back(v);
+    return c.query(sql, values);
+}
+
+}  // namespace sales

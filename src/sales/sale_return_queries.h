@@ -1,0 +1,49 @@
+#pragma once
+
+// The row sets of the sales return screen beside its store: navigation over the returns of both
+// kinds and the search tab's list of return lines (typed filters, bound values, never SQL text).
+//
+//   sales::return_search_filters f;
+//   f.date_from = QStringLiteral("1403/01/01");
+//   db::row_set lines = sales::search_returns(conn, company, f);   // throws refusal on bad input
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+namespace sales {
+
+// The nearest return serial of the company after (`direction` 1) or before (-1) `serial`; with
+// `serial` 0 the first (1) or the last (-1). Nothing when there is none.
+std::optional<qint64> return_serial_near(db::connection& c, int company, qint64 serial, int direction);
+
+// The filters of the return search tab, as typed; empty adds no condition. Numbers are read
+// strictly (thousands separators dropped, "." the decimal point); text that is no number is
+// refused naming its box. A date box holding the empty date adds nothing.
+struct return_search_filters {
+    QString serial_from, serial_to;  // `mserial1`, `mserial2`
+    QString factor_from, factor_to;  // compared as text
+    QString date_from, date_to;
+    QString person, stock, center;               // codes of the picked rows
+    QString part_pattern = QStringLiteral("%");  // `mpart1`, a LIKE pattern as typed
+    QString quantity_from, quantity_to;          // returned quantity (shown positive)
+    QString amount_from, amount_to;              // returned amount (shown positive)
+    QString attach, description;                 // contained in the column
+    bool only_final = false, only_unfinal = false;
+    bool batel = false, un_batel = false;
+    bool current_year = false, earlier_year = false;  // `mby_pass` kind 7, `mby_pass_old` kind 5
+    bool no_voucher = false, no_receipt = false;      // `sanad_ok`, `rasead_ok`
+};
+
+// One row per line of every return that matches, ordered by serial and line: `serial`, `date`,
+// `factor`, `no_sanad`, `final`, `person_name`, `stock_name`, `center_name`, `radif`, `part`,
+// `part_name`, `quantity`, `fee`, `amount` (quantities and amounts positive, as shown).
+db::row_set search_returns(db::connection& c, int company, const return_search_filters& f);
+
+}  // namespace sales

@@ -1,0 +1,41 @@
+#pragma once
+
+// The arithmetic of a sales return, with no widget and no SQL: the totals under its grids (the
+// lines' tax marks, the percentage additions and deductions, the value-added-tax rows and the five
+// sums) and the rows its save writes, with the signs a return is stored in. The lump discount of
+// a return is the invoice's (invoice_discount_applies and spread_invoice_discount in
+// sale_invoice_rules.h): one amount or percent spread over the lines by their amounts.
+//
+// Rounding: "round" is to whole rials with halves to the even neighbour; every intermediate
+// value is exact.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_invoice_writing.h"
+#include "sales/sale_return_record.h"
+
+namespace sales {
+
+// The item master's `arzesh` of an item (1: no value-added tax), nothing when the item is not
+// there. The database version is return_item_tax (sale_return_store.h); tests hand in their own.
+using item_arzesh_lookup = std::function<std::optional<qint64>(const QString& part)>;
+
+// Marks every line whose item bears value-added tax (`sample2` 1, else 0; a line whose item is
+// not in the item master keeps its mark), works out the percentage additions and deductions and
+// the tax rows, gives typed deductions their minus sign, and returns the five sums: quantities,
+// gross, line discounts, all named additions and deductions, and the final sum (gross +
+// additions − line discounts).
+invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh);
+
+// What the save writes for the return on the screen, numbered `serial` and saved by `user_name`:
+// the header with the totals the screen shows (`sum_amount`, `sum_amount_f` of the document,
+// positive) negated, the tax totals of the written additions split into levy and tax by the rates
+// of the first tax row, the lines with an item (quantities, amounts, currency and tax negated;
+// prices, cartons and discounts as shown), their unit serials, and the additions with a name and
+// an amount. Never final, never approved by referral.
+sale_invoice written_return(const sale_return& screen, qint64 serial, tax_rates rates, const QString& user_name);
+
+}  // namespace sales

@@ -1,0 +1,148 @@
+// The return screen driven offscreen on both back-ends: a return typed with a copied invoice's
+// lines and a lump discount (read strictly: "1,500" is 1500, text that is no number refused),
+// saved, found, and deleted with renumbering.
+
+#include "sales/sale_return_old.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../documents/sale_return_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString not_found = QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ");
+const QString not_a_number = QStringLiteral("«1.5.0» عدد معتبري نيست ..... لطفا مجدد وارد نماييد");
+const QString invoice_missing =
+    QStringLiteral(" فاکتور فروش اين مرجوعي بايد قبلا ثبت شده باشد ....  ثبت امكان پذير نيست ");
+
+class sale_return_old_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        return_test::prepare_company(conn());
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void choose(QWidget& w, const char* list, const QString& text) {
+        auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
+    }
+    void lump(sales::sale_return_old& screen, const QString& percent, const QString& money) {
+        box(screen, "takhfif_percent")->setText(percent);
+        box(screen, "takhfif_money")->setText(money);
+        screen.findChild<QWidget*>(QStringLiteral("takhfif_Frame"))->show();
+        emit box(screen, "takhfif_money")->editingFinished();
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted) {
+    sales::sale_return_old screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+
+    // Copying: a serial that is no invoice says so; invoice 1 gives its one line.
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("7"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    ASSERT_EQ(said.notices.size(), 1);
+    EXPECT_EQ(said.notices.back(), not_found);
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("4000"));
+    EXPECT_EQ(screen.calc_return_totals().sum_final.rials(), 3900);
+
+    // The lump discount: thousands separators are read, text that is no number refused.
+    lump(screen, QString(), QStringLiteral("1,500"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("1500"));
+    EXPECT_EQ(screen.calc_return_totals().sum_final.rials(), 2500);
+    said.messages.clear();
+    lump(screen, QString(), QStringLiteral("1.5.0"));
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages.back(), not_a_number);
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("1500"));
+
+    // Refused without a buyer (no invoice 1 of nobody); saved with one.
+    box(screen, "mfactor")->setText(QStringLiteral("1"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "center_list", QStringLiteral("مرکز"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), invoice_missing);
+    choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 7 AND takhfif = 1500")), 1);
+
+    // A second return of an earlier year; the search finds both, then only the earlier year's.
+    screen.button("m_append")->click();
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    screen.findChild<QCheckBox*>(QStringLiteral("old_year"))->setChecked(true);
+    box(screen, "mfactor")->setText(QStringLiteral("55"));
+    for (const auto& [list, text] :
+         {std::pair{"stock_list", QStringLiteral("انبار")}, std::pair{"center_list", QStringLiteral("مرکز")},
+          std::pair{"person_list", QStringLiteral("نمونه خريدار")}})
+        choose(screen, list, text);
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_EQ(results->row_count(), 2);
+    screen.findChild<QCheckBox*>(QStringLiteral("mby_pass_old"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+    EXPECT_EQ(results->text(0, QStringLiteral("quantity")).toDouble(), 4);
+    box(screen, "mserial1")->setText(QStringLiteral("x"));
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_EQ(said.messages.size(), 1) << "a serial that is no number is refused";
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+
+    // Deleting the first moves the second into its serial.
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 5 AND serial = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_return_old_test);
+
+}  // namespace

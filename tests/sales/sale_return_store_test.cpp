@@ -1,0 +1,286 @@
+// The return store on SQLite and PostgreSQL beyond the document contract (which covers numbering
+// under concurrent saves, a failing save and renumbering): what the stored rows hold and read back
+// as, the checks before saving in their order, the refusals of changes to linked returns, the
+// question about a return deleted meanwhile, the delete guards, and copying an invoice's lines.
+
+#include "sales/sale_return_store.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../documents/sale_return_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_invoice_checks.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+// The texts of the messages, as the user sees them.
+const QString invoice_missing =
+    QStringLiteral(" فاکتور فروش اين مرجوعي بايد قبلا ثبت شده باشد ....  ثبت امكان پذير نيست ");
+const QString negative_final = QStringLiteral(" مبلغ جمع نهايي فاكتور منفي شده است ....  ثبت امكان پذير نيست ");
+const QString no_stock = QStringLiteral(" نام انبار وارد نشده است ....  ثبت امكان پذير نيست ");
+const QString no_factor = QStringLiteral(" شماره فاكتور وارد نشده است ....  ثبت امكان پذير نيست ");
+const QString final_no_save = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+const QString no_item = QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست ");
+const QString no_quantity_line_2 = QStringLiteral("خطا در خط 2\r تعداد برگشتي وارد نشده است . ");
+const QString bad_item_line_1 = QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . ");
+const QString repeated_line_1 = QStringLiteral("خطا در خط 1\r كالا تكراري وارد شده است . ");
+const QString save_voucher_linked = QStringLiteral(
+    " سند مالي مرتبط با اين سند صادر شده است .... ذخيره تغييرات امكان پذير نيست \r\rبراي انجام اين عمل دسترسي لازم را "
+    "نداريد");
+const QString save_cheque_linked = QStringLiteral(
+    " اسناد نقدينگي مرتبط با اين شماره فاکتور صادر شده است \r\r ذخيره تغييرات امكان پذير نيست \r\r دريافت چک به شماره "
+    "سريال  17\r\rبراي انجام اين عمل دسترسي لازم را نداريد");
+const QString delete_settled =
+    QStringLiteral(" شماره فاكتور فروش در سند دريافت نقدي به شماره  4 وارد شده است \r\r حذف امكان پذير نيست ");
+const QString final_no_delete = QStringLiteral(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست ");
+const QString controlled_no_delete = QStringLiteral(" سند تاييد كنترل شده است .... حذف امكان پذير نيست ");
+
+class sale_return_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        return_test::prepare_company(conn());
+    }
+    sales::sale_return_store store(bool no_linked_changes = false) {
+        auto ctx = sale_test::context(conn(), nullptr);
+        ctx.no_linked_changes = no_linked_changes;
+        return sales::sale_return_store(ctx);
+    }
+    qint64 save_new(int seed, bool old_year = false) {
+        return return_test::save_new(conn(), return_test::sample(seed, old_year));
+    }
+    QString text(const char* sql, const db::binds& b = {}) {
+        return conn().scalar(QString::fromUtf8(sql), b).toString();
+    }
+    // The refusal of the checks on `r`, '' when they pass.
+    QString refusal_of(sales::sale_return r, bool new_return = true, qint64 sum_final = 0) {
+        try {
+            store().check(r, new_return, core::money::from_rials(sum_final));
+        } catch (const refusal& x) {
+            return x.message();
+        }
+        return {};
+    }
+};
+
+TEST_P(sale_return_store_test, stores_negated_rows_and_reads_them_back_as_shown) {
+    sales::sale_return r = return_test::sample(2, true);
+    sales::sale_invoice_serial unit;
+    unit.radif_sale = 1;
+    unit.radif = 1;
+    unit.serial_in = QStringLiteral("SN-1");
+    unit.quantity = 1;
+    r.document.serials = {unit};
+    ASSERT_EQ(return_test::save_new(conn(), r), 1);
+    EXPECT_EQ(text("SELECT no_sanad FROM sale_book WHERE serial = 1 AND no_sanad <> 1"), "5");
+    EXPECT_EQ(text("SELECT CAST(quantity AS INTEGER) FROM sale_book_radif WHERE no_sanad = 5 AND radif = 1"), "-2");
+    EXPECT_EQ(text("SELECT CAST(amount AS INTEGER) FROM sale_book_radif WHERE no_sanad = 5 AND radif = 2"), "-3000");
+    EXPECT_EQ(text("SELECT CAST(sum_amount AS INTEGER) FROM sale_book WHERE no_sanad = 5"), "-5000");
+    EXPECT_EQ(text("SELECT CAST(amount_arzesh AS INTEGER) FROM sale_book WHERE no_sanad = 5"), "450");
+    EXPECT_EQ(text("SELECT CAST(sum_arzesh1 AS INTEGER) FROM sale_book WHERE no_sanad = 5"), "-150");
+    EXPECT_EQ(text("SELECT TRIM(in_out) FROM sale_book WHERE no_sanad = 5"), QStringLiteral("برگشت از فروش"));
+    EXPECT_EQ(text("SELECT radif_sale FROM sale_book_serial WHERE no_sanad = 5"), "1");
+    EXPECT_EQ(text("SELECT amal FROM sale_carbar_control"), QStringLiteral("درج"));
+    EXPECT_EQ(text("SELECT attach FROM sale_carbar_control"), QStringLiteral(" فاكتور برگشت از فروش به سريال  1"));
+    EXPECT_EQ(text("SELECT no_sanad FROM zavlin_sanad_save"), "21");
+
+    const auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->ret.old_year);
+    ASSERT_EQ(loaded->ret.document.lines.size(), 2u);
+    EXPECT_EQ(loaded->ret.document.lines[0].quantity, *core::quantity::from_whole(2));
+    EXPECT_EQ(loaded->ret.document.lines[1].amount.rials(), 3000);
+    EXPECT_EQ(loaded->ret.document.sum_amount.rials(), 5000);
+    ASSERT_EQ(loaded->ret.document.serials.size(), 1u);
+    EXPECT_EQ(loaded->history.size(), 1u);
+
+    // An edit rewrites every row under the same serial, as "ثبت" in the action log.
+    sales::return_save_request q;
+    q.ret = loaded->ret;
+    q.ret.document.serial = 1;
+    q.ret.old_year = false;
+    q.new_return = false;
+    q.loaded = loaded->identity;
+    const auto out = store().save(q, [](const QString&) { return false; });
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 7")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_serial"), QStringLiteral("no_sanad = 7")), 1);
+    EXPECT_EQ(text("SELECT amal FROM zavlin_sanad_save WHERE amal <> 'درج'"), QStringLiteral("ثبت"));
+}
+
+TEST_P(sale_return_store_test, checks_refuse_in_their_order) {
+    struct check_case {
+        const char* what;
+        std::function<void(sales::sale_return&)> change;
+        qint64 sum_final;
+        QString message;
+    };
+    const std::vector<check_case> cases = {
+        {"passes", [](auto&) {}, 0, {}},
+        {"invoice of another buyer", [](auto& r) { r.document.person = QStringLiteral("1002"); }, 0, invoice_missing},
+        {"an earlier year's sale needs no invoice",
+         [](auto& r) {
+             r.old_year = true;
+             r.document.factor = QStringLiteral("99");
+         },
+         0,
+         {}},
+        {"but a number",
+         [](auto& r) {
+             r.old_year = true;
+             r.document.factor.clear();
+         },
+         0, no_factor},
+        {"a negative final sum before a missing warehouse", [](auto& r) { r.document.stock_name.clear(); }, -1,
+         negative_final},
+        {"no warehouse", [](auto& r) { r.document.stock_name.clear(); }, 0, no_stock},
+        {"a line without quantity", [](auto& r) { r.document.lines[1].quantity = {}; }, 0, no_quantity_line_2},
+        {"an item not in the master", [](auto& r) { r.document.lines[0].part = QStringLiteral("NO"); }, 0,
+         bad_item_line_1},
+        {"no line with an item",
+         [](auto& r) {
+             for (auto& l : r.document.lines) l.part = QStringLiteral(" ");
+         },
+         0, no_item},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sales::sale_return r = return_test::sample(1);
+        c.change(r);
+        EXPECT_EQ(refusal_of(r, true, c.sum_final), c.message);
+    }
+    // Both sample lines hold the same item: refused once the setting forbids repeats.
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_repeat_part = 1 WHERE company = 1"));
+    EXPECT_EQ(refusal_of(return_test::sample(1)), repeated_line_1);
+
+    // A stored final return is refused before anything else.
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7"));
+    sales::sale_return stored = return_test::sample(1);
+    stored.document.serial = 1;
+    stored.document.stock_name.clear();
+    EXPECT_EQ(refusal_of(stored, false), final_no_save);
+    EXPECT_EQ(refusal_of(stored, true), no_stock);
+}
+
+TEST_P(sale_return_store_test, linked_returns_are_refused_only_under_the_right) {
+    ASSERT_EQ(save_new(1), 1);
+    auto edit = [&](bool right, qint64 hasab) {
+        const auto loaded = store().load(1);
+        sales::return_save_request q;
+        q.ret = loaded->ret;
+        q.ret.document.hasab = hasab;
+        q.new_return = false;
+        q.loaded = loaded->identity;
+        q.loaded_factor = loaded->ret.document.factor;
+        return store(right).save(q, [](const QString&) { return false; });
+    };
+    auto refused = edit(true, 12);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message(), save_voucher_linked);
+    const auto allowed = edit(false, 12);
+    ASSERT_TRUE(allowed.saved());
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7"), "12");
+
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, no_kharid_zavlin, year, "
+                       "company) VALUES (17, 3, '1', -1, 0, 1)"));
+    refused = edit(true, 0);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message(), save_cheque_linked);
+}
+
+TEST_P(sale_return_store_test, an_edit_of_a_return_deleted_meanwhile_asks_and_saves_it_new) {
+    ASSERT_EQ(save_new(1), 1);
+    ASSERT_EQ(save_new(2, true), 2);
+    const auto shown = store().load(2);
+    ASSERT_TRUE(shown);
+    sales::return_delete_request del;
+    del.loaded = store().identity(1);
+    ASSERT_TRUE(store().remove(del, [](const QString&) { return true; }).deleted);
+
+    sales::return_save_request q;
+    q.ret = shown->ret;
+    q.new_return = false;
+    q.loaded = shown->identity;
+    QStringList asked;
+    auto no = store().save(q, [&](const QString& s) {
+        asked << s;
+        return false;
+    });
+    EXPECT_FALSE(no.saved());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+    const auto yes = store().save(q, [](const QString&) { return true; });
+    ASSERT_TRUE(yes.saved());
+    EXPECT_EQ(yes.serial, 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("درج")}),
+              3);
+}
+
+TEST_P(sale_return_store_test, delete_guards_write_nothing) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, no_kharid_zavlin, year, "
+                       "company) VALUES (4, 1, '8', -1, 0, 1)"));
+    struct guard_case {
+        const char* what;
+        std::function<void(sales::return_delete_request&)> change;
+        bool final;
+        QString message;
+    };
+    const std::vector<guard_case> cases = {
+        {"approval mark", [](auto& q) { q.control_green = true; }, false, controlled_no_delete},
+        {"final", [](auto&) {}, true, final_no_delete},
+        {"treasury document on the number in the box", [](auto& q) { q.factor = QStringLiteral("8"); }, false,
+         delete_settled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = ? WHERE no_sanad = 7"), {c.final ? 1 : 0});
+        sales::return_delete_request q;
+        q.loaded = store().identity(1);
+        q.factor = QStringLiteral("1");
+        c.change(q);
+        bool asked = false;
+        const auto out = store().remove(q, [&](const QString&) { return asked = true; });
+        ASSERT_TRUE(out.refused);
+        EXPECT_EQ(out.refused->message(), c.message);
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 7")), 1);
+    }
+    // A "no" to the question keeps the return.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 7"));
+    sales::return_delete_request q;
+    q.loaded = store().identity(1);
+    EXPECT_FALSE(store().remove(q, [](const QString&) { return false; }).deleted);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 7")), 1);
+}
+
+TEST_P(sale_return_store_test, copies_the_lines_of_a_current_year_invoice) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book_radif (serial, radif, part, quantity, fee, amount, no_sanad, "
+                       "company) VALUES (1, 2, 'P', 0, 1000, 0, 1, 1)"));
+    const auto lines = store().invoice_lines(1);
+    ASSERT_EQ(lines.size(), 1u) << "a line of no quantity is not copied";
+    EXPECT_EQ(lines[0].part, QStringLiteral("P"));
+    EXPECT_EQ(lines[0].quantity, *core::quantity::from_whole(4));
+    EXPECT_EQ(lines[0].amount.rials(), 4000);
+    EXPECT_EQ(lines[0].takhfif.rials(), 100);
+    ASSERT_EQ(save_new(1), 1);
+    EXPECT_TRUE(store().invoice_lines(2).empty()) << "no such invoice";
+    conn().exec(QStringLiteral("UPDATE sale_book SET no_sanad = 3 WHERE no_sanad = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 3 WHERE no_sanad = 1"));
+    EXPECT_TRUE(store().invoice_lines(1).empty()) << "a pro-forma is not an invoice";
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_return_store_test);
+
+}  // namespace
