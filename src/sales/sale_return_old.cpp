@@ -14,10 +14,12 @@
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -25,7 +27,9 @@
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_serials.h"
 #include "sales/sale_nagad.h"
+#include "sales/sale_return_print.h"
 #include "sales/sale_return_texts.h"
+#include "sales/sale_return_view.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_line_rules.h"
 #include "sales/sale_sanad_serial.h"
@@ -826,7 +830,28 @@ void sale_return_old::delete_return() {
     });
 }
 
+void sale_return_old::print_return() {
+    guarded(n("print"), [this] {
+        return_print_data data;
+        data.ret = read_return();
+        data.totals = totals_;
+        data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
+        const QString warning = return_overflow_warning(data.ret);
+        if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
+        rendered_return out = render_return_print(data, session());
+        if (!out.message.isEmpty()) active_prompts().notice(this, out.message);
+        auto* preview = new report::report_preview(std::move(out.document));
+        preview->setObjectName(return_print_layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+}
+
 void register_return_screens() {
+    // The print button of the return screen (its print rule names the layout).
+    print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
+    screen_registry::add(n("sale_return_view"),
+                         [](QWidget* p) { return new sale_return_view(current_session(), open_sale_serial(), p); });
     screen_registry::add(n("sale_return_old"),
                          [](QWidget* p) { return new sale_return_old(current_session(), open_sale_serial(), p); });
 }

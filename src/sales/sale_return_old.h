@@ -43,6 +43,9 @@ public:
     sale_return read_return();
     // Recomputes the tax marks, additions and the five sums from the grids and shows them.
     invoice_totals calc_return_totals();
+    // The preview of the printed return on screen (after the warning when the page cannot hold
+    // all its lines or additions).
+    void print_return();
 
 protected:
     std::optional<qint64> first_serial() override;

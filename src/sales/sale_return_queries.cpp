@@ -121,4 +121,51 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     return c.query(sql, values);
 }
 
+return_print_parties read_return_print_parties(db::connection& c, int company, const QString& person) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return_print_parties out;
+    const db::row_set co = c.query(
+        u"SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ?"_s.arg(
+            q("description1"), q("economy"), q("post"), q("tel"), q("fax"), q("address"), q("company"), q("serial")),
+        {company});
+    if (!co.empty()) {
+        out.company_found = true;
+        auto v = [&](int i) { return co.value_at(0, i).toString().trimmed(); };
+        out.description1 = v(0);
+        out.economy = v(1);
+        out.post = v(2);
+        out.tel = v(3);
+        out.fax = v(4);
+        out.address = v(5);
+    }
+    const QString code = person.trimmed();
+    if (code.isEmpty()) return out;
+    const db::row_set p = c.query(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM %11 WHERE %12 = ? AND %13 = ?"_s
+                                      .arg(q("economy"), q("fax1"), q("fax2"), q("post_code"), q("no_person"), q("sex"),
+                                           q("name"), q("family"), q("laghab"))
+                                      .arg(q("address"), q("file_person"), q("serial"), q("company")),
+                                  {code, company});
+    if (!p.empty()) {
+        out.buyer_found = true;
+        auto v = [&](int i) { return p.value_at(0, i).toString().trimmed(); };
+        out.buyer_economy = v(0);
+        out.fax1 = v(1);
+        out.fax2 = v(2);
+        out.post_code = v(3);
+        out.no_person = p.value_at(0, 4).toLongLong();
+        out.sex = v(5);
+        out.name = v(6);
+        out.family = v(7);
+        out.laghab = v(8);
+        out.buyer_address = v(9);
+    }
+    const db::row_set t = c.query(d.limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
+                                              q("tel"), q("file_person_tel"), q("serial"), q("company"), q("radif")),
+                                          1),
+                                  {code, company});
+    if (!t.empty()) out.buyer_tel = t.value_at(0, 0).toString().trimmed();
+    return out;
+}
+
 }  // namespace sales

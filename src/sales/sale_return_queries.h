@@ -46,4 +46,15 @@ struct return_search_filters {
 // `part_name`, `quantity`, `fee`, `amount` (quantities and amounts positive, as shown).
 db::row_set search_returns(db::connection& c, int company, const return_search_filters& f);
 
+// What the printed return reads of the company and the buyer.
+struct return_print_parties {
+    bool company_found = false;
+    QString description1, economy, post, tel, fax, address;  // of the company
+    bool buyer_found = false;
+    qint64 no_person = 0;  // 2 a legal person
+    QString buyer_economy, fax1, fax2, post_code, sex, name, family, laghab, buyer_address;
+    QString buyer_tel;  // the buyer's first telephone ('' none)
+};
+return_print_parties read_return_print_parties(db::connection& c, int company, const QString& person);
+
 }  // namespace sales

@@ -14,6 +14,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "sales/sale_return_view.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -141,6 +142,22 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 5 AND serial = 1")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
+}
+
+// The review shows a stored return read-only, lines positive, with the totals the return screen
+// works out; a serial that names no return shows nothing.
+TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    sales::sale_return_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(view.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("3000"));
+    EXPECT_EQ(view.totals().sum_amount.rials(), 5000);
+    EXPECT_EQ(view.totals().sum_final.rials(), 5000 + 450);
+    EXPECT_FALSE(sales::sale_return_view(session, 9).shown());
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_return_old_test);

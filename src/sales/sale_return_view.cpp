@@ -1,0 +1,187 @@
+#include "sales/sale_return_view.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/sale_settings.h"
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+QString shown_money(core::money m) {
+    return m.rials() == 0 ? QString() : m.format(true);
+}
+QString plain(core::quantity q) {
+    return q.units() == 0 ? QString() : q.format(-1, false);
+}
+
+widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets::grid_column> columns) {
+    auto* g = new widgets::data_grid(parent);
+    g->setObjectName(n(name));
+    g->set_columns(std::move(columns));
+    g->set_read_only(true);
+    return g;
+}
+
+}  // namespace
+
+sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName(n("sale_return_view"));
+    setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(n("SSTab1"));
+    outer->addWidget(tabs);
+    auto* page = new QWidget(this);
+    tabs->addTab(page, QStringLiteral(" ورود اطلاعات "));
+    auto* v = new QVBoxLayout(page);
+    auto* head = new QGridLayout;
+    int at = 0;
+    auto field = [&](const char* name, const QString& caption, const char* label = nullptr) {
+        auto* b = text_box(page, name);
+        b->setReadOnly(true);
+        head->addWidget(caption_label(page, label, caption), at / 3, (at % 3) * 2);
+        head->addWidget(b, at / 3, (at % 3) * 2 + 1);
+        ++at;
+    };
+    field("mserial", QStringLiteral("سريال فاكتور"), "Label42");
+    field("mfactor", QStringLiteral("شماره فاكتور"), "Label16");
+    field("MDATE", QStringLiteral("تاريخ برگشت"), "Label1");
+    field("person_list", QStringLiteral("نام خريدار"), "Label2");
+    field("stock_list", QStringLiteral("انبار كالا"), "Label3");
+    field("center_list", QStringLiteral("مركز فروش"), "Label4");
+    field("msanad_stock", QStringLiteral("رسيد انبار"), "Label5");
+    field("MHASAB", QStringLiteral("سند حسابداري"));
+    field("MIN_OUT", QStringLiteral("ماهيت"), "Label45");
+    v->addLayout(head);
+    auto* marks = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"old_year", QStringLiteral("مرجوع سالهاي قبل")}, std::pair{"mbatel", QStringLiteral("باطل شده")},
+          std::pair{"mrasmi", QStringLiteral("فاکتور رسمي")}}) {
+        QCheckBox* c = check_box(page, name, caption);
+        c->setEnabled(false);
+        marks->addWidget(c);
+    }
+    marks->addStretch(1);
+    v->addLayout(marks);
+
+    lines_ = list(page, "SSDBGrid1",
+                  {document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+                   document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 220),
+                   document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
+                   document_column(n("carton"), QStringLiteral("كارتن"), QStringLiteral("####.#"), 50),
+                   document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+                   document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
+                   document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90),
+                   document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)});
+    v->addWidget(lines_, 3);
+    auto* totals = new QHBoxLayout;
+    for (const auto& [name, caption] :
+         {std::pair{"sum_quantity", QString()}, std::pair{"sum_amount", QStringLiteral("جمع مبلغ")},
+          std::pair{"sum_takhfif", QStringLiteral("جمع تخفيف")}, std::pair{"sum_sayer", QStringLiteral("جمع عوامل")},
+          std::pair{"sum_final", QStringLiteral("جمع نهايي")}}) {
+        if (!caption.isEmpty()) totals->addWidget(new QLabel(caption, page));
+        totals->addWidget(caption_label(page, name, QString()));
+    }
+    totals->addStretch(1);
+    v->addLayout(totals);
+
+    auto* inner = new QTabWidget(page);
+    inner->setObjectName(n("SSTab2"));
+    auto* remark = new QWidget(inner);
+    auto* rv = new QVBoxLayout(remark);
+    auto* attach = text_box(remark, "Mattach");
+    attach->setReadOnly(true);
+    rv->addWidget(attach);
+    rv->addStretch(1);
+    inner->addTab(remark, QStringLiteral("ملاحظات"));
+    additions_ = list(inner, "SSDBGrid3",
+                      {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
+                       document_column(n("name"), QStringLiteral("نام "), {}, 240),
+                       document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    inner->addTab(additions_, QStringLiteral("عوارض"));
+    history_ = list(inner, "history",
+                    {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
+                     document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),
+                     document_column(n("zaman"), QStringLiteral("تاريخ / زمان"), {}, 160)});
+    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    referrals_ = list(inner, "SSDBGrid_auto",
+                      {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
+                       document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 90),
+                       document_column(n("arja"), QStringLiteral("گيرنده"), {}, 120),
+                       document_column(n("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 200),
+                       document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 90),
+                       document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120)});
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    v->addWidget(inner, 1);
+    resize(1100, 700);
+
+    guarded(this, objectName(), [&] {
+        sale_return_store store(sale_invoice_context::from(session_));
+        if (const auto l = store.load(serial)) {
+            show_return(*l);
+            sale_return worked = l->ret;
+            totals_ = calc_return_totals(worked, store.item_tax());
+            auto put = [this](const char* name, const QString& text) {
+                if (auto* label = findChild<QLabel*>(n(name))) label->setText(text);
+            };
+            put("sum_quantity", totals_.sum_quantity.format(1, true));
+            put("sum_amount", shown_money(totals_.sum_amount));
+            put("sum_takhfif", shown_money(totals_.sum_takhfif));
+            put("sum_sayer", shown_money(totals_.sum_sayer));
+            put("sum_final", shown_money(totals_.sum_final));
+            // The additions as the totals work them out from the lines.
+            for (size_t i = 0; i < worked.document.additions.size(); ++i)
+                additions_->set_text(int(i), n("amount"), QString::number(worked.document.additions[i].amount.rials()));
+            shown_ = true;
+        }
+    });
+}
+
+void sale_return_view::show_return(const loaded_return& l) {
+    const sale_invoice& d = l.ret.document;
+    auto put = [this](const char* name, const QString& text) { findChild<QLineEdit*>(n(name))->setText(text); };
+    put("mserial", QString::number(d.serial));
+    put("mfactor", d.factor.trimmed());
+    put("MDATE", d.date);
+    put("person_list", d.person_name);
+    put("stock_list", d.stock_name);
+    put("center_list", d.center_name);
+    put("msanad_stock", d.sanad_stock == 0 ? QString() : QString::number(d.sanad_stock));
+    put("MHASAB", d.hasab == 0 ? QString() : QString::number(d.hasab));
+    put("MIN_OUT", d.in_out.trimmed());
+    put("Mattach", d.attach.trimmed());
+    findChild<QCheckBox*>(n("old_year"))->setChecked(l.ret.old_year);
+    findChild<QCheckBox*>(n("mbatel"))->setChecked(d.batel);
+    findChild<QCheckBox*>(n("mrasmi"))->setChecked(d.rasmi);
+    for (const sale_invoice_line& x : d.lines)
+        lines_->add_row({x.part.trimmed(), x.part_name.trimmed(), plain(x.quantity), plain(x.carton), plain(x.fee),
+                         x.amount.rials() == 0 ? QString() : QString::number(x.amount.rials()),
+                         x.takhfif.rials() == 0 ? QString() : QString::number(x.takhfif.rials()),
+                         x.description.trimmed()});
+    for (const sale_invoice_addition& a : d.additions)
+        additions_->add_row({QString::number(a.amount.rials()), a.name, a.serial});
+    for (const invoice_history_row& h : l.history) history_->add_row({h.carbar, h.amal, h.zaman});
+    for (const invoice_referral& r : l.referrals)
+        referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound});
+}
+
+}  // namespace sales
