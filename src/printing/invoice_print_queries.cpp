@@ -26,7 +26,7 @@ std::optional<seller_row> invoice_print_queries::seller() {
 std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     const db::row_set r = c_.query(
         QStringLiteral("SELECT no_person, sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, "
-                       "address, mobile, fax1, fax2 FROM file_person WHERE serial = ? AND company = ?"),
+                       "address, mobile, fax1, fax2, tabag FROM file_person WHERE serial = ? AND company = ?"),
         {code, company_});
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
@@ -46,6 +46,7 @@ std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     p.mobile = v("mobile");
     p.fax1 = v("fax1");
     p.fax2 = v("fax2");
+    p.tabag = v("tabag");
     return p;
 }
 
@@ -91,6 +92,14 @@ QString invoice_print_queries::unit(const QString& part) {
     const QString u = r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
     units_.insert(key, u);
     return u;
+}
+
+std::optional<std::pair<QString, QString>> invoice_print_queries::proforma_of(const QString& factor) {
+    const db::row_set r = c_.query(QStringLiteral(R"(SELECT "serial", "date" FROM sale_book WHERE no_sanad = 3 AND )"
+                                                  R"(factor = ? AND company = ? ORDER BY "serial")"),
+                                   {factor.trimmed(), company_});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
 }
 
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {

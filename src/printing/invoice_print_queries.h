@@ -24,6 +24,7 @@ struct buyer_row {
     int no_person = 0;
     QString sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, address;
     QString mobile, fax1, fax2;
+    QString tabag;  // customer class
 };
 
 // The buyer's name as the invoice layouts print it: a legal person (`no_person` 2) by `laghab`
@@ -49,6 +50,9 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // The pro-forma (`serial`, `date`) from which the invoice of this printed number was made:
+    // the first pro-forma holding that number; nullopt when none.
+    std::optional<std::pair<QString, QString>> proforma_of(const QString& factor);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();

@@ -1,0 +1,158 @@
+// List-style invoices with their own header blocks and columns: form 41 (wide, with discount
+// columns and the pro-forma it came from) and form 43 (remarks column, sales conditions). They share the family's start, logo and line records
+// and add their own header, per-line columns and closing block.
+#include "printing/invoice_wide_forms.h"
+
+#include "library/amount_words.h"
+#include "platform/db/row_set.h"
+#include "printing/invoice_list_forms.h"
+
+namespace printing {
+
+namespace {
+
+QString s(const char* latin) {
+    return QString::fromLatin1(latin);
+}
+
+qint64 rec_rials(const db::row_set& rec, const char* column) {
+    return printed_whole(rec.text(s(column)));
+}
+
+}  // namespace
+
+QString discount_percent(qint64 amount, qint64 discounts) {
+    if (amount == 0) return {};
+    // 100 × discounts / amount, halves to the even neighbour, in whole numbers without rounding
+    // through binary fractions.
+    const qint64 num = 100 * discounts;
+    qint64 q = num / amount, r = num % amount;
+    if (r != 0) {
+        const bool negative = (num < 0) != (amount < 0);
+        const qint64 twice = 2 * (r < 0 ? -r : r), den = amount < 0 ? -amount : amount;
+        if (twice > den || (twice == den && q % 2 != 0)) q += negative ? -1 : 1;
+    }
+    return QString::number(q);
+}
+
+// ---- form 41 ----
+
+namespace {
+
+void fill_form41_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    const auto seller = job.queries.seller();
+    set_text(r, s("mperson1"), seller ? seller->description1 : QString());
+    set_text(r, s("mtel1"), seller ? seller->tel : QString());
+    set_text(r, s("maddress1"), seller ? seller->address : QString());
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    const auto proforma = inv.factor.trimmed().isEmpty() ? std::nullopt : job.queries.proforma_of(inv.factor);
+    set_text(r, s("request"), proforma ? proforma->first : QString());
+    set_text(r, s("request_date"), proforma ? date_text(proforma->second) : QString());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress2"), buyer ? buyer->address : QString());
+    set_text(r, s("haval"), inv.sanad_stock == 0 ? QString() : QString::number(inv.sanad_stock));
+    set_text(r, s("visitor"), inv.person_sale_name.trimmed());
+    set_text(r, s("pakhsh"), inv.person_sale4.trimmed());
+    set_text(r, s("visitor_code"), code);
+    set_text(r, s("tabag"), buyer ? buyer->tabag : QString());
+    set_text(r, s("mperson2"), buyer ? buyer_name(*buyer) : QString());
+    set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+
+    // The first two rows of additions and deductions, each only when it has an amount.
+    for (const char* n : {"MMONEY1", "MDESC1", "MMONEY2", "MDESC2"}) set_text(r, s(n), QString());
+    for (int i = 0; i < int(inv.additions.size()) && i < 2; ++i) {
+        const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
+        if (a.amount.is_zero()) continue;
+        const QString k = QString::number(i + 1);
+        set_text(r, s("MMONEY") + k, whole(a.amount.rials()));
+        set_text(r, s("MDESC") + k, a.name);
+    }
+
+    // Totals over the lines the detail band prints.
+    core::quantity quantity, carton;
+    qint64 amount = 0, takhfif = 0, takhfif_s = 0;
+    for (const sales::sale_invoice_line& l : inv.lines) {
+        quantity += l.quantity;
+        carton += l.carton;
+        amount += l.amount.rials();
+        takhfif += l.takhfif.rials();
+        takhfif_s += l.takhfif_s.rials();
+    }
+    set_text(r, s("quantity1"), whole(quantity));
+    set_text(r, s("carton1"), whole(carton));
+    set_text(r, s("amount1"), whole(amount));
+    set_text(r, s("takhfif1"), whole(takhfif));
+    set_text(r, s("takhfif_s1"), whole(takhfif_s));
+    set_text(r, s("sum_amount_f"), whole(amount - takhfif - takhfif_s));
+
+    const QString payable = d.sum_final.format(true);
+    set_text(r, s("MMONEY3"), payable);
+    set_text(r, s("sum_col_desc"), amount_in_words(printed_whole(payable)) + QStringLiteral(" ريال "));
+}
+
+void fill_form41_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("vaheed"), job.queries.unit(rec->text(s("part"))));
+    const qint64 amount = rec_rials(*rec, "amount"), takhfif = rec_rials(*rec, "takhfif"),
+                 takhfif_s = rec_rials(*rec, "takhfif_s");
+    set_text(r, s("amount_f"), whole(amount - takhfif - takhfif_s));
+    set_text(r, s("takhfif_darsad"), discount_percent(amount, takhfif + takhfif_s));
+    set_text(r, s("PART_name1"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
+// ---- form 43 ----
+
+void fill_form43_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    // The totals as the invoice screen shows them.
+    set_text(r, s("sum1"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum2"), whole(d.sum_sayer.rials()));
+    set_text(r, s("sum3"), whole(d.sum_final.rials()));
+    set_text(r, s("sum_name"), payable_in_words(whole(d.sum_final.rials())));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("mfax2"), buyer ? buyer->fax2 + u'-' + buyer->fax1 : QString());
+    if (buyer) set_text(r, s("MPERSON2"), buyer_name(*buyer));
+    set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+    fill_list_additions(r, job, 5);
+}
+
+void fill_form43_line(report::report_run& r, const invoice_print_job&) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("PART_name1"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
+}  // namespace
+
+void register_wide_forms() {
+    invoice_layout_decl form41;
+    form41.layout = s("sale_sanad_num41_REP");
+    form41.lines_as_records = true;
+    form41.start = fill_form41_start;
+    form41.fetch = fill_form41_line;
+    form41.logo = invoice_logo::factor_file;
+    form41.addition_capacity = 2;
+    add_invoice_layout(std::move(form41));
+
+    invoice_layout_decl form43;
+    form43.layout = s("sale_sanad_num43_REP");
+    form43.lines_as_records = true;
+    form43.start = fill_form43_start;
+    form43.fetch = fill_form43_line;
+    form43.logo = invoice_logo::factor_file;
+    form43.addition_capacity = 5;
+    add_invoice_layout(std::move(form43));
+}
+
+}  // namespace printing

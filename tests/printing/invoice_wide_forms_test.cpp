@@ -1,0 +1,145 @@
+// The wide list-style invoice layouts: their header blocks, per-line columns, totals and closing
+// blocks, rendered to the recording target.
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "invoice_print_fixture.h"
+#include "platform/db/connection.h"
+#include "printing/invoice_wide_forms.h"
+
+namespace {
+
+using print_test::printed;
+
+class invoice_wide_forms : public print_test::invoice_print_case {};
+
+sales::sale_invoice_addition addition(const char* name, qint64 rials) {
+    sales::sale_invoice_addition a;
+    a.name = QString::fromUtf8(name);
+    a.amount = core::money::from_rials(rials);
+    return a;
+}
+
+}  // namespace
+
+TEST(invoice_discount_percent, rounds_halves_to_the_even_neighbour_and_leaves_a_zero_amount_empty) {
+    struct row {
+        qint64 amount, discounts;
+        const char* expected;
+    };
+    for (const row& c : {row{1000, 125, "12"}, row{1000, 135, "14"}, row{1000, 126, "13"}, row{1000, 0, "0"},
+                         row{3, 1, "33"}, row{-1000, 125, "-12"}, row{1000, -135, "-14"}, row{0, 50, ""}})
+        EXPECT_EQ(printing::discount_percent(c.amount, c.discounts), QString::fromLatin1(c.expected))
+            << c.amount << " " << c.discounts;
+}
+
+TEST_P(invoice_wide_forms, form41_prints_the_reference_panel_discount_columns_totals_and_two_additions) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book")});
+    conn().exec(QStringLiteral(R"(INSERT INTO sale_book ("serial", "date", factor, no_sanad, company) VALUES )"
+                               R"((88, '1403/05/01', '1250', 3, 1), (90, '1403/05/02', '1250', 3, 1), )"
+                               R"((91, '1403/05/03', '1250', 1, 1))"));
+    conn().exec(QStringLiteral("UPDATE file_person SET tabag = 'عمده' WHERE serial = '1001'"));
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[0].amount = core::money::from_rials(1000);
+    d.invoice.lines[0].takhfif = core::money::from_rials(100);
+    d.invoice.lines[0].takhfif_s = core::money::from_rials(25);
+    d.invoice.lines[0].carton = core::quantity::from_units(1500000);
+    d.invoice.lines[0].quantity = core::quantity::from_units(1250000);
+    d.invoice.lines[1].amount = core::money::from_rials(1000);
+    d.invoice.lines[1].takhfif = core::money::from_rials(100);
+    d.invoice.lines[1].takhfif_s = core::money::from_rials(35);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2000000);
+    d.invoice.person_sale4 = QStringLiteral("D-4");
+    d.invoice.sanad_stock = 314;
+    d.invoice.additions = {addition("", 0), addition("حمل", 7000), addition("سوم", 9), addition("چهارم", 9)};
+    d.sum_final = core::money::from_rials(-1740);
+    const printed p = render(QStringLiteral("sale_sanad_num41_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("mperson1")), QStringLiteral("شركت نمونه فروش"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mtel1")), QStringLiteral("021-1234"));
+    EXPECT_EQ(p.text(1, QStringLiteral("request")), QStringLiteral("88"));  // the first pro-forma of that number
+    EXPECT_EQ(p.text(1, QStringLiteral("request_date")), QStringLiteral("1403/05/01"));
+    EXPECT_EQ(p.text(1, QStringLiteral("haval")), QStringLiteral("314"));
+    EXPECT_EQ(p.text(1, QStringLiteral("visitor")), QStringLiteral("فروشنده"));
+    EXPECT_EQ(p.text(1, QStringLiteral("visitor_code")), QStringLiteral("1001"));
+    EXPECT_EQ(p.text(1, QStringLiteral("pakhsh")), QStringLiteral("D-4"));
+    EXPECT_EQ(p.text(1, QStringLiteral("tabag")), QStringLiteral("عمده"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mtel2")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p.texts(QStringLiteral("vaheed")), (std::vector<QString>{QStringLiteral("عدد"), QStringLiteral("عدد")}));
+    EXPECT_EQ(p.texts(QStringLiteral("amount_f")), (std::vector<QString>{QStringLiteral("875"), QStringLiteral("865")}));
+    EXPECT_EQ(p.texts(QStringLiteral("takhfif_darsad")), (std::vector<QString>{QStringLiteral("12"), QStringLiteral("14")}));
+    EXPECT_EQ(p.texts(QStringLiteral("quantity11")), (std::vector<QString>{QStringLiteral("1.25"), QStringLiteral("2")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), QStringLiteral("3"));
+    EXPECT_EQ(p.text(1, QStringLiteral("carton1")), QStringLiteral("2"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount1")), QStringLiteral("2,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif_s1")), QStringLiteral("60"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_amount_f")), QStringLiteral("1,740"));
+    // Row 1 has no amount: slot 1 stays empty, slot 2 shows row 2, later rows are not printed.
+    EXPECT_TRUE(p.text(1, QStringLiteral("MMONEY1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY2")), QStringLiteral("7,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("MDESC2")), QStringLiteral("حمل"));
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-1,740"));  // a negative payable keeps its sign
+    EXPECT_EQ(p.text(1, QStringLiteral("MDESC3")), QStringLiteral("جمع کل فاکتور"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_col_desc")).endsWith(QStringLiteral(" ريال ")));
+}
+
+TEST_P(invoice_wide_forms, form41_prints_its_header_block_once_and_later_pages_carry_only_lines) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book")});
+    const printed p = render(QStringLiteral("sale_sanad_num41_REP"), print_test::sample_invoice(40));
+    ASSERT_GE(p.pages, 2) << p.dump().toStdString();
+    EXPECT_TRUE(p.shown(1, QStringLiteral("MFACTOR")));
+    EXPECT_FALSE(p.shown(2, QStringLiteral("MFACTOR")));
+    EXPECT_TRUE(p.text(1, QStringLiteral("request")).isEmpty());  // no pro-forma of that number
+    EXPECT_EQ(p.texts(QStringLiteral("radif")).size(), 40u);
+    EXPECT_EQ(p.texts(QStringLiteral("sum_amount_f")).size(), 1u);
+    EXPECT_TRUE(p.shown(p.pages, QStringLiteral("sum_amount_f")));
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+}
+
+TEST_P(invoice_wide_forms, form43_takes_the_screens_totals_lists_five_additions_and_repeats_its_header) {
+    conn().exec(QStringLiteral("UPDATE file_person SET fax1 = 'B', fax2 = 'A' WHERE serial = '1001'"));
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[0].description = QStringLiteral("شرح يك");
+    d.invoice.additions.clear();
+    for (int i = 1; i <= 7; ++i) d.invoice.additions.push_back(addition("رديف", i == 3 ? 0 : i * 1000));
+    d.sum_amount = core::money::from_rials(5000);
+    d.sum_sayer = core::money::from_rials(25000);
+    d.sum_final = core::money::from_rials(29900);
+    const printed p = render(QStringLiteral("sale_sanad_num43_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("company_name1")), QStringLiteral("شركت نمونه فروش"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mfax2")), QStringLiteral("A-B"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mtel2")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p.texts(QStringLiteral("quantity1")), (std::vector<QString>{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(p.texts(QStringLiteral("attach1")).front(), QStringLiteral("شرح يك"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("5,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum2")), QStringLiteral("25,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum3")), QStringLiteral("29,900"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+    // Slot k shows row k: row 3 has no amount and leaves its slot hidden; rows 6 and 7 are not listed.
+    EXPECT_TRUE(p.shown(1, QStringLiteral("label_add")));
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY2")), QStringLiteral("2,000"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("MMONEY3")));
+    EXPECT_EQ(p.text(1, QStringLiteral("MMONEY5")), QStringLiteral("5,000"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("MMONEY6")));
+    EXPECT_EQ(p.text(1, QStringLiteral("Label60")), QStringLiteral("** قيمتها بر اساس پرداخت 120 روزه ميباشد **"));
+
+    // Without additions, fax or sums: the list stays hidden, the fax a lone hyphen, sum2 empty.
+    conn().exec(QStringLiteral("UPDATE file_person SET fax1 = '', fax2 = '' WHERE serial = '1001'"));
+    d.invoice.additions.clear();
+    d.sum_sayer = core::money::from_rials(0);
+    const printed q = render(QStringLiteral("sale_sanad_num43_REP"), d);
+    EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
+    EXPECT_EQ(q.text(1, QStringLiteral("mfax2")), QStringLiteral("-"));
+    EXPECT_TRUE(q.text(1, QStringLiteral("sum2")).isEmpty());
+
+    const printed many = render(QStringLiteral("sale_sanad_num43_REP"), print_test::sample_invoice(60));
+    ASSERT_GE(many.pages, 2);
+    EXPECT_TRUE(many.shown(2, QStringLiteral("MPERSON2")));  // the header repeats on every page
+    EXPECT_EQ(many.texts(QStringLiteral("sum3")).size(), 1u);
+}
+
+ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
