@@ -1,5 +1,6 @@
 // List-style invoices with their own header blocks and columns: form 41 (wide, with discount
-// columns and the pro-forma it came from) and form 43 (remarks column, sales conditions). They share the family's start, logo and line records
+// columns and the pro-forma it came from), form 43 (remarks column, sales conditions) and form 51
+// (the client firm's own seller box, unit and remarks columns). They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
@@ -133,6 +134,40 @@ void fill_form43_line(report::report_run& r, const invoice_print_job&) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- form 51 ----
+
+void fill_form51_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    set_text(r, s("sum_SUM"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum_COL"), whole(d.sum_final.rials()));
+    set_text(r, s("sum_name"), payable_in_words(whole(d.sum_final.rials())));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("attach"), inv.attach.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+    // Slot k shows row k of the additions, blank when that row has no amount.
+    for (int i = 0; i < int(inv.additions.size()) && i < 3; ++i) {
+        const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
+        if (a.amount.is_zero()) continue;
+        const QString k = QString::number(i + 1);
+        set_text(r, s("sum_ADD") + k, whole(a.amount.rials()));
+        set_text(r, s("ADD_NAME") + k, a.name);
+    }
+}
+
+void fill_form51_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("vaheed"), job.queries.unit(rec->text(s("part"))));
+    set_text(r, s("PART_name1"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
 }  // namespace
 
 void register_wide_forms() {
@@ -153,6 +188,16 @@ void register_wide_forms() {
     form43.logo = invoice_logo::factor_file;
     form43.addition_capacity = 5;
     add_invoice_layout(std::move(form43));
+
+    invoice_layout_decl form51;
+    form51.layout = s("sale_sanad_num51_REP");
+    form51.lines_as_records = true;
+    form51.start = fill_form51_start;
+    form51.fetch = fill_form51_line;
+    form51.logo = invoice_logo::none;
+    form51.title = QStringLiteral(" پيش فاكتور فروش");
+    form51.addition_capacity = 3;
+    add_invoice_layout(std::move(form51));
 }
 
 }  // namespace printing

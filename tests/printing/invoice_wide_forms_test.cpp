@@ -142,4 +142,29 @@ TEST_P(invoice_wide_forms, form43_takes_the_screens_totals_lists_five_additions_
     EXPECT_EQ(many.texts(QStringLiteral("sum3")).size(), 1u);
 }
 
+TEST_P(invoice_wide_forms, form51_prints_units_remarks_three_addition_slots_and_the_screens_totals) {
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[1].part = QStringLiteral("P9");  // no such item: its unit prints empty
+    d.invoice.additions = {addition("يك", 0), addition("دو", 2000), addition("سه", 3000), addition("چهار", 4000),
+                           addition("پنج", 5000)};
+    d.sum_amount = core::money::from_rials(5000);
+    d.sum_final = core::money::from_rials(19000);
+    const printed p = render(QStringLiteral("sale_sanad_num51_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("Label42")), QStringLiteral(" پيش فاكتور فروش کالا"));
+    EXPECT_EQ(p.text(1, QStringLiteral("maddress")), QStringLiteral("كوچه دوم"));
+    EXPECT_EQ(p.texts(QStringLiteral("vaheed")), std::vector<QString>{QStringLiteral("عدد")});  // nothing drawn for P9
+    EXPECT_EQ(p.texts(QStringLiteral("quantity1")), (std::vector<QString>{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), QStringLiteral("تحويل در انبار"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_NAME2")), QStringLiteral("دو"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_ADD3")), QStringLiteral("3,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_SUM")), QStringLiteral("5,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_COL")), QStringLiteral("19,000"));  // includes rows 4 and 5
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+    for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("چهار"));
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
