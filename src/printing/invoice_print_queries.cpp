@@ -102,6 +102,16 @@ std::optional<std::pair<QString, QString>> invoice_print_queries::proforma_of(co
     return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
 }
 
+std::optional<invoice_print_queries::lot_row> invoice_print_queries::issue_lot(const QString& part, qint64 issue_note) {
+    const db::row_set r = c_.query(
+        QStringLiteral(R"(SELECT lot_number, tolid_date, expire_date FROM stock_book_radif WHERE company = ? AND )"
+                       R"(no_sanad = 2 AND part = ? AND "serial" = ? ORDER BY radif)"),
+        {company_, part.trimmed(), issue_note});
+    if (r.empty()) return std::nullopt;
+    return lot_row{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed(),
+                   r.value_at(0, 2).toString().trimmed()};
+}
+
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT onvan, name FROM hasab_tayid WHERE no_sanad = 5 AND company = ?"), {company_});

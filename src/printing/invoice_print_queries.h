@@ -53,6 +53,12 @@ public:
     // The pro-forma (`serial`, `date`) from which the invoice of this printed number was made:
     // the first pro-forma holding that number; nullopt when none.
     std::optional<std::pair<QString, QString>> proforma_of(const QString& factor);
+    // The lot of an item on a warehouse issue note: lot number, production and expiry dates of
+    // the note's first row for the item; nullopt when the note holds none.
+    struct lot_row {
+        QString lot_number, tolid_date, expire_date;
+    };
+    std::optional<lot_row> issue_lot(const QString& part, qint64 issue_note);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();

@@ -1,10 +1,13 @@
 // List-style invoices with their own header blocks and columns: form 41 (wide, with discount
-// columns and the pro-forma it came from) and form 43 (remarks column, sales conditions). They share the family's start, logo and line records
+// columns and the pro-forma it came from), form 43 (remarks column, sales conditions) and form 51
+// (the client firm's own seller box, unit and remarks columns), form 59 (the unofficial invoice of
+// form 57, with each line's lot from the warehouse issue note). They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
 #include "library/amount_words.h"
 #include "platform/db/row_set.h"
+#include "platform/report/number_format.h"
 #include "printing/invoice_list_forms.h"
 
 namespace printing {
@@ -133,6 +136,84 @@ void fill_form43_line(report::report_run& r, const invoice_print_job&) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- form 51 ----
+
+void fill_form51_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    set_text(r, s("sum_SUM"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum_COL"), whole(d.sum_final.rials()));
+    set_text(r, s("sum_name"), payable_in_words(whole(d.sum_final.rials())));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("attach"), inv.attach.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+    // Slot k shows row k of the additions, blank when that row has no amount.
+    for (int i = 0; i < int(inv.additions.size()) && i < 3; ++i) {
+        const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
+        if (a.amount.is_zero()) continue;
+        const QString k = QString::number(i + 1);
+        set_text(r, s("sum_ADD") + k, whole(a.amount.rials()));
+        set_text(r, s("ADD_NAME") + k, a.name);
+    }
+}
+
+void fill_form51_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("vaheed"), job.queries.unit(rec->text(s("part"))));
+    set_text(r, s("PART_name1"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
+// ---- form 59: the unofficial invoice of form 57 ----
+
+void fill_form59_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    // An invoice not stored yet has no number to print.
+    set_text(r, s("MFACTOR"), inv.serial == 0 ? QString() : inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("mattach"), inv.attach.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    if (buyer) set_text(r, s("mperson"), buyer_name(*buyer));
+    set_text(r, s("sum1"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum_col"), whole(d.sum_final.rials()));
+    set_text(r, s("takhfif1"), whole(d.sum_takhfif.rials()));
+    // The first three rows of additions and deductions as they come, deductions without their
+    // minus: the row's name tells which it is.
+    for (int i = 0; i < int(inv.additions.size()) && i < 3; ++i) {
+        const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
+        const QString k = QString::number(i + 2);
+        const qint64 rials = a.amount.rials();
+        set_text(r, s("takhfif") + k, whole(rials < 0 ? -rials : rials));
+        set_text(r, s("takhfif_name") + k, a.name.trimmed());
+    }
+}
+
+void fill_form59_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString quantity = rec->text(s("quantity"));
+    report::control& q = r.ctl(s("quantity"));
+    q.format = quantity.contains(u'.') ? QStringLiteral("###,###.##") : QStringLiteral("###,###");
+    q.text = report::format_value(quantity, q.format);
+    const QString part = rec->text(s("part"));
+    set_text(r, s("vahead"), job.queries.unit(part));
+    const qint64 note = job.data.invoice.sanad_stock;
+    const auto lot = note == 0 ? std::nullopt : job.queries.issue_lot(part, note);
+    set_text(r, s("tolid"), lot ? date_text(lot->tolid_date) : QString());
+    set_text(r, s("expire"), lot ? date_text(lot->expire_date) : QString());
+    set_text(r, s("part"), lot ? lot->lot_number : QString());
+    set_text(r, s("PART_name1"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
 }  // namespace
 
 void register_wide_forms() {
@@ -153,6 +234,25 @@ void register_wide_forms() {
     form43.logo = invoice_logo::factor_file;
     form43.addition_capacity = 5;
     add_invoice_layout(std::move(form43));
+
+    invoice_layout_decl form51;
+    form51.layout = s("sale_sanad_num51_REP");
+    form51.lines_as_records = true;
+    form51.start = fill_form51_start;
+    form51.fetch = fill_form51_line;
+    form51.logo = invoice_logo::none;
+    form51.title = QStringLiteral(" پيش فاكتور فروش");
+    form51.addition_capacity = 3;
+    add_invoice_layout(std::move(form51));
+
+    invoice_layout_decl form59;
+    form59.layout = s("sale_sanad_num59_REP");
+    form59.lines_as_records = true;
+    form59.start = fill_form59_start;
+    form59.fetch = fill_form59_line;
+    form59.logo = invoice_logo::company;
+    form59.addition_capacity = 3;
+    add_invoice_layout(std::move(form59));
 }
 
 }  // namespace printing

@@ -129,9 +129,11 @@ QString printed::dump() const {
 
 QString printed::outside_paper() const {
     QString out;
-    const QRectF sheet(QPointF(0, 0), paper);
-    for (const auto& it : items)
-        if (!sheet.contains(it.box.normalized())) out += report::describe(it) + u'\n';
+    for (const auto& it : items) {
+        const QRectF b = it.box.normalized();  // a line may have no width or no height
+        if (b.left() < 0 || b.top() < 0 || b.right() > paper.width() || b.bottom() > paper.height())
+            out += report::describe(it) + u'\n';
+    }
     return out;
 }
 

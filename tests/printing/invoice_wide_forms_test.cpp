@@ -142,4 +142,71 @@ TEST_P(invoice_wide_forms, form43_takes_the_screens_totals_lists_five_additions_
     EXPECT_EQ(many.texts(QStringLiteral("sum3")).size(), 1u);
 }
 
+TEST_P(invoice_wide_forms, form51_prints_units_remarks_three_addition_slots_and_the_screens_totals) {
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[1].part = QStringLiteral("P9");  // no such item: its unit prints empty
+    d.invoice.additions = {addition("يك", 0), addition("دو", 2000), addition("سه", 3000), addition("چهار", 4000),
+                           addition("پنج", 5000)};
+    d.sum_amount = core::money::from_rials(5000);
+    d.sum_final = core::money::from_rials(19000);
+    const printed p = render(QStringLiteral("sale_sanad_num51_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("Label42")), QStringLiteral(" پيش فاكتور فروش کالا"));
+    EXPECT_EQ(p.text(1, QStringLiteral("maddress")), QStringLiteral("كوچه دوم"));
+    EXPECT_EQ(p.texts(QStringLiteral("vaheed")), std::vector<QString>{QStringLiteral("عدد")});  // nothing drawn for P9
+    EXPECT_EQ(p.texts(QStringLiteral("quantity1")), (std::vector<QString>{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), QStringLiteral("تحويل در انبار"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_NAME2")), QStringLiteral("دو"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_ADD3")), QStringLiteral("3,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_SUM")), QStringLiteral("5,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_COL")), QStringLiteral("19,000"));  // includes rows 4 and 5
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+    for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("چهار"));
+}
+
+TEST_P(invoice_wide_forms, form59_prints_each_lines_lot_from_the_issue_note_and_deductions_without_their_minus) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_book_radif")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO stock_book_radif ("serial", no_sanad, part, radif, lot_number, tolid_date, expire_date, company) )"
+        R"(VALUES (55, 2, 'P1', 2, 'LOT-B', '1402/01/01', '1404/01/01', 1), )"
+        R"((55, 2, 'P1', 1, 'LOT-A', '1402/02/02', '1405/02/02', 1), (55, 1, 'P2', 1, 'IN', '', '', 1), )"
+        R"((56, 2, 'P2', 1, 'OTHER', '', '', 1))"));
+    auto d = print_test::sample_invoice(4);  // items P1, P2, P0, P1
+    d.invoice.sanad_stock = 55;
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.additions = {addition(" كسر ", -50000), addition("اضافه", 30000), addition("", 0), addition("چهارم", 7)};
+    d.sum_amount = core::money::from_rials(30000);
+    d.sum_takhfif = core::money::from_rials(200);
+    d.sum_final = core::money::from_rials(9800);
+    const printed p = render(QStringLiteral("sale_sanad_num59_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("MFACTOR")), QStringLiteral("1250"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mperson")), QStringLiteral("آقاي دكتر علي احمدي"));
+    // Both P1 lines take the note's first row of P1; P2 and P0 have no issue row on this note.
+    EXPECT_EQ(p.texts(QStringLiteral("part")), (std::vector<QString>{QStringLiteral("LOT-A"), QStringLiteral("LOT-A")}));
+    EXPECT_EQ(p.texts(QStringLiteral("expire")),
+              (std::vector<QString>{QStringLiteral("1405/02/02"), QStringLiteral("1405/02/02")}));
+    EXPECT_EQ(p.texts(QStringLiteral("quantity")),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif2")), QStringLiteral("50,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif_name2")), QStringLiteral("كسر"));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif3")), QStringLiteral("30,000"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("takhfif4")).isEmpty());
+    for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("چهارم"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col")), QStringLiteral("9,800"));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif1")), QStringLiteral("200"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mattach")), QStringLiteral("تحويل در انبار"));
+
+    // Not stored yet: no number; no issue note: no lots.
+    d.invoice.serial = 0;
+    d.invoice.sanad_stock = 0;
+    const printed q = render(QStringLiteral("sale_sanad_num59_REP"), d);
+    EXPECT_TRUE(q.text(1, QStringLiteral("MFACTOR")).isEmpty());
+    EXPECT_TRUE(q.texts(QStringLiteral("part")).empty());
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
