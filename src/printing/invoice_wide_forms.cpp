@@ -1,7 +1,8 @@
 // List-style invoices with their own header blocks and columns: form 41 (wide, with discount
 // columns and the pro-forma it came from), form 43 (remarks column, sales conditions) and form 51
 // (the client firm's own seller box, unit and remarks columns), form 59 (the unofficial invoice of
-// form 57, with each line's lot from the warehouse issue note). They share the family's start, logo and line records
+// form 57, with each line's lot from the warehouse issue note) and form 50 (buyer's balance sentence)
+// with its goods-exit note. They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
@@ -214,6 +215,97 @@ void fill_form59_line(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- form 50 and its goods-exit note ----
+
+// The buyer's standing with the invoice: debtor or creditor by the final vouchers of the buyer's
+// account, and by how much.
+QString balance_sentence(const std::optional<std::pair<qint64, qint64>>& totals) {
+    QString word;
+    qint64 rest = 0;
+    if (totals) {
+        const auto [debit, credit] = *totals;
+        word = debit > credit ? QStringLiteral("بدهکاري") : QStringLiteral("بستانکاري");
+        rest = debit > credit ? debit - credit : credit - debit;
+    }
+    return QStringLiteral("جمع مبلغ ") + word + QStringLiteral(" شما با احتساب اين فاکتور مبلغ ") + whole(rest) +
+           QStringLiteral(" ريال ميباشد");
+}
+
+void fill_form50_start(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    set_text(r, s("min_out"), QStringLiteral("فاكتور فروش"));
+    set_text(r, s("mfactor"), inv.factor.trimmed());
+    set_text(r, s("mdate"), date_text(inv.date));
+    set_text(r, s("mattach"), inv.attach.trimmed());
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    const QString account = buyer ? buyer->hasab.trimmed() : QString();
+    set_text(r, s("text1"),
+             balance_sentence(account.isEmpty() ? std::nullopt : job.queries.final_account_totals(account)));
+    set_text(r, s("msanad_stock"), inv.hasab == 0 ? QString() : QString::number(inv.hasab));
+    for (int i = 0; i < int(inv.additions.size()) && i < 4; ++i) {
+        const sales::sale_invoice_addition& a = inv.additions[size_t(i)];
+        if (a.amount.is_zero()) continue;
+        const QString k = QString::number(i + 1);
+        set_text(r, s("sum_add") + k, whole(a.amount.rials()));
+        set_text(r, s("add_name") + k, a.name);
+    }
+}
+
+void fill_form50_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString part = rec->text(s("part")).trimmed();
+    set_text(r, s("Field311"), part);
+    set_text(r, s("mpart_name"), rec->text(s("part_name")));
+    set_text(r, s("mvahead"), job.queries.unit(part));
+}
+
+void fill_form50_closing(report::report_run& r, const invoice_print_job& job) {
+    const QString payable = whole(job.data.sum_final.rials());
+    if (r.has_control(s("sorat")))
+        set_text(r, s("sorat"), r.ctl(s("sorat")).text + u' ' + payable_in_words(payable));
+    set_text(r, s("amount1"), payable);
+}
+
+void fill_exit_note_start(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("mserial"), inv.sanad_stock == 0 ? QString() : QString::number(inv.sanad_stock));
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("MPERSON"), inv.person_name.trimmed());
+    set_text(r, s("mstock"), inv.stock_name.trimmed());
+    set_text(r, s("mfactor"), inv.factor.trimmed());
+    set_text(r, s("Label55"),
+             QStringLiteral(" امضا خريدار و تحويل گيرنده ") + QString(43, u' ') +
+                 QStringLiteral("به منزله امانت گرفتن اقلام فوق تا تسويه حساب کامل ميباشد ، ") +
+                 QStringLiteral(" هر گونه اختلاف در مقدار و قيمت تا 24 ساعت قابل قبول مي باشد ، در غير اينصورت "
+                                "هيچگونه ادعايي مورد قبول نمي باشد . اقلام فوق صحيح و سالم تحويل داده شد "));
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    if (inv.attach.trimmed().isEmpty())
+        hide(r, {s("mattach")});
+    else
+        set_text(r, s("mattach"), inv.attach.trimmed());
+    core::quantity total;
+    for (const sales::sale_invoice_line& l : inv.lines) total += l.quantity;
+    set_text(r, s("sum_quantity"), whole(total));
+}
+
+void fill_exit_note_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const int at = r.record_number() - 1;
+    const auto& lines = job.data.invoice.lines;
+    set_text(r, s("center_name"),
+             at >= 0 && at < int(lines.size()) ? job.queries.center_name(lines[size_t(at)].center) : QString());
+    set_text(r, s("PART_NAME11"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
 }  // namespace
 
 void register_wide_forms() {
@@ -253,6 +345,27 @@ void register_wide_forms() {
     form59.logo = invoice_logo::company;
     form59.addition_capacity = 3;
     add_invoice_layout(std::move(form59));
+
+    invoice_layout_decl form50;
+    form50.layout = s("sale_sanad_num50_REP");
+    form50.lines_as_records = true;
+    form50.start = fill_form50_start;
+    form50.fetch = fill_form50_line;
+    form50.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+        if (sec.kind == report::section_kind::group_footer) fill_form50_closing(r, job);
+    };
+    form50.logo = invoice_logo::none;
+    form50.addition_capacity = 4;
+    add_invoice_layout(std::move(form50));
+
+    invoice_layout_decl note;
+    note.layout = s("stock_haval_8_1_REP");
+    note.lines_as_records = true;
+    note.start = fill_exit_note_start;
+    note.fetch = fill_exit_note_line;
+    note.logo = invoice_logo::none;
+    note.title = QStringLiteral("حواله انبار");
+    add_invoice_layout(std::move(note));
 }
 
 }  // namespace printing

@@ -209,4 +209,62 @@ TEST_P(invoice_wide_forms, form59_prints_each_lines_lot_from_the_issue_note_and_
     EXPECT_TRUE(q.texts(QStringLiteral("part")).empty());
 }
 
+TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_lists_centres_without_prices) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"),
+                                            QStringLiteral("center")});
+    conn().exec(QStringLiteral("UPDATE file_person SET hasab = '1101' WHERE serial = '1001'"));
+    conn().exec(QStringLiteral(R"(INSERT INTO hasab_sanad ("serial", final, company) VALUES (1, '1', 1), (2, '1', 1), )"
+                               R"((3, '0', 1))"));
+    // Final vouchers: debit 1,500,000 and credit 400,000; the draft voucher 3 does not count.
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO hasab_sanad_radif ("serial", "number", debit, credit, company) VALUES )"
+        R"((1, '1101', 1000000, 0, 1), (2, '1101', 500000, 400000, 1), (3, '1101', 0, 9000000, 1), )"
+        R"((1, '2201', 0, 1000000, 1))"));
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مركز شمال', 1)"));
+    auto d = print_test::sample_invoice(2);
+    d.invoice.lines[0].center = QStringLiteral("C1");
+    d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
+    d.invoice.hasab = 77;
+    d.invoice.sanad_stock = 55;
+    d.invoice.additions = {addition("يك", 100), addition("دو", 0), addition("سه", 300), addition("چهار", 400),
+                           addition("پنج", 500)};
+    d.sum_final = core::money::from_rials(1234000);
+    const printed p = render(QStringLiteral("sale_sanad_num50_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("text1")),
+              QStringLiteral("جمع مبلغ بدهکاري شما با احتساب اين فاکتور مبلغ 1,100,000 ريال ميباشد"));
+    EXPECT_EQ(p.text(1, QStringLiteral("msanad_stock")), QStringLiteral("77"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_add1")), QStringLiteral("100"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_add2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("add_name4")), QStringLiteral("چهار"));
+    for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("پنج"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount1")), QStringLiteral("1,234,000"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sorat")).startsWith(QStringLiteral("جمع كل  ")));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sorat")).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_EQ(p.texts(QStringLiteral("mvahead")), (std::vector<QString>{QStringLiteral("عدد"), QStringLiteral("عدد")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("Field421")), QStringLiteral("3.5"));
+
+    const printed note = render(QStringLiteral("stock_haval_8_1_REP"), d);
+    ASSERT_EQ(note.pages, 1) << note.dump().toStdString();
+    EXPECT_TRUE(note.outside_paper().isEmpty()) << note.outside_paper().toStdString();
+    EXPECT_EQ(note.text(1, QStringLiteral("mserial")), QStringLiteral("55"));
+    EXPECT_EQ(note.text(1, QStringLiteral("MPERSON")), QStringLiteral("علي احمدي"));
+    EXPECT_EQ(note.text(1, QStringLiteral("maddress")), QStringLiteral("كوچه دوم"));
+    EXPECT_EQ(note.texts(QStringLiteral("center_name")), std::vector<QString>{QStringLiteral("مركز شمال")});
+    EXPECT_EQ(note.texts(QStringLiteral("quantity11")),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.5")}));
+    EXPECT_EQ(note.text(1, QStringLiteral("sum_quantity")), QStringLiteral("4"));  // 3.5 rounded
+    EXPECT_TRUE(note.text(1, QStringLiteral("Label55")).startsWith(QStringLiteral(" امضا خريدار و تحويل گيرنده ")));
+    EXPECT_EQ(note.text(1, QStringLiteral("mattach")), QStringLiteral("تحويل در انبار"));
+    EXPECT_FALSE(note.shown(1, QStringLiteral("fee")));
+
+    // Debit equal to credit: creditor, and no amount; a blank remark hides the note's remark.
+    conn().exec(QStringLiteral(R"(UPDATE hasab_sanad_radif SET debit = 0, credit = 1000000 WHERE "serial" = 2)"));
+    d.invoice.attach.clear();
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num50_REP"), d).text(1, QStringLiteral("text1")),
+              QStringLiteral("جمع مبلغ بستانکاري شما با احتساب اين فاکتور مبلغ  ريال ميباشد"));
+    EXPECT_FALSE(render(QStringLiteral("stock_haval_8_1_REP"), d).shown(1, QStringLiteral("mattach")));
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
