@@ -37,10 +37,16 @@ QStringList texts_of(const db::row_set& r) {
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial,
                       db::row_set* rows = nullptr) {
     const db::dialect& d = c.sql();
-    db::row_set r = c.query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-            .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column), d.quote(kind.serial_column)),
-        {company, kind.kind_value, serial});
+    // A kind with tables of its own has no kind column.
+    db::row_set r =
+        kind.kind_column.isEmpty()
+            ? c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ?")
+                          .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.serial_column)),
+                      {company, serial})
+            : c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                          .arg(d.quote(table), d.quote(kind.company_column), d.quote(kind.kind_column),
+                               d.quote(kind.serial_column)),
+                      {company, kind.kind_value, serial});
     QStringList texts = texts_of(r);
     if (rows) *rows = std::move(r);
     return texts;

@@ -1,8 +1,10 @@
 #include "library/lookup_binding.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -66,6 +68,50 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
         });
     });
 }
+
+namespace {
+
+// Lives as a child of the box it filters; watches the box and its line edit for F9.
+class word_filter : public QObject {
+public:
+    word_filter(widgets::lookup_combo* box, QString column) : QObject(box), box_(box), column_(std::move(column)) {
+        box->installEventFilter(this);
+        if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+        connect(box, &widgets::lookup_combo::closed, this, [this] {
+            if (!filtered_) return;
+            filtered_ = false;
+            const QString typed = box_->currentText();
+            box_->rows().clear_filter();
+            box_->refresh();
+            box_->setEditText(typed);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F9) return false;
+        const QString shown = box_->currentText();
+        QString typed = shown.trimmed();
+        if (typed.isEmpty())
+            box_->rows().clear_filter();
+        else
+            box_->rows().apply_filter(build_like_filter(column_, typed));
+        filtered_ = !typed.isEmpty();
+        box_->refresh();
+        box_->setEditText(shown);
+        box_->showPopup();
+        return true;
+    }
+
+private:
+    widgets::lookup_combo* box_;
+    QString column_;
+    bool filtered_ = false;
+};
+
+}  // namespace
+
+void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column); }
 
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column, const QString& message) {
     box->set_leave_check([box, screen, column, message] {

@@ -35,6 +35,11 @@ class lookup_combo;
 void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind);
 void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind);
 
+// F9 in the box narrows its list to the rows whose `column` holds each of the first three words
+// typed (build_like_filter); F9 on a blank box, and closing the list, show every row again. The
+// typed text stays in the box.
+void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column);
+
 // The check, when the user leaves the box: a text typed into a look-up box must be an entry of
 // `column` (default: the box's display column); otherwise the message (default
 // not_in_list_text()) is shown through the active prompts and the focus stays. A blank box

@@ -335,21 +335,6 @@ bool sale_sanad::eventFilter(QObject* watched, QEvent* event) {
         lines_->setEnabled(true);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9) {
-        if (auto* buyer = pick("person_list"); buyer && (w == buyer || w == buyer->lineEdit())) {
-            QString typed = buyer->currentText().trimmed();
-            const QString shown = buyer->currentText();
-            if (typed.isEmpty())
-                buyer->rows().clear_filter();
-            else
-                buyer->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
-            buyer_filtered_ = !typed.isEmpty();
-            buyer->refresh();
-            buyer->setEditText(shown);
-            buyer->showPopup();
-            return true;
-        }
-    }
     if (name == QLatin1String("Mattach") && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;

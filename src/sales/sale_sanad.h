@@ -177,7 +177,6 @@ private:
     widgets::grid_drop_down* dish_serial_list_ = nullptr;
     db::row_set agents_;
     bool computing_ = false;
-    bool buyer_filtered_ = false;  // F9 narrowed the buyer list
     bool shown_once_ = false;
     qint64 picture_serial_ = 0;
     std::optional<invoice_search_filters> search_filters_;  // the filters of the list shown  // the invoice whose picture the picture tab shows

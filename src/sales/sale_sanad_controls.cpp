@@ -460,16 +460,7 @@ void sale_sanad::build_pick_lists() {
     auto* person = pick("person_list");
     bind_lookup(person, lookups_, session(), QStringLiteral("list_file_person"));
     // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
-    person->installEventFilter(this);
-    if (person->lineEdit()) person->lineEdit()->installEventFilter(this);
-    connect(person, &widgets::lookup_combo::closed, this, [this, person] {
-        if (!buyer_filtered_) return;
-        buyer_filtered_ = false;
-        const QString typed = person->currentText();
-        person->rows().clear_filter();
-        person->refresh();
-        person->setEditText(typed);
-    });
+    filter_by_words_on_f9(person, QStringLiteral("name"));
     bind_person_box(person, box("mperson"), box("mperson_code"), box("mno_person"), QString());
 
     agents_ = sale_agent_list(c, company, restrictions().marketer);

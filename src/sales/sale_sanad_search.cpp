@@ -256,6 +256,8 @@ QWidget* sale_sanad::build_list_tab() {
          document_column(u"radif"_s, u"رديف"_s, {}, 50)});
     v->addWidget(results_, 2);
     v->addWidget(result_lines_, 1);
+    results_->set_shows_position(true);
+    result_lines_->set_shows_position(true);
     // The lines of the found invoice on the current row, read anew at every row change (and on
     // a click while the list holds one row, whose row cannot change).
     connect(results_, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
@@ -309,6 +311,7 @@ void sale_sanad::build_search_lists() {
     item->set_display_column(u"name"_s);
     item->set_rows(items_by_code_->rows());
     item->setCurrentIndex(-1);
+    filter_by_words_on_f9(item, u"name"_s);
     connect(item, &widgets::lookup_combo::chosen, this, [this, item](int) {
         box("mpart_name")->setText(item->value(u"name"_s).toString().trimmed());
         box("mpart_code")->setText(item->value(u"number"_s).toString().trimmed());

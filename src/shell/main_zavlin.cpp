@@ -321,6 +321,7 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     mdi_->viewport()->installEventFilter(this);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
         if (open_screens_) refill_open_screens();
+        follow_position_lists();
     });
     set_mdi_area(mdi_);
     resize(1100, 760);
@@ -1067,6 +1068,21 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
             return;
         }
     }
+}
+
+void main_zavlin::follow_position_lists() {
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (!active || !active->widget()) return;
+    for (widgets::data_grid* g : active->widget()->findChildren<widgets::data_grid*>())
+        if (g->shows_position())
+            connect(g, &widgets::data_grid::row_column_changed, this, &main_zavlin::position_list_moved,
+                    Qt::UniqueConnection);
+}
+
+void main_zavlin::position_list_moved() {
+    auto* g = qobject_cast<widgets::data_grid*>(sender());
+    if (!g || !mdi_->activeSubWindow() || !mdi_->activeSubWindow()->isAncestorOf(g)) return;
+    set_record_position(g->row_count(), g->current_row());
 }
 
 void main_zavlin::fill_status_bar() {

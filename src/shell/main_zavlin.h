@@ -147,6 +147,8 @@ private:
     void enlarge_toolbar(int zoom);
     void choose_background();
     void track_focus(QWidget* old_widget, QWidget* now);
+    void follow_position_lists();
+    void position_list_moved();
     QMdiSubWindow* find_subwindow(const QString& name) const;
     QWidget* make_not_ready(const QString& name, const QString& caption);
     // The caption a screen is shown with when it sets none: the opener's, else its menu item's.

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "library/account_queries.h"
@@ -39,6 +41,31 @@ TEST(lookup_list_check, a_value_must_be_one_of_the_list_entries) {
         EXPECT_EQ(r.message(), not_in_list);
         EXPECT_EQ(r.focus(), QStringLiteral("stock_box"));
     }
+}
+
+TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_and_closing_shows_all) {
+    widgets::lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("name")}, {{QStringLiteral("پيچ سر گرد")},
+                                                        {QStringLiteral("پيچ سر تخت")},
+                                                        {QStringLiteral("مهره گرد")}}));
+    box.set_display_column(QStringLiteral("name"));
+    filter_by_words_on_f9(&box, QStringLiteral("name"));
+    auto f9 = [&box] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(box.lineEdit(), &press);
+    };
+    box.setEditText(QStringLiteral(" گرد  پيچ "));
+    f9();
+    EXPECT_EQ(box.rows().record_count(), 1);
+    EXPECT_EQ(box.currentText(), QStringLiteral(" گرد  پيچ "));  // the typed text stays
+    box.hidePopup();
+    EXPECT_EQ(box.rows().record_count(), 3);
+    box.setEditText(QStringLiteral("گرد"));
+    f9();
+    EXPECT_EQ(box.rows().record_count(), 2);
+    box.setEditText(QString());
+    f9();
+    EXPECT_EQ(box.rows().record_count(), 3);
 }
 
 TEST(lookup_catalogue, holds_the_shared_kinds_and_takes_an_areas_own) {

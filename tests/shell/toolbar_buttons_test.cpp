@@ -221,6 +221,36 @@ TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {
     screen_registry::remove("sale_bojeh");
 }
 
+TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_focus_and_ignore_others) {
+    widgets::data_grid *found = nullptr, *other = nullptr;
+    screen_registry::add("found_list", [&](QWidget*) {
+        auto* w = new QWidget;
+        w->setObjectName("found_list");
+        auto* edit = new QLineEdit(w);
+        found = new widgets::data_grid(w);
+        other = new widgets::data_grid(w);
+        found->set_shows_position(true);
+        auto* v = new QVBoxLayout(w);
+        for (QWidget* c : std::initializer_list<QWidget*>{edit, found, other}) v->addWidget(c);
+        edit->setFocus();
+        return w;
+    });
+    window->open_screen("found_list", menu_kind::child);
+    QApplication::processEvents();
+    const db::row_set rows({QStringLiteral("serial")}, {{1}, {2}, {3}});
+    found->fill(rows);
+    found->set_current(2, QStringLiteral("serial"));
+    auto* count = qobject_cast<QLineEdit*>(window->toolbar_control("rec_count"));
+    auto* no = qobject_cast<QLineEdit*>(window->toolbar_control("rec_no"));
+    ASSERT_TRUE(count && no);
+    EXPECT_EQ(count->text(), QStringLiteral("3"));
+    EXPECT_EQ(no->text(), QStringLiteral("3"));
+    other->fill(db::row_set({QStringLiteral("serial")}, {{7}, {8}}));
+    other->set_current(1, QStringLiteral("serial"));
+    EXPECT_EQ(count->text(), QStringLiteral("3"));  // an unmarked list moves the boxes only with the focus
+    screen_registry::remove("found_list");
+}
+
 TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     QWidget* box = window->toolbar_control("rec_count");
     QWidget* button = window->toolbar_control("search");

@@ -107,6 +107,10 @@ public:
     grid_drop_down* drop_down(int logical_column) const { return drop_downs_.value(logical_column); }
 
     // Behaviour
+    // A list whose row changes the main window's record-position boxes follow even while the
+    // focus is elsewhere (a focused grid is always followed).
+    void set_shows_position(bool on) { shows_position_ = on; }
+    bool shows_position() const { return shows_position_; }
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }
     // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass).
@@ -156,6 +160,7 @@ private:
     bool redraw_ = true;
     bool marker_ = false;
     bool enter_as_tab_ = true;
+    bool shows_position_ = false;
     bool allow_delete_ = false;
     bool allow_add_new_ = false;
 };
