@@ -108,8 +108,8 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     report::report_run run(std::move(l));
     run.layout_folder = s.layout_print_folder;
     db::row_set records;
-    if (decl->lines_as_records) {
-        records = line_records(job.data.invoice);
+    if (decl->lines_as_records || decl->records) {
+        records = decl->records ? decl->records(job) : line_records(job.data.invoice);
         records.move_first();
         run.set_data(records);
     }

@@ -9,6 +9,7 @@
 
 namespace db {
 class connection;
+class row_set;
 }
 
 // The look-ups of the printed invoice layouts: the seller (the company row), the buyer (person
@@ -65,6 +66,9 @@ public:
     std::optional<std::pair<qint64, qint64>> final_account_totals(const QString& account);
     // The name of a cost centre; empty for an unknown centre. Read once per print.
     QString center_name(const QString& code);
+    // The serial numbers and warranty dates of the units sold on an invoice, with the item's name
+    // as `part_name`, by item name and then by their row on the invoice.
+    db::row_set invoice_serials(qint64 invoice_serial);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();

@@ -2,11 +2,13 @@
 // columns and the pro-forma it came from), form 43 (remarks column, sales conditions) and form 51
 // (the client firm's own seller box, unit and remarks columns), form 59 (the unofficial invoice of
 // form 57, with each line's lot from the warehouse issue note) and form 50 (buyer's balance sentence)
-// with its goods-exit note. They share the family's start, logo and line records
+// with its goods-exit note, forms 9 and 58 (item remarks, payment lines) with the attachment page
+// of the units' serial numbers. They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
 #include "library/amount_words.h"
+#include "library/session_state.h"
 #include "platform/db/row_set.h"
 #include "platform/report/number_format.h"
 #include "printing/invoice_list_forms.h"
@@ -306,6 +308,67 @@ void fill_exit_note_line(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- forms 9 and 58 and their serial-number attachment page ----
+
+void fill_form9_start(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("min_out"), QStringLiteral("فاكتور فروش"));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    // The issue note's number only with a warehouse chosen.
+    set_text(r, s("mhaval"), inv.stock_name.trimmed().isEmpty() || inv.sanad_stock == 0
+                                 ? QString()
+                                 : QString::number(inv.sanad_stock));
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    const QStringList tels = code.isEmpty() ? QStringList() : job.queries.tels(code);
+    set_text(r, s("mtel"), tels.value(0));
+    set_text(r, s("mfax"), tels.value(1));
+}
+
+// The line discount as a percentage of the line amount: whole, or with one decimal; empty for no
+// discount or a zero amount.
+QString discount_share(qint64 amount, qint64 discount) {
+    if (amount == 0) return {};
+    const qint64 tenths_num = 1000 * discount;
+    const bool whole_number = (100 * discount) % amount == 0;
+    const double percent = double(tenths_num) / double(amount) / 10.0;
+    return report::format_value(QString::number(percent, 'f', 6),
+                                whole_number ? QStringLiteral("###") : QStringLiteral("###.#"));
+}
+
+void fill_form58_line(report::report_run& r, const invoice_print_job& job) {
+    if (const db::row_set* rec = r.record())
+        set_text(r, s("darsad"), discount_share(rec_rials(*rec, "amount"), rec_rials(*rec, "takhfif")));
+    fill_list_line_with_remark(r, job);
+}
+
+void fill_form9_closing(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    if (d.invoice.attach.trimmed().isEmpty())
+        hide(r, {s("mattach")});
+    else
+        set_text(r, s("mattach"), d.invoice.attach);
+    // The screen's payable total already holds the additions: their sum is shown, not added.
+    set_text(r, s("ADD_AMOUNT"), whole(fill_list_additions(r, job, 5)));
+    set_text(r, s("SUM_AMOUNT"), whole(d.sum_final.rials()));
+    set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
+}
+
+void fill_serials_start(report::report_run& r, const invoice_print_job& job) {
+    set_text(r, s("MFACTOR"), job.data.invoice.factor.trimmed());
+    set_text(r, s("company_name1"), job.session.report_line1);
+}
+
+void fill_serials_line(report::report_run& r, const invoice_print_job&) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("field352"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
 }  // namespace
 
 void register_wide_forms() {
@@ -366,6 +429,31 @@ void register_wide_forms() {
     note.logo = invoice_logo::none;
     note.title = QStringLiteral("حواله انبار");
     add_invoice_layout(std::move(note));
+
+    for (const bool form58 : {false, true}) {
+        invoice_layout_decl f;
+        f.layout = form58 ? s("sale_sanad_num60_REP") : s("sale_sanad_num9_REP");
+        f.lines_as_records = true;
+        f.start = fill_form9_start;
+        f.fetch = form58 ? invoice_fill(fill_form58_line) : invoice_fill(fill_list_line_with_remark);
+        f.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+            if (sec.kind == report::section_kind::group_footer) fill_form9_closing(r, job);
+        };
+        f.logo = invoice_logo::none;
+        f.addition_capacity = 5;
+        add_invoice_layout(std::move(f));
+    }
+
+    invoice_layout_decl serials;
+    serials.layout = s("sale_sanad_num9_1_REP");
+    serials.records = [](const invoice_print_job& job) {
+        return job.queries.invoice_serials(job.data.invoice.serial);
+    };
+    serials.start = fill_serials_start;
+    serials.fetch = fill_serials_line;
+    serials.logo = invoice_logo::none;
+    serials.title = QStringLiteral("پيوست فاكتور");
+    add_invoice_layout(std::move(serials));
 }
 
 }  // namespace printing

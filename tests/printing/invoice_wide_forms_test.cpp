@@ -267,4 +267,63 @@ TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_li
     EXPECT_FALSE(render(QStringLiteral("stock_haval_8_1_REP"), d).shown(1, QStringLiteral("mattach")));
 }
 
+TEST_P(invoice_wide_forms, forms9_and_58_print_remarks_discount_shares_and_the_screens_payable_total) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET attach = 'قرمز' WHERE number = 'P1'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('1001', 'خانه', "
+                               "'071-6666', 1, 2), ('1001', 'كار', '071-7777', 1, 3)"));
+    auto d = print_test::sample_invoice(4);  // items P1, P2, P0, P1
+    const qint64 amounts[4] = {200000, 200000, 200000, 0}, discounts[4] = {25000, 20000, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        d.invoice.lines[size_t(i)].amount = core::money::from_rials(amounts[i]);
+        d.invoice.lines[size_t(i)].takhfif = core::money::from_rials(discounts[i]);
+    }
+    d.invoice.additions.clear();
+    for (int i = 1; i <= 7; ++i) d.invoice.additions.push_back(addition("رديف", i * 100));
+    d.sum_final = core::money::from_rials(600000);
+    const printed p9 = render(QStringLiteral("sale_sanad_num9_REP"), d);
+    ASSERT_EQ(p9.pages, 1) << p9.dump().toStdString();
+    EXPECT_TRUE(p9.outside_paper().isEmpty()) << p9.outside_paper().toStdString();
+    EXPECT_EQ(p9.texts(QStringLiteral("field251")).front(), QStringLiteral("كالاي شماره 1  قرمز"));
+    EXPECT_EQ(p9.texts(QStringLiteral("field251"))[1], QStringLiteral("كالاي شماره 2  "));
+    EXPECT_EQ(p9.text(1, QStringLiteral("mtel")), QStringLiteral("071-5555"));
+    EXPECT_EQ(p9.text(1, QStringLiteral("mfax")), QStringLiteral("071-6666"));
+    EXPECT_EQ(p9.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("1,500"));  // rows 1 to 5 only
+    EXPECT_EQ(p9.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("600,000"));
+    EXPECT_TRUE(p9.text(1, QStringLiteral("money")).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_FALSE(p9.shown(1, QStringLiteral("MMONEY6")));
+    EXPECT_TRUE(p9.shown(1, QStringLiteral("CheckBox4")));
+    EXPECT_FALSE(p9.shown(1, QStringLiteral("darsad")));
+
+    const printed p58 = render(QStringLiteral("sale_sanad_num60_REP"), d);
+    ASSERT_EQ(p58.pages, 1) << p58.dump().toStdString();
+    EXPECT_TRUE(p58.outside_paper().isEmpty()) << p58.outside_paper().toStdString();
+    EXPECT_EQ(p58.texts(QStringLiteral("darsad")), (std::vector<QString>{QStringLiteral("12.5"), QStringLiteral("10")}));
+
+    // No additions: the list and its heading stay hidden, the sum prints nothing.
+    d.invoice.additions.clear();
+    d.invoice.attach.clear();
+    const printed bare = render(QStringLiteral("sale_sanad_num9_REP"), d);
+    EXPECT_FALSE(bare.shown(1, QStringLiteral("label_add")));
+    EXPECT_TRUE(bare.text(1, QStringLiteral("ADD_AMOUNT")).isEmpty());
+    EXPECT_FALSE(bare.shown(1, QStringLiteral("mattach")));
+}
+
+TEST_P(invoice_wide_forms, the_serial_attachment_lists_the_invoices_units_by_item_name_then_row) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book_serial")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO sale_book_serial ("serial", serial_in, serial_out, part, no_sanad, radif, company, date1) )"
+        R"(VALUES (7, 'IN-3', 'OUT-3', 'P2', 1, 3, 1, '1403/01/01'), (7, 'IN-2', 'OUT-2', 'P1', 1, 2, 1, '    /  /  '), )"
+        R"((7, 'IN-1', 'OUT-1', 'P1', 1, 1, 1, '1403/01/01'), (7, 'X', 'X', 'P1', 2, 1, 1, ''), )"
+        R"((8, 'Y', 'Y', 'P1', 1, 1, 1, ''))"));
+    auto d = print_test::sample_invoice(2);
+    const printed p = render(QStringLiteral("sale_sanad_num9_1_REP"), d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.text(1, QStringLiteral("MFACTOR")), QStringLiteral("1250"));
+    EXPECT_EQ(p.text(1, QStringLiteral("company_name1")), QStringLiteral("شركت نمونه فروش"));
+    EXPECT_EQ(p.texts(QStringLiteral("Field350")),
+              (std::vector<QString>{QStringLiteral("IN-1"), QStringLiteral("IN-2"), QStringLiteral("IN-3")}));
+    EXPECT_EQ(p.texts(QStringLiteral("field352")).front(), QStringLiteral("كالاي 1"));
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
