@@ -133,13 +133,15 @@ QString invoice_print_queries::center_name(const QString& code) {
     return name;
 }
 
-db::row_set invoice_print_queries::invoice_serials(qint64 invoice_serial) {
-    return c_.query(
-        QStringLiteral(R"(SELECT s."serial", s.serial_in, s.serial_out, s.date1, s.date2, s.attach, s.part, s.radif, )"
-                       R"(p.name AS part_name FROM sale_book_serial s JOIN stock_part p ON p."number" = s.part AND )"
-                       R"(p.company = s.company WHERE s.company = ? AND s.no_sanad = 1 AND s."serial" = ? )"
-                       R"(ORDER BY p.name, s.radif)"),
-        {company_, invoice_serial});
+db::row_set invoice_print_queries::invoice_serials(qint64 invoice_serial, serial_order order) {
+    // Rows of other document kinds share the table under their own serials.
+    const QString sql = QStringLiteral(
+        R"(SELECT s."serial", s.serial_in, s.serial_out, s.date1, s.date2, s.attach, s.part, s.radif, s.quantity, )"
+        R"(COALESCE(p.name, '') AS part_name FROM sale_book_serial s LEFT JOIN stock_part p ON p."number" = s.part )"
+        R"(AND p.company = s.company WHERE s.company = ? AND s.no_sanad = 1 AND s."serial" = ? ORDER BY )");
+    return c_.query(sql + (order == serial_order::item_name ? QStringLiteral("COALESCE(p.name, ''), s.radif")
+                                                            : QStringLiteral("s.radif")),
+                    {company_, invoice_serial});
 }
 
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {

@@ -66,9 +66,10 @@ public:
     std::optional<std::pair<qint64, qint64>> final_account_totals(const QString& account);
     // The name of a cost centre; empty for an unknown centre. Read once per print.
     QString center_name(const QString& code);
-    // The serial numbers and warranty dates of the units sold on an invoice, with the item's name
-    // as `part_name`, by item name and then by their row on the invoice.
-    db::row_set invoice_serials(qint64 invoice_serial);
+    // The serial-number rows of an invoice with the item's name as `part_name` (empty for an item
+    // no longer in the master: its row is still listed), by item name and then by row, or by row.
+    enum class serial_order { item_name, row };
+    db::row_set invoice_serials(qint64 invoice_serial, serial_order order);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();

@@ -3,7 +3,7 @@
 // (the client firm's own seller box, unit and remarks columns), form 59 (the unofficial invoice of
 // form 57, with each line's lot from the warehouse issue note) and form 50 (buyer's balance sentence)
 // with its goods-exit note, forms 9 and 58 (item remarks, payment lines) with the attachment page
-// of the units' serial numbers. They share the family's start, logo and line records
+// of the units' serial numbers, and the serial-range attachment page of form 15. They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
@@ -447,13 +447,30 @@ void register_wide_forms() {
     invoice_layout_decl serials;
     serials.layout = s("sale_sanad_num9_1_REP");
     serials.records = [](const invoice_print_job& job) {
-        return job.queries.invoice_serials(job.data.invoice.serial);
+        return job.queries.invoice_serials(job.data.invoice.serial, invoice_print_queries::serial_order::item_name);
     };
     serials.start = fill_serials_start;
     serials.fetch = fill_serials_line;
     serials.logo = invoice_logo::none;
     serials.title = QStringLiteral("پيوست فاكتور");
     add_invoice_layout(std::move(serials));
+
+    invoice_layout_decl ranges;
+    ranges.layout = s("sale_sanad_num15_1_REP");
+    ranges.records = [](const invoice_print_job& job) {
+        return job.queries.invoice_serials(job.data.invoice.serial, invoice_print_queries::serial_order::row);
+    };
+    ranges.start = [](report::report_run& r, const invoice_print_job& job) {
+        set_text(r, s("MFACTOR"), job.data.invoice.factor.trimmed());
+    };
+    // The product column shows the item of the range.
+    ranges.fetch = [](report::report_run& r, const invoice_print_job&) {
+        if (const db::row_set* rec = r.record()) set_text(r, s("Field330"), rec->text(s("part_name")));
+        set_text(r, s("radif"), QString::number(r.record_number()));
+    };
+    ranges.logo = invoice_logo::none;
+    ranges.title = QStringLiteral("پيوست فاكتور");
+    add_invoice_layout(std::move(ranges));
 }
 
 }  // namespace printing

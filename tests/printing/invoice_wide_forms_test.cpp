@@ -326,4 +326,36 @@ TEST_P(invoice_wide_forms, the_serial_attachment_lists_the_invoices_units_by_ite
     EXPECT_EQ(p.texts(QStringLiteral("field352")).front(), QStringLiteral("كالاي 1"));
 }
 
+TEST_P(invoice_wide_forms, the_serial_range_attachment_lists_ranges_by_row_with_a_running_quantity_at_each_page_foot) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book_serial")});
+    for (int i = 1; i <= 3; ++i)
+        conn().exec(QStringLiteral(R"(INSERT INTO sale_book_serial ("serial", serial_in, serial_out, part, no_sanad, )"
+                                   R"(radif, quantity, company) VALUES (7, ?, ?, ?, 1, ?, ?, 1))"),
+                    {QStringLiteral("A%1").arg(i), QStringLiteral("B%1").arg(i), i == 2 ? QStringLiteral("GONE") : QStringLiteral("P1"),
+                     4 - i, i == 1 ? 100 : i == 2 ? 250 : 50});
+    conn().exec(QStringLiteral(R"(INSERT INTO sale_book_serial ("serial", serial_in, no_sanad, radif, quantity, company) )"
+                               R"(VALUES (7, 'OTHER-KIND', 2, 1, 9999, 1))"));
+    const printed p = render(QStringLiteral("sale_sanad_num15_1_REP"), print_test::sample_invoice(1));
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    // By row: radif 1 is A3, radif 3 is A1; the range of an item no longer in the master stays listed.
+    EXPECT_EQ(p.texts(QStringLiteral("Field346")),
+              (std::vector<QString>{QStringLiteral("A3"), QStringLiteral("A2"), QStringLiteral("A1")}));
+    EXPECT_EQ(p.texts(QStringLiteral("radif")),
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("Field348")), QStringLiteral("400"));
+    EXPECT_EQ(p.texts(QStringLiteral("Field330")).front(), QStringLiteral("كالاي 1"));
+
+    for (int i = 10; i < 60; ++i)
+        conn().exec(QStringLiteral(R"(INSERT INTO sale_book_serial ("serial", part, no_sanad, radif, quantity, company) )"
+                                   R"(VALUES (7, 'P1', 1, ?, 10, 1))"),
+                    {i});
+    const printed many = render(QStringLiteral("sale_sanad_num15_1_REP"), print_test::sample_invoice(1));
+    ASSERT_GE(many.pages, 2);
+    const auto totals = many.texts(QStringLiteral("Field348"));
+    ASSERT_EQ(int(totals.size()), many.pages);
+    EXPECT_EQ(totals.back(), QStringLiteral("900"));  // every row, on the last page
+    EXPECT_NE(totals.front(), QStringLiteral("900"));  // the rows printed so far
+}
+
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
