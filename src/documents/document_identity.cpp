@@ -37,12 +37,14 @@ QStringList texts_of(const db::row_set& r) {
 QStringList row_texts(db::connection& c, const document_kind& kind, const QString& table, int company, qint64 serial,
                       db::row_set* rows = nullptr) {
     const db::dialect& d = c.sql();
+    // A kind with tables of its own has no kind column; kinds that share a sequence match any of theirs.
     db::binds b{company};
-    const QString kinds = db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(kind.company_column));
+    if (!kind.kind_column.isEmpty())
+        sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
+    sql += QStringLiteral(" AND %1 = ?").arg(d.quote(kind.serial_column));
     b.push_back(serial);
-    db::row_set r = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 AND %4 = ?")
-                                .arg(d.quote(table), d.quote(kind.company_column), kinds, d.quote(kind.serial_column)),
-                            b);
+    db::row_set r = c.query(sql, b);
     QStringList texts = texts_of(r);
     if (rows) *rows = std::move(r);
     return texts;

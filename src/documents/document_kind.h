@@ -44,7 +44,7 @@ struct document_kind {
     // Where the document lives and how it is numbered.
     QString header_table;
     QString lines_table;
-    QString kind_column;  // the column that tells kinds apart in shared tables (`no_sanad`)
+    QString kind_column;  // the column that tells kinds apart in shared tables (`no_sanad`); empty: none
     QVariant kind_value;  // a QVariantList when several kinds share one sequence (db::serial_key)
     QString serial_column = QStringLiteral("serial");
     QString company_column = QStringLiteral("company");

@@ -68,13 +68,13 @@ void lock_document_serials(db::connection& c, const document_kind& kind, int com
 
 qint64 last_document_serial(db::connection& c, const document_kind& kind, int company) {
     const db::dialect& d = c.sql();
+    QString sql = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ?")
+                      .arg(d.quote(kind.serial_column), d.quote(kind.header_table), d.quote(kind.company_column));
     db::binds b{company};
-    const QString kinds = db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
-    return c
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4")
-                    .arg(d.quote(kind.serial_column), d.quote(kind.header_table), d.quote(kind.company_column), kinds),
-                b)
-        .toLongLong();
+    // A kind with tables of its own has no kind column: one sequence per company.
+    if (!kind.kind_column.isEmpty())
+        sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(kind.kind_column), kind.kind_value, b);
+    return c.scalar(sql, b).toLongLong();
 }
 
 void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,

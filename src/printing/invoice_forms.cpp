@@ -3,6 +3,7 @@
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/invoice_official_forms.h"
+#include "printing/invoice_wide_forms.h"
 
 namespace printing {
 
@@ -11,6 +12,7 @@ void register_invoice_layouts() {
     std::call_once(once, [] {
         register_list_forms();
         register_official_forms();
+        register_wide_forms();
     });
 }
 

@@ -30,13 +30,15 @@ QHash<QString, invoice_layout_decl>& declared() {
 db::row_set line_records(const sales::sale_invoice& inv) {
     const QStringList columns = {QStringLiteral("part"),   QStringLiteral("part_name"), QStringLiteral("quantity"),
                                  QStringLiteral("fee"),    QStringLiteral("amount"),    QStringLiteral("carton"),
-                                 QStringLiteral("takhfif"), QStringLiteral("description"), QStringLiteral("dish_serial")};
+                                 QStringLiteral("takhfif"), QStringLiteral("description"), QStringLiteral("dish_serial"),
+                                 QStringLiteral("takhfif_s")};
     std::vector<QVector<QVariant>> rows;
     rows.reserve(inv.lines.size());
     for (const sales::sale_invoice_line& l : inv.lines)
         rows.push_back({l.part, l.part_name, fields::decimal_text(l.quantity), fields::decimal_text(l.fee),
                         QString::number(l.amount.rials()), fields::decimal_text(l.carton),
-                        QString::number(l.takhfif.rials()), l.description, l.dish_serial});
+                        QString::number(l.takhfif.rials()), l.description, l.dish_serial,
+                        QString::number(l.takhfif_s.rials())});
     return db::row_set(columns, rows);
 }
 
@@ -106,8 +108,8 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     report::report_run run(std::move(l));
     run.layout_folder = s.layout_print_folder;
     db::row_set records;
-    if (decl->lines_as_records) {
-        records = line_records(job.data.invoice);
+    if (decl->lines_as_records || decl->records) {
+        records = decl->records ? decl->records(job) : line_records(job.data.invoice);
         records.move_first();
         run.set_data(records);
     }

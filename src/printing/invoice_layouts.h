@@ -41,6 +41,9 @@ struct invoice_layout_decl {
     bool lines_as_records = false;
     invoice_fill fetch;
     invoice_format format;
+    // Layouts over rows of their own rather than the invoice's lines: the rows, read when the
+    // print starts.
+    std::function<db::row_set(const invoice_print_job&)> records;
     // The logo: the company's picture, or the file "factor.bmp" of the program folder.
     invoice_logo logo = invoice_logo::company;
     // The document title (the preview's caption).

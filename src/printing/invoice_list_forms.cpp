@@ -59,6 +59,18 @@ qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, 
     return sum;
 }
 
+void fill_list_line_with_remark(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString part = rec->text(s("part")).trimmed();
+    set_text(r, s("Field311"), part);
+    // The item's remark follows its name after two blanks.
+    QString name = rec->text(s("part_name"));
+    if (const auto remark = job.queries.item_remark(part)) name += QStringLiteral("  ") + *remark;
+    set_text(r, s("field251"), name);
+}
+
 void fill_list_closing(report::report_run& r, const invoice_print_job& job) {
     const invoice_print_data& d = job.data;
     const QString remarks = d.invoice.attach;
@@ -99,18 +111,6 @@ void fill_form2_header(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("mfax"), buyer ? buyer->fax1 + u'-' + buyer->fax2 : QString());
     set_text(r, s("MPERSON"), buyer ? buyer_name(*buyer) : QString());
     set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
-}
-
-void fill_form2_line(report::report_run& r, const invoice_print_job& job) {
-    fill_list_line(r, job);
-    const db::row_set* rec = r.record();
-    if (!rec) return;
-    const QString part = rec->text(s("part")).trimmed();
-    set_text(r, s("Field311"), part);
-    // The item's remark follows its name after two blanks.
-    QString name = rec->text(s("part_name"));
-    if (const auto remark = job.queries.item_remark(part)) name += QStringLiteral("  ") + *remark;
-    set_text(r, s("field251"), name);
 }
 
 void fill_form2_closing(report::report_run& r, const invoice_print_job& job) {
@@ -262,7 +262,7 @@ void register_list_forms() {
     form2.layout = s("sale_sanad_num2_REP");
     form2.lines_as_records = true;
     form2.start = fill_form2_header;
-    form2.fetch = fill_form2_line;
+    form2.fetch = fill_list_line_with_remark;
     form2.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
         if (sec.kind == report::section_kind::group_footer) fill_form2_closing(r, job);
     };

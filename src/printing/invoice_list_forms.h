@@ -11,6 +11,9 @@ void fill_list_header(report::report_run& r, const invoice_print_job& job);
 // Each line: the formats of the unit price and quantity by the line's value, the item name and
 // the line number counted from 1.
 void fill_list_line(report::report_run& r, const invoice_print_job& job);
+// The same, with the trimmed item code in `Field311` and the item's remark after its name, two
+// blanks apart (the blanks stand even for an empty remark; an unknown item keeps its bare name).
+void fill_list_line_with_remark(report::report_run& r, const invoice_print_job& job);
 // The first `slot_count` additions and deductions into `MMONEY`k / `MDESC`k with their heading
 // `label_add`; returns their sum. Rows after the last slot are neither printed nor added.
 qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, int slot_count);

@@ -26,7 +26,7 @@ std::optional<seller_row> invoice_print_queries::seller() {
 std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     const db::row_set r = c_.query(
         QStringLiteral("SELECT no_person, sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, "
-                       "address, mobile, fax1, fax2 FROM file_person WHERE serial = ? AND company = ?"),
+                       "address, mobile, fax1, fax2, tabag, hasab FROM file_person WHERE serial = ? AND company = ?"),
         {code, company_});
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
@@ -46,6 +46,8 @@ std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
     p.mobile = v("mobile");
     p.fax1 = v("fax1");
     p.fax2 = v("fax2");
+    p.tabag = v("tabag");
+    p.hasab = v("hasab");
     return p;
 }
 
@@ -91,6 +93,55 @@ QString invoice_print_queries::unit(const QString& part) {
     const QString u = r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
     units_.insert(key, u);
     return u;
+}
+
+std::optional<std::pair<QString, QString>> invoice_print_queries::proforma_of(const QString& factor) {
+    const db::row_set r = c_.query(QStringLiteral(R"(SELECT "serial", "date" FROM sale_book WHERE no_sanad = 3 AND )"
+                                                  R"(factor = ? AND company = ? ORDER BY "serial")"),
+                                   {factor.trimmed(), company_});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
+}
+
+std::optional<invoice_print_queries::lot_row> invoice_print_queries::issue_lot(const QString& part, qint64 issue_note) {
+    const db::row_set r = c_.query(
+        QStringLiteral(R"(SELECT lot_number, tolid_date, expire_date FROM stock_book_radif WHERE company = ? AND )"
+                       R"(no_sanad = 2 AND part = ? AND "serial" = ? ORDER BY radif)"),
+        {company_, part.trimmed(), issue_note});
+    if (r.empty()) return std::nullopt;
+    return lot_row{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed(),
+                   r.value_at(0, 2).toString().trimmed()};
+}
+
+std::optional<std::pair<qint64, qint64>> invoice_print_queries::final_account_totals(const QString& account) {
+    const db::row_set r = c_.query(
+        QStringLiteral(R"(SELECT SUM(h.debit), SUM(h.credit) FROM hasab_sanad_radif h JOIN hasab_sanad s ON )"
+                       R"(s."serial" = h."serial" AND s.company = h.company WHERE s.final = '1' AND h."number" = ? )"
+                       R"(AND h.company = ? GROUP BY h."number")"),
+        {account.trimmed(), company_});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toLongLong());
+}
+
+QString invoice_print_queries::center_name(const QString& code) {
+    const QString key = code.trimmed();
+    if (const auto it = centers_.constFind(key); it != centers_.constEnd()) return *it;
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT center_name FROM center WHERE company = ? AND center_code = ?"), {company_, key});
+    const QString name = r.empty() ? QString() : r.value_at(0, 0).toString();
+    centers_.insert(key, name);
+    return name;
+}
+
+db::row_set invoice_print_queries::invoice_serials(qint64 invoice_serial, serial_order order) {
+    // Rows of other document kinds share the table under their own serials.
+    const QString sql = QStringLiteral(
+        R"(SELECT s."serial", s.serial_in, s.serial_out, s.date1, s.date2, s.attach, s.part, s.radif, s.quantity, )"
+        R"(COALESCE(p.name, '') AS part_name FROM sale_book_serial s LEFT JOIN stock_part p ON p."number" = s.part )"
+        R"(AND p.company = s.company WHERE s.company = ? AND s.no_sanad = 1 AND s."serial" = ? ORDER BY )");
+    return c_.query(sql + (order == serial_order::item_name ? QStringLiteral("COALESCE(p.name, ''), s.radif")
+                                                            : QStringLiteral("s.radif")),
+                    {company_, invoice_serial});
 }
 
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {

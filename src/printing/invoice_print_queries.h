@@ -9,6 +9,7 @@
 
 namespace db {
 class connection;
+class row_set;
 }
 
 // The look-ups of the printed invoice layouts: the seller (the company row), the buyer (person
@@ -24,6 +25,8 @@ struct buyer_row {
     int no_person = 0;
     QString sex, name, family, laghab, shenaseh, sabat, economy, ostan, city, post_code, address;
     QString mobile, fax1, fax2;
+    QString tabag;  // customer class
+    QString hasab;  // the person's ledger account code
 };
 
 // The buyer's name as the invoice layouts print it: a legal person (`no_person` 2) by `laghab`
@@ -49,6 +52,24 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // The pro-forma (`serial`, `date`) from which the invoice of this printed number was made:
+    // the first pro-forma holding that number; nullopt when none.
+    std::optional<std::pair<QString, QString>> proforma_of(const QString& factor);
+    // The lot of an item on a warehouse issue note: lot number, production and expiry dates of
+    // the note's first row for the item; nullopt when the note holds none.
+    struct lot_row {
+        QString lot_number, tolid_date, expire_date;
+    };
+    std::optional<lot_row> issue_lot(const QString& part, qint64 issue_note);
+    // The debit and credit totals of an account over the final vouchers; nullopt when the
+    // account has no line on them.
+    std::optional<std::pair<qint64, qint64>> final_account_totals(const QString& account);
+    // The name of a cost centre; empty for an unknown centre. Read once per print.
+    QString center_name(const QString& code);
+    // The serial-number rows of an invoice with the item's name as `part_name` (empty for an item
+    // no longer in the master: its row is still listed), by item name and then by row, or by row.
+    enum class serial_order { item_name, row };
+    db::row_set invoice_serials(qint64 invoice_serial, serial_order order);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();
@@ -57,6 +78,7 @@ private:
     db::connection& c_;
     int company_;
     QHash<QString, QString> units_;
+    QHash<QString, QString> centers_;
 };
 
 }  // namespace printing

@@ -233,6 +233,7 @@ void sale_pos::bind_lists() {
         b->setCurrentIndex(-1);
     };
     bind_lookup(pick("person_list"), lookups_, session(), u"list_file_person"_s);
+    filter_by_words_on_f9(pick("person_list"), u"name"_s);
     agents_ = sale_agent_list(*session().conn, session().company, QString());
     widgets::lookup_combo* agent = pick("person_sale_list");
     agent->set_columns({document_column(u"serial"_s, u"سريال"_s, {}, 70),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "../purchase/kharid_fixture.h"
 #include "../treasury/treasury_fixture.h"
 #include "document_contract.h"
 #include "platform/db/connection.h"
@@ -187,6 +188,62 @@ contract_kind sale_proforma_kind() {
     return k;
 }
 
+QString kharid_invoice_text(const purchase::kharid_invoice& inv) {
+    const sales::sale_invoice& h = inv.header;
+    QStringList out;
+    out << h.factor << h.date << h.person << h.person_name << h.attach << h.stock << QString::number(h.final)
+        << (h.hasab != 0 ? QStringLiteral("voucher") : QStringLiteral("-"))
+        << (h.sanad_stock != 0 ? QStringLiteral("receipt") : QStringLiteral("-")) << h.sum_amount.format(false)
+        << h.sum_amount_f.format(false);
+    for (const auto& l : inv.lines)
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false));
+    for (const auto& a : h.additions) out << a.serial + QLatin1Char('|') + a.amount.format(false);
+    return out.join(QLatin1Char(';'));
+}
+
+contract_kind kharid_invoice_kind() {
+    static kharid_test::writers w;
+    contract_kind k;
+    k.name = "kharid_invoice";
+    k.kind = []() -> const documents::document_kind& { return purchase::kharid_invoice_document_kind(); };
+    k.prepare = [](db::connection& c) { kharid_test::prepare_company(c); };
+    k.save = [](db::connection& c, int seed) { return kharid_test::save_new(c, w, kharid_test::sample_invoice(seed)); };
+    k.stored = [](db::connection& c, qint64 serial) {
+        purchase::kharid_invoice_store store(kharid_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        return loaded ? kharid_invoice_text(loaded->invoice) : QString();
+    };
+    k.expected = [](int seed) {
+        purchase::kharid_invoice inv = kharid_test::sample_invoice(seed);
+        inv.header.final = 1;
+        inv.header.hasab = inv.header.sanad_stock = 1;
+        return kharid_invoice_text(inv);
+    };
+    k.save_failing_last = [](db::connection& c, int seed) {
+        kharid_test::refuse_invoice_audit_row(c);
+        kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        // The samples are stored final; a clerk un-finalises before deleting.
+        c.exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE company = 1 AND no_sanad = 2 AND serial = ?"),
+               {serial});
+        purchase::kharid_invoice_store store(kharid_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        purchase::kharid_delete_request r;
+        r.loaded = loaded->identity;
+        r.loaded_factor = loaded->invoice.header.factor;
+        const auto out = store.remove(r, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"), QStringLiteral("stock_book"),
+                       QStringLiteral("stock_book_radif"), QStringLiteral("kharid_sanad_save")};
+    return k;
+}
+
 // A return as text, with its kind: the samples alternate between returns of this year's invoice
 // and of an earlier year's sale, which share one sequence.
 QString sale_return_text(const sales::sale_return& r) {
@@ -246,7 +303,7 @@ contract_kind sale_return_kind() {
 
 std::vector<contract_kind> contract_kinds() {
     return {sale_invoice_kind(), sale_proforma_kind(), cheque_kind(treasury::cheque_receipt_kind),
-            cheque_kind(treasury::cheque_payment_kind), sale_return_kind()};
+            cheque_kind(treasury::cheque_payment_kind), kharid_invoice_kind(), sale_return_kind()};
 }
 
 }  // namespace document_contract

@@ -3,6 +3,8 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "printing/invoice_layouts.h"
+#include "printing/invoice_printer.h"
 
 namespace print_test {
 
@@ -95,6 +97,65 @@ printing::invoice_print_data sample_invoice(int lines) {
     d.sum_takhfif = core::money::from_rials(discounts);
     d.sum_final = core::money::from_rials(gross - discounts + tax);
     return d;
+}
+
+const report::recorded_item* printed::find(int page, const QString& name) const {
+    for (const auto& it : items)
+        if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0 &&
+            it.kind == report::item_kind::text)
+            return &it;
+    for (const auto& it : items)
+        if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0) return &it;
+    return nullptr;
+}
+
+QString printed::text(int page, const QString& name) const {
+    const auto* it = find(page, name);
+    return it ? it->text : QString();
+}
+
+std::vector<QString> printed::texts(const QString& name) const {
+    std::vector<QString> out;
+    for (const auto& it : items)
+        if (it.kind == report::item_kind::text && it.name.compare(name, Qt::CaseInsensitive) == 0) out.push_back(it.text);
+    return out;
+}
+
+QString printed::dump() const {
+    QString out;
+    for (const auto& it : items) out += report::describe(it) + u'\n';
+    return out;
+}
+
+QString printed::outside_paper() const {
+    QString out;
+    for (const auto& it : items) {
+        const QRectF b = it.box.normalized();  // a line may have no width or no height
+        if (b.left() < 0 || b.top() < 0 || b.right() > paper.width() || b.bottom() > paper.height())
+            out += report::describe(it) + u'\n';
+    }
+    return out;
+}
+
+void invoice_print_case::SetUp() {
+    backend_test::SetUp();
+    prepare_company(conn());
+    prepare_session();
+}
+
+printed invoice_print_case::render(const QString& layout, const printing::invoice_print_data& d) {
+    printing::invoice_print_queries q(conn(), 1);
+    const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
+    return {report::record(r.document), int(r.document.pages.size()),
+            r.document.pages.empty() ? QSizeF() : r.document.pages.front().size};
+}
+
+printed invoice_print_case::render_form(int form, const printing::invoice_print_data& d, int variant) {
+    printing::invoice_print_queries q(conn(), 1);
+    const auto r =
+        printing::render_invoice_form(form, variant, printing::print_mode::preview, {d, q, current_session()});
+    return {report::record(r.document), int(r.document.pages.size()),
+            r.document.pages.empty() ? QSizeF() : r.document.pages.front().size};
 }
 
 }  // namespace print_test

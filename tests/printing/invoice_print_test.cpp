@@ -17,49 +17,9 @@ using printing::print_mode;
 
 namespace {
 
-struct printed {
-    std::vector<report::recorded_item> items;
-    int pages = 0;
+using print_test::printed;
 
-    const report::recorded_item* find(int page, const QString& name) const {
-        for (const auto& it : items)
-            if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0 &&
-                it.kind == report::item_kind::text)
-                return &it;
-        for (const auto& it : items)
-            if ((page == 0 || it.page == page) && it.name.compare(name, Qt::CaseInsensitive) == 0) return &it;
-        return nullptr;
-    }
-    QString text(int page, const QString& name) const {
-        const auto* it = find(page, name);
-        return it ? it->text : QString();
-    }
-    bool shown(int page, const QString& name) const { return find(page, name) != nullptr; }
-    QString dump() const {
-        QString out;
-        for (const auto& it : items) out += report::describe(it) + u'\n';
-        return out;
-    }
-};
-
-class invoice_print : public test_db::backend_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        print_test::prepare_company(conn());
-        print_test::prepare_session();
-    }
-    printed render(const QString& layout, const printing::invoice_print_data& d) {
-        printing::invoice_print_queries q(conn(), 1);
-        const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
-        return {report::record(r.document), int(r.document.pages.size())};
-    }
-    printed render_form(int form, const printing::invoice_print_data& d, int variant = 0) {
-        printing::invoice_print_queries q(conn(), 1);
-        const auto r = printing::render_invoice_form(form, variant, print_mode::preview, {d, q, current_session()});
-        return {report::record(r.document), int(r.document.pages.size())};
-    }
-};
+class invoice_print : public print_test::invoice_print_case {};
 
 }  // namespace
 

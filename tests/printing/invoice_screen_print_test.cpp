@@ -133,7 +133,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     printing::register_invoice_prints();
     for (const char* name : {"sale_sanad1_REP", "sale_sanad_num2_REP", "sale_sanad_num3_REP", "sale_sanad_num4_REP",
                              "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
-                             "sale_sanad_num27_REP"}) {
+                             "sale_sanad_num27_REP", "sale_sanad_num41_REP", "sale_sanad_num43_REP", "sale_sanad_num51_REP",
+                             "sale_sanad_num59_REP", "sale_sanad_num50_REP",
+                             "sale_sanad_num9_REP", "sale_sanad_num60_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;

@@ -1,0 +1,631 @@
+#include "purchase/kharid_invoice_store.h"
+
+#include "documents/audit_number.h"
+#include "documents/document_audit.h"
+#include "documents/document_numbering.h"
+#include "documents/document_writers.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "purchase/kharid_invoice_checks.h"
+#include "purchase/kharid_invoice_posting.h"
+#include "purchase/kharid_invoice_texts.h"
+#include "sales/sale_invoice_maps.h"
+#include "sales/sale_settings.h"
+
+namespace purchase {
+
+namespace {
+
+QString n(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+QString parts(const QStringList& p) {
+    return p.join(texts::breaks);
+}
+
+using masterdata::base_data::kharid_settings;
+using masterdata::base_data::kharid_settings_store;
+
+// The lines of `sale_book_radif` as a purchase invoice writes them; scope: company, no_sanad,
+// serial, date (the invoice's).
+const table_map<kharid_line>& kharid_line_map() {
+    using r = kharid_line;
+    static const auto m = table_map<r>(n("sale_book_radif"))
+                              .scope(n("company"))
+                              .scope(n("no_sanad"))
+                              .scope(n("serial"))
+                              .scope(n("date"))
+                              .integer(n("radif"), &r::radif)
+                              .text(n("part"), &r::part)
+                              .integer(n("request_number"), &r::request_number)
+                              .date(n("expire_date"), &r::expire_date)
+                              .date(n("tolid_date"), &r::tolid_date)
+                              .text(n("lot_number"), &r::lot_number)
+                              .quantity(n("dollar"), &r::dollar)
+                              .text(n("no_dollar"), &r::no_dollar)
+                              .quantity(n("carton"), &r::carton)
+                              .quantity(n("quantity"), &r::quantity)
+                              .quantity(n("fee"), &r::fee)
+                              .money(n("amount"), &r::amount)
+                              .text(n("center"), &r::center)
+                              .text(n("projeh"), &r::projeh)
+                              .integer(n("dollar_convert"), &r::dollar_convert)
+                              .text(n("description"), &r::description)
+                              .text(n("gharar"), &r::gharar)
+                              .integer(n("dabir"), &r::dabir)
+                              .text(n("no_dabir"), &r::no_dabir)
+                              .text(n("dish"), &r::dish)
+                              .text(n("dish_serial"), &r::dish_serial)
+                              .money(n("sum_arzesh1"), &r::sum_arzesh1)
+                              .money(n("sum_arzesh_row1"), &r::sum_arzesh1)
+                              .money(n("sum_arzesh2"), &r::sum_arzesh2)
+                              .money(n("sum_arzesh_row2"), &r::sum_arzesh2)
+                              .money(n("sum_arzesh"), &r::sum_arzesh)
+                              .money(n("sum_arzesh_row"), &r::sum_arzesh)
+                              .money(n("takhfif"), &r::takhfif)
+                              .money(n("sum_takhfif_row"), &r::takhfif);
+    return m;
+}
+
+const documents::document_kind& kind() {
+    return kharid_invoice_document_kind();
+}
+
+// The first treasury document that settles purchase invoice `serial` of this year: its kind
+// (1 to 4) and serial.
+std::optional<std::pair<int, qint64>> settlement_of(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(d.limit(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = 0 AND %6 = 0 AND %7 = ? "
+                                       "AND %2 IN (1, 2, 3, 4) ORDER BY %2, %1")
+                            .arg(d.quote(n("serial")), d.quote(n("no_sanad")), d.quote(n("nagad_sanad_factor")),
+                                 d.quote(n("company")), d.quote(n("no_kharid_zavlin")), d.quote(n("year")),
+                                 documents::whole_number_expression(c, d.quote(n("kharid")))),
+                        1),
+                {company, serial});
+    if (r.empty()) return std::nullopt;
+    return std::make_pair(int(r.value_at(0, 1).toLongLong()), r.value_at(0, 0).toLongLong());
+}
+
+QString kind_word(int k) {
+    switch (k) {
+        case 1:
+            return texts::kind_cash_receipt;
+        case 2:
+            return texts::kind_cash_payment;
+        case 3:
+            return texts::kind_cheque_receipt;
+        case 4:
+            return texts::kind_cheque_payment;
+        default:
+            return QStringLiteral(" ");
+    }
+}
+
+QString settled_phrase(int k) {
+    switch (k) {
+        case 1:
+            return texts::settled_cash_receipt;
+        case 2:
+            return texts::settled_cash_payment;
+        case 3:
+            return texts::settled_cheque_receipt;
+        default:
+            return texts::settled_cheque_payment;
+    }
+}
+
+// The date of the company's purchase invoice with this serial.
+std::optional<QString> date_of(db::connection& c, int company, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                      .arg(d.quote(n("date")), d.quote(n("sale_book")), d.quote(n("company")),
+                                           d.quote(n("no_sanad")), d.quote(n("serial"))),
+                                  {company, kharid_invoice_kind, serial});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString();
+}
+
+// The warehouse settings the receipt follows; the defaults when the company has no row.
+sales::stock_setup stock_settings(db::connection& c, int company) {
+    sales::stock_setup s;
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
+                                      .arg(d.quote(n("anbar_gardan")), d.quote(n("barg")), d.quote(n("control_date")),
+                                           d.quote(n("stock_setup")), d.quote(n("company"))),
+                                  {company});
+    if (r.empty()) return s;
+    s.anbar_gardan = r.value_at(0, 0).toLongLong();
+    s.barg = r.value_at(0, 1).toLongLong();
+    s.control_date = r.value_at(0, 2).toLongLong();
+    return s;
+}
+
+}  // namespace
+
+namespace {
+
+// One table and column that carries a purchase invoice serial, picked by `where`.
+documents::serial_reference reference(const char* table, const char* column,
+                                      std::vector<std::pair<QString, QVariant>> where,
+                                      documents::serial_reference::on_delete action, bool as_text = false) {
+    documents::serial_reference r;
+    r.table = n(table);
+    r.column = n(column);
+    r.where = std::move(where);
+    r.action = action;
+    r.serial_as_text = as_text;
+    return r;
+}
+
+}  // namespace
+
+const documents::document_kind& kharid_invoice_document_kind() {
+    using on_delete = documents::serial_reference::on_delete;
+    static const documents::document_kind k = [] {
+        documents::document_kind d;
+        d.name = n("kharid_invoice");
+        d.header_table = n("sale_book");
+        d.lines_table = n("sale_book_radif");
+        d.kind_column = n("no_sanad");
+        d.kind_value = kharid_invoice_kind;
+        d.line_order_column = n("radif");
+        d.update_right = n("MENU_KHARID_UPDATEABLE");
+        d.delete_right = n("MENU_KHARID_DELETEABLE");
+        d.audit_table = n("kharid_carbar_control");
+        d.action_log_code = kharid_action_log_code;
+        d.print_plan = n("kharid_sanad");
+        const QVariant kind = kharid_invoice_kind;
+        // Every row that carries an invoice serial, in the order a delete treats them.
+        d.references = {
+            reference("dabir_auto_arja", "daftar_num", {{n("no"), kharid_automation_kind}}, on_delete::remove),
+            reference("dabir_inbox", "sanad", {{n("no"), QString::number(kharid_automation_kind)}}, on_delete::remove),
+            reference("sale_book", "serial", {{n("no_sanad"), kind}}, on_delete::remove),
+            reference("sale_book_radif", "serial", {{n("no_sanad"), kind}}, on_delete::remove),
+            reference("sale_book_serial", "serial", {{n("no_sanad"), kind}}, on_delete::remove),
+            reference("kharid_sanad_save", "sanad", {{n("no_sanad"), kharid_action_log_code}}, on_delete::remove),
+            reference("sale_sanad_add_menus", "factor", {{n("no_sanad"), kind}}, on_delete::remove),
+        };
+        for (int picture : kharid_picture_kinds)
+            d.references.push_back(reference("pictures", "sanad", {{n("no_sanad"), picture}}, on_delete::remove));
+        // Treasury links, voucher lines and warehouse receipts stay; only their link moves.
+        for (int treasury = 1; treasury <= 4; ++treasury)
+            d.references.push_back(reference("nagad_sanad_factor", "kharid",
+                                             {{n("year"), 0}, {n("no_kharid_zavlin"), 0}, {n("no_sanad"), treasury}},
+                                             on_delete::unlink, true));
+        d.references.push_back(reference("hasab_sanad_radif", "kharid", {{n("dabir"), 0}}, on_delete::unlink));
+        d.references.push_back(reference("stock_book", "kharid_zavlin",
+                                         {{n("no_kharid_zavlin"), 0}, {n("no_sanad"), 1}}, on_delete::unlink));
+        return d;
+    }();
+    return k;
+}
+
+kharid_invoice_context kharid_invoice_context::from(const session_state& s) {
+    kharid_invoice_context c;
+    c.conn = s.conn;
+    c.company = s.company;
+    c.user_serial = s.user_serial;
+    c.user_name = s.user_name;
+    c.no_linked_changes = s.has_right(n("MENU_KHARID_ADAM_UPDATEABLE"));
+    c.vouchers = documents::installed_document_writers().voucher;
+    c.slips = documents::installed_document_writers().slip;
+    return c;
+}
+
+kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invoice& inv) {
+    kharid_facts f;
+    QStringList parts;
+    for (const kharid_line& l : inv.lines)
+        if (!l.part.trimmed().isEmpty()) parts << l.part.trimmed();
+    f.items = sales::find_items(c, company, parts);
+    for (salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) {
+        const QString code = k.serial.trimmed();
+        f.kinds.emplace(code, std::move(k));
+    }
+    return f;
+}
+
+kharid_invoice_store::kharid_invoice_store(kharid_invoice_context ctx) : ctx_(std::move(ctx)) {}
+
+const kharid_settings& kharid_invoice_store::settings() {
+    if (!settings_) settings_ = kharid_settings_store::load(*ctx_.conn, ctx_.company);
+    return *settings_;
+}
+
+documents::document_identity kharid_invoice_store::identity(qint64 serial) {
+    return documents::read_document_identity(*ctx_.conn, kind(), ctx_.company, serial);
+}
+
+qint64 kharid_invoice_store::last_serial() {
+    return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
+}
+
+// ---- Loading ----
+
+std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
+    if (serial == 0) return std::nullopt;
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    const QString co = d.quote(n("company"));
+    auto q = [&d](const char* name) { return d.quote(n(name)); };
+
+    const auto& lines_map = kharid_line_map();
+    const QString part_name =
+        QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
+            .arg(q("name"), q("stock_part"), co, q("number"), q("part"));
+    const db::row_set line_rows = c.query(
+        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
+            .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
+                 lines_map.compare_expression(d, n("quantity")), q("radif")),
+        {company, kharid_invoice_kind, serial});
+    if (line_rows.empty()) return std::nullopt;
+
+    const auto& header_map = sales::sale_book_map();
+    auto full_name = [&](const char* column) {
+        return QStringLiteral(
+                   "(SELECT MAX(TRIM(COALESCE(f.%1, '') || ' ' || COALESCE(f.%2, '') || ' ' || "
+                   "COALESCE(f.%3, ''))) FROM %4 f WHERE f.%5 = s.%5 AND f.%6 = s.%7)")
+            .arg(q("family"), q("name"), q("laghab"), q("file_person"), co, q("serial"), q(column));
+    };
+    const QString names =
+        QStringLiteral(
+            "%1 AS person_name, %2 AS person_sale_name, (SELECT MAX(w.%3) FROM %4 w WHERE w.%5 = s.%5 AND "
+            "w.%6 = s.%7) AS stock_name, (SELECT MAX(f.%8) FROM %9 f WHERE f.%5 = s.%5 AND f.%6 = s.%10) "
+            "AS no_person, (SELECT MAX(f.%8) FROM %9 f WHERE f.%5 = s.%5 AND f.%6 = s.%11) AS "
+            "no_person_sale")
+            .arg(full_name("person"), full_name("person_sale"), q("name"), q("stock_stock"), co, q("serial"),
+                 q("stock"), q("no_person"), q("file_person"))
+            .arg(q("person"), q("person_sale"));
+    const db::row_set head =
+        c.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
+                    .arg(header_map.select_list(d), names, q("sale_book"), co, q("no_sanad"), q("serial")),
+                {company, kharid_invoice_kind, serial});
+    if (head.empty()) return std::nullopt;
+
+    loaded_kharid out;
+    sales::sale_invoice& h = out.invoice.header;
+    header_map.read_into(h, head, 0);
+    h.company = company;
+    h.attach = h.attach.trimmed();
+    h.in_out = h.in_out.trimmed();
+    h.person_name = head.value_at(0, n("person_name")).toString().trimmed();
+    h.person_sale_name = head.value_at(0, n("person_sale_name")).toString().trimmed();
+    h.stock_name = head.value_at(0, n("stock_name")).toString().trimmed();
+    h.no_person = head.value_at(0, n("no_person")).toLongLong();
+    h.no_person_sale = head.value_at(0, n("no_person_sale")).toLongLong();
+    for (QString* s : {&h.name_driver, &h.car_driver, &h.num_distribute}) *s = s->trimmed();
+
+    // Lines with their unit serials (stored with the line's position counted from 0).
+    const std::vector<sales::sale_invoice_serial> units = sales::sale_book_serial_map().select(
+        c, {company, kharid_invoice_kind, serial}, {}, q("radif_sale") + QStringLiteral(", ") + q("radif"));
+    for (int i = 0; i < line_rows.record_count(); ++i) {
+        kharid_line l = lines_map.read(line_rows, i);
+        l.part = l.part.trimmed();
+        l.part_name = line_rows.value_at(i, n("part_name")).toString().trimmed();
+        l.dish_serial_first = l.dish_serial.trimmed();
+        std::vector<sales::sale_invoice_serial> own;
+        for (const auto& u : units)
+            if (u.radif_sale == l.radif - 1 && u.part.trimmed() == l.part) own.push_back(u);
+        l.serials = serial_lists_of(own);
+        out.invoice.lines.push_back(l);
+    }
+
+    // Applied additions with the columns of their kinds.
+    const db::row_set adds = c.query(
+        QStringLiteral("SELECT a.%1, CAST(a.%2 AS TEXT) AS %2, a.%3, m.%4, m.%5, CAST(m.%6 AS TEXT) AS %6, "
+                       "CAST(m.%7 AS TEXT) AS %7, m.%8, m.%9, m.%10, m.%11 FROM %12 a JOIN %13 m ON m.%1 = a.%1 AND "
+                       "m.%14 = a.%14 WHERE a.%14 = ? AND a.%15 = ? AND a.%16 = ?")
+            .arg(q("serial"), q("amount"), q("tik"), q("name"), q("no_add"), q("percent_add"), q("num_add"),
+                 q("arzesh"), q("mabna"))
+            .arg(q("mabna_takhfif"), q("takhfif"), q("sale_sanad_add_menus"), q("sale_add_menus"), co, q("no_sanad"),
+                 q("factor")),
+        {company, kharid_invoice_kind, serial});
+    for (int i = 0; i < adds.record_count(); ++i) {
+        sales::sale_invoice_addition a;
+        a.serial = adds.value_at(i, 0).toString().trimmed();
+        a.amount = record_money::from_db(adds.value_at(i, 1)).value_or(record_money{});
+        a.tik = adds.value_at(i, 2).toLongLong();
+        a.name = adds.value_at(i, 3).toString();
+        a.no_add = adds.value_at(i, 4).toLongLong();
+        a.percent_add = record_rate::from_db(adds.value_at(i, 5)).value_or(record_rate{});
+        a.num_add = record_money::from_db(adds.value_at(i, 6)).value_or(record_money{});
+        a.arzesh = adds.value_at(i, 7).toLongLong();
+        a.mabna = adds.value_at(i, 8).toLongLong();
+        a.mabna_takhfif = adds.value_at(i, 9).toLongLong();
+        a.takhfif = adds.value_at(i, 10).toLongLong();
+        h.additions.push_back(a);
+    }
+
+    // Referrals in the office automation and the action log.
+    const db::row_set refs = c.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
+            .arg(q("faras"), q("zaman_arja"), q("mahal"), q("pasokh"), q("zaman_pasokh"), q("person_pasokh"), q("ok"),
+                 q("dabir_auto_arja"), q("no"))
+            .arg(q("daftar_num"), co),
+        {kharid_automation_kind, serial, company});
+    for (int i = 0; i < refs.record_count(); ++i) {
+        sales::invoice_referral r;
+        r.faras = refs.value_at(i, 0).toString();
+        r.date = refs.value_at(i, 1).toString();
+        r.arja = refs.value_at(i, 2).toString().trimmed();
+        r.pasokh = refs.value_at(i, 3).toString().trimmed();
+        r.return_date = refs.value_at(i, 4).toString();
+        r.sound = refs.value_at(i, 5).toString().trimmed();
+        const bool answered = !r.pasokh.isEmpty();
+        r.ok = answered && refs.value_at(i, 6).toLongLong() == 1;
+        r.not_ok = answered && refs.value_at(i, 6).toLongLong() != 1;
+        out.referrals.push_back(r);
+    }
+    const db::row_set log =
+        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
+                    .arg(q("carbar"), q("amal"), q("datetime"), q("kharid_sanad_save"), q("no_sanad"), q("sanad"), co),
+                {kharid_action_log_code, serial, company});
+    for (int i = 0; i < log.record_count(); ++i)
+        out.history.push_back(
+            {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
+
+    out.identity = documents::read_document_identity(c, kind(), company, serial);
+    return out;
+}
+
+// ---- Saving ----
+
+kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& request, const ask_user& ask) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    kharid_save_outcome out;
+    try {
+        // The settings as they stand now: a change made in the settings screen applies at once.
+        settings_ = kharid_settings_store::load(c, company);
+        const kharid_settings& settings = *settings_;
+        const bool auto_final = settings.auto_final == 1;
+        kharid_invoice screen = request.invoice;
+        screen.header.company = company;
+        sales::sale_invoice& h = screen.header;
+
+        // Changes to an invoice linked to other documents, for users under that right.
+        if (!request.new_invoice && ctx_.no_linked_changes) {
+            if (h.hasab != 0) throw refusal(parts({texts::save_voucher_linked, texts::no_right}));
+            if (h.sanad_stock != 0) throw refusal(parts({texts::save_receipt_linked, texts::no_right}));
+            if (const auto s = settlement_of(c, company, request.loaded.serial))
+                throw refusal(
+                    parts({texts::save_treasury_linked, texts::save_impossible,
+                           kind_word(s->first) + texts::with_serial + QString::number(s->second), texts::no_right}));
+        }
+        const kharid_facts facts = read_kharid_facts(c, company, screen);
+        const std::vector<QString> khadamat =
+            chk_kharid_sanad(c, company, screen, settings, {request.new_invoice, request.sum_final});
+
+        bool is_new = request.new_invoice;
+        for (;;) {
+            // The vendor's invoice number is his own per invoice.
+            if (settings.factor_repead == 1 && (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
+                                                h.person.trimmed() != request.loaded_person.trimmed())) {
+                const db::row_set other = c.query(
+                    d.limit(
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %6 = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n("factor")), d.quote(n("person"))),
+                        1),
+                    {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()});
+                if (!other.empty())
+                    throw refusal(texts::duplicate_factor + other.value_at(0, 0).toString(), n("mfactor"));
+            }
+            // What a new invoice posts, prepared before anything is written.
+            std::vector<documents::voucher_line_request> voucher_lines;
+            if (is_new && auto_final && settings.auto_hasab == 1)
+                voucher_lines = kharid_voucher_lines(c, screen, settings, facts);
+            bool receipt_wanted = false;
+            sales::stock_setup stock;
+            sales::slip_item_facts receipt_facts;
+            if (is_new && auto_final && settings.auto_rasead == 1) {
+                stock = stock_settings(c, company);
+                if (stock.anbar_gardan == 1) {
+                    out.notices << texts::stock_count_announced;
+                } else {
+                    receipt_wanted = true;
+                    if (stock.control_date == 1) {
+                        const QString last = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
+                                                          .arg(d.quote(n("date")), d.quote(n("stock_book")),
+                                                               d.quote(n("company")), d.quote(n("no_sanad"))),
+                                                      {company})
+                                                 .toString();
+                        if (!last.isEmpty() && last > h.date) throw refusal(texts::date_before_last_receipt);
+                    }
+                    if (ctx_.slips) receipt_facts = read_receipt_item_facts(c, screen, settings);
+                }
+            }
+            const kharid_rates rates = invoice_rates(screen, facts);
+
+            db::transaction tx(c);
+            documents::lock_document_serials(c, kind(), company);
+            qint64 serial = 0;
+            if (is_new) {
+                serial = documents::next_document_serial(c, kind(), company);
+            } else if (!documents::identity_holds(c, kind(), company, request.loaded)) {
+                // The invoice on the screen is no longer stored under its serial: deleted or moved
+                // by another user's delete, or changed since it was loaded.
+                tx.rollback();
+                if (!ask || !ask(texts::deleted_by_others)) return out;
+                is_new = true;
+                // A new invoice links to no voucher or receipt until its own are written; the
+                // preparations run again for it.
+                h.hasab = 0;
+                h.sanad_stock = 0;
+                h.final = 0;
+                continue;
+            } else {
+                serial = request.loaded.serial;
+            }
+
+            // Order of dates.
+            if (settings.control_date == 1) {
+                if (!is_new) {
+                    if (const auto prev = date_of(c, company, serial - 1); prev && *prev > h.date)
+                        throw refusal(texts::previous_date_later, n("MDATE"));
+                    if (const auto next = date_of(c, company, serial + 1); next && *next < h.date)
+                        throw refusal(texts::next_date_earlier, n("MDATE"));
+                } else if (const auto last = date_of(c, company, serial - 1); last && *last > h.date) {
+                    throw refusal(texts::date_before_last_invoice, n("MDATE"));
+                }
+            }
+            // A new invoice is stored final only while every earlier invoice is final.
+            bool stored_final = is_new && auto_final;
+            if (stored_final) {
+                const db::row_set open =
+                    c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = 0 ORDER BY %1")
+                                        .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                             d.quote(n("no_sanad")), d.quote(n("final"))),
+                                    1),
+                            {company, kharid_invoice_kind});
+                if (!open.empty()) {
+                    out.notices << texts::purchase_serial + open.value_at(0, 0).toString() +
+                                       texts::not_final_no_auto_final;
+                    stored_final = false;
+                }
+            }
+            h.serial = serial;
+            kharid_invoice w = written_kharid_invoice(screen, stored_final, ctx_.user_name, rates);
+            w.header.serial = serial;
+            const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+
+            // The voucher and the receipt of a new final invoice, inside this transaction.
+            std::vector<std::pair<QString, QString>> audits;
+            QStringList receipt_audits;
+            if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
+                const documents::voucher_number v =
+                    ctx_.vouchers->write(c, kharid_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
+                if (v.serial != 0) {
+                    w.header.hasab = v.paygir;
+                    audits.emplace_back(texts::transfer, kharid_voucher_usage_text(v, serial));
+                }
+            }
+            if (stored_final && receipt_wanted && ctx_.slips) {
+                const documents::slip_request r =
+                    kharid_receipt_request(w, khadamat, receipt_facts, stock.barg, ctx_.user_name, ctx_.user_serial);
+                if (!r.lines.empty()) {
+                    const documents::slip_number s = ctx_.slips->write(c, r);
+                    record_purchase_prices(c, r);
+                    w.header.sanad_stock = s.serial;
+                    receipt_audits << kharid_receipt_usage_text(s.serial, serial);
+                }
+            }
+
+            // The invoice's rows: a stored header is updated in place (the columns of other
+            // subsystems keep their values); its lines, unit serials and additions are written again.
+            const db::binds scope{company, kharid_invoice_kind};
+            if (is_new) {
+                sales::sale_book_map().insert(c, w.header, scope);
+            } else {
+                for (const char* t : {"sale_book_radif", "sale_book_serial"})
+                    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                               .arg(d.quote(n(t)), d.quote(n("company")), d.quote(n("no_sanad")), d.quote(n("serial"))),
+                           {company, kharid_invoice_kind, serial});
+                c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                           .arg(d.quote(n("sale_sanad_add_menus")), d.quote(n("company")), d.quote(n("no_sanad")),
+                                d.quote(n("factor"))),
+                       {company, kharid_invoice_kind, serial});
+                sales::sale_book_map().update(c, w.header, scope);
+            }
+            kharid_line_map().insert_all(c, w.lines, {company, kharid_invoice_kind, serial, w.header.date});
+            sales::sale_book_serial_map().insert_all(c, w.header.serials, {company, kharid_invoice_kind, serial});
+            sales::sale_sanad_add_menus_map().insert_all(c, w.header.additions, {company, kharid_invoice_kind, serial});
+
+            // Action log, usage-log rows and the stamp of the item list.
+            documents::log_document_action(c, kind(), who, serial,
+                                           is_new ? documents::amal::insert : documents::amal::store);
+            audits.emplace_back(
+                is_new ? documents::amal::insert : documents::amal::update,
+                texts::audit_invoice + QString::number(serial) + texts::audit_and_number + h.factor.trimmed());
+            for (const QString& t : receipt_audits) audits.emplace_back(texts::transfer, t);
+            documents::write_document_audits(c, kind(), who, audits);
+            update_tables_status(c, n("stock_part"), company);
+
+            out.identity = documents::read_document_identity(c, kind(), company, serial);
+            tx.commit();
+            out.serial = serial;
+            out.hasab = w.header.hasab;
+            out.sanad_stock = w.header.sanad_stock;
+            out.stored_final = stored_final;
+            out.stored_as_new = is_new;
+            return out;
+        }
+    } catch (const refusal& r) {
+        kharid_save_outcome refused;
+        refused.notices = out.notices;
+        refused.refused = r;
+        return refused;
+    }
+}
+
+// ---- Deleting ----
+
+kharid_delete_outcome kharid_invoice_store::remove(const kharid_delete_request& request, const ask_user& ask) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const int company = ctx_.company;
+    const qint64 serial = request.loaded.serial;
+    kharid_delete_outcome out;
+    if (serial == 0) return out;
+    try {
+        const kharid_settings& settings = this->settings();
+        if (!request.new_invoice && ctx_.no_linked_changes) {
+            if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
+            if (request.sanad_stock != 0) throw refusal(parts({texts::delete_receipt_linked, texts::no_right}));
+            if (const auto s = settlement_of(c, company, serial))
+                throw refusal(parts(
+                    {texts::delete_treasury_linked + QString::number(serial) + texts::issued, texts::delete_impossible,
+                     kind_word(s->first) + texts::with_serial + documents::audit_number(s->second), texts::no_right}));
+        }
+        if (!request.new_invoice) {
+            const qint64 final = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?")
+                                              .arg(d.quote(n("final")), d.quote(n("sale_book")), d.quote(n("company")),
+                                                   d.quote(n("no_sanad")), d.quote(n("serial"))),
+                                          {company, kharid_invoice_kind, serial})
+                                     .toLongLong();
+            if (final == 1) throw refusal(texts::final_no_delete);
+        }
+        if (settings.control_green == 1 && (request.control_green || request.control_red))
+            throw refusal(texts::controlled_no_delete);
+        if (const auto s = settlement_of(c, company, serial))
+            throw refusal(parts({settled_phrase(s->first) + documents::audit_number(s->second) + texts::entered,
+                                 texts::delete_impossible}));
+
+        if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
+
+        db::transaction tx(c);
+        documents::lock_document_serials(c, kind(), company);
+        if (!documents::identity_holds(c, kind(), company, request.loaded))
+            throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
+        documents::delete_with_renumbering(c, kind(), company, serial);
+        const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+        documents::write_document_audit(c, kind(), who, documents::amal::remove,
+                                        texts::audit_deleted + documents::audit_number(serial) +
+                                            texts::audit_deleted_number + request.loaded_factor.trimmed());
+        tx.commit();
+        out.deleted = true;
+
+        // The invoice that moved into the serial, else the last one.
+        const bool loadable =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
+                         .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
+                              d.quote(n("serial")), kharid_line_map().compare_expression(d, n("quantity"))),
+                     {company, kharid_invoice_kind, serial})
+                .toLongLong() > 0;
+        out.show_serial = loadable ? serial : last_serial();
+        return out;
+    } catch (const refusal& r) {
+        out.refused = r;
+        out.deleted = false;
+        return out;
+    }
+}
+
+}  // namespace purchase

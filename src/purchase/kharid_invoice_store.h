@@ -1,0 +1,135 @@
+#pragma once
+
+// The purchase invoice store: loading an invoice with everything the screen shows, the save
+// (refusals of changes to linked invoices, the checks, the vendor's invoice number, the voucher
+// and receipt preparations, numbering under the kind's lock with the question for an invoice
+// deleted by another user, the order of dates, automatic finalising, then the invoice's rows,
+// voucher, receipt and audit rows in one transaction) and the delete with renumbering. All SQL of
+// the invoice's own rows is here; every value is bound.
+//
+//   purchase::kharid_invoice_store store(purchase::kharid_invoice_context::from(current_session()));
+//   auto loaded = store.load(serial);          // nullopt: nothing to show
+//   purchase::kharid_save_request r{invoice, new_mode, loaded->identity, loaded->invoice, sum_final};
+//   auto out = store.save(r, ask);             // notices, a refusal (nothing written) or the serial
+//
+// Questions go through `ask` with no transaction open. A failed statement throws db::db_error
+// after the transaction rolled back: the screen hands it to the standard error handler.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "documents/document_identity.h"
+#include "documents/document_kind.h"
+#include "library/refusal.h"
+#include "masterdata/base_data/kharid_settings.h"
+#include "purchase/kharid_invoice_record.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "sales/sale_invoice_store.h"
+
+struct session_state;
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+class voucher_writer;
+class stock_slip_writer;
+}  // namespace documents
+
+namespace purchase {
+
+// Codes a purchase invoice is filed under besides its kind.
+inline constexpr int kharid_automation_kind = 21;            // referrals (`dabir_auto_arja`.`no`, `dabir_inbox`.`no`)
+inline constexpr int kharid_action_log_code = 15;            // `kharid_sanad_save`.`no_sanad`
+inline constexpr int kharid_picture_kinds[] = {14, 25, 26};  // the invoice's, its requests', its pro-formas'
+
+// The purchase invoice as a document kind: tables, numbering key, rights, audit table, action-log
+// code and every table that carries an invoice serial (what a delete renumbers).
+const documents::document_kind& kharid_invoice_document_kind();
+
+struct kharid_invoice_context {
+    db::connection* conn = nullptr;
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    // The user holds MENU_KHARID_ADAM_UPDATEABLE: invoices linked to other documents may not be
+    // changed or deleted.
+    bool no_linked_changes = false;
+    documents::voucher_writer* vouchers = nullptr;
+    documents::stock_slip_writer* slips = nullptr;
+
+    static kharid_invoice_context from(const session_state& s);
+};
+
+struct loaded_kharid {
+    kharid_invoice invoice;
+    documents::document_identity identity;
+    std::vector<sales::invoice_referral> referrals;
+    std::vector<sales::invoice_history_row> history;
+};
+
+struct kharid_save_request {
+    kharid_invoice invoice;                // as the screen holds it: lines in grid order, blank rows included
+    bool new_invoice = true;               // the new-invoice mode
+    documents::document_identity loaded;   // the identity of the stored invoice being edited
+    QString loaded_factor, loaded_person;  // its vendor's invoice number and vendor as loaded
+    core::money sum_final;                 // the final total shown
+};
+
+struct kharid_save_outcome {
+    qint64 serial = 0;
+    documents::document_identity identity;
+    qint64 hasab = 0;        // tracking number of the voucher written with it
+    qint64 sanad_stock = 0;  // serial of the receipt written with it
+    bool stored_final = false;
+    bool stored_as_new = false;  // logged as a new invoice
+    QStringList notices;         // shown before the outcome, in order
+    std::optional<refusal> refused;
+    bool saved() const { return serial != 0 && !refused; }
+};
+
+struct kharid_delete_request {
+    documents::document_identity loaded;
+    QString loaded_factor;
+    bool new_invoice = false;
+    bool control_red = false, control_green = false;
+    qint64 hasab = 0, sanad_stock = 0;  // the voucher and receipt boxes on the screen
+};
+
+struct kharid_delete_outcome {
+    bool deleted = false;
+    qint64 show_serial = 0;  // the invoice to show afterwards (0: empty the screen)
+    std::optional<refusal> refused;
+};
+
+using ask_user = std::function<bool(const QString& question)>;
+
+// What the rules read for an invoice: its items and the company's list of additions.
+kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invoice& inv);
+
+class kharid_invoice_store {
+public:
+    explicit kharid_invoice_store(kharid_invoice_context ctx);
+
+    // The invoice with this serial: its lines with a quantity above zero in `radif` order with
+    // their unit serials, its additions, the names of vendor, agent and warehouse, referrals and
+    // history. nullopt when it has no such line or does not exist.
+    std::optional<loaded_kharid> load(qint64 serial);
+
+    kharid_save_outcome save(const kharid_save_request& request, const ask_user& ask);
+    kharid_delete_outcome remove(const kharid_delete_request& request, const ask_user& ask);
+
+    documents::document_identity identity(qint64 serial);
+    qint64 last_serial();
+    const masterdata::base_data::kharid_settings& settings();
+
+private:
+    kharid_invoice_context ctx_;
+    std::optional<masterdata::base_data::kharid_settings> settings_;
+};
+
+}  // namespace purchase

@@ -1,0 +1,66 @@
+#include "sales/services/periodic_service_store.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "sales/services/service_kinds.h"
+#include "sales/services/service_rules.h"
+#include "sales/services/service_texts.h"
+
+namespace services {
+
+periodic_service_store::periodic_service_store(db::connection& c, documents::document_actor who)
+    : service_store_base(c, std::move(who), periodic_service_kind()) {}
+
+QString periodic_service_store::audit_head() const {
+    return texts::audit_plan;
+}
+
+std::optional<loaded_plan> periodic_service_store::load(qint64 serial) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? ORDER BY %11")
+            .arg(q("date"), q("person"), q("part"), q("khadamat"), q("doreh"), q("gharar"), q("attach"),
+                 q("sale_pas_doreh"), q("company"), q("serial"), q("radif")),
+        {who_.company, serial});
+    if (r.empty()) return std::nullopt;
+    loaded_plan out;
+    periodic_plan& p = out.doc;
+    p.serial = serial;
+    auto text = [&](int col) { return r.value_at(0, col).toString().trimmed(); };
+    p.person = text(1);
+    p.part = text(2);
+    p.khadamat = text(3);
+    p.doreh = text(4);
+    p.gharar = text(5);
+    p.attach = text(6);
+    for (int i = 0; i < r.record_count(); ++i) p.dates.push_back(r.value_at(i, 0).toString());
+    out.identity = identity(serial);
+    out.history = history(serial);
+    return out;
+}
+
+save_outcome periodic_service_store::save(const periodic_plan& p, bool is_new,
+                                          const documents::document_identity& loaded, const ask_user& ask) {
+    check_periodic_plan(p);
+    const int company = who_.company;
+    auto write = [&](qint64 serial, bool fresh) {
+        if (!fresh)
+            c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                        .arg(q("sale_pas_doreh"), q("company"), q("serial")),
+                    {company, serial});
+        db::statement ins(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(q("sale_pas_doreh"), q("serial"), q("company"), q("radif"), q("date"),
+                                       q("part"), q("person"), q("khadamat"), q("doreh"), q("gharar"))
+                                  .arg(q("attach")));
+        for (std::size_t i = 0; i < p.dates.size(); ++i) {
+            const QString& d = p.dates[i];
+            if (blank_date(d)) continue;
+            ins.exec({serial, company, qint64(i + 1), d.trimmed(), stored_text(p.part), stored_text(p.person),
+                      stored_text(p.khadamat), stored_text(p.doreh), stored_text(p.gharar), stored_text(p.attach)});
+        }
+    };
+    return save_document(is_new, loaded, ask, {}, write);
+}
+
+}  // namespace services

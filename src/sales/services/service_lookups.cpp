@@ -1,0 +1,81 @@
+#include "sales/services/service_lookups.h"
+
+#include <algorithm>
+
+#include "masterdata/coded_list_queries.h"
+#include "platform/db/connection.h"
+#include "sales/sale_invoice_queries.h"
+
+namespace services {
+
+namespace {
+
+QString q(db::connection& c, const char* name) {
+    return c.sql().quote(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+std::optional<person_display> find_person(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    const db::row_set r = c.query(
+        QStringLiteral("SELECT TRIM(COALESCE(%1, '')), TRIM(COALESCE(%2, '')), TRIM(COALESCE(%3, '')), %4 FROM %5 "
+                       "WHERE %6 = ? AND %7 = ?")
+            .arg(q(c, "family"), q(c, "name"), q(c, "laghab"), q(c, "no_person"), q(c, "file_person"),
+                 q(c, "company"), q(c, "serial")),
+        {company, code.trimmed()});
+    if (r.empty()) return std::nullopt;
+    person_display p;
+    p.name = (r.value_at(0, 0).toString() + QLatin1Char(' ') + r.value_at(0, 1).toString() + QLatin1Char(' ') +
+              r.value_at(0, 2).toString())
+                 .trimmed();
+    p.no_person = r.value_at(0, 3).toInt();
+    return p;
+}
+
+std::optional<QString> find_item(db::connection& c, int company, const QString& number) {
+    if (number.trimmed().isEmpty()) return std::nullopt;
+    const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                      .arg(q(c, "name"), q(c, "stock_part"), q(c, "company"), q(c, "number")),
+                                  {company, number.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString().trimmed();
+}
+
+std::optional<QString> find_project(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().isEmpty()) return std::nullopt;
+    const db::row_set r = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                                      .arg(q(c, "projeh_name"), q(c, "projeh"), q(c, "company"), q(c, "projeh_code")),
+                                  {company, code.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString().trimmed();
+}
+
+QStringList coded_list_texts(db::connection& c, int kind, int company) {
+    const auto entries = masterdata::file_list_group(c, kind, company);
+    QStringList out;
+    for (const auto& e : entries) out << e.explain.trimmed();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+db::row_set final_contracts(db::connection& c, int company) {
+    return sales::sale_gharar_list(c, company);
+}
+
+db::row_set technician_names(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT TRIM(%1) AS %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                       .arg(q(c, "person_name"), q(c, "name"), q(c, "sale_pas_person"), q(c, "company")),
+                   {company});
+}
+
+db::row_set service_items(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT TRIM(%1) AS %1, TRIM(%2) AS %2, %3, %4, %5 FROM %6 "
+                                  "WHERE %7 = ? AND %8 = 1 AND %9 = 1 ORDER BY %1")
+                       .arg(q(c, "number"), q(c, "name"), q(c, "tabag"), q(c, "band"), q(c, "unit"),
+                            q(c, "stock_part"), q(c, "company"), q(c, "active"))
+                       .arg(q(c, "active_sale")),
+                   {company});
+}
+
+}  // namespace services

@@ -1,0 +1,118 @@
+#include "sales/services/service_request_store.h"
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "sales/services/service_kinds.h"
+#include "sales/services/service_lookups.h"
+#include "sales/services/service_rules.h"
+#include "sales/services/service_texts.h"
+
+namespace services {
+
+service_request_store::service_request_store(db::connection& c, documents::document_actor who)
+    : service_store_base(c, std::move(who), service_request_kind()) {}
+
+QString service_request_store::audit_head() const {
+    return texts::audit_request;
+}
+
+std::optional<loaded_request> service_request_store::load(qint64 serial) {
+    const int company = who_.company;
+    const db::row_set h =
+        c_.query(QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND %9 = ?")
+                     .arg(q("date"), q("person"), q("tayid"), q("batel"), q("attach"), q("gharar"),
+                          q("sale_pas_request"), q("company"), q("serial")),
+                 {company, serial});
+    if (h.empty()) return std::nullopt;
+    const db::row_set l = c_.query(
+        QStringLiteral("SELECT r.%1, r.%2, r.%3, r.%4, r.%5, s.%6 FROM %7 r LEFT JOIN %8 s ON s.%9 = r.%9 AND s.%10 = "
+                       "r.%1 WHERE r.%9 = ? AND r.%11 = ? ORDER BY r.%12")
+            .arg(q("part"), q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number"), q("name"),
+                 q("sale_pas_request_radif"), q("stock_part"), q("company"), q("number"), q("serial"))
+            .arg(q("radif")),
+        {company, serial});
+    // Every read of a request joins it with its lines: a request without one is not shown.
+    if (l.empty()) return std::nullopt;
+    loaded_request out;
+    service_request& r = out.doc;
+    r.serial = serial;
+    r.date = h.value_at(0, 0).toString();
+    r.person = h.value_at(0, 1).toString().trimmed();
+    r.tayid = h.value_at(0, 2).toInt() == 1;
+    r.batel = h.value_at(0, 3).toInt() != 0;
+    r.attach = h.value_at(0, 4).toString().trimmed();
+    r.gharar = h.value_at(0, 5).toString().trimmed();
+    for (int i = 0; i < l.record_count(); ++i) {
+        service_item_line line;
+        line.part = l.value_at(i, 0).toString().trimmed();
+        line.serial_number = l.value_at(i, 1).toString().trimmed();
+        line.khadamat = l.value_at(i, 2).toString().trimmed();
+        line.garanti = l.value_at(i, 3).toString().trimmed();
+        line.garanti_number = l.value_at(i, 4).toString().trimmed();
+        line.name = l.value_at(i, 5).toString().trimmed();
+        r.lines.push_back(line);
+    }
+    out.identity = identity(serial);
+    out.history = history(serial);
+    return out;
+}
+
+bool service_request_store::stored_approved(qint64 serial) {
+    return c_
+               .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                           .arg(q("tayid"), q("sale_pas_request"), q("company"), q("serial")),
+                       {who_.company, serial})
+               .toInt() == 1;
+}
+
+void service_request_store::refuse_delete(qint64 serial) {
+    if (stored_approved(serial)) throw refusal(texts::approved_no_delete);
+}
+
+save_outcome service_request_store::save(const service_request& r, bool is_new,
+                                         const documents::document_identity& loaded, const ask_user& ask) {
+    const int company = who_.company;
+    check_service_request(r, [&](const QString& part) { return find_item(c_, company, part).has_value(); });
+    auto refuse_stored = [&](qint64 serial) {
+        if (stored_approved(serial)) throw refusal(texts::approved_no_save);
+    };
+    auto write = [&](qint64 serial, bool fresh) {
+        const db::binds values{r.date, stored_text(r.attach), stored_text(r.person), r.batel ? 1 : 0,
+                               stored_text(r.gharar)};
+        if (fresh) {
+            db::binds b{serial, company};
+            b.insert(b.end(), values.begin(), values.end());
+            c_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                        .arg(q("sale_pas_request"), q("serial"), q("company"), q("date"), q("attach"), q("person"),
+                             q("batel"), q("gharar")),
+                    b);
+        } else {
+            db::binds b = values;
+            b.push_back(company);
+            b.push_back(serial);
+            c_.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 = ?")
+                        .arg(q("sale_pas_request"), q("date"), q("attach"), q("person"), q("batel"), q("gharar"),
+                             q("company"), q("serial")),
+                    b);
+            c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                        .arg(q("sale_pas_request_radif"), q("company"), q("serial")),
+                    {company, serial});
+        }
+        db::statement ins(c_, QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                  .arg(q("sale_pas_request_radif"), q("serial"), q("company"), q("radif"), q("part"),
+                                       q("serial_number"), q("khadamat"), q("garanti"), q("garanti_number")));
+        // A skipped grid row leaves its gap: `radif` is the row's grid position.
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            const service_item_line& l = r.lines[i];
+            if (!request_line_written(l)) continue;
+            ins.exec({serial, company, qint64(i + 1), stored_text(l.part), stored_text(l.serial_number),
+                      stored_text(l.khadamat), stored_text(l.garanti), stored_text(l.garanti_number)});
+        }
+    };
+    return save_document(is_new, loaded, ask, refuse_stored, write);
+}
+
+}  // namespace services

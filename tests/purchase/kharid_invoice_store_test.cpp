@@ -1,0 +1,262 @@
+// The purchase invoice store on SQLite and PostgreSQL: what a save writes with its voucher and
+// warehouse receipt, the checks and refusals before anything is written, the question for an
+// invoice deleted by another user, and the delete with renumbering of every row that follows.
+
+#include "purchase/kharid_invoice_store.h"
+
+#include "../masterdata/masterdata_fixture.h"
+#include "kharid_fixture.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString deleted_question = QStringLiteral(
+    " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ");
+const QString duplicate_factor = QStringLiteral(" شماره فاكتور براي اين خريدار تكراري ميباشد .. شماره سريال ");
+const QString date_before_last =
+    QStringLiteral(" تاريخ فاكتور از تاريخ آخرين فاكتور ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. ");
+const QString receipt_date =
+    QStringLiteral(" تاريخ فاكتور از تاريخ آخرين رسيد انبار كوچکتر ميباشد .... ثبت امكان پذير نيست ");
+const QString not_final_tail = QStringLiteral(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
+const QString final_refusal = QStringLiteral(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست ");
+const QString cash_payment_settled = QStringLiteral(" شماره سريال فاكتور خريد در سند پرداخت نقدي به شماره ");
+const QString line_error = QStringLiteral("خطا در خط ");
+const QString no_quantity = QStringLiteral(" تعداد خريد وارد نشده است . ");
+const QString no_vendor_detail = QStringLiteral(" حساب تفصيلي خريدار مشخص نشده است ");
+
+class kharid_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+    }
+    purchase::kharid_invoice_store store() { return purchase::kharid_invoice_store(kharid_test::context(conn(), &w)); }
+    qint64 save_new(int seed) { return kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed)); }
+    purchase::kharid_save_outcome save(const purchase::kharid_invoice& inv, bool is_new = true,
+                                       const documents::document_identity& loaded = {}, bool answer = true) {
+        purchase::kharid_save_request r;
+        r.invoice = inv;
+        r.new_invoice = is_new;
+        r.loaded = loaded;
+        r.loaded_factor = inv.header.factor;
+        r.loaded_person = inv.header.person;
+        r.sum_final = inv.header.sum_amount_f;
+        asked.clear();
+        return store().save(r, [this, answer](const QString& q) {
+            asked << q;
+            return answer;
+        });
+    }
+    purchase::kharid_delete_outcome remove(qint64 serial) {
+        const auto l = store().load(serial);
+        EXPECT_TRUE(l);
+        purchase::kharid_delete_request r;
+        r.loaded = l->identity;
+        r.loaded_factor = l->invoice.header.factor;
+        return store().remove(r, [](const QString&) { return true; });
+    }
+    void setting(const char* assignment) {
+        conn().exec(
+            QStringLiteral("UPDATE kharid_setup SET %1 WHERE company = 1").arg(QString::fromLatin1(assignment)));
+    }
+    QVariant value(const QString& sql, const db::binds& b = {}) { return conn().scalar(sql, b); }
+
+    kharid_test::writers w;
+    QStringList asked;
+};
+
+TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) {
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
+    inv.lines[0].serials = {QStringLiteral("u1;u2;u3"), QStringLiteral(";;"), QStringLiteral(";;"),
+                            QStringLiteral(";;"),       QStringLiteral(";;"), {}};
+    purchase::kharid_line service;
+    service.radif = 3;
+    service.part = QStringLiteral("S");
+    service.quantity = *core::quantity::from_whole(1);
+    service.amount = core::money::from_rials(0);
+    inv.lines.push_back(service);
+    const purchase::kharid_save_outcome out = save(inv);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_TRUE(out.stored_final);
+
+    // The voucher: intermediate account, levy, tax, then the vendor's credit.
+    const db::row_set v = conn().query(
+        QStringLiteral("SELECT number, debit, credit, kharid FROM hasab_sanad_radif WHERE company = 1 ORDER BY radif"));
+    ASSERT_EQ(v.record_count(), 4);
+    EXPECT_EQ(v.value_at(0, 0).toString(), QStringLiteral("201/7001"));
+    EXPECT_EQ(v.value_at(0, 1).toLongLong(), 7000);
+    EXPECT_EQ(v.value_at(1, 1).toLongLong(), 630);  // 840 × 9 / 12
+    EXPECT_EQ(v.value_at(2, 1).toLongLong(), 210);
+    EXPECT_EQ(v.value_at(3, 0).toString(), QStringLiteral("401/6001"));
+    EXPECT_EQ(v.value_at(3, 2).toLongLong(), 7840);
+    EXPECT_EQ(v.value_at(3, 3).toLongLong(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT station FROM hasab_sanad WHERE company = 1")).toString(),
+              QStringLiteral("سند خريد"));
+
+    // The receipt: the two goods lines numbered from 0, the service left out, the stock raised.
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 1 AND kharid_zavlin = 1")), 1);
+    const db::row_set r = conn().query(
+        QStringLiteral("SELECT radif, part, CAST(i_quantity AS TEXT) FROM stock_book_radif ORDER BY radif"));
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(1, 0).toLongLong(), 1);
+    EXPECT_EQ(*core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))),
+              *core::quantity::from_whole(7));
+    EXPECT_EQ(value(QStringLiteral("SELECT last_kharid FROM stock_part WHERE number = 'A'")).toLongLong(), 1000);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_serial"), QStringLiteral("radif_sanad = 1")), 3);
+
+    // The invoice with its links, lines, unit serials and audit rows.
+    const auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    const sales::sale_invoice& h = loaded->invoice.header;
+    EXPECT_EQ(h.final, 1);
+    EXPECT_EQ(h.hasab, out.hasab);
+    EXPECT_EQ(h.sanad_stock, 1);
+    EXPECT_EQ(h.sum_arzesh.rials(), 840);
+    EXPECT_EQ(h.sum_arzesh1.rials(), 630);
+    ASSERT_EQ(loaded->invoice.lines.size(), 3u);
+    EXPECT_EQ(loaded->invoice.lines[0].serials.serial_in, QStringLiteral("u1;u2;u3"));
+    EXPECT_EQ(loaded->invoice.lines[0].sum_arzesh.rials(), 360);  // 3,000 × 12 %
+    EXPECT_EQ(loaded->history.size(), 1u);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control")), 3);  // voucher, invoice, receipt
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_carbar_control")), 1);
+}
+
+TEST_P(kharid_store_test, refusals_write_nothing) {
+    save_new(1);
+    struct refusal_case {
+        const char* what;
+        std::function<void(purchase::kharid_invoice&)> change;
+        const char* setup;
+        QString message_start;
+    };
+    const refusal_case cases[] = {
+        {"a line without quantity", [](auto& i) { i.lines[1].quantity = {}; }, nullptr,
+         line_error + QStringLiteral("2")},
+        {"the vendor's invoice number again", [](auto& i) { i.header.factor = QStringLiteral("F-1"); },
+         "factor_repead = 1", duplicate_factor + QStringLiteral("1")},
+        {"a date before the last invoice", [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); },
+         "control_date = 1, auto_rasead = 0", date_before_last},
+        {"a date before the last receipt", [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); },
+         "control_date = 0, auto_rasead = 1", receipt_date},
+        {"a vendor without detail account", [](auto&) {}, nullptr, no_vendor_detail},
+    };
+    for (const refusal_case& c : cases) {
+        if (c.setup) setting(c.setup);
+        if (QString::fromLatin1(c.what).contains(QLatin1String("detail")))
+            conn().exec(QStringLiteral("UPDATE file_person SET hasab = '' WHERE serial = '2001'"));
+        purchase::kharid_invoice inv = kharid_test::sample_invoice(2);
+        c.change(inv);
+        const purchase::kharid_save_outcome out = save(inv);
+        ASSERT_TRUE(out.refused) << c.what;
+        EXPECT_TRUE(out.refused->message().startsWith(c.message_start))
+            << c.what << ": " << out.refused->message().toStdString();
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1) << c.what;
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2) << c.what;
+        EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 1) << c.what;
+    }
+}
+
+TEST_P(kharid_store_test, an_earlier_open_invoice_stops_automatic_finalising) {
+    save_new(1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    const purchase::kharid_save_outcome out = save(kharid_test::sample_invoice(2));
+    ASSERT_FALSE(out.refused);
+    ASSERT_EQ(out.notices.size(), 1);
+    EXPECT_EQ(out.notices[0], QStringLiteral(" شماره سريال خريد 1") + not_final_tail);
+    EXPECT_FALSE(out.stored_final);
+    EXPECT_EQ(out.hasab, 0);
+    EXPECT_EQ(out.sanad_stock, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);
+}
+
+TEST_P(kharid_store_test, an_edit_of_an_invoice_deleted_meanwhile_asks_and_saves_it_as_new) {
+    setting("auto_final = 0");
+    save_new(1);
+    save_new(2);
+    const auto second = store().load(2);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(remove(1).deleted);  // another user's delete moves invoice 2 to serial 1
+
+    purchase::kharid_invoice edited = second->invoice;
+    edited.header.attach = QStringLiteral("ویرایش");
+    const purchase::kharid_save_outcome refused = save(edited, false, second->identity, false);
+    EXPECT_EQ(asked, QStringList{deleted_question});
+    EXPECT_EQ(refused.serial, 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+
+    const purchase::kharid_save_outcome again = save(edited, false, second->identity, true);
+    ASSERT_FALSE(again.refused);
+    EXPECT_EQ(again.serial, 2);
+    EXPECT_TRUE(again.stored_as_new);
+    EXPECT_EQ(value(QStringLiteral("SELECT amal FROM kharid_sanad_save WHERE sanad = 2")).toString(),
+              QStringLiteral("درج"));
+    // An edit of an invoice that still holds its identity updates it in place.
+    const auto now = store().load(2);
+    edited = now->invoice;
+    edited.header.attach = QStringLiteral("دوم");
+    const purchase::kharid_save_outcome in_place = save(edited, false, now->identity);
+    EXPECT_EQ(in_place.serial, 2);
+    EXPECT_EQ(store().load(2)->invoice.header.attach, QStringLiteral("دوم"));
+}
+
+TEST_P(kharid_store_test, a_delete_renumbers_every_row_that_follows) {
+    setting("auto_final = 0");
+    for (int s = 1; s <= 3; ++s) save_new(s);
+    for (qint64 s = 1; s <= 3; ++s) {
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif) VALUES (1, ?, 25, 1)"), {s});
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (company, no, daftar_num) VALUES (1, 21, ?)"), {s});
+        conn().exec(QStringLiteral("INSERT INTO hasab_sanad_radif (company, serial, radif, kharid, dabir, debit) "
+                                   "VALUES (1, 9, ?, ?, 0, 5)"),
+                    {s, s});
+    }
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, kharid, company, year, "
+                       "no_kharid_zavlin) VALUES (57, 2, '3', 1, 0, 0)"));
+    const purchase::kharid_delete_outcome out = remove(2);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.show_serial, 2);
+    EXPECT_EQ(store().load(2)->invoice.header.factor, QStringLiteral("F-3"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("sanad = 3")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("daftar_num = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("sanad = 3")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor")).toString().trimmed(), QStringLiteral("2"));
+    // The deleted invoice's voucher line stays, unlinked; the later one follows.
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("kharid = 0")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("kharid = 2")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE amal = 'حذف'")).toString(),
+              QStringLiteral(" فاكتور خريد به شماره سريال  2و شماره فاکتور F-2"));
+
+    // A settled invoice and a final one are refused; deleting the last shows the one before.
+    const purchase::kharid_delete_outcome settled = remove(2);
+    ASSERT_TRUE(settled.refused);
+    EXPECT_EQ(settled.refused->message(), cash_payment_settled + QStringLiteral(" 57 وارد شده است ") +
+                                              QStringLiteral("\r\r") + QStringLiteral(" حذف امكان پذير نيست "));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE serial = 1"));
+    EXPECT_EQ(remove(1).refused->message(), final_refusal);
+    conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor"));
+    const purchase::kharid_delete_outcome last = remove(2);
+    EXPECT_TRUE(last.deleted);
+    EXPECT_EQ(last.show_serial, 1);
+}
+
+TEST_P(kharid_store_test, a_save_failing_at_its_audit_row_leaves_nothing) {
+    kharid_test::refuse_invoice_audit_row(conn());
+    EXPECT_ANY_THROW(save(kharid_test::sample_invoice(1)));
+    for (const char* t : {"sale_book", "sale_book_radif", "sale_sanad_add_menus", "hasab_sanad", "hasab_sanad_radif",
+                          "stock_book", "stock_book_radif", "kharid_sanad_save"})
+        EXPECT_EQ(count(conn(), QString::fromLatin1(t)), 0) << t;
+    EXPECT_EQ(*core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))),
+              core::quantity());
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_store_test);
+
+}  // namespace
