@@ -50,17 +50,7 @@ void set_logo(report::report_run& r, const invoice_print_job& job, invoice_logo 
     }
     // The official forms print the picture "factor.bmp" of the program folder, or none.
     fill_company_header(r, job.session);
-    if (!r.has_control(QStringLiteral("Image1"))) return;
-    report::control& image = r.ctl(QStringLiteral("Image1"));
-    const QString path = job.session.program_folder + QStringLiteral("/factor.bmp");
-    QImage picture;
-    if (!job.session.program_folder.isEmpty() && QFileInfo::exists(path) && picture.load(path)) {
-        image.picture = picture;
-        image.visible = true;
-    } else {
-        image.picture = QImage();
-        image.visible = false;
-    }
+    show_program_picture(r, job, QStringLiteral("Image1"), QStringLiteral("factor.bmp"));
 }
 
 // The design of a layout: the user's copy in the print-layout folder (read at every print, so that
@@ -143,6 +133,21 @@ QString invoice_overflow_warning(const QString& layout, const invoice_print_data
                      .arg(decl->addition_capacity);
     if (parts.isEmpty()) return {};
     return parts.join(QStringLiteral("\r")) + QStringLiteral("\r\r چاپ آنچه در فرم جا ميشود ..... ادامه ");
+}
+
+void show_program_picture(report::report_run& r, const invoice_print_job& job, const QString& control,
+                          const QString& file, bool wanted) {
+    if (!r.has_control(control)) return;
+    report::control& image = r.ctl(control);
+    const QString path = job.session.program_folder + u'/' + file;
+    QImage picture;
+    if (wanted && !job.session.program_folder.isEmpty() && QFileInfo::exists(path) && picture.load(path)) {
+        image.picture = picture;
+        image.visible = true;
+    } else {
+        image.picture = QImage();
+        image.visible = false;
+    }
 }
 
 QString whole(qint64 rials) {

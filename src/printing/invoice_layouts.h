@@ -88,6 +88,10 @@ QString last_chars(const QString& s, int n);
 // Sets a control's text; a control the layout lacks is left alone.
 void set_text(report::report_run& r, const QString& control, const QString& text);
 void hide(report::report_run& r, const QStringList& controls);
+// A picture control shows the picture file of that name in the program folder when `wanted` and
+// the file can be read; otherwise it shows nothing.
+void show_program_picture(report::report_run& r, const invoice_print_job& job, const QString& control,
+                          const QString& file, bool wanted = true);
 // The payable amount in words, from the printed whole number, followed by " ريال تمام".
 QString payable_in_words(const QString& printed_amount);
 

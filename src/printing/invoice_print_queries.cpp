@@ -144,6 +144,22 @@ db::row_set invoice_print_queries::invoice_serials(qint64 invoice_serial, serial
                     {company_, invoice_serial});
 }
 
+std::optional<QString> invoice_print_queries::item_attribute(const QString& part, const QString& attribute) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT description FROM stock_part_shakhes WHERE company = ? AND part = ? AND shakhes = ?"),
+        {company_, part.trimmed(), attribute});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString();
+}
+
+std::optional<QString> invoice_print_queries::person_attribute(const QString& code, const QString& attribute) {
+    const db::row_set r = c_.query(
+        QStringLiteral("SELECT description FROM file_shakhes WHERE company = ? AND person = ? AND shakhes = ?"),
+        {company_, code.trimmed(), attribute});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toString();
+}
+
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT onvan, name FROM hasab_tayid WHERE no_sanad = 5 AND company = ?"), {company_});

@@ -70,6 +70,9 @@ public:
     // no longer in the master: its row is still listed), by item name and then by row, or by row.
     enum class serial_order { item_name, row };
     db::row_set invoice_serials(qint64 invoice_serial, serial_order order);
+    // The description of a named attribute of an item, or of a person; nullopt when it has none.
+    std::optional<QString> item_attribute(const QString& part, const QString& attribute);
+    std::optional<QString> person_attribute(const QString& code, const QString& attribute);
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();

@@ -3,11 +3,13 @@
 // (the client firm's own seller box, unit and remarks columns), form 59 (the unofficial invoice of
 // form 57, with each line's lot from the warehouse issue note) and form 50 (buyer's balance sentence)
 // with its goods-exit note, forms 9 and 58 (item remarks, payment lines) with the attachment page
-// of the units' serial numbers, and the serial-range attachment page of form 15. They share the family's start, logo and line records
+// of the units' serial numbers, the serial-range attachment page of form 15, and form 13 (scores,
+// shipping line, approval signatures) with its warehouse dispatch note. They share the family's start, logo and line records
 // and add their own header, per-line columns and closing block.
 #include "printing/invoice_wide_forms.h"
 
 #include "library/amount_words.h"
+#include "library/field_types.h"
 #include "library/session_state.h"
 #include "platform/db/row_set.h"
 #include "platform/report/number_format.h"
@@ -369,6 +371,108 @@ void fill_serials_line(report::report_run& r, const invoice_print_job&) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- form 13 and its warehouse dispatch note ----
+
+// The way the goods travel: the design text followed by each transport field filled on the
+// invoice and the buyer's freight attributes.
+QString shipping_line(const QString& design, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    QString line = design;
+    auto add = [&line](const QString& caption, const QString& value) { line += u' ' + caption + value; };
+    if (!inv.num_barnameh.isEmpty()) add(QStringLiteral(" شماره بارنامه "), inv.num_barnameh);
+    if (!inv.num_distribute.isEmpty()) add(QStringLiteral(" شماره پخش "), inv.num_distribute);
+    if (!inv.name_driver.isEmpty()) add(QStringLiteral(" نام راننده "), inv.name_driver);
+    if (!inv.num_gomrok.isEmpty()) add(QStringLiteral(" شماره گمركي "), inv.num_gomrok);
+    if (!date_text(inv.date_distribute).isEmpty()) add(QStringLiteral(" تاريخ پخش "), inv.date_distribute);
+    if (!inv.car_driver.isEmpty()) add(QStringLiteral(" شماره خودرو "), inv.car_driver);
+    const QString code = inv.person.trimmed();
+    if (!code.isEmpty()) {
+        if (const auto place = job.queries.person_attribute(code, QStringLiteral("محل باربري")))
+            add(QStringLiteral(" محل باربري "), *place);
+        if (const auto carrier = job.queries.person_attribute(code, QStringLiteral("نام باربري")))
+            add(QStringLiteral(" نام باربري "), *carrier);
+    }
+    return line;
+}
+
+void fill_form13_footer(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    show_program_picture(r, job, s("sign_sale1"), s("sign_sale1.bmp"), inv.control_green);
+    show_program_picture(r, job, s("sign_sale2"), s("sign_sale2.bmp"), inv.control_red);
+    if (r.has_control(s("arsal"))) set_text(r, s("arsal"), shipping_line(r.ctl(s("arsal")).text, job));
+}
+
+// A line's score: its quantity times the item's score attribute; 0 without one.
+double line_score(const QString& part, const QString& quantity, const invoice_print_job& job) {
+    const auto per_unit = job.queries.item_attribute(part, QStringLiteral("امتياز"));
+    if (!per_unit) return 0;
+    double factor = 0, count = 0;
+    report::parse_number(per_unit->trimmed(), factor);
+    report::parse_number(quantity, count);
+    return count * factor;
+}
+
+QString plain_number(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+void fill_form13_start(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("min_out"), QStringLiteral("فاكتور فروش"));
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    set_text(r, s("mfax"), buyer ? buyer->fax1 + QStringLiteral(" - ") + buyer->fax2 : QString());
+    set_text(r, s("mmobile"), buyer ? buyer->mobile : QString());
+    if (buyer) set_text(r, s("MPERSON"), buyer_name(*buyer));
+    set_text(r, s("mperson_code"), code);
+    set_text(r, s("mtel"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+}
+
+void fill_form13_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("Field311"), rec->text(s("part")).trimmed());
+    set_text(r, s("amtiyaz"), plain_number(line_score(rec->text(s("part")), rec->text(s("quantity")), job)));
+    set_text(r, s("field329"), rec->text(s("part_name")));
+}
+
+void fill_form13_closing(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    set_text(r, s("ADD_AMOUNT"), whole(d.sum_sayer.rials()));
+    fill_form13_footer(r, job);
+    double total = 0;
+    for (const sales::sale_invoice_line& l : d.invoice.lines)
+        total += line_score(l.part, fields::decimal_text(l.quantity), job);
+    set_text(r, s("sum_amtiyaz"), plain_number(total));
+    const QString payable = whole(d.sum_final.rials());
+    if (r.has_control(s("sorat"))) set_text(r, s("sorat"), r.ctl(s("sorat")).text + u' ' + payable_in_words(payable));
+    set_text(r, s("amount1"), payable);
+}
+
+void fill_dispatch_note_start(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("maddress"), buyer ? buyer->address : QString());
+    set_text(r, s("mmobile"), buyer ? buyer->mobile : QString());
+    set_text(r, s("mtel"), buyer ? buyer->fax1 + QStringLiteral(" - ") + buyer->fax2 : QString());
+    set_text(r, s("min_out"), QStringLiteral("حواله انبار"));
+    set_text(r, s("mserial"), inv.sanad_stock == 0 ? QString() : QString::number(inv.sanad_stock));
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("Mperson"), inv.person_name.trimmed());
+    set_text(r, s("mperson_code"), code);
+    set_text(r, s("mstock"), inv.stock_name);
+}
+
+void fill_dispatch_note_line(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    if (const db::row_set* rec = r.record()) set_text(r, s("field251"), rec->text(s("part_name")));
+}
+
 }  // namespace
 
 void register_wide_forms() {
@@ -471,6 +575,29 @@ void register_wide_forms() {
     ranges.logo = invoice_logo::none;
     ranges.title = QStringLiteral("پيوست فاكتور");
     add_invoice_layout(std::move(ranges));
+
+    invoice_layout_decl form13;
+    form13.layout = s("sale_sanad_num13_REP");
+    form13.lines_as_records = true;
+    form13.start = fill_form13_start;
+    form13.fetch = fill_form13_line;
+    form13.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+        if (sec.kind == report::section_kind::group_footer) fill_form13_closing(r, job);
+    };
+    form13.logo = invoice_logo::none;
+    add_invoice_layout(std::move(form13));
+
+    invoice_layout_decl dispatch;
+    dispatch.layout = s("sale_haval_num13_rep");
+    dispatch.lines_as_records = true;
+    dispatch.start = fill_dispatch_note_start;
+    dispatch.fetch = fill_dispatch_note_line;
+    dispatch.format = [](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+        if (sec.kind == report::section_kind::group_footer) fill_form13_footer(r, job);
+    };
+    dispatch.logo = invoice_logo::none;
+    dispatch.title = QStringLiteral(" گزارش چاپي حواله انبارداري ");
+    add_invoice_layout(std::move(dispatch));
 }
 
 }  // namespace printing

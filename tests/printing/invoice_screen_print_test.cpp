@@ -44,7 +44,7 @@ protected:
                 QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
                 QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
                 QStringLiteral("stock_carbar_control"), QStringLiteral("company"), QStringLiteral("file_person_tel"),
-                QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver")});
+                QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver"), QStringLiteral("file_shakhes")});
         c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                               "('1001', 'رضايي', 'علي', '', 1, 1), ('2001', 'احمدي', 'مريم', '', 1, 1)"));
         c.exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
@@ -135,7 +135,7 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
                              "sale_sanad_num27_REP", "sale_sanad_num41_REP", "sale_sanad_num43_REP", "sale_sanad_num51_REP",
                              "sale_sanad_num59_REP", "sale_sanad_num50_REP",
-                             "sale_sanad_num9_REP", "sale_sanad_num60_REP"}) {
+                             "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;

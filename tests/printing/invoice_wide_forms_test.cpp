@@ -1,9 +1,12 @@
 // The wide list-style invoice layouts: their header blocks, per-line columns, totals and closing
 // blocks, rendered to the recording target.
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
+#include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "printing/invoice_wide_forms.h"
 
@@ -356,6 +359,57 @@ TEST_P(invoice_wide_forms, the_serial_range_attachment_lists_ranges_by_row_with_
     ASSERT_EQ(int(totals.size()), many.pages);
     EXPECT_EQ(totals.back(), QStringLiteral("900"));  // every row, on the last page
     EXPECT_NE(totals.front(), QStringLiteral("900"));  // the rows printed so far
+}
+
+TEST_P(invoice_wide_forms, form13_scores_lines_composes_the_shipping_line_and_signs_only_approved_invoices) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part_shakhes"), QStringLiteral("file_shakhes")});
+    conn().exec(QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) VALUES "
+                               "('P1', 'امتياز', '2.5', 1), ('P2', 'رنگ', '9', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_shakhes (person, shakhes, description, company) VALUES "
+                               "('1001', 'نام باربري', 'باربري البرز', 1)"));
+    conn().exec(QStringLiteral("UPDATE file_person SET fax1 = '', fax2 = '1234', mobile = '0912' WHERE serial = '1001'"));
+    QTemporaryDir folder;
+    QImage sign(40, 20, QImage::Format_RGB32);
+    sign.fill(Qt::blue);
+    ASSERT_TRUE(sign.save(folder.filePath(QStringLiteral("sign_sale2.bmp"))));
+    const QString kept_folder = current_session().program_folder;
+    current_session().program_folder = folder.path();
+
+    auto d = print_test::sample_invoice(4);  // items P1 (quantity 1), P2, P0, P1 (quantity 4)
+    d.invoice.lines[0].quantity = core::quantity::from_units(3000000);
+    d.invoice.name_driver = QStringLiteral("رضايي");
+    d.invoice.car_driver = QStringLiteral("12-345");
+    d.invoice.control_green = true;  // no sign_sale1.bmp: nothing printed, no error
+    d.invoice.control_red = true;
+    d.sum_sayer = core::money::from_rials(-500);
+    d.sum_final = core::money::from_rials(29500);
+    const printed p = render(QStringLiteral("sale_sanad_num13_REP"), d);
+    current_session().program_folder = kept_folder;
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(p.texts(QStringLiteral("amtiyaz")),
+              (std::vector<QString>{QStringLiteral("7.5"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("10")}));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_amtiyaz")), QStringLiteral("17.5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mfax")), QStringLiteral(" - 1234"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mmobile")), QStringLiteral("0912"));
+    EXPECT_EQ(p.text(1, QStringLiteral("mperson_code")), QStringLiteral("1001"));
+    EXPECT_EQ(p.text(1, QStringLiteral("arsal")),
+              QStringLiteral("نحوه ارسال :  نام راننده رضايي  شماره خودرو 12-345  نام باربري باربري البرز"));
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("-500"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount1")), QStringLiteral("29,500"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("sign_sale1")));
+    EXPECT_TRUE(p.shown(1, QStringLiteral("sign_sale2")));
+    EXPECT_TRUE(p.shown(1, QStringLiteral("CheckBox4")));
+
+    const printed note = render(QStringLiteral("sale_haval_num13_rep"), d);
+    ASSERT_EQ(note.pages, 1) << note.dump().toStdString();
+    EXPECT_TRUE(note.outside_paper().isEmpty()) << note.outside_paper().toStdString();
+    EXPECT_EQ(note.text(1, QStringLiteral("min_out")), QStringLiteral("حواله انبار"));
+    EXPECT_EQ(note.text(1, QStringLiteral("mtel")), QStringLiteral(" - 1234"));
+    EXPECT_EQ(note.text(1, QStringLiteral("Mperson")), QStringLiteral("علي احمدي"));
+    EXPECT_TRUE(note.text(1, QStringLiteral("arsal")).startsWith(QStringLiteral("نحوه ارسال  نام راننده ")));
+    EXPECT_FALSE(note.shown(1, QStringLiteral("fee")));
+    EXPECT_FALSE(note.shown(1, QStringLiteral("sign_sale2")));  // the folder was put back before this print
 }
 
 ZAVLIN_BOTH_BACKENDS(invoice_wide_forms);
