@@ -39,7 +39,7 @@ qint64 next_inbox(db::connection& c, int company) {
 void usage_row(db::connection& c, const office_context& ctx, const QString& amal, const QString& attach) {
     c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES "
                           "(?, ?, ?, ?, ?, ?)"),
-           {server_now_jalali(c), ctx.user_serial, ctx.user_name, amal, attach.left(500), ctx.company});
+           {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), amal, stored_text(attach.left(500)), ctx.company});
 }
 
 // The referral row and the inbox row of one recipient, linked by the inbox serial.
@@ -50,13 +50,14 @@ qint64 refer_one(db::connection& c, const office_context& ctx, int kind, qint64 
     c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (radif, daftar_num, olaviat, arja_date, mahal, return_date, "
                           "aghdam, pasokh, company, \"no\", faras, status, inbox, zaman_arja) VALUES (?, ?, ?, ?, ?, "
                           "?, ?, '', ?, ?, ?, ?, ?, ?)"),
-           {radif, number, priority_of(r), ctx.today, r.recipient.trimmed(), empty_date(), action_of(r).left(100),
-            ctx.company, kind, ctx.user_name, referred_status(), inbox, now});
+           {radif, number, priority_of(r), stored_text(ctx.today), stored_text(r.recipient.trimmed()), empty_date(),
+            action_of(r).left(100), ctx.company, kind, stored_text(ctx.user_name), referred_status(), inbox, now});
     c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, "
                           "\"no\", pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
                           "'', ?, ?, ?, ?, ?)"),
-           {inbox, number, radif, ctx.today, empty_date(), r.recipient.trimmed(), ctx.company, QString::number(kind),
-            subject.trimmed().left(100), ctx.user(), priority_of(r), action_of(r).left(1000), now});
+           {inbox, number, radif, stored_text(ctx.today), empty_date(), stored_text(r.recipient.trimmed()), ctx.company,
+            QString::number(kind), stored_text(subject.trimmed().left(100)), stored_text(ctx.user()), priority_of(r),
+            action_of(r).left(1000), now});
     return inbox;
 }
 
@@ -129,8 +130,8 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
     // The item row's subject column holds 40 characters; the inbox rows keep the whole subject.
     c.exec(QStringLiteral("INSERT INTO dabir_auto_car (serial, \"date\", mozoh, \"attach\", pasokh, faras, company, "
                           "\"final\", person_save) VALUES (?, ?, ?, ?, '', ?, ?, 0, ?)"),
-           {out.item, ctx.today, w.subject.trimmed().left(40), w.text.trimmed().left(1000), ctx.user(), ctx.company,
-            ctx.user()});
+           {out.item, stored_text(ctx.today), stored_text(w.subject.trimmed().left(40)), stored_text(w.text.trimmed().left(1000)),
+            stored_text(ctx.user()), ctx.company, stored_text(ctx.user())});
     if (!w.closing_log) usage_row(c, ctx, u("درج"), w.insert_log + number);
     for (size_t i = 0; i < w.rows.size(); ++i) {
         const referral_row& r = w.rows[i];
@@ -145,7 +146,7 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
         const attached_file& f = w.files[i];
         c.exec(QStringLiteral("INSERT INTO data_public (no_sanad, sanad, radif, company, \"attach\", path, data) VALUES "
                               "(5, ?, ?, ?, ?, ?, ?)"),
-               {out.item, int(i), ctx.company, f.title.left(1000), f.path.left(1000), f.data});
+               {out.item, int(i), ctx.company, stored_text(f.title.left(1000)), stored_text(f.path.left(1000)), f.data});
     }
     if (w.closing_log) usage_row(c, ctx, u("درج"), w.insert_log + number);
     t.commit();

@@ -15,6 +15,11 @@
 
 namespace office {
 
+// A text as it is written: never NULL, an empty text stays empty.
+inline QString stored_text(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 // One row of a referral grid.
 struct referral_row {
     QString priority;   // "عادي" / "فوري"; empty: "عادي"

@@ -6,6 +6,7 @@
 #include "library/session_state.h"
 #include "masterdata/coded_list_queries.h"
 #include "office/office_kinds.h"
+#include "office/office_send.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -136,7 +137,7 @@ bool office_store::mark_seen(qint64 inbox, const QString& stamp) {
     return ctx_.conn->exec_count(
                QStringLiteral("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
                               "WHERE company = ? AND serial = ? AND pasokh = ''"),
-               {seen_text(), ctx_.today, ctx_.user_name, stamp, ctx_.company, inbox}) > 0;
+               {seen_text(), stored_text(ctx_.today), stored_text(ctx_.user_name), stored_text(stamp), ctx_.company, inbox}) > 0;
 }
 
 QString office_store::stored_message(qint64 number) {
@@ -151,7 +152,7 @@ void office_store::message_seen(qint64 number, qint64 inbox, const QString& stam
     db::transaction t(c);
     c.exec(QStringLiteral("UPDATE dabir_auto_arja SET pasokh = ?, return_date = ?, person_pasokh = ?, zaman_pasokh = ? "
                           "WHERE company = ? AND daftar_num = ? AND inbox = ?"),
-           {seen_text(), ctx_.today, ctx_.user_name, stamp, ctx_.company, number, inbox});
+           {seen_text(), stored_text(ctx_.today), stored_text(ctx_.user_name), stored_text(stamp), ctx_.company, number, inbox});
     c.exec(QStringLiteral("INSERT INTO dabir_carbar_control (\"datetime\", serial, name, amal, attach, company) VALUES "
                           "(?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, u("پاسخ ارجاع"),
@@ -304,13 +305,13 @@ void office_store::save_settings(const automation_profile& p) {
     db::transaction t(*ctx_.conn);
     ctx_.conn->exec(QStringLiteral("UPDATE dabir_adari SET alarm_all = ?, alarm_fori = ?, alarm_time = ?, person_add = ? "
                                    "WHERE name = ? AND company = ?"),
-                    {p.alarm_all, p.alarm_fori, p.alarm_time, p.person_add.trimmed(), ctx_.user(), ctx_.company});
+                    {p.alarm_all, p.alarm_fori, p.alarm_time, stored_text(p.person_add.trimmed()), ctx_.user(), ctx_.company});
     t.commit();
 }
 
 void office_store::save_general_text(const QString& text) {
     ctx_.conn->exec(QStringLiteral("UPDATE dabir_adari SET nameh_form = ? WHERE name = ? AND company = ?"),
-                    {text.trimmed().left(1000), ctx_.user(), ctx_.company});
+                    {stored_text(text.trimmed().left(1000)), ctx_.user(), ctx_.company});
 }
 
 QStringList office_store::own_units() {

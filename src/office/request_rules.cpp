@@ -225,15 +225,15 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                                       "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                       "?, ?, ?, ?)")
                            .arg(table, QString::fromLatin1(k.type_column)),
-                       {out.serial, p.person.trimmed(), p.type.trimmed(), p.date1, p.date2, panel_number(p.days),
+                       {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()), stored_text(p.date1), stored_text(p.date2), panel_number(p.days),
                         panel_number(p.hours), p.kind == request_kind::mission ? panel_number(p.minutes) : 0,
-                        p.description.trimmed(), ctx.company, now, ctx.today, item});
+                        stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
                 break;
             case request_kind::advance:
                 c.exec(QStringLiteral("INSERT INTO person_mos_request (serial, person, mos, money, \"date\", mah, \"attach\", "
                                       "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, '', '', ?, ?, "
                                       "?, ?, ?)"),
-                       {out.serial, p.person.trimmed(), p.type.trimmed(), panel_number(p.amount), p.description.trimmed(),
+                       {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()), panel_number(p.amount), stored_text(p.description.trimmed()),
                         ctx.company, now, ctx.today, item});
                 break;
             case request_kind::loan:
@@ -241,22 +241,22 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                                       "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, "
                                       "?, ?)"),
                        {out.serial, p.person.trimmed(), p.type.trimmed(), panel_number(p.amount),
-                        panel_number(p.instalments), p.description.trimmed(), ctx.company, now, ctx.today, item});
+                        panel_number(p.instalments), stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
                 break;
             case request_kind::money:
                 c.exec(QStringLiteral("INSERT INTO person_money_request (serial, person, money, center, projeh, gharar, "
                                       "company, \"attach\", time_request, date_request, auto_arja, mozoh) VALUES (?, ?, ?, ?, "
                                       "?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {out.serial, ctx.user(), panel_number(p.amount), p.centre_code.trimmed(), p.project_code.trimmed(),
-                        p.contract.trimmed(), ctx.company, p.description.trimmed(), now, ctx.today, item,
-                        subject.trimmed().left(100)});
+                       {out.serial, stored_text(ctx.user()), panel_number(p.amount), stored_text(p.centre_code.trimmed()),
+                        stored_text(p.project_code.trimmed()), stored_text(p.contract.trimmed()), ctx.company,
+                        stored_text(p.description.trimmed()), now, ctx.today, item, stored_text(subject.trimmed().left(100))});
                 break;
             case request_kind::general: break;
             }
             c.exec(QStringLiteral("INSERT INTO person_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"),
                    {server_now_jalali(c), ctx.user_serial, ctx.user_name, u("درج"),
-                    u(k.usage) + profile_person.trimmed() + u(" شماره سريال ") + spaced(out.serial), ctx.company});
+                    stored_text(u(k.usage) + profile_person.trimmed() + u(" شماره سريال ") + spaced(out.serial)), ctx.company});
         };
     }
     out.item = send_work_item(ctx, w);

@@ -1,12 +1,13 @@
 #include "office_fixture.h"
 
+#include <QStringList>
+
 #include "../masterdata/masterdata_fixture.h"
 
 namespace office_test {
 
 void prepare(db::connection& c) {
-    masterdata_test::create_tables(
-        c, {QStringLiteral("dabir_inbox"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_auto_arja_radif"),
+    QStringList tables{QStringLiteral("dabir_inbox"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_auto_arja_radif"),
             QStringLiteral("dabir_carbar_control"), QStringLiteral("dabir_adari"), QStringLiteral("dabir_adari_vahead"),
             QStringLiteral("dabir_adari_sanad"), QStringLiteral("dabir_auto_car"), QStringLiteral("dabir_auto_payam"),
             QStringLiteral("dabir_arja"), QStringLiteral("dabir_copy"), QStringLiteral("dabir_arja_int"),
@@ -16,7 +17,10 @@ void prepare(db::connection& c) {
             QStringLiteral("person_mos_request"), QStringLiteral("person_vam_request"),
             QStringLiteral("person_money_request"), QStringLiteral("person_carbar_control"),
             QStringLiteral("person_add_work"), QStringLiteral("sale_book"), QStringLiteral("main_setup"),
-            QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar_sanad")});
+            QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar_sanad")};
+    // Tables another area's fixture made already are kept.
+    tables.removeIf([&c](const QString& t) { return c.table_exists(t); });
+    masterdata_test::create_tables(c, tables);
     for (const auto& [name, serial, period] : {std::tuple{sender, 1, 0}, std::tuple{receiver, 2, 1}}) {
         c.exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, \"attach\") VALUES (?, 0, 1, ?, '')"),
                {serial, name});
@@ -50,7 +54,8 @@ void add_inbox(db::connection& c, qint64 serial, const QString& date, const QStr
                const QString& kind, const QString& pasokh, qint64 sanad, const QString& olaviat) {
     c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, \"date\", girandeh, faras, company, \"no\", pasokh, "
                           "olaviat, zaman_arja, mozoh) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, ?, 'موضوع')"),
-           {serial, sanad, date, to, from, kind, pasokh, olaviat, date + QStringLiteral("  10:00:00")});
+           {serial, sanad, date, to, from, kind, pasokh.isNull() ? QStringLiteral("") : pasokh,
+            olaviat.isNull() ? QStringLiteral("") : olaviat, date + QStringLiteral("  10:00:00")});
 }
 
 }  // namespace office_test
