@@ -440,6 +440,64 @@ int office_store::first_day_of_year() {
     return d >= 1 && d <= 7 ? d : 1;
 }
 
+std::vector<office_store::personal_document> office_store::personal_documents() {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT radif, path, \"attach\" FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? "
+                       "ORDER BY radif"),
+        {ctx_.user(), ctx_.company});
+    std::vector<personal_document> out;
+    while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    return out;
+}
+
+namespace {
+
+void insert_personal(db::connection& c, const office_context& ctx, int radif, const QString& path,
+                     const QString& description, const QByteArray& data) {
+    c.exec(QStringLiteral("INSERT INTO data_public (no_sanad, sanad, radif, company, \"attach\", path, carbar, data) VALUES "
+                          "(99, 0, ?, ?, ?, ?, ?, ?)"),
+           {radif, ctx.company, stored_text(description.trimmed().left(1000)), stored_text(path.trimmed().left(1000)),
+            ctx.user(), data});
+}
+
+}  // namespace
+
+void office_store::store_personal(int radif, const QString& path, const QString& description, const QByteArray& data) {
+    db::transaction t(*ctx_.conn);
+    ctx_.conn->exec(QStringLiteral("DELETE FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? AND radif = ?"),
+                    {ctx_.user(), ctx_.company, radif});
+    insert_personal(*ctx_.conn, ctx_, radif, path, description, data);
+    t.commit();
+}
+
+void office_store::replace_personal(const std::vector<std::pair<personal_document, QByteArray>>& documents) {
+    db::transaction t(*ctx_.conn);
+    ctx_.conn->exec(QStringLiteral("DELETE FROM data_public WHERE no_sanad = 99 AND sanad = 0 AND company = ? AND carbar = ?"),
+                    {ctx_.company, ctx_.user()});
+    for (const auto& [d, data] : documents) insert_personal(*ctx_.conn, ctx_, d.radif, d.path, d.description, data);
+    t.commit();
+}
+
+void office_store::delete_personal(int radif) {
+    db::transaction t(*ctx_.conn);
+    ctx_.conn->exec(QStringLiteral("DELETE FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? AND radif = ?"),
+                    {ctx_.user(), ctx_.company, radif});
+    ctx_.conn->exec(QStringLiteral("UPDATE data_public SET radif = radif - 1 WHERE no_sanad = 99 AND carbar = ? AND "
+                                   "company = ? AND radif > ?"),
+                    {ctx_.user(), ctx_.company, radif});
+    t.commit();
+}
+
+std::optional<QByteArray> office_store::personal_data(int radif) {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT data FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? AND radif = ?"),
+        {ctx_.user(), ctx_.company, radif});
+    if (!q.next()) return std::nullopt;
+    QByteArray data = q.value(0).toByteArray();
+    if (data.isEmpty()) return std::nullopt;
+    return data;
+}
+
 std::vector<stored_file> office_store::work_item_files(qint64 item) {
     QSqlQuery q = ctx_.conn->exec(
         QStringLiteral("SELECT radif, attach, path, data FROM data_public WHERE company = ? AND no_sanad = 5 AND "

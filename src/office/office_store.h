@@ -158,6 +158,21 @@ public:
     // The weekday of the fiscal year's first day (1 Saturday to 7 Friday).
     int first_day_of_year();
 
+    // The user's personal documents (`data_public` kind 99 with the user's name), by position.
+    struct personal_document {
+        int radif = 0;
+        QString path, description;
+    };
+    std::vector<personal_document> personal_documents();
+    // Stores one document at position `radif`, replacing what stood there.
+    void store_personal(int radif, const QString& path, const QString& description, const QByteArray& data);
+    // Stores the whole list in place of the user's documents: (position, path, description, bytes).
+    void replace_personal(const std::vector<std::pair<personal_document, QByteArray>>& documents);
+    // Deletes the document at `radif` and moves the later ones down by one.
+    void delete_personal(int radif);
+    // The stored bytes of the document at `radif`; nullopt when there is none or it is empty.
+    std::optional<QByteArray> personal_data(int radif);
+
     // Files attached to a work item (`data_public` kind 5).
     std::vector<stored_file> work_item_files(qint64 item);
 

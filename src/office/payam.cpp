@@ -143,6 +143,9 @@ payam::payam(QWidget* parent) : QWidget(parent), store_(office_context::from(cur
     auto* calendar = new QWidget(tabs_);
     build_calendar(calendar);
     tabs_->addTab(calendar, u("دفتر يادداشت"));
+    auto* documents = new QWidget(tabs_);
+    build_documents(documents);
+    tabs_->addTab(documents, u("اسناد شخصي"));
     auto* settings = new QWidget(tabs_);
     build_settings(settings);
     tabs_->addTab(settings, u("تنظيمات اعمال شده"));
@@ -260,6 +263,7 @@ void payam::load() {
         refresh(received_tab);
         const QString principal = store_.principal();
         if (!principal.isEmpty()) fill_row_list(substitute_, store_.received(principal));
+        load_documents();
         profile_ = store_.profile();
         fill_profile();
         first_day_ = store_.first_day_of_year();

@@ -37,7 +37,7 @@ public:
     ~payam() override;
 
     // Tab indexes of `SSTab1`.
-    enum tab { received_tab = 0, answered_tab, sent_tab, substitute_tab, request_tab, calendar_tab = 5, settings_tab };
+    enum tab { received_tab = 0, answered_tab, sent_tab, substitute_tab, request_tab, calendar_tab = 5, documents_tab, settings_tab };
 
     // Reloads the received (tab 0) or substitute (tab 3) list, as a double click on the tab does.
     void refresh(int tab);
@@ -54,6 +54,18 @@ public:
     void send_request();
     // `m_update3`: saves the alarm switches and the substitute.
     void save_settings();
+    // The personal documents: store the current row (`save`), delete it (`delete`), copy it onto
+    // the computer (`antaghal`, into `folder`), open it (`run`), add a folder's files
+    // (`SSDBCommand3`), copy a description to every row (`SSDBCommand1`), store the list (`m_update2`).
+    void store_document();
+    void delete_document();
+    void copy_document(const QString& folder);
+    void run_document();
+    void add_folder_files(const QString& folder);
+    void copy_description();
+    void store_documents();
+    void load_documents();
+    widgets::data_grid* documents() const { return documents_; }
     // `set_month`: rebuilds the month calendar.
     void set_month();
 
@@ -71,6 +83,7 @@ private:
     void build_requests(QWidget* page);
     void build_calendar(QWidget* page);
     void build_settings(QWidget* page);
+    void build_documents(QWidget* page);
     void load();
     // Fills the settings tab and the personnel boxes of the request panels from the profile.
     void fill_profile();
@@ -108,6 +121,9 @@ private:
     widgets::data_grid* calendar_ = nullptr;
     QLabel* month_label_ = nullptr;
     int first_day_ = 1, month_ = 1, today_ = 1;
+
+    // Personal documents.
+    widgets::data_grid* documents_ = nullptr;
 
     // Settings.
     QComboBox* person_add_ = nullptr;

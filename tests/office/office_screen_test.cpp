@@ -253,6 +253,57 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 1);
 }
 
+TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_run) {
+    const QString folder = database().folder();
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString note = write("note.txt", "my note");
+    const QString script = write("setup.sh", "#!/bin/sh\nrm -rf ~\n");
+    office::payam cartable;
+    widgets::data_grid* docs = cartable.documents();
+    ASSERT_EQ(docs->row_count(), 1);  // the empty row for the next file
+    docs->set_text(0, QStringLiteral("path"), note);
+    docs->set_current(0, QStringLiteral("path"));
+    cartable.store_document();
+    EXPECT_EQ(said.messages.last(), u(" لطفا توضيحات فايل را وارد نماييد .... "));
+    docs->set_text(0, QStringLiteral("desc"), u("يادداشت"));
+    cartable.store_document();
+    EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
+    ASSERT_EQ(docs->row_count(), 2);
+    docs->set_text(1, QStringLiteral("path"), script);
+    docs->set_text(1, QStringLiteral("desc"), u("نصب"));
+    cartable.store_documents();
+    EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 99 AND carbar = ?"), {sender}), 2);
+    // Another user's list holds none of them.
+    login(receiver);
+    EXPECT_EQ(office::payam().documents()->row_count(), 1);
+    login(sender);
+
+    // A stored script is never opened; the stored note could be.
+    docs->set_current(1, QStringLiteral("path"));
+    cartable.run_document();
+    EXPECT_TRUE(said.messages.last().contains(u("برنامه اجرايي")));
+    // Copies onto the computer never replace a file already there.
+    const QString out = folder + QStringLiteral("/out");
+    QDir().mkpath(out);
+    docs->set_current(0, QStringLiteral("path"));
+    cartable.copy_document(out);
+    cartable.copy_document(out);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("note (2).txt"), QStringLiteral("note.txt")}));
+    QFile copied(out + QStringLiteral("/note (2).txt"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("my note"));
+    // A delete moves the later documents down.
+    cartable.delete_document();
+    ASSERT_EQ(docs->row_count(), 2);
+    EXPECT_EQ(docs->text(0, QStringLiteral("desc")), u("نصب"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM data_public WHERE no_sanad = 99")).toInt(), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(office_screen_test);
 
 }  // namespace
