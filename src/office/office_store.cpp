@@ -8,6 +8,7 @@
 #include "office/office_kinds.h"
 #include "office/office_send.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 
 namespace office {
@@ -496,6 +497,88 @@ std::optional<QByteArray> office_store::personal_data(int radif) {
     QByteArray data = q.value(0).toByteArray();
     if (data.isEmpty()) return std::nullopt;
     return data;
+}
+
+std::vector<QStringList> office_store::phone_book() {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT \"attach\", fax, mobile, tel, family, name FROM dabir_auto_tel WHERE company = ? AND carbar = ? "
+                       "ORDER BY name, family"),
+        {ctx_.company, ctx_.user()});
+    std::vector<QStringList> out;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < 6; ++i) row << q.value(i).toString().trimmed();
+        out.push_back(row);
+    }
+    return out;
+}
+
+void office_store::save_phone_book(const std::vector<QStringList>& rows) {
+    db::transaction t(*ctx_.conn);
+    ctx_.conn->exec(QStringLiteral("DELETE FROM dabir_auto_tel WHERE company = ? AND carbar = ?"), {ctx_.company, ctx_.user()});
+    for (const QStringList& r : rows) {
+        auto cell = [&r](int i, int width) { return stored_text(r.value(i).trimmed().left(width)); };
+        if (r.value(5).trimmed().isEmpty() && r.value(4).trimmed().isEmpty()) continue;
+        ctx_.conn->exec(QStringLiteral("INSERT INTO dabir_auto_tel (company, name, family, tel, mobile, fax, \"attach\", carbar) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {ctx_.company, cell(5, 20), cell(4, 20), cell(3, 20), cell(2, 20), cell(1, 20), cell(0, 1000),
+                         ctx_.user()});
+    }
+    t.commit();
+}
+
+std::optional<std::pair<QString, bool>> office_store::daily_note(const QString& date) {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT \"attach\", alarm FROM dabir_auto_daily WHERE \"date\" = ? AND company = ? AND carbar = ?"),
+        {date, ctx_.company, ctx_.user()});
+    std::optional<std::pair<QString, bool>> out;
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        out = std::pair{q.value(0).toString(), q.value(1).toInt() == 1};
+    }
+    if (rows != 1) return std::nullopt;
+    return out;
+}
+
+void office_store::save_daily_note(const QString& date, const QString& text, bool alarm) {
+    db::connection& c = *ctx_.conn;
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM dabir_auto_daily WHERE \"date\" = ? AND company = ? AND carbar = ?"),
+           {date, ctx_.company, ctx_.user()});
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_daily (\"date\", company, \"attach\", alarm, carbar) VALUES (?, ?, ?, ?, ?)"),
+           {date, ctx_.company, stored_text(text.trimmed().left(1000)), alarm ? 1 : 0, ctx_.user()});
+    c.exec(QStringLiteral("INSERT INTO carbar_control (\"datetime\", serial, name, amal, \"attach\", company) VALUES "
+                          "(?, ?, ?, ?, ?, ?)"),
+           {server_now_jalali(c), ctx_.user_serial, stored_text(ctx_.user_name), QString::fromUtf8("بروزآوري"),
+            QString::fromUtf8(" منشي - تماسهاي تلفني به شركت در تاريخ ") + date.trimmed(), ctx_.company});
+    t.commit();
+}
+
+bool office_store::daily_note_reminder() {
+    db::connection& c = *ctx_.conn;
+    const int notes = c.scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_auto_daily WHERE \"date\" = ? AND alarm = 1 AND "
+                                              "company = ? AND carbar = ?"),
+                               {stored_text(ctx_.today), ctx_.company, ctx_.user()})
+                          .toInt();
+    if (notes != 1) return false;
+    db::transaction t(c);
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_inbox WHERE company = ? AND \"date\" = ? AND \"no\" = '9' AND "
+                                "girandeh = ?"),
+                 {ctx_.company, stored_text(ctx_.today), ctx_.user()})
+            .toInt() > 0)
+        return false;
+    db::serial_key key;
+    key.table = QStringLiteral("dabir_inbox");
+    key.company = ctx_.company;
+    const qint64 serial = db::next_serial(c, key);
+    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, radif, \"date\", return_date, girandeh, company, \"no\", "
+                          "pasokh, mozoh, faras, olaviat, aghdam, zaman_arja) VALUES (?, 0, 0, ?, ?, ?, ?, '9', '', ?, ?, '', ?, "
+                          "?)"),
+           {serial, stored_text(ctx_.today), empty_date(), ctx_.user(), ctx_.company, QString::fromUtf8("دفتر يادداشت"),
+            ctx_.user(), QString::fromUtf8("لطفا دفتر يادداشت بررسي گردد"), server_now_jalali(c).trimmed()});
+    t.commit();
+    return true;
 }
 
 std::vector<stored_file> office_store::work_item_files(qint64 item) {

@@ -173,6 +173,18 @@ public:
     // The stored bytes of the document at `radif`; nullopt when there is none or it is empty.
     std::optional<QByteArray> personal_data(int radif);
 
+    // The user's phone book: rows of (desc, fax, mobile, tel, family, name), by name and family.
+    std::vector<QStringList> phone_book();
+    // Replaces the phone book; rows with neither name nor family are dropped.
+    void save_phone_book(const std::vector<QStringList>& rows);
+    // The user's note of a day, when there is exactly one: its text and reminder switch.
+    std::optional<std::pair<QString, bool>> daily_note(const QString& date);
+    // Saves the note of a day (replacing the day's note) with its usage row.
+    void save_daily_note(const QString& date, const QString& text, bool alarm);
+    // On a day with one note to be reminded of, puts one reminder item (kind 9) into the user's
+    // inbox, once a day. Returns true when it wrote one.
+    bool daily_note_reminder();
+
     // Files attached to a work item (`data_public` kind 5).
     std::vector<stored_file> work_item_files(qint64 item);
 

@@ -140,6 +140,9 @@ payam::payam(QWidget* parent) : QWidget(parent), store_(office_context::from(cur
     auto* requests = new QWidget(tabs_);
     build_requests(requests);
     tabs_->addTab(requests, u("برگه درخواست"));
+    auto* phone = new QWidget(tabs_);
+    build_phone_book(phone);
+    tabs_->addTab(phone, u("دفتر تلفن"));
     auto* calendar = new QWidget(tabs_);
     build_calendar(calendar);
     tabs_->addTab(calendar, u("دفتر يادداشت"));
@@ -258,17 +261,21 @@ void payam::load() {
     guarded(this, QStringLiteral("load"), [this] {
         const QString today = current_session().today;
         for (auto* d : dates_) d->set_date_text(today);
+        store_.daily_note_reminder();
         const QString board = store_.notice_board();
         if (!board.isNull()) board_->setPlainText(QStringLiteral("\r\n") + board);
         refresh(received_tab);
         const QString principal = store_.principal();
         if (!principal.isEmpty()) fill_row_list(substitute_, store_.received(principal));
         load_documents();
+        for (const QStringList& row : store_.phone_book()) phone_->add_row(row);
         profile_ = store_.profile();
         fill_profile();
         first_day_ = store_.first_day_of_year();
         month_ = std::clamp(read_date_number(today.mid(5, 2)), 1, 12);
         today_ = read_date_number(today.mid(8, 2));
+        const int year = current_session().fiscal_year;
+        base_date_ = (year > 0 ? QString::number(year) : today.left(4)) + today.mid(4);
         set_month();
     });
 }

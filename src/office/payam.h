@@ -37,7 +37,7 @@ public:
     ~payam() override;
 
     // Tab indexes of `SSTab1`.
-    enum tab { received_tab = 0, answered_tab, sent_tab, substitute_tab, request_tab, calendar_tab = 5, documents_tab, settings_tab };
+    enum tab { received_tab = 0, answered_tab, sent_tab, substitute_tab, request_tab, phone_tab = 5, calendar_tab, documents_tab, settings_tab };
 
     // Reloads the received (tab 0) or substitute (tab 3) list, as a double click on the tab does.
     void refresh(int tab);
@@ -66,6 +66,15 @@ public:
     void store_documents();
     void load_documents();
     widgets::data_grid* documents() const { return documents_; }
+    // `m_update`: saves the phone book.
+    void save_phone_book();
+    // The day of the calendar's current cell becomes the chosen day, and its note shows.
+    void choose_day();
+    // `m_update1`: saves the note of the chosen day.
+    void save_note();
+    widgets::data_grid* phone_book() const { return phone_; }
+    widgets::data_grid* calendar() const { return calendar_; }
+    const QString& chosen_date() const { return base_date_; }
     // `set_month`: rebuilds the month calendar.
     void set_month();
 
@@ -84,6 +93,7 @@ private:
     void build_calendar(QWidget* page);
     void build_settings(QWidget* page);
     void build_documents(QWidget* page);
+    void build_phone_book(QWidget* page);
     void load();
     // Fills the settings tab and the personnel boxes of the request panels from the profile.
     void fill_profile();
@@ -121,6 +131,10 @@ private:
     widgets::data_grid* calendar_ = nullptr;
     QLabel* month_label_ = nullptr;
     int first_day_ = 1, month_ = 1, today_ = 1;
+    QString base_date_;
+    QTextEdit* note_ = nullptr;
+    QCheckBox* note_alarm_ = nullptr;
+    widgets::data_grid* phone_ = nullptr;
 
     // Personal documents.
     widgets::data_grid* documents_ = nullptr;

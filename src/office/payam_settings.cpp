@@ -12,7 +12,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -73,6 +75,21 @@ void payam::build_calendar(QWidget* page) {
     calendar_->set_columns(cols);
     calendar_->set_read_only(true);
     v->addWidget(calendar_, 1);
+    note_ = new QTextEdit(page);
+    note_->setObjectName(QStringLiteral("mattach"));
+    note_->setMaximumHeight(100);
+    v->addWidget(note_);
+    auto* note_row = new QHBoxLayout;
+    note_alarm_ = new QCheckBox(u("هشدار داده شود"), page);
+    note_alarm_->setObjectName(QStringLiteral("malarm"));
+    auto* save_note_button = new QPushButton(u("ذخيره"), page);
+    save_note_button->setObjectName(QStringLiteral("m_update1"));
+    note_row->addWidget(note_alarm_);
+    note_row->addStretch();
+    note_row->addWidget(save_note_button);
+    v->addLayout(note_row);
+    connect(save_note_button, &QPushButton::clicked, this, [this] { save_note(); });
+    connect(calendar_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { choose_day(); });
     connect(previous, &QPushButton::clicked, this, [this] {
         if (month_ == 1) return;
         --month_;
@@ -112,6 +129,75 @@ void payam::set_month() {
         calendar_->add_row(row);
     }
     calendar_->set_redraw(true);
+}
+
+void payam::choose_day() {
+    const int r = calendar_->current_row();
+    const QString column = calendar_->current_column();
+    if (r < 0 || column.isEmpty()) return;
+    guarded(this, QStringLiteral("SSDBGrid1"), [this, r, column] {
+        const int day = read_date_number(calendar_->text(r, column));
+        const QString name = u(month_names[month_ - 1]);
+        month_label_->setText(day == 0 ? name : name + QString::number(day) + QLatin1Char(' '));
+        base_date_ = base_date_.left(4) + QStringLiteral("/%1/%2").arg(month_, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+        const auto note = store_.daily_note(base_date_);
+        note_->setPlainText(note ? note->first : QString());
+        note_alarm_->setChecked(note && note->second);
+    });
+}
+
+void payam::save_note() {
+    guarded(this, QStringLiteral("m_update1"), [this] {
+        const int r = calendar_->current_row();
+        const QString column = calendar_->current_column();
+        if (r < 0 || column.isEmpty())
+            throw refusal(u(" لطفا تاريخ را انتخاب نماييد .... ثبت امكان پذير نيست "));
+        if (read_date_number(calendar_->text(r, column)) == 0)
+            throw refusal(u(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+        store_.save_daily_note(base_date_, note_->toPlainText(), note_alarm_->isChecked());
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+void payam::build_phone_book(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    phone_ = new widgets::data_grid(page);
+    phone_->setObjectName(QStringLiteral("SSDBGrid2"));
+    std::vector<widgets::grid_column> cols;
+    for (auto [name, caption, width] : {std::tuple{"desc", "توضيحات", 220}, std::tuple{"fax", "فكس", 110},
+                                        std::tuple{"mobile", "موبايل", 110}, std::tuple{"tel", "تلفن", 110},
+                                        std::tuple{"family", "فاميلي", 140}, std::tuple{"name", "نام", 120}}) {
+        widgets::grid_column c;
+        c.name = QString::fromLatin1(name);
+        c.caption = u(caption);
+        c.width = width;
+        cols.push_back(c);
+    }
+    phone_->set_columns(cols);
+    phone_->set_allow_add_new(true);
+    phone_->set_allow_delete(true);
+    phone_->set_enter_as_tab(true);
+    v->addWidget(phone_, 1);
+    auto* save = new QPushButton(u("ذخيره"), page);
+    save->setObjectName(QStringLiteral("m_update"));
+    v->addWidget(save, 0, Qt::AlignLeft);
+    connect(save, &QPushButton::clicked, this, [this] { save_phone_book(); });
+}
+
+void payam::save_phone_book() {
+    guarded(this, QStringLiteral("m_update"), [this] {
+        if (phone_->row_count() > 0) {
+            std::vector<QStringList> rows;
+            for (int r = 0; r < phone_->row_count(); ++r) {
+                QStringList row;
+                for (const char* c : {"desc", "fax", "mobile", "tel", "family", "name"})
+                    row << phone_->text(r, QString::fromLatin1(c));
+                rows.push_back(row);
+            }
+            store_.save_phone_book(rows);
+        }
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
 }
 
 void payam::build_settings(QWidget* page) {

@@ -17,7 +17,8 @@ void prepare(db::connection& c) {
             QStringLiteral("person_mos_request"), QStringLiteral("person_vam_request"),
             QStringLiteral("person_money_request"), QStringLiteral("person_carbar_control"),
             QStringLiteral("person_add_work"), QStringLiteral("sale_book"), QStringLiteral("main_setup"),
-            QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar_sanad")};
+            QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar_sanad"),
+            QStringLiteral("dabir_auto_tel"), QStringLiteral("dabir_auto_daily"), QStringLiteral("carbar_control")};
     // Tables another area's fixture made already are kept.
     tables.removeIf([&c](const QString& t) { return c.table_exists(t); });
     masterdata_test::create_tables(c, tables);

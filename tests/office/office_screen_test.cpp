@@ -304,6 +304,51 @@ TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_ru
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM data_public WHERE no_sanad = 99")).toInt(), 0);
 }
 
+TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note_reminds_once) {
+    {
+        office::payam cartable;
+        widgets::data_grid* phone = cartable.phone_book();
+        phone->add_row({u("همكار"), QString(), QStringLiteral("0912"), QStringLiteral("021"), u("احمدي"), u("رضا")});
+        phone->add_row({u("بي نام"), QString(), QString(), QStringLiteral("1"), QString(), QString()});
+        cartable.save_phone_book();
+        EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
+        // The calendar of month 5 (the fiscal year starts on a Tuesday here): today, the 20th.
+        widgets::data_grid* days = cartable.calendar();
+        int row = -1;
+        QString column;
+        for (int r = 0; r < days->row_count() && row < 0; ++r)
+            for (int w = 1; w <= 6; ++w)
+                if (days->text(r, QStringLiteral("w%1").arg(w)) == QStringLiteral("20")) {
+                    row = r;
+                    column = QStringLiteral("w%1").arg(w);
+                }
+        ASSERT_GE(row, 0);
+        days->set_current(row, QStringLiteral("day"));
+        cartable.save_note();
+        EXPECT_EQ(said.messages.last(), u(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+        days->set_current(row, column);
+        cartable.choose_day();
+        EXPECT_EQ(cartable.chosen_date().mid(4), QStringLiteral("/05/20"));
+        field<QTextEdit>(cartable, "mattach")->setPlainText(u("جلسه با بانك"));
+        field<QCheckBox>(cartable, "malarm")->setChecked(true);
+        cartable.save_note();
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_tel"), QStringLiteral("carbar = ?"), {sender}), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("carbar_control")), 1);
+    // The note is of today: the next opening puts one reminder into the inbox, and only one.
+    current_session().fiscal_year = 1403;
+    conn().exec(QStringLiteral("UPDATE dabir_auto_daily SET \"date\" = ?"), {current_session().today});
+    office::payam again;
+    ASSERT_EQ(again.received()->row_count(), 1);
+    EXPECT_EQ(again.received()->text(0, QStringLiteral("no")), u("دفتر يادداشت"));
+    EXPECT_EQ(again.phone_book()->row_count(), 1);
+    office::payam third;
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("\"no\" = '9'")), 1);
+    // Opening it marks it seen with a notice.
+    third.open_row(false, 0);
+    EXPECT_EQ(said.notices.last(), u(" رويت شد "));
+}
+
 ZAVLIN_BOTH_BACKENDS(office_screen_test);
 
 }  // namespace
