@@ -111,7 +111,7 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     connect(browse, &QPushButton::clicked, this, [this] {
         session_state& s = current_session();
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
-                                                          s.last_file_folder, QStringLiteral("All files (*.*)"));
+                                                          s.last_file_folder, u("همه فايلها (*)"));
         if (file.isEmpty()) return;
         path_->setText(QDir::toNativeSeparators(file));
         s.last_file_folder = QFileInfo(file).absolutePath();

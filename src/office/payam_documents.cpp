@@ -88,7 +88,7 @@ void payam::build_documents(QWidget* page) {
         if (r < 0) return;
         session_state& s = current_session();
         const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                          QStringLiteral("All files (*.*)"));
+                                                          u("همه فايلها (*)"));
         if (file.isEmpty()) return;
         documents_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
         s.last_file_folder = QFileInfo(file).absolutePath();

@@ -215,7 +215,7 @@ void payam::build_requests(QWidget* page) {
     connect(add_file, &QPushButton::clicked, this, [this] {
         session_state& s = current_session();
         const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                          QStringLiteral("All files (*.*)"));
+                                                          u("همه فايلها (*)"));
         if (file.isEmpty()) return;
         files_->add_row({QDir::toNativeSeparators(file)});
         s.last_file_folder = QFileInfo(file).absolutePath();
