@@ -82,11 +82,11 @@ void blank_slot(report::report_run& r, int k) {
         set_text(r, name, QString());
 }
 
-// The five totals as sums of the printed cells of slots 1 to `slots`.
-void printed_sums(report::report_run& r, int slots) {
-    auto column = [&r, slots](const std::function<QString(int)>& name) {
+// The five totals as sums of the printed cells of slots 1 to `slot_count`.
+void printed_sums(report::report_run& r, int slot_count) {
+    auto column = [&r, slot_count](const std::function<QString(int)>& name) {
         qint64 sum = 0;
-        for (int k = 1; k <= slots; ++k)
+        for (int k = 1; k <= slot_count; ++k)
             if (r.has_control(name(k))) sum += printed_whole(r.ctl(name(k)).text);
         return whole(sum);
     };
@@ -150,9 +150,9 @@ void screen_totals(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("sum_col_col1"), d.sum_final.format(true));
 }
 
-// The buyer block; `msabat2` shows the registration number (or the national identifier when it
-// has none), or both joined by " / ".
-enum class buyer_ids { sabat_else_shenaseh, both };
+// The buyer block; `msabat2` shows the registration number, or the national identifier when it
+// has none, or both joined by " / ".
+enum class buyer_ids { sabat, sabat_else_shenaseh, both };
 void fill_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids ids) {
     const QString code = job.data.invoice.person.trimmed();
     const auto p = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
@@ -164,8 +164,10 @@ void fill_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids i
     set_text(r, s("mcity2"), row.city);
     set_text(r, s("mcityastan2"), QString());
     QString id;
-    if (p) id = ids == buyer_ids::both ? row.shenaseh + QStringLiteral(" / ") + row.sabat
-                                        : (row.sabat.isEmpty() ? row.shenaseh : row.sabat);
+    if (p && ids == buyer_ids::both)
+        id = row.shenaseh + QStringLiteral(" / ") + row.sabat;
+    else if (p)
+        id = ids == buyer_ids::sabat_else_shenaseh && row.sabat.isEmpty() ? row.shenaseh : row.sabat;
     set_text(r, s("msabat2"), id);
     set_text(r, s("mperson2"), p ? buyer_name(*p) : QString());
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
@@ -206,25 +208,25 @@ void fill_ten_slots(report::report_run& r, const invoice_print_job& job, int pag
             const line_money m = money_of(l, l.sum_arzesh.rials());
             official_slot c = money_cells(l, entry + 1, job.queries.unit(l.part), m);
             switch (style) {
-            case slot_style::form37: {
-                QString text = last_chars(l.part_name, 45);
-                if (!l.dish.trimmed().isEmpty()) text += QStringLiteral(" - ") + l.dish.trimmed();
-                if (!l.description.trimmed().isEmpty()) text += QStringLiteral(" - ") + l.description.trimmed();
-                c.part_name = text;
-                c.quantity = by_fraction(l.quantity);
-                c.fee = derived_unit_price(m.amount, l.quantity);
-                break;
-            }
-            case slot_style::form36:
-                c.part_name = last_chars(l.part_name, 60);
-                c.quantity = by_fraction(l.quantity);
-                c.fee = whole(l.fee);
-                break;
-            case slot_style::form32:
-                c.part_name = last_chars(l.part_name, 35);
-                c.quantity = whole(l.quantity);
-                c.fee = derived_unit_price(m.amount, l.quantity);
-                break;
+                case slot_style::form37: {
+                    QString text = last_chars(l.part_name, 45);
+                    if (!l.dish.trimmed().isEmpty()) text += QStringLiteral(" - ") + l.dish.trimmed();
+                    if (!l.description.trimmed().isEmpty()) text += QStringLiteral(" - ") + l.description.trimmed();
+                    c.part_name = text;
+                    c.quantity = by_fraction(l.quantity);
+                    c.fee = derived_unit_price(m.amount, l.quantity);
+                    break;
+                }
+                case slot_style::form36:
+                    c.part_name = last_chars(l.part_name, 60);
+                    c.quantity = by_fraction(l.quantity);
+                    c.fee = whole(l.fee);
+                    break;
+                case slot_style::form32:
+                    c.part_name = last_chars(l.part_name, 35);
+                    c.quantity = whole(l.quantity);
+                    c.fee = derived_unit_price(m.amount, l.quantity);
+                    break;
             }
             put_slot(r, k, c);
         },
@@ -236,7 +238,7 @@ void fill_form37_page(report::report_run& r, const invoice_print_job& job, int p
     if (continued) mark_continued(r);
     fill_head(r, job);
     fill_ten_slots(r, job, page, slot_style::form37);
-    fill_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    fill_buyer(r, job, buyer_ids::sabat);
     if (continued)
         printed_sums(r, official_slots);
     else
@@ -248,7 +250,7 @@ void fill_form36(report::report_run& r, const invoice_print_job& job) {
     if (continued) mark_continued(r);
     fill_head(r, job);
     fill_ten_slots(r, job, 0, slot_style::form36);
-    fill_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    fill_buyer(r, job, buyer_ids::sabat);
     if (continued)
         printed_sums(r, official_slots);
     else
@@ -264,7 +266,7 @@ void fill_form32(report::report_run& r, const invoice_print_job& job) {
     }
     fill_head(r, job);
     fill_ten_slots(r, job, 0, slot_style::form32);
-    fill_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    fill_buyer(r, job, buyer_ids::sabat);
     if (continued) {
         printed_sums(r, official_slots);
     } else {
@@ -376,7 +378,7 @@ void fill_form35(report::report_run& r, const invoice_print_job& job) {
         },
         [&](int k) { blank_slot(r, k); });
     set_text(r, s("MDATE"), date_text(inv.date));
-    fill_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    fill_buyer(r, job, buyer_ids::sabat);
     // Invoices the screen counts as short (up to ten lines) print its totals; longer ones the
     // sums of the seven printed slots.
     if (d.line_rows() > official_slots) {
@@ -445,7 +447,7 @@ void fill_form40_page(report::report_run& r, const invoice_print_job& job, int p
 
 // ---- the form-44 sheets: ten, five and fifteen lines ----
 
-void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int slots) {
+void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int slot_count) {
     const invoice_print_data& d = job.data;
     const sales::sale_invoice& inv = d.invoice;
     lay_notes_box(r, job);
@@ -453,7 +455,7 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
     set_text(r, s("mgharar"), inv.lines.empty() ? QString() : inv.lines.front().gharar);
     line_money running;
     fill_page_slots(
-        d.line_rows(), 0, slots,
+        d.line_rows(), 0, slot_count,
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
             const line_money m = money_of(l, l.sum_arzesh.rials());
@@ -461,8 +463,8 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
             const QString name = last_chars(l.part_name, 40);
             // The ten-line sheet starts each item name with a zero-width non-joiner; the
             // five-line sheet prints the line's remark where the others print the item code.
-            c.part_name = slots == official_slots ? zwnj + name : name;
-            if (slots == 5) c.part = l.description;
+            c.part_name = slot_count == official_slots ? zwnj + name : name;
+            if (slot_count == 5) c.part = l.description;
             c.quantity = pointed_quantity(l.quantity);
             c.fee = whole(l.fee);
             put_slot(r, k, c);
@@ -477,9 +479,9 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
     set_text(r, s("MFACTOR"), inv.factor.trimmed());
     set_text(r, s("MDATE"), date_text(inv.date));
     fill_buyer(r, job, buyer_ids::both);
-    if (d.line_rows() <= slots) {
+    if (d.line_rows() <= slot_count) {
         screen_totals(r, job);
-    } else if (slots == 15) {
+    } else if (slot_count == 15) {
         // The fifteen-line sheet adds up the exact figures of the lines it printed.
         set_text(r, s("sum1"), whole(running.amount));
         set_text(r, s("sum_takhfif1"), whole(running.discount));
@@ -487,7 +489,7 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
         set_text(r, s("sum_arzesh1"), whole(running.tax));
         set_text(r, s("sum_col_col1"), whole(running.total));
     } else {
-        printed_sums(r, slots);
+        printed_sums(r, slot_count);
     }
     if (r.has_control(s("sum_name")) && r.has_control(s("sum_col_col1")))
         set_text(r, s("sum_name"), payable_in_words(r.ctl(s("sum_col_col1")).text));
@@ -524,21 +526,26 @@ void register_company_forms() {
     // their pages declare no limit of their own.
     for (int page = 0; page < 3; ++page) {
         const QString suffix = page == 0 ? QString() : QStringLiteral("_%1").arg(page + 1);
-        form(QStringLiteral("sale_sanad_num37%1_REP").arg(suffix).toLatin1().constData(),
-             [page](report::report_run& r, const invoice_print_job& j) { fill_form37_page(r, j, page); }, 0);
-        form(QStringLiteral("sale_sanad_num40%1_REP").arg(suffix).toLatin1().constData(),
-             [page](report::report_run& r, const invoice_print_job& j) { fill_form40_page(r, j, page); }, 0);
+        form(
+            QStringLiteral("sale_sanad_num37%1_REP").arg(suffix).toLatin1().constData(),
+            [page](report::report_run& r, const invoice_print_job& j) { fill_form37_page(r, j, page); }, 0);
+        form(
+            QStringLiteral("sale_sanad_num40%1_REP").arg(suffix).toLatin1().constData(),
+            [page](report::report_run& r, const invoice_print_job& j) { fill_form40_page(r, j, page); }, 0);
     }
     form("sale_sanad_num36_REP", fill_form36, official_slots);
     form("sale_sanad_num32_REP", fill_form32, official_slots);
     form("sale_sanad_num33_REP", fill_form33, form33_slots, invoice_logo::factor_file, 5);
     form("sale_sanad_num35_REP", fill_form35, overlay_slots, invoice_logo::none);
-    form("sale_sanad_num44_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 10); },
-         10);
-    form("sale_sanad_num45_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 5); },
-         5);
-    form("sale_sanad_num46_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 15); },
-         15);
+    form(
+        "sale_sanad_num44_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 10); },
+        10);
+    form(
+        "sale_sanad_num45_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 5); },
+        5);
+    form(
+        "sale_sanad_num46_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form44_sheet(r, j, 15); },
+        15);
 }
 
 }  // namespace printing
