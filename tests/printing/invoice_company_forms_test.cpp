@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
+#include "../library/ui_test_support.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
+#include "library/error_handler.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/page_painter.h"
@@ -260,10 +263,11 @@ TEST_P(invoice_company_forms, form33_prints_fourteen_lines_the_screens_totals_ad
     conn().exec(QStringLiteral("UPDATE file_person SET hasab = '3001', fax1 = 'B', fax2 = 'A' WHERE serial = '1001'"));
     // The sheet is drawn for portrait paper: the print settings stored under its name say so.
     masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
-    conn().exec(QStringLiteral("INSERT INTO printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
-                               "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
-                               "printer_width, report_name, print_date_time, company) VALUES (1, 9, 150, 150, 150, "
-                               "150, 1000, 1000, 'sale_sanad_num33_REP', 1, 1)"));
+    conn().exec(
+        QStringLiteral("INSERT INTO printer_driver (printer_no_form, printer_no_paper, printer_topmargin, "
+                       "printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "
+                       "printer_width, report_name, print_date_time, company) VALUES (1, 9, 150, 150, 150, "
+                       "150, 1000, 1000, 'sale_sanad_num33_REP', 1, 1)"));
     current_session().conn = &conn();
     auto d = awkward_invoice(20);
     d.invoice.lines[0].description = t("شرح يك");
@@ -424,6 +428,23 @@ TEST_P(invoice_company_forms, sheets_that_hold_fewer_lines_warn_before_printing_
     EXPECT_TRUE(
         printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num46_REP"), print_test::sample_invoice(15))
             .isEmpty());
+}
+
+TEST_P(invoice_company_forms, a_failing_look_up_is_reported_by_the_error_handler_and_the_program_goes_on) {
+    QTemporaryDir folder;
+    current_session().program_folder = folder.path();
+    conn().exec(QStringLiteral("DROP TABLE stock_part"));
+    bool reported = false;
+    on_next_modal([&](QWidget* w) {
+        reported = true;
+        w->close();
+    });
+    const bool ran = run_guarded(QStringLiteral("sale_sanad_num35_REP"), [&] {
+        render(QStringLiteral("sale_sanad_num35_REP"), print_test::sample_invoice(2));
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(reported);
+    current_session().program_folder.clear();
 }
 
 ZAVLIN_BOTH_BACKENDS(invoice_company_forms);
