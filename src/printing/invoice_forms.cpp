@@ -3,6 +3,7 @@
 #include "printing/invoice_company_forms.h"
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_list_forms.h"
+#include "printing/invoice_numbered_forms.h"
 #include "printing/invoice_official_forms.h"
 #include "printing/invoice_wide_forms.h"
 
@@ -14,6 +15,7 @@ void register_invoice_layouts() {
         register_list_forms();
         register_official_forms();
         register_wide_forms();
+        register_numbered_forms();
         register_company_forms();
     });
 }

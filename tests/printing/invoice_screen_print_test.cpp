@@ -136,6 +136,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num27_REP", "sale_sanad_num41_REP", "sale_sanad_num43_REP", "sale_sanad_num51_REP",
                              "sale_sanad_num59_REP", "sale_sanad_num50_REP",
                              "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP",
+                             "sale_sanad_num5_REP", "sale_sanad_num8_REP", "sale_sanad_num10_REP", "sale_sanad_num12_rep",
+                             "sale_sanad_num15_REP", "sale_sanad_num16_REP", "sale_sanad_num17_REP",
+                             "sale_sanad_num18_REP", "sale_sanad_num19_REP",
                              "sale_sanad_num32_REP", "sale_sanad_num33_REP", "sale_sanad_num35_REP",
                              "sale_sanad_num36_REP", "sale_sanad_num37_REP", "sale_sanad_num40_REP",
                              "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP"}) {
@@ -152,8 +155,11 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        // The invoice number; the form-35 overlay prints none (the stationery carries it).
-        if (layout != QStringLiteral("sale_sanad_num35_REP")) EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
+        // The invoice number; forms 5 and 8 keep it hidden, and the form-35 overlay prints none
+        // (the stationery carries it).
+        if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
+            layout != QStringLiteral("sale_sanad_num35_REP"))
+            EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
         // Form 2 follows the name with two blanks and the item's (empty) remark; form 44 puts a
         // zero-width non-joiner before it.
         EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^\\x{200C}?پيچ *$"))).isEmpty()) << name;
