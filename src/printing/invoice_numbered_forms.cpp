@@ -588,6 +588,93 @@ void fill_form31_page(report::report_run& r, const invoice_print_job& job, int p
     }
 }
 
+// ---- form 28 (three sheets) and form 29: medical devices, fourteen slots ----
+
+constexpr int medical_slots = 14;
+
+enum class medical_sheet { first, second, third };
+
+void fill_medical_sheet(report::report_run& r, const invoice_print_job& job, medical_sheet sheet) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    const auto seller = job.queries.seller();
+    const seller_row row = seller.value_or(seller_row{});
+    set_text(r, s("mcode1"), row.economy);
+    set_text(r, s("mperson1"), row.description1);
+    set_text(r, s("mshenaseh1"), row.shenaseh);
+    set_text(r, s("mfax1"), row.fax);
+    set_text(r, s("mtel1"), row.tel);
+    set_text(r, s("maddress1"), row.address);
+    set_text(r, s("mpost1"), row.post);
+    set_text(r, s("mcity1"), row.city);
+    set_text(r, s("mostan1"), row.ostan);
+    set_text(r, s("mcityastan1"), row.cityastan);
+    set_text(r, s("msabat1"), row.sabat);
+    fill_page_slots(
+        d.line_rows(), 0, medical_slots,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = line_at(job, entry);
+            set_text(r, n("radif", k), QString::number(k));
+            set_text(r, n("part", k), l.part.trimmed());
+            set_text(r, n("part_name", k), last_chars(l.part_name, 30));
+            set_text(r, n("lot", k), k > 11 ? l.lot_number.trimmed() : l.lot_number);
+            set_text(r, n("vaheed", k, "1"), l.expire_date);
+            set_text(r, n("quantity", k), whole(l.quantity));
+            set_text(r, n("fee", k), whole(l.fee));
+            set_text(r, n("amount", k), whole(l.amount.rials() + l.takhfif.rials()));
+        },
+        [&](int k) {
+            // The lot cell keeps the single blank of the layout.
+            for (const QString& c : {n("radif", k), n("part", k), n("part_name", k), n("vaheed", k, "1"),
+                                     n("quantity", k), n("fee", k), n("amount", k)})
+                set_text(r, c, QString());
+        });
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("attach"), inv.attach.trimmed());
+    set_text(r, s("track"), inv.num_gomrok);
+    set_text(r, s("desyne"), inv.car_driver);
+    set_text(r, s("num_distribute"), inv.num_distribute.trimmed());
+    set_text(r, s("pish_par"), whole(inv.pish_par.rials()));
+    if (sheet != medical_sheet::second) {
+        set_text(r, s("doctor"), inv.num_barnameh.trimmed());
+        // The operation date as its box shows it, separators and all.
+        set_text(r, s("amal"), inv.date_distribute.trimmed());
+        set_text(r, s("sick"), inv.name_driver.trimmed());
+    }
+    const auto buyer = buyer_of(job);
+    set_text(r, s("maddress2"), buyer ? buyer->address : QString());
+    set_text(r, s("mcode2"), buyer ? buyer->economy : QString());
+    set_text(r, s("mpost2"), buyer ? buyer->post_code : QString());
+    set_text(r, s("mostan2"), buyer ? buyer->ostan : QString());
+    set_text(r, s("mcity2"), buyer ? buyer->city : QString());
+    set_text(r, s("msabat2"), buyer ? buyer->sabat : QString());
+    set_text(r, s("mshenaseh2"), buyer ? buyer->shenaseh : QString());
+    set_text(r, s("mfax2"), buyer ? buyer->fax2 : QString());
+    set_text(r, s("mcityastan2"), QString());
+    if (sheet != medical_sheet::first) set_text(r, s("mperson2"), buyer ? buyer_name(*buyer) : QString());
+    set_text(r, s("mtel2"), buyer_tel(job));
+    // The totals: the lines' total as the screen shows it, the additions and the deductions of
+    // the invoice, and what is payable after them.
+    set_text(r, s("sum1"), d.sum_amount.format(true));
+    core::quantity quantity;
+    for (const sales::sale_invoice_line& l : inv.lines) quantity += l.quantity;
+    set_text(r, s("sum_quantity"), whole(quantity));
+    qint64 added = 0, deducted = 0;
+    for (const sales::sale_invoice_addition& a : inv.additions) {
+        const qint64 v = a.amount.rials();
+        if (v > 0)
+            added += v;
+        else
+            deducted -= v;
+    }
+    set_text(r, s("sum2"), whole(deducted));
+    set_text(r, s("sum3"), whole(added));
+    const qint64 payable = d.sum_amount.rials() + added - deducted;
+    set_text(r, s("sum4"), whole(payable));
+    set_text(r, s("sum_name"), amount_in_words(payable) + QStringLiteral(" ريال تمام"));
+}
+
 }  // namespace
 
 qint64 balance_after_prepayment(qint64 payable, qint64 prepayment) {
@@ -654,6 +741,16 @@ void register_numbered_forms() {
          0);
     form("sale_sanad_num61_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 0, true); },
          form31_slots);
+    for (auto [name, sheet] : {std::pair{"sale_sanad_num28_REP", medical_sheet::first},
+                               std::pair{"sale_sanad_num29_REP", medical_sheet::second},
+                               std::pair{"sale_sanad_num30_REP", medical_sheet::third}}) {
+        invoice_layout_decl d;
+        d.layout = s(name);
+        d.start = [sheet](report::report_run& r, const invoice_print_job& j) { fill_medical_sheet(r, j, sheet); };
+        d.logo = invoice_logo::company;  // the company's own logo picture
+        d.line_capacity = medical_slots;
+        add_invoice_layout(std::move(d));
+    }
     form("sale_sanad_num18_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form16(r, j, true); },
          bill_slots);
 }

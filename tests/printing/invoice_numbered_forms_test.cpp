@@ -20,9 +20,11 @@ using print_test::printed;
 
 // The portrait forms carry their own print settings, as a company printing them would keep.
 const char* const portrait_layouts[] = {"sale_sanad_num16_REP", "sale_sanad_num18_REP", "sale_sanad_num12_rep",
-                                        "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep"};
+                                        "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
+                                        "sale_sanad_num28_REP", "sale_sanad_num29_REP", "sale_sanad_num30_REP"};
 
-const char* const picture_layouts[] = {"sale_sanad_num17_REP", "sale_sanad_num5_REP", "sale_sanad_num16_REP"};
+const char* const picture_layouts[] = {"sale_sanad_num17_REP", "sale_sanad_num5_REP", "sale_sanad_num16_REP",
+                                       "sale_sanad_num31_REP", "sale_sanad_num28_REP", "sale_sanad_num61_REP"};
 
 
 void keep_portrait_settings(db::connection& c) {
@@ -219,6 +221,41 @@ const std::vector<form_case>& cases() {
           {"sum_sum_col", 135, 9300, 1623, 450, "15,151"},
           {"attach", 8460, 9485, 6480, 1375, "تحويل در انبار"},
           {"Label29", 1710, 10215, 1611, 285, "مهر و امضاء خريدار "}}},
+        {"sale_sanad_num28_REP", 14, "radif14",
+         {{"Label81", 4725, 525, 3237, 450, "صورتحساب فروش کالا"},
+          {"MFACTOR", 8675, 405, 1300, 350, "1250"},
+          {"mcode1", 3495, 1445, 1740, 350, "411111111111"},
+          {"mostan1", 6735, 2345, 2664, 350, "تهران"},
+          {"msabat2", 1000, 3335, 1250, 350, "777"},
+          {"mshenaseh2", 6735, 3785, 2664, 350, "0012345678"},
+          {"Label79", 9315, 5200, 1122, 330, ": پزشک معالج"},
+          {"lot2", 5100, 6595, 1038, 400, "L2"},
+          {"vaheed21", 4070, 6595, 1028, 400, "1405/01/01"},
+          {"amount2", 880, 6595, 1450, 400, "4,100"},
+          {"lot14", 5100, 11375, 1038, 510, " "},
+          {"sum_quantity", 3555, 11895, 500, 500, "6"},
+          {"sum3", 880, 12915, 1440, 500, "1,251"},
+          {"sum4", 880, 13415, 1440, 500, "15,251"},
+          {"Field36", 3855, 15450, 4612, 388, " صورتحساب المثني به هيچ عنوان صادر نميگردد"}}},
+        {"sale_sanad_num29_REP", 14, "radif14",
+         {{"Label81", 4860, 930, 3096, 450, "صورتحساب فروش کالا"},
+          {"MFACTOR", 8675, 810, 1300, 350, "1250"},
+          {"mperson1", 6735, 1850, 2664, 350, "شركت نمونه فروش"},
+          {"mperson2", 6739, 3740, 2664, 350, "آقاي دكتر علي احمدي"},
+          {"Label84", 2295, 3180, 840, 350, ": نمابر"},
+          {"maddress2", 3025, 5070, 6380, 350, "كوچه دوم"},
+          {"part_name3", 6150, 7005, 3623, 400, "كالاي شماره 3"},
+          {"sum1", 880, 11895, 1440, 500, "14,000"},
+          {"attach", 880, 14430, 10400, 811, "تحويل در انبار"},
+          {"Field36", 3780, 15335, 4612, 388, "صورتحساب المثني به هيچ عنوان صادر نميگردد"}}},
+        {"sale_sanad_num30_REP", 14, "radif14",
+         {{"Label81", 4725, 525, 3237, 450, "صورتحساب فروش کالا"},
+          {"mperson2", 6825, 3340, 2495, 330, "آقاي دكتر علي احمدي"},
+          {"Label84", 9720, 5200, 1122, 330, ": نام بيمار"},
+          {"Label86", 2295, 4665, 699, 350, ": نمابر"},
+          {"maddress1", 3565, 2800, 5816, 350, "خيابان يكم"},
+          {"part_name1", 6150, 6180, 3630, 405, "كالاي شماره 1"},
+          {"sum_name", 880, 13915, 4200, 500, nullptr}}},
         {"sale_sanad_num5_REP", 5, "radif5",
          {{"Label42", 6045, 345, 3945, 330, "صورتحساب فروش كالا و خدمات"},
           {"taxid", 4800, 945, 3105, 240, "A11111-2222"},
@@ -626,6 +663,43 @@ TEST_P(invoice_numbered_forms, form61_shows_its_page_caption_and_keeps_the_balan
     EXPECT_FALSE(p.shown(1, QStringLiteral("page3")));
     EXPECT_TRUE(p.text(1, QStringLiteral("pish_desc")).isEmpty());
     EXPECT_FALSE(render(QStringLiteral("sale_sanad_num61_REP"), print_test::sample_invoice(3)).shown(1, QStringLiteral("page")));
+}
+
+TEST_P(invoice_numbered_forms, form28_prints_three_sheets_with_the_patient_the_lots_and_the_additions_and_deductions) {
+    auto d = print_test::sample_invoice(14);
+    d.invoice.name_driver = QStringLiteral(" بيمار نمونه ");
+    d.invoice.num_barnameh = QStringLiteral("دكتر رضايي");
+    d.invoice.num_gomrok = QStringLiteral(" 123456789012 ");
+    d.invoice.lines[0].lot_number = QStringLiteral(" L-1 ");
+    d.invoice.lines[12].lot_number = QStringLiteral(" L-13 ");
+    d.invoice.additions = {addition("حمل", 3000), addition("تخفيف", -5000), addition("ماليات", 900, 1)};
+    d.sum_amount = core::money::from_rials(100000);
+    const printed p = render_form(28, d);
+    ASSERT_EQ(p.pages, 3) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(p.text(page, QStringLiteral("sum2")), QStringLiteral("5,000"));
+        EXPECT_EQ(p.text(page, QStringLiteral("sum3")), QStringLiteral("3,900"));
+        EXPECT_EQ(p.text(page, QStringLiteral("sum4")), QStringLiteral("98,900"));
+        EXPECT_TRUE(p.text(page, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+        EXPECT_EQ(p.text(page, QStringLiteral("lot1")), QStringLiteral(" L-1 "));
+        EXPECT_EQ(p.text(page, QStringLiteral("lot13")), QStringLiteral("L-13"));
+        EXPECT_EQ(p.text(page, QStringLiteral("track")), QStringLiteral(" 123456789012 "));
+    }
+    EXPECT_EQ(p.text(1, QStringLiteral("sick")), QStringLiteral("بيمار نمونه"));
+    EXPECT_EQ(p.text(1, QStringLiteral("doctor")), QStringLiteral("دكتر رضايي"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amal")), QStringLiteral("/  /"));  // an unset date as its box shows it
+    EXPECT_FALSE(p.shown(1, QStringLiteral("mperson2")));
+    EXPECT_FALSE(p.shown(2, QStringLiteral("sick")));
+    EXPECT_EQ(p.text(2, QStringLiteral("mperson2")), QStringLiteral("آقاي دكتر علي احمدي"));
+    EXPECT_EQ(p.text(3, QStringLiteral("sick")), QStringLiteral("بيمار نمونه"));
+    EXPECT_EQ(p.text(3, QStringLiteral("mperson2")), QStringLiteral("آقاي دكتر علي احمدي"));
+    // Form 29 is the second sheet alone; a legal person prints by title and name.
+    d.invoice.person = QStringLiteral("2002");
+    const printed alone = render_form(29, d);
+    ASSERT_EQ(alone.pages, 1);
+    EXPECT_EQ(alone.text(1, QStringLiteral("mperson2")), QStringLiteral("شركت بازرگاني"));
 }
 
 TEST(invoice_unit_price, divides_the_amount_by_the_quantity_and_leaves_a_zero_quantity_empty) {
