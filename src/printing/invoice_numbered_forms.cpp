@@ -1,6 +1,8 @@
-// The fixed-slot invoice forms 5 to 20: one page each, every control in the page header, filled
-// by the start procedure from the invoice, the company row and the person, item and additions
-// rows. Lines beyond the last slot are not printed; the print rules warn before such an invoice.
+// The fixed-slot invoice forms 5 to 20, the three pages of form 31 with its sibling form 61, and
+// the three sheets of the medical-device form 28 (the second of them form 29): every control in
+// the page header, filled by the start procedure from the invoice, the company row and the
+// person, item and additions rows. Lines beyond the last slot are not printed; the print rules
+// warn before such an invoice.
 #include "printing/invoice_numbered_forms.h"
 
 #include <cstdlib>
@@ -16,6 +18,11 @@
 namespace printing {
 
 namespace {
+
+// The balance after the prepayment, as forms 5, 8, 10, 31 and 61 print it.
+qint64 balance_after_prepayment(qint64 payable, qint64 prepayment) {
+    return payable - prepayment;
+}
 
 QString s(const char* latin) {
     return QString::fromLatin1(latin);
@@ -676,10 +683,6 @@ void fill_medical_sheet(report::report_run& r, const invoice_print_job& job, med
 }
 
 }  // namespace
-
-qint64 balance_after_prepayment(qint64 payable, qint64 prepayment) {
-    return payable - prepayment;
-}
 
 QString unit_price_of(qint64 amount, core::quantity quantity) {
     if (quantity.units() == 0) return {};

@@ -585,7 +585,7 @@ TEST_P(invoice_numbered_forms, form6_lists_the_receipts_that_settle_the_invoice_
     conn().exec(insert, {4, 2, QStringLiteral("پرداخت"), QString(), QStringLiteral("1402/01/01"), QString(), QString(),
                          QString(), 7000, QStringLiteral("1250"), 1});  // a payment settles nothing
     conn().exec(insert, {5, 1, QStringLiteral("نقد"), QString(), QStringLiteral("1402/01/01"), QString(), QString(),
-                         QString(), 9000, QStringLiteral("1250' OR '1'='1"), 1});  // another invoice's number
+                         QString(), 9000, QStringLiteral("1250' OR 1"), 1});  // another invoice's number
     const printed p = render(QStringLiteral("sale_sanad_num6_rep"), print_test::sample_invoice(2));
     EXPECT_EQ(p.text(1, QStringLiteral("nagad1")), QStringLiteral("نقد"));
     EXPECT_EQ(p.text(1, QStringLiteral("check_bank1")), QStringLiteral("//"));

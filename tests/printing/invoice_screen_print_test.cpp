@@ -140,7 +140,8 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num15_REP", "sale_sanad_num16_REP", "sale_sanad_num17_REP",
                              "sale_sanad_num18_REP", "sale_sanad_num19_REP", "sale_sanad_num20_REP",
                              "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
-                             "sale_sanad_num31_REP", "sale_sanad_num61_REP"}) {
+                             "sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num28_REP",
+                             "sale_sanad_num29_REP", "sale_sanad_num30_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
