@@ -147,6 +147,9 @@ TEST_P(invoice_company_forms, the_form_37_set_prints_thirty_lines_over_three_pag
     EXPECT_EQ(p.text(2, QStringLiteral("page")), t("صفحه 2"));
     EXPECT_EQ(p.text(2, QStringLiteral("radif1")), t("11"));
     EXPECT_EQ(p.text(3, QStringLiteral("radif5")), t("25"));
+    // The later pages keep their own small offsets: slot 1's number box stands apart.
+    EXPECT_EQ(relative_box(p, 2, "radif1", "MFACTOR"), QRectF(15600 - 305, 4950 - 510, 480, 330));
+    EXPECT_EQ(relative_box(p, 3, "Label28", "MFACTOR"), QRectF(5115 - 305, 10245 - 510, 1893, 285));
     EXPECT_TRUE(p.text(3, QStringLiteral("radif6")).isEmpty());
     // Page 2's sums are of its own printed cells: lines 11 to 20, amount i × i × 1000.
     qint64 amounts = 0;
