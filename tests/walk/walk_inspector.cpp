@@ -243,7 +243,11 @@ private:
                                              QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
                                              QStringLiteral("sale_pos"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
-                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
+                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
+                                             QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
+                                             QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
+                                             QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
+                                             QStringLiteral("sale_book_pas_doreh")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -39,8 +39,9 @@ public:
     void date(const QString& column, op how, const QString& d) {
         if (!blank_date(d)) add(column, how, d.trimmed());
     }
+    // A clause of the book's own; `sql` empty when only the text is wanted.
     void fixed(const QString& sql, const QString& counted, const db::binds& values = {}) {
-        filter_.add_fixed(sql, values);
+        if (!sql.isEmpty()) filter_.add_fixed(sql, values);
         text_ += QStringLiteral(" and ") + counted;
     }
 
@@ -60,8 +61,9 @@ private:
     QString text_;
 };
 
-book_condition sheet_condition(db::connection& c, int company, const service_book_filters& f) {
-    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+// The service book's condition; without a dialect only its text is built.
+book_condition sheet_condition(const db::dialect* d, int company, const service_book_filters& f) {
+    const auto q = [&](const char* s) { return d->quote(n(s)); };
     book_condition b({n("b.serial"), n("b.date"), n("b.person"), n("b.service"), n("b.projeh"), n("b.garanti"),
                       n("b.khadamat"), n("b.darkhast"), n("b.sale"), n("b.garanti_number"), n("b.attach"),
                       n("b.batel"), n("b.gharar")});
@@ -89,8 +91,9 @@ book_condition sheet_condition(db::connection& c, int company, const service_boo
                                                      {"sale_pas_barg_radif2", f.used_part}};
     for (const auto& [table, part] : items) {
         if (part.trimmed().isEmpty()) continue;
-        b.fixed(QStringLiteral("b.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?)")
-                    .arg(q("serial"), q(table), q("company"), q("part")),
+        b.fixed(d ? QStringLiteral("b.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?)")
+                        .arg(q("serial"), q(table), q("company"), q("part"))
+                  : QString(),
                 QStringLiteral("b.serial in (select serial from %1 where company = %2 and part = '%3')")
                     .arg(n(table))
                     .arg(company)
@@ -102,9 +105,13 @@ book_condition sheet_condition(db::connection& c, int company, const service_boo
 
 }  // namespace
 
-service_book_result sale_book_pas(db::connection& c, int company, const service_book_filters& f) {
-    const book_condition b = sheet_condition(c, company, f);
-    if (b.text().size() > 1000) throw refusal(texts::condition_too_long);
+void check_service_book_condition(int company, const service_book_filters& f) {
+    if (sheet_condition(nullptr, company, f).text().size() > 1000) throw refusal(texts::condition_too_long);
+}
+
+service_book_result service_book_rows(db::connection& c, int company, const service_book_filters& f) {
+    check_service_book_condition(company, f);
+    const book_condition b = sheet_condition(&c.sql(), company, f);
     const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
     const QString where = b.filter().where(c.sql());
     db::binds values{company};
@@ -134,7 +141,7 @@ service_book_result sale_book_pas(db::connection& c, int company, const service_
     return out;
 }
 
-db::row_set sale_book_pas_request(db::connection& c, int company, const request_book_filters& f) {
+db::row_set request_book_rows(db::connection& c, int company, const request_book_filters& f) {
     const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
     book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.attach"), n("h.batel"), n("h.gharar"),
                       n("r.garanti"), n("r.khadamat"), n("r.serial_number"), n("r.garanti_number"), n("r.part")});
@@ -174,7 +181,7 @@ db::row_set sale_book_pas_request(db::connection& c, int company, const request_
         values);
 }
 
-db::row_set sale_book_pas_doreh(db::connection& c, int company, const periodic_book_filters& f) {
+db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f) {
     const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
     book_condition b({n("d.date"), n("d.person"), n("d.doreh"), n("d.khadamat"), n("d.attach"), n("d.part"),
                       n("d.gharar")});

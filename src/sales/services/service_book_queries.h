@@ -45,7 +45,9 @@ struct service_book_result {
 // itself (no work table), over the lines of the listed sheets whose item is in the item master.
 // Refuses (refusal with the "condition too long" text) a condition that, written out with its
 // values, would be longer than 1000 characters: the users' limit stays as they know it.
-service_book_result sale_book_pas(db::connection& c, int company, const service_book_filters& f);
+service_book_result service_book_rows(db::connection& c, int company, const service_book_filters& f);
+// The length check alone, for the screen to refuse before it starts the query.
+void check_service_book_condition(int company, const service_book_filters& f);
 
 struct request_book_filters {
     QString serial_from, serial_to;  // leading number
@@ -63,7 +65,7 @@ struct request_book_filters {
 // Request lines with their request's serial, date and remarks, the item's name (`part_name`),
 // every column of the line and the requester's name (`person_name`), by request number; lines
 // whose item or requester is missing from the master files are not listed.
-db::row_set sale_book_pas_request(db::connection& c, int company, const request_book_filters& f);
+db::row_set request_book_rows(db::connection& c, int company, const request_book_filters& f);
 
 struct periodic_book_filters {
     QString date_from, date_to;
@@ -77,7 +79,7 @@ struct periodic_book_filters {
 // The planned service dates of the filters, one row per date: every column of the plan's row,
 // the item's name (`part_name`) and the customer's name (`person_name`), by plan number then
 // date. A period of one day lists the services due that day.
-db::row_set sale_book_pas_doreh(db::connection& c, int company, const periodic_book_filters& f);
+db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f);
 
 // The documents a book's default period is taken from.
 enum class service_book_kind { sheets, requests, periodic };

@@ -124,7 +124,7 @@ TEST_P(service_book_test, a_request_becomes_a_sheet_that_is_finalised_and_listed
     service_book_filters f;
     f.darkhast_from = s("1");
     f.darkhast_to = s("1");
-    EXPECT_EQ(column(sale_book_pas(conn(), 1, f).sheets, s("serial")), QStringList{s("1")});
+    EXPECT_EQ(column(service_book_rows(conn(), 1, f).sheets, s("serial")), QStringList{s("1")});
 }
 
 TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
@@ -143,7 +143,7 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
     // Lines of another company under the same numbers never count.
     conn().exec(s("INSERT INTO sale_pas_barg_radif1 (serial, company, radif, part) VALUES (1, 2, 1, 'P1')"));
 
-    const service_book_result all = sale_book_pas(conn(), 1, {});
+    const service_book_result all = service_book_rows(conn(), 1, {});
     EXPECT_EQ(column(all.sheets, s("serial")), (QStringList{s("1"), s("2"), s("3")}));
     EXPECT_EQ(column(all.service_items, s("part")), (QStringList{s("P1"), s("P2")}));
     EXPECT_EQ(column(all.service_items, s("quantity")), (QStringList{s("3"), s("2")}));
@@ -174,7 +174,7 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
         {"technician", with([](auto& f) { f.service = s("كسي ديگر"); }), {}, {}},
     };
     for (const filter_case& c : cases) {
-        const service_book_result r = sale_book_pas(conn(), 1, c.f);
+        const service_book_result r = service_book_rows(conn(), 1, c.f);
         EXPECT_EQ(column(r.sheets, s("serial")), c.sheets) << c.what;
         EXPECT_EQ(column(r.service_items, s("quantity")), c.serviced) << c.what;
     }
@@ -183,17 +183,17 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
     service_book_filters longer;
     longer.attach = QString(980, QLatin1Char('x'));
     try {
-        sale_book_pas(conn(), 1, longer);
+        service_book_rows(conn(), 1, longer);
         ADD_FAILURE() << "long condition accepted";
     } catch (const refusal& r) {
         EXPECT_EQ(r.message(), s(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "));
     }
     longer.attach = QString(900, QLatin1Char('x'));
-    EXPECT_NO_THROW(sale_book_pas(conn(), 1, longer));
+    EXPECT_NO_THROW(service_book_rows(conn(), 1, longer));
     // A value that looks like SQL is only a value.
     service_book_filters hostile;
     hostile.person = s("15' OR '1'='1");
-    EXPECT_EQ(sale_book_pas(conn(), 1, hostile).sheets.record_count(), 0);
+    EXPECT_EQ(service_book_rows(conn(), 1, hostile).sheets.record_count(), 0);
 }
 
 TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
@@ -209,17 +209,17 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
     r.lines = {line(s("P2"), s("B-2"))};
     requests.save(r, true, {}, no);
 
-    const db::row_set lines = sale_book_pas_request(conn(), 1, {});
+    const db::row_set lines = request_book_rows(conn(), 1, {});
     EXPECT_EQ(column(lines, s("serial")), (QStringList{s("1"), s("1"), s("2")}));
     EXPECT_EQ(column(lines, s("person_name")), (QStringList{s("علي رضايي"), s("علي رضايي"), s("مريم احمدي")}));
     EXPECT_EQ(column(lines, s("part_name")), (QStringList{s("كالا P1"), s("كالا P2"), s("كالا P2")}));
     request_book_filters rf;
     rf.part = s("P2");
     rf.un_batel = true;
-    EXPECT_EQ(column(sale_book_pas_request(conn(), 1, rf), s("serial_number")), QStringList{s("B-1")});
+    EXPECT_EQ(column(request_book_rows(conn(), 1, rf), s("serial_number")), QStringList{s("B-1")});
     rf = {};
     rf.serial_number_from = s("B");
-    EXPECT_EQ(column(sale_book_pas_request(conn(), 1, rf), s("serial_number")), (QStringList{s("B-1"), s("B-2")}));
+    EXPECT_EQ(column(request_book_rows(conn(), 1, rf), s("serial_number")), (QStringList{s("B-1"), s("B-2")}));
     const auto request_period = service_book_period(conn(), 1, service_book_kind::requests);
     EXPECT_EQ(request_period.to, s("1403/04/05"));
 
@@ -241,14 +241,14 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
 
     periodic_book_filters due;
     due.date_from = due.date_to = s("1403/06/01");
-    const db::row_set today = sale_book_pas_doreh(conn(), 1, due);
+    const db::row_set today = periodic_book_rows(conn(), 1, due);
     EXPECT_EQ(column(today, s("serial")), (QStringList{s("1"), s("2")}));
     EXPECT_EQ(column(today, s("person_name")), (QStringList{s("علي رضايي"), s("مريم احمدي")}));
     EXPECT_EQ(column(today, s("radif")), (QStringList{s("3"), s("1")}));
     periodic_book_filters quarter;
     quarter.date_from = s("1403/06/01");
     quarter.doreh = s("فصلي");
-    EXPECT_EQ(column(sale_book_pas_doreh(conn(), 1, quarter), s("date")), (QStringList{s("1403/06/01"), s("1403/09/01")}));
+    EXPECT_EQ(column(periodic_book_rows(conn(), 1, quarter), s("date")), (QStringList{s("1403/06/01"), s("1403/09/01")}));
     const auto plan_period = service_book_period(conn(), 1, service_book_kind::periodic);
     EXPECT_EQ(plan_period.from, s("1403/05/01"));  // date_report missing counts as 1
     EXPECT_EQ(plan_period.to, s("1403/09/01"));
