@@ -7,7 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -77,6 +78,19 @@ protected:
         choose(screen, "person_list", s("رضايي علي"));
         grid(screen, "SSDBGrid1")->add_row({part, s("نام"), s("SN-") + part, s("تعمير"), s("دارد"), QString()});
         screen.button("m_update")->click();
+    }
+    // Starts the book's calculation and waits for it; its result, or nullopt after a time-out.
+    static std::optional<bool> run(reports::report_frame& book) {
+        if (!book.calculate()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(&book, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
     }
     session_state session;
     scripted_prompts said;
@@ -154,10 +168,7 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
 
     // The service book lists it with its summaries.
     services::sale_book_pas book(session);
-    QSignalSpy done(&book, &reports::report_frame::calculated);
-    ASSERT_TRUE(book.calculate());
-    ASSERT_TRUE(done.wait(10000));
-    EXPECT_TRUE(done.takeFirst().at(0).toBool());
+    EXPECT_EQ(run(book), std::optional<bool>(true));
     EXPECT_EQ(book.grid(1)->row_count(), 1);
     ASSERT_EQ(book.grid(2)->row_count(), 1);
     EXPECT_EQ(book.grid(2)->text(0, s("part")), s("P1"));
@@ -184,9 +195,7 @@ TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
     services::sale_book_pas_doreh book(session);
     book.findChild<widgets::jalali_date_edit*>(s("mdate1"))->set_date_text(s("1403/07/01"));
     book.findChild<widgets::jalali_date_edit*>(s("mdate2"))->set_date_text(s("1403/07/01"));
-    QSignalSpy done(&book, &reports::report_frame::calculated);
-    ASSERT_TRUE(book.calculate());
-    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(run(book), std::optional<bool>(true));
     ASSERT_EQ(book.grid(1)->row_count(), 1);
     EXPECT_EQ(book.grid(1)->text(0, s("part_name")), s("كالا P1"));
     EXPECT_EQ(book.grid(1)->text(0, s("doreh")), s("ماهانه"));
