@@ -21,6 +21,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/services/service_book_queries.h"
+#include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_picture_store.h"
@@ -79,6 +81,7 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     v->addLayout(buttons);
 
     tabs->addTab(entry_, QStringLiteral("ورود اطلاعات"));
+    build_search(tabs);
     build_pictures(tabs);
     use_document_tabs(tabs, entry_);
     auto* outer = new QVBoxLayout(this);
@@ -234,6 +237,69 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
     });
 }
 
+void sale_pas_barg::build_search(QTabWidget* tabs) {
+    filter_boxes* f = add_search_tabs(tabs, n("SSDBGrid4"),
+                                      {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
+                                       document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                                       document_column(n("service"), QStringLiteral("نام سرويسكار"), {}, 150),
+                                       document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 70),
+                                       document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 120),
+                                       document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 260)},
+                                      n("sale_pas_barg3.grd"));
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->person(n("person_list1"), 2, 0);
+    f->range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
+    f->range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0);
+    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
+    f->contract(n("gharar_list1"), 6, 0, QStringLiteral("ش قرارداد"));
+    f->technician(n("service_list1"), 0, 2);
+    f->project(n("projeh_list1"), 1, 2);
+    f->choice(n("mgaranti1"), 2, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
+    QStringList kinds;
+    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    f->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
+    f->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
+    f->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
+    f->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
+    f->tick(n("only_output"), QStringLiteral("اسناد غير قطعي"), 0, 4);
+    f->tick(n("only_input"), QStringLiteral("اسناد قطعي"), 1, 4);
+    f->tick(n("mbatel1"), QStringLiteral("باطل شده"), 2, 4);
+    f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 3, 4);
+    f->tick(n("not_ok_auto"), QStringLiteral("عدم تاييد Auto"), 4, 4);
+    f->exclusive(n("only_output"), n("only_input"));
+    f->exclusive(n("ok_auto"), n("not_ok_auto"));
+}
+
+db::row_set sale_pas_barg::search_rows() {
+    sheet_search_filters f;
+    f.serial_from = search_->text_of(n("mserial1"));
+    f.serial_to = search_->text_of(n("mserial2"));
+    f.date_from = search_->text_of(n("mdate1"));
+    f.date_to = search_->text_of(n("mdate2"));
+    f.person = search_->code_of(n("person_list1"));
+    f.service = search_->code_of(n("service_list1"));
+    f.projeh = search_->code_of(n("projeh_list1"));
+    f.garanti = search_->text_of(n("mgaranti1"));
+    f.khadamat = search_->text_of(n("mkhadamat1"));
+    f.darkhast_from = search_->text_of(n("mdarkhast1"));
+    f.darkhast_to = search_->text_of(n("mdarkhast2"));
+    f.sale_from = search_->text_of(n("msale1"));
+    f.sale_to = search_->text_of(n("msale2"));
+    f.garanti_number_from = search_->text_of(n("mgaranti_number1"));
+    f.garanti_number_to = search_->text_of(n("mgaranti_number2"));
+    f.attach = search_->text_of(n("mattach1"));
+    f.batel = search_->ticked(n("mbatel1"));
+    f.gharar = search_->code_of(n("gharar_list1"));
+    f.service_part = search_->code_of(n("part_list1"));
+    f.used_part = search_->code_of(n("part_list2"));
+    f.only_open = search_->ticked(n("only_output"));
+    f.only_final = search_->ticked(n("only_input"));
+    f.ok_auto = search_->ticked(n("ok_auto"));
+    f.not_ok_auto = search_->ticked(n("not_ok_auto"));
+    return sheet_search(*session().conn, session().company, f);
+}
+
 std::unique_ptr<service_store_base> sale_pas_barg::base_store() {
     return std::make_unique<service_sheet_store>(*session().conn, who());
 }
@@ -372,6 +438,7 @@ std::optional<QString> sale_pas_barg::save_record() {
     try {
         const save_outcome out = store().save(s, adding(), identity_, ask());
         if (!out.saved()) return std::nullopt;
+        search_again();
         return QString::number(out.serial);
     } catch (const row_refusal& x) {
         if (x.focus() == QLatin1String("SSDBGRID2"))
@@ -393,6 +460,7 @@ void sale_pas_barg::apply_rights() {
 }
 
 void sale_pas_barg::tab_shown(int index) {
+    service_screen::tab_shown(index);
     QWidget* page = document_tabs()->widget(index);
     if (page == sheet_picture_page_) guarded(n("SSTab1"), [this] { show_sheet_picture(); });
     if (page == request_picture_page_)

@@ -40,9 +40,11 @@ protected:
     void mode_changed() override;
     void apply_rights() override;
     void tab_shown(int index) override;
+    db::row_set search_rows() override;
 
 private:
     service_sheet_store store();
+    void build_search(QTabWidget* tabs);
     QWidget* build_header(QWidget* page);
     void build_grids(QWidget* page);
     void build_pictures(QTabWidget* tabs);

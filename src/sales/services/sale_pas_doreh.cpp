@@ -12,6 +12,9 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/services/service_texts.h"
+#include "sales/services/service_book_queries.h"
+#include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_rules.h"
 
@@ -75,6 +78,7 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     v->addLayout(buttons);
 
     tabs->addTab(entry_, QStringLiteral("ورود اطلاعات"));
+    build_search(tabs);
     use_document_tabs(tabs, entry_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -85,6 +89,41 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     std::optional<qint64> last;
     guarded(objectName(), [&] { last = last_serial(); });
     show_serial(last);
+}
+
+void sale_pas_doreh::build_search(QTabWidget* tabs) {
+    filter_boxes* f = add_search_tabs(
+        tabs, n("SSDBGrid5"),
+        {documents::document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 220),
+         documents::document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+         documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70)},
+        n("sale_pas_doreh4.grd"));
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->person(n("person_list1"), 2, 0);
+    f->item(n("part_list1"), 3, 0, QStringLiteral("كالاي خدماتي"));
+    QStringList kinds, modes;
+    guarded(n("mkhadamat1"), [&] {
+        kinds = coded_list_texts(*session().conn, 80, session().company);
+        modes = coded_list_texts(*session().conn, 81, session().company);
+    });
+    f->choice(n("mkhadamat1"), 0, 2, QStringLiteral("نوع خدمات"), kinds);
+    f->choice(n("mdoreh1"), 1, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
+    f->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
+}
+
+db::row_set sale_pas_doreh::search_rows() {
+    plan_search_filters f;
+    f.serial_from = search_->text_of(n("mserial1"));
+    f.serial_to = search_->text_of(n("mserial2"));
+    f.date_from = search_->text_of(n("mdate1"));
+    f.date_to = search_->text_of(n("mdate2"));
+    f.person = search_->code_of(n("person_list1"));
+    f.part = search_->code_of(n("part_list1"));
+    f.khadamat = search_->text_of(n("mkhadamat1"));
+    f.doreh = search_->text_of(n("mdoreh1"));
+    f.attach = search_->text_of(n("mattach1"));
+    return plan_search(*session().conn, session().company, f);
 }
 
 std::unique_ptr<service_store_base> sale_pas_doreh::base_store() {
@@ -161,6 +200,7 @@ std::optional<QString> sale_pas_doreh::save_record() {
     try {
         const save_outcome out = store().save(read_plan(), adding(), identity_, ask());
         if (!out.saved()) return std::nullopt;
+        search_again();
         return QString::number(out.serial);
     } catch (const row_refusal& x) {
         dates_->set_current(x.row(), n("date"));

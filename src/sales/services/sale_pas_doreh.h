@@ -3,6 +3,8 @@
 #include "sales/services/periodic_service_store.h"
 #include "sales/services/service_screen.h"
 
+class QTabWidget;
+
 namespace widgets {
 class data_grid;
 }
@@ -26,8 +28,10 @@ protected:
     bool load_serial(qint64 serial) override;
     void begin_new() override;
     std::optional<QString> save_record() override;
+    db::row_set search_rows() override;
 
 private:
+    void build_search(QTabWidget* tabs);
     periodic_service_store store();
     void show_item(const QString& number);
 

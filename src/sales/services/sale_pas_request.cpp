@@ -16,6 +16,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/services/service_book_queries.h"
+#include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_picture_store.h"
@@ -90,6 +92,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     v->addLayout(buttons);
 
     tabs->addTab(entry_, QStringLiteral("ورود اطلاعات"));
+    build_search(tabs);
     const picture_tab pictures = make_picture_tab(this, session(), n("ImgEdit1"), QString());
     picture_page_ = pictures.page;
     picture_ = pictures.view;
@@ -124,6 +127,51 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     std::optional<qint64> last;
     guarded(objectName(), [&] { last = last_serial(); });
     show_serial(last);
+}
+
+void sale_pas_request::build_search(QTabWidget* tabs) {
+    filter_boxes* f = add_search_tabs(
+        tabs, n("SSDBGrid5"),
+        {documents::document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 220),
+         documents::document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+         documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70)},
+        n("sale_pas_request4.grd"));
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->person(n("person_list1"), 2, 0);
+    f->contract(n("gharar_list1"), 3, 0, QStringLiteral("قرارداد"));
+    f->range(QStringLiteral("شماره سريال"), n("mserial_number1"), n("mserial_number2"), 4, 0);
+    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
+    f->item(n("part_list1"), 0, 2, QStringLiteral("كالاي خدماتي"));
+    f->choice(n("mgaranti1"), 1, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
+    QStringList kinds;
+    guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
+    f->choice(n("mkhadamat1"), 2, 2, QStringLiteral("نوع خدمات"), kinds);
+    f->line(n("mattach1"), 3, 2, QStringLiteral("ملاحظات"));
+    f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 4, 2);
+    f->tick(n("not_ok_auto"), QStringLiteral("عدم تاييد Auto"), 5, 2);
+    f->exclusive(n("ok_auto"), n("not_ok_auto"));
+}
+
+db::row_set sale_pas_request::search_rows() {
+    request_search_filters f;
+    f.serial_from = search_->text_of(n("mserial1"));
+    f.serial_to = search_->text_of(n("mserial2"));
+    f.date_from = search_->text_of(n("mdate1"));
+    f.date_to = search_->text_of(n("mdate2"));
+    f.person = search_->code_of(n("person_list1"));
+    f.gharar = search_->code_of(n("gharar_list1"));
+    f.part = search_->code_of(n("part_list1"));
+    f.serial_number_from = search_->text_of(n("mserial_number1"));
+    f.serial_number_to = search_->text_of(n("mserial_number2"));
+    f.garanti_number_from = search_->text_of(n("mgaranti_number1"));
+    f.garanti_number_to = search_->text_of(n("mgaranti_number2"));
+    f.garanti = search_->text_of(n("mgaranti1"));
+    f.khadamat = search_->text_of(n("mkhadamat1"));
+    f.attach = search_->text_of(n("mattach1"));
+    f.ok_auto = search_->ticked(n("ok_auto"));
+    f.not_ok_auto = search_->ticked(n("not_ok_auto"));
+    return request_search(*session().conn, session().company, f);
 }
 
 std::unique_ptr<service_store_base> sale_pas_request::base_store() {
@@ -215,6 +263,7 @@ std::optional<QString> sale_pas_request::save_record() {
     try {
         const save_outcome out = store().save(r, adding(), identity_, ask());
         if (!out.saved()) return std::nullopt;
+        search_again();
         return QString::number(out.serial);
     } catch (const row_refusal& x) {
         lines_->set_current(x.row(), n("number"));
@@ -233,6 +282,7 @@ void sale_pas_request::apply_rights() {
 }
 
 void sale_pas_request::tab_shown(int index) {
+    service_screen::tab_shown(index);
     if (document_tabs()->widget(index) == picture_page_) guarded(n("SSTab1"), [this] { show_picture(); });
 }
 

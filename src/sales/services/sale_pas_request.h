@@ -32,8 +32,10 @@ protected:
     void mode_changed() override;
     void apply_rights() override;
     void tab_shown(int index) override;
+    db::row_set search_rows() override;
 
 private:
+    void build_search(QTabWidget* tabs);
     service_request_store store();
     void show_picture();
 

@@ -3,6 +3,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "reports/report_filter.h"
+#include "sales/services/service_kinds.h"
 #include "sales/services/service_rules.h"
 #include "sales/services/service_texts.h"
 
@@ -205,6 +206,111 @@ db::row_set periodic_book_rows(db::connection& c, int company, const periodic_bo
                  q("number"), q("part"), q("file_person"))
             .arg(q("serial"), q("person"), b.filter().where(c.sql()), q("date")),
         values);
+}
+
+namespace {
+
+// A referral of the document in the office automation (`dabir_auto_arja` of its kind).
+void referral_clauses(book_condition& b, const db::dialect& d, int company, int automation, const QString& serial,
+                      bool ok_auto, bool not_ok_auto, const QString& recipient) {
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const QString sub = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND ")
+                            .arg(serial, q("daftar_num"), q("dabir_auto_arja"), q("company"), q("no"));
+    if (ok_auto) b.fixed(sub + QStringLiteral("%1 = 1)").arg(q("ok")), QStringLiteral("ok_auto"), {company, automation});
+    if (not_ok_auto)
+        b.fixed(sub + QStringLiteral("%1 = 0)").arg(q("ok")), QStringLiteral("not_ok_auto"), {company, automation});
+    if (!recipient.trimmed().isEmpty())
+        b.fixed(sub + QStringLiteral("%1 = ?)").arg(q("mahal")), QStringLiteral("mahal"),
+                {company, automation, recipient.trimmed()});
+}
+
+QString person_name_sql(const db::dialect& d, const char* alias) {
+    const auto q = [&](const char* s) { return QString::fromLatin1(alias) + QLatin1Char('.') + d.quote(n(s)); };
+    return QStringLiteral("TRIM(COALESCE(%1, '') || ' ' || COALESCE(%2, '') || ' ' || COALESCE(%3, ''))")
+        .arg(q("family"), q("name"), q("laghab"));
+}
+
+}  // namespace
+
+db::row_set request_search(db::connection& c, int company, const request_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.gharar"), n("h.attach")});
+    b.number(n("h.serial"), op::ge, f.serial_from);
+    b.number(n("h.serial"), op::le, f.serial_to);
+    b.date(n("h.date"), op::ge, f.date_from);
+    b.date(n("h.date"), op::le, f.date_to);
+    b.text(n("h.person"), op::eq, f.person);
+    b.text(n("h.gharar"), op::eq, f.gharar);
+    // Each line clause may be met by another line of the same request.
+    auto line = [&](const char* column, const char* sign, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        b.fixed(QStringLiteral("h.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 %5 ?)")
+                    .arg(q("serial"), q("sale_pas_request_radif"), q("company"), q(column), n(sign)),
+                n(column) + QLatin1Char(' ') + n(sign) + QLatin1Char(' ') + value.trimmed(), {company, value.trimmed()});
+    };
+    line("part", "=", f.part);
+    line("serial_number", ">=", f.serial_number_from);
+    line("serial_number", "<=", f.serial_number_to);
+    line("garanti_number", ">=", f.garanti_number_from);
+    line("garanti_number", "<=", f.garanti_number_to);
+    line("garanti", "=", f.garanti);
+    line("khadamat", "=", f.khadamat);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("h.attach"), op::contains, f.attach.trimmed());
+    referral_clauses(b, d, company, request_automation_code, QStringLiteral("h.") + q("serial"), f.ok_auto,
+                     f.not_ok_auto, f.recipient);
+    db::binds values{company, company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    // Every request read joins its lines: one without a line is not listed.
+    return c.query(QStringLiteral("SELECT h.%1 AS %1, h.%2 AS %2, %3 AS person_name FROM %4 h "
+                                  "JOIN %7 f ON f.%6 = h.%6 AND f.%1 = h.%8 "
+                                  "WHERE h.%6 = ? AND f.%6 = ? AND h.%1 IN (SELECT %1 FROM %5 WHERE %6 = ?) AND %9 "
+                                  "ORDER BY h.%1")
+                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_request"),
+                            q("sale_pas_request_radif"), q("company"), q("file_person"), q("person"),
+                            b.filter().where(d)),
+                   values);
+}
+
+db::row_set sheet_search(db::connection& c, int company, const sheet_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b = sheet_condition(&d, company, f);
+    if (f.only_open) b.fixed(QStringLiteral("b.%1 = 0").arg(q("final")), QStringLiteral("final = 0"));
+    if (f.only_final) b.fixed(QStringLiteral("b.%1 = 1").arg(q("final")), QStringLiteral("final = 1"));
+    referral_clauses(b, d, company, sheet_automation_code, QStringLiteral("b.") + q("serial"), f.ok_auto,
+                     f.not_ok_auto, f.recipient);
+    db::binds values{company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(QStringLiteral("SELECT b.%1, b.%2, b.%3, b.%4, b.%5, b.%6 FROM %7 b WHERE b.%8 = ? AND %9 "
+                                  "ORDER BY b.%1")
+                       .arg(q("serial"), q("date"), q("service"), q("garanti"), q("khadamat"), q("attach"),
+                            q("sale_pas_barg"), q("company"), b.filter().where(d)),
+                   values);
+}
+
+db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b({n("p.serial"), n("p.date"), n("p.person"), n("p.part"), n("p.khadamat"), n("p.doreh"),
+                      n("p.attach")});
+    b.number(n("p.serial"), op::ge, f.serial_from);
+    b.number(n("p.serial"), op::le, f.serial_to);
+    b.date(n("p.date"), op::ge, f.date_from);
+    b.date(n("p.date"), op::le, f.date_to);
+    b.text(n("p.person"), op::eq, f.person);
+    b.text(n("p.part"), op::eq, f.part);
+    b.text(n("p.khadamat"), op::eq, f.khadamat);
+    b.text(n("p.doreh"), op::eq, f.doreh);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("p.attach"), op::contains, f.attach.trimmed());
+    db::binds values{company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS person_name FROM %4 p "
+                                  "JOIN %5 f ON f.%6 = p.%6 AND f.%1 = p.%7 WHERE p.%6 = ? AND f.%6 = ? AND %8 "
+                                  "ORDER BY p.%1, p.%2")
+                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_doreh"), q("file_person"),
+                            q("company"), q("person"), b.filter().where(d)),
+                   values);
 }
 
 reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind) {

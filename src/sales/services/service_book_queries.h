@@ -81,6 +81,38 @@ struct periodic_book_filters {
 // date. A period of one day lists the services due that day.
 db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f);
 
+// The search tabs of the three document screens: the documents that meet the typed conditions,
+// listed on the screen's list tab (which the navigation then walks).
+
+struct request_search_filters {
+    QString serial_from, serial_to;  // leading number
+    QString date_from, date_to;
+    QString person, gharar, part;
+    QString serial_number_from, serial_number_to;    // compared as text
+    QString garanti_number_from, garanti_number_to;  // compared as text
+    QString garanti, khadamat, attach;
+    bool ok_auto = false, not_ok_auto = false;  // a referral approved / refused
+    QString recipient;                          // a referral to this user
+};
+// Requests meeting the filters, once each: `serial`, `date`, `person_name`.
+db::row_set request_search(db::connection& c, int company, const request_search_filters& f);
+
+struct sheet_search_filters : service_book_filters {
+    bool only_open = false, only_final = false;
+    bool ok_auto = false, not_ok_auto = false;
+    QString recipient;
+};
+// Sheets meeting the filters: `serial`, `date`, `service`, `garanti`, `khadamat`, `attach`.
+db::row_set sheet_search(db::connection& c, int company, const sheet_search_filters& f);
+
+struct plan_search_filters {
+    QString serial_from, serial_to;  // leading number
+    QString date_from, date_to;      // the service dates
+    QString person, part, khadamat, doreh, attach;
+};
+// The plans' dates meeting the filters, once each: `serial`, `date`, `person_name`.
+db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f);
+
 // The documents a book's default period is taken from.
 enum class service_book_kind { sheets, requests, periodic };
 

@@ -41,176 +41,23 @@ widgets::grid_column col(const char* name, const QString& caption, int width = 1
 
 service_book_screen::service_book_screen(session_state& s, const QString& name, const QString& caption,
                                          service_book_kind kind, QWidget* parent)
-    : reports::report_frame(s, name, caption, parent), kind_(kind) {
-    auto [d1, d2] = add_date_range(0, 0, QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"));
-    date1_ = d1;
-    date2_ = d2;
-    for (widgets::jalali_date_edit* d : {d1, d2})
-        d->set_leave_check([d, this] {
-            const QString message = jalali_date_error(d->date_text());
-            if (message.isEmpty()) return true;
-            active_prompts().message(this, message);
-            return false;
-        });
-}
-
-void service_book_screen::place(const QString& caption, QWidget* w, int row, int column) {
-    auto* l = new QLabel(caption, filter_page());
-    l->setObjectName(w->objectName() + n("_caption"));
-    filter_grid()->addWidget(l, row, column);
-    filter_grid()->addWidget(w, row, column + 1);
-}
-
-widgets::lookup_combo* service_book_screen::person_picker(int row, int column) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(n("person_list"));
-    guarded(this, n("load"), [&] { bind_lookup(p, lists_, session(), n("list_file_person")); });
-    filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, this, {}, texts::invalid_value);
-    p->setCurrentIndex(-1);
-    pickers_.insert(p->objectName(), p);
-    place(QStringLiteral("درخواست كننده"), p, row, column);
-    return p;
-}
-
-widgets::lookup_combo* service_book_screen::item_picker(const QString& name, int row, int column,
-                                                        const QString& caption) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(name);
-    p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
-    p->set_display_column(n("name"));
-    p->set_value_column(n("number"));
-    guarded(this, n("load"), [&] { p->set_rows(service_items(*session().conn, session().company)); });
-    filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, this, {}, texts::invalid_value);
-    p->setCurrentIndex(-1);
-    p->setMinimumWidth(200);
-    pickers_.insert(name, p);
-    place(caption, p, row, column);
-    return p;
-}
-
-widgets::lookup_combo* service_book_screen::contract_picker(int row, int column) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(n("gharar_list1"));
-    p->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
-                    col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
-    p->set_display_column(n("number"));
-    guarded(this, n("load"), [&] { p->set_rows(final_contracts(*session().conn, session().company)); });
-    require_in_list(p, this, {}, texts::invalid_value);
-    p->setCurrentIndex(-1);
-    pickers_.insert(p->objectName(), p);
-    place(QStringLiteral("شماره قرارداد"), p, row, column);
-    return p;
-}
-
-widgets::lookup_combo* service_book_screen::technician_picker(int row, int column) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(n("service_list1"));
-    p->set_columns({col("name", QStringLiteral("نام"), 200)});
-    p->set_display_column(n("name"));
-    guarded(this, n("load"), [&] { p->set_rows(technician_names(*session().conn, session().company)); });
-    require_in_list(p, this, {}, texts::invalid_value);
-    p->setCurrentIndex(-1);
-    pickers_.insert(p->objectName(), p);
-    place(QStringLiteral("نام سرويسكار"), p, row, column);
-    return p;
-}
-
-widgets::lookup_combo* service_book_screen::project_picker(int row, int column) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(n("projeh_list1"));
-    guarded(this, n("load"), [&] { bind_lookup(p, lists_, session(), n("list_projeh")); });
-    require_in_list(p, this, {}, texts::invalid_value);
-    p->setCurrentIndex(-1);
-    pickers_.insert(p->objectName(), p);
-    place(QStringLiteral("نام پروژه"), p, row, column);
-    return p;
-}
-
-QComboBox* service_book_screen::text_choice(const QString& name, int row, int column, const QString& caption,
-                                            const QStringList& items) {
-    auto* c = new QComboBox(filter_page());
-    c->setObjectName(name);
-    c->addItem(QString());
-    c->addItems(items);
-    c->setCurrentIndex(0);
-    c->setMinimumWidth(140);
-    texts_.insert(name, c);
-    place(caption, c, row, column);
-    return c;
-}
-
-QLineEdit* service_book_screen::line(const QString& name, int row, int column, const QString& caption) {
-    auto* e = new QLineEdit(filter_page());
-    e->setObjectName(name);
-    lines_.insert(name, e);
-    place(caption, e, row, column);
-    return e;
-}
-
-void service_book_screen::range(const QString& caption, const QString& from, const QString& to, int row, int column,
-                                bool numbers) {
-    auto [a, b] = add_text_range(row, column, caption, from, to);
-    lines_.insert(from, a);
-    lines_.insert(to, b);
-    if (numbers) {
-        filter_number_keys(a);
-        filter_number_keys(b);
-    }
-}
-
-QCheckBox* service_book_screen::tick(const QString& name, const QString& caption, int row, int column) {
-    auto* b = new QCheckBox(caption, filter_page());
-    b->setObjectName(name);
-    boxes_.insert(name, b);
-    filter_grid()->addWidget(b, row, column, 1, 2);
-    return b;
+    : reports::report_frame(s, name, caption, parent),
+      boxes_(new filter_boxes(this, s, filter_page(), filter_grid())),
+      kind_(kind) {
+    boxes_->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 0, 0);
 }
 
 void service_book_screen::set_default_period() {
     guarded(this, n("load"), [this] {
         const reports::report_period p = service_book_period(*session().conn, session().company, kind_);
-        date1_->set_date_text(p.from);
-        date2_->set_date_text(p.to);
+        boxes_->set_dates(p.from, p.to);
     });
 }
 
 void service_book_screen::clear_filters() {
+    boxes_->clear();
     set_default_period();
-    for (QCheckBox* b : std::as_const(boxes_)) b->setChecked(false);
-    for (widgets::lookup_combo* c : std::as_const(pickers_)) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
-    for (QComboBox* c : std::as_const(texts_)) c->setCurrentIndex(0);
-    for (QLineEdit* e : std::as_const(lines_)) e->clear();
     grid(1)->bind(db::row_set());
-}
-
-QString service_book_screen::code_of(const QString& name) const {
-    widgets::lookup_combo* p = pickers_.value(name);
-    if (!p || p->currentText().trimmed().isEmpty()) return {};
-    if (p->position() < 0) throw refusal(texts::invalid_value, name);
-    return p->value().toString().trimmed();
-}
-
-QString service_book_screen::text_of(const QString& name) const {
-    if (QLineEdit* e = lines_.value(name)) return e->text();
-    if (QComboBox* c = texts_.value(name)) return c->currentText().trimmed();
-    return {};
-}
-
-bool service_book_screen::ticked(const QString& name) const {
-    QCheckBox* b = boxes_.value(name);
-    return b && b->isChecked();
-}
-
-QString service_book_screen::date_from() const {
-    return date1_->date_text();
-}
-QString service_book_screen::date_to() const {
-    return date2_->date_text();
 }
 
 // --- the service book
@@ -218,23 +65,23 @@ QString service_book_screen::date_to() const {
 sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     : service_book_screen(s, n("sale_book_pas"), QStringLiteral("دفتر خدمات & فروش "), service_book_kind::sheets,
                           parent) {
-    range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 1, 0, true);
-    person_picker(2, 0);
-    range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
-    range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0);
-    range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
-    contract_picker(6, 0);
-    technician_picker(0, 2);
-    project_picker(1, 2);
-    text_choice(n("mgaranti1"), 2, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
+    boxes_->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 1, 0, true);
+    boxes_->person(n("person_list"), 2, 0);
+    boxes_->range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
+    boxes_->range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0);
+    boxes_->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
+    boxes_->contract(n("gharar_list1"), 6, 0, QStringLiteral("شماره قرارداد"));
+    boxes_->technician(n("service_list1"), 0, 2);
+    boxes_->project(n("projeh_list1"), 1, 2);
+    boxes_->choice(n("mgaranti1"), 2, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
     guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
-    text_choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
-    line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
-    item_picker(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
-    item_picker(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
-    tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
-    tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
+    boxes_->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
+    boxes_->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
+    boxes_->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
+    boxes_->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
+    boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
+    boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
     add_grid(1, QStringLiteral("برگه هاي خدمات"),
              {col("attach", QStringLiteral("ملاحظات"), 240), col("khadamat", QStringLiteral("نوع خدمات"), 120),
               col("garanti", QStringLiteral("گارانتي"), 70), col("service", QStringLiteral("نام سرويسكار"), 140),
@@ -253,27 +100,27 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
 
 service_book_filters sale_book_pas::filters() const {
     service_book_filters f;
-    f.serial_from = text_of(n("mserial1"));
-    f.serial_to = text_of(n("mserial2"));
-    f.date_from = date_from();
-    f.date_to = date_to();
-    f.person = code_of(n("person_list"));
-    f.service = code_of(n("service_list1"));
-    f.projeh = code_of(n("projeh_list1"));
-    f.garanti = text_of(n("mgaranti1"));
-    f.khadamat = text_of(n("mkhadamat1"));
-    f.darkhast_from = text_of(n("mdarkhast1"));
-    f.darkhast_to = text_of(n("mdarkhast2"));
-    f.sale_from = text_of(n("msale1"));
-    f.sale_to = text_of(n("msale2"));
-    f.garanti_number_from = text_of(n("mgaranti_number1"));
-    f.garanti_number_to = text_of(n("mgaranti_number2"));
-    f.attach = text_of(n("mattach1"));
-    f.batel = ticked(n("mbatel1"));
-    f.un_batel = ticked(n("munbatel1"));
-    f.gharar = code_of(n("gharar_list1"));
-    f.service_part = code_of(n("part_list1"));
-    f.used_part = code_of(n("part_list2"));
+    f.serial_from = boxes_->text_of(n("mserial1"));
+    f.serial_to = boxes_->text_of(n("mserial2"));
+    f.date_from = boxes_->text_of(n("mdate1"));
+    f.date_to = boxes_->text_of(n("mdate2"));
+    f.person = boxes_->code_of(n("person_list"));
+    f.service = boxes_->code_of(n("service_list1"));
+    f.projeh = boxes_->code_of(n("projeh_list1"));
+    f.garanti = boxes_->text_of(n("mgaranti1"));
+    f.khadamat = boxes_->text_of(n("mkhadamat1"));
+    f.darkhast_from = boxes_->text_of(n("mdarkhast1"));
+    f.darkhast_to = boxes_->text_of(n("mdarkhast2"));
+    f.sale_from = boxes_->text_of(n("msale1"));
+    f.sale_to = boxes_->text_of(n("msale2"));
+    f.garanti_number_from = boxes_->text_of(n("mgaranti_number1"));
+    f.garanti_number_to = boxes_->text_of(n("mgaranti_number2"));
+    f.attach = boxes_->text_of(n("mattach1"));
+    f.batel = boxes_->ticked(n("mbatel1"));
+    f.un_batel = boxes_->ticked(n("munbatel1"));
+    f.gharar = boxes_->code_of(n("gharar_list1"));
+    f.service_part = boxes_->code_of(n("part_list1"));
+    f.used_part = boxes_->code_of(n("part_list2"));
     return f;
 }
 
@@ -295,19 +142,19 @@ reports::report_frame::calc_job sale_book_pas::prepare_calc() {
 sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
     : service_book_screen(s, n("sale_book_pas_request"), QStringLiteral("دفتر درخواست خدمات & فروش "),
                           service_book_kind::requests, parent) {
-    range(QStringLiteral("از شماره"), n("mserial1"), n("mserial2"), 1, 0, true);
-    person_picker(2, 0);
-    range(QStringLiteral("شماره سريال"), n("mdarkhast1"), n("mdarkhast2"), 3, 0);
-    range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 4, 0);
-    contract_picker(5, 0);
-    text_choice(n("mgaranti1"), 0, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
+    boxes_->range(QStringLiteral("از شماره"), n("mserial1"), n("mserial2"), 1, 0, true);
+    boxes_->person(n("person_list"), 2, 0);
+    boxes_->range(QStringLiteral("شماره سريال"), n("mdarkhast1"), n("mdarkhast2"), 3, 0);
+    boxes_->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 4, 0);
+    boxes_->contract(n("gharar_list1"), 5, 0, QStringLiteral("شماره قرارداد"));
+    boxes_->choice(n("mgaranti1"), 0, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
     guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, 80, session().company); });
-    text_choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
-    line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
-    item_picker(n("part_list"), 3, 2, QStringLiteral("كالاي خدماتي"));
-    tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
-    tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
+    boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
+    boxes_->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
+    boxes_->item(n("part_list"), 3, 2, QStringLiteral("كالاي خدماتي"));
+    boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
+    boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
     add_grid(1, QStringLiteral("ليست اطلاعات"),
              {col("attach", QStringLiteral("ملاحظات"), 200), col("serial_number", QStringLiteral("شماره سريال"), 120),
               col("khadamat", QStringLiteral("نوع خدمات"), 110), col("garanti_number", QStringLiteral("شماره گارانتي"), 110),
@@ -322,22 +169,22 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
 
 request_book_filters sale_book_pas_request::filters() const {
     request_book_filters f;
-    f.serial_from = text_of(n("mserial1"));
-    f.serial_to = text_of(n("mserial2"));
-    f.date_from = date_from();
-    f.date_to = date_to();
-    f.person = code_of(n("person_list"));
-    f.garanti = text_of(n("mgaranti1"));
-    f.khadamat = text_of(n("mkhadamat1"));
-    f.serial_number_from = text_of(n("mdarkhast1"));
-    f.serial_number_to = text_of(n("mdarkhast2"));
-    f.garanti_number_from = text_of(n("mgaranti_number1"));
-    f.garanti_number_to = text_of(n("mgaranti_number2"));
-    f.attach = text_of(n("mattach1"));
-    f.batel = ticked(n("mbatel1"));
-    f.un_batel = ticked(n("munbatel1"));
-    f.part = code_of(n("part_list"));
-    f.gharar = code_of(n("gharar_list1"));
+    f.serial_from = boxes_->text_of(n("mserial1"));
+    f.serial_to = boxes_->text_of(n("mserial2"));
+    f.date_from = boxes_->text_of(n("mdate1"));
+    f.date_to = boxes_->text_of(n("mdate2"));
+    f.person = boxes_->code_of(n("person_list"));
+    f.garanti = boxes_->text_of(n("mgaranti1"));
+    f.khadamat = boxes_->text_of(n("mkhadamat1"));
+    f.serial_number_from = boxes_->text_of(n("mdarkhast1"));
+    f.serial_number_to = boxes_->text_of(n("mdarkhast2"));
+    f.garanti_number_from = boxes_->text_of(n("mgaranti_number1"));
+    f.garanti_number_to = boxes_->text_of(n("mgaranti_number2"));
+    f.attach = boxes_->text_of(n("mattach1"));
+    f.batel = boxes_->ticked(n("mbatel1"));
+    f.un_batel = boxes_->ticked(n("munbatel1"));
+    f.part = boxes_->code_of(n("part_list"));
+    f.gharar = boxes_->code_of(n("gharar_list1"));
     return f;
 }
 
@@ -354,17 +201,17 @@ reports::report_frame::calc_job sale_book_pas_request::prepare_calc() {
 sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
     : service_book_screen(s, n("sale_book_pas_doreh"), QStringLiteral("دفتر روزانه خدمات & فروش "),
                           service_book_kind::periodic, parent) {
-    person_picker(1, 0);
-    item_picker(n("part_list"), 2, 0, QStringLiteral("كالاي خدماتي"));
-    contract_picker(3, 0);
+    boxes_->person(n("person_list"), 1, 0);
+    boxes_->item(n("part_list"), 2, 0, QStringLiteral("كالاي خدماتي"));
+    boxes_->contract(n("gharar_list1"), 3, 0, QStringLiteral("شماره قرارداد"));
     QStringList modes, kinds;
     guarded(this, n("load"), [&] {
         modes = coded_list_texts(*session().conn, 81, session().company);
         kinds = coded_list_texts(*session().conn, 80, session().company);
     });
-    text_choice(n("mdoreh1"), 0, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
-    text_choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
-    line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
+    boxes_->choice(n("mdoreh1"), 0, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
+    boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
+    boxes_->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
     add_grid(1, QStringLiteral("ليست اطلاعات"),
              {col("attach", QStringLiteral("ملاحظات"), 200), col("khadamat", QStringLiteral("نوع خدمات"), 110),
               col("doreh", QStringLiteral("نحوه ارائه خدمات"), 120), col("part_name", QStringLiteral("كالاي خدماتي"), 180),
@@ -378,14 +225,14 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
 
 periodic_book_filters sale_book_pas_doreh::filters() const {
     periodic_book_filters f;
-    f.date_from = date_from();
-    f.date_to = date_to();
-    f.person = code_of(n("person_list"));
-    f.doreh = text_of(n("mdoreh1"));
-    f.khadamat = text_of(n("mkhadamat1"));
-    f.attach = text_of(n("mattach1"));
-    f.part = code_of(n("part_list"));
-    f.gharar = code_of(n("gharar_list1"));
+    f.date_from = boxes_->text_of(n("mdate1"));
+    f.date_to = boxes_->text_of(n("mdate2"));
+    f.person = boxes_->code_of(n("person_list"));
+    f.doreh = boxes_->text_of(n("mdoreh1"));
+    f.khadamat = boxes_->text_of(n("mkhadamat1"));
+    f.attach = boxes_->text_of(n("mattach1"));
+    f.part = boxes_->code_of(n("part_list"));
+    f.gharar = boxes_->code_of(n("gharar_list1"));
     return f;
 }
 

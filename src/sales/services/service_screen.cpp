@@ -2,7 +2,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
 #include "library/user_prompts.h"
@@ -11,6 +16,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_texts.h"
 
@@ -74,6 +80,73 @@ QString service_screen::delete_question_text() const {
 
 void service_screen::delete_record() {
     after_delete_ = base_store()->remove(identity_);
+    search_again();
+}
+
+filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& list_name,
+                                              std::vector<widgets::grid_column> columns, const QString& layout_file) {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    search_ = new filter_boxes(this, session(), page, g);
+    auto* row = new QHBoxLayout;
+    QPushButton* calc = sales::push(page, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* undo = sales::push(page, "m_undo", QStringLiteral("پاك كن"));
+    row->addWidget(calc);
+    row->addWidget(undo);
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addStretch(1);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] { guarded(n("m_undo"), [this] { clear_search(); }); });
+    tabs->addTab(page, QStringLiteral("  جستجو  "));
+
+    list_page_ = new QWidget(this);
+    auto* lv = new QVBoxLayout(list_page_);
+    list_ = make_list_grid(list_page_, list_name, std::move(columns));
+    use_saved_layout(list_, layout_file);
+    lv->addWidget(list_);
+    tabs->addTab(list_page_, QStringLiteral("ليست اطلاعات"));
+    use_search_results(list_, n("serial"));
+    connect(list_, &QAbstractItemView::doubleClicked, this, [this, tabs] { tabs->setCurrentIndex(0); });
+    return search_;
+}
+
+void service_screen::run_search() {
+    const db::row_set rows = search_rows();
+    list_->clear_rows();
+    list_->fill(rows);
+}
+
+void service_screen::clear_search() {
+    search_->clear();
+    list_->clear_rows();
+}
+
+void service_screen::search_again() {
+    if (list_ && list_->row_count() > 0) run_search();
+}
+
+void service_screen::tab_shown(int index) {
+    if (!list_ || list_->row_count() == 0) return;
+    QWidget* page = document_tabs()->widget(index);
+    const int rows = list_->row_count();
+    if (index == 0) {
+        // Back on the entry tab: the document chosen in the list is shown.
+        const int at = list_->current_row();
+        if (at < 0 || at >= rows) return;
+        const qint64 chosen = list_->text(at, n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    } else if (page == list_page_) {
+        // The list moves to the row of the document shown.
+        const qint64 shown = shown_serial();
+        for (int r = 0; r < rows; ++r)
+            if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) {
+                list_->set_current(r, n("serial"));
+                break;
+            }
+    }
 }
 
 std::optional<QString> service_screen::code_after_delete(const QString&) {

@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 
 namespace widgets {
 class data_grid;
@@ -27,6 +28,8 @@ class lookup_combo;
 }  // namespace widgets
 
 namespace services {
+
+class filter_boxes;
 
 class service_screen : public documents::document_screen {
     Q_OBJECT
@@ -41,6 +44,12 @@ public:
     // not exist, and the document shown stays (the go-to-number box).
     void go_to_number(const QString& typed);
 
+    // The search tab's `m_calc` and `m_undo`: the documents found fill the list tab, which the
+    // navigation then walks; cleared, the navigation walks all documents again.
+    void run_search();
+    void clear_search();
+    widgets::data_grid* search_list() const { return list_; }
+
 protected:
     // The store of the screen's kind, for navigation, history and delete.
     virtual std::unique_ptr<service_store_base> base_store() = 0;
@@ -51,11 +60,23 @@ protected:
     std::optional<qint64> serial_after(qint64 serial) override { return base_store()->serial_after(serial); }
     void delete_record() override;
     std::optional<QString> code_after_delete(const QString& deleted) override;
+    // Back on the entry tab, the document chosen in the list is shown; on the list tab, the row
+    // of the document shown is made current.
+    void tab_shown(int index) override;
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
 
     documents::document_actor who();
     ask_user ask();
+
+    // The search tab "  جستجو  " and the list tab "ليست اطلاعات" with the list grid `list_name`
+    // (its layout kept in `layout_file`); the screen adds its boxes to the returned filter boxes
+    // and answers search_rows() from them.
+    filter_boxes* add_search_tabs(QTabWidget* tabs, const QString& list_name,
+                                  std::vector<widgets::grid_column> columns, const QString& layout_file);
+    virtual db::row_set search_rows() { return {}; }
+    // After a save or delete: the list is read again when it holds rows.
+    void search_again();
 
     // Building blocks, each control named as the screen's design names it.
     QLineEdit* serial_box(QWidget* parent, const char* find_name = "mfind_sanad");
@@ -90,8 +111,12 @@ protected:
     lookup_lists lookups_;
     documents::document_identity identity_;
 
+    filter_boxes* search_ = nullptr;
+
 private:
     qint64 after_delete_ = 0;
+    widgets::data_grid* list_ = nullptr;
+    QWidget* list_page_ = nullptr;
 };
 
 // A grid cell's text, trimmed.

@@ -308,6 +308,65 @@ TEST_P(service_book_test, pictures_kept_per_document_and_pages_without_gaps) {
     EXPECT_EQ(count(s("pictures"), s("no_sanad = 78")), 0);
 }
 
+TEST_P(service_book_test, search_tabs_find_documents_once_by_any_of_their_lines) {
+    // A request with item P1 under guarantee and item P2 not: found by P1 together with "ندارد",
+    // and listed once although it has two lines.
+    service_request_store requests(conn(), who());
+    service_request r;
+    r.date = s("1403/02/01");
+    r.person = s("15");
+    r.lines = {line(s("P1"), s("A-1")), line(s("P2"), s("B-1"))};
+    r.lines[0].garanti = s("دارد");
+    r.lines[1].garanti = s("ندارد");
+    requests.save(r, true, {}, no);
+    r.lines = {line(s("P2"))};
+    r.person = s("16");
+    requests.save(r, true, {}, no);
+    request_search_filters rf;
+    EXPECT_EQ(column(request_search(conn(), 1, rf), s("serial")), (QStringList{s("1"), s("2")}));
+    rf.part = s("P1");
+    rf.garanti = s("ندارد");
+    EXPECT_EQ(column(request_search(conn(), 1, rf), s("person_name")), QStringList{s("رضايي علي")});
+    // Referrals of the automation: approved or refused, each a filter of its own.
+    conn().exec(s("INSERT INTO dabir_auto_arja (daftar_num, company, no, ok, mahal) VALUES (2, 1, 28, 1, 'x')"));
+    conn().exec(s("INSERT INTO dabir_auto_arja (daftar_num, company, no, ok, mahal) VALUES (1, 1, 29, 1, 'x')"));
+    rf = {};
+    rf.ok_auto = true;
+    EXPECT_EQ(column(request_search(conn(), 1, rf), s("serial")), QStringList{s("2")});
+    rf.ok_auto = false;
+    rf.not_ok_auto = true;
+    EXPECT_TRUE(column(request_search(conn(), 1, rf), s("serial")).isEmpty());
+
+    // Sheets: open or final, and the sheet referral (kind 29).
+    save(sheet(s("1403/03/01"), {line(s("P1"))}));
+    save(sheet(s("1403/03/05"), {line(s("P2"))}));
+    service_sheet_store(conn(), who()).finalise(s("1403/03/01"), s("1403/03/01"));
+    sheet_search_filters sf;
+    sf.only_final = true;
+    EXPECT_EQ(column(sheet_search(conn(), 1, sf), s("serial")), QStringList{s("1")});
+    sf = {};
+    sf.only_open = true;
+    sf.service_part = s("P2");
+    EXPECT_EQ(column(sheet_search(conn(), 1, sf), s("serial")), QStringList{s("2")});
+    sf = {};
+    sf.ok_auto = true;
+    EXPECT_EQ(column(sheet_search(conn(), 1, sf), s("serial")), QStringList{s("1")});
+
+    // Plans: one row per date of each plan whose customer is in the person file.
+    periodic_service_store plans(conn(), who());
+    periodic_plan p;
+    p.person = s("15");
+    p.part = s("P1");
+    p.dates = {s("1403/05/01"), s("1403/06/01")};
+    plans.save(p, true, {}, no);
+    p.person = s("99");
+    plans.save(p, true, {}, no);
+    EXPECT_EQ(column(plan_search(conn(), 1, {}), s("date")), (QStringList{s("1403/05/01"), s("1403/06/01")}));
+    plan_search_filters pf;
+    pf.date_from = s("1403/06/01");
+    EXPECT_EQ(column(plan_search(conn(), 1, pf), s("serial")), QStringList{s("1")});
+}
+
 ZAVLIN_BOTH_BACKENDS(service_book_test);
 
 }  // namespace

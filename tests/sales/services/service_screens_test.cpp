@@ -127,6 +127,22 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
     screen.go_to_number(s("9"));
     EXPECT_EQ(said.notices.back(), s(" اين شماره درخواست وجود ندارد "));
     EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+
+    // The search lists requests by their lines; the navigation walks the list while it has rows.
+    new_request(screen, s("1403/02/03"), s("P1"));
+    new_request(screen, s("1403/02/04"), s("P2"));
+    choose(screen, "part_list1", s("كالا P2"));
+    screen.run_search();
+    ASSERT_EQ(screen.search_list()->row_count(), 2);
+    EXPECT_EQ(screen.search_list()->text(1, s("serial")), s("3"));
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("3"));
+    screen.clear_search();
+    EXPECT_EQ(screen.search_list()->row_count(), 0);
+    screen.button("m_pre")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
 }
 
 TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
