@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/document_referral.h"
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
@@ -142,6 +143,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
+    add_referral_button(this, buttons, session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 25);
     buttons->addStretch(1);
     v->addLayout(buttons);
     build_discount_frame(entry_page_);

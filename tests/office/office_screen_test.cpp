@@ -21,6 +21,8 @@
 #include "../treasury/treasury_fixture.h"
 #include "accounting/voucher_store.h"
 #include "library/cartable_link.h"
+#include "library/document_referral.h"
+#include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -364,6 +366,35 @@ TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note
     // Opening it marks it seen with a notice.
     third.open_row(false, 0);
     EXPECT_EQ(said.notices.last(), u(" رويت شد "));
+}
+
+TEST_P(office_screen_test, a_document_screens_button_opens_the_referral_dialog_for_its_document) {
+    QWidget screen;
+    auto* serial = new QLineEdit(&screen);
+    serial->setObjectName(QStringLiteral("mserial"));
+    // Without the area's right: refused before anything opens.
+    session_state no_right = current_session();
+    no_right.rights.clear();
+    serial->setText(QStringLiteral("1"));
+    EXPECT_THROW(refer_shown_document(&screen, no_right, QStringLiteral("MENU_NAGAD_SEND2AUTO"), 14), refusal);
+    // No saved document: nothing opens.
+    serial->setText(QStringLiteral("0"));
+    refer_shown_document(&screen, current_session(), QStringLiteral("MENU_NAGAD_SEND2AUTO"), 14);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), 0);
+    // The saved receipt 1: the dialog opens modally for it and sends.
+    serial->setText(QStringLiteral("1"));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<office::referral_dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QComboBox*>(QStringLiteral("mmozoh"))->setCurrentText(QString::fromUtf8("بررسي فاکتور"));
+        d->grid()->add_row({QString(), receiver, QString()});
+        d->send();
+    });
+    refer_shown_document(&screen, current_session(), QStringLiteral("MENU_NAGAD_SEND2AUTO"), 14);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("\"no\" = '14' AND sanad = 1 AND girandeh = ?"),
+                    {receiver}),
+              1);
+    EXPECT_EQ(cartable_link::pending_document().kind, 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(office_screen_test);

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -147,6 +148,7 @@ void cash_screen::build() {
     auto* review = new QPushButton(QStringLiteral("بررسي سند"), entry);
     review->setObjectName(QStringLiteral("m_review"));
     buttons->addWidget(review);
+    add_referral_button(this, buttons, session(), QStringLiteral("MENU_NAGAD_SEND2AUTO"), 13 + kind_);
     buttons->addStretch(1);
     connect(review, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("m_review"), [this] { open_review(kind_, identity_.serial); }); });
