@@ -143,7 +143,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     v->addWidget(inner, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    add_referral_button(this, buttons, session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 25);
+    add_referral_button(this, buttons, this->session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 25);
     buttons->addStretch(1);
     v->addLayout(buttons);
     build_discount_frame(entry_page_);

@@ -116,7 +116,7 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     final_button->setObjectName(n("final"));
     connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
     buttons->addWidget(final_button);
-    add_referral_button(this, buttons, session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 27);
+    add_referral_button(this, buttons, this->session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 27);
     // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
     auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
     copy_button->setObjectName(n("m_copy_sanad"));
