@@ -12,6 +12,8 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_final_dialogs.h"
 #include "sales/sale_return_old.h"
+#include "sales/sale_sanad_view.h"
+#include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
@@ -34,6 +36,8 @@ void register_all_screens() {
     sales::register_proforma_screens();
     sales::register_return_screens();
     sales::register_final_screens();
+    sales::register_review_screen();
+    sales::register_slip_batch_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();

@@ -142,12 +142,17 @@ public:
         db::binds b;
         QString where = scope(d, b) + QStringLiteral(" AND ") + condition;
         b.insert(b.end(), extra.begin(), extra.end());
+        // The lines of the documents picked, found through their serials; only the columns the
+        // price needs.
+        const QString kinds = QString(d.kind_sql).replace(QStringLiteral("s.no_sanad"), QStringLiteral("sr.no_sanad"));
+        db::binds lb{ctx_.company};
+        lb.insert(lb.end(), b.begin(), b.end());
         const db::row_set r = c_.query(
-            QStringLiteral("SELECT sr.part, sr.amount, sr.takhfif, sr.takhfif_s, sr.quantity, sr.fee FROM %1 s "
-                           "JOIN sale_book_radif sr ON sr.company = s.company AND sr.no_sanad = s.no_sanad AND "
-                           "sr.serial = s.serial WHERE %2 ORDER BY s.serial, sr.radif")
-                .arg(d.table, where),
-            b);
+            QStringLiteral("SELECT sr.part, %1 FROM sale_book_radif sr WHERE sr.company = ? AND %2 AND sr.serial IN "
+                           "(SELECT s.serial FROM %3 s WHERE %4) ORDER BY sr.serial, sr.radif")
+                .arg(net ? QStringLiteral("sr.amount, sr.takhfif, sr.takhfif_s, sr.quantity") : QStringLiteral("sr.fee"),
+                     kinds, d.table, where),
+            lb);
         struct price {
             core::money last, max;
         };
@@ -164,7 +169,7 @@ public:
                 if (!qty.is_zero())
                     p = (amount - takhfif_s - takhfif).divided_by(qty, core::rounding::half_even).value_or(core::money());
             } else {
-                p = core::money::from_db(r.value_at(i, 5)).value_or(core::money());
+                p = core::money::from_db(r.value_at(i, 1)).value_or(core::money());
             }
             auto it = prices.find(part);
             if (it == prices.end()) {
@@ -309,8 +314,12 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
         if (auto s = run.first(docs, QStringLiteral("s.final = 0 AND %1 AND TRIM(COALESCE(s.center, '')) = ''").arg(in_range), b))
             throw refusal(texts::no_center + QString::number(*s));
     };
-    checks();
-    if (confirm && !confirm(texts::are_you_sure)) return false;
+    // With a question to ask, the checks run first so that a refused run asks nothing; they run
+    // again under the lock in any case.
+    if (confirm) {
+        checks();
+        if (!confirm(texts::are_you_sure)) return false;
+    }
 
     const documents::document_kind& kind = returns ? sale_return_document_kind() : sale_invoice_document_kind();
     db::transaction tx(c);
@@ -330,13 +339,15 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
     c.exec(QStringLiteral("UPDATE sale_book SET final = 1, person_ok = ? WHERE company = ? AND %1 AND %2")
                .arg(kind_sql, range_sql),
            {ctx.user_name.trimmed().isEmpty() ? QStringLiteral("") : ctx.user_name.trimmed(), ctx.company, r.lo, r.hi});
-    // The lines' empty expiry and production dates take the empty date's one spelling.
-    for (const char* column_name : {"expire_date", "tolid_date"}) {
-        const QString col = c.sql().quote(n(column_name));
-        c.exec(QStringLiteral("UPDATE sale_book_radif SET %1 = ? WHERE company = ? AND %2 AND %3 AND "
-                              "TRIM(COALESCE(%1, '')) IN ('', '/  /')")
-                   .arg(col, kind_sql, range_sql),
-               {empty_date_text, ctx.company, r.lo, r.hi});
+    // The lines' empty expiry and production dates take the empty date's one spelling, in one
+    // pass over the lines.
+    {
+        const QString expire = c.sql().quote(n("expire_date")), tolid = c.sql().quote(n("tolid_date"));
+        const QString empty_of = QStringLiteral("TRIM(COALESCE(%1, '')) IN ('', '/  /')");
+        c.exec(QStringLiteral("UPDATE sale_book_radif SET %1 = CASE WHEN %3 THEN ? ELSE %1 END, %2 = CASE WHEN %4 "
+                              "THEN ? ELSE %2 END WHERE company = ? AND %5 AND %6 AND (%3 OR %4)")
+                   .arg(expire, tolid, empty_of.arg(expire), empty_of.arg(tolid), kind_sql, range_sql),
+               {empty_date_text, empty_date_text, ctx.company, r.lo, r.hi});
     }
     run.audit(texts::finalise_audit, (by_date ? texts::invoices_from_date + from + texts::to_date + to
                                               : texts::invoices_from_serial + from + texts::to_serial + to));
@@ -525,8 +536,16 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
     const unfinal_spec s = spec_of(kind);
     const bounds r = by_date ? date_bounds(from, to) : serial_bounds(from, to);
 
+    db::transaction tx(c);
+    if (kind == unfinal_kind::invoices)
+        documents::lock_document_serials(c, sale_invoice_document_kind(), ctx_.company);
+    else if (kind == unfinal_kind::proformas)
+        documents::lock_document_serials(c, sale_proforma_document_kind(), ctx_.company);
+    else if (kind == unfinal_kind::returns)
+        documents::lock_document_serials(c, sale_return_document_kind(), ctx_.company);
     // The items' prices as they stand once the invoices of the range are taken back, worked out
-    // before anything changes (in memory: nothing another session could see or drop).
+    // inside the run's transaction and lock, before anything changes, so that no other session's
+    // finalising in between is overwritten (in memory: nothing another session could see or drop).
     struct repriced {
         QString part;
         core::money last, max;
@@ -575,13 +594,6 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
         }
     }
 
-    db::transaction tx(c);
-    if (kind == unfinal_kind::invoices)
-        documents::lock_document_serials(c, sale_invoice_document_kind(), ctx_.company);
-    else if (kind == unfinal_kind::proformas)
-        documents::lock_document_serials(c, sale_proforma_document_kind(), ctx_.company);
-    else if (kind == unfinal_kind::returns)
-        documents::lock_document_serials(c, sale_return_document_kind(), ctx_.company);
     {
         db::binds b;
         const QString in_range = run.range(r, b);

@@ -111,15 +111,6 @@ confirm_fn asker(QWidget* owner) {
 
 }  // namespace
 
-void open_invoice_final_dialog(session_state& session, QWidget* parent) {
-    guarded(parent, n("final"), [&] {
-        const std::optional<bool> by_serials = sale_final_batch(context_of(session)).works_by_serials();
-        if (!by_serials) return;  // no sales settings: nothing
-        sale_final d(session, *by_serials ? final_range::by_serial : final_range::by_date, false, parent);
-        show_form(&d);
-    });
-}
-
 // ---- Finalising ----
 
 sale_final::sale_final(session_state& s, final_range range, bool returns, QWidget* parent)

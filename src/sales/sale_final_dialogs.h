@@ -20,10 +20,6 @@ struct session_state;
 
 namespace sales {
 
-// The invoice screen's final button: the date or serial dialog by the sales settings (nothing
-// when the company has no settings row).
-void open_invoice_final_dialog(session_state& session, QWidget* parent);
-
 // Finalising invoices (`returns` false; by dates or serials) or returns (by dates).
 class sale_final : public QDialog {
     Q_OBJECT

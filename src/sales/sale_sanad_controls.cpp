@@ -28,7 +28,6 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
-#include "sales/sale_final_dialogs.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_widgets.h"
@@ -90,17 +89,12 @@ void sale_sanad::build() {
                                            {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي")}}));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
-    // The finalise button shows whether the invoice is final; a click opens the batch
-    // finalisation by dates or serials (as the sales settings say) and then shows the invoice
-    // again as it is stored now.
+    // The finalise button shows whether the invoice is final; finalising is not built here, so
+    // it takes no clicks.
     auto* final_button = push(entry, "final", QStringLiteral("قطعي نمودن"));
     final_button->setCheckable(true);
     final_button->setToolTip(QStringLiteral("قطعي نمودن"));
-    connect(final_button, &QPushButton::clicked, this, [this, final_button] {
-        final_button->setChecked(loaded_.final != 0);
-        open_invoice_final_dialog(session(), this);
-        if (loaded_.serial != 0) load_serial(loaded_.serial);
-    });
+    final_button->setEnabled(false);
     buttons->addWidget(final_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
