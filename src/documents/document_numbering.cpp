@@ -98,8 +98,7 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
     std::sort(from.begin(), from.end());
     std::sort(to.begin(), to.end());
     if (from != to || std::adjacent_find(from.begin(), from.end()) != from.end())
-        throw db::db_error(QStringLiteral("renumbering of %1: the new serials are not the old ones in another order")
-                               .arg(kind.name));
+        throw db::db_error(QStringLiteral("شماره گذاري مجدد %1: شماره هاي تازه همان شماره هاي پيشين نيستند").arg(kind.name));
     lock_document_serials(c, kind, company);
     if (changed.empty()) return;
 

@@ -139,14 +139,23 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             headers.insert(doc_key(x.no_sanad, h.value_at(i, 1).toLongLong()), x);
         }
     }
+    // The company's items: names (for the stock check's message) and the services, which move
+    // no stock.
+    QHash<QString, std::pair<QString, bool>> items;
+    {
+        const db::row_set t =
+            c.query(QStringLiteral("SELECT TRIM(number), name, khadamat FROM stock_part WHERE company = ?"), {company});
+        for (int i = 0; i < t.record_count(); ++i)
+            items.insert(t.value_at(i, 0).toString(),
+                         {t.value_at(i, 1).toString().trimmed(), t.value_at(i, 2).toLongLong() == 1});
+    }
     std::map<std::pair<qint64, qint64>, line> lines;  // (document key, radif)
     {
         const db::row_set l = c.query(
-            QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), COALESCE(t.name, ''), sr.center, "
+            QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), '', sr.center, "
                            "sr.projeh, sr.expire_date, sr.tolid_date, sr.lot_number, sr.description, sr.dish, "
                            "sr.dish_serial, sr.gharar, sr.no_dabir, sr.no_dollar, sr.dabir, sr.dollar_convert, "
-                           "sr.quantity, sr.fee, sr.amount, sr.dollar, COALESCE(t.khadamat, 0) FROM sale_book_radif sr "
-                           "LEFT JOIN stock_part t ON t.company = sr.company AND t.number = TRIM(sr.part) WHERE "
+                           "sr.quantity, sr.fee, sr.amount, sr.dollar, 0 FROM sale_book_radif sr WHERE "
                            "sr.company = ? AND sr.no_sanad IN %1 AND sr.serial BETWEEN ? AND ?")
                 .arg(kinds),
             {company, lo, hi});
@@ -154,7 +163,11 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             line x;
             auto t = [&](int col) { return l.value_at(i, col).toString().trimmed(); };
             x.part = t(3);
-            x.part_name = t(4);
+            const auto item = items.constFind(x.part);
+            if (item != items.cend()) {
+                x.part_name = item->first;
+                x.service = item->second;
+            }
             x.center = t(5);
             x.projeh = t(6);
             x.expire_date = l.value_at(i, 7).isNull() ? empty_date_text : l.value_at(i, 7).toString();
@@ -172,7 +185,6 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             x.fee = core::money::from_db(l.value_at(i, 19)).value_or(core::money());
             x.amount = core::money::from_db(l.value_at(i, 20)).value_or(core::money());
             x.dollar = core::money::from_db(l.value_at(i, 21)).value_or(core::money());
-            x.service = l.value_at(i, 22).toLongLong() == 1;
             lines.emplace(std::pair{doc_key(l.value_at(i, 0).toInt(), l.value_at(i, 1).toLongLong()),
                                     l.value_at(i, 2).toLongLong()},
                           std::move(x));
@@ -258,6 +270,24 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     }
 
     const documents::slip_kind kind = issues ? documents::slip_kind::issue : documents::slip_kind::receipt;
+    // Thousands of documents in one transaction: SQLite keeps their pages in memory for the run
+    // (a larger page cache), and the connection gets its own size back afterwards.
+    struct sqlite_cache {
+        db::connection& c;
+        QVariant before;
+        explicit sqlite_cache(db::connection& conn) : c(conn) {
+            if (c.kind() != db::backend::sqlite) return;
+            before = c.scalar(QStringLiteral("PRAGMA cache_size"));
+            c.exec(QStringLiteral("PRAGMA cache_size = -131072"));
+        }
+        ~sqlite_cache() {
+            if (!before.isValid()) return;
+            try {
+                c.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(c);
     db::transaction tx(c);
     // The date of the company's last document of the kind, and the nature's last sheet number.
     const QString last_date = [&] {

@@ -241,7 +241,8 @@ private:
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
                                              QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
-                                             QStringLiteral("sale_pos"),
+                                             QStringLiteral("sale_pos"), QStringLiteral("sale_sanad_move"),
+                                             QStringLiteral("sale_unfinal"), QStringLiteral("sale_unfinal_number"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;
