@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "office/office_screens.h"
 #include "printing/invoice_print_screens.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
@@ -15,6 +16,7 @@
 #include "sales/sale_sanad_view.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
+#include "sales/services/service_screens.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
@@ -38,6 +40,7 @@ void register_all_screens() {
     sales::register_final_screens();
     sales::register_review_screen();
     sales::register_slip_batch_screens();
+    services::register_service_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
@@ -45,4 +48,5 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     printing::register_invoice_prints();
+    office::register_office_screens();
 }
