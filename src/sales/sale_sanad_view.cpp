@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/cartable_link.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -87,13 +88,14 @@ cartable_referral referral_from_cartable() {
     return r;
 }
 
-sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget* parent)
+sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget* parent,
+                                 std::optional<cartable_referral> referral)
     : QWidget(parent), session_(session) {
     setObjectName(n("sale_sanad_view"));
     setWindowTitle(QStringLiteral("فاكتور فروش & فروش "));
     setLayoutDirection(Qt::RightToLeft);
     // The referral is taken from the cartable as it stands when the screen opens.
-    referral_ = referral_from_cartable();
+    referral_ = referral ? *referral : referral_from_cartable();
     build();
     resize(1200, 760);
     guarded(this, objectName(), [&] {
@@ -464,21 +466,28 @@ void sale_sanad_view::save_reply() {
         sale_invoice_review(sale_invoice_context::from(session_))
             .reply(referral_, serial_, findChild<QCheckBox*>(n("ok"))->isChecked(),
                    findChild<QCheckBox*>(n("not_ok"))->isChecked(), answer);
-        // The cartable's row shows the answer at once.
-        if (QWidget* cartable = find_open_screen(n("payam")))
-            if (auto* grid = cartable->findChild<widgets::data_grid*>(
-                    referral_.tab == 0 ? n("SSDBGrid10") : n("SSDBGrid11"))) {
-                const int row = grid->current_row();
-                if (row >= 0 && row < grid->row_count() && grid->column_index(n("pasokh")) >= 0)
-                    grid->set_text(row, n("pasokh"), answer.trimmed());
-            }
+        // The cartable marks its row answered at once.
+        cartable_link::answered(referral_.serial.toLongLong(), answer.trimmed());
         close();
     });
 }
 
 void register_review_screen() {
-    screen_registry::add(n("sale_sanad_view"),
-                         [](QWidget* p) { return new sale_sanad_view(current_session(), open_sale_serial(), p); });
+    screen_registry::add(n("sale_sanad_view"), [](QWidget* p) -> QWidget* {
+        // Opened from the personal cartable, the invoice and the referral are those of its row.
+        if (const auto item = cartable_link::take(24)) {
+            cartable_referral r;
+            r.cartable_open = true;
+            r.tab = item->answerable ? 0 : 1;
+            r.sanad = QString::number(item->document);
+            r.serial = QString::number(item->inbox);
+            r.mozoh = item->subject.trimmed();
+            r.faras = item->sender.trimmed();
+            r.no = item->kind_text.trimmed();
+            return new sale_sanad_view(current_session(), item->document, p, r);
+        }
+        return new sale_sanad_view(current_session(), open_sale_serial(), p);
+    });
 }
 
 }  // namespace sales

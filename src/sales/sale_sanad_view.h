@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "documents/document_identity.h"
 #include "sales/sale_invoice_review.h"
@@ -27,7 +28,10 @@ struct loaded_invoice;
 class sale_sanad_view : public QWidget, public toolbar_screen {
     Q_OBJECT
 public:
-    sale_sanad_view(session_state& session, qint64 serial, QWidget* parent = nullptr);
+    // `referral`: the cartable row that opened the screen; unset, the screen reads the open
+    // cartable's current row itself.
+    sale_sanad_view(session_state& session, qint64 serial, QWidget* parent = nullptr,
+                    std::optional<cartable_referral> referral = std::nullopt);
 
     // False when no invoice is stored under the serial (the screen then shows nothing).
     bool shown() const { return shown_; }

@@ -11,6 +11,7 @@
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -111,6 +112,8 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
     tabs->addTab(items, QStringLiteral("دريافتي"));
     show_form(&cartable);
 
+    std::pair<qint64, QString> marked;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString& answer) { marked = {inbox, answer}; });
     auto view = std::make_unique<sales::sale_sanad_view>(session, serial_);
     ASSERT_TRUE(view->shown());
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
@@ -154,7 +157,8 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_EQ(sent.value_at(0, 6).toString().trimmed(), QStringLiteral("فوري"));
     EXPECT_EQ(sent.value_at(0, 7).toString(), QStringLiteral("فاکتور فروش به شماره سريال %1 پاسخ داده شد ").arg(serial_));
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("پاسخ")}), 1);
-    EXPECT_EQ(items->text(0, QStringLiteral("pasokh")), QStringLiteral("سند تاييد شد"));
+    EXPECT_EQ(marked, std::make_pair(qint64(5), QStringLiteral("سند تاييد شد")));  // the cartable marks its row
+    cartable_link::set_answer_listener(nullptr);
     // The invoice itself is not touched.
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND control_red = 0 AND "
                                    "control_green = 0"))
