@@ -3,7 +3,8 @@
 // which more lines follow hides its payment terms and remarks and shows the sums of its own
 // printed cells under "جمع صفحه"; the page on which the lines end shows the invoice screen's
 // totals. The barcode member's first page also spells out its lines' total in words. The form-56
-// pages hold ten lines and total what they print.
+// pages hold ten lines, the form-59 pages seven with their expiry dates and international
+// codes; both total what they print.
 #include "printing/invoice_family_forms.h"
 
 #include "printing/invoice_official_forms.h"
@@ -50,9 +51,19 @@ void fill_form54_page(report::report_run& r, const invoice_print_job& job, int p
         screen_totals(r, job);
 }
 
-// ---- form 56: the captioned page, the data-only page and the stationery overlay ----
+// ---- forms 56 and 59: a captioned page, a page of data at the same places, and one for
+// pre-printed stationery ----
 
-enum class form56 { captioned, data_only, stationery };
+struct page_style {
+    int slot_count = official_slots;
+    int name_chars = 60;
+    // Form 59: each line's expiry date and, under the item name, the item's international code.
+    bool expiry_and_code = false;
+    // The line tax worked out at the invoice's rate rather than the tax stored with the line.
+    bool rate_tax = false;
+    bool words_caption = false;
+    bool buyer = true;
+};
 
 // The whole-or-decimal text of these pages: no zero before the point of a value under one (.5).
 QString whole_or_decimal(core::quantity q) {
@@ -73,7 +84,7 @@ qint64 tax_rate_units(const sales::sale_invoice& inv) {
     return rate;
 }
 
-void fill_form56(report::report_run& r, const invoice_print_job& job, form56 variant) {
+void fill_data_page(report::report_run& r, const invoice_print_job& job, const page_style& style) {
     const invoice_print_data& d = job.data;
     const sales::sale_invoice& inv = d.invoice;
     const seller_row seller = job.queries.seller().value_or(seller_row{});
@@ -88,17 +99,15 @@ void fill_form56(report::report_run& r, const invoice_print_job& job, form56 var
     const qint64 rate = tax_rate_units(inv);
     line_money sums;
     fill_page_slots(
-        d.line_rows(), 0, official_slots,
+        d.line_rows(), 0, style.slot_count,
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
             const qint64 a = l.amount.rials(), t = l.takhfif.rials();
-            const QString unit = job.queries.unit(l.part);
-            // The captioned page prints the tax stored with the line; the other two work it out
-            // at the invoice's rate on the amount before discount, rounded down (to the nearest,
-            // halves to even, for an invoice of one line), and none for an item outside the tax
-            // or unknown.
+            // The tax stored with the line; or the invoice's rate on the amount before discount,
+            // rounded down (to the nearest, halves to even, for an invoice of one line), and none
+            // for an item outside the tax or unknown.
             qint64 tax = l.sum_arzesh.rials();
-            if (variant != form56::captioned) {
+            if (style.rate_tax) {
                 const __int128 num = __int128(a) * rate, den = __int128(100) * core::rate::one;
                 tax = rate == 0 ? 0 : d.line_rows() == 1 ? div_half_even(num, den) : div_floor(num, den);
                 const auto exempt = job.queries.item_vat_exempt(l.part);
@@ -107,9 +116,9 @@ void fill_form56(report::report_run& r, const invoice_print_job& job, form56 var
             official_slot c;
             c.radif = QString::number(k);
             c.part = l.part;
-            c.part_name = QChar(0x200C) + last_chars(l.part_name, 60);
+            c.part_name = QChar(0x200C) + last_chars(l.part_name, style.name_chars);
             c.quantity = whole_or_decimal(l.quantity);
-            c.vaheed = unit;
+            c.vaheed = job.queries.unit(l.part);
             c.fee = whole_or_decimal(l.fee);
             c.amount = whole(a);
             c.takhfif = whole(t);
@@ -117,6 +126,10 @@ void fill_form56(report::report_run& r, const invoice_print_job& job, form56 var
             c.sum2 = whole(tax);
             c.amount2 = whole(a - t + tax);
             put_official_slot(r, k, c);
+            if (style.expiry_and_code) {
+                set_text(r, QStringLiteral("expire_date%1").arg(k), l.expire_date);
+                set_text(r, QStringLiteral("number_latin%1").arg(k), job.queries.item_latin_code(l.part.trimmed()));
+            }
             sums.amount += a;
             sums.discount += t;
             sums.net += a - t;
@@ -130,22 +143,29 @@ void fill_form56(report::report_run& r, const invoice_print_job& job, form56 var
     set_text(r, s("sum_arzesh1"), whole(sums.tax));
     set_text(r, s("sum_col_col1"), whole(sums.total));
     const QString words = payable_in_words(whole(sums.total));
-    set_text(r, s("sum_name"), variant == form56::captioned ? QStringLiteral(" مبلغ به حروف : ") + words : words);
+    set_text(r, s("sum_name"), style.words_caption ? QStringLiteral(" مبلغ به حروف : ") + words : words);
     fill_official_invoice_fields(r, job);
-    if (variant != form56::stationery) fill_official_buyer(r, job, buyer_id::shenaseh);
+    if (style.buyer) fill_official_buyer(r, job, buyer_id::shenaseh);
 }
 
 }  // namespace
 
 void register_family_forms() {
-    for (auto [name, variant] : {std::pair{"sale_sanad_num56_REP", form56::captioned},
-                                 std::pair{"sale_sanad_num57_REP", form56::data_only},
-                                 std::pair{"sale_sanad_num58_REP", form56::stationery}}) {
+    constexpr int form59_slots = 7;
+    const std::pair<const char*, page_style> pages[] = {
+        {"sale_sanad_num56_REP", {official_slots, 60, false, false, true, true}},
+        {"sale_sanad_num57_REP", {official_slots, 60, false, true, false, true}},
+        {"sale_sanad_num58_REP", {official_slots, 60, false, true, false, false}},
+        {"sale_sanad_num62_REP", {form59_slots, 80, true, false, true, true}},
+        {"sale_sanad_num63_REP", {form59_slots, 80, true, false, false, true}},
+        {"sale_sanad_num64_REP", {form59_slots, 80, true, false, false, false}},
+    };
+    for (const auto& [name, style] : pages) {
         invoice_layout_decl d;
         d.layout = s(name);
-        d.start = [variant](report::report_run& r, const invoice_print_job& j) { fill_form56(r, j, variant); };
+        d.start = [style](report::report_run& r, const invoice_print_job& j) { fill_data_page(r, j, style); };
         d.logo = invoice_logo::factor_file;
-        d.line_capacity = official_slots;
+        d.line_capacity = style.slot_count;
         add_invoice_layout(std::move(d));
     }
     for (auto [stem, code] : {std::pair{"sale_sanad_num54", item_code::barcode}, std::pair{"sale_sanad_num55", item_code::latin}})

@@ -1,8 +1,9 @@
 // The form-54 family (the barcode pages of form 54, the international-code pages of form 55, each
-// with two continuation pages) and the form-56 family (captioned, data only, stationery overlay),
+// with two continuation pages) and the form-56 and form-59 families (captioned, data only,
+// stationery overlay),
 // rendered to the recording target: boxes and texts of sampled
 // controls, slot texts, totals, page counts, nothing outside the paper; and the first pages of
-// forms 54 and 56 against their kept pictures.
+// forms 54, 56 and 59 against their kept pictures.
 #include "printing/invoice_family_forms.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ struct form56_case {
     const char* layout;
     std::vector<sample> controls;
     bool captions, buyer;
+    int capacity = 10;
 };
 
 const std::vector<form56_case>& form56_cases() {
@@ -135,6 +137,31 @@ const std::vector<form56_case>& form56_cases() {
          {{"mcode1", 4725 - 1790, 2350 - 780, 2809, 350, "411111111111"},
           {"attach", 7725 - 1790, 9450 - 780, 8349, 1276, "تحويل در انبار"}},
          false, false},
+        // Form 59's pages: from the invoice number at (2195, 725) on the captioned page and at
+        // (1790, 455) on the stationery pages.
+        {"sale_sanad_num62_REP",
+         {{"Label42", 7065 - 2195, 210 - 725, 2538, 333, "صورتحساب فروش "},
+          {"Label57", 13905 - 2195, 1940 - 725, 2109, 350, ": نام شخص حقيقي/حقوقي"},
+          {"maddress2", 8910 - 2195, 2335 - 725, 5734, 491, "كوچه دوم"},
+          {"Field480", 9793 - 2195, 2835 - 725, 841, 650, "تاريخ انقضاء"},
+          {"expire_date2", 9793 - 2195, 4240 - 725, 841, 700, "1405/01/01"},
+          {"number_latin1", 10665 - 2195, 3970 - 725, 3730, 260, nullptr},
+          {"amount72", 135 - 2195, 7735 - 725, 1623, 700, ""},
+          {"sum_col_col1", 135 - 2195, 8400 - 725, 1623, 400, nullptr},
+          {"Field538", 7620 - 2195, 8820 - 725, 8467, 591, "توضيحات و شرايط و نحوه فروش"},
+          {"attach", 7620 - 2195, 9390 - 725, 8480, 890, "تحويل در انبار"}},
+         true, true, 7},
+        {"sale_sanad_num63_REP",
+         {{"mperson2", 10519 - 1790, 1805 - 455, 4144, 350, "آقاي دكتر علي احمدي"},
+          {"part3", 14705 - 1790, 4025 - 455, 867, 650, "P0"},
+          {"sum_takhfif1", 4475 - 1790, 7170 - 455, 550, 450, "200"},
+          {"sum_name", 135 - 1790, 7635 - 455, 7480, 873, nullptr}},
+         false, true, 7},
+        {"sale_sanad_num64_REP",
+         {{"mtel1", 12610 - 1790, 1405 - 455, 2029, 350, "021-1234"},
+          {"sum_takhfif1", 4470 - 1790, 7170 - 455, 550, 450, "200"},
+          {"sum_name", 135 - 1790, 7770 - 455, 7480, 873, nullptr}},
+         false, false, 7},
     };
     return c;
 }
@@ -149,7 +176,7 @@ sales::sale_invoice_addition vat_row(qint64 percent) {
 
 }  // namespace
 
-TEST_P(invoice_family_forms, every_form56_page_prints_its_controls_at_their_places_and_totals_its_lines) {
+TEST_P(invoice_family_forms, every_form56_and_form59_page_prints_its_controls_at_their_places_and_totals_its_lines) {
     const QChar zwnj(0x200C);
     for (const form56_case& c : form56_cases()) {
         SCOPED_TRACE(c.layout);
@@ -183,9 +210,9 @@ TEST_P(invoice_family_forms, every_form56_page_prints_its_controls_at_their_plac
         EXPECT_TRUE(words.endsWith(t(" ريال تمام"))) << words.toStdString();
         EXPECT_EQ(words, (c.captions ? t(" مبلغ به حروف : ") : QString()) +
                              printing::payable_in_words(p.text(1, QStringLiteral("sum_col_col1"))));
-        // Ten lines: the page holds them all; the eleventh is warned of.
-        EXPECT_TRUE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(10)).isEmpty());
-        EXPECT_FALSE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(11)).isEmpty());
+        // A full page prints without a word; a longer invoice is warned of.
+        EXPECT_TRUE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(c.capacity)).isEmpty());
+        EXPECT_FALSE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(c.capacity + 1)).isEmpty());
     }
     // The captioned page prints the tax stored with each line: 9 % of 4,000 − 100 on line 2.
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num56_REP"), print_test::sample_invoice(4)).text(1, QStringLiteral("sum22")),
@@ -221,6 +248,38 @@ TEST_P(invoice_family_forms, the_form56_data_pages_work_the_tax_out_at_the_invoi
         more.invoice.additions.clear();
         EXPECT_TRUE(render(name, more).text(1, QStringLiteral("sum_arzesh1")).isEmpty());
     }
+}
+
+TEST_P(invoice_family_forms, form59_prints_seven_lines_with_expiry_dates_and_international_codes) {
+    auto d = print_test::sample_invoice(9);
+    d.invoice.lines[0].expire_date = QStringLiteral("    /  /  ");
+    d.invoice.lines[1].part_name = QString(5, u'ا') + QString(80, u'ب');
+    for (const char* layout : {"sale_sanad_num62_REP", "sale_sanad_num63_REP", "sale_sanad_num64_REP"}) {
+        SCOPED_TRACE(layout);
+        const printed p = render(QString::fromLatin1(layout), d);
+        ASSERT_EQ(p.pages, 1);
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        EXPECT_EQ(p.text(1, QStringLiteral("expire_date1")), QStringLiteral("    /  /  "));  // as stored
+        EXPECT_EQ(p.text(1, QStringLiteral("expire_date2")), QStringLiteral("1405/01/01"));
+        EXPECT_EQ(p.text(1, QStringLiteral("number_latin1")), t("INT-B"));  // item P1
+        EXPECT_EQ(p.text(1, QStringLiteral("number_latin3")), t("INT-A"));  // trimmed
+        EXPECT_TRUE(p.text(1, QStringLiteral("number_latin2")).trimmed().isEmpty());  // P2 has none
+        EXPECT_EQ(p.text(1, QStringLiteral("part_name2")), QChar(0x200C) + QString(80, u'ب'));
+        EXPECT_EQ(p.text(1, QStringLiteral("radif7")), t("7"));
+        EXPECT_FALSE(p.shown(1, QStringLiteral("radif8")));
+        // Lines 1 to 7 only: amounts i² × 1,000, discounts of 100 on lines 2, 4 and 6.
+        EXPECT_EQ(p.text(1, QStringLiteral("sum1")), t("140,000"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), t("300"));
+        qint64 tax = 0;
+        for (int i = 1; i <= 7; ++i) tax += (qint64(i) * i * 1000 - (i % 2 == 0 ? 100 : 0)) * 9 / 100;
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), printing::whole(tax));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), printing::whole(139700 + tax));
+    }
+    // Three lines: slots 4 to 7 blank, their dates and codes keep their blanks.
+    const printed shorter = render(QStringLiteral("sale_sanad_num62_REP"), print_test::sample_invoice(3));
+    EXPECT_TRUE(shorter.text(1, QStringLiteral("radif4")).isEmpty());
+    EXPECT_TRUE(shorter.text(1, QStringLiteral("expire_date4")).trimmed().isEmpty());
+    for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(59, print_test::sample_invoice(7), answer).pages, 1);
 }
 
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
@@ -355,7 +414,8 @@ TEST_P(invoice_family_forms, the_first_pages_warn_before_an_invoice_longer_than_
 TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) {
     QTemporaryDir dir;
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
-                                               std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1}}) {
+                                               std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
+                                               std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
@@ -390,7 +450,7 @@ double differing_share(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// The first pages of forms 54 and 56 for one fixed invoice against the picture kept under expected/.
+// The first pages of forms 54, 56 and 59 for one fixed invoice against the picture kept under expected/.
 // ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.
 TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     test_db::scratch_database db(db::backend::sqlite);
@@ -401,7 +461,7 @@ TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     const auto d = print_test::sample_invoice(4);
     const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
     const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
-    for (const char* name : {"sale_sanad_num54_REP", "sale_sanad_num56_REP"}) {
+    for (const char* name : {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP"}) {
         const QString layout = QString::fromLatin1(name);
         printing::invoice_print_queries q(*c, 1);
         const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
