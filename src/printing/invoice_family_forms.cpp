@@ -7,6 +7,7 @@
 // codes; both total what they print.
 #include "printing/invoice_family_forms.h"
 
+#include "printing/invoice_company_forms.h"
 #include "printing/invoice_official_forms.h"
 
 namespace printing {
@@ -148,9 +149,74 @@ void fill_data_page(report::report_run& r, const invoice_print_job& job, const p
     if (style.buyer) fill_official_buyer(r, job, buyer_id::shenaseh);
 }
 
+// ---- form 42: the overlay for pre-printed stationery, nine lines ----
+
+constexpr int form42_slots = 9;
+
+void fill_form42(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    set_text(r, s("taxid"), inv.taxid);
+    // The first named value-added-tax row gives the rate and its basis (2: the amount before
+    // discounts; otherwise the amount after them).
+    qint64 rate = 0, basis = 0;
+    for (const sales::sale_invoice_addition& a : inv.additions)
+        if (!a.name.trimmed().isEmpty() && a.arzesh == 1) {
+            rate = a.percent_add.units();
+            basis = a.mabna;
+            break;
+        }
+    fill_page_slots(
+        d.line_rows(), 0, form42_slots,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
+            const line_money untaxed = money_of(l, 0);
+            const qint64 base = basis == 2 ? untaxed.amount : untaxed.net;
+            qint64 tax = rate == 0 ? 0 : div_floor(__int128(base) * rate, __int128(100) * core::rate::one);
+            const auto exempt = job.queries.item_vat_exempt(l.part);
+            if (!exempt || *exempt) tax = 0;
+            official_slot c = money_cells(l, k, job.queries.unit(l.part), money_of(l, tax));
+            c.part_name = last_chars(l.part_name, 35);
+            c.quantity = whole(l.quantity);
+            // No unit price for a line of no quantity.
+            c.fee = derived_unit_price(l.amount.rials(), l.quantity);
+            put_official_slot(r, k, c);
+        },
+        [&](int k) { blank_official_slot(r, k); });
+    set_text(r, s("MDATE"), date_text(inv.date));
+    fill_official_buyer(r, job, buyer_id::sabat);
+    // The stationery's city box takes the buyer's city.
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("mcityastan2"), buyer ? buyer->city : QString());
+    // The invoice's own totals as the screen shows them. A longer invoice than the page holds
+    // was warned of before printing; its totals still cover every line rather than leaving the
+    // layout's placeholders on the page.
+    qint64 deductions = 0, taxes = 0;
+    for (const sales::sale_invoice_addition& a : inv.additions) {
+        if (a.takhfif == 1) deductions += a.amount.rials();
+        if (a.arzesh == 1) taxes += a.amount.rials();
+    }
+    const qint64 discounts = (deductions < 0 ? -deductions : deductions) + d.sum_takhfif.rials();
+    set_text(r, s("sum_takhfif1"), whole(discounts));
+    set_text(r, s("sum1"), d.sum_amount.format(true));
+    set_text(r, s("sum_col1"), whole(d.sum_amount.rials() - (discounts < 0 ? -discounts : discounts)));
+    set_text(r, s("sum_arzesh1"), whole(taxes));
+    set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+}
+
 }  // namespace
 
 void register_family_forms() {
+    {
+        invoice_layout_decl d;
+        d.layout = s("sale_sanad_num42_REP");
+        d.start = fill_form42;
+        d.logo = invoice_logo::none;
+        d.title.clear();  // pre-printed stationery: no title
+        d.line_capacity = form42_slots;
+        add_invoice_layout(std::move(d));
+    }
     constexpr int form59_slots = 7;
     const std::pair<const char*, page_style> pages[] = {
         {"sale_sanad_num56_REP", {official_slots, 60, false, false, true, true}},

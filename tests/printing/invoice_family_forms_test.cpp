@@ -1,9 +1,9 @@
 // The form-54 family (the barcode pages of form 54, the international-code pages of form 55, each
-// with two continuation pages) and the form-56 and form-59 families (captioned, data only,
-// stationery overlay),
+// with two continuation pages), the form-56 and form-59 families (captioned, data only,
+// stationery overlay) and the form-42 overlay,
 // rendered to the recording target: boxes and texts of sampled
 // controls, slot texts, totals, page counts, nothing outside the paper; and the first pages of
-// forms 54, 56 and 59 against their kept pictures.
+// forms 54, 56 and 59 and of form 42 against their kept pictures.
 #include "printing/invoice_family_forms.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +282,60 @@ TEST_P(invoice_family_forms, form59_prints_seven_lines_with_expiry_dates_and_int
     for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(59, print_test::sample_invoice(7), answer).pages, 1);
 }
 
+TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_lines_at_the_first_tax_rows_rate) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET arzesh = 1 WHERE number = 'P2' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.additions = {vat_row(9), vat_row(5)};  // the first tax row's rate applies
+    d.invoice.lines[0].quantity = core::quantity();  // no quantity: no unit price
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(42, d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    // Places in twips from the date box (980, 615).
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"Label66", 7920 - 980, 900 - 615, 2910, 350, ": شماره منحصر بفرد مالياتي"},
+                 {"taxid", 4710 - 980, 945 - 615, 3105, 240, "A11111-2222"},
+                 {"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"mcityastan2", 9030 - 980, 3920 - 615, 2029, 350, "شيراز"},
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "P1"},
+                 {"quantity2", 9850 - 980, 6300 - 615, 1069, 250, "2"},
+                 {"amount12", 675 - 980, 5910 - 615, 1623, 280, "1,090"},
+                 {"sum_col_col1", 675 - 980, 9300 - 615, 1623, 220, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_EQ(p.text(1, QStringLiteral("MDATE")), t("1403/05/12"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("fee1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("2,000"));
+    // Line 2 (P2) is outside the tax; line 3 pays 9 % of 9,000 − 10 = 809.1, cut to 809.
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum22")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif3")), t("10"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum23")), t("809"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,799"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("part5")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("sum25")), QStringLiteral(" "));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("radif1")));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    // Nine lines fit; the tenth is warned of, and the totals of a longer invoice are its own,
+    // never the layout's placeholders.
+    EXPECT_TRUE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num42_REP"), print_test::sample_invoice(9))
+                    .isEmpty());
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num42_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+    const auto longer = print_test::sample_invoice(12);
+    const printed l = render_form(42, longer);
+    EXPECT_EQ(l.text(1, QStringLiteral("sum1")), longer.sum_amount.format(true));
+    EXPECT_EQ(l.text(1, QStringLiteral("sum_col1")), printing::whole(longer.sum_amount.rials() - longer.sum_takhfif.rials()));
+    EXPECT_TRUE(l.shown(1, QStringLiteral("part9")));
+}
+
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
     auto d = print_test::sample_invoice(3);
     d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
@@ -415,7 +469,8 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
     QTemporaryDir dir;
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
-                                               std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1}}) {
+                                               std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
+                                               std::tuple{42, 0, 9, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
@@ -450,7 +505,7 @@ double differing_share(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// The first pages of forms 54, 56 and 59 for one fixed invoice against the picture kept under expected/.
+// The first pages of forms 54, 56, 59 and 42 for one fixed invoice against the picture kept under expected/.
 // ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.
 TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     test_db::scratch_database db(db::backend::sqlite);
@@ -461,7 +516,8 @@ TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     const auto d = print_test::sample_invoice(4);
     const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
     const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
-    for (const char* name : {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP"}) {
+    for (const char* name :
+         {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP", "sale_sanad_num42_REP"}) {
         const QString layout = QString::fromLatin1(name);
         printing::invoice_print_queries q(*c, 1);
         const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
