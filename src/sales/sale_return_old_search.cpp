@@ -107,6 +107,7 @@ QWidget* sale_return_old::build_search_tab() {
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
+    add_batch_buttons(buttons);
     buttons->addStretch(1);
     g->addLayout(buttons, row++, 0, 1, 4);
     g->setRowStretch(row, 1);
