@@ -103,7 +103,7 @@ TEST_P(sale_request_store_test, saves_rows_from_the_first_number_and_replaces_th
     const auto loaded = store().load(70);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->request.lines[0].quantity.format(-1, false), QStringLiteral("2.35"));
-    EXPECT_EQ(loaded->request.lines[0].part_name, QStringLiteral("كالاي نمونه"));
+    EXPECT_EQ(loaded->request.lines[0].part_name, QStringLiteral("كالا"));
     EXPECT_EQ(loaded->request.person_name, QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(loaded->request.tasvihe2, QStringLiteral("1 روز"));
     EXPECT_EQ(text("SELECT sum_mandeh FROM sale_request_radif WHERE serial = 71 AND radif = 2").toDouble(), 2990.0);
