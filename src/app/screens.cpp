@@ -10,6 +10,7 @@
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_pish.h"
 #include "schema/admin/admin_screens.h"
@@ -32,6 +33,7 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    sales::register_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();

@@ -241,7 +241,7 @@ private:
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
                                              QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
-                                             QStringLiteral("sale_pos"),
+                                             QStringLiteral("sale_pos"), QStringLiteral("sale_request"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;
