@@ -19,6 +19,8 @@ namespace printing {
 
 struct seller_row {
     QString description1, economy, sabat, ostan, cityastan, post, city, address, tel;
+    QString shenaseh;  // national identifier
+    QString fax;
 };
 
 struct buyer_row {
@@ -76,6 +78,8 @@ public:
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();
+    // Whether an item is a service (`khadamat` 1); nullopt for an unknown item.
+    std::optional<bool> item_service(const QString& part);
 
 private:
     db::connection& c_;

@@ -135,7 +135,10 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
                              "sale_sanad_num27_REP", "sale_sanad_num41_REP", "sale_sanad_num43_REP", "sale_sanad_num51_REP",
                              "sale_sanad_num59_REP", "sale_sanad_num50_REP",
-                             "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP"}) {
+                             "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP",
+                             "sale_sanad_num5_REP", "sale_sanad_num8_REP", "sale_sanad_num10_REP", "sale_sanad_num12_rep",
+                             "sale_sanad_num15_REP", "sale_sanad_num16_REP", "sale_sanad_num17_REP",
+                             "sale_sanad_num18_REP", "sale_sanad_num19_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
@@ -149,7 +152,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;  // the invoice number
+        // The invoice number; forms 5 and 8 keep it hidden.
+        if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP"))
+            EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
         // Form 2 follows the name with two blanks and the item's (empty) remark.
         EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
