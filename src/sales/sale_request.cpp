@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/input_checks.h"
+#include "library/print_layouts.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -19,6 +20,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/row_set.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -26,6 +28,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_request_print.h"
 #include "sales/sale_request_texts.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
@@ -744,7 +747,38 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     });
 }
 
+void sale_request_screen::print_request(const QString& layout) {
+    guarded(n("print"), [this, layout] {
+        request_print_data data;
+        data.serial = box("mserial")->text();
+        data.date = date_->date_text();
+        data.person = pick("person_list")->currentText();
+        data.person_sale = pick("person_sale_list")->currentText();
+        data.person_code = box("mperson_code")->text();
+        data.attach = box("Mattach")->text();
+        data.tasvihe1 = box("mtasvihe1")->text();
+        data.tasvihe2 = box("mtasvihe2")->text();
+        data.tasvihe3 = box("mtasvihe3")->text();
+        // The lines as last loaded; what is typed and not saved is not printed.
+        data.lines = loaded_.request.lines;
+        QStringList parts;
+        for (const sale_request_line& l : data.lines) parts << l.part;
+        data.units = request_item_units(*session().conn, session().company, parts);
+        data.parties = read_return_print_parties(*session().conn, session().company, data.person_code.trimmed());
+        rendered_request out = render_request_print(layout, data, session());
+        if (!out.message.isEmpty()) active_prompts().notice(this, out.message);
+        auto* preview = new report::report_preview(std::move(out.document));
+        preview->setObjectName(layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+}
+
 void register_request_screens() {
+    for (const QString& layout : {request_plain_layout, request_priced_layout})
+        print_layouts::add(layout, [layout](QWidget* screen) {
+            if (auto* r = qobject_cast<sale_request_screen*>(screen)) r->print_request(layout);
+        });
     screen_registry::add(n("sale_request"), [](QWidget* p) {
         return new sale_request_screen(current_session(), open_sale_request_serial(), p);
     });

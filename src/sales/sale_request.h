@@ -44,6 +44,8 @@ public:
     // The request shown, as read back from the controls (numbers read strictly).
     sale_request read_request();
     request_totals calc_totals();
+    // The preview of the request on `layout` (sale_request_print.h).
+    void print_request(const QString& layout);
 
 protected:
     std::optional<qint64> first_serial() override;

@@ -201,4 +201,20 @@ db::row_set sale_request_book(db::connection& c, int company, const QString& fro
                    b);
 }
 
+QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts) {
+    const db::dialect& d = c.sql();
+    QHash<QString, QString> units;
+    for (const QString& part : parts) {
+        const QString code = part.trimmed();
+        if (code.isEmpty() || units.contains(code)) continue;
+        const db::row_set r = c.query(d.limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
+                                                  d.quote(u"unit"_s), d.quote(u"stock_part"_s),
+                                                  d.quote(u"company"_s), d.quote(u"number"_s)),
+                                              1),
+                                      {company, code});
+        if (!r.empty()) units.insert(code, r.value_at(0, 0).toString().trimmed());
+    }
+    return units;
+}
+
 }  // namespace sales

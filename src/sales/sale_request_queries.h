@@ -8,7 +8,9 @@
 //   f.date_from = QStringLiteral("1403/01/01");
 //   db::row_set lines = sales::search_request_lines(conn, company, f);   // throws refusal on bad input
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -62,5 +64,8 @@ db::row_set search_requests(db::connection& c, int company, const request_search
 // `net`), or with `by_item` one row per item (`part`, `part_name`, `quantity`, `amount`,
 // `takhfif`, `takhfif_s`, `net`, `average_fee` empty where the quantity is 0).
 db::row_set sale_request_book(db::connection& c, int company, const QString& from, const QString& to, bool by_item);
+
+// The unit (`stock_part.unit`) of each of the items, by item code; items not found are left out.
+QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts);
 
 }  // namespace sales

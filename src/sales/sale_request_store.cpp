@@ -109,7 +109,7 @@ void write_rows(db::connection& c, int company, qint64 serial, const sale_reques
     const db::dialect& d = c.sql();
     auto q = [&](const char* name) { return d.quote(n(name)); };
     c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18, %19, %20, "
-             "%21, %22, %23) VALUES (?, ?, ?, ?, '', ?, '', ?, ?, 0, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s
+             "%21, %22) VALUES (?, ?, ?, ?, '', ?, '', ?, ?, 0, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?)"_s
                .arg(q("sale_request"), q("serial"), q("person_save"), q("date"), q("attach"), q("attach_ok"),
                     q("person"), q("person_ok"), q("person_sale"), q("batel"))
                .arg(q("tayid"), q("tayid_date"), q("company"), q("vahead"), q("tasvihe1"), q("tasvihe2"),

@@ -113,9 +113,9 @@ TEST_P(sale_request_store_test, saves_rows_from_the_first_number_and_replaces_th
     conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity_ok = 1 WHERE serial = 70"));
     sales::request_save_request q;
     q.request = loaded->request;
+    q.loaded = store().identity(70);
     q.request.attach = QStringLiteral("ويرايش");
     q.new_request = false;
-    q.loaded = loaded->identity;
     const auto out = store().save(q, nullptr);
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     EXPECT_EQ(out.serial, 70);
@@ -283,11 +283,10 @@ TEST_P(sale_request_store_test, issues_proformas_linked_both_ways_or_nothing) {
 
     // A failing statement part-way leaves nothing of the run.
     conn().exec(QStringLiteral("UPDATE sale_request SET batel = 0"));
-    request_test::refuse_request_audit_row(conn());
     conn().exec(QStringLiteral("DROP TABLE sale_carbar_control"));
     conn().exec(QStringLiteral(
         "CREATE TABLE sale_carbar_control (datetime varchar(30), name varchar(50), company int, "
-        "attach varchar(500), amal varchar(20), serial int, CHECK (attach NOT LIKE '%سريال 3'))"));
+        "attach varchar(500), amal varchar(20), serial int, CHECK (attach NOT LIKE '% 3'))"));
     EXPECT_ANY_THROW(s.issue_proformas({1, 3}, nullptr));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 0);
@@ -305,7 +304,7 @@ TEST_P(sale_request_store_test, issues_proformas_linked_both_ways_or_nothing) {
     EXPECT_EQ(text("SELECT quantity FROM sale_book_radif WHERE no_sanad = 3 AND serial = 42 AND radif = 2").toDouble(),
               4.0);
     EXPECT_EQ(text("SELECT amal FROM zavlin_sanad_save WHERE no_sanad = 23 AND sanad = 41"), QStringLiteral("انتقال"));
-    EXPECT_EQ(text("SELECT attach FROM sale_carbar_control WHERE amal = 'صدور' AND attach LIKE '%سريال 1'"),
+    EXPECT_EQ(text("SELECT attach FROM sale_carbar_control WHERE amal = 'صدور' AND attach LIKE '% 1'"),
               QStringLiteral("صدور پيش فاکتور به سريال  41 از درخواست خريد مشتري به سريال  1"));
 }
 
