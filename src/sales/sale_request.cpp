@@ -28,8 +28,11 @@
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_proforma_store.h"
 #include "sales/sale_request_print.h"
 #include "sales/sale_request_texts.h"
+#include "sales/sale_request_view.h"
+#include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
 
@@ -184,6 +187,21 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     auto* factor = text_box(panel, "mfactor", 10);
     filter_number_keys(factor);
     place(0, 2, u"پيش فاکتور"_s, factor);
+    // The pro-forma issued from the request, on its review screen.
+    auto* proforma = push(panel, "SSCommand20", u"پيش فاکتور"_s);
+    connect(proforma, &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand20"), [this] {
+            const qint64 number = cell_quantity(box("mfactor")->text()).units() / core::quantity::one;
+            if (number != 0 && !sale_proforma_store(sale_invoice_context::from(session())).load(number))
+                throw refusal(u" اين شماره سند وجود ندارد "_s);
+            if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+                throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + texts::no_right);
+            if (number == 0) return;
+            open_pish_serial() = number;
+            open_named_screen(this, n("sale_sanad_pish_view"), u"پيش فاکتور"_s);
+        });
+    });
+    g->addWidget(proforma, 0, 6);
     place(1, 0, u"نام خريدار"_s, lookup(panel, "person_list"));
     place(1, 1, u"نماينده فروش"_s, lookup(panel, "person_sale_list"));
     place(2, 0, u"انبار كالا"_s, lookup(panel, "stock_list"));
@@ -781,6 +799,9 @@ void register_request_screens() {
         });
     screen_registry::add(n("sale_request"), [](QWidget* p) {
         return new sale_request_screen(current_session(), open_sale_request_serial(), p);
+    });
+    screen_registry::add(n("sale_request_view"), [](QWidget* p) {
+        return new sale_request_view(current_session(), open_sale_request_serial(), p);
     });
     screen_registry::add(n("sale_request_final"),
                          [](QWidget* p) { return new sale_request_final(current_session(), p); });

@@ -171,36 +171,6 @@ db::row_set search_requests(db::connection& c, int company, const request_search
     return c.query(quoted(d, sql), with({company}, where.values()));
 }
 
-db::row_set sale_request_book(db::connection& c, int company, const QString& from, const QString& to, bool by_item) {
-    const db::dialect& d = c.sql();
-    QString range = u"s.company = ? AND s.final = 1"_s;
-    db::binds b{company};
-    if (!blank_date(from)) {
-        range += u" AND s.@date >= ?"_s;
-        b.push_back(from);
-    }
-    if (!blank_date(to)) {
-        range += u" AND s.@date <= ?"_s;
-        b.push_back(to);
-    }
-    const QString joined =
-        u"FROM sale_request s JOIN sale_request_radif sr ON sr.company = s.company AND sr.serial = s.serial WHERE "_s +
-        range;
-    if (!by_item)
-        return c.query(quoted(d, u"SELECT s.serial, s.@date, %1 AS person_name, TRIM(sr.part) AS part, %2 AS part_name, "
-                       "sr.quantity, sr.fee, sr.amount, sr.takhfif, sr.takhfif_s, "
-                       "sr.amount - sr.takhfif - sr.takhfif_s AS net %3 ORDER BY s.serial, sr.radif"_s.arg(
-                           person_name_sql(d), part_name_sql(d), joined)),
-                       b);
-    // One row per item; lines naming the same item are each counted once.
-    return c.query(quoted(d, u"SELECT TRIM(sr.part) AS part, MAX(%1) AS part_name, SUM(sr.quantity) AS quantity, "
-                   "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s, "
-                   "SUM(sr.amount - sr.takhfif - sr.takhfif_s) AS net, "
-                   "CASE WHEN SUM(sr.quantity) = 0 THEN NULL ELSE SUM(sr.amount) / SUM(sr.quantity) END "
-                   "AS average_fee %2 GROUP BY TRIM(sr.part) ORDER BY TRIM(sr.part)"_s.arg(part_name_sql(d), joined)),
-                   b);
-}
-
 QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts) {
     const db::dialect& d = c.sql();
     QHash<QString, QString> units;

@@ -2,7 +2,7 @@
 
 // The row sets of the customer request screens beside their store: navigation within the user's
 // scope, the search tab's lines and requests (typed filters, bound values, never SQL text), and
-// the request book.
+// the units the printed request shows.
 //
 //   sales::request_search_filters f;
 //   f.date_from = QStringLiteral("1403/01/01");
@@ -58,12 +58,6 @@ db::row_set search_request_lines(db::connection& c, int company, const request_s
 
 // One row per request that matches, in serial order: `serial`, `batel`, `final`.
 db::row_set search_requests(db::connection& c, int company, const request_search_filters& f);
-
-// The request book: the lines of the final requests dated `from` to `to` (`serial`, `date`,
-// `person_name`, `part`, `part_name`, `quantity`, `fee`, `amount`, `takhfif`, `takhfif_s`,
-// `net`), or with `by_item` one row per item (`part`, `part_name`, `quantity`, `amount`,
-// `takhfif`, `takhfif_s`, `net`, `average_fee` empty where the quantity is 0).
-db::row_set sale_request_book(db::connection& c, int company, const QString& from, const QString& to, bool by_item);
 
 // The unit (`stock_part.unit`) of each of the items, by item code; items not found are left out.
 QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts);

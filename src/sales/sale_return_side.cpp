@@ -65,6 +65,35 @@ std::optional<QByteArray> return_picture(db::connection& c, int company, qint64 
     return documents::read_document_picture(c, company, sale_return_picture_kind, serial);
 }
 
+void write_return_links(db::connection& c, int company, const documents::document_identity& loaded, qint64 hasab,
+                        qint64 sanad_stock) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c);
+    check_identity(c, company, loaded);
+    // Only a final return takes the numbers by hand.
+    const QVariant final = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 IN (?, ?) AND %5 = ?"_s.arg(
+                                        q(c, "final"), q(c, "sale_book"), q(c, "company"), q(c, "no_sanad"),
+                                        q(c, "serial")),
+                                    {company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
+    if (final.toLongLong() != 1) return;
+    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 IN (?, ?) AND %6 = ?"_s.arg(
+               q(c, "sale_book"), q(c, "hasab"), q(c, "sanad_stock"), q(c, "company"), q(c, "no_sanad"),
+               q(c, "serial")),
+           {hasab, sanad_stock, company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
+    t.commit();
+}
+
+void write_return_pos_nasab(db::connection& c, int company, const documents::document_identity& loaded, bool pos,
+                            bool nasab) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c);
+    check_identity(c, company, loaded);
+    c.exec(u"UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 IN (?, ?) AND %6 = ?"_s.arg(
+               q(c, "sale_book"), q(c, "pos"), q(c, "nasab"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
+           {pos ? 1 : 0, nasab ? 1 : 0, company, sale_return_earlier_kind, sale_return_kind, loaded.serial});
+    t.commit();
+}
+
 bool return_linked_document_exists(db::connection& c, int company, bool voucher, qint64 number) {
     const QString sql = voucher ? u"SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(q(c, "hasab_sanad"), q(c, "company"),
                                                                                    q(c, "paygir"))

@@ -32,6 +32,13 @@ void delete_return_picture(db::connection& c, int company, const documents::docu
 
 std::optional<QByteArray> return_picture(db::connection& c, int company, qint64 serial);
 
+// The header write-backs of the return review: the voucher and receipt numbers of a final
+// return, and the marks `pos` and `nasab`. Each runs in one transaction on the return loaded.
+void write_return_links(db::connection& c, int company, const documents::document_identity& loaded, qint64 hasab,
+                        qint64 sanad_stock);
+void write_return_pos_nasab(db::connection& c, int company, const documents::document_identity& loaded, bool pos,
+                            bool nasab);
+
 // Whether the return's linked document exists: the voucher of tracking number `number`
 // (`hasab_sanad.paygir`) or the warehouse receipt of serial `number` (`stock_book`, kind 1).
 bool return_linked_document_exists(db::connection& c, int company, bool voucher, qint64 number);

@@ -10,6 +10,7 @@
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
+#include "reports/sale_book_request_query.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_request_rules.h"
@@ -323,11 +324,39 @@ TEST_P(sale_request_store_test, search_reads_numbers_strictly) {
     sales::request_search_filters g;
     g.final = true;
     EXPECT_EQ(sales::search_requests(conn(), 1, g).record_count(), 0);
-    conn().exec(QStringLiteral("UPDATE sale_request SET final = 1"));
-    EXPECT_EQ(sales::sale_request_book(conn(), 1, QString(), QString(), false).record_count(), 6);
-    const db::row_set by_item = sales::sale_request_book(conn(), 1, QString(), QString(), true);
-    ASSERT_EQ(by_item.record_count(), 1);
-    EXPECT_EQ(by_item.value_at(0, QStringLiteral("quantity")).toDouble(), 15.0);
+}
+
+// The request book: the lines of the final requests in the period, their totals (the fee total a
+// plain sum of the fees), and per item of the item master, a line of an unknown item left out.
+TEST_P(sale_request_store_test, the_book_lists_final_requests_and_their_items) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = 1 WHERE serial IN (1, 2)"));
+    conn().exec(QStringLiteral("UPDATE sale_request SET factor = 9 WHERE serial = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET part = 'ZZ' WHERE serial = 1 AND radif = 2"));
+    reports::request_book_filters f;
+    reports::request_book_result r = reports::run_request_book(conn(), 1, f);
+    ASSERT_EQ(r.lines.record_count(), 4) << "request 3 is not final";
+    EXPECT_EQ(r.lines.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(r.quantity, QStringLiteral("8"));
+    EXPECT_EQ(r.amount, QStringLiteral("8000"));
+    EXPECT_EQ(r.fee, QStringLiteral("4000"));
+    EXPECT_EQ(r.mandeh, QStringLiteral("7960"));
+    ASSERT_EQ(r.items.record_count(), 1);
+    EXPECT_EQ(r.items.value_at(0, QStringLiteral("quantity")).toString(), QStringLiteral("6"));
+    EXPECT_EQ(r.items.value_at(0, QStringLiteral("fee")).toString(), QStringLiteral("1000"));
+    f.with_proforma = true;
+    EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 2);
+    f = {};
+    f.part = QStringLiteral("Z%");
+    EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 0) << "% is a letter of the code";
+    f.part = QStringLiteral("Z");
+    EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity = 0 WHERE part = 'P'"));
+    f = {};
+    r = reports::run_request_book(conn(), 1, f);
+    ASSERT_EQ(r.items.record_count(), 1);
+    EXPECT_TRUE(r.items.value_at(0, QStringLiteral("fee")).isNull()) << "no fee over a zero quantity";
+    EXPECT_EQ(reports::request_dates(conn(), 1).first, QStringLiteral("1403/05/20"));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_store_test);

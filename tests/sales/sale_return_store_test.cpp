@@ -331,6 +331,24 @@ TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
     EXPECT_TRUE(sales::return_picture(conn(), 1, 1));
 }
 
+// The review's write-backs: voucher and receipt numbers only on a final return, the marks pos and
+// nasab on any; never on a return that moved since it was shown.
+TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
+    ASSERT_EQ(save_new(1), 1);
+    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"))
+        << "not final: nothing written";
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7"));
+    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("12"));
+    EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("34"));
+    const auto shown = store().identity(1);
+    sales::write_return_pos_nasab(conn(), 1, shown, true, false);
+    EXPECT_EQ(text("SELECT pos FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("1"));
+    EXPECT_THROW(sales::write_return_pos_nasab(conn(), 1, shown, false, true), refusal) << "the stamp moved";
+    EXPECT_EQ(text("SELECT nasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_return_store_test);
 
 }  // namespace
