@@ -176,4 +176,11 @@ std::optional<bool> invoice_print_queries::item_service(const QString& part) {
     return r.value_at(0, 0).toInt() == 1;
 }
 
+db::row_set invoice_print_queries::invoice_receipts(const QString& factor) {
+    return c_.query(QStringLiteral(R"(SELECT "no", check_hasab, resead_date, number_hasab, shoab_hasab, bank_hasab, )"
+                                   R"(money_res FROM nagad_sanad WHERE company = ? AND no_sanad IN (1, 3) AND zavlin = ? )"
+                                   R"(ORDER BY no_sanad, resead_date, "serial", radif)"),
+                    {company_, factor.trimmed()});
+}
+
 }  // namespace printing

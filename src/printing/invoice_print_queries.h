@@ -80,6 +80,10 @@ public:
     std::vector<std::pair<QString, QString>> sign_offs();
     // Whether an item is a service (`khadamat` 1); nullopt for an unknown item.
     std::optional<bool> item_service(const QString& part);
+    // The cash and cheque receipts (treasury lines of kinds 1 and 3) that settle the invoice of
+    // this printed number: `no`, `check_hasab`, `resead_date`, `number_hasab`, `shoab_hasab`,
+    // `bank_hasab`, `money_res`, cash first, then cheques by due date.
+    db::row_set invoice_receipts(const QString& factor);
 
 private:
     db::connection& c_;
