@@ -15,6 +15,7 @@
 #include "library/print_layouts.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
+#include "library/sale_price_queries.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -112,7 +113,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     lines_ = make_grid(entry_page_, n("SSDBGrid1"), line_columns());
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
-    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
+    connect(lines_, &widgets::data_grid::left, this,
+            [this] { guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); }); });
     items_ = new widgets::grid_drop_down(this);
     items_->setObjectName(n("SSDBDropDown1"));
     bind_lookup(items_, lookups_, session, n("list_part"));
@@ -613,8 +615,46 @@ request_totals sale_request_screen::calc_totals() {
     return totals_;
 }
 
+sale_line_query sale_request_screen::line_query(int row) {
+    sale_line_query q;
+    q.agent = box("mperson_sale_code")->text().trimmed();
+    q.customer = box("mperson_code")->text().trimmed();
+    q.item = lines_->text(row, n("part")).trimmed();
+    q.quantity = cell_quantity(lines_->text(row, n("quantity")));
+    q.line_amount = cell_money(lines_->text(row, n("amount")));
+    q.date = date_->date_text();
+    return q;
+}
+
+void sale_request_screen::refresh_request_totals() {
+    // Every line with an item takes the company discount the announcements give it.
+    if (lines_->row_count() > 0) {
+        std::vector<sale_line_query> asked;
+        std::vector<int> rows;
+        for (int r = 0; r < lines_->row_count(); ++r) {
+            if (lines_->text(r, n("part")).trimmed().isEmpty()) continue;
+            asked.push_back(line_query(r));
+            rows.push_back(r);
+        }
+        if (!asked.empty()) {
+            const std::vector<core::money> discounts = lookup_discounts(*session().conn, session().company, asked);
+            quietly([&] {
+                for (size_t k = 0; k < rows.size(); ++k)
+                    if (lines_->text(rows[k], n("takhfif_s")).trimmed() != QString::number(discounts[k].rials()))
+                        lines_->set_text(rows[k], n("takhfif_s"), plain_money(discounts[k]));
+            });
+        }
+    }
+    calc_totals();
+}
+
 void sale_request_screen::on_cell_changed(int row, const QString& column) {
     auto t = [&](const char* c) { return lines_->text(row, n(c)); };
+    // A quantity typed on a line without a fee proposes the announced fee.
+    if (column == u"quantity" && cell_quantity(t("fee")).is_zero() && !t("part").trimmed().isEmpty()) {
+        const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
+        quietly([&] { lines_->set_text(row, n("fee"), plain_money(fee)); });
+    }
     quietly([&] {
         if (column == u"takhfif_s" || column == u"takhfif") {
             const auto d = request_discount(t(column.toLatin1().constData()), cell_money(t("amount")));

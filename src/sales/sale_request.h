@@ -5,6 +5,7 @@
 
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
+#include "library/sale_price_queries.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_request_rules.h"
 #include "sales/sale_request_store.h"
@@ -69,6 +70,9 @@ private:
     QWidget* build_list_tab();
     QWidget* build_picture_tab();
     void on_cell_changed(int row, const QString& column);
+    // The company discounts the announcements give the lines, then the totals.
+    void refresh_request_totals();
+    sale_line_query line_query(int row);
     void delete_request();
     void run_search();
     void issue_proformas();

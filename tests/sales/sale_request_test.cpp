@@ -75,6 +75,14 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     type(lines, 2, "quantity", QStringLiteral("4"));
     type(lines, 2, "amount", QStringLiteral("1000"));
     EXPECT_EQ(lines->text(2, QStringLiteral("fee")), QStringLiteral("250"));
+    // A quantity on a line without a fee takes the item's price.
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 700 WHERE number = 'P'"));
+    type(lines, 3, "part", QStringLiteral("P"));
+    type(lines, 3, "quantity", QStringLiteral("2"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("700"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("1400"));
+    for (const char* c : {"part", "quantity", "fee", "amount"})
+        lines->set_text(3, QString::fromLatin1(c), QString());  // the line emptied again
     EXPECT_EQ(screen.calc_totals().sum_final.rials(), 2938 - 294 + 1000);
 
     // Refused without a requester; saved with one, lines keeping their grid positions.
