@@ -751,7 +751,8 @@ void register_numbered_forms() {
         d.layout = s(name);
         d.start = [sheet](report::report_run& r, const invoice_print_job& j) { fill_medical_sheet(r, j, sheet); };
         d.logo = invoice_logo::company;  // the company's own logo picture
-        d.line_capacity = medical_slots;
+        // The third sheet prints only after the first two of form 28, which have warned already.
+        d.line_capacity = sheet == medical_sheet::third ? 0 : medical_slots;
         add_invoice_layout(std::move(d));
     }
     form("sale_sanad_num18_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form16(r, j, true); },

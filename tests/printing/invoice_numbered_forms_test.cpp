@@ -255,7 +255,8 @@ const std::vector<form_case>& cases() {
           {"Label86", 2295, 4665, 699, 350, ": نمابر"},
           {"maddress1", 3565, 2800, 5816, 350, "خيابان يكم"},
           {"part_name1", 6150, 6180, 3630, 405, "كالاي شماره 1"},
-          {"sum_name", 880, 13915, 4200, 500, nullptr}}},
+          {"sum_name", 880, 13915, 4200, 500, nullptr}},
+         99},  // the third sheet of form 28 follows two that have warned
         {"sale_sanad_num5_REP", 5, "radif5",
          {{"Label42", 6045, 345, 3945, 330, "صورتحساب فروش كالا و خدمات"},
           {"taxid", 4800, 945, 3105, 240, "A11111-2222"},
