@@ -1,6 +1,7 @@
 #include "sales/sale_request.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
+#include "masterdata/persons/open_person_code.h"
+#include "masterdata/shared_fields.h"
+#include "reports/report_rights_store.h"
 #include "library/user_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_preview.h"
@@ -157,6 +161,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         const sale_settings s = load_sale_settings(*this->session().conn, this->session().company);
         check("mcontrol_red")->setText(s.sale.title_red);
         check("mcontrol_green")->setText(s.sale.title_green);
+        f2f5_ = s.sale.f2f5 == 1;
         lines_->set_column_visible(n("center"), s.sale.center != 0);
         lines_->set_column_visible(n("projeh"), s.sale.projeh != 0);
         lines_->set_column_visible(n("gharar"), s.sale.gharar != 0);
@@ -184,6 +189,15 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     auto* serial = text_box(panel, "mserial", 8);
     serial->setReadOnly(true);
     place(0, 0, u"سريال"_s, serial);
+    // A double-click on the serial opens the box that finds a request by its number.
+    serial->installEventFilter(this);
+    auto* find = text_box(panel, "mfind_sanad", 10, true);
+    filter_number_keys(find);
+    g->addWidget(find, 0, 7);
+    connect(find, &QLineEdit::editingFinished, this, [this, find] {
+        if (find->isHidden()) return;
+        guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
+    });
     date_ = date_edit(panel, "MDATE");
     place(0, 1, u"تاريخ"_s, date_);
     auto* factor = text_box(panel, "mfactor", 10);
@@ -206,10 +220,25 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     g->addWidget(proforma, 0, 6);
     place(1, 0, u"نام خريدار"_s, lookup(panel, "person_list"));
     place(1, 1, u"نماينده فروش"_s, lookup(panel, "person_sale_list"));
+    // The side buttons: the customer's and the agent's person files and credit analyses.
+    auto* side = new QHBoxLayout;
+    const std::pair<const char*, QString> buttons[] = {{"SSCommand5", u"پرونده خريدار"_s},
+                                                       {"SSCommand7", u"پرونده نماينده فروش"_s},
+                                                       {"atabar", u"تحليلي اعتبار خريدار"_s},
+                                                       {"SSCommand15", u"تحليلي اعتبار نماينده فروش"_s}};
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = push(panel, name, caption);
+        side->addWidget(b);
+        const QString button_name = n(name);
+        connect(b, &QPushButton::clicked, this,
+                [this, button_name] { guarded(button_name, [this, button_name] { side_button(button_name); }); });
+    }
+    side->addStretch(1);
+    g->addLayout(side, 5, 0, 1, 6);
     place(2, 0, u"انبار كالا"_s, lookup(panel, "stock_list"));
     place(2, 1, u"مركز فروش"_s, lookup(panel, "center_list"));
-    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_sale_code", "mstock",
-                               "mstock_code", "mcenter", "mcenter_code"})
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_sale_code",
+                               "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"})
         g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
     auto* marks = new QHBoxLayout;
     marks->addWidget(check_box(panel, "mtayid", u"تاييد شده"_s));
@@ -235,6 +264,8 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
+            if (p->objectName() == u"person_list"_s)
+                box("mno_person")->setText(p->value(u"no_person"_s).toString().trimmed());
         });
         p->setCurrentIndex(-1);
     }
@@ -248,6 +279,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     connect(agent, &widgets::lookup_combo::chosen, this, [this, agent](int) {
         box("mperson_sale")->setText(agent->currentText().trimmed());
         box("mperson_sale_code")->setText(agent->value().toString().trimmed());
+        box("mno_person_sale")->setText(agent->value(u"no_person"_s).toString().trimmed());
     });
     agent->setCurrentIndex(-1);
 
@@ -304,6 +336,10 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
         });
     });
     th->addWidget(refer);
+    auto* item = push(tools, "SSCommand4", u"تعريف كالا"_s);
+    connect(item, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand4"), [this] { side_button(n("SSCommand4")); }); });
+    th->addWidget(item);
     th->addStretch(1);
     inner->addTab(tools, u"ابزار"_s);
     referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"),
@@ -803,6 +839,76 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
         active_prompts().notice(this, request_texts::finalised);
         close();
     });
+}
+
+void sale_request_screen::keyPressEvent(QKeyEvent* e) {
+    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+            guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); });
+            button("m_update")->click();
+        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+            button("m_append")->click();
+        }
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
+bool sale_request_screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == box("mserial") && !adding()) {
+        QLineEdit* find = box("mfind_sanad");
+        find->clear();
+        find->show();
+        find->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+void sale_request_screen::find_typed_serial() {
+    QLineEdit* find = box("mfind_sanad");
+    find->hide();
+    lines_->setEnabled(true);
+    const QString typed = find->text().trimmed();
+    if (typed.isEmpty() || typed == box("mserial")->text().trimmed()) return;
+    const auto q = core::quantity::parse(QString(typed).remove(u','));
+    const qint64 serial = q ? q->units() / core::quantity::one : 0;
+    if (serial <= 0 || !store().load(serial)) {
+        active_prompts().notice(this, u" اين شماره درخواست وجود ندارد "_s);
+        return;
+    }
+    if (has_unsaved_edits() &&
+        !active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s))
+        return;
+    show_serial(serial);
+}
+
+void sale_request_screen::side_button(const QString& name) {
+    db::connection& c = *session().conn;
+    if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
+        const bool customer = name == u"SSCommand5"_s;
+        const bool natural = box(customer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
+        if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
+        masterdata::persons::open_person_code() = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
+        open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
+                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+    } else if (name == u"atabar"_s || name == u"SSCommand15"_s) {
+        const bool customer = name == u"atabar"_s;
+        if (!reports::holds_report_right(c, session().company, session().user_serial, reports::report_side::sale,
+                                         customer ? u"تحليلي اعتبار اشخاص"_s : u"تحليلي اعتبار نماينده هاي فروش"_s))
+            return;
+        masterdata::persons::open_person_code() = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
+        open_named_screen(this, customer ? u"sale_atabar_person"_s : u"sale_atabar_person_sale"_s,
+                          customer ? u"تحليلي اعتبار خريدار"_s : u"تحليلي اعتبار نماينده فروش"_s);
+    } else if (name == u"SSCommand4"_s) {
+        if (!session().has_right(u"menu_stock_base"_s)) return;
+        const int row = lines_->current_row();
+        masterdata::open_part_number() =
+            row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, n("part")).trimmed();
+        open_named_screen(this, u"stock_part"_s, u"تعريف كالا"_s);
+    }
 }
 
 void sale_request_screen::print_request(const QString& layout) {

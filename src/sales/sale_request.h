@@ -11,6 +11,7 @@
 #include "sales/sale_request_store.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -49,6 +50,8 @@ public:
     void print_request(const QString& layout);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -74,6 +77,8 @@ private:
     void refresh_request_totals();
     sale_line_query line_query(int row);
     void delete_request();
+    void side_button(const QString& name);
+    void find_typed_serial();
     void run_search();
     void issue_proformas();
     request_search_filters read_filters();
@@ -95,6 +100,7 @@ private:
     widgets::grid_drop_down* items_ = nullptr;
     std::vector<qint64> found_;  // the requests of the last search
     qint64 picture_serial_ = 0;
+    bool f2f5_ = false;  // F2 saves and F5 starts a new request
 };
 
 // The batch finalisation of requests `sale_request_final` "قطعي نمودن درخواست هاي خريد مشتري".

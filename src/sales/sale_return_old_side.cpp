@@ -105,6 +105,7 @@ void sale_return_old::side_button(const QString& name) {
     } else if (name == u"final"_s) {
         open_named_screen(this, u"sale_final_return"_s, u"قطعي نمودن"_s);
     } else if (name == u"SSCommand3"_s) {
+        if (!session().has_right(u"menu_stock_base"_s)) return;
         const int row = lines_->current_row();
         masterdata::open_part_number() =
             row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed();

@@ -121,6 +121,20 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled()) << "not opened from the cartable";
     EXPECT_FALSE(sales::sale_request_view(session, 9).shown());
 
+    // Found by its number from the box a double-click on the serial opens.
+    QLineEdit* find = box(screen, "mfind_sanad");
+    find->show();
+    find->setText(QStringLiteral("2"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    find->show();
+    find->setText(QStringLiteral("7"));
+    said.notices.clear();
+    emit find->editingFinished();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+
     // Deleting request 1 (final: refused), then after un-finalising it moves request 2 down.
     screen.button("m_first")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
