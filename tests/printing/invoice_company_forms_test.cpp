@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -16,6 +17,8 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/report_exports.h"
+#include "printing/invoice_printer.h"
 
 namespace {
 
@@ -418,6 +421,28 @@ TEST_P(invoice_company_forms, the_form_44_chooser_prints_the_ten_five_and_fiftee
     EXPECT_EQ(fifteen.text(1, QStringLiteral("sum1")), printing::whole(amounts));
 
     EXPECT_EQ(render_form(44, print_test::sample_invoice(12), 4).pages, 2);  // the form-40 set
+}
+
+TEST_P(invoice_company_forms, every_form_number_prints_to_a_pdf_file_with_its_pages) {
+    struct row {
+        int form, variant, lines, pages;
+    };
+    QTemporaryDir dir;
+    for (const row& c : {row{32, 0, 3, 1}, row{33, 0, 3, 1}, row{36, 0, 3, 1}, row{37, 0, 21, 3}, row{40, 0, 11, 2},
+                         row{44, 1, 3, 1}, row{44, 2, 3, 1}, row{44, 3, 3, 1}, row{44, 4, 21, 3}}) {
+        printing::invoice_print_queries q(conn(), 1);
+        // The form-44 sheets are printed from the preview only; the others go straight out too.
+        const auto mode = c.form == 44 ? printing::print_mode::preview : printing::print_mode::direct;
+        const auto doc =
+            printing::render_invoice_form(c.form, c.variant, mode, {awkward_invoice(c.lines), q, current_session()});
+        ASSERT_TRUE(doc.missing.isEmpty()) << c.form << " " << doc.missing.join(u',').toStdString();
+        ASSERT_EQ(int(doc.document.pages.size()), c.pages) << c.form << "/" << c.variant;
+        const QString pdf = dir.filePath(QStringLiteral("form%1_%2.pdf").arg(c.form).arg(c.variant));
+        ASSERT_TRUE(report::export_pdf(doc.document, pdf));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF")) << c.form;
+    }
 }
 
 TEST_P(invoice_company_forms, sheets_that_hold_fewer_lines_warn_before_printing_what_fits) {
