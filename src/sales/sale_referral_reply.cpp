@@ -13,8 +13,9 @@
 
 namespace sales {
 
-referral_reply_panel::referral_reply_panel(session_state& session, stock::referred_kind kind, QWidget* parent)
-    : QWidget(parent), session_(session), kind_(std::move(kind)) {
+referral_reply_panel::referral_reply_panel(session_state& session, stock::referred_kind kind,
+                                           std::optional<cartable_link::item> item, QWidget* parent)
+    : QWidget(parent), session_(session), kind_(std::move(kind)), item_(std::move(item)) {
     setObjectName(QStringLiteral("label_auto"));
     auto* g = new QGridLayout(this);
     ok_ = new QCheckBox(QStringLiteral("تاييد سند"), this);
@@ -48,25 +49,26 @@ referral_reply_panel::referral_reply_panel(session_state& session, stock::referr
 
 void referral_reply_panel::attach_to(qint64 shown_serial) {
     shown_ = shown_serial;
-    context_ = stock::open_cartable_context();
-    const bool about_this = context_ && context_->kind_text.trimmed() == kind_.kind_text &&
-                            context_->sanad == shown_ && shown_ != 0;
-    if (about_this && session_.conn)
-        guarded(this, QStringLiteral("رويت"), [this] {
-            stock::write_viewing_row(*session_.conn,
-                                     {session_.company, session_.user_serial, session_.user_name, session_.today},
-                                     kind_, *context_);
-        });
-    if (about_this && (context_->tab == 1 || context_->tab == 2)) mpasokh_->setPlainText(context_->pasokh);
+    context_.reset();
+    if (item_ && item_->kind_text.trimmed() == kind_.kind_text && item_->document == shown_ && shown_ != 0) {
+        // Rows to answer are those of the received and the substitute lists (tabs 0 and 3).
+        context_ = stock::cartable_context{item_->document, item_->inbox, item_->subject, item_->sender,
+                                           item_->kind_text, QString(), item_->answerable ? 0 : 1};
+        if (session_.conn)
+            guarded(this, QStringLiteral("رويت"), [this] {
+                stock::write_viewing_row(*session_.conn,
+                                         {session_.company, session_.user_serial, session_.user_name, session_.today},
+                                         kind_, *context_);
+            });
+    }
     m_save_->setEnabled(stock::reply_allowed(context_, kind_, shown_));
 }
 
-// The cartable must still be open and about this document; the checks leave the screen open for a
-// correction, everything else closes it.
+// The row must still be about this document; the checks leave the screen open for a correction,
+// everything else closes it.
 void referral_reply_panel::send() {
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-    const std::optional<stock::cartable_context>& now = stock::open_cartable_context();
-    if (!now || !stock::reply_allowed(context_, kind_, shown_) || now->inbox != context_->inbox) {
+    if (!stock::reply_allowed(context_, kind_, shown_)) {
         emit done();
         return;
     }
@@ -82,7 +84,10 @@ void referral_reply_panel::send() {
             throw;
         }
     });
-    if (sent && !refused) emit done();
+    if (!sent || refused) return;
+    // The open cartable marks its row with the answer.
+    cartable_link::answered(context_->inbox, a.text.trimmed().left(500));
+    emit done();
 }
 
 }  // namespace sales

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/cartable_link.h"
 #include "library/input_checks.h"
 #include "library/print_layouts.h"
 #include "library/lookup_binding.h"
@@ -332,6 +333,7 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
             if (!session().has_right(n("MENU_SALE_SEND2AUTO")))
                 throw refusal(u" امکان ارسال سند به اتوماسيون وجود ندارد "_s + u"\r\r"_s + texts::no_right);
             if (shown_serial() == 0) return;
+            cartable_link::pending_document() = {request_automation_kind, shown_serial()};
             open_named_screen(this, n("dabir_auto_sanad"), u"ارسال سند به اتوماسيون"_s);
         });
     });
@@ -947,7 +949,10 @@ void register_request_screens() {
         return new sale_request_screen(current_session(), open_sale_request_serial(), p);
     });
     screen_registry::add(n("sale_request_view"), [](QWidget* p) {
-        return new sale_request_view(current_session(), open_sale_request_serial(), p);
+        // Opened from the personal cartable, the request is the one its row refers.
+        auto item = cartable_link::take(request_automation_kind);
+        const qint64 serial = item ? item->document : open_sale_request_serial();
+        return new sale_request_view(current_session(), serial, std::move(item), p);
     });
     screen_registry::add(n("sale_request_final"),
                          [](QWidget* p) { return new sale_request_final(current_session(), p); });

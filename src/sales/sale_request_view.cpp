@@ -58,7 +58,8 @@ stock::referred_kind request_referral() {
 
 }  // namespace
 
-sale_request_view::sale_request_view(session_state& session, qint64 serial, QWidget* parent)
+sale_request_view::sale_request_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
+                                     QWidget* parent)
     : QWidget(parent), session_(session), serial_(serial) {
     setObjectName(n("sale_request_view"));
     setWindowTitle(u"درخواست خريد مشتري & فروش "_s);
@@ -163,7 +164,7 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, QWid
                        document_column(n("ok"), u"تاييد"_s, {}, 50),
                        document_column(n("not_ok"), u"عدم تاييد"_s, {}, 60)});
     inner->addTab(referrals_, u"اتوماسيون"_s);
-    reply_ = new referral_reply_panel(session_, request_referral(), inner);
+    reply_ = new referral_reply_panel(session_, request_referral(), std::move(item), inner);
     inner->addTab(reply_, u"تاييد سند"_s);
     connect(reply_, &referral_reply_panel::done, this, &QWidget::close);
     v->addWidget(inner, 1);

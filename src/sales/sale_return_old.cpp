@@ -862,8 +862,9 @@ void register_return_screens() {
     print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
     screen_registry::add(n("sale_return_view"), [](QWidget* p) {
         // Opened from the personal cartable, the return is the one its row refers.
-        const auto item = cartable_link::take(25);
-        return new sale_return_view(current_session(), item ? item->document : open_sale_serial(), p);
+        auto item = cartable_link::take(25);
+        const qint64 serial = item ? item->document : open_sale_serial();
+        return new sale_return_view(current_session(), serial, std::move(item), p);
     });
     screen_registry::add(n("sale_return_old"),
                          [](QWidget* p) { return new sale_return_old(current_session(), open_sale_serial(), p); });

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "library/cartable_link.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
@@ -101,6 +102,7 @@ void sale_return_old::side_button(const QString& name) {
         if (!session().has_right(u"MENU_SALE_SEND2AUTO"_s))
             throw without_right(u" امکان ارسال سند به اتوماسيون وجود ندارد "_s);
         if (serial == 0) return;
+        cartable_link::pending_document() = {25, serial};
         open_named_screen(this, u"dabir_auto_sanad"_s, u"ارسال سند به اتوماسيون"_s);
     } else if (name == u"final"_s) {
         open_named_screen(this, u"sale_final_return"_s, u"قطعي نمودن"_s);

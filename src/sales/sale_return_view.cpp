@@ -55,7 +55,8 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
 
 }  // namespace
 
-sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidget* parent)
+sale_return_view::sale_return_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
+                                   QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName(n("sale_return_view"));
     setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
@@ -177,7 +178,7 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidge
                        document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 90),
                        document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120)});
     inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
-    auto* reply = new referral_reply_panel(session_, return_referral(), inner);
+    auto* reply = new referral_reply_panel(session_, return_referral(), std::move(item), inner);
     inner->addTab(reply, QStringLiteral("تاييد سند"));
     connect(reply, &referral_reply_panel::done, this, &QWidget::close);
     v->addWidget(inner, 1);

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <optional>
+
+#include "library/cartable_link.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_return_store.h"
 #include "shell/toolbar_screen.h"
@@ -25,7 +28,8 @@ namespace sales {
 class sale_return_view : public QWidget, public toolbar_screen {
     Q_OBJECT
 public:
-    sale_return_view(session_state& session, qint64 serial, QWidget* parent = nullptr);
+    sale_return_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item = std::nullopt,
+                     QWidget* parent = nullptr);
 
     // False when no return is stored under the serial (the screen then shows nothing).
     bool shown() const { return shown_; }

@@ -14,7 +14,8 @@ void prepare_company(db::connection& c, int company) {
     proforma_test::prepare_company(c, company);
     masterdata_test::create_tables(c, {QStringLiteral("sale_request"), QStringLiteral("sale_request_radif"),
                                        QStringLiteral("pictures"), QStringLiteral("dabir_auto_arja"),
-                                       QStringLiteral("dabir_inbox"), QStringLiteral("zavlin_sanad_save")});
+                                       QStringLiteral("dabir_inbox"), QStringLiteral("zavlin_sanad_save"),
+                                       QStringLiteral("dabir_carbar_control")});
 }
 
 sales::sale_request sample(int seed, int company) {

@@ -11,6 +11,7 @@
 
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -120,6 +121,30 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mfactor"))->text(), QStringLiteral("1"));
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled()) << "not opened from the cartable";
     EXPECT_FALSE(sales::sale_request_view(session, 9).shown());
+
+    // Opened from the cartable's row about request 1: the viewing is recorded and the answer goes
+    // back to the sender.
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (26, 1, 40, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '26', 1)"));
+    cartable_link::item item{40, 1, 0, 26, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("موضوع"),
+                             QStringLiteral("فرستنده"), true};
+    qint64 marked = 0;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString&) { marked = inbox; });
+    {
+        sales::sale_request_view referred(session, 1, item);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1);
+        auto* send = referred.findChild<QPushButton*>(QStringLiteral("m_save"));
+        ASSERT_TRUE(send->isEnabled());
+        said.messages.clear();
+        send->click();
+        EXPECT_FALSE(said.messages.empty()) << "neither mark ticked";
+        referred.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        send->click();
+    }
+    cartable_link::set_answer_listener({});
+    EXPECT_EQ(marked, 40);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده'")), 1);
 
     // Found by its number from the box a double-click on the serial opens.
     QLineEdit* find = box(screen, "mfind_sanad");
