@@ -205,9 +205,68 @@ void fill_form42(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("sum_col_col1"), d.sum_final.format(true));
 }
 
+// ---- the third page of form 45 and the unofficial page of form 53: the sales agent, the
+// warehouse and each line's production number ----
+
+enum class item_cell { code, barcode };
+
+void fill_agent_page(report::report_run& r, const invoice_print_job& job, item_cell cell) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    fill_page_slots(
+        d.line_rows(), 0, official_slots,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
+            official_slot c = money_cells(l, k, job.queries.unit(l.part), money_of(l, l.sum_arzesh.rials()));
+            if (cell == item_cell::barcode) c.part = job.queries.item_barcode(l.part.trimmed());
+            c.part_name = last_chars(l.part_name, 50);
+            c.quantity = whole(l.quantity);
+            c.fee = whole(l.fee);
+            c.amount1.clear();  // no column for the amount after discount
+            put_official_slot(r, k, c);
+            set_text(r, QStringLiteral("tolid%1").arg(k), l.expire_date);
+        },
+        [&](int k) {
+            blank_official_slot(r, k);
+            set_text(r, QStringLiteral("tolid%1").arg(k), QString());
+        });
+    set_text(r, s("MFACTOR"), inv.factor.trimmed());
+    set_text(r, s("MDATE"), date_text(inv.date));
+    fill_official_buyer(r, job, buyer_id::sabat);
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("mmobile2"), buyer ? buyer->mobile : QString());
+    set_text(r, s("mfax2"), buyer ? buyer->fax1 + QStringLiteral("  ") + buyer->fax2 : QString());
+    if (d.line_rows() > official_slots) {
+        official_printed_sums(r);
+    } else {
+        qint64 shares = 0, taxes = 0;
+        for (const sales::sale_invoice_line& l : inv.lines) shares += l.sample1.rials();
+        for (const sales::sale_invoice_addition& a : inv.additions)
+            if (a.arzesh == 1) taxes += a.amount.rials();
+        set_text(r, s("sum_takhfif1"), whole(d.sum_takhfif.rials() + shares));
+        set_text(r, s("sum1"), d.sum_amount.format(true));
+        set_text(r, s("sum_arzesh1"), whole(taxes));
+        set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+    }
+    set_text(r, s("msayer"), inv.num_barnameh);
+    set_text(r, s("mattach"), inv.attach);
+    set_text(r, s("sum_name"), payable_in_words(d.sum_final.format(true)));
+    set_text(r, s("mvisitor_name"), inv.person_sale_name);
+    set_text(r, s("mstock_name"), inv.stock_name);
+}
+
 }  // namespace
 
 void register_family_forms() {
+    for (auto [name, cell] : {std::pair{"sale_sanad_num49_REP", item_cell::code}, std::pair{"sale_sanad_num53_REP", item_cell::barcode}}) {
+        invoice_layout_decl d;
+        d.layout = s(name);
+        d.start = [cell](report::report_run& r, const invoice_print_job& j) { fill_agent_page(r, j, cell); };
+        d.logo = invoice_logo::factor_file;
+        d.line_capacity = official_slots;
+        add_invoice_layout(std::move(d));
+    }
     {
         invoice_layout_decl d;
         d.layout = s("sale_sanad_num42_REP");

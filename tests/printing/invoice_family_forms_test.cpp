@@ -1,9 +1,11 @@
 // The form-54 family (the barcode pages of form 54, the international-code pages of form 55, each
 // with two continuation pages), the form-56 and form-59 families (captioned, data only,
-// stationery overlay) and the form-42 overlay,
+// stationery overlay), the form-42 overlay, and the pages with the sales agent of forms 45 and
+// 53,
 // rendered to the recording target: boxes and texts of sampled
 // controls, slot texts, totals, page counts, nothing outside the paper; and the first pages of
-// forms 54, 56 and 59 and of form 42 against their kept pictures.
+// forms 54, 56 and 59, of form 42 and of the third page of form 45 against their kept
+// pictures.
 #include "printing/invoice_family_forms.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,60 @@ TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_
     EXPECT_TRUE(l.shown(1, QStringLiteral("part9")));
 }
 
+TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
+    auto d = print_test::sample_invoice(4);
+    d.invoice.num_barnameh = QStringLiteral("چك 30 روزه");
+    d.invoice.lines[0].expire_date = QStringLiteral(" 1405/02/01");
+    for (const char* layout : {"sale_sanad_num49_REP", "sale_sanad_num53_REP"}) {
+        SCOPED_TRACE(layout);
+        const bool barcode = QString::fromLatin1(layout) == QStringLiteral("sale_sanad_num53_REP");
+        const printed p = render(QString::fromLatin1(layout), d);
+        ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        // Places in twips from the invoice number (2060, 510).
+        const struct {
+            const char* name;
+            int left, top, width, height;
+            const char* text;
+        } boxes[] = {{"Label42", (barcode ? 6210 : 6180) - 2060, 480 - 510, 3945, 330,
+                      barcode ? "فاکتور فروش كالا " : " فاکتور فروش كالا "},
+                     {"mvisitor_name", 10654 - 2060, 455 - 510, 4144, 350, "فروشنده"},
+                     {"mstock_name", 11190 - 2060, 855 - 510, 3651, 350, "انبار مركزي"},
+                     {"Label75", 12120 - 2060, 1800 - 510, 831, 345, ": موبايل"},
+                     {"Field465", (barcode ? 13895 : 13875) - 2060, 2700 - 510, barcode ? 1830 : 1844, 850, "كد كالا"},
+                     {"Field480", 8175 - 2060, 2700 - 510, 1330, 850, "شماره توليد"},
+                     {"tolid2", 8175 - 2060, 3945 - 510, 1330, 330, "1405/01/01"},
+                     {"amount102", 270 - 2060, 6695 - 510, 1623, 330, ""},
+                     {"sum_col_title", 6010 - 2060, 7035 - 510, 1200, 450, "جمع كل"},
+                     {"msayer", 280 - 2060, 8000 - 510, 6621, 1808, "چك 30 روزه"},
+                     {"mattach", 6975 - 2060, 8000 - 510, 9219, 1808, "تحويل در انبار"},
+                     {"Label29", 4170 - 2060, 10350 - 510, 1611, 285, "مهر و امضاء خريدار "}};
+        for (const auto& b : boxes) {
+            EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MFACTOR")),
+                      QRectF(b.left, b.top, b.width, b.height))
+                << b.name;
+            EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        }
+        EXPECT_EQ(p.shown(1, QStringLiteral("Shape4")), !barcode);
+        EXPECT_EQ(p.text(1, QStringLiteral("part1")), barcode ? t("6260002") : t("P1"));
+        EXPECT_EQ(p.text(1, QStringLiteral("tolid1")), QStringLiteral(" 1405/02/01"));  // as stored
+        // Line 3: its share of 10 of the invoice discounts is its discount; 9,000 − 10 + 810.
+        EXPECT_EQ(p.text(1, QStringLiteral("takhfif3")), t("10"));
+        EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), t("210"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+        // Twelve lines: ten printed with their own sums, after a warning.
+        const auto longer = print_test::sample_invoice(12);
+        const printed l = render(QString::fromLatin1(layout), longer);
+        EXPECT_EQ(l.text(1, QStringLiteral("radif10")), t("10"));
+        EXPECT_EQ(l.text(1, QStringLiteral("sum1")), t("385,000"));
+        EXPECT_FALSE(printing::invoice_overflow_warning(QString::fromLatin1(layout), longer).isEmpty());
+    }
+    EXPECT_EQ(render_form(45, d, 3).pages, 1);
+    EXPECT_EQ(render_form(53, d, 2).pages, 1);
+}
+
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
     auto d = print_test::sample_invoice(3);
     d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
@@ -470,7 +526,7 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
                                                std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
-                                               std::tuple{42, 0, 9, 1}}) {
+                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
@@ -505,7 +561,7 @@ double differing_share(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// The first pages of forms 54, 56, 59 and 42 for one fixed invoice against the picture kept under expected/.
+// The first pages of forms 54, 56, 59, 42 and 45 (its third page) for one fixed invoice against the picture kept under expected/.
 // ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.
 TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     test_db::scratch_database db(db::backend::sqlite);
@@ -517,7 +573,8 @@ TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
     const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
     for (const char* name :
-         {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP", "sale_sanad_num42_REP"}) {
+         {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP", "sale_sanad_num42_REP",
+          "sale_sanad_num49_REP"}) {
         const QString layout = QString::fromLatin1(name);
         printing::invoice_print_queries q(*c, 1);
         const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
