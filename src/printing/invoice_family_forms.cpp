@@ -205,8 +205,8 @@ void fill_form42(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("sum_col_col1"), d.sum_final.format(true));
 }
 
-// ---- the third page of form 45 and the unofficial page of form 53: the sales agent, the
-// warehouse and each line's production number ----
+// ---- the three pages of form 45 (the second also form 52's unofficial one) and the unofficial
+// page of form 53: the sales agent, the warehouse and each line's production number ----
 
 enum class item_cell { code, barcode };
 
@@ -259,7 +259,8 @@ void fill_agent_page(report::report_run& r, const invoice_print_job& job, item_c
 }  // namespace
 
 void register_family_forms() {
-    for (auto [name, cell] : {std::pair{"sale_sanad_num49_REP", item_cell::code}, std::pair{"sale_sanad_num53_REP", item_cell::barcode}}) {
+    for (auto [name, cell] : {std::pair{"sale_sanad_num47_REP", item_cell::code}, std::pair{"sale_sanad_num48_REP", item_cell::code},
+                              std::pair{"sale_sanad_num49_REP", item_cell::code}, std::pair{"sale_sanad_num53_REP", item_cell::barcode}}) {
         invoice_layout_decl d;
         d.layout = s(name);
         d.start = [cell](report::report_run& r, const invoice_print_job& j) { fill_agent_page(r, j, cell); };

@@ -338,13 +338,28 @@ TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_
     EXPECT_TRUE(l.shown(1, QStringLiteral("part9")));
 }
 
-TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
+TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
     auto d = print_test::sample_invoice(4);
     d.invoice.num_barnameh = QStringLiteral("چك 30 روزه");
     d.invoice.lines[0].expire_date = QStringLiteral(" 1405/02/01");
-    for (const char* layout : {"sale_sanad_num49_REP", "sale_sanad_num53_REP"}) {
+    // The layouts differ in the title's leading blank and place, the buyer frame and the widths
+    // of the item-code and item-name columns.
+    struct member {
+        const char* layout;
+        int title_left;
+        const char* title;
+        int code_left, code_width;
+        const char* frame;
+        int frame_height;
+        bool barcode;
+    };
+    for (const member& m : {member{"sale_sanad_num47_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, false},
+                            member{"sale_sanad_num48_REP", 6180, " فاکتور فروش كالا ", 13875, 1840, "Shape4", 1368, false},
+                            member{"sale_sanad_num49_REP", 6180, " فاکتور فروش كالا ", 13875, 1844, "Shape2", 1368, false},
+                            member{"sale_sanad_num53_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, true}}) {
+        const char* layout = m.layout;
         SCOPED_TRACE(layout);
-        const bool barcode = QString::fromLatin1(layout) == QStringLiteral("sale_sanad_num53_REP");
+        const bool barcode = m.barcode;
         const printed p = render(QString::fromLatin1(layout), d);
         ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
         EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
@@ -353,12 +368,12 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
             const char* name;
             int left, top, width, height;
             const char* text;
-        } boxes[] = {{"Label42", (barcode ? 6210 : 6180) - 2060, 480 - 510, 3945, 330,
-                      barcode ? "فاکتور فروش كالا " : " فاکتور فروش كالا "},
+        } boxes[] = {{"Label42", m.title_left - 2060, 480 - 510, 3945, 330, m.title},
                      {"mvisitor_name", 10654 - 2060, 455 - 510, 4144, 350, "فروشنده"},
                      {"mstock_name", 11190 - 2060, 855 - 510, 3651, 350, "انبار مركزي"},
                      {"Label75", 12120 - 2060, 1800 - 510, 831, 345, ": موبايل"},
-                     {"Field465", (barcode ? 13895 : 13875) - 2060, 2700 - 510, barcode ? 1830 : 1844, 850, "كد كالا"},
+                     {"Field465", m.code_left - 2060, 2700 - 510, m.code_width, 850, "كد كالا"},
+                     {m.frame, 275 - 2060, 1300 - 510, 15957, m.frame_height, ""},
                      {"Field480", 8175 - 2060, 2700 - 510, 1330, 850, "شماره توليد"},
                      {"tolid2", 8175 - 2060, 3945 - 510, 1330, 330, "1405/01/01"},
                      {"amount102", 270 - 2060, 6695 - 510, 1623, 330, ""},
@@ -372,7 +387,6 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
                 << b.name;
             EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
         }
-        EXPECT_EQ(p.shown(1, QStringLiteral("Shape4")), !barcode);
         EXPECT_EQ(p.text(1, QStringLiteral("part1")), barcode ? t("6260002") : t("P1"));
         EXPECT_EQ(p.text(1, QStringLiteral("tolid1")), QStringLiteral(" 1405/02/01"));  // as stored
         // Line 3: its share of 10 of the invoice discounts is its discount; 9,000 − 10 + 810.
@@ -388,7 +402,8 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
         EXPECT_EQ(l.text(1, QStringLiteral("sum1")), t("385,000"));
         EXPECT_FALSE(printing::invoice_overflow_warning(QString::fromLatin1(layout), longer).isEmpty());
     }
-    EXPECT_EQ(render_form(45, d, 3).pages, 1);
+    for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(45, d, answer).pages, 1) << answer;
+    EXPECT_EQ(render_form(52, d, 2).pages, 1);
     EXPECT_EQ(render_form(53, d, 2).pages, 1);
 }
 
@@ -526,7 +541,8 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
                                                std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
-                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
+                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 1, 10, 1}, std::tuple{45, 2, 10, 1},
+                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});

@@ -148,7 +148,8 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num54_REP", "sale_sanad_num55_REP", "sale_sanad_num56_REP",
                              "sale_sanad_num57_REP", "sale_sanad_num58_REP", "sale_sanad_num62_REP",
                              "sale_sanad_num63_REP", "sale_sanad_num64_REP", "sale_sanad_num42_REP",
-                             "sale_sanad_num49_REP", "sale_sanad_num53_REP"}) {
+                             "sale_sanad_num47_REP", "sale_sanad_num48_REP", "sale_sanad_num49_REP",
+                             "sale_sanad_num53_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
