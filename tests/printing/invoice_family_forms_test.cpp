@@ -407,6 +407,41 @@ TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_
     EXPECT_EQ(render_form(53, d, 2).pages, 1);
 }
 
+TEST_P(invoice_family_forms, form53s_overlay_prints_barcodes_stored_taxes_the_remark_and_the_words) {
+    conn().exec(QStringLiteral("UPDATE file_person SET sabat = '' WHERE serial = '1001' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.lines[1].quantity = core::quantity::from_units(500000);
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(53, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"msabat2", 460 - 980, 3445 - 615, 3016, 350, "0012345678"},  // no registration number
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "6260002"},
+                 {"amount42", 675 - 980, 7100 - 615, 1623, 250, "17,331"},
+                 {"attach", 1815 - 980, 9660 - 615, 10306, 220, "تحويل در انبار"},
+                 {"sum_name", 4890 - 980, 10005 - 615, 7016, 309, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("8,000"));  // 4,000 ÷ 0.5
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));   // the tax stored with the line
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num65_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+}
+
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
     auto d = print_test::sample_invoice(3);
     d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
@@ -542,7 +577,8 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
                                                std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
                                                std::tuple{42, 0, 9, 1}, std::tuple{45, 1, 10, 1}, std::tuple{45, 2, 10, 1},
-                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
+                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 1, 9, 1},
+                                               std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
