@@ -149,21 +149,23 @@ void fill_data_page(report::report_run& r, const invoice_print_job& job, const p
     if (style.buyer) fill_official_buyer(r, job, buyer_id::shenaseh);
 }
 
-// ---- forms 42 and 53 (its first answer): overlays for pre-printed stationery, nine lines ----
+// ---- forms 42, 53 (its first answer) and 57 (its first answer): overlays for pre-printed
+// stationery, nine lines ----
 
 constexpr int overlay_slots = 9;
 
-enum class overlay { form42, form65 };
+enum class overlay { form42, form65, form52 };
 
 void fill_overlay(report::report_run& r, const invoice_print_job& job, overlay kind) {
     const invoice_print_data& d = job.data;
     const sales::sale_invoice& inv = d.invoice;
     const bool form42 = kind == overlay::form42;
+    // Forms 42 and 52 tax the lines at the invoice's rate; form 65 prints the tax stored with them.
+    const bool rate_tax = kind != overlay::form65;
     if (form42) set_text(r, s("taxid"), inv.taxid);
     else set_text(r, s("attach"), inv.attach.trimmed());
-    // Form 42 taxes each line at the first named value-added-tax row's rate, on its basis (2:
-    // the amount before discounts; otherwise the amount after them); the other prints the tax
-    // stored with the line.
+    // The rate of the first named value-added-tax row, on its basis (2: the amount before
+    // discounts; otherwise the amount after them).
     qint64 rate = 0, basis = 0;
     for (const sales::sale_invoice_addition& a : inv.additions)
         if (!a.name.trimmed().isEmpty() && a.arzesh == 1) {
@@ -176,7 +178,7 @@ void fill_overlay(report::report_run& r, const invoice_print_job& job, overlay k
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
             qint64 tax = l.sum_arzesh.rials();
-            if (form42) {
+            if (rate_tax) {
                 const line_money untaxed = money_of(l, 0);
                 const qint64 base = basis == 2 ? untaxed.amount : untaxed.net;
                 tax = rate == 0 ? 0 : div_floor(__int128(base) * rate, __int128(100) * core::rate::one);
@@ -184,8 +186,16 @@ void fill_overlay(report::report_run& r, const invoice_print_job& job, overlay k
                 if (!exempt || *exempt) tax = 0;
             }
             official_slot c = money_cells(l, k, job.queries.unit(l.part), money_of(l, tax));
-            c.part = form42 ? l.part : job.queries.item_barcode(l.part.trimmed());
-            c.part_name = last_chars(l.part_name, form42 ? 35 : 60);
+            if (kind == overlay::form52) {
+                // The batch of the item on the invoice's stock issue, and its production date
+                // after the item's name.
+                const auto lot = inv.sanad_stock == 0 ? std::nullopt : job.queries.issue_lot(l.part, inv.sanad_stock);
+                c.part = lot ? lot->lot_number : QString();
+                c.part_name = last_chars(l.part_name, 60) + u' ' + (lot ? lot->tolid_date : QString());
+            } else {
+                c.part = form42 ? l.part : job.queries.item_barcode(l.part.trimmed());
+                c.part_name = last_chars(l.part_name, form42 ? 35 : 60);
+            }
             c.quantity = form42 ? whole(l.quantity) : whole_or_decimal(l.quantity);
             // No unit price for a line of no quantity.
             c.fee = derived_unit_price(l.amount.rials(), l.quantity);
@@ -280,7 +290,8 @@ void register_family_forms() {
         d.line_capacity = official_slots;
         add_invoice_layout(std::move(d));
     }
-    for (auto [name, kind] : {std::pair{"sale_sanad_num42_REP", overlay::form42}, std::pair{"sale_sanad_num65_REP", overlay::form65}}) {
+    for (auto [name, kind] : {std::pair{"sale_sanad_num42_REP", overlay::form42}, std::pair{"sale_sanad_num65_REP", overlay::form65},
+                              std::pair{"sale_sanad_num52_REP", overlay::form52}}) {
         invoice_layout_decl d;
         d.layout = s(name);
         d.start = [kind](report::report_run& r, const invoice_print_job& j) { fill_overlay(r, j, kind); };
