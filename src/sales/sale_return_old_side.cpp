@@ -1,6 +1,6 @@
 // The return screen's side actions: the control marks written at once, the picture tab (a picture
-// chosen from a file, stored with the return, deleted, printed), the finalisation, referral and
-// batch-issue buttons, and the links to the return's voucher, warehouse receipt, buyer and item.
+// chosen from a file, stored with the return, deleted, printed), the referral and voucher-issue
+// buttons, and the links to the return's voucher, warehouse receipt, buyer and item.
 // Screens of other areas open by their registered names; one that is not built yet shows the
 // standard notice.
 
@@ -49,7 +49,7 @@ void sale_return_old::build_side_tools(QBoxLayout* tools) {
     const std::pair<const char*, QString> buttons[] = {
         {"m_auto", u"ارسال سند به اتوماسيون"_s}, {"SSCommand3", u"تعريف كالا"_s},
         {"SSCommand5", u"پرونده خريدار"_s},     {"SSCommand15", u"سند حسابداري"_s},
-        {"SSCommand17", u"رسيد انبار"_s},       {"final", u"قطعي نمودن"_s},
+        {"SSCommand17", u"رسيد انبار"_s},
     };
     for (const auto& [name, caption] : buttons) {
         QPushButton* b = push(this, name, caption);
@@ -63,7 +63,6 @@ void sale_return_old::build_side_tools(QBoxLayout* tools) {
 void sale_return_old::add_batch_buttons(QBoxLayout* row) {
     const std::pair<const char*, QString> buttons[] = {
         {"m_hasab1", u"صدور سند حسابداري"_s},
-        {"m_resead", u"صدور رسيد انبار"_s},
     };
     for (const auto& [name, caption] : buttons) {
         QPushButton* b = push(this, name, caption);
@@ -104,8 +103,6 @@ void sale_return_old::side_button(const QString& name) {
         if (serial == 0) return;
         cartable_link::pending_document() = {25, serial};
         open_named_screen(this, u"dabir_auto_sanad"_s, u"ارسال سند به اتوماسيون"_s);
-    } else if (name == u"final"_s) {
-        open_named_screen(this, u"sale_final_return"_s, u"قطعي نمودن"_s);
     } else if (name == u"SSCommand3"_s) {
         if (!session().has_right(u"menu_stock_base"_s)) return;
         const int row = lines_->current_row();
@@ -133,18 +130,11 @@ void sale_return_old::side_button(const QString& name) {
             stock::open_stock_resid_serial() = number;
             open_named_screen(this, u"stock_resid_view"_s, u"رسيد انبار"_s);
         }
-    } else if (name == u"m_hasab1"_s || name == u"m_resead"_s) {
-        const bool voucher = name == u"m_hasab1"_s;
+    } else if (name == u"m_hasab1"_s) {
         if (!session().has_right(u"MENU_SALE_SODOR_SANAD"_s))
-            throw without_right(voucher ? u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s
-                                        : u" امکان صدور اسناد رسيد انبار وجود ندارد "_s);
+            throw without_right(u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s);
         if (!results_ || results_->row_count() == 0) throw refusal(u" سندي براي انتقال وجود ندارد "_s);
-        if (!voucher && stocktaking_announced(c, company))
-            throw refusal(u" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "_s);
-        if (voucher)
-            open_named_screen(this, u"sale_sanad_return_generate"_s, u"صدور سند حسابداري"_s);
-        else
-            open_named_screen(this, u"sale_sodor_resead"_s, u"صدور رسيد انبار"_s);
+        open_named_screen(this, u"sale_sanad_return_generate"_s, u"صدور سند حسابداري"_s);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "platform/db/transaction.h"
 #include "sales/sale_return_store.h"
 #include "sales/sale_return_texts.h"
-#include "sales/sale_settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -108,10 +107,6 @@ bool return_person_natural(db::connection& c, int company, const QString& code) 
                                                                 q(c, "company"), q(c, "serial")),
         {company, code.trimmed()});
     return kind.toLongLong() != 2;
-}
-
-bool stocktaking_announced(db::connection& c, int company) {
-    return load_sale_settings(c, company).stock.anbar_gardan == 1;
 }
 
 }  // namespace sales

@@ -46,7 +46,4 @@ bool return_linked_document_exists(db::connection& c, int company, bool voucher,
 // Whether the person of code `code` is a natural person (`file_person.no_person` other than 2).
 bool return_person_natural(db::connection& c, int company, const QString& code);
 
-// Whether the company has announced a stocktaking (`stock_setup.anbar_gardan` 1).
-bool stocktaking_announced(db::connection& c, int company);
-
 }  // namespace sales

@@ -242,6 +242,8 @@ private:
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
                                              QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
                                              QStringLiteral("sale_pos"), QStringLiteral("sale_request"),
+                                             QStringLiteral("sale_sanad_move"),
+                                             QStringLiteral("sale_unfinal"), QStringLiteral("sale_unfinal_number"),
                                              QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
