@@ -343,7 +343,10 @@ bool finalise_documents(const sale_invoice_context& ctx, bool returns, bool by_d
     // pass over the lines.
     {
         const QString expire = c.sql().quote(n("expire_date")), tolid = c.sql().quote(n("tolid_date"));
-        const QString empty_of = QStringLiteral("TRIM(COALESCE(%1, '')) IN ('', '/  /')");
+        // Only the lines whose date is blank or misspelt: the ones already holding the empty
+        // date stay as they are (most lines, which need no write).
+        const QString empty_of =
+            QStringLiteral("(TRIM(COALESCE(%1, '')) IN ('', '/  /') AND COALESCE(%1, '') <> '    /  /  ')");
         c.exec(QStringLiteral("UPDATE sale_book_radif SET %1 = CASE WHEN %3 THEN ? ELSE %1 END, %2 = CASE WHEN %4 "
                               "THEN ? ELSE %2 END WHERE company = ? AND %5 AND %6 AND (%3 OR %4)")
                    .arg(expire, tolid, empty_of.arg(expire), empty_of.arg(tolid), kind_sql, range_sql),
