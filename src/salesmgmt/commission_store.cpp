@@ -30,6 +30,16 @@ QString text_date(const QVariant& v) {
     return v.isNull() ? empty_jalali_date : v.toString();
 }
 
+void log_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
+                  const QString& attach) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("sale_carbar_control")),
+                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, amal, attach, company});
+}
+
 struct run_invoice {
     commission_invoice inv;
     std::array<qint64, 4> stored{};
@@ -254,16 +264,93 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
         if (progress) progress(qint64(last), total);
     }
 
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, QStringLiteral("محاسبه پورسانت"),
-            QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
-                r.date_to,
-            company});
+    log_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
+                 QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
+                     r.date_to);
     t.commit();
     return total;
+}
+
+db::row_set band_table_list(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT serial, max(name) AS name FROM sale_porsant_matrix WHERE company = ?"
+                                  " GROUP BY serial ORDER BY serial"),
+                   {company});
+}
+
+std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial) {
+    db::row_set r = c.query(QStringLiteral("SELECT serial, name, %1 AS no, attach, money1, money2, darsad FROM"
+                                           " sale_porsant_matrix WHERE company = ? AND serial = ? ORDER BY radif")
+                                .arg(c.sql().quote(QStringLiteral("no"))),
+                            {company, serial});
+    if (r.empty()) return std::nullopt;
+    band_table_record t;
+    r.move_first();
+    t.serial = serial;
+    t.name = r.text(QStringLiteral("name")).trimmed();
+    t.no = int(r.integer(QStringLiteral("no")));
+    t.attach = r.text(QStringLiteral("attach")).trimmed();
+    for (; !r.eof(); r.move_next())
+        t.bands.push_back({r.integer(QStringLiteral("money1")), r.integer(QStringLiteral("money2")),
+                           h(r.value(QStringLiteral("darsad")))});
+    return t;
+}
+
+qint64 first_band_table(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant_matrix WHERE company = ?"), {company})
+        .toLongLong();
+}
+
+qint64 last_band_table(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT max(serial) FROM sale_porsant_matrix WHERE company = ?"), {company})
+        .toLongLong();
+}
+
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction tx(c);
+    d.lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
+    const qint64 next = last_band_table(c, company) + 1;
+    qint64 serial = t.serial;
+    if (serial != 0) {
+        // The stored table must still be there: otherwise another user deleted it (and the later
+        // tables moved down), and the screen's code would now name another table.
+        if (next <= serial) return 0;
+        c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE serial = ? AND company = ?"), {serial, company});
+    } else {
+        serial = next;
+    }
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant_matrix (serial, name, money1, money2, radif, darsad,"
+                                        " company, %1, attach) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(d.quote(QStringLiteral("no"))));
+    // Empty texts are stored as empty, never as NULL (the columns are NOT NULL).
+    const QString name = t.name.trimmed().isNull() ? QStringLiteral("") : t.name.trimmed();
+    const QString attach = t.attach.trimmed().isNull() ? QStringLiteral("") : t.attach.trimmed();
+    int radif = 1;
+    for (const commission_band& b : t.bands)
+        ins.exec({serial, name, b.money1, b.money2, radif++, QString::number(double(b.darsad) / 100, 'f', 2),
+                  company, t.no == 1 ? 1 : 2, attach});
+    log_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                 QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    tx.commit();
+    return serial;
+}
+
+qint64 rule_using_band_table(db::connection& c, int company, qint64 serial) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant WHERE company = ? AND matrix = ?"),
+                    {company, serial})
+        .toLongLong();
+}
+
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u) {
+    db::transaction tx(c);
+    c.sql().lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
+    c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE company = ? AND serial = ?"), {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant_matrix SET serial = serial - 1 WHERE company = ? AND serial > ?"),
+           {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant SET matrix = matrix - 1 WHERE company = ? AND matrix > ?"),
+           {company, serial});
+    log_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    tx.commit();
 }
 
 }  // namespace salesmgmt

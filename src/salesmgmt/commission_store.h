@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/db/row_set.h"
 
 #include "salesmgmt/commission_rules.h"
 
@@ -42,5 +45,34 @@ struct commission_run_request {
 // changed and the database error is thrown.
 qint64 run_commission(db::connection& c, int company, const commission_run_request& r, const activity_user& u,
                       const std::function<void(qint64 done, qint64 total)>& progress = {});
+
+// One commission band table as its editor holds it.
+struct band_table_record {
+    qint64 serial = 0;  // 0: not stored yet
+    QString name;
+    int no = 1;  // 1 amount bands, 2 quantity bands
+    QString attach;
+    std::vector<commission_band> bands;  // in `radif` order
+};
+
+// The company's band tables: `serial` and `name`, by code.
+db::row_set band_table_list(db::connection& c, int company);
+// The table stored under `serial`; nothing when there is none.
+std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial);
+// The lowest and highest code of the company; 0 without tables.
+qint64 first_band_table(db::connection& c, int company);
+qint64 last_band_table(db::connection& c, int company);
+
+// Saves the table (checked first by check_band_table) in one transaction with its activity row:
+// a new one (`serial` 0) under the next code, taken under the numbering lock; a stored one by
+// replacing its rows. Returns the code saved, or 0 when the stored table has gone meanwhile
+// (the caller may save it as a new one).
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u);
+
+// The serial of the first first-method rule that names the table; 0 when none does.
+qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
+// Deletes the table, moves the later tables down one code and the rules that name them with
+// them, with its activity row, in one transaction.
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u);
 
 }  // namespace salesmgmt

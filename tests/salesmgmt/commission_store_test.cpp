@@ -147,6 +147,44 @@ TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("company = 2")), 1);
 }
 
+TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_kept_on_their_bands) {
+    // Table 1 is in use by rule 2; add tables 2 and 3, and a rule naming table 3.
+    salesmgmt::band_table_record t;
+    t.name = QStringLiteral("تعدادي");
+    t.no = 2;
+    t.bands = {{1, 10, 150}, {11, 99999, 200}};
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 2);
+    t.name = QStringLiteral("سوم");
+    t.attach = QStringLiteral("ملاحظه");
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 3);
+    first_rule(9, QStringLiteral("109"), QStringLiteral("همه موارد"), 5, 0, 3);
+
+    const auto read = salesmgmt::load_band_table(conn(), 1, 3);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, QStringLiteral("سوم"));
+    EXPECT_EQ(read->no, 2);
+    EXPECT_EQ(read->attach, QStringLiteral("ملاحظه"));
+    ASSERT_EQ(read->bands.size(), 2u);
+    EXPECT_EQ(read->bands[0].darsad, 150);
+    EXPECT_EQ(read->bands[1].money2, 99999);
+
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 1), 2);
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 0);
+    salesmgmt::delete_band_table(conn(), 1, 2, user);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);  // the rule follows its table
+
+    // A stored table another user deleted meanwhile is not written over the table now at its code.
+    salesmgmt::band_table_record gone = *salesmgmt::load_band_table(conn(), 1, 2);
+    salesmgmt::delete_band_table(conn(), 1, 2, user);
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, gone, user), 0);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
+                                     {QStringLiteral("حذف")}),
+              2);
+}
+
 ZAVLIN_BOTH_BACKENDS(commission_store_test);
 
 }  // namespace

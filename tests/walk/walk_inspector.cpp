@@ -244,6 +244,7 @@ private:
                                              QStringLiteral("sale_pos"),
                                              QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
+                                             QStringLiteral("sale_porsant_calc"), QStringLiteral("sale_porsant_matrix"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;
