@@ -7,10 +7,8 @@
 // invoice, the company row and the person, item and additions rows.
 namespace printing {
 
-// Whole rials of a line total less its prepayment, as forms 5, 8 and 10 print the balance.
-qint64 balance_after_prepayment(qint64 payable, qint64 prepayment);
-
-// A unit price worked out as amount / quantity, printed whole; empty for a zero quantity.
+// A unit price worked out as amount / quantity to two places, printed whole; empty for a zero
+// quantity, which has no unit price.
 QString unit_price_of(qint64 amount, core::quantity quantity);
 
 void register_numbered_forms();

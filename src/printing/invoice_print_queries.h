@@ -54,6 +54,11 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // Whether an item is outside value-added tax (its `arzesh` is 1); nullopt for an unknown item.
+    std::optional<bool> item_vat_exempt(const QString& part);
+    // The size of an account's balance on the chart of accounts (its level-5 row): the absolute
+    // value of debit − credit; nullopt when the account has no such row.
+    std::optional<qint64> account_balance_size(const QString& account);
     // The pro-forma (`serial`, `date`) from which the invoice of this printed number was made:
     // the first pro-forma holding that number; nullopt when none.
     std::optional<std::pair<QString, QString>> proforma_of(const QString& factor);
@@ -80,6 +85,10 @@ public:
     std::vector<std::pair<QString, QString>> sign_offs();
     // Whether an item is a service (`khadamat` 1); nullopt for an unknown item.
     std::optional<bool> item_service(const QString& part);
+    // The cash and cheque receipts (treasury lines of kinds 1 and 3) that settle the invoice of
+    // this printed number: `no`, `check_hasab`, `resead_date`, `number_hasab`, `shoab_hasab`,
+    // `bank_hasab`, `money_res`, cash first, then cheques by due date.
+    db::row_set invoice_receipts(const QString& factor);
 
 private:
     db::connection& c_;

@@ -20,9 +20,12 @@ using print_test::printed;
 
 // The portrait forms carry their own print settings, as a company printing them would keep.
 const char* const portrait_layouts[] = {"sale_sanad_num16_REP", "sale_sanad_num18_REP", "sale_sanad_num12_rep",
-                                        "sale_sanad_num20_REP", "sale_sanad_num7_rep", "sale_sanad_num11_rep"};
+                                        "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
+                                        "sale_sanad_num28_REP", "sale_sanad_num29_REP", "sale_sanad_num30_REP"};
 
-const char* const picture_layouts[] = {"sale_sanad_num17_REP", "sale_sanad_num5_REP", "sale_sanad_num16_REP"};
+const char* const picture_layouts[] = {"sale_sanad_num17_REP", "sale_sanad_num5_REP", "sale_sanad_num16_REP",
+                                       "sale_sanad_num31_REP", "sale_sanad_num28_REP", "sale_sanad_num61_REP"};
+
 
 void keep_portrait_settings(db::connection& c) {
     masterdata_test::create_tables(c, {QStringLiteral("printer_driver")});
@@ -39,6 +42,7 @@ protected:
     void SetUp() override {
         invoice_print_case::SetUp();
         keep_portrait_settings(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad")});
         current_session().conn = &conn();
     }
     void TearDown() override {
@@ -69,6 +73,7 @@ struct form_case {
     int slot_count;  // line slots of the page
     const char* last_slot;       // the row-number cell of the last slot
     std::vector<sample> controls;  // the first one places the page
+    int capacity = 0;              // lines the form prints before it warns; 0: its slots
 };
 
 // The invoice of three lines (print_test::sample_invoice): amounts 1,000, 4,000 and 9,000, a
@@ -145,6 +150,113 @@ const std::vector<form_case>& cases() {
           {"label_add", 420, 12075, 3274, 299, "ليست كسور و اضافات"},
           {"MMONEY1", 420, 12390, 1149, 360, "1,251"},
           {"Label28", 2280, 15000, 1893, 285, "مهر و امضاء فروشنده "}}},
+        {"sale_sanad_num20_REP", 6, "radif6",
+         {{"MDATE", 2330, 345, 1300, 350, "1403/05/12"},
+          {"mperson2", 9574, 3020, 4144, 350, "آقاي دكتر علي احمدي"},
+          {"mtel2", 1540, 3865, 3016, 350, "071-5555"},
+          {"part_name1", 12220, 6025, 3000, 330, "كالاي شماره 1"},
+          {"fee2", 9520, 6410, 1059, 330, "2,050"},
+          {"amount3", 8305, 6780, 1200, 330, "9,000"},
+          {"takhfif3", 7305, 6780, 978, 330, "10"},
+          {"amount31", 5670, 6780, 1609, 330, "8,990"},
+          {"amount32", 2160, 6780, 2046, 330, "9,800"},
+          {"sum1", 8305, 8250, 1200, 330, "14,100"},
+          {"sum_col_col1", 2160, 8250, 2046, 330, "15,151"}}},
+        {"sale_sanad_num6_rep", 10, "radif10",
+         {{"MFACTOR", 8945, 655, 1350, 330, "1250"},
+          {"Label31", 7150, 1515, 3942, 330, nullptr},
+          {"MPERSON", 5389, 3425, 4567, 350, "آقاي دكتر علي احمدي"},
+          {"stock_name", 525, 3425, 3580, 350, "انبار مركزي"},
+          {"center_name", 525, 3780, 3580, 350, "مركز يك"},
+          {"visitor_name", 525, 4125, 3580, 350, "فروشنده"},
+          {"part2", 9305, 5730, 1290, 330, "P2"},
+          {"sum3", 415, 9530, 1800, 370, "15,151"},
+          {"Field481", 10610, 11375, 526, 330, "1"},
+          {"Field510", 10610, 12750, 526, 330, "5"}}},
+        {"sale_sanad_num7_rep", 10, "radif10",
+         {{"qwe", 4215, 2100, 2835, 420, "فاكتور فروش"},
+          {"MFACTOR", 2120, 3290, 1350, 350, "1250"},
+          {"mtel", 6920, 3655, 3019, 350, "071-5555"},
+          {"part_name3", 6195, 6095, 4000, 500, "كالاي شماره 3"},
+          {"radif3", 10205, 6095, 526, 510, "3"},
+          {"amount10", 2575, 9705, 1377, 520, ""},
+          {"sum1", 2575, 10245, 1377, 420, "14,000"},
+          {"sum2", 2575, 10675, 1377, 400, "0"},
+          {"sum311", 570, 11080, 2000, 400, "ريال"},
+          {"Label46", 4770, 14390, 5877, 285, "معادل 3% مبلغ فاكتور بابت هزينه حمل و مونتاژ به فاكتور اضافه ميگردد"}}},
+        {"sale_sanad_num11_rep", 10, "radif10",
+         {{"MDATE", 575, 480, 1350, 330, "1403/05/12"},
+          {"MPERSON", 4189, 3050, 4567, 350, "آقاي دكتر علي احمدي"},
+          {"maddress", 540, 3690, 8272, 350, "كوچه دوم"},
+          {"part_name1", 6280, 5380, 4310, 500, "كالاي شماره 1"},
+          {"part_name2", 6285, 5865, 4310, 500, "كالاي شماره 2"},
+          {"quantity3", 4798, 6350, 1470, 500, "3"},
+          {"sum_SUM", 410, 10205, 2350, 500, "14,000"},
+          {"sum_ADD1", 410, 10665, 2350, 500, "1,251"},
+          {"ADD_NAME1", 2770, 10665, 2010, 471, "ارزش افزوده"},
+          {"sum_COL", 405, 12100, 2350, 500, "15,151"},
+          {"Label44", 390, 12825, 10776, 708, nullptr}}},
+        {"sale_sanad_num31_REP", 10, "radif10",
+         {{"Label42", 6045, 345, 3945, 330, "صورتحساب فروش كالا و خدمات"},
+          {"mcode1", 6075, 1400, 2386, 350, "411111111111"},
+          {"mcode2", 5940, 2750, 2527, 350, "422222222222"},
+          {"Label61", 3580, 2750, 2250, 350, ": شماره ثبت/شناسه ملي"},
+          {"part_name2", 10875, 5295, 3540, 330, "كالاي شماره 2"},
+          {"fee2", 7630, 5295, 1200, 330, "2,050"},
+          {"takhfif3", 4740, 5645, 1260, 330, "10"},
+          {"sum1", 6010, 8385, 1623, 450, "14,100"},
+          {"sum_col_col1", 135, 8385, 1623, 450, "15,151"},
+          {"pish_desc", 1770, 8850, 5214, 450, "صفر ريال "},
+          {"sum_sum_col", 135, 9300, 1623, 450, "15,151"},
+          {"attach", 8460, 9485, 6480, 529, "تحويل در انبار"},
+          {"Label28", 9975, 10245, 2175, 285, "مهر و امضاء فروشنده "}},
+         30},
+        {"sale_sanad_num61_REP", 10, "radif10",
+         {{"Label42", 6045, 345, 3945, 330, "صورتحساب فروش كالا و خدمات"},
+          {"Label44", 8560, 1400, 1827, 350, ": شماره اقتصادي"},
+          {"mcode1", 5535, 1400, 2950, 350, "411111111111"},
+          {"PART_name1", 10870, 4945, 3540, 330, "كالاي شماره 1"},
+          {"PART_name2", 10870, 5295, 3540, 330, "كالاي شماره 2"},
+          {"Field482", 1770, 8850, 1180, 450, "پيش پرداخت"},
+          {"sum_sum_col", 135, 9300, 1623, 450, "15,151"},
+          {"attach", 8460, 9485, 6480, 1375, "تحويل در انبار"},
+          {"Label29", 1710, 10215, 1611, 285, "مهر و امضاء خريدار "}}},
+        {"sale_sanad_num28_REP", 14, "radif14",
+         {{"Label81", 4725, 525, 3237, 450, "صورتحساب فروش کالا"},
+          {"MFACTOR", 8675, 405, 1300, 350, "1250"},
+          {"mcode1", 3495, 1445, 1740, 350, "411111111111"},
+          {"mostan1", 6735, 2345, 2664, 350, "تهران"},
+          {"msabat2", 1000, 3335, 1250, 350, "777"},
+          {"mshenaseh2", 6735, 3785, 2664, 350, "0012345678"},
+          {"Label79", 9315, 5200, 1122, 330, ": پزشک معالج"},
+          {"lot2", 5100, 6595, 1038, 400, "L2"},
+          {"vaheed21", 4070, 6595, 1028, 400, "1405/01/01"},
+          {"amount2", 880, 6595, 1450, 400, "4,100"},
+          {"lot14", 5100, 11375, 1038, 510, " "},
+          {"sum_quantity", 3555, 11895, 500, 500, "6"},
+          {"sum3", 880, 12915, 1440, 500, "1,251"},
+          {"sum4", 880, 13415, 1440, 500, "15,251"},
+          {"Field36", 3855, 15450, 4612, 388, " صورتحساب المثني به هيچ عنوان صادر نميگردد"}}},
+        {"sale_sanad_num29_REP", 14, "radif14",
+         {{"Label81", 4860, 930, 3096, 450, "صورتحساب فروش کالا"},
+          {"MFACTOR", 8675, 810, 1300, 350, "1250"},
+          {"mperson1", 6735, 1850, 2664, 350, "شركت نمونه فروش"},
+          {"mperson2", 6739, 3740, 2664, 350, "آقاي دكتر علي احمدي"},
+          {"Label84", 2295, 3180, 840, 350, ": نمابر"},
+          {"maddress2", 3025, 5070, 6380, 350, "كوچه دوم"},
+          {"part_name3", 6150, 7005, 3623, 400, "كالاي شماره 3"},
+          {"sum1", 880, 11895, 1440, 500, "14,000"},
+          {"attach", 880, 14430, 10400, 811, "تحويل در انبار"},
+          {"Field36", 3780, 15335, 4612, 388, "صورتحساب المثني به هيچ عنوان صادر نميگردد"}}},
+        {"sale_sanad_num30_REP", 14, "radif14",
+         {{"Label81", 4725, 525, 3237, 450, "صورتحساب فروش کالا"},
+          {"mperson2", 6825, 3340, 2495, 330, "آقاي دكتر علي احمدي"},
+          {"Label84", 9720, 5200, 1122, 330, ": نام بيمار"},
+          {"Label86", 2295, 4665, 699, 350, ": نمابر"},
+          {"maddress1", 3565, 2800, 5816, 350, "خيابان يكم"},
+          {"part_name1", 6150, 6180, 3630, 405, "كالاي شماره 1"},
+          {"sum_name", 880, 13915, 4200, 500, nullptr}},
+         99},  // the third sheet of form 28 follows two that have warned
         {"sale_sanad_num5_REP", 5, "radif5",
          {{"Label42", 6045, 345, 3945, 330, "صورتحساب فروش كالا و خدمات"},
           {"taxid", 4800, 945, 3105, 240, "A11111-2222"},
@@ -246,6 +358,10 @@ TEST_P(invoice_numbered_forms, an_invoice_longer_than_the_slots_is_warned_of_and
         EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
         EXPECT_EQ(p.text(1, QString::fromLatin1(f.last_slot)), QString::number(f.slot_count));
         const QString warning = printing::invoice_overflow_warning(layout, d);
+        if (f.capacity > f.slot_count + 2) {
+            EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+            continue;
+        }
         EXPECT_TRUE(warning.contains(QString::number(f.slot_count + 2))) << warning.toStdString();
         EXPECT_TRUE(warning.contains(QString::number(f.slot_count))) << warning.toStdString();
     }
@@ -435,6 +551,156 @@ TEST(invoice_numbered_pictures, first_pages_match_the_kept_pictures) {
         if (share > 0.004) page.save(actual);
         EXPECT_LE(share, 0.004) << name << ": rendered page differs from the kept one; see " << actual.toStdString();
     }
+}
+
+TEST_P(invoice_numbered_forms, form20_sums_its_printed_rows_for_eleven_lines_or_more_and_leaves_blank_slots_empty) {
+    const printed few = render(QStringLiteral("sale_sanad_num20_REP"), print_test::sample_invoice(1));
+    EXPECT_TRUE(few.text(1, QStringLiteral("radif2")).isEmpty());
+    EXPECT_EQ(few.text(1, QStringLiteral("sum22")), QStringLiteral(" "));
+    auto d = print_test::sample_invoice(12);
+    d.invoice.lines[1].quantity = core::quantity();
+    const printed p = render(QStringLiteral("sale_sanad_num20_REP"), d);
+    EXPECT_TRUE(p.text(1, QStringLiteral("fee2")).isEmpty());  // no quantity, no unit price
+    // Lines 1 to 6: amounts before discount 1,000 + 4,100 + 9,000 + 16,100 + 25,000 + 36,100.
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("91,300"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), QStringLiteral("320"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col1")), QStringLiteral("90,980"));
+    qint64 tax = 0;
+    for (int i = 1; i <= 6; ++i) tax += (qint64(i) * i * 1000 - (i % 2 == 0 ? 100 : 0)) * 9 / 100;
+    EXPECT_EQ(printing::printed_whole(p.text(1, QStringLiteral("sum_arzesh1"))), tax);
+    EXPECT_EQ(printing::printed_whole(p.text(1, QStringLiteral("sum_col_col1"))), 90980 + tax);
+}
+
+TEST_P(invoice_numbered_forms, form6_lists_the_receipts_that_settle_the_invoice_cash_first_then_cheques_by_date) {
+    const QString insert = QStringLiteral(
+        R"(INSERT INTO nagad_sanad ("serial", radif, no_sanad, "no", check_hasab, resead_date, number_hasab, )"
+        R"(shoab_hasab, bank_hasab, money_res, zavlin, company) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+    conn().exec(insert, {1, 3, QStringLiteral("چك"), QStringLiteral("C-2"), QStringLiteral("1402/05/10"),
+                         QStringLiteral("123"), QStringLiteral("مركزي"), QStringLiteral("ملي"), 20000,
+                         QStringLiteral("1250"), 1});
+    conn().exec(insert, {2, 3, QStringLiteral("چك"), QStringLiteral("C-1"), QStringLiteral("1402/03/01"),
+                         QStringLiteral("456"), QStringLiteral("شعبه"), QStringLiteral("ملت"), 30000,
+                         QStringLiteral("1250"), 1});
+    conn().exec(insert, {3, 1, QStringLiteral("نقد"), QString(), QStringLiteral("    /  /  "), QString(), QString(),
+                         QString(), 5000, QStringLiteral("1250"), 1});
+    conn().exec(insert, {4, 2, QStringLiteral("پرداخت"), QString(), QStringLiteral("1402/01/01"), QString(), QString(),
+                         QString(), 7000, QStringLiteral("1250"), 1});  // a payment settles nothing
+    conn().exec(insert, {5, 1, QStringLiteral("نقد"), QString(), QStringLiteral("1402/01/01"), QString(), QString(),
+                         QString(), 9000, QStringLiteral("1250' OR 1"), 1});  // another invoice's number
+    const printed p = render(QStringLiteral("sale_sanad_num6_rep"), print_test::sample_invoice(2));
+    EXPECT_EQ(p.text(1, QStringLiteral("nagad1")), QStringLiteral("نقد"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_bank1")), QStringLiteral("//"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_money1")), QStringLiteral("5,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_number2")), QStringLiteral("C-1"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_date2")), QStringLiteral("1402/03/01"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_bank2")), QStringLiteral("456/شعبه/ملت"));
+    EXPECT_EQ(p.text(1, QStringLiteral("check_number3")), QStringLiteral("C-2"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("nagad4")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("Field496")), QStringLiteral("4"));
+}
+
+TEST_P(invoice_numbered_forms, form7_totals_its_printed_lines_and_keeps_the_sign_of_the_other_additions) {
+    auto d = print_test::sample_invoice(13);
+    d.invoice.lines[0].description = QStringLiteral("  رنگ سفيد  ");
+    d.sum_sayer = core::money::from_rials(-1234);
+    const printed p = render(QStringLiteral("sale_sanad_num7_rep"), d);
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));  // lines 1 to 10
+    EXPECT_EQ(p.text(1, QStringLiteral("sum2")), QStringLiteral("-1,234"));
+    EXPECT_EQ(p.text(1, QStringLiteral("desc1")), QStringLiteral("رنگ سفيد"));
+}
+
+TEST_P(invoice_numbered_forms, form11_prints_the_first_three_additions_in_their_own_places) {
+    auto d = print_test::sample_invoice(2);
+    d.invoice.additions = {addition("يك", 1000), addition("دو", 0), addition("سه", -3000), addition("چهار", 4000),
+                           addition("پنج", 5000)};
+    const printed p = render(QStringLiteral("sale_sanad_num11_rep"), d);
+    EXPECT_EQ(p.text(1, QStringLiteral("ADD_NAME1")), QStringLiteral("يك"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_ADD2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_ADD3")), QStringLiteral("-3,000"));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num11_rep"), d).isEmpty());
+}
+
+TEST_P(invoice_numbered_forms, form31_prints_thirty_lines_on_three_pages_with_page_sums_until_the_last) {
+    auto d = print_test::sample_invoice(25);
+    d.invoice.pish_par = core::money::from_rials(1000);
+    const printed all = render_form(31, d);
+    ASSERT_EQ(all.pages, 3) << all.dump().toStdString();
+    EXPECT_TRUE(all.outside_paper().isEmpty()) << all.outside_paper().toStdString();
+    // Page 1 goes on: its own sums under the page-total title, no closing blocks.
+    EXPECT_EQ(all.text(1, QStringLiteral("sum_col_title")), QStringLiteral("جمع صفحه"));
+    EXPECT_EQ(all.text(1, QStringLiteral("sum1")), QStringLiteral("385,500"));
+    EXPECT_FALSE(all.shown(1, QStringLiteral("pish")));
+    EXPECT_FALSE(all.shown(1, QStringLiteral("page3")));
+    EXPECT_FALSE(all.shown(1, QStringLiteral("attach")));
+    EXPECT_EQ(all.text(2, QStringLiteral("radif1")), QStringLiteral("11"));
+    EXPECT_EQ(all.text(2, QStringLiteral("page")), QStringLiteral("صفحه 2"));
+    EXPECT_EQ(all.text(2, QStringLiteral("sum_col_title")), QStringLiteral("جمع صفحه"));
+    // Page 3 ends the invoice: lines 21 to 25, the grand totals, the prepayment and the balance.
+    EXPECT_EQ(all.text(3, QStringLiteral("radif1")), QStringLiteral("21"));
+    EXPECT_EQ(all.text(3, QStringLiteral("radif5")), QStringLiteral("25"));
+    EXPECT_TRUE(all.text(3, QStringLiteral("radif6")).isEmpty());
+    EXPECT_EQ(all.text(3, QStringLiteral("sum_col_title")), QStringLiteral("جمع كل"));
+    EXPECT_EQ(printing::printed_whole(all.text(3, QStringLiteral("sum1"))),
+              d.sum_amount.rials() + d.sum_takhfif.rials());
+    EXPECT_EQ(all.text(3, QStringLiteral("pish")), QStringLiteral("1,000"));
+    EXPECT_EQ(printing::printed_whole(all.text(3, QStringLiteral("sum_sum_col"))), d.sum_final.rials() - 1000);
+    EXPECT_EQ(all.text(3, QStringLiteral("Field480")), QStringLiteral("پيش پرداخت"));
+    EXPECT_TRUE(all.shown(3, QStringLiteral("page3")));
+    // A name longer than the page's cell keeps its end: 30 characters on page 1, 35 on the others.
+    d.invoice.lines[0].part_name = QString(10, u'ا') + QStringLiteral("كالاي بلند با نام طولاني سي و پنج حرف");
+    d.invoice.lines[10].part_name = d.invoice.lines[0].part_name;
+    const printed names = render_form(31, d);
+    EXPECT_EQ(names.text(1, QStringLiteral("part_name1")), d.invoice.lines[0].part_name.right(30));
+    EXPECT_EQ(names.text(2, QStringLiteral("part_name1")), d.invoice.lines[0].part_name.right(35));
+}
+
+TEST_P(invoice_numbered_forms, form61_shows_its_page_caption_and_keeps_the_balance_for_a_longer_invoice) {
+    auto d = print_test::sample_invoice(11);
+    d.invoice.pish_par = core::money::from_rials(d.sum_final.rials() + 500);
+    const printed p = render(QStringLiteral("sale_sanad_num61_REP"), d);
+    EXPECT_EQ(p.text(1, QStringLiteral("page")), QStringLiteral("صفحه 1"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_title")), QStringLiteral("جمع صفحه"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_sum_col")), QStringLiteral("-500"));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("page3")));
+    EXPECT_TRUE(p.text(1, QStringLiteral("pish_desc")).isEmpty());
+    EXPECT_FALSE(render(QStringLiteral("sale_sanad_num61_REP"), print_test::sample_invoice(3)).shown(1, QStringLiteral("page")));
+}
+
+TEST_P(invoice_numbered_forms, form28_prints_three_sheets_with_the_patient_the_lots_and_the_additions_and_deductions) {
+    auto d = print_test::sample_invoice(14);
+    d.invoice.name_driver = QStringLiteral(" بيمار نمونه ");
+    d.invoice.num_barnameh = QStringLiteral("دكتر رضايي");
+    d.invoice.num_gomrok = QStringLiteral(" 123456789012 ");
+    d.invoice.lines[0].lot_number = QStringLiteral(" L-1 ");
+    d.invoice.lines[12].lot_number = QStringLiteral(" L-13 ");
+    d.invoice.additions = {addition("حمل", 3000), addition("تخفيف", -5000), addition("ماليات", 900, 1)};
+    d.sum_amount = core::money::from_rials(100000);
+    const printed p = render_form(28, d);
+    ASSERT_EQ(p.pages, 3) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(p.text(page, QStringLiteral("sum2")), QStringLiteral("5,000"));
+        EXPECT_EQ(p.text(page, QStringLiteral("sum3")), QStringLiteral("3,900"));
+        EXPECT_EQ(p.text(page, QStringLiteral("sum4")), QStringLiteral("98,900"));
+        EXPECT_TRUE(p.text(page, QStringLiteral("sum_name")).endsWith(QStringLiteral(" ريال تمام")));
+        EXPECT_EQ(p.text(page, QStringLiteral("lot1")), QStringLiteral(" L-1 "));
+        EXPECT_EQ(p.text(page, QStringLiteral("lot13")), QStringLiteral("L-13"));
+        EXPECT_EQ(p.text(page, QStringLiteral("track")), QStringLiteral(" 123456789012 "));
+    }
+    EXPECT_EQ(p.text(1, QStringLiteral("sick")), QStringLiteral("بيمار نمونه"));
+    EXPECT_EQ(p.text(1, QStringLiteral("doctor")), QStringLiteral("دكتر رضايي"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amal")), QStringLiteral("/  /"));  // an unset date as its box shows it
+    EXPECT_FALSE(p.shown(1, QStringLiteral("mperson2")));
+    EXPECT_FALSE(p.shown(2, QStringLiteral("sick")));
+    EXPECT_EQ(p.text(2, QStringLiteral("mperson2")), QStringLiteral("آقاي دكتر علي احمدي"));
+    EXPECT_EQ(p.text(3, QStringLiteral("sick")), QStringLiteral("بيمار نمونه"));
+    EXPECT_EQ(p.text(3, QStringLiteral("mperson2")), QStringLiteral("آقاي دكتر علي احمدي"));
+    // Form 29 is the second sheet alone; a legal person prints by title and name.
+    d.invoice.person = QStringLiteral("2002");
+    const printed alone = render_form(29, d);
+    ASSERT_EQ(alone.pages, 1);
+    EXPECT_EQ(alone.text(1, QStringLiteral("mperson2")), QStringLiteral("شركت بازرگاني"));
 }
 
 TEST(invoice_unit_price, divides_the_amount_by_the_quantity_and_leaves_a_zero_quantity_empty) {

@@ -41,7 +41,7 @@ protected:
                 QStringLiteral("sale_carbar_control"), QStringLiteral("hasab_setup"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("stock_product"), QStringLiteral("stock_part_shakhes"), QStringLiteral("hasab_sanad"),
                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
-                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
+                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("nagad_sanad"), QStringLiteral("hasab_sanad_save"),
                 QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
                 QStringLiteral("stock_carbar_control"), QStringLiteral("company"), QStringLiteral("file_person_tel"),
                 QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver"), QStringLiteral("file_shakhes")});
@@ -138,7 +138,13 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP",
                              "sale_sanad_num5_REP", "sale_sanad_num8_REP", "sale_sanad_num10_REP", "sale_sanad_num12_rep",
                              "sale_sanad_num15_REP", "sale_sanad_num16_REP", "sale_sanad_num17_REP",
-                             "sale_sanad_num18_REP", "sale_sanad_num19_REP"}) {
+                             "sale_sanad_num18_REP", "sale_sanad_num19_REP", "sale_sanad_num20_REP",
+                             "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
+                             "sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num28_REP",
+                             "sale_sanad_num29_REP", "sale_sanad_num30_REP",
+                             "sale_sanad_num32_REP", "sale_sanad_num33_REP", "sale_sanad_num35_REP",
+                             "sale_sanad_num36_REP", "sale_sanad_num37_REP", "sale_sanad_num40_REP",
+                             "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
@@ -152,15 +158,19 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        // The invoice number; forms 5 and 8 keep it hidden.
-        if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP"))
+        // The invoice number; forms 5 and 8 keep it hidden, and form 20 and the form-35 overlay print
+        // the data of their stationery only.
+        if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
+            layout != QStringLiteral("sale_sanad_num20_REP") && layout != QStringLiteral("sale_sanad_num35_REP"))
             EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
-        // Form 2 follows the name with two blanks and the item's (empty) remark.
-        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
+        // Form 2 follows the name with two blanks and the item's (empty) remark; form 44 puts a
+        // zero-width non-joiner before it.
+        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^\\x{200C}?پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
         EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
         // The official forms: the line's tax and the seller block.
-        if (layout.startsWith(QStringLiteral("sale_sanad_num2")) && layout != QStringLiteral("sale_sanad_num2_REP")) {
+        if (layout.startsWith(QStringLiteral("sale_sanad_num2")) && layout != QStringLiteral("sale_sanad_num2_REP") &&
+            layout != QStringLiteral("sale_sanad_num20_REP")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << name;
             EXPECT_TRUE(texts.contains(QStringLiteral("شركت فروشنده"))) << name;
         }
