@@ -1,6 +1,8 @@
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_screens.h"
+#include "salesmgmt/target_screens.h"
+#include "salesmgmt/marketing_screen.h"
 
 #include "salesmgmt/add_menu_screen.h"
 #include "salesmgmt/credit_screens.h"
@@ -572,6 +574,8 @@ void register_announcement_screens() {
     register_credit_screens();
     register_commission_report_screens();
     register_commission_screens();
+    register_target_screens();
+    register_marketing_screens();
     register_raw_material_screens();
     register_add_menu_screen();
 }

@@ -245,6 +245,8 @@ private:
                                              QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("sale_porsant_calc"), QStringLiteral("sale_porsant_matrix"),
+                                             QStringLiteral("sale_bojeh"), QStringLiteral("sale_bojeh_part"),
+                                             QStringLiteral("sale_bazar"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
                                              QStringLiteral("payam"), QStringLiteral("messager")};
