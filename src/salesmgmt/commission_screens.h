@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "library/lookup_catalogue.h"
 #include "library/record_screen.h"
 #include "salesmgmt/commission_store.h"
 
@@ -17,6 +18,7 @@ struct session_state;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace salesmgmt {
@@ -75,6 +77,46 @@ private:
     QLineEdit *serial_ = nullptr, *name_ = nullptr, *attach_ = nullptr;
     QCheckBox *amount_kind_ = nullptr, *quantity_kind_ = nullptr;
     widgets::data_grid* bands_ = nullptr;
+};
+
+// The first-method rules `sale_porsant`: one rule at a time (agent, slot, method, percentage or
+// amount, band table, settlement kind, the listed items with their windows).
+class commission_rule_screen : public record_screen {
+    Q_OBJECT
+public:
+    explicit commission_rule_screen(session_state& s, QWidget* parent = nullptr);
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override;
+    bool chk_exist() override { return false; }
+    rule_entry on_screen() const;
+    widgets::data_grid* lines_grid() const { return lines_; }
+
+protected:
+    std::optional<QString> first_code() override;
+    std::optional<QString> last_code() override;
+    std::optional<QString> next_code(const QString& after) override;
+    std::optional<QString> previous_code(const QString& before) override;
+    bool load_record(const QString& code) override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override {
+        return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    }
+    std::optional<QString> code_after_delete(const QString& deleted) override;
+
+private:
+    rule_entry loaded_;
+    lookup_lists lookups_;
+    QLineEdit *serial_ = nullptr, *money_ = nullptr, *attach_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    QComboBox *no_ = nullptr, *ravesh_ = nullptr, *matrix_ = nullptr, *tasviyeh_ = nullptr;
+    widgets::lookup_combo* agent_ = nullptr;
+    QCheckBox *only_amount_ = nullptr, *only_settled_ = nullptr, *batel_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
 };
 
 void register_commission_screens();

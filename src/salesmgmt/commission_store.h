@@ -5,6 +5,7 @@
 // into `porsant1` ... `porsant4` of `sale_book`, in one transaction with its activity row.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -74,5 +75,37 @@ qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
 // Deletes the table, moves the later tables down one code and the rules that name them with
 // them, with its activity row, in one transaction.
 void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u);
+
+// A first-method rule as its editor holds it: the header and its item lines (cells as typed).
+struct rule_line_entry {
+    QString part, darsad, fee, quantity1, quantity2, money1, money2, date1, date2;
+};
+struct rule_entry {
+    qint64 serial = 0;  // 0: not stored yet
+    QString no, person, person_name, ravesh, money1, matrix, tasviyeh, date, attach;
+    bool only_amount_f = false, only_factor_ok = false, batel = false;
+    std::vector<rule_line_entry> lines;
+};
+// The six method texts, in the order of their numbers.
+const QStringList& commission_method_texts();
+// The checks before a rule is saved, in order: the first refusal's message (lines prefixed with
+// their number) and the control to focus; a valid rule is returned with its method's amount
+// emptied where the method has none.
+struct rule_fault {
+    QString message, focus;
+};
+std::optional<rule_fault> check_rule(rule_entry& r);
+
+std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial);
+qint64 first_rule_serial(db::connection& c, int company);
+qint64 last_rule_serial(db::connection& c, int company);
+// Saves the rule in one transaction with its activity row: a new one under the next serial
+// (taken under the numbering lock), a stored one in place. Returns the serial, or 0 when the
+// stored rule has gone meanwhile.
+qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u);
+// Deletes the rule and moves the later rules down one serial, in one transaction.
+void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u);
+// The company's sales agents: `serial`, `no_person`, `name`.
+db::row_set rule_agents(db::connection& c, int company);
 
 }  // namespace salesmgmt

@@ -158,14 +158,18 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         c.grid->set_allow_add_new(true);
         c.grid->set_allow_delete(true);
         for (const char* col : {"quantity", "fee", "amount"}) c.grid->set_key_filter(QString::fromLatin1(col), number_key);
-        attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2");
+        attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
+                               QStringLiteral("part"), QStringLiteral("part_name"));
         v->addWidget(c.grid, 1);
-        auto* foot = new QHBoxLayout;
+        // The buttons two by two, the totals under them: no caption is ever cut.
+        auto* foot = new QGridLayout;
+        int at = 0;
         for (const auto& [name, caption] : {std::pair{"m_calc", QStringLiteral("محاسبه")}, std::pair{"update", QStringLiteral("ذخيره")},
                                             std::pair{"copy_to_clip", QStringLiteral("کپي اطلاعات جاري به حافظه")},
                                             std::pair{"copy_from_clip", QStringLiteral("کپي اطلاعات حافظه بر روي اطلاعات جاري")}}) {
             auto* b = new QPushButton(caption, w);
             b->setObjectName(n_name(name, n));
+            b->setMinimumWidth(b->sizeHint().width());
             const QString what = QString::fromLatin1(name);
             connect(b, &QPushButton::clicked, this, [this, n, what] {
                 if (what == QStringLiteral("m_calc")) guarded(this, n_name("m_calc", n), [&] { load_targets(n); });
@@ -174,15 +178,17 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
                 if (what == QStringLiteral("copy_from_clip")) copy_from_clip(n);
             });
             if (what == QStringLiteral("m_calc") && n != 1) b->setVisible(false);
-            foot->addWidget(b);
+            foot->addWidget(b, at / 2, at % 2);
+            ++at;
         }
-        foot->addStretch();
+        int col = 0;
         for (const char* total : {"sum_quantity", "sum_amount"}) {
             auto* l = new QLabel(QStringLiteral("0"), w);
             l->setObjectName(n_name(total, n));
             l->setMinimumWidth(110);
-            foot->addWidget(l);
+            foot->addWidget(l, 2, col++);
         }
+        foot->setColumnStretch(2, 1);
         v->addLayout(foot);
         connect(c.grid, &widgets::data_grid::after_column_update, this,
                 [this, n](int row, const QString& column) { recompute(n, row, column); });

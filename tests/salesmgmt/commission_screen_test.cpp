@@ -18,6 +18,8 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QComboBox>
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_screens.h"
 #include "test_db.h"
@@ -147,6 +149,30 @@ TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the
     EXPECT_EQ(t->bands[0].darsad, 150);
     EXPECT_EQ(t->bands[1].money2, 50000000);
     EXPECT_EQ(t->no, 1);
+}
+
+TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_carbar_control"),
+                                            QStringLiteral("stock_part"), QStringLiteral("list_group"),
+                                            QStringLiteral("tables_status")});
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::commission_rule_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
+    screen.findChild<QComboBox*>(QStringLiteral("mravesh"))->setCurrentIndex(0);
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/01/01"));
+    screen.findChild<QLineEdit*>(QStringLiteral("mmoney1"))->setText(QStringLiteral("2.5"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "));
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_TRUE(agent->set_position(0));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"),
+                                     QStringLiteral("serial = 1 AND person = '101' AND choice = 0 AND money1 = 2.5")),
+              1);
 }
 
 TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {

@@ -246,7 +246,7 @@ private:
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("sale_porsant_calc"), QStringLiteral("sale_porsant_matrix"),
                                              QStringLiteral("sale_bojeh"), QStringLiteral("sale_bojeh_part"),
-                                             QStringLiteral("sale_bazar"),
+                                             QStringLiteral("sale_bazar"), QStringLiteral("sale_porsant"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
                                              QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
