@@ -1,5 +1,8 @@
 #include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/commission_report_screen.h"
+#include "salesmgmt/commission_screens.h"
+#include "salesmgmt/target_screens.h"
+#include "salesmgmt/marketing_screen.h"
 
 #include "salesmgmt/add_menu_screen.h"
 #include "salesmgmt/credit_screens.h"
@@ -570,6 +573,9 @@ void register_announcement_screens() {
     register_price_change_screens();
     register_credit_screens();
     register_commission_report_screens();
+    register_commission_screens();
+    register_target_screens();
+    register_marketing_screens();
     register_raw_material_screens();
     register_add_menu_screen();
 }

@@ -30,6 +30,16 @@ QString text_date(const QVariant& v) {
     return v.isNull() ? empty_jalali_date : v.toString();
 }
 
+void log_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
+                  const QString& attach) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("sale_carbar_control")),
+                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, amal, attach, company});
+}
+
 struct run_invoice {
     commission_invoice inv;
     std::array<qint64, 4> stored{};
@@ -254,16 +264,289 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
         if (progress) progress(qint64(last), total);
     }
 
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, QStringLiteral("محاسبه پورسانت"),
-            QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
-                r.date_to,
-            company});
+    log_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
+                 QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
+                     r.date_to);
     t.commit();
     return total;
+}
+
+db::row_set band_table_list(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT serial, max(name) AS name FROM sale_porsant_matrix WHERE company = ?"
+                                  " GROUP BY serial ORDER BY serial"),
+                   {company});
+}
+
+std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial) {
+    db::row_set r = c.query(QStringLiteral("SELECT serial, name, %1 AS no, attach, money1, money2, darsad FROM"
+                                           " sale_porsant_matrix WHERE company = ? AND serial = ? ORDER BY radif")
+                                .arg(c.sql().quote(QStringLiteral("no"))),
+                            {company, serial});
+    if (r.empty()) return std::nullopt;
+    band_table_record t;
+    r.move_first();
+    t.serial = serial;
+    t.name = r.text(QStringLiteral("name")).trimmed();
+    t.no = int(r.integer(QStringLiteral("no")));
+    t.attach = r.text(QStringLiteral("attach")).trimmed();
+    for (; !r.eof(); r.move_next())
+        t.bands.push_back({r.integer(QStringLiteral("money1")), r.integer(QStringLiteral("money2")),
+                           h(r.value(QStringLiteral("darsad")))});
+    return t;
+}
+
+qint64 first_band_table(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant_matrix WHERE company = ?"), {company})
+        .toLongLong();
+}
+
+qint64 last_band_table(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT max(serial) FROM sale_porsant_matrix WHERE company = ?"), {company})
+        .toLongLong();
+}
+
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction tx(c);
+    d.lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
+    const qint64 next = last_band_table(c, company) + 1;
+    qint64 serial = t.serial;
+    if (serial != 0) {
+        // The stored table must still be there: otherwise another user deleted it (and the later
+        // tables moved down), and the screen's code would now name another table.
+        if (next <= serial) return 0;
+        c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE serial = ? AND company = ?"), {serial, company});
+    } else {
+        serial = next;
+    }
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant_matrix (serial, name, money1, money2, radif, darsad,"
+                                        " company, %1, attach) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(d.quote(QStringLiteral("no"))));
+    // Empty texts are stored as empty, never as NULL (the columns are NOT NULL).
+    const QString name = t.name.trimmed().isNull() ? QStringLiteral("") : t.name.trimmed();
+    const QString attach = t.attach.trimmed().isNull() ? QStringLiteral("") : t.attach.trimmed();
+    int radif = 1;
+    for (const commission_band& b : t.bands)
+        ins.exec({serial, name, b.money1, b.money2, radif++, QString::number(double(b.darsad) / 100, 'f', 2),
+                  company, t.no == 1 ? 1 : 2, attach});
+    log_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                 QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    tx.commit();
+    return serial;
+}
+
+qint64 rule_using_band_table(db::connection& c, int company, qint64 serial) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant WHERE company = ? AND matrix = ?"),
+                    {company, serial})
+        .toLongLong();
+}
+
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u) {
+    db::transaction tx(c);
+    c.sql().lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
+    c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE company = ? AND serial = ?"), {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant_matrix SET serial = serial - 1 WHERE company = ? AND serial > ?"),
+           {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant SET matrix = matrix - 1 WHERE company = ? AND matrix > ?"),
+           {company, serial});
+    log_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    tx.commit();
+}
+
+const QStringList& commission_method_texts() {
+    static const QStringList t{QStringLiteral("كليه كالاها با درصد محاسبه گردد"),
+                               QStringLiteral("كليه كالاها با تعداد محاسبه گردد"),
+                               QStringLiteral("كليه كالاها بجز كالاهاي ليست شده با درصد محاسبه گردد"),
+                               QStringLiteral("كليه كالاها بجز كالاهاي ليست شده با تعداد محاسبه گردد"),
+                               QStringLiteral("فقط براي كالاهاي ليست شده محاسبه گردد"),
+                               QStringLiteral("پورسانت بر اساس جدول محاسبه گردد")};
+    return t;
+}
+
+namespace {
+
+// A typed number in hundredths (separators dropped); nothing for text that is no number.
+std::optional<hundredths> typed(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty()) return hundredths(0);
+    qint64 out = 0;
+    if (!core::detail::parse_fixed(t, 2, core::rounding::half_even, out, true)) return std::nullopt;
+    return out;
+}
+
+hundredths value_of(const QString& text) {
+    return typed(text).value_or(0);
+}
+
+bool blank_date_text(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date;
+}
+
+}  // namespace
+
+std::optional<rule_fault> check_rule(rule_entry& r) {
+    const int method = int(commission_method_texts().indexOf(r.ravesh.trimmed()));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    if (r.no.trimmed().isEmpty()) return rule_fault{QStringLiteral(" نوع سطح مشخص نشده است "), QStringLiteral("mNO")};
+    if (method == 4 || method == 5) r.money1.clear();
+    if (!typed(r.money1)) return rule_fault{invalid, QStringLiteral("mmoney1")};
+    const hundredths money = value_of(r.money1);
+    if ((method == 0 || method == 2) && money > 9999)
+        return rule_fault{QStringLiteral(" براي اين روش محاسبه مبلغ / درصد نبايد از 99.99 بيشتر باشد "),
+                          QStringLiteral("mmoney1")};
+    if ((method == 0 || method == 2) && money == 0)
+        return rule_fault{QStringLiteral(" مبلغ / درصد وارد نشده است "), QStringLiteral("mmoney1")};
+    if ((method == 1 || method == 3) && money == 0)
+        return rule_fault{QStringLiteral(" مبلغ وارد نشده است "), QStringLiteral("mmoney1")};
+    if (method == 5 && value_of(r.matrix) == 0)
+        return rule_fault{QStringLiteral(" جدول پورسانت مشخص نشده است "), QStringLiteral("mmatrix")};
+    if (r.person.trimmed().isEmpty())
+        return rule_fault{QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "), QStringLiteral("person_sale_list")};
+    if (method < 0) return rule_fault{QStringLiteral(" روش محاسبه نام  وارد نشده است "), QStringLiteral("mravesh")};
+    if (blank_date_text(r.date)) return rule_fault{QStringLiteral(" تاريخ  وارد نشده است "), QStringLiteral("MDATE")};
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const rule_line_entry& l = r.lines[i];
+        if (l.part.trimmed().isEmpty()) continue;
+        auto fault = [&](const QString& m) {
+            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m,
+                              QStringLiteral("SSDBGrid1")};
+        };
+        for (const QString* cell : {&l.darsad, &l.fee, &l.quantity1, &l.quantity2, &l.money1, &l.money2})
+            if (!typed(*cell)) return rule_fault{invalid, QStringLiteral("SSDBGrid1")};
+        if (!l.fee.trimmed().isEmpty() && !l.darsad.trimmed().isEmpty())
+            return fault(QStringLiteral(" مقادير مبلغ و درصد هر دو وارد شده است . "));
+        if (value_of(l.darsad) == 0 && value_of(l.fee) == 0)
+            return fault(QStringLiteral(" هيچكدام از مقادير مبلغ و درصد  وارد نشده است . "));
+        if (value_of(l.darsad) > 9999) return fault(QStringLiteral(" مبلغ درصد نبايد از 99.99 بيشتر باشد "));
+        if (value_of(l.money2) < value_of(l.money1))
+            return fault(QStringLiteral(" مبلغ ابتدا از مبلغ انتها نبايد بزرگتر باشد . "));
+        if (value_of(l.quantity2) < value_of(l.quantity1))
+            return fault(QStringLiteral(" تعداد ابتدا از تعداد انتها نبايد بزرگتر باشد . "));
+        if (l.date1 > l.date2) return fault(QStringLiteral(" تاريخ ابتدا از تاريخ انتها نبايد بزرگتر باشد . "));
+        for (const QString* d : {&l.date1, &l.date2}) {
+            if (blank_date_text(*d)) continue;
+            const QString message = jalali_date_error(*d);
+            if (!message.isEmpty()) return rule_fault{message, QStringLiteral("SSDBGrid1")};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT s.*, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') ||"
+                                           " ' ' || coalesce(f.laghab, '')) AS person_name FROM sale_porsant s LEFT"
+                                           " JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE"
+                                           " s.company = ? AND s.serial = ?"),
+                            {company, serial});
+    if (r.empty()) return std::nullopt;
+    r.move_first();
+    rule_entry e;
+    e.serial = serial;
+    e.no = r.text(QStringLiteral("no")).trimmed();
+    e.person = r.text(QStringLiteral("person")).trimmed();
+    e.person_name = r.text(QStringLiteral("person_name")).trimmed();
+    e.ravesh = r.text(QStringLiteral("ravesh")).trimmed();
+    const hundredths m = h(r.value(QStringLiteral("money1")));
+    e.money1 = m == 0 ? QString() : core::detail::format_fixed(m, 2, -1, false);
+    e.matrix = r.integer(QStringLiteral("matrix")) == 0 ? QString() : r.text(QStringLiteral("matrix"));
+    e.tasviyeh = r.text(QStringLiteral("tasviyeh")).trimmed();
+    e.date = text_date(r.value(QStringLiteral("date")));
+    e.attach = r.text(QStringLiteral("attach")).trimmed();
+    e.only_amount_f = r.integer(QStringLiteral("only_amount_f")) != 0;
+    e.only_factor_ok = r.integer(QStringLiteral("only_factor_ok")) != 0;
+    e.batel = r.integer(QStringLiteral("batel")) != 0;
+    db::row_set l = c.query(QStringLiteral("SELECT r.* FROM sale_porsant_radif r JOIN stock_part p ON p.company ="
+                                           " r.company AND p.number = r.part WHERE r.company = ? AND r.serial = ?"
+                                           " ORDER BY r.radif"),
+                            {company, serial});
+    auto cell = [&](const char* column) {
+        const hundredths v = h(l.value(QString::fromLatin1(column)));
+        return v == 0 ? QString() : core::detail::format_fixed(v, 2, -1, false);
+    };
+    for (l.move_first(); !l.eof(); l.move_next())
+        e.lines.push_back({l.text(QStringLiteral("part")).trimmed(), cell("darsad"), cell("money"), cell("quantity1"),
+                           cell("quantity2"), cell("money1"), cell("money2"), text_date(l.value(QStringLiteral("date1"))),
+                           text_date(l.value(QStringLiteral("date2")))});
+    (void)d;
+    return e;
+}
+
+qint64 first_rule_serial(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant WHERE company = ?"), {company}).toLongLong();
+}
+
+qint64 last_rule_serial(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT max(serial) FROM sale_porsant WHERE company = ?"), {company}).toLongLong();
+}
+
+qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    d.lock_numbering(c, QStringLiteral("sale_porsant"), company);
+    qint64 serial = r.serial;
+    if (serial == 0) {
+        serial = last_rule_serial(c, company) + 1;
+    } else {
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial})
+                 .isValid())
+            return 0;
+        c.exec(QStringLiteral("DELETE FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial});
+        c.exec(QStringLiteral("DELETE FROM sale_porsant_radif WHERE company = ? AND serial = ?"), {company, serial});
+    }
+    auto txt = [](const QString& s) {
+        const QString v = s.trimmed();
+        return v.isNull() ? QStringLiteral("") : v;
+    };
+    const int method = int(commission_method_texts().indexOf(r.ravesh.trimmed()));
+    c.exec(QStringLiteral("INSERT INTO sale_porsant (serial, batel, person, company, date1, date2, matrix, money1,"
+                          " ravesh, %1, attach, sale_base, tasviyeh, %2, only_amount_f, only_factor_ok, choice) VALUES"
+                          " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("no")), d.quote(QStringLiteral("date"))),
+           {serial, r.batel ? 1 : 0, txt(r.person), company, QStringLiteral(""), QStringLiteral(""),
+            qint64(value_of(r.matrix) / 100), core::detail::format_fixed(value_of(r.money1), 2, 2, false),
+            txt(r.ravesh), txt(r.no), txt(r.attach), txt(r.tasviyeh), r.date, r.only_amount_f ? 1 : 0,
+            r.only_factor_ok ? 1 : 0, method});
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant_radif (serial, radif, part, company, money, darsad,"
+                                        " money1, money2, quantity1, quantity2, date1, date2) VALUES (?, ?, ?, ?, ?, ?,"
+                                        " ?, ?, ?, ?, ?, ?)"));
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const rule_line_entry& l = r.lines[i];
+        if (l.part.trimmed().isEmpty()) continue;
+        auto whole = [](const QString& s) { return round_half_even(value_of(s), 100); };
+        ins.exec({serial, qint64(i + 1), txt(l.part), company, whole(l.fee),
+                  core::detail::format_fixed(value_of(l.darsad), 2, 2, false), whole(l.money1), whole(l.money2),
+                  whole(l.quantity1), whole(l.quantity2), blank_date_text(l.date1) ? empty_jalali_date : l.date1,
+                  blank_date_text(l.date2) ? empty_jalali_date : l.date2});
+    }
+    log_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                 QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + txt(r.person) +
+                     QStringLiteral(" و به شماره سريال ") + QString::number(serial));
+    t.commit();
+    return serial;
+}
+
+void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u) {
+    db::transaction t(c);
+    c.sql().lock_numbering(c, QStringLiteral("sale_porsant"), company);
+    c.exec(QStringLiteral("DELETE FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial});
+    c.exec(QStringLiteral("DELETE FROM sale_porsant_radif WHERE company = ? AND serial = ?"), {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant SET serial = serial - 1 WHERE company = ? AND serial > ?"), {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_porsant_radif SET serial = serial - 1 WHERE company = ? AND serial > ?"),
+           {company, serial});
+    log_activity(c, company, u, QStringLiteral("حذف"),
+                 QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + person.trimmed() +
+                     QStringLiteral(" و به شماره سريال ") + QString::number(serial));
+    t.commit();
+}
+
+db::row_set rule_agents(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT f.serial, f.no_person, trim(coalesce(f.family, '') || ' ' || coalesce(f.name,"
+                                  " '') || ' ' || coalesce(f.laghab, '')) AS name FROM sale_visitor v JOIN file_person f"
+                                  " ON f.company = v.company AND f.serial = v.person WHERE v.company = ? AND"
+                                  " v.no_sanad = 1 ORDER BY f.family, f.name, f.laghab"),
+                   {company});
 }
 
 }  // namespace salesmgmt

@@ -5,7 +5,11 @@
 // into `porsant1` ... `porsant4` of `sale_book`, in one transaction with its activity row.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
+
+#include "platform/db/row_set.h"
 
 #include "salesmgmt/commission_rules.h"
 
@@ -42,5 +46,66 @@ struct commission_run_request {
 // changed and the database error is thrown.
 qint64 run_commission(db::connection& c, int company, const commission_run_request& r, const activity_user& u,
                       const std::function<void(qint64 done, qint64 total)>& progress = {});
+
+// One commission band table as its editor holds it.
+struct band_table_record {
+    qint64 serial = 0;  // 0: not stored yet
+    QString name;
+    int no = 1;  // 1 amount bands, 2 quantity bands
+    QString attach;
+    std::vector<commission_band> bands;  // in `radif` order
+};
+
+// The company's band tables: `serial` and `name`, by code.
+db::row_set band_table_list(db::connection& c, int company);
+// The table stored under `serial`; nothing when there is none.
+std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial);
+// The lowest and highest code of the company; 0 without tables.
+qint64 first_band_table(db::connection& c, int company);
+qint64 last_band_table(db::connection& c, int company);
+
+// Saves the table (checked first by check_band_table) in one transaction with its activity row:
+// a new one (`serial` 0) under the next code, taken under the numbering lock; a stored one by
+// replacing its rows. Returns the code saved, or 0 when the stored table has gone meanwhile
+// (the caller may save it as a new one).
+qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u);
+
+// The serial of the first first-method rule that names the table; 0 when none does.
+qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
+// Deletes the table, moves the later tables down one code and the rules that name them with
+// them, with its activity row, in one transaction.
+void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u);
+
+// A first-method rule as its editor holds it: the header and its item lines (cells as typed).
+struct rule_line_entry {
+    QString part, darsad, fee, quantity1, quantity2, money1, money2, date1, date2;
+};
+struct rule_entry {
+    qint64 serial = 0;  // 0: not stored yet
+    QString no, person, person_name, ravesh, money1, matrix, tasviyeh, date, attach;
+    bool only_amount_f = false, only_factor_ok = false, batel = false;
+    std::vector<rule_line_entry> lines;
+};
+// The six method texts, in the order of their numbers.
+const QStringList& commission_method_texts();
+// The checks before a rule is saved, in order: the first refusal's message (lines prefixed with
+// their number) and the control to focus; a valid rule is returned with its method's amount
+// emptied where the method has none.
+struct rule_fault {
+    QString message, focus;
+};
+std::optional<rule_fault> check_rule(rule_entry& r);
+
+std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial);
+qint64 first_rule_serial(db::connection& c, int company);
+qint64 last_rule_serial(db::connection& c, int company);
+// Saves the rule in one transaction with its activity row: a new one under the next serial
+// (taken under the numbering lock), a stored one in place. Returns the serial, or 0 when the
+// stored rule has gone meanwhile.
+qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u);
+// Deletes the rule and moves the later rules down one serial, in one transaction.
+void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u);
+// The company's sales agents: `serial`, `no_person`, `name`.
+db::row_set rule_agents(db::connection& c, int company);
 
 }  // namespace salesmgmt

@@ -87,7 +87,8 @@ QString sellable_items_kind() {
 
 item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
                                        session_state& s, const QString& kind, const char* number_name,
-                                       const char* name_name) {
+                                       const char* name_name, const QString& code_column,
+                                       const QString& name_column) {
     item_drop_downs d;
     d.by_number = new widgets::grid_drop_down(screen);
     d.by_number->setObjectName(QString::fromLatin1(number_name));
@@ -105,24 +106,24 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
         name_cols.push_back(document_column(QStringLiteral("unit"), QStringLiteral("واحد"), {}, 60));
     }
     d.by_name->set_columns(name_cols);
-    grid->attach_drop_down(QStringLiteral("number"), d.by_number);
-    grid->attach_drop_down(QStringLiteral("name"), d.by_name);
-    auto take_item = [grid](widgets::grid_drop_down* list) {
+    grid->attach_drop_down(code_column, d.by_number);
+    grid->attach_drop_down(name_column, d.by_name);
+    auto take_item = [grid, code_column, name_column](widgets::grid_drop_down* list) {
         const int row = grid->current_row();
         if (row < 0 || list->position() < 0) return;
         const db::row_set& r = list->list().rows();
-        grid->set_text(row, QStringLiteral("number"), r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
-        grid->set_text(row, QStringLiteral("name"), r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+        grid->set_text(row, code_column, r.value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        grid->set_text(row, name_column, r.value_at(list->position(), QStringLiteral("name")).toString().trimmed());
     };
-    auto clear_cell = [grid](const char* column) {
+    auto clear_cell = [grid](const QString& column) {
         return [grid, column] {
-            if (grid->current_row() >= 0) grid->set_text(grid->current_row(), QString::fromLatin1(column), QString());
+            if (grid->current_row() >= 0) grid->set_text(grid->current_row(), column, QString());
         };
     };
     widgets::grid_drop_down* by_number = d.by_number;
     widgets::grid_drop_down* by_name = d.by_name;
-    require_in_list(by_number, QStringLiteral("number"), screen, [=](int) { take_item(by_number); }, clear_cell("name"));
-    require_in_list(by_name, QStringLiteral("name"), screen, [=](int) { take_item(by_name); }, clear_cell("number"));
+    require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column));
+    require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column));
     return d;
 }
 

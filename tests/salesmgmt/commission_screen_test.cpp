@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,7 +18,10 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QComboBox>
 #include "salesmgmt/commission_report_screen.h"
+#include "salesmgmt/commission_screens.h"
 #include "test_db.h"
 
 namespace {
@@ -113,6 +119,86 @@ TEST_P(commission_screen_test, agent_detail_per_slot_with_the_invoice_amount_onc
     EXPECT_EQ(texts_of(doc, QStringLiteral("agent_name")), QStringList{QStringLiteral("ويزيتور")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 3);
     screen->close();
+}
+
+TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the_next_code) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_carbar_control")});
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::band_table_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("پلکاني"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mno2"))->setChecked(true);
+    widgets::data_grid* bands = screen.bands_grid();
+    EXPECT_EQ(bands->column(QStringLiteral("money1")).caption, QStringLiteral("از تعداد"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mno1"))->setChecked(true);
+    EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("mno2"))->isChecked());
+    bands->add_row({QStringLiteral("0"), QStringLiteral("10,000,000"), QStringLiteral("100")});
+    screen.button("m_update")->click();
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" درصد نبايد از 99.99 بزرگتر باشد "));
+    bands->set_text(0, QStringLiteral("darsad"), QStringLiteral("1.5"));
+    bands->add_row({QStringLiteral("10,000,000"), QStringLiteral("50,000,000"), QStringLiteral("2")});
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
+    const auto t = salesmgmt::load_band_table(conn(), 1, 1);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->bands.size(), 2u);
+    EXPECT_EQ(t->bands[0].darsad, 150);
+    EXPECT_EQ(t->bands[1].money2, 50000000);
+    EXPECT_EQ(t->no, 1);
+}
+
+TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_carbar_control"),
+                                            QStringLiteral("stock_part"), QStringLiteral("list_group"),
+                                            QStringLiteral("tables_status")});
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::commission_rule_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
+    screen.findChild<QComboBox*>(QStringLiteral("mravesh"))->setCurrentIndex(0);
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/01/01"));
+    screen.findChild<QLineEdit*>(QStringLiteral("mmoney1"))->setText(QStringLiteral("2.5"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "));
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_TRUE(agent->set_position(0));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"),
+                                     QStringLiteral("serial = 1 AND person = '101' AND choice = 0 AND money1 = 2.5")),
+              1);
+}
+
+TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_porsant2"),
+                                            QStringLiteral("sale_porsant2_radif"), QStringLiteral("sale_carbar_control")});
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 0, porsant3 = 0"));
+    conn().exec(QStringLiteral("INSERT INTO sale_porsant (company, serial, person, no, date, choice, money1, matrix,"
+                               " only_amount_f, only_factor_ok, batel) VALUES (1, 1, '101', 'همه موارد', '1403/01/01',"
+                               " 0, 1, 0, 0, 0, 0)"));
+    salesmgmt::commission_run_screen screen(s);
+    auto* from = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("text3"));
+    auto* to = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("text4"));
+    EXPECT_EQ(from->date_text(), QStringLiteral("    /  /  "));
+    EXPECT_EQ(to->date_text(), QStringLiteral("1403/02/01"));
+    from->set_date_text(QStringLiteral("1403/03/01"));
+    EXPECT_FALSE(screen.run());
+    EXPECT_EQ(prompts.messages.last(),
+              QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است \n\n لطفا تصحيح نماييد "));
+    from->set_date_text(QStringLiteral("1403/01/01"));
+    prompts.answers = {false};
+    EXPECT_FALSE(screen.run());
+    prompts.answers = {true};
+    EXPECT_TRUE(screen.run());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant1 = 10000 AND serial = 1")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 = 8000 AND serial = 2")), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_screen_test);

@@ -147,6 +147,128 @@ TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("company = 2")), 1);
 }
 
+TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_kept_on_their_bands) {
+    // Table 1 is in use by rule 2; add tables 2 and 3, and a rule naming table 3.
+    salesmgmt::band_table_record t;
+    t.name = QStringLiteral("تعدادي");
+    t.no = 2;
+    t.bands = {{1, 10, 150}, {11, 99999, 200}};
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 2);
+    t.name = QStringLiteral("سوم");
+    t.attach = QStringLiteral("ملاحظه");
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, t, user), 3);
+    first_rule(9, QStringLiteral("109"), QStringLiteral("همه موارد"), 5, 0, 3);
+
+    const auto read = salesmgmt::load_band_table(conn(), 1, 3);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->name, QStringLiteral("سوم"));
+    EXPECT_EQ(read->no, 2);
+    EXPECT_EQ(read->attach, QStringLiteral("ملاحظه"));
+    ASSERT_EQ(read->bands.size(), 2u);
+    EXPECT_EQ(read->bands[0].darsad, 150);
+    EXPECT_EQ(read->bands[1].money2, 99999);
+
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 1), 2);
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 0);
+    salesmgmt::delete_band_table(conn(), 1, 2, user);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);  // the rule follows its table
+
+    // A stored table another user deleted meanwhile is not written over the table now at its code.
+    salesmgmt::band_table_record gone = *salesmgmt::load_band_table(conn(), 1, 2);
+    salesmgmt::delete_band_table(conn(), 1, 2, user);
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, gone, user), 0);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
+                                     {QStringLiteral("حذف")}),
+              2);
+}
+
+TEST(commission_rule_checks, in_order_with_line_numbers) {
+    const QString percent = QStringLiteral("كليه كالاها با درصد محاسبه گردد");
+    const QString listed = QStringLiteral("فقط براي كالاهاي ليست شده محاسبه گردد");
+    auto rule = [&](const QString& method, const QString& money) {
+        salesmgmt::rule_entry r;
+        r.no = QStringLiteral("همه موارد");
+        r.person = QStringLiteral("101");
+        r.ravesh = method;
+        r.money1 = money;
+        r.date = QStringLiteral("1403/01/01");
+        return r;
+    };
+    struct check_case {
+        salesmgmt::rule_entry r;
+        QString message;
+    };
+    salesmgmt::rule_entry no_slot = rule(percent, QStringLiteral("2"));
+    no_slot.no.clear();
+    salesmgmt::rule_entry no_agent = rule(percent, QStringLiteral("2"));
+    no_agent.person.clear();
+    salesmgmt::rule_entry both = rule(listed, {});
+    both.lines = {{QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("100")}};
+    salesmgmt::rule_entry windows = rule(listed, {});
+    windows.lines = {{}, {QStringLiteral("A1"), QStringLiteral("2"), {}, QStringLiteral("10"), QStringLiteral("5")}};
+    salesmgmt::rule_entry good = rule(listed, QStringLiteral("7"));
+    good.lines = {{QStringLiteral("A1"), {}, QStringLiteral("100"), {}, {}, {}, {}, QStringLiteral("    /  /  "),
+                   QStringLiteral("    /  /  ")}};
+    for (check_case& c : std::vector<check_case>{
+             {no_slot, QStringLiteral(" نوع سطح مشخص نشده است ")},
+             {rule(percent, QStringLiteral("100")),
+              QStringLiteral(" براي اين روش محاسبه مبلغ / درصد نبايد از 99.99 بيشتر باشد ")},
+             {rule(percent, {}), QStringLiteral(" مبلغ / درصد وارد نشده است ")},
+             {rule(QStringLiteral("كليه كالاها با تعداد محاسبه گردد"), QStringLiteral("0")),
+              QStringLiteral(" مبلغ وارد نشده است ")},
+             {rule(QStringLiteral("پورسانت بر اساس جدول محاسبه گردد"), {}),
+              QStringLiteral(" جدول پورسانت مشخص نشده است ")},
+             {no_agent, QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است ")},
+             {rule(QString(), QStringLiteral("2")), QStringLiteral(" روش محاسبه نام  وارد نشده است ")},
+             {both, QStringLiteral("خطا در خط 1\r\r مقادير مبلغ و درصد هر دو وارد شده است . ")},
+             {windows, QStringLiteral("خطا در خط 2\r\r تعداد ابتدا از تعداد انتها نبايد بزرگتر باشد . ")},
+             {good, QString()},
+         }) {
+        const auto fault = salesmgmt::check_rule(c.r);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(fault) << fault->message.toStdString();
+            EXPECT_TRUE(c.r.money1.isEmpty());  // the listed way keeps no amount of its own
+            continue;
+        }
+        ASSERT_TRUE(fault) << c.message.toStdString();
+        EXPECT_EQ(fault->message, c.message);
+    }
+}
+
+TEST_P(commission_store_test, rules_saved_in_place_and_renumbered_on_delete) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("file_person")});
+    masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
+    salesmgmt::rule_entry r;
+    r.no = QStringLiteral("نماينده فروش 1");
+    r.person = QStringLiteral("105");
+    r.ravesh = QStringLiteral("كليه كالاها بجز كالاهاي ليست شده با درصد محاسبه گردد");
+    r.money1 = QStringLiteral("1.5");
+    r.date = QStringLiteral("1403/02/01");
+    r.lines = {{QStringLiteral("A1"), QStringLiteral("3"), {}, {}, {}, QStringLiteral("1,000"), {}, {}, {}}};
+    EXPECT_EQ(salesmgmt::save_rule(conn(), 1, r, user), 4);  // three rules are there
+    auto read = salesmgmt::load_rule(conn(), 1, 4);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->money1, QStringLiteral("1.5"));
+    ASSERT_EQ(read->lines.size(), 1u);
+    EXPECT_EQ(read->lines[0].money1, QStringLiteral("1000"));
+    EXPECT_EQ(read->lines[0].date2, QStringLiteral("    /  /  "));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 4 AND choice = 2")), 1);
+    // Saved again in place; then rule 2 is deleted and 4 becomes 3 with its lines.
+    read->attach = QStringLiteral("ويرايش");
+    EXPECT_EQ(salesmgmt::save_rule(conn(), 1, *read, user), 4);
+    salesmgmt::delete_rule(conn(), 1, 2, QStringLiteral("102"), user);
+    EXPECT_EQ(salesmgmt::last_rule_serial(conn(), 1), 3);
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 3)->attach, QStringLiteral("ويرايش"));
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 3)->lines.size(), 1u);
+    // A rule another user deleted meanwhile is not written over the rule now at its serial.
+    salesmgmt::rule_entry gone = *salesmgmt::load_rule(conn(), 1, 3);
+    salesmgmt::delete_rule(conn(), 1, 3, QStringLiteral("105"), user);
+    EXPECT_EQ(salesmgmt::save_rule(conn(), 1, gone, user), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(commission_store_test);
 
 }  // namespace

@@ -1,0 +1,624 @@
+#include "salesmgmt/commission_screens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "documents/document_screen.h"
+#include "library/help_system.h"
+#include "library/notices.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/core/money.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/announcement_store.h"
+#include "salesmgmt/screen_parts.h"
+
+namespace salesmgmt {
+
+namespace {
+
+const QString invalid_text = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+QString amount_text(qint64 v) {
+    return v == 0 ? QString() : core::money::from_rials(v).format();
+}
+
+QString percent_text(hundredths v) {
+    if (v == 0) return {};
+    return core::rate::from_units(v * 100).format();
+}
+
+}  // namespace
+
+// --- the run
+
+commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_porsant_calc"));
+    setWindowTitle(QStringLiteral("فرم محاسبه پورسانت فاكتورهاي فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    from_ = date_box(this, "text3");
+    to_ = date_box(this, "text4");
+    method_ = new QComboBox(this);
+    method_->setObjectName(QStringLiteral("mno"));
+    method_->addItems({QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
+    method_->setEditable(false);
+    only_uncomputed_ = check_box(this, "monly_factor_ok", QStringLiteral("فقط براي مواردي که محاسبه انجام نشده"));
+    last_factor_ = line_box(this, "Text1", true);
+    last_date_ = line_box(this, "Text2", true);
+    g->addWidget(new QLabel(QStringLiteral("پورسانت فروش از تاريخ"), this), 0, 0);
+    g->addWidget(from_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("تا تاريخ"), this), 0, 2);
+    g->addWidget(to_, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("محاسبه ميگردد"), this), 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("روش محاسبه"), this), 1, 0);
+    g->addWidget(method_, 1, 1);
+    g->addWidget(only_uncomputed_, 1, 2, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("آخرين فاكتور قطعي شده"), this), 2, 0);
+    g->addWidget(last_factor_, 2, 1);
+    g->addWidget(last_date_, 2, 3);
+    v->addLayout(g);
+    for (const auto& [name, text] :
+         {std::pair{"Text5", QStringLiteral("محاسبه از تاريخ آخرين فاکتوري که محاسبه پورسانت شده تا آخرين فاکتور قطعي"
+                                            " شده صورت ميگيرد")},
+          std::pair{"Text6", QStringLiteral("توجه داشته باشيد فقط براي فاکتورهاي قطعي شده پورسانت محاسبه ميگردد")}}) {
+        auto* note = new QLabel(text, this);
+        note->setObjectName(QString::fromLatin1(name));
+        note->setWordWrap(true);
+        v->addWidget(note);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* ok = push(this, "ok", QStringLiteral("تاييد"));
+    auto* cancel = push(this, "ansaraf", QStringLiteral("انصراف"));
+    auto* help = push(this, "help", QStringLiteral("راهنماي نرم افزار"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { run(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] {
+        guarded(this, QStringLiteral("help"), [this] {
+            s_.help_caption = windowTitle();
+            s_.help_name = objectName();
+            help_system h(this, s_.conn);
+            show_form(&h);
+        });
+    });
+    guarded(this, objectName(), [this] {
+        const commission_run_defaults d = read_commission_run_defaults(*s_.conn, s_.company);
+        last_factor_->setText(d.last_factor);
+        last_date_->setText(d.last_date);
+        to_->set_date_text(d.last_date);
+        from_->set_date_text(d.from_date);
+    });
+}
+
+bool commission_run_screen::run() {
+    bool done = false;
+    guarded(this, QStringLiteral("ok"), [&] {
+        const QString from = from_->date_text(), to = to_->date_text();
+        if (const auto fault = check_commission_run(from, to, last_date_->text())) {
+            active_prompts().message(this, *fault);
+            return;
+        }
+        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ") + QStringLiteral("\n\n") +
+                                               QStringLiteral(" مقادير جديد جايگزين مقادير قبلي ميگردد ")))
+            return;
+        begin_busy();
+        struct busy_end {
+            ~busy_end() { end_busy(); }
+        } busy;
+        commission_run_request r;
+        r.date_from = from;
+        r.date_to = to;
+        r.method = method_->currentIndex() == 1 ? commission_method::second : commission_method::first;
+        r.only_uncomputed = only_uncomputed_->isChecked();
+        run_commission(*s_.conn, s_.company, r, {s_.user_serial, s_.user_name});
+        done = true;
+    });
+    if (!done) return false;
+    active_prompts().notice(this, QStringLiteral(" محاسبه پورسانت انجام گرديد "));
+    accept();
+    return true;
+}
+
+// --- the band tables
+
+band_table_screen::band_table_screen(session_state& s, QWidget* parent)
+    : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent) {
+    setObjectName(QStringLiteral("sale_porsant_matrix"));
+    setWindowTitle(QStringLiteral("جدول محاسبه پورسانت & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    auto* entry = new QWidget;
+    auto* v = new QVBoxLayout(entry);
+    auto* g = new QGridLayout;
+    serial_ = line_box(entry, "mserial", true, 9);
+    name_ = line_box(entry, "mname", false, 30);
+    amount_kind_ = check_box(entry, "mno1", QStringLiteral(" جدول مبلغ"));
+    quantity_kind_ = check_box(entry, "mno2", QStringLiteral("جدول تعداد"));
+    attach_ = line_box(entry, "MATTACH", false, 1000);
+    g->addWidget(new QLabel(QStringLiteral("كد جدول"), entry), 0, 0);
+    g->addWidget(serial_, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("نام جدول"), entry), 0, 2);
+    g->addWidget(name_, 0, 3);
+    g->addWidget(amount_kind_, 1, 1);
+    g->addWidget(quantity_kind_, 1, 3);
+    v->addLayout(g);
+    bands_ = new widgets::data_grid(entry);
+    bands_->setObjectName(QStringLiteral("SSDBGrid2"));
+    bands_->set_columns({documents::document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"),
+                                                    QStringLiteral("###,###,###"), 140),
+                         documents::document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"),
+                                                    QStringLiteral("###,###,###"), 140),
+                         documents::document_column(QStringLiteral("darsad"), QStringLiteral("درصد"),
+                                                    QStringLiteral("##.##"), 80)});
+    bands_->set_allow_add_new(true);
+    bands_->set_allow_delete(true);
+    for (const char* c : {"money1", "money2", "darsad"}) bands_->set_key_filter(QString::fromLatin1(c), number_key);
+    v->addWidget(bands_, 1);
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(new QLabel(QStringLiteral("ملاحظات"), entry));
+    remark->addWidget(attach_, 1);
+    v->addLayout(remark);
+    v->addWidget(record_buttons());
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    auto* list_page = new QWidget;
+    auto* lv = new QVBoxLayout(list_page);
+    auto* list = new widgets::data_grid(list_page);
+    list->setObjectName(QStringLiteral("SSDBGrid1"));
+    list->set_columns({documents::document_column(QStringLiteral("name"), QStringLiteral("نام جدول"), {}, 240),
+                       documents::document_column(QStringLiteral("serial"), QStringLiteral("كد جدول"), {}, 80)});
+    lv->addWidget(list);
+    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+    outer->addWidget(tabs);
+    use_list_tab(tabs, entry, list, QStringLiteral("serial"));
+
+    // Ticking one kind unticks the other and renames the bound columns.
+    connect(amount_kind_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) set_kind(1);
+    });
+    connect(quantity_kind_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) set_kind(2);
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{name_, amount_kind_, quantity_kind_, attach_, bands_}) watch(w);
+    connect(bands_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
+}
+
+void band_table_screen::set_kind(int no) {
+    const bool amount = no == 1;
+    {
+        const QSignalBlocker a(amount_kind_), q(quantity_kind_);
+        amount_kind_->setChecked(amount);
+        quantity_kind_->setChecked(!amount);
+    }
+    bands_->set_caption(QStringLiteral("money1"), amount ? QStringLiteral("از مبلغ") : QStringLiteral("از تعداد"));
+    bands_->set_caption(QStringLiteral("money2"), amount ? QStringLiteral("تا مبلغ") : QStringLiteral("تا تعداد"));
+}
+
+std::vector<commission_band> band_table_screen::typed_bands() const {
+    std::vector<commission_band> out;
+    for (int r = 0; r < bands_->row_count(); ++r) {
+        const QString m1 = bands_->text(r, QStringLiteral("money1")).trimmed();
+        const QString m2 = bands_->text(r, QStringLiteral("money2")).trimmed();
+        const QString d = bands_->text(r, QStringLiteral("darsad")).trimmed();
+        if (m1.isEmpty() && m2.isEmpty() && d.isEmpty()) continue;  // an empty row left at the end
+        const auto a = core::money::parse(m1), b = core::money::parse(m2);
+        const auto p = core::rate::parse(d);
+        if (!a) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+        if (!b) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+        if (!p) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+        // Two decimals are kept, as the column stores them.
+        qint64 h = 0;
+        core::detail::divide_rounded(__int128(p->units()), 100, core::rounding::half_even, h);
+        out.push_back({a->rials(), b->rials(), h});
+    }
+    return out;
+}
+
+band_table_record band_table_screen::on_screen() const {
+    band_table_record t;
+    t.serial = loaded_.serial;
+    t.name = name_->text().trimmed();
+    t.no = quantity_kind_->isChecked() ? 2 : 1;
+    t.attach = attach_->text().trimmed();
+    t.bands = typed_bands();
+    return t;
+}
+
+bool band_table_screen::chk_sanad() {
+    const std::vector<commission_band> bands = typed_bands();
+    const auto fault = check_band_table(name_->text(), amount_kind_->isChecked(), quantity_kind_->isChecked(), bands);
+    if (!fault) return true;
+    using f = band_table_fault::focus;
+    if (fault->row >= 0) bands_->set_current(fault->row, QStringLiteral("money1"));
+    throw refusal(fault->message, fault->where == f::name   ? QStringLiteral("mname")
+                                  : fault->where == f::kind ? QStringLiteral("mno1")
+                                                            : QStringLiteral("SSDBGrid2"));
+}
+
+void band_table_screen::empty_file() {
+    loaded_ = band_table_record{};
+    set_stored_code(QString());
+    serial_->setText(QStringLiteral("0"));
+    name_->clear();
+    attach_->clear();
+    bands_->clear_rows();
+}
+
+void band_table_screen::copy_to_mem() {
+    serial_->setText(QString::number(loaded_.serial));
+    name_->setText(loaded_.name);
+    attach_->setText(loaded_.attach);
+    if (loaded_.no == 1 || loaded_.no == 2) set_kind(loaded_.no);
+    bands_->clear_rows();
+    for (const commission_band& b : loaded_.bands)
+        bands_->add_row({amount_text(b.money1), amount_text(b.money2), percent_text(b.darsad)});
+}
+
+bool band_table_screen::load_record(const QString& code) {
+    const auto t = load_band_table(*session().conn, session().company, code.toLongLong());
+    if (!t) return false;
+    loaded_ = *t;
+    set_stored_code(code);
+    copy_to_mem();
+    return true;
+}
+
+void band_table_screen::begin_new() {
+    empty_file();
+    name_->setFocus();
+}
+
+std::optional<QString> band_table_screen::save_record() {
+    session_state& s = session();
+    const activity_user user{s.user_serial, s.user_name};
+    band_table_record t = on_screen();
+    t.serial = adding() ? 0 : stored_code().toLongLong();
+    qint64 code = save_band_table(*s.conn, s.company, t, user);
+    if (code == 0) {
+        if (!active_prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي"
+                                                          " صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+            return std::nullopt;
+        t.serial = 0;
+        code = save_band_table(*s.conn, s.company, t, user);
+    }
+    serial_->setText(QString::number(code));
+    return QString::number(code);
+}
+
+bool band_table_screen::chk_exist() {
+    const qint64 rule = rule_using_band_table(*session().conn, session().company, stored_code().toLongLong());
+    use_text_ = QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره ") + QString::number(rule);
+    return rule != 0;
+}
+
+void band_table_screen::delete_record() {
+    delete_band_table(*session().conn, session().company, stored_code().toLongLong(),
+                      {session().user_serial, session().user_name});
+}
+
+std::optional<QString> band_table_screen::code_after_delete(const QString& deleted) {
+    // The later tables moved down: the deleted code now names the next table.
+    const qint64 last = last_band_table(*session().conn, session().company);
+    if (last == 0) return std::nullopt;
+    return QString::number(std::min(deleted.toLongLong(), last));
+}
+
+std::optional<QString> band_table_screen::first_code() {
+    const qint64 c = first_band_table(*session().conn, session().company);
+    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
+}
+
+std::optional<QString> band_table_screen::last_code() {
+    const qint64 c = last_band_table(*session().conn, session().company);
+    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
+}
+
+std::optional<QString> band_table_screen::next_code(const QString& after) {
+    const qint64 last = last_band_table(*session().conn, session().company);
+    if (last == 0) return std::nullopt;
+    return QString::number(std::min(after.toLongLong() + 1, last));
+}
+
+std::optional<QString> band_table_screen::previous_code(const QString& before) {
+    const qint64 first = first_band_table(*session().conn, session().company);
+    if (first == 0) return std::nullopt;
+    return QString::number(std::max(before.toLongLong() - 1, first));
+}
+
+db::row_set band_table_screen::list_rows() {
+    db::row_set rows = band_table_list(*session().conn, session().company);
+    std::vector<QVector<QVariant>> out;
+    for (int i = 0; i < rows.record_count(); ++i)
+        out.push_back({rows.value_at(i, QStringLiteral("name")).toString().trimmed(),
+                       QString::number(rows.value_at(i, QStringLiteral("serial")).toLongLong())});
+    return db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, std::move(out));
+}
+
+// --- the first-method rules
+
+commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent)
+    : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent) {
+    setObjectName(QStringLiteral("sale_porsant"));
+    setWindowTitle(QStringLiteral("روش محاسبه پورسانت روش اول & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    db::connection& c = *s.conn;
+    using documents::document_column;
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    auto* entry = new QWidget;
+    auto* v = new QVBoxLayout(entry);
+    auto* g = new QGridLayout;
+    serial_ = line_box(entry, "mserial", true, 9);
+    date_ = date_box(entry, "MDATE");
+    no_ = new QComboBox(entry);
+    no_->setObjectName(QStringLiteral("mNO"));
+    for (int slot = 1; slot <= 4; ++slot) no_->addItem(slot_text(slot));
+    no_->addItem(all_slots_text());
+    agent_ = new widgets::lookup_combo(entry);
+    agent_->setObjectName(QStringLiteral("person_sale_list"));
+    agent_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(QStringLiteral("no_person"), QString(), {}, 30),
+                         document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
+    agent_->set_rows(rule_agents(c, s.company));
+    agent_->set_display_column(QStringLiteral("name"));
+    agent_->set_value_column(QStringLiteral("serial"));
+    ravesh_ = new QComboBox(entry);
+    ravesh_->setObjectName(QStringLiteral("mravesh"));
+    ravesh_->addItems(commission_method_texts());
+    ravesh_->addItem(QString());
+    money_ = line_box(entry, "mmoney1", false, 12);
+    matrix_ = new QComboBox(entry);
+    matrix_->setObjectName(QStringLiteral("mmatrix"));
+    matrix_->addItem(QString(), 0);
+    const db::row_set tables = band_table_list(c, s.company);
+    for (int i = 0; i < tables.record_count(); ++i)
+        matrix_->addItem(tables.value_at(i, QStringLiteral("serial")).toString() + QStringLiteral(" - ") +
+                             tables.value_at(i, QStringLiteral("name")).toString().trimmed(),
+                         tables.value_at(i, QStringLiteral("serial")).toLongLong());
+    tasviyeh_ = coded_box(entry, "mtasviyeh", c, 110, s.company);
+    tasviyeh_->setEditable(false);
+    if (tasviyeh_->count() > 0) {
+        tasviyeh_->addItem(all_slots_text());
+        tasviyeh_->addItem(QString());
+    }
+    only_amount_ = check_box(entry, "monly_amount_f", QStringLiteral("محاسبه با مبلغ کل فاکتور"));
+    only_settled_ = check_box(entry, "monly_factor_ok", QStringLiteral("فقط با فاکتورهاي تسويه شده"));
+    batel_ = check_box(entry, "mbatel", QStringLiteral("باطل شده"));
+    attach_ = line_box(entry, "Mattach", false, 1000);
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"سريال", serial_}, {"تاريخ", date_}, {"سطح", no_}, {" نماينده فروش", agent_}, {"روش محاسبه", ravesh_},
+        {" مبلغ / درصد ", money_}, {"جدول پورسانت", matrix_}, {"نوع تسويه", tasviyeh_}, {"ملاحظات", attach_}};
+    int i = 0;
+    for (const auto& [caption, w] : fields) {
+        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 2);
+        g->addWidget(w, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    g->addWidget(only_amount_, 5, 0, 1, 2);
+    g->addWidget(only_settled_, 5, 2);
+    g->addWidget(batel_, 5, 3);
+    v->addLayout(g);
+    lines_ = new widgets::data_grid(entry);
+    lines_->setObjectName(QStringLiteral("SSDBGrid1"));
+    const QString amounts = QStringLiteral("###,###,###");
+    lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
+                         document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
+                         document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
+                         document_column(QStringLiteral("fee"), QStringLiteral("مبلغ"), amounts, 90),
+                         document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), amounts, 80),
+                         document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), amounts, 80),
+                         document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"), amounts, 100),
+                         document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), amounts, 100),
+                         document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90),
+                         document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90)});
+    lines_->set_allow_add_new(true);
+    lines_->set_allow_delete(true);
+    for (const char* col : {"darsad", "fee", "quantity1", "quantity2", "money1", "money2"})
+        lines_->set_key_filter(QString::fromLatin1(col), number_key);
+    attach_item_drop_downs(this, lines_, lookups_, s, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2");
+    v->addWidget(lines_, 1);
+    auto* tools = new QHBoxLayout;
+    auto* copy_cell = push(entry, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
+    auto* copy_row = push(entry, "SSCommand3", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
+    auto* clear = push(entry, "SSCommand6", QStringLiteral("ليست اطلاعات پاک ميگردد"));
+    tools->addWidget(copy_cell);
+    tools->addWidget(copy_row);
+    tools->addWidget(clear);
+    tools->addStretch();
+    v->addLayout(tools);
+    v->addWidget(record_buttons());
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    outer->addWidget(tabs);
+    const QStringList copied{QStringLiteral("darsad"),    QStringLiteral("fee"),    QStringLiteral("quantity1"),
+                             QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
+                             QStringLiteral("date1"),     QStringLiteral("date2")};
+    connect(copy_row, &QPushButton::clicked, this, [this, copied] {
+        copy_row_to_all(this, lines_, copied, QStringLiteral("darsad"));
+        mark_dirty();
+    });
+    connect(copy_cell, &QPushButton::clicked, this, [this] {
+        copy_cell_to_column(this, lines_, {QStringLiteral("number"), QStringLiteral("name")}, QStringLiteral("darsad"));
+        mark_dirty();
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        lines_->clear_rows();
+        mark_dirty();
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, no_, agent_, ravesh_, money_, matrix_, tasviyeh_, only_amount_,
+                                                      only_settled_, batel_, attach_, lines_})
+        watch(w);
+    connect(lines_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
+}
+
+rule_entry commission_rule_screen::on_screen() const {
+    rule_entry r;
+    r.serial = loaded_.serial;
+    r.no = no_->currentText();
+    r.person = agent_->currentText().trimmed().isEmpty() || agent_->position() < 0 ? QString()
+                                                                                   : agent_->value().toString().trimmed();
+    r.person_name = agent_->currentText().trimmed();
+    r.ravesh = ravesh_->currentText();
+    r.money1 = money_->text();
+    r.matrix = matrix_->currentData().toLongLong() == 0 ? QString() : matrix_->currentData().toString();
+    r.tasviyeh = tasviyeh_->currentText();
+    r.date = date_->date_text();
+    r.attach = attach_->text();
+    r.only_amount_f = only_amount_->isChecked();
+    r.only_factor_ok = only_settled_->isChecked();
+    r.batel = batel_->isChecked();
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        auto t = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
+        r.lines.push_back({t("number"), t("darsad"), t("fee"), t("quantity1"), t("quantity2"), t("money1"), t("money2"),
+                           t("date1"), t("date2")});
+    }
+    return r;
+}
+
+bool commission_rule_screen::chk_sanad() {
+    rule_entry r = on_screen();
+    if (const auto fault = check_rule(r)) throw refusal(fault->message, fault->focus);
+    money_->setText(r.money1);
+    return true;
+}
+
+void commission_rule_screen::empty_file() {
+    loaded_ = rule_entry{};
+    set_stored_code(QString());
+    serial_->setText(QStringLiteral("0"));
+    for (QLineEdit* b : {money_, attach_}) b->clear();
+    agent_->setCurrentIndex(-1);
+    agent_->setEditText(QString());
+    for (QComboBox* b : {no_, ravesh_, matrix_, tasviyeh_}) b->setCurrentIndex(-1);
+    for (QCheckBox* b : {only_amount_, only_settled_, batel_}) b->setChecked(false);
+    lines_->clear_rows();
+}
+
+void commission_rule_screen::copy_to_mem() {
+    const rule_entry& r = loaded_;
+    serial_->setText(QString::number(r.serial));
+    date_->set_date_text(r.date);
+    no_->setCurrentIndex(no_->findText(r.no));
+    ravesh_->setCurrentIndex(ravesh_->findText(r.ravesh));
+    money_->setText(r.money1);
+    matrix_->setCurrentIndex(std::max(0, matrix_->findData(r.matrix.toLongLong())));
+    tasviyeh_->setCurrentIndex(tasviyeh_->findText(r.tasviyeh));
+    attach_->setText(r.attach);
+    only_amount_->setChecked(r.only_amount_f);
+    only_settled_->setChecked(r.only_factor_ok);
+    batel_->setChecked(r.batel);
+    // An agent no longer on file leaves the box empty: the rule cannot be saved until one is chosen.
+    agent_->setCurrentIndex(-1);
+    const db::row_set& agents = agent_->rows();
+    for (int i = 0; i < agents.record_count(); ++i)
+        if (agents.value_at(i, QStringLiteral("serial")).toString().trimmed() == r.person) agent_->set_position(i);
+    lines_->clear_rows();
+    for (const rule_line_entry& l : r.lines) {
+        const QVariant name = session().conn->scalar(
+            QStringLiteral("SELECT name FROM stock_part WHERE company = ? AND number = ?"), {session().company, l.part});
+        lines_->add_row({l.part, name.toString().trimmed(), l.darsad, l.fee, l.quantity1, l.quantity2, l.money1, l.money2,
+                         l.date1, l.date2});
+    }
+}
+
+bool commission_rule_screen::load_record(const QString& code) {
+    const auto r = load_rule(*session().conn, session().company, code.toLongLong());
+    if (!r) return false;
+    loaded_ = *r;
+    set_stored_code(code);
+    copy_to_mem();
+    return true;
+}
+
+void commission_rule_screen::begin_new() {
+    // The date and the lines stay for the next rule; the header is cleared.
+    const QString date = date_->date_text();
+    const db::row_set lines = lines_->rows();
+    empty_file();
+    date_->set_date_text(date);
+    lines_->fill(lines);
+    agent_->setFocus();
+}
+
+std::optional<QString> commission_rule_screen::save_record() {
+    session_state& s = session();
+    const activity_user user{s.user_serial, s.user_name};
+    rule_entry r = on_screen();
+    r.serial = adding() ? 0 : stored_code().toLongLong();
+    qint64 serial = save_rule(*s.conn, s.company, r, user);
+    if (serial == 0) {
+        if (!active_prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي"
+                                                          " صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
+            return std::nullopt;
+        r.serial = 0;
+        serial = save_rule(*s.conn, s.company, r, user);
+    }
+    serial_->setText(QString::number(serial));
+    return QString::number(serial);
+}
+
+void commission_rule_screen::delete_record() {
+    delete_rule(*session().conn, session().company, stored_code().toLongLong(), loaded_.person,
+                {session().user_serial, session().user_name});
+}
+
+std::optional<QString> commission_rule_screen::code_after_delete(const QString& deleted) {
+    const qint64 last = last_rule_serial(*session().conn, session().company);
+    if (last == 0) return std::nullopt;
+    return QString::number(std::min(deleted.toLongLong(), last));
+}
+
+std::optional<QString> commission_rule_screen::first_code() {
+    const qint64 c = first_rule_serial(*session().conn, session().company);
+    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
+}
+
+std::optional<QString> commission_rule_screen::last_code() {
+    const qint64 c = last_rule_serial(*session().conn, session().company);
+    return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
+}
+
+std::optional<QString> commission_rule_screen::next_code(const QString& after) {
+    const qint64 last = last_rule_serial(*session().conn, session().company);
+    if (last == 0) return std::nullopt;
+    return QString::number(std::min(after.toLongLong() + 1, last));
+}
+
+std::optional<QString> commission_rule_screen::previous_code(const QString& before) {
+    const qint64 first = first_rule_serial(*session().conn, session().company);
+    if (first == 0) return std::nullopt;
+    return QString::number(std::max(before.toLongLong() - 1, first));
+}
+
+void register_commission_screens() {
+    register_screen(QStringLiteral("sale_porsant"),
+                    [](QWidget* p) { return new commission_rule_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_porsant_calc"),
+                    [](QWidget* p) { return new commission_run_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_porsant_matrix"),
+                    [](QWidget* p) { return new band_table_screen(current_session(), p); });
+}
+
+}  // namespace salesmgmt

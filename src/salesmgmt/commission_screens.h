@@ -1,0 +1,124 @@
+#pragma once
+
+// The commission run dialog `sale_porsant_calc` and the band table editor `sale_porsant_matrix`.
+// The work is commission_store's; the rules are commission_rules'.
+
+#include <QDialog>
+
+#include "library/lookup_catalogue.h"
+#include "library/record_screen.h"
+#include "salesmgmt/commission_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+class lookup_combo;
+}  // namespace widgets
+
+namespace salesmgmt {
+
+class commission_run_screen : public QDialog {
+    Q_OBJECT
+public:
+    explicit commission_run_screen(session_state& s, QWidget* parent = nullptr);
+    // The `ok` button: checks the dates, asks, runs; true when the run was made (the screen then
+    // closes).
+    bool run();
+
+private:
+    session_state& s_;
+    widgets::jalali_date_edit *from_ = nullptr, *to_ = nullptr;
+    QComboBox* method_ = nullptr;
+    QCheckBox* only_uncomputed_ = nullptr;
+    QLineEdit *last_factor_ = nullptr, *last_date_ = nullptr;
+};
+
+class band_table_screen : public record_screen {
+    Q_OBJECT
+public:
+    explicit band_table_screen(session_state& s, QWidget* parent = nullptr);
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override;
+    bool chk_exist() override;
+    // The table as the fields and the band grid hold it.
+    band_table_record on_screen() const;
+    widgets::data_grid* bands_grid() const { return bands_; }
+
+protected:
+    std::optional<QString> first_code() override;
+    std::optional<QString> last_code() override;
+    std::optional<QString> next_code(const QString& after) override;
+    std::optional<QString> previous_code(const QString& before) override;
+    bool load_record(const QString& code) override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override { return use_text_; }
+    QString delete_question_text() const override {
+        return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    }
+    std::optional<QString> code_after_delete(const QString& deleted) override;
+    db::row_set list_rows() override;
+
+private:
+    void set_kind(int no);
+    std::vector<commission_band> typed_bands() const;
+
+    band_table_record loaded_;
+    QString use_text_;
+    QLineEdit *serial_ = nullptr, *name_ = nullptr, *attach_ = nullptr;
+    QCheckBox *amount_kind_ = nullptr, *quantity_kind_ = nullptr;
+    widgets::data_grid* bands_ = nullptr;
+};
+
+// The first-method rules `sale_porsant`: one rule at a time (agent, slot, method, percentage or
+// amount, band table, settlement kind, the listed items with their windows).
+class commission_rule_screen : public record_screen {
+    Q_OBJECT
+public:
+    explicit commission_rule_screen(session_state& s, QWidget* parent = nullptr);
+
+    bool chk_sanad() override;
+    void empty_file() override;
+    void copy_to_mem() override;
+    bool chk_exist() override { return false; }
+    rule_entry on_screen() const;
+    widgets::data_grid* lines_grid() const { return lines_; }
+
+protected:
+    std::optional<QString> first_code() override;
+    std::optional<QString> last_code() override;
+    std::optional<QString> next_code(const QString& after) override;
+    std::optional<QString> previous_code(const QString& before) override;
+    bool load_record(const QString& code) override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override;
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override {
+        return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    }
+    std::optional<QString> code_after_delete(const QString& deleted) override;
+
+private:
+    rule_entry loaded_;
+    lookup_lists lookups_;
+    QLineEdit *serial_ = nullptr, *money_ = nullptr, *attach_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    QComboBox *no_ = nullptr, *ravesh_ = nullptr, *matrix_ = nullptr, *tasviyeh_ = nullptr;
+    widgets::lookup_combo* agent_ = nullptr;
+    QCheckBox *only_amount_ = nullptr, *only_settled_ = nullptr, *batel_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+};
+
+void register_commission_screens();
+
+}  // namespace salesmgmt

@@ -1,0 +1,60 @@
+#pragma once
+
+// The marketer's contact diary `sale_bazar`: a month calendar, the chosen day's contacts (one line
+// per contact with a customer) and the marketer's customers with their telephones. The day that
+// a save writes is diary_day's: a change of month empties the grid and forgets the day.
+
+#include <QWidget>
+#include <memory>
+
+#include "salesmgmt/marketing_store.h"
+
+class QLabel;
+class QLineEdit;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+}
+
+namespace salesmgmt {
+
+class marketing_screen : public QWidget {
+    Q_OBJECT
+public:
+    explicit marketing_screen(session_state& s, QWidget* parent = nullptr);
+
+    // The calendar cell at (weekday row 0-6, column 0-5) was chosen: the day's contacts show.
+    void choose_cell(int row, int column);
+    // `Command1` (-1) and `Command2` (+1).
+    void step_month(int step);
+    // `m_update`: true when the day was saved.
+    bool save();
+
+    widgets::data_grid* calendar() const { return calendar_; }
+    widgets::data_grid* contacts() const { return contacts_; }
+    const diary_day& day() const { return *day_; }
+    QString month_label() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void set_month();
+    void show_day();
+
+    session_state& s_;
+    marketer marketer_;
+    int first_day_ = 1;
+    int today_ = 1;
+    std::unique_ptr<diary_day> day_;
+    bool activated_ = false;
+    widgets::data_grid* calendar_ = nullptr;
+    widgets::data_grid* contacts_ = nullptr;
+    widgets::data_grid* customers_ = nullptr;
+    QLabel* label_ = nullptr;
+};
+
+void register_marketing_screens();
+
+}  // namespace salesmgmt

@@ -1,0 +1,151 @@
+#include "salesmgmt/marketing_store.h"
+
+#include "library/jalali_calendar.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "salesmgmt/announcement_store.h"
+
+namespace salesmgmt {
+
+namespace {
+
+QString text(const QString& s) {
+    const QString t = s.trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+QString full_name_sql(const QString& alias) {
+    return QStringLiteral("trim(trim(coalesce(%1.family, '')) || ' ' || trim(coalesce(%1.name, '')) || ' ' ||"
+                          " trim(coalesce(%1.laghab, '')))")
+        .arg(alias);
+}
+
+}  // namespace
+
+int month_first_weekday(int first_day_year, int month) {
+    static const int shift[] = {0, 3, 6, 9, 12, 15, 18, 20, 22, 24, 26, 28};
+    if (month <= 1) return first_day_year;
+    const int w = (first_day_year + shift[std::min(month, 12) - 1]) % 7;
+    return w == 0 ? 7 : w;
+}
+
+std::array<int, 42> month_cells(int first_day_year, int month) {
+    std::array<int, 42> cells{};
+    const int first = month_first_weekday(first_day_year, month);
+    const int days = month <= 6 ? 31 : 30;
+    for (int i = 1; i <= days; ++i) cells[std::size_t(first + i - 2)] = i;
+    return cells;
+}
+
+bool diary_day::step_month(int step) {
+    const int m = std::clamp(month_ + step, 1, 12);
+    if (m == month_) return false;
+    month_ = m;
+    day_.reset();
+    return true;
+}
+
+void diary_day::choose(int day) {
+    day_ = day;
+}
+
+std::optional<QString> diary_day::date() const {
+    if (!day_ || *day_ <= 0) return std::nullopt;
+    return QStringLiteral("%1/%2/%3")
+        .arg(year_, 4, 10, QLatin1Char('0'))
+        .arg(month_, 2, 10, QLatin1Char('0'))
+        .arg(*day_, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QString> diary_day::save_refusal() const {
+    if (!day_) return QStringLiteral(" لطفا تاريخ را انتخاب نماييد .... ثبت امكان پذير نيست ");
+    if (*day_ <= 0) return QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست ");
+    return std::nullopt;
+}
+
+marketer marketer_of(db::connection& c, int company, const QString& user_name) {
+    marketer m;
+    db::row_set r = c.query(QStringLiteral("SELECT person FROM sale_control_bazar WHERE company = ? AND carbar = ? AND"
+                                           " bazar = ?"),
+                            {company, user_name.trimmed(), QStringLiteral("دارد")});
+    if (r.empty()) return m;
+    r.move_first();
+    m.code = r.text(QStringLiteral("person")).trimmed();
+    if (m.code.isEmpty()) return m;
+    m.name = c.scalar(QStringLiteral("SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ?")
+                          .arg(full_name_sql(QStringLiteral("f"))),
+                      {company, m.code})
+                 .toString();
+    return m;
+}
+
+int first_day_of_year(db::connection& c) {
+    const QVariant v = c.scalar(QStringLiteral("SELECT first_day_year FROM main_setup"));
+    const int d = v.isNull() ? 1 : v.toInt();
+    return d >= 1 && d <= 7 ? d : 1;
+}
+
+std::vector<marketing_contact> diary_contacts(db::connection& c, int company, const QString& marketer,
+                                              const QString& date) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT person_name, %1 AS t, result, date_next, projeh, attach FROM"
+                                           " monshi_rozaneh WHERE no_sanad = 5 AND company = ? AND %2 = ? AND person = ?"
+                                           " ORDER BY %1")
+                                .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
+                            {company, date, text(marketer)});
+    std::vector<marketing_contact> out;
+    for (r.move_first(); !r.eof(); r.move_next())
+        out.push_back({r.text(QStringLiteral("person_name")).trimmed(), r.text(QStringLiteral("t")).trimmed(),
+                       r.text(QStringLiteral("result")).trimmed(), r.text(QStringLiteral("date_next")),
+                       r.text(QStringLiteral("projeh")).trimmed(), r.text(QStringLiteral("attach")).trimmed()});
+    return out;
+}
+
+void save_diary_day(db::connection& c, int company, const QString& marketer, const QString& date,
+                    const std::vector<marketing_contact>& lines, const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM monshi_rozaneh WHERE no_sanad = 5 AND company = ? AND %1 = ? AND person = ?")
+               .arg(d.quote(QStringLiteral("date"))),
+           {company, date, text(marketer)});
+    db::statement ins(c, QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, %1, %2, company, person, attach,"
+                                        " person_name, result, projeh, center, date_next) VALUES (5, ?, ?, ?, ?, ?, ?,"
+                                        " ?, ?, '', ?)")
+                             .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("time"))));
+    for (const marketing_contact& l : lines) {
+        if (l.person_name.trimmed().isEmpty()) continue;
+        ins.exec({date, text(l.time), company, text(marketer), text(l.attach), text(l.person_name), text(l.result),
+                  text(l.projeh), l.date_next.isNull() ? empty_jalali_date : l.date_next});
+    }
+    c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"),
+            QStringLiteral(" ثبت اطلاعات بازاريابي در تاريخ ") + date, company});
+    t.commit();
+}
+
+db::row_set marketer_customers(db::connection& c, int company, const QString& marketer) {
+    auto tel = [](int radif, bool first) {
+        return QStringLiteral("coalesce((SELECT %1 t.mahal || ' ' || t.tel FROM file_person_tel t WHERE t.company ="
+                              " f.company AND t.serial = f.serial AND t.radif = %2), '')")
+            .arg(first ? QString() : QStringLiteral("' , ' ||"))
+            .arg(radif);
+    };
+    return c.query(QStringLiteral("SELECT f.serial, %1 AS name, f.no_person, f.char_name, f.mobile, f.address, f.city,"
+                                  " %2 || %3 || %4 || %5 AS tel FROM file_person f WHERE f.company = ? AND"
+                                  " f.person_sale = ? ORDER BY 2")
+                       .arg(full_name_sql(QStringLiteral("f")), tel(0, true), tel(1, false), tel(2, false), tel(3, false)),
+                   {company, text(marketer)});
+}
+
+db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT attach, result, date_next, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
+                                  " no_sanad = 5 AND company = ? AND person_name = ? AND person = ? ORDER BY %2, %1")
+                       .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
+                   {company, text(customer), text(marketer)});
+}
+
+}  // namespace salesmgmt

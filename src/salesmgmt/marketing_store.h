@@ -1,0 +1,77 @@
+#pragma once
+
+// The marketer's contact diary (`monshi_rozaneh` rows of kind 5): the month calendar, the day
+// that a save may write, and the store of a day's contacts. The secretary's day registers keep
+// their own kinds in the same table; nothing here reads or writes them.
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+namespace salesmgmt {
+
+struct activity_user;
+
+// The calendar of a month: 42 cells, cell (week - 1) × 7 + (weekday - 1) holding the day shown in
+// that week (1 to 6) on that weekday (1 Saturday to 7 Friday), 0 where no day falls. The year
+// begins on weekday `first_day_year`; months 1 to 6 have 31 days, 7 to 12 have 30.
+std::array<int, 42> month_cells(int first_day_year, int month);
+// The weekday of the month's first day.
+int month_first_weekday(int first_day_year, int month);
+
+// The day a save writes. Choosing a calendar cell sets it (a cell without a day leaves no valid
+// day); a change of month forgets it, so that the emptied contact grid can never be saved over
+// a day of the earlier month.
+class diary_day {
+public:
+    diary_day(int year, int month) : year_(year), month_(month) {}
+    int month() const { return month_; }
+    // Steps the month back (-1) or forward (+1) within 1 to 12; true when it changed.
+    bool step_month(int step);
+    // A calendar cell was chosen: its day, 0 for a cell without one.
+    void choose(int day);
+    // The chosen day as yyyy/mm/dd; nothing when none was chosen in this month or the cell had
+    // no day.
+    std::optional<QString> date() const;
+    // Why a save may not go ahead; nothing when it may.
+    std::optional<QString> save_refusal() const;
+
+private:
+    int year_, month_;
+    std::optional<int> day_;  // chosen in the month shown
+};
+
+struct marketing_contact {
+    QString person_name, time, result, date_next, projeh, attach;
+};
+
+// The marketer of a user: the `person` of the user's marketer-control row, and the marketer's
+// name; empty texts when the user has none.
+struct marketer {
+    QString code, name;
+};
+marketer marketer_of(db::connection& c, int company, const QString& user_name);
+int first_day_of_year(db::connection& c);
+
+// The marketer's contacts of a day, by time.
+std::vector<marketing_contact> diary_contacts(db::connection& c, int company, const QString& marketer,
+                                              const QString& date);
+// Replaces the marketer's contacts of the day by the lines that name a customer, with the activity
+// row, in one transaction; rows of other marketers, other days and other kinds stay.
+void save_diary_day(db::connection& c, int company, const QString& marketer, const QString& date,
+                    const std::vector<marketing_contact>& lines, const activity_user& u);
+
+// The marketer's customers: `serial`, `name` (full name), `no_person`, `char_name`, and `tel`,
+// the first four telephone rows joined, by name.
+db::row_set marketer_customers(db::connection& c, int company, const QString& marketer);
+// The marketer's contacts with one customer, by date and time.
+db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer);
+
+}  // namespace salesmgmt

@@ -1,0 +1,413 @@
+#include "salesmgmt/target_screens.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "documents/document_screen.h"
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/core/money.h"
+#include "platform/report/number_format.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/announcement_store.h"
+#include "salesmgmt/screen_parts.h"
+
+namespace salesmgmt {
+
+namespace {
+
+const QString scope_captions[] = {QStringLiteral("اهداف كلي "), QStringLiteral("اهداف مراکز فروش "),
+                                  QStringLiteral("اهداف نماينده هاي فروش"), QStringLiteral("اهداف مديريتهاي فروش")};
+const QString period_captions[] = {QStringLiteral("اهداف ساليانه"), QStringLiteral("اهداف ماهيانه"),
+                                   QStringLiteral("اهداف سه ماهه")};
+
+QString n_name(const char* base, int n) {
+    return QString::fromLatin1(base) + QString::number(n);
+}
+
+QString whole(hundredths v) {
+    return report::format_value(QVariant(core::detail::format_fixed(v, 2, 2, false)), QStringLiteral("###,###"));
+}
+
+// A cell's value in hundredths: the number at its start, 0 when there is none.
+hundredths cell(const widgets::data_grid* g, int row, const QString& column) {
+    QString t = g->text(row, column).trimmed();
+    t.remove(QLatin1Char(','));
+    qint64 out = 0;
+    if (t.isEmpty() || !core::detail::parse_fixed(t, 2, core::rounding::half_even, out, true)) return 0;
+    return out;
+}
+
+QString cell_text(hundredths v) {
+    return v == 0 ? QString() : core::detail::format_fixed(v, 2, -1, false);
+}
+
+// The picker of a scope: centres, agents or managers.
+widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, const db::row_set& rows) {
+    auto* p = new widgets::lookup_combo(parent);
+    using documents::document_column;
+    switch (scope) {
+    case target_scope::centre:
+        p->setObjectName(n_name("SSDBGrid_center", k));
+        p->set_columns({document_column(QStringLiteral("center_name"), QStringLiteral("نام"), {}, 200),
+                        document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 60)});
+        p->set_rows(rows);
+        p->set_display_column(QStringLiteral("center_name"));
+        p->set_value_column(QStringLiteral("center_code"));
+        break;
+    case target_scope::agent:
+        p->setObjectName(n_name("SSDBGrid_person", k));
+        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام"), {}, 200),
+                        document_column(QStringLiteral("person"), QStringLiteral("سريال"), {}, 60)});
+        p->set_rows(rows);
+        p->set_display_column(QStringLiteral("person_name"));
+        p->set_value_column(QStringLiteral("person"));
+        break;
+    default:
+        p->setObjectName(n_name("SSDBGrid_collection", k));
+        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام مدير"), {}, 220)});
+        p->set_rows(rows);
+        p->set_display_column(QStringLiteral("person_name"));
+        break;
+    }
+    return p;
+}
+
+const QString picker_labels[] = {QString(), QStringLiteral("مرکز فروش"), QStringLiteral("نماينده فروش"),
+                                 QStringLiteral("مدير فروش")};
+
+// Builds the four scope tabs with their three period tabs; `page` fills tab n's page.
+void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_controls, 12>& tabs,
+                const std::function<void(int, QWidget*, QVBoxLayout*, QGridLayout*)>& page) {
+    auto* outer = new QVBoxLayout(screen);
+    auto* scopes = new QTabWidget(screen);
+    scopes->setObjectName(QStringLiteral("SSTab1"));
+    const db::row_set lists[] = {db::row_set(), target_centres(*s.conn, s.company), target_agents(*s.conn, s.company),
+                                 target_managers(*s.conn, s.company)};
+    for (int sc = 0; sc < 4; ++sc) {
+        auto* periods = new QTabWidget;
+        periods->setObjectName(n_name("SSTab", sc + 2));
+        for (int p = 0; p < 3; ++p) {
+            const int n = sc * 3 + p + 1;
+            const target_tab t = target_tab_of(n);
+            target_tab_controls& c = tabs[std::size_t(n - 1)];
+            auto* w = new QWidget;
+            auto* v = new QVBoxLayout(w);
+            auto* head = new QGridLayout;
+            if (sc > 0) {
+                c.picker = scope_picker(w, t.scope, p + 1, lists[sc]);
+                head->addWidget(new QLabel(picker_labels[sc], w), 0, 0);
+                head->addWidget(c.picker, 0, 1);
+            }
+            if (p > 0) {
+                c.period = new QComboBox(w);
+                c.period->setObjectName(n_name(p == 1 ? "mmah" : "mfasl", sc + 1));
+                c.period->addItems(p == 1 ? target_months() : target_seasons());
+                c.period->setEditable(false);
+                head->addWidget(c.period, 0, 2);
+            }
+            head->setColumnStretch(3, 1);
+            v->addLayout(head);
+            page(n, w, v, head);
+            periods->addTab(w, period_captions[p]);
+        }
+        scopes->addTab(periods, scope_captions[sc]);
+    }
+    outer->addWidget(scopes);
+}
+
+}  // namespace
+
+target_tab target_tab_of(int number) {
+    static const target_scope scopes[] = {target_scope::company, target_scope::centre, target_scope::agent,
+                                          target_scope::manager};
+    return {number, scopes[(number - 1) / 3], (number - 1) % 3};
+}
+
+// --- targets
+
+sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_bojeh"));
+    setWindowTitle(QStringLiteral("اهداف فروش  & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    using documents::document_column;
+    build_tabs(this, s, tabs_, [this](int n, QWidget* w, QVBoxLayout* v, QGridLayout*) {
+        target_tab_controls& c = tabs_[std::size_t(n - 1)];
+        c.grid = new widgets::data_grid(w);
+        c.grid->setObjectName(n_name("SSDBGrid", n));
+        c.grid->set_columns({document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 110),
+                             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 240),
+                             document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###"), 100),
+                             document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 120),
+                             document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 130)});
+        c.grid->set_allow_add_new(true);
+        c.grid->set_allow_delete(true);
+        for (const char* col : {"quantity", "fee", "amount"}) c.grid->set_key_filter(QString::fromLatin1(col), number_key);
+        attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
+                               QStringLiteral("part"), QStringLiteral("part_name"));
+        v->addWidget(c.grid, 1);
+        // The buttons two by two, the totals under them: no caption is ever cut.
+        auto* foot = new QGridLayout;
+        int at = 0;
+        for (const auto& [name, caption] : {std::pair{"m_calc", QStringLiteral("محاسبه")}, std::pair{"update", QStringLiteral("ذخيره")},
+                                            std::pair{"copy_to_clip", QStringLiteral("کپي اطلاعات جاري به حافظه")},
+                                            std::pair{"copy_from_clip", QStringLiteral("کپي اطلاعات حافظه بر روي اطلاعات جاري")}}) {
+            auto* b = new QPushButton(caption, w);
+            b->setObjectName(n_name(name, n));
+            b->setMinimumWidth(b->sizeHint().width());
+            const QString what = QString::fromLatin1(name);
+            connect(b, &QPushButton::clicked, this, [this, n, what] {
+                if (what == QStringLiteral("m_calc")) guarded(this, n_name("m_calc", n), [&] { load_targets(n); });
+                if (what == QStringLiteral("update")) save(n);
+                if (what == QStringLiteral("copy_to_clip")) copy_to_clip(n);
+                if (what == QStringLiteral("copy_from_clip")) copy_from_clip(n);
+            });
+            if (what == QStringLiteral("m_calc") && n != 1) b->setVisible(false);
+            foot->addWidget(b, at / 2, at % 2);
+            ++at;
+        }
+        int col = 0;
+        for (const char* total : {"sum_quantity", "sum_amount"}) {
+            auto* l = new QLabel(QStringLiteral("0"), w);
+            l->setObjectName(n_name(total, n));
+            l->setMinimumWidth(110);
+            foot->addWidget(l, 2, col++);
+        }
+        foot->setColumnStretch(2, 1);
+        v->addLayout(foot);
+        connect(c.grid, &widgets::data_grid::after_column_update, this,
+                [this, n](int row, const QString& column) { recompute(n, row, column); });
+        if (c.period)
+            connect(c.period, &QComboBox::activated, this, [this, n] {
+                if (activated_) guarded(this, tabs_[std::size_t(n - 1)].period->objectName(), [&] { load_targets(n); });
+            });
+        if (c.picker)
+            connect(c.picker, &widgets::lookup_combo::chosen, this,
+                    [this, n] { guarded(this, tabs_[std::size_t(n - 1)].picker->objectName(), [&] { load_targets(n); }); });
+    });
+    // A period tab brought to the front loads when its grid is empty.
+    for (int sc = 0; sc < 4; ++sc) {
+        auto* periods = findChild<QTabWidget*>(n_name("SSTab", sc + 2));
+        connect(periods, &QTabWidget::currentChanged, this, [this, sc](int index) {
+            const int n = sc * 3 + index + 1;
+            if (tabs_[std::size_t(n - 1)].grid->row_count() == 0) guarded(this, n_name("SSTab", sc + 2), [&] { load_targets(n); });
+        });
+    }
+}
+
+void sales_target_screen::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) activated_ = true;
+    QWidget::changeEvent(e);
+}
+
+std::optional<target_key> sales_target_screen::key_of(int n) const {
+    const target_tab t = target_tab_of(n);
+    const target_tab_controls& c = tabs_[std::size_t(n - 1)];
+    target_key k;
+    if (c.picker) {
+        if (c.picker->currentText().trimmed().isEmpty() || c.picker->position() < 0) return std::nullopt;
+        const QString v = (t.scope == target_scope::manager ? c.picker->currentText() : c.picker->value().toString()).trimmed();
+        if (t.scope == target_scope::centre) k.center = v;
+        if (t.scope == target_scope::agent) k.person = v;
+        if (t.scope == target_scope::manager) k.collection = v;
+    }
+    if (t.period == 1) k.month = c.period->currentText().trimmed();
+    if (t.period == 2) k.fasl = c.period->currentText().trimmed();
+    return k;
+}
+
+void sales_target_screen::load_targets(int n) {
+    const auto key = key_of(n);
+    if (!key) return;
+    const target_tab_controls& c = tabs_[std::size_t(n - 1)];
+    c.grid->clear_rows();
+    hundredths q = 0, a = 0;
+    for (const target_line& l : salesmgmt::load_targets(*s_.conn, s_.company, *key)) {
+        c.grid->add_row({l.part, l.part_name, cell_text(l.quantity), cell_text(l.fee), cell_text(l.amount)});
+        q += l.quantity;
+        a += l.amount;
+    }
+    findChild<QLabel*>(n_name("sum_quantity", n))->setText(whole(q));
+    findChild<QLabel*>(n_name("sum_amount", n))->setText(whole(a));
+}
+
+std::vector<target_line> sales_target_screen::lines_of(int n) const {
+    const widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
+    std::vector<target_line> out;
+    for (int r = 0; r < g->row_count(); ++r)
+        out.push_back({g->text(r, QStringLiteral("part")).trimmed(), g->text(r, QStringLiteral("part_name")).trimmed(),
+                       cell(g, r, QStringLiteral("quantity")), cell(g, r, QStringLiteral("fee")),
+                       cell(g, r, QStringLiteral("amount"))});
+    return out;
+}
+
+bool sales_target_screen::save(int n) {
+    bool saved = false;
+    guarded(this, n_name("update", n), [&] {
+        const std::vector<target_line> lines = lines_of(n);
+        if (const auto dup = duplicate_target_item(lines)) throw refusal(duplicate_target_text(*dup), tabs_[std::size_t(n - 1)].grid->objectName());
+        const auto key = key_of(n);
+        if (!key) {
+            const target_scope scope = target_tab_of(n).scope;
+            const QString what = scope == target_scope::centre  ? QStringLiteral(" مرکز مشخص نشده است ....  ثبت امكان پذير نيست ")
+                                 : scope == target_scope::agent ? QStringLiteral(" نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست ")
+                                                                : QStringLiteral(" مدير فروش مشخص نشده است ....  ثبت امكان پذير نيست ");
+            throw refusal(what, tabs_[std::size_t(n - 1)].picker->objectName());
+        }
+        if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
+        save_targets(*s_.conn, s_.company, *key, lines, {s_.user_serial, s_.user_name});
+        load_targets(n);
+        active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        saved = true;
+    });
+    return saved;
+}
+
+void sales_target_screen::copy_to_clip(int n) {
+    clip_ = lines_of(n);
+}
+
+void sales_target_screen::copy_from_clip(int n) {
+    const widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
+    auto* grid = const_cast<widgets::data_grid*>(g);
+    grid->clear_rows();
+    for (const target_line& l : clip_)
+        grid->add_row({l.part, l.part_name, cell_text(l.quantity), cell_text(l.fee), cell_text(l.amount)});
+}
+
+void sales_target_screen::recompute(int n, int row, const QString& column) {
+    widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
+    const hundredths q = cell(g, row, QStringLiteral("quantity")), f = cell(g, row, QStringLiteral("fee")),
+                     a = cell(g, row, QStringLiteral("amount"));
+    if (column == QStringLiteral("quantity") || column == QStringLiteral("fee")) {
+        const auto amount = target_amount(q, f);
+        g->set_text(row, QStringLiteral("amount"), amount ? cell_text(*amount) : QString());
+    } else if (column == QStringLiteral("amount") && q != 0) {
+        const auto fee = target_fee(a, q);
+        g->set_text(row, QStringLiteral("fee"), fee ? cell_text(*fee) : QString());
+    }
+}
+
+// --- control
+
+target_control_screen::target_control_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName(QStringLiteral("sale_bojeh_part"));
+    setWindowTitle(QStringLiteral("کنترل اهداف فروش & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    using documents::document_column;
+    build_tabs(this, s, tabs_, [this](int n, QWidget* w, QVBoxLayout* v, QGridLayout* head) {
+        target_tab_controls& c = tabs_[std::size_t(n - 1)];
+        const target_tab t = target_tab_of(n);
+        if (t.period == 0) {
+            c.to_date = date_box(w, n_name("mdate", (n - 1) / 3 + 1).toLatin1().constData());
+            const QDate today = QDate::currentDate();
+            c.to_date->set_date_text(jalali_date_text(gregorian_to_jalali(today.year(), today.month(), today.day())));
+            head->addWidget(new QLabel(QStringLiteral("تا تاريخ"), w), 1, 0);
+            head->addWidget(c.to_date, 1, 1);
+        }
+        auto* calc = new QPushButton(QStringLiteral("محاسبه"), w);
+        calc->setObjectName(n_name("m_calc", n));
+        connect(calc, &QPushButton::clicked, this, [this, n] { calculate(n); });
+        head->addWidget(calc, 0, 4);
+        c.grid = new widgets::data_grid(w);
+        c.grid->setObjectName(n_name("SSDBGrid", n));
+        c.grid->set_columns({document_column(QStringLiteral("percent_quantity"), QStringLiteral("درصد مانده"), {}, 70),
+                             document_column(QStringLiteral("mandeh_quantity"), QStringLiteral("تعداد مانده"), QStringLiteral("###,###.##"), 90),
+                             document_column(QStringLiteral("sale_quantity"), QStringLiteral("تعداد فروش رفته"), QStringLiteral("###,###.##"), 90),
+                             document_column(QStringLiteral("bojeh_quantity"), QStringLiteral("مصوب تعداد فروش"), QStringLiteral("###,###.##"), 90),
+                             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 200),
+                             document_column(QStringLiteral("percent_amount"), QStringLiteral("درصد مانده"), {}, 70),
+                             document_column(QStringLiteral("mandeh_amount"), QStringLiteral("مبلغ مانده"), QStringLiteral("###,###"), 110),
+                             document_column(QStringLiteral("sale_amount"), QStringLiteral("مبلغ فروش رفته"), QStringLiteral("###,###"), 110),
+                             document_column(QStringLiteral("bojeh_amount"), QStringLiteral("مصوب مبلغ فروش"), QStringLiteral("###,###"), 110),
+                             document_column(QStringLiteral("part"), QStringLiteral("کد کالا"), {}, 90)});
+        c.grid->set_read_only(true);
+        v->addWidget(c.grid, 1);
+        auto* foot = new QGridLayout;
+        int i = 0;
+        for (const char* total : {"quantity_bojeh", "quantity_sale", "quantity_mandeh", "quantity_percent", "amount_bojeh",
+                                  "amount_sale", "amount_mandeh", "amount_percent"}) {
+            auto* l = new QLabel(QStringLiteral("0"), w);
+            l->setObjectName(n_name(total, n));
+            foot->addWidget(l, i / 4, i % 4);
+            ++i;
+        }
+        v->addLayout(foot);
+    });
+}
+
+QLabel* target_control_screen::total(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
+
+bool target_control_screen::calculate(int n) {
+    bool done = false;
+    guarded(this, n_name("m_calc", n), [&] {
+        const target_tab t = target_tab_of(n);
+        const target_tab_controls& c = tabs_[std::size_t(n - 1)];
+        target_key k;
+        if (c.picker) {
+            if (c.picker->currentText().trimmed().isEmpty() || c.picker->position() < 0) {
+                const QString what = t.scope == target_scope::centre  ? QStringLiteral("مرکز مشخص نشده است ....  ثبت امكان پذير نيست")
+                                     : t.scope == target_scope::agent ? QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست")
+                                                                      : QStringLiteral("مدير فروش مشخص نشده است ....  ثبت امكان پذير نيست");
+                throw refusal(what, c.picker->objectName());
+            }
+            const QString v = (t.scope == target_scope::manager ? c.picker->currentText() : c.picker->value().toString()).trimmed();
+            if (t.scope == target_scope::centre) k.center = v;
+            if (t.scope == target_scope::agent) k.person = v;
+            if (t.scope == target_scope::manager) k.collection = v;
+        }
+        // The year tabs run up to their date; the others over their month or season.
+        date_window window;
+        if (t.period == 0) {
+            window.to = c.to_date->date_text();
+        } else if (t.period == 1) {
+            k.month = c.period->currentText().trimmed();
+            window = month_window(s_.fiscal_year, k.month);
+        } else {
+            k.fasl = c.period->currentText().trimmed();
+            window = season_window(s_.fiscal_year, k.fasl);
+        }
+        begin_busy();
+        struct busy_end {
+            ~busy_end() { end_busy(); }
+        } busy;
+        const target_control_result r = target_control(*s_.conn, s_.company, k, t.scope, window);
+        c.grid->bind(r.rows);
+        auto set = [&](const char* name, const QString& text) { total(n_name(name, n))->setText(text); };
+        set("quantity_bojeh", whole(r.bojeh_quantity));
+        set("quantity_sale", whole(r.sale_quantity));
+        set("quantity_mandeh", whole(r.bojeh_quantity - r.sale_quantity));
+        set("quantity_percent", remaining_percent(r.bojeh_quantity, r.sale_quantity));
+        set("amount_bojeh", whole(r.bojeh_amount));
+        set("amount_sale", whole(r.sale_amount));
+        set("amount_mandeh", whole(r.bojeh_amount - r.sale_amount));
+        set("amount_percent", remaining_percent(r.bojeh_amount, r.sale_amount));
+        done = true;
+    });
+    return done;
+}
+
+void register_target_screens() {
+    register_screen(QStringLiteral("sale_bojeh"), [](QWidget* p) { return new sales_target_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_bojeh_part"),
+                    [](QWidget* p) { return new target_control_screen(current_session(), p); });
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,245 @@
+#include "salesmgmt/target_store.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "library/jalali_calendar.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "salesmgmt/announcement_store.h"
+
+namespace salesmgmt {
+
+namespace {
+
+hundredths h(const QVariant& v) {
+    qint64 out = 0;
+    if (v.isNull() || !core::detail::fixed_from_db(v, 2, core::rounding::half_even, out)) return 0;
+    return out;
+}
+
+QString decimal(hundredths v) {
+    return core::detail::format_fixed(v, 2, 2, false);
+}
+
+QString text(const QString& s) {
+    const QString t = s.trimmed();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
+// The five key columns equal to the key, with their values.
+QString key_where(const db::dialect& d, const target_key& k, db::binds& b) {
+    b.push_back(text(k.center));
+    b.push_back(text(k.person));
+    b.push_back(text(k.collection));
+    b.push_back(text(k.month));
+    b.push_back(text(k.fasl));
+    return QStringLiteral("b.center = ? AND b.person = ? AND b.collection = ? AND b.%1 = ? AND b.fasl = ?")
+        .arg(d.quote(QStringLiteral("month")));
+}
+
+}  // namespace
+
+const QStringList& target_months() {
+    static const QStringList m{QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
+                               QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
+                               QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),
+                               QStringLiteral("دي"),      QStringLiteral("بهمن"),     QStringLiteral("اسفند")};
+    return m;
+}
+
+const QStringList& target_seasons() {
+    static const QStringList s{QStringLiteral("سه ماهه اول"), QStringLiteral("سه ماهه دوم"),
+                               QStringLiteral("سه ماهه سوم"), QStringLiteral("سه ماهه چهارم")};
+    return s;
+}
+
+bool target_line_counts(const target_line& l) {
+    return !l.part.trimmed().isEmpty() && !l.part_name.trimmed().isEmpty() && l.quantity != 0;
+}
+
+std::optional<QString> duplicate_target_item(const std::vector<target_line>& lines) {
+    QSet<QString> seen;
+    for (const target_line& l : lines) {
+        if (!target_line_counts(l)) continue;
+        const QString code = l.part.trimmed();
+        if (seen.contains(code.toLower())) return code;
+        seen.insert(code.toLower());
+    }
+    return std::nullopt;
+}
+
+QString duplicate_target_text(const QString& code) {
+    return QStringLiteral(" کالا تکراري وارد شده است کد کالا شماره ") + code + QStringLiteral("\r\r") +
+           QStringLiteral(" لطفا تصحيح کنيد ");
+}
+
+std::optional<hundredths> target_amount(hundredths quantity, hundredths fee) {
+    const qint64 whole = round_half_even(__int128(quantity) * fee, __int128(10000));
+    if (whole > 999999999999LL) return std::nullopt;
+    return whole * 100;
+}
+
+std::optional<hundredths> target_fee(hundredths amount, hundredths quantity) {
+    if (quantity == 0) return std::nullopt;
+    const qint64 fee = round_half_even(__int128(amount) * 100, __int128(quantity));
+    if (fee > 99999999999999LL) return std::nullopt;
+    return fee;
+}
+
+std::vector<target_line> load_targets(db::connection& c, int company, const target_key& key) {
+    db::binds b{company, company};
+    const QString where = key_where(c.sql(), key, b);
+    db::row_set r = c.query(QStringLiteral("SELECT b.part, b.quantity, b.fee, b.amount, p.name AS part_name FROM"
+                                           " bojeh_stock b JOIN stock_part p ON p.number = b.part AND p.company = ?"
+                                           " WHERE b.company = ? AND b.no_sanad = 3 AND %1")
+                                .arg(where),
+                            b);
+    std::vector<target_line> out;
+    for (r.move_first(); !r.eof(); r.move_next())
+        out.push_back({r.text(QStringLiteral("part")).trimmed(), r.text(QStringLiteral("part_name")).trimmed(),
+                       h(r.value(QStringLiteral("quantity"))), h(r.value(QStringLiteral("fee"))),
+                       h(r.value(QStringLiteral("amount")))});
+    return out;
+}
+
+void save_targets(db::connection& c, int company, const target_key& key, const std::vector<target_line>& lines,
+                  const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    db::binds b{company};
+    const QString where = key_where(d, key, b);
+    c.exec(QStringLiteral("DELETE FROM bojeh_stock WHERE company = ? AND no_sanad = 3 AND %1")
+               .arg(QString(where).replace(QStringLiteral("b."), QString())),
+           b);
+    db::statement ins(c, QStringLiteral("INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity,"
+                                        " %1, final_final, fee, person, collection, %2, fasl, amount) VALUES (3, ?, ?,"
+                                        " ?, '', ?, 0, 0, ?, ?, ?, ?, ?, ?)")
+                             .arg(d.quote(QStringLiteral("final")), d.quote(QStringLiteral("month"))));
+    for (const target_line& l : lines) {
+        if (!target_line_counts(l)) continue;
+        ins.exec({company, text(l.part), text(key.center), decimal(l.quantity), decimal(l.fee), text(key.person),
+                  text(key.collection), text(key.month), text(key.fasl), decimal(l.amount)});
+    }
+    c.exec(QStringLiteral("INSERT INTO bojeh_carbar_control (%1) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"), QStringLiteral(" ثبت پيش بيني فروش "),
+            company});
+    t.commit();
+}
+
+db::row_set target_agents(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT v.person, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' ' ||"
+                                  " coalesce(f.laghab, '')) AS person_name FROM sale_visitor v JOIN file_person f ON"
+                                  " f.serial = v.person AND f.company = ? WHERE v.company = ? ORDER BY v.person"),
+                   {company, company});
+}
+
+db::row_set target_managers(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT DISTINCT name AS person_name FROM file_collection WHERE company = ?"
+                                  " ORDER BY name"),
+                   {company});
+}
+
+db::row_set target_centres(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT center_code, center_name FROM center WHERE company = ? ORDER BY center_code"),
+                   {company});
+}
+
+date_window month_window(int year, const QString& month) {
+    const int m = int(target_months().indexOf(month.trimmed())) + 1;
+    const QString y = QString::number(year);
+    if (m <= 0) return {y + QStringLiteral("/00/00"), y + QStringLiteral("/00/00")};
+    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
+    return {y + QLatin1Char('/') + mm + QStringLiteral("/01"),
+            y + QLatin1Char('/') + mm + (m <= 6 ? QStringLiteral("/31") : QStringLiteral("/30"))};
+}
+
+date_window season_window(int year, const QString& season) {
+    const int q = int(target_seasons().indexOf(season.trimmed()));
+    const QString y = QString::number(year);
+    if (q < 0) return {y + QStringLiteral("/00/00"), y + QStringLiteral("/00/00")};
+    static const char* const from[] = {"/01/01", "/04/01", "/07/01", "/10/01"};
+    static const char* const to[] = {"/03/31", "/06/31", "/09/30", "/12/30"};
+    return {y + QLatin1String(from[q]), y + QLatin1String(to[q])};
+}
+
+QString remaining_percent(hundredths target, hundredths sold) {
+    if (target == 0) return {};
+    const qint64 p = round_half_even(__int128(target - sold) * 10000, __int128(target));
+    return core::detail::format_fixed(p, 2, 2, false);
+}
+
+target_control_result target_control(db::connection& c, int company, const target_key& key, target_scope scope,
+                                     const date_window& window) {
+    const auto& d = c.sql();
+    db::binds b{company, company};
+    const QString where = key_where(d, key, b);
+    db::row_set targets = c.query(QStringLiteral("SELECT b.part, b.quantity, b.amount, p.name AS part_name FROM"
+                                                 " bojeh_stock b JOIN stock_part p ON p.number = b.part AND p.company"
+                                                 " = ? WHERE b.company = ? AND b.no_sanad = 3 AND %1 ORDER BY b.part")
+                                      .arg(where),
+                                  b);
+    // What was sold of each item in the window and scope, read at once.
+    QString sales = QStringLiteral("SELECT r.part, sum(r.quantity) AS q, sum(r.amount) AS a FROM sale_book_radif r"
+                                   " JOIN sale_book h ON h.serial = r.serial AND h.no_sanad = r.no_sanad AND"
+                                   " h.company = r.company WHERE r.company = ? AND h.no_sanad = 1 AND h.final = 1"
+                                   " AND coalesce(h.batel, 0) = 0 AND h.%1 <= ?")
+                         .arg(d.quote(QStringLiteral("date")));
+    db::binds sb{company, window.to};
+    if (!window.from.isEmpty()) {
+        sales += QStringLiteral(" AND h.%1 >= ?").arg(d.quote(QStringLiteral("date")));
+        sb.push_back(window.from);
+    }
+    switch (scope) {
+    case target_scope::company:
+        break;
+    case target_scope::centre:
+        sales += QStringLiteral(" AND h.center = ?");
+        sb.push_back(text(key.center));
+        break;
+    case target_scope::agent:
+        sales += QStringLiteral(" AND h.person_sale = ?");
+        sb.push_back(text(key.person));
+        break;
+    case target_scope::manager:
+        sales += QStringLiteral(" AND h.person_sale IN (SELECT g.person FROM file_collection g WHERE g.company = ?"
+                                " AND g.name = ?)");
+        sb.push_back(company);
+        sb.push_back(text(key.collection));
+        break;
+    }
+    db::row_set sold = c.query(sales + QStringLiteral(" GROUP BY r.part"), sb);
+    QHash<QString, std::pair<hundredths, hundredths>> by_part;
+    for (sold.move_first(); !sold.eof(); sold.move_next())
+        by_part.insert(sold.text(QStringLiteral("part")).trimmed(),
+                       {h(sold.value(QStringLiteral("q"))), h(sold.value(QStringLiteral("a")))});
+
+    target_control_result out;
+    std::vector<QVector<QVariant>> rows;
+    for (targets.move_first(); !targets.eof(); targets.move_next()) {
+        const QString part = targets.text(QStringLiteral("part")).trimmed();
+        const hundredths tq = h(targets.value(QStringLiteral("quantity"))), ta = h(targets.value(QStringLiteral("amount")));
+        const auto s = by_part.value(part);
+        auto num = [](hundredths v) { return core::detail::format_fixed(v, 2, -1, false); };
+        QString pq = remaining_percent(tq, s.first), pa = remaining_percent(ta, s.second);
+        rows.push_back({pq.isEmpty() ? QStringLiteral("0") : pq, num(tq - s.first), num(s.first), num(tq),
+                        targets.text(QStringLiteral("part_name")).trimmed(), pa.isEmpty() ? QStringLiteral("0") : pa,
+                        num(ta - s.second), num(s.second), num(ta), part});
+        out.bojeh_quantity += tq;
+        out.bojeh_amount += ta;
+        out.sale_quantity += s.first;
+        out.sale_amount += s.second;
+    }
+    out.rows = db::row_set({QStringLiteral("percent_quantity"), QStringLiteral("mandeh_quantity"),
+                            QStringLiteral("sale_quantity"), QStringLiteral("bojeh_quantity"), QStringLiteral("part_name"),
+                            QStringLiteral("percent_amount"), QStringLiteral("mandeh_amount"),
+                            QStringLiteral("sale_amount"), QStringLiteral("bojeh_amount"), QStringLiteral("part")},
+                           std::move(rows));
+    return out;
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,134 @@
+// The targets, target control and marketing diary screens driven offscreen on both back-ends:
+// a tab saved and loaded again with its totals, the duplicate and scope refusals, the line
+// arithmetic as cells are typed, the control of a tab, and the diary refusing to save an emptied
+// grid after a change of month.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/target_screens.h"
+#include "test_db.h"
+
+namespace {
+
+class target_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_part"),
+                     QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("file_collection"),
+                     QStringLiteral("center"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
+                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"),
+                     QStringLiteral("file_person_tel"), QStringLiteral("sale_carbar_control"),
+                     QStringLiteral("main_setup"), QStringLiteral("tables_status")});
+        masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
+        conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, person_sale,"
+                                   " center) VALUES (1, 1, 1, '1403/02/10', 1, 0, '101', '1')"));
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, date, part, quantity,"
+                                   " fee, amount) VALUES (1, 1, 1, 1, '1403/02/10', 'A1', 4, 10000, 40000)"));
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1403;
+        s.user_serial = 3;
+        s.user_name = QStringLiteral("مريم");
+        s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
+    }
+    void TearDown() override {
+        s.conn = nullptr;
+        backend_test::TearDown();
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
+    salesmgmt::sales_target_screen screen(s);
+    widgets::data_grid* g = screen.tab(2).grid;
+    screen.tab(2).period->setCurrentIndex(1);  // ارديبهشت
+    g->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("3"), QStringLiteral("2500"), QString()});
+    emit g->after_column_update(0, QStringLiteral("fee"));
+    EXPECT_EQ(g->text(0, QStringLiteral("amount")), QStringLiteral("7500"));
+    g->set_text(0, QStringLiteral("amount"), QStringLiteral("9000"));
+    emit g->after_column_update(0, QStringLiteral("amount"));
+    EXPECT_EQ(g->text(0, QStringLiteral("fee")), QStringLiteral("3000"));
+    g->add_row({QStringLiteral("a1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
+    EXPECT_FALSE(screen.save(2));
+    EXPECT_EQ(prompts.messages.last(),
+              QStringLiteral(" کالا تکراري وارد شده است کد کالا شماره a1\r\r لطفا تصحيح کنيد "));
+    g->remove_row(1);
+    ASSERT_TRUE(screen.save(2));
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("آيا شما مطمئن هستيد ؟ "));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("month = ? AND amount = 9000"),
+                                     {QStringLiteral("ارديبهشت")}),
+              1);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
+    // A centre tab without its centre is refused.
+    screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
+    EXPECT_FALSE(screen.save(4));
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" مرکز مشخص نشده است ....  ثبت امكان پذير نيست "));
+    // The copy buttons carry a grid to another tab.
+    screen.copy_to_clip(2);
+    screen.copy_from_clip(1);
+    EXPECT_EQ(screen.tab(1).grid->row_count(), 1);
+}
+
+TEST_P(target_screen_test, control_tab_compares_with_sales) {
+    {
+        salesmgmt::sales_target_screen targets(s);
+        targets.tab(2).period->setCurrentIndex(1);
+        targets.tab(2).grid->add_row(
+            {QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("8"), QStringLiteral("10000"), QStringLiteral("80000")});
+        ASSERT_TRUE(targets.save(2));
+    }
+    salesmgmt::target_control_screen screen(s);
+    screen.tab(2).period->setCurrentIndex(1);
+    ASSERT_TRUE(screen.calculate(2));
+    EXPECT_EQ(screen.tab(2).grid->row_count(), 1);
+    EXPECT_EQ(screen.total(QStringLiteral("quantity_sale2"))->text(), QStringLiteral("4"));
+    EXPECT_EQ(screen.total(QStringLiteral("amount_percent2"))->text(), QStringLiteral("50.00"));
+    EXPECT_FALSE(screen.calculate(7));  // no agent chosen
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));
+}
+
+TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_another_month) {
+    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, bazar) VALUES"
+                               " ('مريم', '101', 1, 0, 'دارد')"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name) VALUES"
+                               " (5, '1403/01/05', '09:00', 1, '101', 'مشتري اول')"));
+    salesmgmt::marketing_screen screen(s);
+    while (screen.day().month() > 1) screen.step_month(-1);
+    // Find the cell of day 5 and choose it.
+    widgets::data_grid* cal = screen.calendar();
+    int row = -1, column = -1;
+    for (int r = 0; r < cal->row_count(); ++r)
+        for (int c = 0; c < 6; ++c)
+            if (cal->text(r, QStringLiteral("w%1").arg(6 - c)).toInt() == 5) row = r, column = c;
+    ASSERT_GE(row, 0);
+    screen.choose_cell(row, column);
+    EXPECT_EQ(screen.month_label(), QStringLiteral("5 فروردين"));
+    ASSERT_EQ(screen.contacts()->row_count(), 1);
+    screen.step_month(+1);
+    EXPECT_EQ(screen.contacts()->row_count(), 0);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا تاريخ را انتخاب نماييد .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("monshi_rozaneh"), QStringLiteral("date = '1403/01/05'")), 1);
+    // A weekday name is no day.
+    screen.choose_cell(0, 6);
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+}
+
+ZAVLIN_BOTH_BACKENDS(target_screen_test);
+
+}  // namespace

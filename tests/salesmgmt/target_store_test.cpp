@@ -1,0 +1,134 @@
+// Sales targets on SQLite and PostgreSQL: the line arithmetic and the duplicate check, a set saved
+// per scope and period replacing only its own rows, and the control of a set against the final
+// invoices of its scope and period (month and season windows of the Solar Hijri year).
+
+#include "salesmgmt/target_store.h"
+
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "salesmgmt/announcement_store.h"
+#include "test_db.h"
+
+namespace {
+
+using namespace salesmgmt;
+
+constexpr hundredths H = 100;
+
+TEST(target_rules, line_arithmetic_duplicates_and_windows) {
+    EXPECT_EQ(target_amount(3 * H, 2500 * H), 7500 * H);
+    EXPECT_EQ(target_amount(5 * H, 50), 2 * H);  // 2.5 goes to the even 2
+    EXPECT_EQ(target_amount(3 * H, 50), 2 * H);  // 1.5 goes to the even 2
+    EXPECT_FALSE(target_amount(1000000 * H, 1000000000 * H));
+    EXPECT_EQ(target_fee(1000 * H, 8 * H), 12500);  // 125 exactly
+    EXPECT_EQ(target_fee(1 * H, 8 * H), 12);        // 0.125 goes to 0.12
+    EXPECT_FALSE(target_fee(1000 * H, 0));
+
+    const std::vector<target_line> lines{{QStringLiteral("A1"), QStringLiteral("الف"), 1 * H, 0, 0},
+                                         {QStringLiteral("B1"), QStringLiteral("ب"), 0, 0, 0},
+                                         {QStringLiteral("B1"), QStringLiteral("ب"), 2 * H, 0, 0},
+                                         {QStringLiteral(" a1 "), QStringLiteral("الف"), 3 * H, 0, 0}};
+    EXPECT_EQ(duplicate_target_item(lines), QStringLiteral("a1"));
+    EXPECT_FALSE(duplicate_target_item({lines[1], lines[2]}));  // a line without quantity does not count
+
+    EXPECT_EQ(month_window(1403, QStringLiteral("ارديبهشت")).from, QStringLiteral("1403/02/01"));
+    EXPECT_EQ(month_window(1403, QStringLiteral("ارديبهشت")).to, QStringLiteral("1403/02/31"));
+    EXPECT_EQ(month_window(1403, QStringLiteral("اسفند")).to, QStringLiteral("1403/12/30"));
+    EXPECT_EQ(season_window(1403, QStringLiteral("سه ماهه دوم")).to, QStringLiteral("1403/06/31"));
+    EXPECT_EQ(season_window(1403, QStringLiteral("سه ماهه چهارم")).from, QStringLiteral("1403/10/01"));
+    EXPECT_EQ(season_window(1403, QStringLiteral("زمستان")).to, QStringLiteral("1403/00/00"));
+    EXPECT_EQ(remaining_percent(3 * H, 1 * H), QStringLiteral("66.67"));
+    EXPECT_EQ(remaining_percent(0, 1 * H), QString());
+}
+
+class target_store_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("bojeh_carbar_control"),
+                                                QStringLiteral("stock_part"), QStringLiteral("sale_book"),
+                                                QStringLiteral("sale_book_radif"), QStringLiteral("file_collection")});
+        masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
+        masterdata_test::add_item(conn(), QStringLiteral("B1"), QStringLiteral("مهره"));
+        conn().exec(QStringLiteral("INSERT INTO file_collection (company, name, person) VALUES (1, 'مدير شمال', '101'),"
+                                   " (1, 'مدير شمال', '102')"));
+        // Sales: A1 in Ordibehesht by agent 101 (centre 1), A1 in Tir by 102, B1 cancelled, A1 not final.
+        invoice(1, QStringLiteral("1403/02/10"), QStringLiteral("101"), QStringLiteral("1"), 4, 40000);
+        invoice(2, QStringLiteral("1403/04/02"), QStringLiteral("102"), QStringLiteral("2"), 6, 60000);
+        invoice(3, QStringLiteral("1403/02/11"), QStringLiteral("101"), QStringLiteral("1"), 5, 50000, 1, 1,
+                QStringLiteral("B1"));
+        invoice(4, QStringLiteral("1403/02/12"), QStringLiteral("101"), QStringLiteral("1"), 7, 70000, 0);
+    }
+    void invoice(int serial, const QString& date, const QString& agent, const QString& center, int quantity,
+                 qint64 amount, int final = 1, int batel = 0, const QString& part = QStringLiteral("A1")) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, person_sale,"
+                                   " center) VALUES (1, ?, 1, ?, ?, ?, ?, ?)"),
+                    {serial, date, final, batel, agent, center});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, date, part, quantity,"
+                                   " fee, amount) VALUES (1, ?, 1, 1, ?, ?, ?, 10000, ?)"),
+                    {serial, date, part, quantity, amount});
+    }
+    const activity_user user{3, QStringLiteral("حسابدار")};
+};
+
+TEST_P(target_store_test, a_set_replaces_only_its_own_rows) {
+    const target_key year{}, may{{}, {}, {}, QStringLiteral("ارديبهشت"), {}};
+    const target_key agent{{}, QStringLiteral("101"), {}, {}, QStringLiteral("سه ماهه اول")};
+    save_targets(conn(), 1, year, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 100 * H, 10000 * H, 1000000 * H}}, user);
+    save_targets(conn(), 1, may, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 10 * H, 10000 * H, 100000 * H}}, user);
+    save_targets(conn(), 1, agent,
+                 {{QStringLiteral("A1"), QStringLiteral("پيچ"), 8 * H, 10000 * H, 80000 * H},
+                  {QStringLiteral("B1"), QStringLiteral(""), 5 * H, 0, 0},  // no item name: not stored
+                  {QStringLiteral("B1"), QStringLiteral("مهره"), 2 * H, 1250, 25 * H}},
+                 user);
+    // Saving the month again with a new line leaves the year and the agent's quarter alone.
+    save_targets(conn(), 1, may, {{QStringLiteral("B1"), QStringLiteral("مهره"), 3 * H, 0, 0}}, user);
+    EXPECT_EQ(load_targets(conn(), 1, year).size(), 1u);
+    const std::vector<target_line> m = load_targets(conn(), 1, may);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].part, QStringLiteral("B1"));
+    EXPECT_EQ(m[0].part_name, QStringLiteral("مهره"));
+    const std::vector<target_line> a = load_targets(conn(), 1, agent);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("fee = 12.5")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_carbar_control"), QStringLiteral("attach = ?"),
+                                     {QStringLiteral(" ثبت پيش بيني فروش ")}),
+              4);
+    // An item that left the item list is not shown.
+    conn().exec(QStringLiteral("DELETE FROM stock_part WHERE number = 'B1'"));
+    EXPECT_EQ(load_targets(conn(), 1, agent).size(), 1u);
+}
+
+TEST_P(target_store_test, control_against_final_invoices_of_scope_and_period) {
+    save_targets(conn(), 1, {}, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 20 * H, 0, 200000 * H}}, user);
+    // The year up to Tir's first days: invoices 1 and 2 (3 is cancelled, 4 not final).
+    target_control_result r = target_control(conn(), 1, {}, target_scope::company, {{}, QStringLiteral("1403/04/31")});
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.sale_quantity, 10 * H);
+    EXPECT_EQ(r.sale_amount, 100000 * H);
+    EXPECT_EQ(r.rows.value_at(0, QStringLiteral("percent_quantity")).toString(), QStringLiteral("50.00"));
+    EXPECT_EQ(r.rows.value_at(0, QStringLiteral("mandeh_amount")).toString(), QStringLiteral("100000"));
+
+    const target_key agent{{}, QStringLiteral("101"), {}, QStringLiteral("ارديبهشت"), {}};
+    save_targets(conn(), 1, agent, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 8 * H, 0, 80000 * H}}, user);
+    r = target_control(conn(), 1, agent, target_scope::agent, month_window(1403, QStringLiteral("ارديبهشت")));
+    EXPECT_EQ(r.sale_quantity, 4 * H);
+    EXPECT_EQ(r.rows.value_at(0, QStringLiteral("percent_amount")).toString(), QStringLiteral("50.00"));
+
+    const target_key manager{{}, {}, QStringLiteral("مدير شمال"), {}, QStringLiteral("سه ماهه دوم")};
+    save_targets(conn(), 1, manager, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 5 * H, 0, 0}}, user);
+    r = target_control(conn(), 1, manager, target_scope::manager, season_window(1403, QStringLiteral("سه ماهه دوم")));
+    EXPECT_EQ(r.sale_quantity, 6 * H);
+    EXPECT_EQ(r.rows.value_at(0, QStringLiteral("mandeh_quantity")).toString(), QStringLiteral("-1"));
+
+    const target_key centre{QStringLiteral("2"), {}, {}, {}, {}};
+    save_targets(conn(), 1, centre, {{QStringLiteral("A1"), QStringLiteral("پيچ"), 6 * H, 0, 0}}, user);
+    r = target_control(conn(), 1, centre, target_scope::centre, {{}, QStringLiteral("1403/03/31")});
+    EXPECT_EQ(r.sale_quantity, 0);  // the centre's sale is in Tir
+}
+
+ZAVLIN_BOTH_BACKENDS(target_store_test);
+
+}  // namespace
