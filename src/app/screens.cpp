@@ -7,6 +7,7 @@
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
 #include "printing/invoice_print_screens.h"
+#include "purchase/kharid_sanad.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -32,6 +33,7 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    purchase::register_purchase_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
