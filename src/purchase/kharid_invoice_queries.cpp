@@ -118,4 +118,45 @@ sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int co
     return sales::invoice_treasury_documents(c, company, QString::number(serial), link);
 }
 
+kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person) {
+    kharid_print_vendor v;
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::row_set row = c.query(
+        d.limit(u"SELECT %1, %2, %3, %4, %5, %6, %7, %8, %9, %10 FROM %11 WHERE %12 = ? AND %13 = ?"_s
+                    .arg(q("no_person"), q("sex"), q("name"), q("family"), q("laghab"), q("address"), q("hasab"),
+                         q("fax1"), q("fax2"))
+                    .arg(q("mobile"), q("file_person"), q("company"), q("serial")),
+                1),
+        {company, person.trimmed()});
+    if (!row.empty()) {
+        v.found = true;
+        auto t = [&](int i) { return row.value_at(0, i).toString().trimmed(); };
+        v.display_name = row.value_at(0, 0).toLongLong() == 2 ? t(4) + QLatin1Char(' ') + t(3)
+                                                               : QStringList{t(1), t(4), t(2), t(3)}.join(QLatin1Char(' '));
+        v.address = t(5);
+        v.hasab = t(6);
+        v.fax1 = t(7);
+        v.fax2 = t(8);
+        v.mobile = t(9);
+    }
+    const db::row_set tels = c.query(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5"_s.arg(
+                                         q("tel"), q("file_person_tel"), q("company"), q("serial"), q("radif")),
+                                     {company, person.trimmed()});
+    for (int i = 0; i < tels.record_count(); ++i) v.tels << tels.value_at(i, 0).toString().trimmed();
+    return v;
+}
+
+core::money kharid_vendor_balance(db::connection& c, int company, const QString& detail_account) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const QVariant v = c.scalar(
+        u"SELECT COALESCE(SUM(r.%1), 0) - COALESCE(SUM(r.%2), 0) FROM %3 r JOIN %4 s ON s.%5 = r.%5 AND s.%6 = r.%6 "
+        "WHERE r.%5 = ? AND TRIM(s.%7) = '1' AND TRIM(r.%8) = ?"_s.arg(q("debit"), q("credit"), q("hasab_sanad_radif"),
+                                                                     q("hasab_sanad"), q("company"), q("serial"),
+                                                                     q("final"), q("number5")),
+        {company, detail_account.trimmed()});
+    return core::money::from_db(v).value_or(core::money());
+}
+
 }  // namespace purchase

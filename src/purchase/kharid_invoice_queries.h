@@ -11,8 +11,10 @@
 //   db::row_set found = purchase::search_kharid_invoices(conn, company, f);  // throws refusal on bad input
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
+#include "platform/core/money.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_invoice_treasury.h"
 
@@ -55,5 +57,17 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial);
 // The cash and cheque documents settled against purchase invoice `serial` in this fiscal year,
 // with the totals paid and received (the purchase side's payment list).
 sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int company, qint64 serial);
+
+// What the printed purchase invoice reads of its vendor (`file_person`, `file_person_tel`).
+struct kharid_print_vendor {
+    bool found = false;
+    QString display_name;  // a legal person by title and family, anyone else with the form of address
+    QString address, hasab, fax1, fax2, mobile;
+    QStringList tels;  // in stored order
+};
+kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person);
+
+// The balance of a detail account over the final vouchers: debit minus credit of its lines.
+core::money kharid_vendor_balance(db::connection& c, int company, const QString& detail_account);
 
 }  // namespace purchase

@@ -22,7 +22,9 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/report/report_preview.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_sanad_print.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
@@ -203,7 +205,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(1, 1, QStringLiteral("مامور خريد"), lookup(panel, "person_sale_list"));
     place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
-                               "mno_person_sale", "mstock", "mstock_code", "mmoein"})
+                               "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
         g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
     auto* receipt = text_box(panel, "msanad_stock", 10);
     auto* voucher = text_box(panel, "MHASAB", 10);
@@ -368,6 +370,9 @@ void kharid_sanad::apply_settings() {
     const auto& s = store().settings();
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
+    // The printed layout the print button shows.
+    box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
+    box("form_factor")->setText(QString::number(s.form_factor));
     check("mcontrol_green")->setText(s.title_green);
     for (const char* c : {"dish", "dish_serial"}) lines_->set_column_visible(n(c), s.dish != 0);
     lines_->set_column_visible(n("center"), s.center != 0);
@@ -439,7 +444,7 @@ void kharid_sanad::empty_file() {
         for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) {
             if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
                 d->clear_date();
-            else if (b->objectName() != u"copy_sanad")
+            else if (b->objectName() != u"copy_sanad" && b->objectName() != u"form_factor")
                 b->clear();
         }
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
@@ -819,7 +824,28 @@ void kharid_sanad::delete_invoice() {
     });
 }
 
+void kharid_sanad::print_invoice(int form) {
+    guarded(n("print"), [this, form] {
+        const auto stored = store().load(shown_serial());
+        if (!stored) return;
+        kharid_print_data data;
+        data.invoice = stored->invoice;
+        data.totals =
+            compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
+        data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
+        if (form == 3 && data.vendor.found)
+            data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
+        rendered_kharid out = render_kharid_print(form, data, session());
+        if (!out.message.isEmpty()) active_prompts().notice(this, out.message);
+        auto* preview = new report::report_preview(std::move(out.document));
+        preview->setObjectName(kharid_print_layout(form));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+}
+
 void register_purchase_screens() {
+    register_kharid_prints();
     screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
         const qint64 serial = std::exchange(open_kharid_serial(), 0);
         return new kharid_sanad(current_session(), serial, p);

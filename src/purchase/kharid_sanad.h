@@ -46,6 +46,8 @@ public:
     kharid_totals calc_totals();
     // The unit serials of the current line in the serial sheet.
     void edit_line_serials();
+    // The preview of printed layout `form` (1 to 4) of the invoice shown, as stored.
+    void print_invoice(int form);
 
 protected:
     std::optional<qint64> first_serial() override;

@@ -1,7 +1,8 @@
 // The purchase invoice screen driven offscreen on both back-ends: an invoice typed with its
 // lines (the cell rule working out the amount, "1,500" read as 1500), saved with its voucher and
 // warehouse receipt, found by the search, its payment list opened, deleted with renumbering; and
-// the serial sheet, which keeps its rows when a value is too long and takes a long list whole.
+// the serial sheet, which keeps its rows when a value is too long and takes a long list whole;
+// the four printed layouts of a stored invoice.
 
 #include "purchase/kharid_sanad.h"
 
@@ -18,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_sanad_print.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_serial.h"
 #include "test_db.h"
@@ -166,6 +168,51 @@ TEST_P(kharid_sanad_test, the_serial_sheet_keeps_its_rows_and_takes_a_long_list_
     EXPECT_EQ(units[150], QStringLiteral("N150"));
     EXPECT_EQ(sheet.written()->serial_out.split(QLatin1Char(';')).value(0), QStringLiteral(" "));
     EXPECT_EQ(sheet.written()->date1.split(QLatin1Char(';')).value(0), QStringLiteral("    /  /  "));
+}
+
+// The text each control drew on every page, in drawing order.
+QStringList drawn(const report::report_document& doc, const QString& name) {
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items)
+            if (it.name == name && it.kind == report::item_kind::text) out << it.text;
+    return out;
+}
+
+TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vendor) {
+    conn().exec(QStringLiteral("UPDATE file_person SET no_person = 2, laghab = 'شرکت', address = 'تهران' "
+                               "WHERE serial = '2001'"));
+    masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
+    for (int k = 1; k <= 3; ++k)
+        conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', ?, ?, 1)"),
+                    {QStringLiteral("021-%1").arg(k), k});
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
+    const qint64 serial = kharid_test::save_new(conn(), w, inv);
+    // The vendor's final vouchers: the purchase voucher credits his detail account 7,840.
+    purchase::kharid_print_data data;
+    data.invoice = purchase::kharid_invoice_store(kharid_test::context(conn(), &w)).load(serial)->invoice;
+    data.totals = purchase::compute_kharid_totals(data.invoice, purchase::read_kharid_facts(conn(), 1, data.invoice));
+    data.vendor = purchase::read_kharid_print_vendor(conn(), 1, QStringLiteral("2001"));
+    conn().exec(QStringLiteral("UPDATE hasab_sanad SET final = '1'"));
+    data.balance = purchase::kharid_vendor_balance(conn(), 1, data.vendor.hasab);
+    EXPECT_EQ(data.balance.rials(), -7840);
+    for (int form = 1; form <= 4; ++form) {
+        SCOPED_TRACE(form);
+        const purchase::rendered_kharid out = purchase::render_kharid_print(form, data, session);
+        EXPECT_TRUE(out.message.isEmpty());
+        EXPECT_EQ(drawn(out.document, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("Field311")).size(), 2);
+        EXPECT_EQ(drawn(out.document, QStringLiteral("MPERSON")).value(0), QStringLiteral("شرکت نمونه"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("mtel")).value(0), QStringLiteral("021-1"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("amount")).value(0), QStringLiteral("7,000"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0),
+                  form == 4 ? QStringLiteral(" ثبت فاكتور خريد") : QStringLiteral("فاكتور خريد"));
+        if (form <= 2) EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
+    }
+    const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
+    EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
+    EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);
