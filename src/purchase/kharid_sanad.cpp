@@ -23,6 +23,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
 #include "masterdata/lists/list_queries.h"
@@ -824,24 +825,55 @@ void kharid_sanad::delete_invoice() {
     });
 }
 
+std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
+    const auto stored = store().load(shown_serial());
+    if (!stored) return std::nullopt;
+    kharid_print_data data;
+    data.invoice = stored->invoice;
+    data.totals =
+        compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
+    data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
+    if (form == 3 && data.vendor.found)
+        data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
+    return render_kharid_print(form, data, session());
+}
+
 void kharid_sanad::print_invoice(int form) {
     guarded(n("print"), [this, form] {
-        const auto stored = store().load(shown_serial());
-        if (!stored) return;
-        kharid_print_data data;
-        data.invoice = stored->invoice;
-        data.totals =
-            compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
-        data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
-        if (form == 3 && data.vendor.found)
-            data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
-        rendered_kharid out = render_kharid_print(form, data, session());
-        if (!out.message.isEmpty()) active_prompts().notice(this, out.message);
-        auto* preview = new report::report_preview(std::move(out.document));
+        std::optional<rendered_kharid> out = render_shown(form);
+        if (!out) return;
+        if (!out->message.isEmpty()) active_prompts().notice(this, out->message);
+        auto* preview = new report::report_preview(std::move(out->document));
         preview->setObjectName(kharid_print_layout(form));
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
     });
+}
+
+void kharid_sanad::print_found() {
+    if (!results_ || results_->row_count() == 0) {
+        active_prompts().message(this, QStringLiteral(" اطلاعاتي براي چاپ وجود ندارد "));
+        return;
+    }
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    const int form = box("form_factor")->text().trimmed().toInt();
+    QStringList serials;
+    for (int row = 0; row < results_->row_count(); ++row) serials << results_->text(row, n("serial")).trimmed();
+    for (const QString& text : serials) {
+        const qint64 serial = text.toLongLong();
+        show_serial(serial);
+        if (shown_serial() != serial) {
+            active_prompts().notice(this, QStringLiteral(" شماره سند ") + text + QStringLiteral(" وجود ندارد "));
+            continue;
+        }
+        if (form < 1 || form > 4) continue;
+        std::optional<rendered_kharid> out = render_shown(form);
+        if (!out || out->document.pages.empty()) continue;
+        QString error;
+        // A printer that refuses stops the run: the rest would fail the same way.
+        if (!report::print_document(out->document, QString(), &error)) throw refusal(error);
+    }
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
 }
 
 void register_purchase_screens() {

@@ -7,6 +7,7 @@
 #include "library/lookup_catalogue.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_invoice_store.h"
+#include "purchase/kharid_sanad_print.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -48,6 +49,9 @@ public:
     void edit_line_serials();
     // The preview of printed layout `form` (1 to 4) of the invoice shown, as stored.
     void print_invoice(int form);
+    // Every invoice of the search list shown in turn and printed in the company's layout on the
+    // default printer, without a preview.
+    void print_found();
 
 protected:
     std::optional<qint64> first_serial() override;
@@ -82,6 +86,7 @@ private:
     void open_payments();
     void delete_invoice();
     kharid_invoice_store store();
+    std::optional<rendered_kharid> render_shown(int form);
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();
     QWidget* build_list_tab();

@@ -80,11 +80,11 @@ QWidget* kharid_sanad::build_search_tab() {
         g->addWidget(b, row, 3);
         ++row;
     };
-    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand10", false);
+    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand14", false);
     filter_number_keys(box("mserial1"));
     filter_number_keys(box("mserial2"));
     range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", false);
-    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand12", true);
+    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
     auto place = [&](const QString& caption, QWidget* w) {
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(w, row, 1, 1, 3);
@@ -114,10 +114,13 @@ QWidget* kharid_sanad::build_search_tab() {
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = push(page, "m_undo_search", QStringLiteral("پاك كن"));
+    auto* undo = push(page, "m_undo", QStringLiteral("پاك كن"));
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    auto* batch = push(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
+    connect(batch, &QPushButton::clicked, this, [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
+    buttons->addWidget(batch);
     buttons->addStretch(1);
     g->addLayout(buttons, row++, 0, 1, 4);
     g->setRowStretch(row, 1);

@@ -118,7 +118,16 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"))->row_count(), 2);
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+    // The batch print walks the list (a form number outside 1 to 4 prints nothing) and ends on
+    // the last invoice listed; with an empty list it says there is nothing to print.
+    box(screen, "form_factor")->setText(QStringLiteral("0"));
+    screen.button("m_first")->click();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" اطلاعاتي براي چاپ وجود ندارد ")});
 
     // The payment list of the invoice shown: the purchase dialog, empty for a new invoice.
     sales::treasury_link link;
