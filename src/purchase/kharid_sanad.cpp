@@ -406,6 +406,8 @@ void kharid_sanad::apply_rights() {
 
 void kharid_sanad::mode_changed() {
     documents::document_screen::mode_changed();
+    // Nothing shown: the header and the grids take no typing until a new invoice is begun.
+    set_fields_enabled(mode() != screen_mode::empty);
     apply_rights();
 }
 

@@ -71,10 +71,20 @@ protected:
 };
 
 TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
+    // With no invoice the header stays closed until a new one is begun.
+    {
+        purchase::kharid_sanad screen(session);
+        EXPECT_FALSE(box(screen, "mfactor")->isEnabled()) << "nothing shown: the header is closed";
+        screen.button("m_append")->click();
+        EXPECT_TRUE(box(screen, "mfactor")->isEnabled()) << "empty company";
+        EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "empty company";
+    }
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));  // the invoice a delete will move
     purchase::kharid_sanad screen(session);
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << "opens at the last invoice";
     screen.button("m_append")->click();
+    EXPECT_TRUE(box(screen, "mfactor")->isEnabled()) << "a new invoice opens the header for typing";
+    EXPECT_TRUE(screen.button("m_update")->isEnabled());
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
     auto* natures = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
