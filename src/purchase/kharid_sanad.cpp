@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
 #include "masterdata/lists/list_queries.h"
+#include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_nagad.h"
@@ -170,6 +172,28 @@ kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* 
     outer->addWidget(tabs);
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
+    // The approval marks of a stored invoice are written at once (checking that the invoice is
+    // still the one loaded); on a new one the save writes them.
+    for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
+        QCheckBox* mark = check(name);
+        connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
+            if (mode() != screen_mode::shown) return;
+            const bool red = mark->objectName() == u"mcontrol_red";
+            const bool was_dirty = dirty();
+            const bool written = guarded(mark->objectName(), [&] {
+                sales::write_control_mark(*session().conn, session().company, kharid_invoice_document_kind(),
+                                          loaded_.identity,
+                                          red ? sales::control_mark::red : sales::control_mark::green, on);
+                (red ? loaded_.invoice.header.control_red : loaded_.invoice.header.control_green) = on;
+                loaded_.identity = store().identity(shown_serial());
+            });
+            if (!written) {
+                const QSignalBlocker quiet(mark);
+                mark->setChecked(!on);
+            }
+            if (!was_dirty) mark_clean();
+        });
+    }
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });

@@ -6,6 +6,7 @@
 
 #include "purchase/kharid_sanad.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,16 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     EXPECT_FALSE(box(screen, "msanad_stock")->text().isEmpty()) << "the receipt was written with it";
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
 
+    // An approval mark of the stored invoice is written at once; the save that follows still
+    // finds the invoice it loaded.
+    session.rights << QStringLiteral("MENU_KHARID_CONTROL_RED");
+    screen.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"))->setEnabled(true);
+    screen.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"))->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 2 AND control_red = 1")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 1 AND control_red = 1")),
+              0);
+
     // The search finds it by its vendor's invoice number; the list shows its lines.
     box(screen, "mfactor1")->setText(QStringLiteral("P-77"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
@@ -226,7 +237,9 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
         EXPECT_EQ(drawn(out.document, QStringLiteral("amount")).value(0), QStringLiteral("7,000"));
         EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0),
                   form == 4 ? QStringLiteral(" ثبت فاكتور خريد") : QStringLiteral("فاكتور خريد"));
-        if (form <= 2) EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
+        if (form <= 2) {
+            EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
+        }
     }
     const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
     EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
