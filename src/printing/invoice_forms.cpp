@@ -2,6 +2,7 @@
 
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_list_forms.h"
+#include "printing/invoice_numbered_forms.h"
 #include "printing/invoice_official_forms.h"
 #include "printing/invoice_wide_forms.h"
 
@@ -13,6 +14,7 @@ void register_invoice_layouts() {
         register_list_forms();
         register_official_forms();
         register_wide_forms();
+        register_numbered_forms();
     });
 }
 

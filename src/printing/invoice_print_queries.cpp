@@ -14,13 +14,13 @@ invoice_print_queries::invoice_print_queries(db::connection& c, int company) : c
 
 std::optional<seller_row> invoice_print_queries::seller() {
     const db::row_set r = c_.query(
-        QStringLiteral("SELECT description1, economy, sabat, ostan, cityastan, post, city, address, tel FROM company "
+        QStringLiteral("SELECT description1, economy, sabat, ostan, cityastan, post, city, address, tel, shenaseh, fax FROM company "
                        "WHERE serial = ?"),
         {company_});
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
     return seller_row{v("description1"), v("economy"), v("sabat"), v("ostan"),  v("cityastan"),
-                      v("post"),         v("city"),    v("address"), v("tel")};
+                      v("post"),         v("city"),    v("address"), v("tel"),       v("shenaseh"), v("fax")};
 }
 
 std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
@@ -167,6 +167,20 @@ std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
     for (int i = 0; i < r.record_count(); ++i)
         out.emplace_back(r.value_at(i, 0).toString(), r.value_at(i, 1).toString());
     return out;
+}
+
+std::optional<bool> invoice_print_queries::item_service(const QString& part) {
+    const db::row_set r = c_.query(QStringLiteral("SELECT khadamat FROM stock_part WHERE company = ? AND number = ?"),
+                                   {company_, part});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toInt() == 1;
+}
+
+db::row_set invoice_print_queries::invoice_receipts(const QString& factor) {
+    return c_.query(QStringLiteral(R"(SELECT "no", check_hasab, resead_date, number_hasab, shoab_hasab, bank_hasab, )"
+                                   R"(money_res FROM nagad_sanad WHERE company = ? AND no_sanad IN (1, 3) AND zavlin = ? )"
+                                   R"(ORDER BY no_sanad, resead_date, "serial", radif)"),
+                    {company_, factor.trimmed()});
 }
 
 }  // namespace printing

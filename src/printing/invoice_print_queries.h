@@ -19,6 +19,8 @@ namespace printing {
 
 struct seller_row {
     QString description1, economy, sabat, ostan, cityastan, post, city, address, tel;
+    QString shenaseh;  // national identifier
+    QString fax;
 };
 
 struct buyer_row {
@@ -76,6 +78,12 @@ public:
     // The sign-off lines of invoices (`hasab_tayid` of kind 5): title and signatory, in their
     // stored order.
     std::vector<std::pair<QString, QString>> sign_offs();
+    // Whether an item is a service (`khadamat` 1); nullopt for an unknown item.
+    std::optional<bool> item_service(const QString& part);
+    // The cash and cheque receipts (treasury lines of kinds 1 and 3) that settle the invoice of
+    // this printed number: `no`, `check_hasab`, `resead_date`, `number_hasab`, `shoab_hasab`,
+    // `bank_hasab`, `money_res`, cash first, then cheques by due date.
+    db::row_set invoice_receipts(const QString& factor);
 
 private:
     db::connection& c_;

@@ -1,4 +1,5 @@
 #include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/commission_report_screen.h"
 
 #include "salesmgmt/add_menu_screen.h"
 #include "salesmgmt/credit_screens.h"
@@ -568,6 +569,7 @@ void register_announcement_screens() {
     });
     register_price_change_screens();
     register_credit_screens();
+    register_commission_report_screens();
     register_raw_material_screens();
     register_add_menu_screen();
 }

@@ -41,7 +41,7 @@ protected:
                 QStringLiteral("sale_carbar_control"), QStringLiteral("hasab_setup"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("stock_product"), QStringLiteral("stock_part_shakhes"), QStringLiteral("hasab_sanad"),
                 QStringLiteral("hasab_sanad_radif"), QStringLiteral("file_person_part"), QStringLiteral("sale_price"),
-                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("hasab_sanad_save"),
+                QStringLiteral("sale_takhfif"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("nagad_sanad"), QStringLiteral("hasab_sanad_save"),
                 QStringLiteral("hasab_carbar_control"), QStringLiteral("stock_book_serial"), QStringLiteral("stock_sanad_save"),
                 QStringLiteral("stock_carbar_control"), QStringLiteral("company"), QStringLiteral("file_person_tel"),
                 QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver"), QStringLiteral("file_shakhes")});
@@ -135,7 +135,13 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num22_REP", "sale_sanad_num25_REP", "sale_sanad_num26_REP",
                              "sale_sanad_num27_REP", "sale_sanad_num41_REP", "sale_sanad_num43_REP", "sale_sanad_num51_REP",
                              "sale_sanad_num59_REP", "sale_sanad_num50_REP",
-                             "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP"}) {
+                             "sale_sanad_num9_REP", "sale_sanad_num60_REP", "sale_sanad_num13_REP",
+                             "sale_sanad_num5_REP", "sale_sanad_num8_REP", "sale_sanad_num10_REP", "sale_sanad_num12_rep",
+                             "sale_sanad_num15_REP", "sale_sanad_num16_REP", "sale_sanad_num17_REP",
+                             "sale_sanad_num18_REP", "sale_sanad_num19_REP", "sale_sanad_num20_REP",
+                             "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
+                             "sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num28_REP",
+                             "sale_sanad_num29_REP", "sale_sanad_num30_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
@@ -149,13 +155,17 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;  // the invoice number
+        // The invoice number; forms 5 and 8 keep it hidden and form 20 prints the data of its stationery only.
+        if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
+            layout != QStringLiteral("sale_sanad_num20_REP"))
+            EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
         // Form 2 follows the name with two blanks and the item's (empty) remark.
         EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
         EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
         // The official forms: the line's tax and the seller block.
-        if (layout.startsWith(QStringLiteral("sale_sanad_num2")) && layout != QStringLiteral("sale_sanad_num2_REP")) {
+        if (layout.startsWith(QStringLiteral("sale_sanad_num2")) && layout != QStringLiteral("sale_sanad_num2_REP") &&
+            layout != QStringLiteral("sale_sanad_num20_REP")) {
             EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << name;
             EXPECT_TRUE(texts.contains(QStringLiteral("شركت فروشنده"))) << name;
         }

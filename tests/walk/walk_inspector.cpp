@@ -243,6 +243,8 @@ private:
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
                                              QStringLiteral("sale_add_menus"), QStringLiteral("sale_atabar_control"),
                                              QStringLiteral("sale_pos"),
+                                             QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
+                                             QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
         return names;

@@ -1,0 +1,145 @@
+#include "salesmgmt/commission_report_queries.h"
+
+#include <QSet>
+
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "salesmgmt/commission_rules.h"
+
+namespace salesmgmt {
+
+namespace {
+
+// The display name of the person whose code is in `code` (family, name and title).
+QString person_name_sql(const QString& code, const QString& alias) {
+    return QStringLiteral("(SELECT trim(coalesce(%2.family, '') || ' ' || coalesce(%2.name, '') || ' ' ||"
+                          " coalesce(%2.laghab, '')) FROM file_person %2 WHERE %2.company = b.company AND"
+                          " %2.serial = %1)")
+        .arg(code, alias);
+}
+
+QString total_sql() {
+    return QStringLiteral("(coalesce(b.porsant1, 0) + coalesce(b.porsant2, 0) + coalesce(b.porsant3, 0) +"
+                          " coalesce(b.porsant4, 0))");
+}
+
+QString stock_name_sql() {
+    return QStringLiteral("(SELECT s.name FROM stock_stock s WHERE s.company = b.company AND s.serial = b.stock)");
+}
+
+QString period_where(const db::dialect& d) {
+    return QStringLiteral("b.company = ? AND b.no_sanad = 1 AND b.final = 1 AND b.%1 >= ? AND b.%1 <= ?")
+        .arg(d.quote(QStringLiteral("date")));
+}
+
+}  // namespace
+
+db::row_set porsant_factor_rows(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    QString sql = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
+                                 " %3 AS person_name, (SELECT f.char_name FROM file_person f WHERE f.company ="
+                                 " b.company AND f.serial = b.person) AS char_name, %4 AS person_sale_name FROM"
+                                 " sale_book b WHERE %5")
+                      .arg(d.quote(QStringLiteral("date")), total_sql(),
+                           person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
+                           person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d));
+    if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
+    return c.query(sql + QStringLiteral(" ORDER BY b.serial"), {company, p.from, p.to});
+}
+
+db::row_set porsant_return_rows(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    db::row_set rows = c.query(
+        QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
+                       " b.by_pass_amount, 0 AS by_Pass_porsant, %3 AS person_name, (SELECT f.char_name FROM"
+                       " file_person f WHERE f.company = b.company AND f.serial = b.person) AS char_name, %4 AS"
+                       " person_sale_name FROM sale_book b WHERE %5 AND coalesce(b.by_pass_amount, 0) <> 0"
+                       " ORDER BY b.serial")
+            .arg(d.quote(QStringLiteral("date")), total_sql(),
+                 person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
+                 person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d)),
+        {company, p.from, p.to});
+    // The commission taken back: the returned share of the invoice's commission.
+    for (rows.move_first(); !rows.eof(); rows.move_next()) {
+        qint64 amount = 0, returned = 0;
+        core::detail::fixed_from_db(rows.value(QStringLiteral("sum_amount")), 2, core::rounding::half_even, amount);
+        core::detail::fixed_from_db(rows.value(QStringLiteral("by_pass_amount")), 2, core::rounding::half_even,
+                                    returned);
+        const qint64 porsant = rows.integer(QStringLiteral("porsant"));
+        rows.set_value(QStringLiteral("by_Pass_porsant"),
+                       amount == 0 ? qint64(0) : round_half_even(__int128(returned) * porsant, __int128(amount)));
+    }
+    rows.move_first();
+    return rows;
+}
+
+db::row_set porsant_centers(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT DISTINCT t.center_code, t.center_name FROM center t JOIN sale_book b ON"
+                                  " b.center = t.center_code AND b.company = t.company WHERE %1 AND"
+                                  " coalesce(b.batel, 0) = 0 AND b.center <> '' AND b.center <> '0' AND EXISTS"
+                                  " (SELECT 1 FROM sale_book_radif r WHERE r.company = b.company AND r.no_sanad ="
+                                  " b.no_sanad AND r.serial = b.serial) ORDER BY t.center_code")
+                       .arg(period_where(d)),
+                   {company, p.from, p.to});
+}
+
+db::row_set porsant_center_rows(db::connection& c, int company, const commission_period& p, const QString& center) {
+    const auto& d = c.sql();
+    QString sql = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant, b.sum_amount,"
+                                 " %3 AS person_name, %4 AS stock_name FROM sale_book b WHERE %5 AND b.center = ?")
+                      .arg(d.quote(QStringLiteral("date")), total_sql(),
+                           person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")), stock_name_sql(),
+                           period_where(d));
+    if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
+    return c.query(sql + QStringLiteral(" ORDER BY b.serial"), {company, p.from, p.to, center});
+}
+
+db::row_set porsant_agents(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT v.person, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' '"
+                                  " || coalesce(f.laghab, '')) AS person_sale_name, f.no_person FROM sale_visitor v"
+                                  " JOIN file_person f ON f.company = v.company AND f.serial = v.person WHERE"
+                                  " v.company = ? AND v.no_sanad = 1 ORDER BY v.person"),
+                   {company});
+}
+
+db::row_set porsant_agent_rows(db::connection& c, int company, const commission_period& p, const QString& agent) {
+    const auto& d = c.sql();
+    QStringList parts;
+    db::binds b;
+    static const char* const agents[] = {"person_sale", "person_sale2", "person_sale3", "person_sale4"};
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString porsant = QStringLiteral("coalesce(b.porsant%1, 0)").arg(slot);
+        QString part = QStringLiteral("SELECT b.serial, b.no_sanad, b.factor, b.%1 AS date, %2 AS porsant,"
+                                      " b.sum_amount, %3 AS person_name, %4 AS stock_name, %5 AS slot FROM"
+                                      " sale_book b WHERE %6 AND b.%7 = ?")
+                           .arg(d.quote(QStringLiteral("date")), porsant,
+                                person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")), stock_name_sql())
+                           .arg(slot)
+                           .arg(period_where(d), QLatin1String(agents[slot - 1]));
+        if (!p.without) part += QStringLiteral(" AND ") + porsant + QStringLiteral(" <> 0");
+        parts << part;
+        b.insert(b.end(), {company, p.from, p.to, agent.trimmed()});
+    }
+    return c.query(QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+                       QStringLiteral(") u ORDER BY serial, slot"),
+                   b);
+}
+
+commission_totals commission_report_totals(const db::row_set& rows) {
+    commission_totals t;
+    QSet<qint64> counted;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        t.porsant += rows.value_at(i, QStringLiteral("porsant")).toLongLong();
+        const qint64 serial = rows.value_at(i, QStringLiteral("serial")).toLongLong();
+        if (counted.contains(serial)) continue;
+        counted.insert(serial);
+        qint64 amount = 0;
+        core::detail::fixed_from_db(rows.value_at(i, QStringLiteral("sum_amount")), 0, core::rounding::half_even,
+                                    amount);
+        t.amount += amount;
+    }
+    return t;
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,130 @@
+// The commission reports on SQLite and PostgreSQL: per invoice with and without the invoices that
+// carry no commission, the share of the commission a return takes back, the centres list and its
+// detail, and per agent one row per slot held, with the invoice's amount counted once in the total
+// when the agent holds two of its slots.
+
+#include "salesmgmt/commission_report_queries.h"
+
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "test_db.h"
+
+namespace {
+
+using salesmgmt::commission_period;
+
+class commission_report_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
+                                                QStringLiteral("file_person"), QStringLiteral("stock_stock"),
+                                                QStringLiteral("center"), QStringLiteral("sale_visitor")});
+        person(QStringLiteral("10"), QStringLiteral("كريمي"), QStringLiteral("ك"));
+        person(QStringLiteral("11"), QStringLiteral("احمدي"), QStringLiteral("ا"));
+        person(QStringLiteral("101"), QStringLiteral("ويزيتور"), QStringLiteral("و"));
+        person(QStringLiteral("102"), QStringLiteral("فروشنده"), QStringLiteral("ف"));
+        conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1), (1, '102',"
+                                   " 1), (1, '999', 1)"));
+        conn().exec(QStringLiteral("INSERT INTO stock_stock (company, serial, name) VALUES (1, '1', 'مرکزي')"));
+        conn().exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '1', 'تهران'),"
+                                   " (1, '2', 'شيراز')"));
+        // 1: agent 101 in slot 1; 2: agent 101 in slots 1 and 3 with a return; 3: no commission;
+        // 4: cancelled, of centre 2; 5: not final; 6: outside the period.
+        invoice(1, QStringLiteral("1403/02/01"), QStringLiteral("10"), QStringLiteral("1"), 1000000, 0, {20000, 0, 0, 0},
+                {QStringLiteral("101"), {}, {}, {}});
+        invoice(2, QStringLiteral("1403/02/05"), QStringLiteral("11"), QStringLiteral("1"), 800000, 300000,
+                {14000, 0, 5001, 0}, {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("101"), {}});
+        invoice(3, QStringLiteral("1403/02/07"), QStringLiteral("10"), QStringLiteral("1"), 500000, 0, {0, 0, 0, 0},
+                {QStringLiteral("101"), {}, {}, {}});
+        invoice(4, QStringLiteral("1403/02/09"), QStringLiteral("10"), QStringLiteral("2"), 400000, 0, {8000, 0, 0, 0},
+                {QStringLiteral("102"), {}, {}, {}}, 1, 1);
+        invoice(5, QStringLiteral("1403/02/10"), QStringLiteral("10"), QStringLiteral("1"), 400000, 0, {8000, 0, 0, 0},
+                {QStringLiteral("101"), {}, {}, {}}, 0);
+        invoice(6, QStringLiteral("1403/04/01"), QStringLiteral("10"), QStringLiteral("1"), 400000, 0, {8000, 0, 0, 0},
+                {QStringLiteral("101"), {}, {}, {}});
+    }
+    void person(const QString& serial, const QString& family, const QString& letter) {
+        conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, char_name, no_person)"
+                                   " VALUES (1, ?, ?, '', '', ?, 1)"),
+                    {serial, family, letter});
+    }
+    void invoice(int serial, const QString& date, const QString& buyer, const QString& center, qint64 amount,
+                 qint64 returned, const std::array<qint64, 4>& porsant, const std::array<QString, 4>& agents,
+                 int final = 1, int batel = 0) {
+        auto agent = [&](int i) { return agents[std::size_t(i)].isNull() ? QStringLiteral("") : agents[std::size_t(i)]; };
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, person,"
+                                   " stock, center, sum_amount, by_pass_amount, person_sale, person_sale2,"
+                                   " person_sale3, person_sale4, porsant1, porsant2, porsant3, porsant4) VALUES (1, ?,"
+                                   " 1, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {serial, QString::number(serial), date, final, batel, buyer, center, amount, returned, agent(0),
+                     agent(1), agent(2), agent(3), porsant[0], porsant[1], porsant[2], porsant[3]});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, date, part, quantity,"
+                                   " fee, sum_mandeh) VALUES (1, ?, 1, 1, ?, 'A', 1, ?, ?)"),
+                    {serial, date, amount, amount});
+    }
+    static std::vector<qint64> serials(const db::row_set& r) {
+        std::vector<qint64> out;
+        for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, QStringLiteral("serial")).toLongLong());
+        return out;
+    }
+    commission_period month(bool without = false) {
+        return {QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), without};
+    }
+};
+
+TEST_P(commission_report_test, per_invoice_and_returns) {
+    const db::row_set rows = salesmgmt::porsant_factor_rows(conn(), 1, month());
+    EXPECT_EQ(serials(rows), (std::vector<qint64>{1, 2, 4}));
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("porsant")).toLongLong(), 19001);
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي"));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_sale_name")).toString(), QStringLiteral("ويزيتور"));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("char_name")).toString().trimmed(), QStringLiteral("ك"));
+    const salesmgmt::commission_totals t = salesmgmt::commission_report_totals(rows);
+    EXPECT_EQ(t.porsant, 20000 + 19001 + 8000);
+    EXPECT_EQ(t.amount, 1000000 + 800000 + 400000);
+    EXPECT_EQ(serials(salesmgmt::porsant_factor_rows(conn(), 1, month(true))), (std::vector<qint64>{1, 2, 3, 4}));
+
+    // 300,000 of 800,000 returned: 19,001 × 3 / 8 = 7,125.375.
+    const db::row_set returns = salesmgmt::porsant_return_rows(conn(), 1, month());
+    ASSERT_EQ(serials(returns), (std::vector<qint64>{2}));
+    EXPECT_EQ(returns.value_at(0, QStringLiteral("by_Pass_porsant")).toLongLong(), 7125);
+}
+
+TEST_P(commission_report_test, centres_and_their_invoices) {
+    // Centre 2 has only a cancelled invoice: it is not listed, but its detail shows the invoice.
+    const db::row_set centres = salesmgmt::porsant_centers(conn(), 1, month());
+    ASSERT_EQ(centres.record_count(), 1);
+    EXPECT_EQ(centres.value_at(0, QStringLiteral("center_name")).toString(), QStringLiteral("تهران"));
+    EXPECT_EQ(serials(salesmgmt::porsant_center_rows(conn(), 1, month(), QStringLiteral("1"))),
+              (std::vector<qint64>{1, 2}));
+    const db::row_set all = salesmgmt::porsant_center_rows(conn(), 1, month(true), QStringLiteral("1"));
+    EXPECT_EQ(serials(all), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(all.value_at(0, QStringLiteral("stock_name")).toString(), QStringLiteral("مرکزي"));
+    EXPECT_EQ(serials(salesmgmt::porsant_center_rows(conn(), 1, month(), QStringLiteral("2"))),
+              (std::vector<qint64>{4}));
+}
+
+TEST_P(commission_report_test, an_agent_on_two_slots_is_listed_per_slot_and_its_invoice_counted_once) {
+    const db::row_set agents = salesmgmt::porsant_agents(conn(), 1);
+    EXPECT_EQ(agents.record_count(), 2);  // 999 is not on file
+    const db::row_set rows = salesmgmt::porsant_agent_rows(conn(), 1, month(), QStringLiteral("101"));
+    EXPECT_EQ(serials(rows), (std::vector<qint64>{1, 2, 2}));
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("porsant")).toLongLong(), 14000);
+    EXPECT_EQ(rows.value_at(2, QStringLiteral("porsant")).toLongLong(), 5001);
+    const salesmgmt::commission_totals t = salesmgmt::commission_report_totals(rows);
+    EXPECT_EQ(t.porsant, 20000 + 14000 + 5001);
+    EXPECT_EQ(t.amount, 1000000 + 800000);
+    // With the invoices without commission: invoice 3 too.
+    EXPECT_EQ(serials(salesmgmt::porsant_agent_rows(conn(), 1, month(true), QStringLiteral("101"))),
+              (std::vector<qint64>{1, 2, 2, 3}));
+    // Agent 102 holds slot 2 of invoice 2 with no commission there.
+    EXPECT_EQ(serials(salesmgmt::porsant_agent_rows(conn(), 1, month(), QStringLiteral("102"))),
+              (std::vector<qint64>{4}));
+}
+
+ZAVLIN_BOTH_BACKENDS(commission_report_test);
+
+}  // namespace
