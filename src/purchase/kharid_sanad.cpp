@@ -26,6 +26,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "reports/report_lists.h"
 #include "purchase/kharid_sanad_print.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_header_writes.h"
@@ -181,7 +182,7 @@ kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* 
             const bool red = mark->objectName() == u"mcontrol_red";
             const bool was_dirty = dirty();
             const bool written = guarded(mark->objectName(), [&] {
-                sales::write_control_mark(*session().conn, session().company, kharid_invoice_document_kind(),
+                sales::write_control_mark(*this->session().conn, this->session().company, kharid_invoice_document_kind(),
                                           loaded_.identity,
                                           red ? sales::control_mark::red : sales::control_mark::green, on);
                 (red ? loaded_.invoice.header.control_red : loaded_.invoice.header.control_green) = on;
@@ -227,8 +228,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
     place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
-    place(1, 1, QStringLiteral("مامور خريد"), lookup(panel, "person_sale_list"));
+    place(1, 1, QStringLiteral("نماينده خريد"), lookup(panel, "person_sale_list"));
     place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
+    place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
                                "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
         g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
@@ -249,16 +251,34 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     marks->addWidget(check_box(panel, "mcontrol_red", QString()));
     marks->addWidget(check_box(panel, "mcontrol_green", QString()));
     marks->addStretch(1);
-    g->addLayout(marks, 3, 0, 1, 6);
+    g->addLayout(marks, 3, 0, 1, 4);
+
+    // The purchase agents: the persons the company registered as its buyers.
+    widgets::lookup_combo* agents = pick("person_sale_list");
+    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(n("no_person"), n("no_person"), {}, 0, false),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 200)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    guarded(n("person_sale_list"), [this, agents] {
+        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    });
+    // The ledger account of the purchase, by its number.
+    widgets::lookup_combo* account = pick("moein_list");
+    bind_lookup(account, lookups_, session(), n("list_hasab_moein"));
+    require_in_list(account, this);
+    connect(account, &widgets::lookup_combo::chosen, this,
+            [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
+    account->setCurrentIndex(-1);
 
     // A picked vendor, agent or warehouse leaves its name and code in the hidden holders.
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "list_file_person", "Mperson", "mperson_code"},
-        {"person_sale_list", "list_file_person", "mperson_sale", "mperson_code_sale"},
+        {"person_sale_list", nullptr, "mperson_sale", "mperson_code_sale"},
         {"stock_list", "list_stock", "mstock", "mstock_code"}};
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
-        bind_lookup(p, lookups_, session(), n(kind));
+        if (kind) bind_lookup(p, lookups_, session(), n(kind));
         require_in_list(p, this);
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
@@ -513,6 +533,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("mno_person")->setText(whole(d.no_person));
         box("mno_person_sale")->setText(whole(d.no_person_sale));
         box("mmoein")->setText(d.moein.trimmed());
+        pick("moein_list")->setCurrentText(d.moein.trimmed());
         box("mname_driver")->setText(d.name_driver);
         box("mcar_driver")->setText(d.car_driver);
         box("mnum_distribute")->setText(d.num_distribute);
