@@ -6,6 +6,7 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "office/office_screens.h"
 #include "printing/invoice_print_screens.h"
 #include "purchase/kharid_sanad.h"
 #include "reports/report_screens.h"
@@ -41,4 +42,5 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     printing::register_invoice_prints();
+    office::register_office_screens();
 }

@@ -246,7 +246,8 @@ private:
                                              QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
-                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
+                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
+                                             QStringLiteral("payam"), QStringLiteral("messager")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
@@ -838,6 +839,22 @@ task walker::run() {
             click(ep);
             WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
         }
+    }
+
+    // The toolbar buttons that open screens of their own: the personal cartable and the message form.
+    for (const QString& name : {QStringLiteral("SOUND"), QStringLiteral("MESSAGE_CARBAR")}) {
+        QPointer<QToolButton> b(main_->findChild<QToolButton*>(name));
+        const QString via = QStringLiteral("toolbar ") + name;
+        if (!b || !b->isVisible() || !b->isEnabled()) {
+            record(QStringLiteral("main_zavlin"), via).notes << QStringLiteral("button not usable (hidden or disabled)");
+            continue;
+        }
+        WALK_AWAIT(open_and_visit(
+            [b] {
+                if (b) b->click();
+            },
+            via, QStringLiteral("main_zavlin")));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
 
     // Every menu item in the order of the menus.
