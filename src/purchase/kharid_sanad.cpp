@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_kind.h"
+#include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -338,6 +339,8 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
                 throw refusal(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد ") + QStringLiteral("\r\r") +
                               QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
             if (shown_serial() == 0) return;
+            // The referral dialog refers the invoice into the cartable under its automation kind.
+            cartable_link::pending_document() = {kharid_automation_kind, shown_serial()};
             sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
         });
     });
