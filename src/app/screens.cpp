@@ -14,6 +14,7 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_pish.h"
+#include "sales/services/service_screens.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
@@ -34,6 +35,7 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    services::register_service_screens();
     purchase::register_purchase_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();

@@ -42,8 +42,10 @@ void usage_row(db::connection& c, const office_context& ctx, const QString& amal
            {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), amal, stored_text(attach.left(500)), ctx.company});
 }
 
+}  // namespace
+
 // The referral row and the inbox row of one recipient, linked by the inbox serial.
-qint64 refer_one(db::connection& c, const office_context& ctx, int kind, qint64 number, int radif,
+qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64 number, int radif,
                  const referral_row& r, const QString& subject) {
     const QString now = server_now_jalali(c).trimmed();
     const qint64 inbox = next_inbox(c, ctx.company);
@@ -60,6 +62,8 @@ qint64 refer_one(db::connection& c, const office_context& ctx, int kind, qint64 
             action_of(r).left(1000), now});
     return inbox;
 }
+
+namespace {
 
 const QString refused_tail = QStringLiteral("\r\r") + u("  ثبت امكان پذير نيست ");
 
@@ -102,7 +106,7 @@ std::vector<qint64> refer_document(const office_context& ctx, int kind, qint64 s
     for (size_t i = 0; i < rows.size(); ++i) {
         const referral_row& r = rows[i];
         if (r.recipient.trimmed().isEmpty()) continue;
-        out.push_back(refer_one(c, ctx, kind, serial, int(i), r, subject));
+        out.push_back(refer_item(c, ctx, kind, serial, int(i), r, subject));
         usage_row(c, ctx, u("ارجاع"),
                   k->referral_phrase + QString::number(serial) + u(" ارجاع به ") + r.recipient.trimmed());
     }
@@ -136,7 +140,7 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
     for (size_t i = 0; i < w.rows.size(); ++i) {
         const referral_row& r = w.rows[i];
         if (r.recipient.trimmed().isEmpty()) continue;
-        out.inbox.push_back(refer_one(c, ctx, 5, out.item, int(i), r, w.subject));
+        out.inbox.push_back(refer_item(c, ctx, 5, out.item, int(i), r, w.subject));
         usage_row(c, ctx, u("ارجاع"), w.refer_log + number + u(" ارجاع به ") + r.recipient.trimmed());
     }
     // The files go into the same transaction, so a request is never left without its files.

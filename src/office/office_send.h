@@ -31,6 +31,11 @@ struct referral_row {
 // Throws refusal with the control to focus.
 void check_referral(const QString& date, const QString& subject, const std::vector<referral_row>& rows);
 
+// The referral row and the inbox row of one recipient of an item of `kind` numbered `number`,
+// inside the caller's transaction; returns the inbox serial.
+qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64 number, int radif,
+                  const referral_row& r, const QString& subject);
+
 // The checks of the report referral: date, subject, request text, rows.
 void check_report_referral(const QString& date, const QString& subject, const QString& text,
                            const std::vector<referral_row>& rows);

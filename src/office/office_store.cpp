@@ -431,6 +431,16 @@ QStringList office_store::contracts() {
         {ctx_.company}));
 }
 
+std::vector<QStringList> office_store::stock_items() {
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT number, name, unit FROM stock_part WHERE company = ? AND active = 1 AND khadamat = 0 AND "
+                       "active_stock = 1 ORDER BY number"),
+        {ctx_.company});
+    std::vector<QStringList> out;
+    while (q.next()) out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    return out;
+}
+
 QString office_store::notice_board() {
     return ctx_.conn->scalar(QStringLiteral("SELECT tablo FROM dabir_setup WHERE company = ?"), {ctx_.company})
         .toString();

@@ -153,6 +153,8 @@ public:
     std::vector<std::pair<QString, QString>> centres();
     std::vector<std::pair<QString, QString>> projects();
     QStringList contracts();
+    // The company's active stock items (number, name, unit), by number.
+    std::vector<QStringList> stock_items();
     // The company's notice-board text.
     QString notice_board();
     // The weekday of the fiscal year's first day (1 Saturday to 7 Friday).

@@ -21,11 +21,14 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "office/file_opening.h"
+#include "office/goods_request.h"
 #include "office/messager.h"
 #include "office/office_kinds.h"
 #include "office/payam.h"
 #include "office/referral_grid.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 
 namespace office {
@@ -68,7 +71,26 @@ widgets::jalali_date_edit* date(QWidget* parent, const char* name) {
 
 // The kind of each tab of `SSTab2`, in tab order.
 const request_kind tab_kinds[] = {request_kind::leave,   request_kind::advance, request_kind::loan,
-                                  request_kind::general, request_kind::mission, request_kind::money};
+                                  request_kind::general, request_kind::mission, request_kind::money,
+                                  request_kind::goods,   request_kind::purchase};
+
+widgets::grid_column line_column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+db::row_set rows_of(const QStringList& columns, const std::vector<QStringList>& values) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QStringList& v : values) {
+        QVector<QVariant> r;
+        for (const QString& x : v) r << x;
+        rows.push_back(r);
+    }
+    return db::row_set(columns, std::move(rows));
+}
 
 }  // namespace
 
@@ -174,6 +196,79 @@ void payam::build_requests(QWidget* page) {
         }
         f->addRow(u("شرح"), memo(w, "mattach_money"));
     }
+    {  // 6 goods and 7 purchase: a document of the warehouse or the purchase side with its lines
+        std::vector<QStringList> items, centre_rows, project_rows;
+        guarded(this, QStringLiteral("load"), [&] {
+            items = store_.stock_items();
+            for (const auto& c : store_.centres()) centre_rows.push_back({c.first, c.second});
+            for (const auto& p : store_.projects()) project_rows.push_back({p.first, p.second});
+        });
+        for (const bool purchase : {false, true}) {
+            QFormLayout* f = panel(purchase ? u("درخواست خريد ") : u("درخواست کالا"));
+            QWidget* w = f->parentWidget();
+            requester_lists who;
+            guarded(this, QStringLiteral("load"), [&] { who = requesters(store_.context(), purchase); });
+            QComboBox* unit = combo(w, purchase ? "vahead_kharid" : "vahead_REQUEST", who.units);
+            QComboBox* person = combo(w, purchase ? "person_list_kharid" : "person_list_vahead", who.persons);
+            if (who.fixed) {
+                unit->setCurrentIndex(1);
+                person->setCurrentIndex(1);
+            }
+            f->addRow(u("واحد درخواست کننده"), unit);
+            f->addRow(u("شخص درخواست کننده"), person);
+            auto* lines = new widgets::data_grid(w);
+            lines->setObjectName(purchase ? QStringLiteral("SSDBGrid_list_kharid") : QStringLiteral("SSDBGrid_list_request"));
+            lines->set_columns({line_column("part", "كد كالا", 90), line_column("part_name", "نام كالا", 180),
+                                line_column("quantity", "تعداد", 70), line_column("center", "مرکز", 60),
+                                line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80),
+                                line_column("description", "توضيحات", 160)});
+            lines->set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###.##"));
+            lines->set_allow_add_new(true);
+            lines->set_allow_delete(true);
+            const QStringList item_columns{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")};
+            auto item_list = [&](const char* name, const QString& value) {
+                auto* l = new widgets::grid_drop_down(lines);
+                l->setObjectName(QString::fromLatin1(name));
+                l->set_columns({line_column("number", "كد كالا", 90), line_column("name", "نام كالا", 180),
+                                line_column("unit", "واحد کالا", 70)});
+                l->set_value_column(value);
+                l->set_rows(rows_of(item_columns, items));
+                return l;
+            };
+            widgets::grid_drop_down* by_number = item_list("SSDBDropDown1", QStringLiteral("number"));
+            widgets::grid_drop_down* by_name = item_list("SSDBDropDown2", QStringLiteral("name"));
+            lines->attach_drop_down(QStringLiteral("part"), by_number);
+            lines->attach_drop_down(QStringLiteral("part_name"), by_name);
+            auto fill_item = [lines](widgets::grid_drop_down* list) {
+                return [lines, list](int position) {
+                    const int row = lines->current_row();
+                    if (row < 0 || position < 0) return;
+                    lines->set_text(row, QStringLiteral("part"), list->rows().value_at(position, QStringLiteral("number")).toString());
+                    lines->set_text(row, QStringLiteral("part_name"), list->rows().value_at(position, QStringLiteral("name")).toString());
+                };
+            };
+            auto clear_cell = [lines](const char* column) {
+                return [lines, column] {
+                    if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
+                };
+            };
+            require_in_list(by_number, QStringLiteral("number"), this, fill_item(by_number), clear_cell("part_name"));
+            require_in_list(by_name, QStringLiteral("name"), this, fill_item(by_name), clear_cell("part"));
+            auto code_list = [&](const char* name, const char* code, const char* text, const std::vector<QStringList>& values) {
+                auto* l = new widgets::grid_drop_down(lines);
+                l->setObjectName(QString::fromLatin1(name));
+                l->set_columns({line_column(code, "كد", 60), line_column(text, "نام", 160)});
+                l->set_value_column(QString::fromLatin1(code));
+                l->set_rows(rows_of({QString::fromLatin1(code), QString::fromLatin1(text)}, values));
+                require_in_list(l, QString::fromLatin1(code), this);
+                return l;
+            };
+            lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", centre_rows));
+            lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", project_rows));
+            f->addRow(lines);
+            f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request"));
+        }
+    }
     // The leave, mission, advance and loan dates start empty.
     for (auto* d : request_tabs_->findChildren<widgets::jalali_date_edit*>()) d->clear_date();
 
@@ -268,6 +363,8 @@ request_panel payam::read_panel(request_kind k) const {
         p.description = text(QStringLiteral("mattach_vam"));
         break;
     case request_kind::general: p.description = text(QStringLiteral("mattach_nameh")); break;
+    case request_kind::goods:
+    case request_kind::purchase: break;
     case request_kind::money: {
         p.amount = text(QStringLiteral("mmoney"));
         p.centre_name = text(QStringLiteral("mcenter"));
@@ -308,6 +405,35 @@ void payam::send_request() {
         const std::optional<automation_profile> p = store_.profile();
         if (!p) throw refusal(no_profile_message());
         if (!request_allowed(*p, k)) throw refusal(request_right_message(k));
+        if (k == request_kind::goods || k == request_kind::purchase) {
+            const bool purchase = k == request_kind::purchase;
+            goods_request r;
+            r.purchase = purchase;
+            QWidget* w = request_tabs_->widget(tab);
+            r.unit = w->findChild<QComboBox*>(purchase ? QStringLiteral("vahead_kharid") : QStringLiteral("vahead_REQUEST"))->currentText();
+            r.person =
+                w->findChild<QComboBox*>(purchase ? QStringLiteral("person_list_kharid") : QStringLiteral("person_list_vahead"))->currentText();
+            auto* lines = w->findChild<widgets::data_grid*>(purchase ? QStringLiteral("SSDBGrid_list_kharid")
+                                                                      : QStringLiteral("SSDBGrid_list_request"));
+            for (int i = 0; i < lines->row_count(); ++i) {
+                request_line l;
+                for (auto [field, column] : {std::pair{&l.part, "part"}, std::pair{&l.quantity, "quantity"},
+                                             std::pair{&l.center, "center"}, std::pair{&l.projeh, "projeh"},
+                                             std::pair{&l.gharar, "gharar"}, std::pair{&l.description, "description"}})
+                    *field = lines->text(i, QString::fromLatin1(column));
+                r.lines.push_back(l);
+            }
+            r.description = w->findChild<QTextEdit*>(purchase ? QStringLiteral("mattach_kharid") : QStringLiteral("mattach_request"))
+                                ->toPlainText();
+            const auto rows = request_grid_->rows();
+            check_goods_request(store_.context(), r, subject_->currentText(), rows);
+            if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+            send_goods_request(store_.context(), r, subject_->currentText(), rows);
+            lines->clear_rows();
+            w->findChild<QTextEdit*>(purchase ? QStringLiteral("mattach_kharid") : QStringLiteral("mattach_request"))->clear();
+            sent = true;
+            return;
+        }
         const request_panel panel = read_panel(k);
         check_request(panel);
         const auto rows = request_grid_->rows();
@@ -329,7 +455,7 @@ void payam::send_request() {
     request_grid_->clear_rows();
     subject_->setCurrentIndex(0);
     subject_->setEditText(QString());
-    clear_panel(k);
+    if (k != request_kind::goods && k != request_kind::purchase) clear_panel(k);
     active_prompts().notice(this, u(" ارسال شد "));
 }
 

@@ -85,6 +85,8 @@ QString request_right_message(request_kind k) {
     case request_kind::general: return u(" دسترسي به فرم درخواست نداريد ");
     case request_kind::mission: return u(" دسترسي به فرم درخواست ماموريت نداريد ");
     case request_kind::money: return u(" دسترسي به فرم درخواست وجه نداريد ");
+    case request_kind::goods: return u(" دسترسي به فرم درخواست کالا نداريد ");
+    case request_kind::purchase: return u(" دسترسي به فرم درخواست خريد نداريد ");
     }
     return {};
 }
@@ -97,6 +99,8 @@ bool request_allowed(const automation_profile& p, request_kind k) {
     case request_kind::general: return p.request == 1;
     case request_kind::mission: return p.request_mar == 1;
     case request_kind::money: return p.request_money == 1;
+    case request_kind::goods: return p.request_part == 1;
+    case request_kind::purchase: return p.request_kharid == 1;
     }
     return false;
 }
@@ -180,7 +184,9 @@ QString text_of(const request_panel& p, const QString& user_name, bool confirmin
         if (!p.contract.trimmed().isEmpty()) t += u(" شماره قرارداد : ") + p.contract.trimmed() + cr;
         return t + p.description.trimmed();
     }
-    case request_kind::general: return p.description.trimmed();
+    case request_kind::general:
+    case request_kind::goods:
+    case request_kind::purchase: return p.description.trimmed();
     }
     return {};
 }
@@ -251,7 +257,9 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                         stored_text(p.project_code.trimmed()), stored_text(p.contract.trimmed()), ctx.company,
                         stored_text(p.description.trimmed()), now, ctx.today, item, stored_text(subject.trimmed().left(100))});
                 break;
-            case request_kind::general: break;
+            case request_kind::general:
+            case request_kind::goods:
+            case request_kind::purchase: break;
             }
             c.exec(QStringLiteral("INSERT INTO person_carbar_control (\"datetime\", serial, name, amal, \"attach\", company) "
                                   "VALUES (?, ?, ?, ?, ?, ?)"),

@@ -12,7 +12,7 @@
 
 namespace office {
 
-enum class request_kind { leave, advance, loan, general, mission, money };
+enum class request_kind { leave, advance, loan, general, mission, money, goods, purchase };
 
 struct request_panel {
     request_kind kind = request_kind::leave;

@@ -18,7 +18,13 @@ void prepare(db::connection& c) {
             QStringLiteral("person_money_request"), QStringLiteral("person_carbar_control"),
             QStringLiteral("person_add_work"), QStringLiteral("sale_book"), QStringLiteral("main_setup"),
             QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("gharar_sanad"),
-            QStringLiteral("dabir_auto_tel"), QStringLiteral("dabir_auto_daily"), QStringLiteral("carbar_control")};
+            QStringLiteral("dabir_auto_tel"), QStringLiteral("dabir_auto_daily"), QStringLiteral("carbar_control"),
+            QStringLiteral("stock_request"), QStringLiteral("stock_request_radif"), QStringLiteral("kharid_request"),
+            QStringLiteral("kharid_request_radif"), QStringLiteral("stock_control_request"),
+            QStringLiteral("kharid_control_request"), QStringLiteral("stock_request_person"),
+            QStringLiteral("kharid_request_person"), QStringLiteral("stock_sanad_save"), QStringLiteral("kharid_sanad_save"),
+            QStringLiteral("stock_carbar_control"), QStringLiteral("kharid_carbar_control"), QStringLiteral("stock_part"),
+            QStringLiteral("stock_setup"), QStringLiteral("kharid_setup")};
     // Tables another area's fixture made already are kept.
     tables.removeIf([&c](const QString& t) { return c.table_exists(t); });
     masterdata_test::create_tables(c, tables);
@@ -33,6 +39,13 @@ void prepare(db::connection& c) {
     for (const auto& [code, text] : {std::pair{2, "بررسي فاکتور"}, std::pair{2, "گزارش ماهانه"}, std::pair{5, "جهت اقدام"}})
         c.exec(QStringLiteral("INSERT INTO list_desc (code, \"explain\", company, radif) VALUES (?, ?, 1, 1)"),
                {code, QString::fromUtf8(text)});
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company, active, khadamat, active_stock) VALUES "
+                          "('100', 'پيچ', 'عدد', 1, 1, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_person (person, person_name, company) VALUES ('1', 'انباردار', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES ('1', 'کارپرداز', 1)"));
+    for (const char* setup : {"stock_setup", "kharid_setup"})
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE company = 1").arg(QLatin1String(setup))).toInt() == 0)
+            c.exec(QStringLiteral("INSERT INTO %1 (company) VALUES (1)").arg(QLatin1String(setup)));
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM main_setup")).toInt() == 0)
         c.exec(QStringLiteral("INSERT INTO main_setup (first_day_year) VALUES (4)"));
     else

@@ -215,6 +215,23 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(field<QComboBox>(cartable, "mmor")->currentText(), QString());
     EXPECT_EQ(cartable.request_grid()->row_count(), 0);
 
+    // A goods request from its panel: the document and its referral; unit and person stay chosen.
+    cartable.request_tabs()->setCurrentIndex(6);
+    field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentIndex(0);
+    field<QComboBox>(cartable, "person_list_vahead")->setCurrentText(u("انباردار"));
+    auto* lines = field<widgets::data_grid>(cartable, "SSDBGrid_list_request");
+    lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
+    field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
+    cartable.request_grid()->add_picked({receiver}, true);
+    cartable.send_request();
+    EXPECT_EQ(said.messages.last(), u(" واحد درخواست کننده وارد نشده است "));
+    field<QComboBox>(cartable, "vahead_REQUEST")->addItem(u("انبار"));
+    field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentText(u("انبار"));
+    cartable.send_request();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif"), QStringLiteral("part = '100' AND quantity = 4")), 1);
+    EXPECT_EQ(lines->row_count(), 0);
+    EXPECT_EQ(field<QComboBox>(cartable, "person_list_vahead")->currentText(), u("انباردار"));
+
     // Without the right of the kind, the request is refused in the action.
     conn().exec(QStringLiteral("UPDATE dabir_adari SET request_vam = 0 WHERE name = ?"), {sender});
     cartable.request_tabs()->setCurrentIndex(2);
@@ -241,16 +258,16 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
 
     // The sent list holds both; the unanswered message is withdrawn, a seen one is kept.
     cartable.fill_sent();
-    ASSERT_EQ(cartable.sent()->row_count(), 2);
+    ASSERT_EQ(cartable.sent()->row_count(), 3);
     conn().exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = ? WHERE mozoh = ?"), {u("رويت شد"), u("گزارش ماهانه")});
     cartable.sent()->set_current(0, QStringLiteral("mozoh"));
     cartable.withdraw();
     EXPECT_EQ(said.messages.last(), u(" ارجاع داراي پاسخ ميباشد .... حذف امكان پذير نيست "));
-    cartable.sent()->set_current(1, QStringLiteral("mozoh"));
+    cartable.sent()->set_current(2, QStringLiteral("mozoh"));
     cartable.withdraw();
     EXPECT_EQ(said.notices.last(), u(" حذف شد "));
-    EXPECT_EQ(cartable.sent()->row_count(), 1);
-    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 1);
+    EXPECT_EQ(cartable.sent()->row_count(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
 }
 
 TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_run) {

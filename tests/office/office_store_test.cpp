@@ -8,6 +8,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
+#include "office/goods_request.h"
 #include "office/office_kinds.h"
 #include "office/office_send.h"
 #include "office/office_store.h"
@@ -268,6 +269,66 @@ TEST_P(office_store_test, requests_write_their_row_work_item_referrals_and_files
 TEST_P(office_store_test, an_unreadable_attachment_is_refused_before_anything_is_written) {
     EXPECT_FALSE(refusal_of([&] { read_attachment(database().folder() + QStringLiteral("/none.txt"), {}); }).isEmpty());
     EXPECT_FALSE(refusal_of([&] { read_attachment(database().folder(), {}); }).isEmpty());
+}
+
+TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_for_review) {
+    const office_context me = as(sender);
+    goods_request r;
+    r.unit = u("انبار");
+    r.person = u("انباردار");
+    r.lines = {{QStringLiteral("100"), QStringLiteral("2.5"), {}, {}, {}, u("فوري")}, {}, {QStringLiteral("999"), QStringLiteral("1")}};
+    r.description = u("براي توليد");
+    const std::vector<referral_row> rows{{{}, receiver, {}}};
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }),
+              u("خطا در خط 3\r كالا بطور صحيح وارد نشده است . "));
+    r.lines[2].part = QStringLiteral("100");
+    r.lines[2].quantity = QStringLiteral("0");
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }),
+              u("خطا در خط 3\r تعداد درخواست وارد نشده است . "));
+    r.lines[2].quantity = QStringLiteral("1,000");
+    r.lines[2].gharar = QStringLiteral("G9");
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }),
+              u("خطا در خط 3\r شماره قرارداد ثبت نشده ميباشد . "));
+    r.lines[2].gharar.clear();
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }), QString());
+    const qint64 serial = send_goods_request(me, r, u("کالا"), rows);
+    EXPECT_EQ(serial, 1);
+    const db::row_set lines =
+        conn().query(QStringLiteral("SELECT radif, quantity FROM stock_request_radif WHERE serial = 1 ORDER BY radif"));
+    ASSERT_EQ(lines.record_count(), 2);
+    EXPECT_EQ(lines.value_at(0, 0).toInt(), 1);
+    EXPECT_EQ(lines.value_at(1, 0).toInt(), 3);
+    EXPECT_DOUBLE_EQ(lines.value_at(0, 1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(lines.value_at(1, 1).toDouble(), 1000);
+    EXPECT_EQ(value(QStringLiteral("SELECT name_person FROM stock_request")).toString(), u("انباردار"));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"no\" FROM dabir_inbox WHERE sanad = 1")).toString(), QStringLiteral("20"));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_sanad_save"), QStringLiteral("no_sanad = 9 AND sanad = 1")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"attach\" FROM stock_carbar_control")).toString(),
+              u(" فرم ثبت درخواست کالا انباردار شماره سريال  1 از کاتابل ايجاد گرديد "));
+    EXPECT_TRUE(office_store(as(receiver)).document_exists(*kind_of(20), 1));
+
+    // The purchase side: a centre the settings require, and its own wording without a line.
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET alzam_center_request = 1"));
+    r.purchase = true;
+    r.person = u("کارپرداز");
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("خريد"), rows); }),
+              u("خطا در خط 1\r\r مركز وارد نشده است مشخص نمودن مركز الزامي ميباشد "));
+    goods_request empty = r;
+    empty.lines.clear();
+    EXPECT_EQ(refusal_of([&] { check_goods_request(me, empty, u("خريد"), rows); }),
+              u(" كالايي وارد نشده است \r\r ثبت امكان پذير نيست  "));
+    r.lines = {{QStringLiteral("100"), QStringLiteral("3"), QStringLiteral("01")}};
+    EXPECT_EQ(send_goods_request(me, r, u("خريد"), rows), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"no\" FROM dabir_auto_arja WHERE daftar_num = 1 AND \"no\" = 23")).toInt(), 23);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("no_sanad = 17")), 1);
+
+    // A user with an active control row requests only for its unit and person.
+    EXPECT_EQ(requesters(me, false).persons, QStringList{u("انباردار")});
+    conn().exec(QStringLiteral("INSERT INTO stock_control_request (carbar, vahead, person, company, active) VALUES (?, ?, ?, 1, 0)"),
+                {sender, u("توليد"), u("سرپرست")});
+    const requester_lists fixed = requesters(me, false);
+    EXPECT_TRUE(fixed.fixed);
+    EXPECT_EQ(fixed.units, QStringList{u("توليد")});
 }
 
 ZAVLIN_BOTH_BACKENDS(office_store_test);

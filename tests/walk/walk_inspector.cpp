@@ -247,6 +247,10 @@ private:
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
+                                             QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
+                                             QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
+                                             QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
+                                             QStringLiteral("sale_book_pas_doreh"),
                                              QStringLiteral("payam"), QStringLiteral("messager")};
         return names;
     }
