@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -407,6 +408,66 @@ TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_
     EXPECT_EQ(render_form(53, d, 2).pages, 1);
 }
 
+TEST_P(invoice_family_forms, form53s_overlay_prints_barcodes_stored_taxes_the_remark_and_the_words) {
+    conn().exec(QStringLiteral("UPDATE file_person SET sabat = '' WHERE serial = '1001' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.lines[1].quantity = core::quantity::from_units(500000);
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(53, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"msabat2", 460 - 980, 3445 - 615, 3016, 350, "0012345678"},  // no registration number
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "6260002"},
+                 {"amount42", 675 - 980, 7100 - 615, 1623, 250, "17,331"},
+                 {"attach", 1815 - 980, 9660 - 615, 10306, 220, "تحويل در انبار"},
+                 {"sum_name", 4890 - 980, 10005 - 615, 7016, 309, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("8,000"));  // 4,000 ÷ 0.5
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));   // the tax stored with the line
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num65_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+}
+
+TEST_P(invoice_family_forms, form57s_overlay_prints_each_lines_batch_and_production_date_from_the_stock_issue) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_book_radif")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO stock_book_radif ("serial", no_sanad, part, radif, lot_number, tolid_date, expire_date, company) )"
+        R"(VALUES (55, 2, 'P1', 1, ' LOT-A ', '1402/02/02', '1405/02/02', 1), (55, 1, 'P2', 1, 'IN', '1401/01/01', '', 1))"));
+    auto d = print_test::sample_invoice(4);  // items P1, P2, P0, P1
+    d.invoice.sanad_stock = 55;
+    d.invoice.additions = {vat_row(9)};
+    const printed p = render_form(57, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(relative_box(p, QStringLiteral("PART_name1"), QStringLiteral("MDATE")),
+              QRectF(10950 - 980, 5960 - 615, 3450, 280));
+    EXPECT_EQ(p.text(1, QStringLiteral("part1")), t("LOT-A"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")), t("كالاي شماره 1 1402/02/02"));
+    // A receipt is no issue: line 2 has no batch, and its name ends in the blank.
+    EXPECT_TRUE(p.text(1, QStringLiteral("part2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name2")), t("كالاي شماره 2 "));
+    // 9 % of 4,000 − 100 on line 2, cut to a whole number: 351.
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+    EXPECT_EQ(render_form(57, d, 2).pages, 1);  // the unofficial page
+}
+
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
     auto d = print_test::sample_invoice(3);
     d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
@@ -542,7 +603,8 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
                                                std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
                                                std::tuple{42, 0, 9, 1}, std::tuple{45, 1, 10, 1}, std::tuple{45, 2, 10, 1},
-                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
+                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 1, 9, 1}, std::tuple{57, 1, 9, 1},
+                                               std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
