@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "accounting/voucher_store.h"
+#include "bench_support.h"
 #include "platform/db/connection.h"
 #include "sale_invoice_data.h"
 #include "sales/sale_invoice_checks.h"
@@ -95,13 +96,5 @@ private:
     std::unique_ptr<sales::sale_invoice_store> store_;
     std::optional<salesmgmt::add_menu_kind> vat_;
 };
-
-// The value below which a share `p` (0..1) of `v` lies.
-inline double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size())));
-    std::nth_element(v.begin(), v.begin() + qsizetype(k), v.end());
-    return v[k];
-}
 
 }  // namespace bench

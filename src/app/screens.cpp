@@ -8,6 +8,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "office/office_screens.h"
 #include "printing/invoice_print_screens.h"
+#include "purchase/kharid_sanad.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -43,6 +44,7 @@ void register_all_screens() {
     sales::register_review_screen();
     sales::register_slip_batch_screens();
     services::register_service_screens();
+    purchase::register_purchase_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();

@@ -95,6 +95,19 @@ std::vector<sales::sale_invoice_serial> unit_serial_rows(const std::vector<khari
 // The lists of one line from its stored unit serial rows (in their order).
 sales::serial_lists serial_lists_of(const std::vector<sales::sale_invoice_serial>& rows);
 
+// The serial sheet's rows packed into a line's lists: serials and remark trimmed, one blank for
+// an empty one; dates as typed, the empty date for a blank one; a ";" typed in a value becomes a
+// blank (it would split the unit when the lists are read again). Each unit is stored as its own
+// row, so the lists have no length limit; a value longer than its stored column (serials 20
+// characters, dates 10, remark 50) refuses the whole sheet, naming the row, before anything is
+// written into the line.
+struct packed_serials {
+    std::optional<sales::serial_lists> lists;  // nullopt: refused
+    QString message;                           // why it was refused
+    int row = -1;                              // the refused row, from 0
+};
+packed_serials pack_kharid_serial_rows(const std::vector<sales::serial_row>& rows);
+
 // A decimal rounded to `decimals` places with halves away from zero.
 core::quantity rounded(core::quantity q, int decimals);
 

@@ -1,5 +1,7 @@
 #include "reports/report_frame.h"
 
+#include "purchase/kharid_invoice_queries.h"
+
 #include <algorithm>
 
 #include <QDir>
@@ -317,6 +319,7 @@ QString report_frame::open_document() {
     if (kind == 2 || kind == 6 || kind == 8) {
         const bool invoice = kind == 2;
         if (!s_.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
+        if (invoice) purchase::open_kharid_serial() = serial;
         const QString screen = invoice ? u"kharid_sanad"_s : u"kharid_return_old"_s;
         return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
                                                                                                      : QString();

@@ -32,14 +32,19 @@ void check_identity(db::connection& c, int company, const documents::document_id
 
 void write_control_mark(db::connection& c, int company, const documents::document_identity& loaded, control_mark mark,
                         bool on) {
+    write_control_mark(c, company, sale_invoice_document_kind(), loaded, mark, on);
+}
+
+void write_control_mark(db::connection& c, int company, const documents::document_kind& kind,
+                        const documents::document_identity& loaded, control_mark mark, bool on) {
     if (loaded.serial == 0) return;
     db::transaction t(c);
-    check_identity(c, company, loaded);
+    if (!documents::identity_holds(c, kind, company, loaded)) throw refusal(deleted_meanwhile);
     const QString column = mark == control_mark::red ? u"control_red"_s : u"control_green"_s;
-    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = 1 AND %4 = ? AND %5 = ?"_s.arg(
-               c.sql().quote(u"sale_book"_s), c.sql().quote(column), c.sql().quote(u"no_sanad"_s),
+    c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+               c.sql().quote(kind.header_table), c.sql().quote(column), c.sql().quote(kind.kind_column),
                c.sql().quote(u"company"_s), c.sql().quote(u"serial"_s)),
-           {on ? 1 : 0, company, loaded.serial});
+           {on ? 1 : 0, kind.kind_value, company, loaded.serial});
     t.commit();
 }
 

@@ -21,6 +21,9 @@ enum class control_mark { red, green };
 // Sets `control_red` or `control_green` of the loaded invoice to `on`.
 void write_control_mark(db::connection& c, int company, const documents::document_identity& loaded, control_mark mark,
                         bool on);
+// The same for a trade document of another kind kept in `sale_book` (the purchase invoice).
+void write_control_mark(db::connection& c, int company, const documents::document_kind& kind,
+                        const documents::document_identity& loaded, control_mark mark, bool on);
 
 // The taxpayer-system fields of an invoice as its panel shows them.
 struct taxpayer_fields {

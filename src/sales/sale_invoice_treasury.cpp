@@ -40,7 +40,7 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
                "WHERE s.%9 = ? "_s.arg(q("nagad_sanad"), q("nagad_sanad_factor"), q("serial"), q("no_sanad"),
                                        q("check_hasab"), q("number_check"), q("nagad_bank"), q("bank"), q("company")) +
                u"AND b.%1 = ? AND f.%1 = ? AND f.%2 = ? AND f.%3 = ? AND COALESCE(s.%4, 0) = 0 AND f.%5 = ? AND "_s.arg(
-                   q("company"), q("no_kharid_zavlin"), q("year"), q("batel"), q("zavlin")) +
+                   q("company"), q("no_kharid_zavlin"), q("year"), q("batel"), q(link.purchase ? "kharid" : "zavlin")) +
                extra;
     };
     const QString amount = u"f."_s + q("amount");

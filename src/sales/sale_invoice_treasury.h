@@ -39,9 +39,13 @@ QString cheque_state_name(int situation);
 //
 // A sales return is linked the same way under its own marks: `no_kharid_zavlin` -1, and `year` 0
 // for a return of a current-year invoice, -1 for one of an earlier year's sale.
+//
+// A purchase invoice (`purchase`) is linked by its serial in `kharid` instead: `factor` is then
+// the serial written as a whole number.
 struct treasury_link {
     int no_kharid_zavlin = 0;  // 0 a sales invoice, -1 a sales return
     int year = 0;
+    bool purchase = false;
 };
 invoice_treasury_list invoice_treasury_documents(db::connection& c, int company, const QString& factor,
                                                  treasury_link link = {});

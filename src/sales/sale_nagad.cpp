@@ -32,15 +32,16 @@ QString amount_text(qint64 v) {
 sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* parent, treasury_link link)
     : QDialog(parent), session_(session) {
     const bool sales_return = link.no_kharid_zavlin == -1;
-    setObjectName(sales_return ? u"sale_return_nagad"_s : u"sale_nagad"_s);
-    setWindowTitle(sales_return ? u"اسناد دريافتي فاكتورهاي برگشتي فروش & فروش"_s
-                                : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
+    setObjectName(link.purchase ? u"kharid_pos"_s : sales_return ? u"sale_return_nagad"_s : u"sale_nagad"_s);
+    setWindowTitle(link.purchase   ? u"اسناد پرداختي فاكتورهاي خريد & خريد"_s
+                   : sales_return ? u"اسناد دريافتي فاكتورهاي برگشتي فروش & فروش"_s
+                                  : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* number = text_box(this, "mfactor", 20);
     number->setReadOnly(true);
     number->setText(factor.trimmed());
-    top->addWidget(caption_label(this, nullptr, u"شماره فاكتور"_s));
+    top->addWidget(caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
     top->addWidget(number);
     top->addStretch(1);
     v->addLayout(top);
@@ -64,12 +65,14 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     totals->addStretch(1);
     v->addLayout(totals);
     auto* buttons = new QHBoxLayout;
-    const std::tuple<const char*, QString, int> kinds[] = {{"SSDBCommand1", u"دريافت نقدي"_s, 1},
-                                                           {"SSCommand3", u"پرداخت نقدي"_s, 2},
-                                                           {"SSCommand1", u"دريافت چك"_s, 3},
-                                                           {"SSCommand2", u"پرداخت چك"_s, 4}};
-    for (const auto& [name, caption, kind] : kinds) {
-        QPushButton* b = push(this, name, caption);
+    // The purchase list names its buttons apart from the sales one.
+    const std::tuple<const char*, const char*, QString, int> kinds[] = {
+        {"SSDBCommand1", "SSCommand3", u"دريافت نقدي"_s, 1},
+        {"SSCommand3", "SSDBCommand1", u"پرداخت نقدي"_s, 2},
+        {"SSCommand1", "SSCommand2", u"دريافت چك"_s, 3},
+        {"SSCommand2", "SSCommand1", u"پرداخت چك"_s, 4}};
+    for (const auto& [name, purchase_name, caption, kind] : kinds) {
+        QPushButton* b = push(this, link.purchase ? purchase_name : name, caption);
         buttons->addWidget(b);
         const int k = kind;
         connect(b, &QPushButton::clicked, this,

@@ -52,10 +52,10 @@ void use_saved_grid_layout(const session_state& s, widgets::data_grid* grid, con
 }  // namespace
 
 sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part, const QString& part_name,
-                                     const serial_lists& lists, QWidget* parent)
-    : QDialog(parent), session_(session) {
-    setObjectName(u"sale_sanad_serial"_s);
-    setWindowTitle(u"فرم اطلاعات مربوط به سريال كالا & فروش"_s);
+                                     const serial_lists& lists, QWidget* parent, serial_sheet_look look)
+    : QDialog(parent), session_(session), look_(std::move(look)) {
+    setObjectName(look_.name);
+    setWindowTitle(look_.caption);
     auto* v = new QVBoxLayout(this);
     auto* item = new QHBoxLayout;
     item->addWidget(caption_label(this, "part", part));
@@ -113,8 +113,9 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     remarks_->set_value_column(u"explain"_s);
     guarded(this, u"film_list"_s, [this] { read_remarks(); });
     grid_->attach_drop_down(u"desc"_s, remarks_);
+    grid_->set_column_visible(u"quantity"_s, look_.quantities);
     v->addWidget(grid_, 1);
-    use_saved_grid_layout(session_, grid_, u"sale_sanad_serial.grd"_s);
+    use_saved_grid_layout(session_, grid_, look_.layout_file);
 
     auto* buttons = new QHBoxLayout;
     auto* insert = push(this, "insert_row", u"درج رديف"_s);
@@ -123,6 +124,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     auto* ok = push(this, "Command1", u"تاييد"_s);
     auto* cancel = push(this, "Command2", u"انصراف"_s);
     for (QPushButton* b : {insert, remove, remarks}) buttons->addWidget(b);
+    remarks->setVisible(look_.quantities);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -187,6 +189,19 @@ void sale_sanad_serial::copy_down(const char* column, const QString& text) {
 void sale_sanad_serial::confirm() {
     if (findChild<QLabel*>(u"part"_s)->text().trimmed().isEmpty())
         throw refusal(u" نوع كالا مشخص نشده است .... ثبت امكان پذير نيست "_s);
+    if (look_.pack) {
+        // Nothing typed is dropped: a refusal keeps the sheet open on the row it names.
+        const serial_sheet_look::packed p = look_.pack(rows());
+        if (!p.lists) {
+            if (p.row >= 0) grid_->set_current(p.row, u"in"_s);
+            active_prompts().notice(this, p.message);
+            return;
+        }
+        written_ = p.lists;
+        active_prompts().notice(this, look_.saved);
+        accept();
+        return;
+    }
     const std::optional<serial_lists> joined = join_serial_rows(rows());
     if (!joined) {
         active_prompts().notice(

@@ -236,7 +236,8 @@ private:
     task start_invoice(screen_record& r, QWidget* frame, QWidget* content, QRect area);
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
-        static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("sale_price"),
+        static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad"),
+                                             QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
                                              QStringLiteral("sale_MAVAD"), QStringLiteral("sale_price_add"),
@@ -425,7 +426,7 @@ task walker::visit(QWidget* frame, QWidget* content, QString name, QString via, 
     r.shot = shoot(r);
     inspect(r, frame, content, area);
     WALK_AWAIT(visit_tabs(r, frame, content, area));
-    if (name == QLatin1String("sale_sanad")) {
+    if (name == QLatin1String("sale_sanad") || name == QLatin1String("kharid_sanad")) {
         WALK_AWAIT(start_invoice(r, frame, content, area));
     }
 }

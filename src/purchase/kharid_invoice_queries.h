@@ -1,0 +1,73 @@
+#pragma once
+
+// What the purchase invoice screen reads besides the invoice itself: the serials its navigation
+// moves between, its search tab's list of found invoices and the lines of one of them, and the
+// treasury documents settled against an invoice. Every value is bound; the search's conditions
+// are typed clauses, never text.
+//
+//   auto last = purchase::kharid_serial_near(conn, company, 0, -1);
+//   purchase::kharid_search_filters f;
+//   f.date_from = QStringLiteral("1403/01/01");
+//   db::row_set found = purchase::search_kharid_invoices(conn, company, f);  // throws refusal on bad input
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/core/money.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_invoice_treasury.h"
+
+namespace db {
+class connection;
+}
+
+namespace purchase {
+
+// The serial the next opening of the purchase invoice screen shows (0: the last invoice); report
+// and review screens set it before they open the screen.
+qint64& open_kharid_serial();
+
+// The nearest purchase invoice serial after (`direction` > 0) or before `serial`; with `serial`
+// 0 the first (direction > 0) or the last. nullopt when there is none.
+std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction);
+
+// The filters of the search tab, as typed (trimmed here). Empty means no condition; a date box
+// holding the empty date is empty too.
+struct kharid_search_filters {
+    QString serial_from, serial_to;  // `mserial1`, `mserial2`
+    QString factor_from, factor_to;  // the vendor's invoice numbers, compared as text
+    QString date_from, date_to;      // `mdate1`, `mdate2`
+    QString person, stock;           // codes of the rows picked in the tab's lists
+    QString part_pattern = QStringLiteral("%");  // `mpart1`, a LIKE pattern as typed
+    QString attach;                              // contained in the remark
+    bool only_final = false, only_unfinal = false;
+    bool no_voucher = false, no_receipt = false;
+};
+
+// One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
+// `final`, `person_name`, `stock_name`, `sum_amount_f`. A number or date that cannot be read is
+// refused (the refusal names its box).
+db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
+
+// The lines of invoice `serial` with a quantity above 0, by line number: `radif`, `part`,
+// `part_name`, `quantity`, `fee`, `amount`.
+db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial);
+
+// The cash and cheque documents settled against purchase invoice `serial` in this fiscal year,
+// with the totals paid and received (the purchase side's payment list).
+sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int company, qint64 serial);
+
+// What the printed purchase invoice reads of its vendor (`file_person`, `file_person_tel`).
+struct kharid_print_vendor {
+    bool found = false;
+    QString display_name;  // a legal person by title and family, anyone else with the form of address
+    QString address, hasab, fax1, fax2, mobile;
+    QStringList tels;  // in stored order
+};
+kharid_print_vendor read_kharid_print_vendor(db::connection& c, int company, const QString& person);
+
+// The balance of a detail account over the final vouchers: debit minus credit of its lines.
+core::money kharid_vendor_balance(db::connection& c, int company, const QString& detail_account);
+
+}  // namespace purchase

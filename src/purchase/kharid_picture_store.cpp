@@ -1,0 +1,151 @@
+#include "purchase/kharid_picture_store.h"
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "purchase/kharid_invoice_record.h"
+#include "purchase/kharid_invoice_store.h"
+#include "purchase/kharid_invoice_texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace purchase {
+
+namespace {
+
+const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر ديگري حذف شده است "_s;
+
+}  // namespace
+
+void kharid_picture_store::check_invoice(const documents::document_identity& loaded) {
+    if (!documents::identity_holds(c_, kharid_invoice_document_kind(), company_, loaded))
+        throw refusal(deleted_meanwhile);
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    const db::row_set head =
+        c_.query(u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ?"_s.arg(
+                     q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"),
+                     q("serial")),
+                 {kharid_invoice_kind, company_, loaded.serial});
+    if (head.empty()) throw refusal(deleted_meanwhile);
+    if (head.value_at(0, 0).toLongLong() == 1) throw refusal(texts::final_no_save);
+    const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;
+    if (marked) {
+        const QVariant lock = c_.scalar(
+            u"SELECT MAX(%1) FROM %2 WHERE %3 = ?"_s.arg(q("control_green"), q("kharid_setup"), q("company")),
+            {company_});
+        if (lock.toLongLong() == 1) throw refusal(texts::controlled_no_save);
+    }
+}
+
+std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial, int radif) {
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(q("picture"), q("pictures"), q("company"),
+                                                                             q("no_sanad"), q("sanad"));
+    db::binds b{company_, kind, serial};
+    if (radif > 0) {
+        sql += u" AND %1 = ?"_s.arg(q("radif"));
+        b.push_back(radif);
+    }
+    sql += u" ORDER BY %1"_s.arg(q("radif"));
+    const db::row_set rows = c_.query(sql, b);
+    if (rows.empty()) return std::nullopt;
+    const QByteArray bytes = rows.value_at(0, 0).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+int kharid_picture_store::last_radif(int kind, qint64 serial) {
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return c_
+        .scalar(u"SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ?"_s.arg(
+                    q("radif"), q("pictures"), q("company"), q("no_sanad"), q("sanad")),
+                {company_, kind, serial})
+        .toInt();
+}
+
+int kharid_picture_store::count(int kind, qint64 serial) {
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return c_
+        .scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q("pictures"), q("company"),
+                                                                                 q("no_sanad"), q("sanad")),
+                {company_, kind, serial})
+        .toInt();
+}
+
+void kharid_picture_store::insert(int kind, qint64 serial, int radif, const QByteArray& image) {
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    c_.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)"_s.arg(q("pictures"), q("no_sanad"), q("sanad"),
+                                                                             q("radif"), q("company"), q("picture")),
+            {kind, serial, radif, company_, image});
+}
+
+void kharid_picture_store::delete_rows(int kind, qint64 serial, std::optional<int> radif) {
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    QString sql =
+        u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(q("pictures"), q("company"), q("no_sanad"), q("sanad"));
+    db::binds b{company_, kind, serial};
+    if (radif) {
+        sql += u" AND %1 = ?"_s.arg(q("radif"));
+        b.push_back(*radif);
+    }
+    c_.exec(sql, b);
+}
+
+void kharid_picture_store::save_only(int kind, const documents::document_identity& loaded, const QByteArray& image) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c_);
+    check_invoice(loaded);
+    delete_rows(kind, loaded.serial, std::nullopt);
+    if (!image.isEmpty()) insert(kind, loaded.serial, 1, image);
+    t.commit();
+}
+
+int kharid_picture_store::add(int kind, const documents::document_identity& loaded, const QByteArray& image) {
+    if (loaded.serial == 0 || image.isEmpty()) return 0;
+    db::transaction t(c_);
+    check_invoice(loaded);
+    const int radif = last_radif(kind, loaded.serial) + 1;
+    insert(kind, loaded.serial, radif, image);
+    t.commit();
+    return radif;
+}
+
+void kharid_picture_store::replace(int kind, const documents::document_identity& loaded, int radif,
+                                   const QByteArray& image) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c_);
+    check_invoice(loaded);
+    delete_rows(kind, loaded.serial, radif);
+    if (!image.isEmpty()) insert(kind, loaded.serial, radif, image);
+    t.commit();
+}
+
+void kharid_picture_store::remove(int kind, const documents::document_identity& loaded, int radif) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c_);
+    check_invoice(loaded);
+    delete_rows(kind, loaded.serial, radif);
+    const db::dialect& d = c_.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    c_.exec(u"UPDATE %1 SET %2 = %2 - 1 WHERE %3 = ? AND %4 = ? AND %5 = ? AND %2 > ?"_s.arg(
+                q("pictures"), q("radif"), q("company"), q("no_sanad"), q("sanad")),
+            {company_, kind, loaded.serial, radif});
+    t.commit();
+}
+
+void kharid_picture_store::remove_all(int kind, const documents::document_identity& loaded) {
+    if (loaded.serial == 0) return;
+    db::transaction t(c_);
+    check_invoice(loaded);
+    delete_rows(kind, loaded.serial, std::nullopt);
+    t.commit();
+}
+
+}  // namespace purchase

@@ -1,0 +1,937 @@
+#include "purchase/kharid_sanad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "documents/document_kind.h"
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "reports/report_lists.h"
+#include "purchase/kharid_sanad_print.h"
+#include "masterdata/lists/list_queries.h"
+#include "sales/sale_invoice_header_writes.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_rules.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_sanad_serial.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/sale_settings.h"
+#include "salesmgmt/sale_announcement_queries.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
+
+namespace purchase {
+
+namespace {
+
+using documents::document_column;
+using sales::caption_label;
+using sales::check_box;
+using sales::date_edit;
+using sales::lookup;
+using sales::push;
+using sales::text_box;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// Whole rials as the totals show them: grouped, zero shown empty.
+QString shown_money(core::money m) {
+    return m.rials() == 0 ? QString() : m.format(true);
+}
+QString plain_money(core::money m) {
+    return m.rials() == 0 ? QString() : QString::number(m.rials());
+}
+QString plain(core::quantity q) {
+    return q.units() == 0 ? QString() : q.format(-1, false);
+}
+QString whole(qint64 v) {
+    return v == 0 ? QString() : QString::number(v);
+}
+QString date_or_empty(const QString& d) {
+    return d.trimmed().isEmpty() ? sales::empty_date() : d;
+}
+
+// The lines grid's columns in their designed order; the hidden ones carry the attribute as
+// loaded, the unit serials and the tax class the totals write.
+std::vector<widgets::grid_column> line_columns() {
+    std::vector<widgets::grid_column> c = {
+        document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
+        document_column(n("carton"), QStringLiteral("کارتن / وزن"), QStringLiteral("####.#"), 60),
+        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+        document_column(n("amount"), QStringLiteral("مبلغ نهايي"), QStringLiteral("###,###"), 100),
+        document_column(n("request"), QStringLiteral("درخواست"), QStringLiteral("#####"), 60),
+        document_column(n("center"), QStringLiteral("مركز"), {}, 50),
+        document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
+        document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
+        document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
+        document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
+        document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
+        document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
+        document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
+        document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
+        document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), QStringLiteral("#####"), 80),
+        document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
+        document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
+        document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
+        document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
+    for (const char* hidden : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach",
+                               "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        c.push_back(document_column(n(hidden), n(hidden), {}, 60, false));
+    c.push_back(document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90));
+    return c;
+}
+
+// A number typed into a grid cell, read strictly: thousands separators dropped, "." the decimal
+// point; text that is no number is refused (focus on the grid).
+core::quantity typed_quantity(const QString& text) {
+    const auto q = core::quantity::parse(text);
+    if (!q)
+        throw refusal(QStringLiteral("«%1» عدد معتبري نيست ..... لطفا مجدد وارد نماييد").arg(text.trimmed()),
+                      n("SSDBGrid1"));
+    return *q;
+}
+core::money cell_money(const QString& text) {
+    const core::quantity q = typed_quantity(text);
+    qint64 r = 0;
+    core::detail::divide_rounded(q.units(), core::quantity::one, core::rounding::half_even, r);
+    return core::money::from_rials(r);
+}
+
+}  // namespace
+
+kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* parent)
+    : documents::document_screen(session, n("MENU_KHARID_UPDATEABLE"), n("MENU_KHARID_DELETEABLE"), parent) {
+    setObjectName(n("kharid_sanad"));
+    setWindowTitle(QStringLiteral("فاكتور خريد & خريد "));
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(n("SSTab1"));
+    entry_page_ = new QWidget(this);
+    auto* v = new QVBoxLayout(entry_page_);
+    v->addWidget(build_header(entry_page_));
+    build_grids(entry_page_);
+    v->addWidget(lines_, 3);
+    v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QStringLiteral("جمع تعداد")},
+                                                 {n("sum_amount"), QStringLiteral("جمع مبلغ")},
+                                                 {n("sum_sayer"), QStringLiteral("جمع عوامل")},
+                                                 {n("sum_arzesh"), QStringLiteral("ارزش افزوده")},
+                                                 {n("sum_amount_f"), QStringLiteral("جمع نهايي")}}));
+    auto* inner = new QTabWidget(entry_page_);
+    inner->setObjectName(n("SSTab2"));
+    auto* remark_page = new QWidget;
+    remark_page->setObjectName(n("Picture1"));
+    auto* remark = new QVBoxLayout(remark_page);
+    remark->addWidget(text_box(remark_page, "Mattach", 500));
+    remark->addStretch(1);
+    inner->addTab(remark_page, QStringLiteral("ملاحظات "));
+    inner->addTab(additions_, QStringLiteral("عوارض"));
+    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    inner->addTab(build_more(entry_page_), QStringLiteral("تكميلي"));
+    inner->addTab(build_tools(entry_page_), QStringLiteral("ابزار"));
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    v->addWidget(inner, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(record_buttons());
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+
+    tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات"));
+    tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
+    tabs->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات"));
+    tabs->addTab(build_picture_tab(0), QStringLiteral("تصوير فاكتور خريد "));
+    tabs->addTab(build_picture_tab(1), QStringLiteral(" تصوير درخواستها "));
+    tabs->addTab(build_picture_tab(2), QStringLiteral("تصوير پيش فاكتورها "));
+    use_document_tabs(tabs, entry_page_);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(tabs);
+    for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
+    for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
+    // The approval marks of a stored invoice are written at once (checking that the invoice is
+    // still the one loaded); on a new one the save writes them.
+    for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
+        QCheckBox* mark = check(name);
+        connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
+            if (mode() != screen_mode::shown) return;
+            const bool red = mark->objectName() == u"mcontrol_red";
+            const bool was_dirty = dirty();
+            const bool written = guarded(mark->objectName(), [&] {
+                sales::write_control_mark(*this->session().conn, this->session().company, kharid_invoice_document_kind(),
+                                          loaded_.identity,
+                                          red ? sales::control_mark::red : sales::control_mark::green, on);
+                (red ? loaded_.invoice.header.control_red : loaded_.invoice.header.control_green) = on;
+                loaded_.identity = store().identity(shown_serial());
+            });
+            if (!written) {
+                const QSignalBlocker quiet(mark);
+                mark->setChecked(!on);
+            }
+            if (!was_dirty) mark_clean();
+        });
+    }
+
+    disconnect(button("m_delete"), nullptr, this, nullptr);
+    connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
+    guarded(objectName(), [this] { apply_settings(); });
+    fit_to_work_area(QSize(1250, 780));
+    // The requested invoice, or the last one when it is not there (after saying so).
+    std::optional<qint64> first;
+    guarded(objectName(), [&] {
+        if (open_serial != 0 && !store().load(open_serial))
+            active_prompts().notice(this, QStringLiteral(" اين شماره سند ") + QString::number(open_serial) +
+                                              QStringLiteral(" وجود ندارد "));
+        else if (open_serial != 0)
+            first = open_serial;
+        if (!first) first = last_serial();
+    });
+    show_serial(first);
+}
+
+QWidget* kharid_sanad::build_header(QWidget* page) {
+    auto* panel = new QWidget(page);
+    auto* g = new QGridLayout(panel);
+    auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
+        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        g->addWidget(w, row, col * 2 + 1);
+    };
+    auto* serial = text_box(panel, "mserial", 10);
+    serial->setReadOnly(true);
+    place(0, 0, QStringLiteral("سريال فاكتور"), serial);
+    auto* factor = text_box(panel, "mfactor", 20);
+    place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    date_ = date_edit(panel, "MDATE");
+    place(0, 2, QStringLiteral("تاريخ"), date_);
+    place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
+    place(1, 1, QStringLiteral("نماينده خريد"), lookup(panel, "person_sale_list"));
+    place(1, 2, QStringLiteral("انبار كالا"), lookup(panel, "stock_list"));
+    place(3, 2, QStringLiteral("تشخيص حساب"), lookup(panel, "moein_list"));
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
+                               "mno_person_sale", "mstock", "mstock_code", "mmoein", "form_factor"})
+        g->addWidget(text_box(panel, hidden, 0, true), 0, 7);
+    auto* receipt = text_box(panel, "msanad_stock", 10);
+    auto* voucher = text_box(panel, "MHASAB", 10);
+    for (QLineEdit* b : {receipt, voucher}) {
+        b->setReadOnly(true);
+        b->setMaximumWidth(110);
+    }
+    place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label36");
+    place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    auto* nature = new QComboBox(panel);
+    nature->setObjectName(n("MIN_OUT"));
+    place(2, 2, QStringLiteral("ماهيت"), nature);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
+    marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
+    marks->addWidget(check_box(panel, "mcontrol_red", QString()));
+    marks->addWidget(check_box(panel, "mcontrol_green", QString()));
+    marks->addStretch(1);
+    g->addLayout(marks, 3, 0, 1, 4);
+
+    // The purchase agents: the persons the company registered as its buyers.
+    widgets::lookup_combo* agents = pick("person_sale_list");
+    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(n("no_person"), n("no_person"), {}, 0, false),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 200)});
+    agents->set_display_column(n("name"));
+    agents->set_value_column(n("serial"));
+    guarded(n("person_sale_list"), [this, agents] {
+        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    });
+    // The ledger account of the purchase, by its number.
+    widgets::lookup_combo* account = pick("moein_list");
+    bind_lookup(account, lookups_, session(), n("list_hasab_moein"));
+    require_in_list(account, this);
+    connect(account, &widgets::lookup_combo::chosen, this,
+            [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
+    account->setCurrentIndex(-1);
+
+    // A picked vendor, agent or warehouse leaves its name and code in the hidden holders.
+    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "list_file_person", "Mperson", "mperson_code"},
+        {"person_sale_list", nullptr, "mperson_sale", "mperson_code_sale"},
+        {"stock_list", "list_stock", "mstock", "mstock_code"}};
+    for (const auto& [name, kind, name_box, code_box] : picks) {
+        widgets::lookup_combo* p = pick(name);
+        if (kind) bind_lookup(p, lookups_, session(), n(kind));
+        require_in_list(p, this);
+        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+            box(name_box)->setText(p->currentText().trimmed());
+            box(code_box)->setText(p->value().toString().trimmed());
+        });
+        p->setCurrentIndex(-1);
+    }
+    return panel;
+}
+
+QWidget* kharid_sanad::build_more(QWidget* page) {
+    auto* more = new QWidget(page);
+    auto* g = new QGridLayout(more);
+    const std::tuple<const char*, const char*, bool> fields[] = {
+        {"mtakmil1", "mnum_barnameh", false},  {"mtakmil2", "mnum_distribute", false},
+        {"mtakmil3", "mname_driver", false},   {"mtakmil4", "mnum_gomrok", false},
+        {"mtakmil5", "mdate_distribute", true}, {"mtakmil6", "mcar_driver", false}};
+    int k = 0;
+    for (const auto& [label, name, dated] : fields) {
+        g->addWidget(caption_label(more, label, QString()), k / 3, (k % 3) * 2);
+        g->addWidget(dated ? static_cast<QWidget*>(date_edit(more, name)) : text_box(more, name, 50), k / 3,
+                     (k % 3) * 2 + 1);
+        ++k;
+    }
+    g->addWidget(caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
+    g->addWidget(date_edit(more, "mdate_pool"), 2, 1);
+    g->addWidget(check_box(more, "mnasab", QStringLiteral("حد نصاب")), 2, 2);
+    g->setRowStretch(3, 1);
+    return more;
+}
+
+QWidget* kharid_sanad::build_tools(QWidget* page) {
+    auto* tools = new QWidget(page);
+    auto* h = new QHBoxLayout(tools);
+    auto* serials = push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    connect(serials, &QPushButton::clicked, this,
+            [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
+    auto* copy = push(tools, "m_copy_sanad", QStringLiteral("كپي سند"));
+    auto* copy_box = text_box(tools, "copy_sanad", 10, true);
+    filter_number_keys(copy_box);
+    copy_box->setMaximumWidth(90);
+    connect(copy, &QPushButton::clicked, this, [copy_box] {
+        copy_box->clear();
+        copy_box->show();
+        copy_box->setFocus();
+    });
+    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
+        if (copy_box->isHidden()) return;
+        guarded(n("copy_sanad"), [this] { copy_invoice(); });
+    });
+    auto* payments = push(tools, "m_pos", QStringLiteral("اسناد پرداخت نقدي و چك"));
+    connect(payments, &QPushButton::clicked, this, [this] { guarded(n("m_pos"), [this] { open_payments(); }); });
+    auto* refer = push(tools, "m_auto", QStringLiteral("انتقال سند به اتوماسيون"));
+    connect(refer, &QPushButton::clicked, this, [this] {
+        guarded(n("m_auto"), [this] {
+            if (!session().has_right(n("MENU_KHARID_SEND2AUTO")))
+                throw refusal(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد ") + QStringLiteral("\r\r") +
+                              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            if (shown_serial() == 0) return;
+            // The referral dialog refers the invoice into the cartable under its automation kind.
+            cartable_link::pending_document() = {kharid_automation_kind, shown_serial()};
+            sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, payments, refer}) h->addWidget(w);
+    h->addStretch(1);
+    return tools;
+}
+
+void kharid_sanad::build_grids(QWidget* page) {
+    lines_ = make_grid(page, n("SSDBGrid1"), line_columns());
+    connect(lines_, &widgets::data_grid::after_column_update, this,
+            [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
+    connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
+    // The item by its code; the name follows.
+    items_ = new widgets::grid_drop_down(this);
+    items_->setObjectName(n("SSDBDropDown1"));
+    bind_lookup(items_, lookups_, session(), n("list_part"));
+    items_->set_value_column(n("number"));
+    lines_->attach_drop_down(n("part"), items_);
+    require_in_list(items_, n("number"), this, [this](int) {
+        const int row = lines_->current_row();
+        if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+    });
+
+    additions_ = make_grid(page, n("SSDBGrid3"),
+                           {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
+                            document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
+                            document_column(n("name"), QStringLiteral("نام "), {}, 240)});
+    for (const char* hidden :
+         {"serial", "percent_add", "num_add", "no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
+        additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));
+    additions_list_ = new widgets::grid_drop_down(this);
+    additions_list_->setObjectName(n("SSDBDropDown3"));
+    guarded(n("SSDBDropDown3"), [this] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
+            kinds.push_back({k.name, k.serial});
+        additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+    });
+    additions_list_->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200),
+                                  document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    additions_list_->set_value_column(n("name"));
+    additions_->attach_drop_down(n("name"), additions_list_);
+    connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
+        guarded(n("SSDBGrid3"), [this, row, column] {
+            if (column != u"name") return;
+            const QString name = additions_->text(row, n("name")).trimmed();
+            const QString serial = additions_list_->find_equal(n("name"), name)
+                                       ? additions_list_->value(n("serial")).toString()
+                                       : QString();
+            const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
+            if (!kind) return;
+            put_addition(row, sales::addition_from_kind(*kind));
+            calc_totals();
+        });
+    });
+    connect(additions_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid3"), [this] { calc_totals(); }); });
+
+    referrals_ = make_list_grid(page, n("SSDBGrid_auto"),
+                                {document_column(n("faras"), QStringLiteral("فرستنده"), {}, 120),
+                                 document_column(n("date"), QStringLiteral("تاريخ ارسال"), {}, 120),
+                                 document_column(n("arja"), QStringLiteral("گيرنده"), {}, 120),
+                                 document_column(n("pasokh"), QStringLiteral("پاسخ گيرنده"), {}, 200),
+                                 document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 120),
+                                 document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
+                                 document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
+                                 document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    history_ = make_list_grid(page, n("history"),
+                              {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
+                               document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 260),
+                               document_column(n("zaman"), QStringLiteral("تاريخ / زمان"), {}, 140)});
+}
+
+void kharid_sanad::apply_settings() {
+    const auto& s = store().settings();
+    const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
+    check("mcontrol_red")->setText(s.title_red);
+    // The printed layout the print button shows.
+    box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
+    box("form_factor")->setText(QString::number(s.form_factor));
+    check("mcontrol_green")->setText(s.title_green);
+    for (const char* c : {"dish", "dish_serial"}) lines_->set_column_visible(n(c), s.dish != 0);
+    lines_->set_column_visible(n("center"), s.center != 0);
+    lines_->set_column_visible(n("projeh"), s.projeh != 0);
+    for (const char* c : {"expire_date", "tolid_date", "lot_number"})
+        lines_->set_column_visible(n(c), s.expire_date != 0);
+    lines_->set_column_visible(n("gharar"), s.gharar != 0);
+    for (const char* c : {"dollar", "dollar_convert", "no_dollar"}) lines_->set_column_visible(n(c), s.dollar != 0);
+    // The letter columns stay hidden whatever the setting says.
+    for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), false);
+    if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
+    if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
+    // The natures of a purchase: those whose name begins with "خريد".
+    auto* nature = findChild<QComboBox*>(n("MIN_OUT"));
+    for (const QString& name : masterdata::lists::stock_list_in_out(*session().conn, 1, session().company))
+        if (name.trimmed().startsWith(QStringLiteral("خريد"))) nature->addItem(name.trimmed());
+    nature->setCurrentIndex(-1);
+}
+
+void kharid_sanad::apply_rights() {
+    const bool editable = mode() != screen_mode::empty;
+    check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
+    check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
+    check("mbatel")->setEnabled(mode() == screen_mode::shown);
+    for (const char* b : {"serial_number", "m_copy_sanad"})
+        if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
+    for (const char* b : {"picture_save", "picture_save1", "picture_save2"})
+        if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(can_update());
+}
+
+void kharid_sanad::mode_changed() {
+    documents::document_screen::mode_changed();
+    // Nothing shown: the header and the grids take no typing until a new invoice is begun.
+    set_fields_enabled(mode() != screen_mode::empty);
+    apply_rights();
+}
+
+QLineEdit* kharid_sanad::box(const char* name) const {
+    return findChild<QLineEdit*>(n(name));
+}
+QCheckBox* kharid_sanad::check(const char* name) const {
+    return findChild<QCheckBox*>(n(name));
+}
+widgets::lookup_combo* kharid_sanad::pick(const char* name) const {
+    return findChild<widgets::lookup_combo*>(n(name));
+}
+
+kharid_invoice_store kharid_sanad::store() {
+    return kharid_invoice_store(kharid_invoice_context::from(session()));
+}
+
+std::optional<qint64> kharid_sanad::first_serial() {
+    return kharid_serial_near(*session().conn, session().company, 0, 1);
+}
+std::optional<qint64> kharid_sanad::last_serial() {
+    return kharid_serial_near(*session().conn, session().company, 0, -1);
+}
+std::optional<qint64> kharid_sanad::serial_before(qint64 serial) {
+    return kharid_serial_near(*session().conn, session().company, serial, -1);
+}
+std::optional<qint64> kharid_sanad::serial_after(qint64 serial) {
+    return kharid_serial_near(*session().conn, session().company, serial, 1);
+}
+
+void kharid_sanad::empty_file() {
+    quietly([this] {
+        lines_->clear_rows();
+        additions_->clear_rows();
+        history_->clear_rows();
+        referrals_->clear_rows();
+        for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) {
+            if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
+                d->clear_date();
+            else if (b->objectName() != u"copy_sanad" && b->objectName() != u"form_factor")
+                b->clear();
+        }
+        for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
+        for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
+        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
+        for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f"})
+            set_total(n(t), {});
+    });
+    loaded_ = {};
+    totals_ = {};
+}
+
+bool kharid_sanad::load_serial(qint64 serial) {
+    auto l = store().load(serial);
+    if (!l) return false;
+    empty_file();
+    loaded_ = *l;
+    const sales::sale_invoice& d = loaded_.invoice.header;
+    quietly([&] {
+        box("mserial")->setText(QString::number(d.serial));
+        box("mfactor")->setText(d.factor);
+        date_->set_date_text(d.date);
+        box("Mattach")->setText(d.attach.trimmed());
+        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(d.in_out.trimmed());
+        check("mbatel")->setChecked(d.batel);
+        check("mrasmi")->setChecked(d.rasmi);
+        check("mnasab")->setChecked(d.nasab != 0);
+        check("mcontrol_red")->setChecked(d.control_red);
+        check("mcontrol_green")->setChecked(d.control_green);
+        const std::tuple<const char*, QString, const char*, QString, const char*> shown[] = {
+            {"person_list", d.person_name, "Mperson", d.person, "mperson_code"},
+            {"person_sale_list", d.person_sale_name, "mperson_sale", d.person_sale, "mperson_code_sale"},
+            {"stock_list", d.stock_name, "mstock", d.stock, "mstock_code"}};
+        for (const auto& [list, name, name_box, code, code_box] : shown) {
+            pick(list)->setCurrentText(name.trimmed());
+            box(name_box)->setText(name.trimmed());
+            box(code_box)->setText(code.trimmed());
+        }
+        box("mno_person")->setText(whole(d.no_person));
+        box("mno_person_sale")->setText(whole(d.no_person_sale));
+        box("mmoein")->setText(d.moein.trimmed());
+        pick("moein_list")->setCurrentText(d.moein.trimmed());
+        box("mname_driver")->setText(d.name_driver);
+        box("mcar_driver")->setText(d.car_driver);
+        box("mnum_distribute")->setText(d.num_distribute);
+        box("mnum_gomrok")->setText(d.num_gomrok.trimmed());
+        box("mnum_barnameh")->setText(d.num_barnameh.trimmed());
+        findChild<widgets::jalali_date_edit*>(n("mdate_distribute"))->set_date_text(d.date_distribute);
+        findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->set_date_text(d.date_pool);
+        box("msanad_stock")->setText(whole(d.sanad_stock));
+        box("MHASAB")->setText(whole(d.hasab));
+        findChild<QLabel*>(n("Label36"))
+            ->setText(d.by_pass == 1 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
+        show_lines(loaded_.invoice);
+        show_additions(loaded_.invoice);
+        for (const sales::invoice_history_row& h : loaded_.history) history_->add_row({h.carbar, h.amal, h.zaman});
+        for (const sales::invoice_referral& r : loaded_.referrals)
+            referrals_->add_row({r.faras, r.date, r.arja, r.pasokh, r.return_date, r.sound,
+                                 r.ok ? QStringLiteral("-1") : QStringLiteral("0"),
+                                 r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
+    });
+    calc_totals();
+    return true;
+}
+
+void kharid_sanad::add_line_row(const kharid_line& l) {
+    lines_->add_row({l.part.trimmed(),
+                     l.part_name.trimmed(),
+                     plain(l.quantity),
+                     plain(l.carton),
+                     plain(l.fee),
+                     plain_money(l.amount),
+                     whole(l.request_number),
+                     l.center.trimmed(),
+                     l.projeh.trimmed(),
+                     l.expire_date,
+                     l.tolid_date,
+                     l.lot_number.trimmed(),
+                     plain(l.dollar),
+                     l.no_dollar.trimmed(),
+                     whole(l.dollar_convert),
+                     l.gharar.trimmed(),
+                     whole(l.dabir),
+                     l.no_dabir.trimmed(),
+                     l.dish.trimmed(),
+                     l.dish_serial.trimmed(),
+                     l.description.trimmed(),
+                     l.dish_serial.trimmed(),
+                     l.serials.serial_in,
+                     l.serials.serial_out,
+                     l.serials.date1,
+                     l.serials.date2,
+                     l.serials.attach,
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString(),
+                     plain_money(l.takhfif)});
+}
+
+void kharid_sanad::show_lines(const kharid_invoice& inv) {
+    for (const kharid_line& l : inv.lines) {
+        // Blank rows keep the positions the lines were stored at.
+        while (lines_->row_count() < l.radif - 1) lines_->add_row({});
+        add_line_row(l);
+    }
+}
+
+void kharid_sanad::show_additions(const kharid_invoice& inv) {
+    for (const sales::sale_invoice_addition& a : inv.header.additions) {
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
+        put_addition(additions_->row_count() - 1, a);
+    }
+    // A blank row to choose another addition or deduction in.
+    additions_->add_row(QStringList(additions_->column_count(), QString()));
+}
+
+void kharid_sanad::put_addition(int row, const sales::sale_invoice_addition& a) {
+    quietly([&] {
+        additions_->set_text(row, n("tik"), a.tik == 0 ? QString() : QString::number(a.tik));
+        additions_->set_text(row, n("amount"), plain_money(a.amount));
+        additions_->set_text(row, n("name"), a.name.trimmed());
+        additions_->set_text(row, n("serial"), a.serial.trimmed());
+        additions_->set_text(row, n("percent_add"), a.percent_add.is_zero() ? QString() : a.percent_add.format());
+        additions_->set_text(row, n("num_add"), plain_money(a.num_add));
+        additions_->set_text(row, n("no_add"), QString::number(a.no_add));
+        additions_->set_text(row, n("arzesh"), QString::number(a.arzesh));
+        additions_->set_text(row, n("mabna"), QString::number(a.mabna));
+        additions_->set_text(row, n("mabna_takhfif"), QString::number(a.mabna_takhfif));
+        additions_->set_text(row, n("takhfif"), QString::number(a.takhfif));
+    });
+}
+
+void kharid_sanad::read_lines(kharid_invoice& inv) {
+    inv.lines.clear();
+    // Every grid row counts, blank ones included: the checks number the lines by grid position.
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
+        kharid_line l;
+        l.radif = row + 1;
+        l.part = cell("part").trimmed();
+        l.part_name = cell("part_name").trimmed();
+        l.quantity = typed_quantity(cell("quantity"));
+        l.carton = typed_quantity(cell("carton"));
+        l.fee = typed_quantity(cell("fee"));
+        l.amount = cell_money(cell("amount"));
+        l.request_number = cell_money(cell("request")).rials();
+        l.center = cell("center").trimmed();
+        l.projeh = cell("projeh").trimmed();
+        l.expire_date = date_or_empty(cell("expire_date"));
+        l.tolid_date = date_or_empty(cell("tolid_date"));
+        l.lot_number = cell("lot_number").trimmed();
+        l.dollar = typed_quantity(cell("dollar"));
+        l.no_dollar = cell("no_dollar").trimmed();
+        l.dollar_convert = cell_money(cell("dollar_convert")).rials();
+        l.gharar = cell("gharar").trimmed();
+        l.dabir = cell_money(cell("dabir")).rials();
+        l.no_dabir = cell("no_dabir").trimmed();
+        l.dish = cell("dish").trimmed();
+        l.dish_serial = cell("dish_serial").trimmed();
+        l.description = cell("description").trimmed();
+        l.takhfif = cell_money(cell("takhfif"));
+        l.dish_serial_first = cell("dish_serial_first").trimmed();
+        l.serials = {cell("serial_in"), cell("serial_out"), cell("date1"), cell("date2"), cell("attach"), {}};
+        inv.lines.push_back(l);
+    }
+}
+
+void kharid_sanad::read_additions(kharid_invoice& inv) {
+    inv.header.additions.clear();
+    for (int row = 0; row < additions_->row_count(); ++row) {
+        auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
+        if (cell("name").trimmed().isEmpty()) continue;
+        sales::sale_invoice_addition a;
+        a.tik = cell("tik").trimmed().toLongLong();
+        a.serial = cell("serial").trimmed();
+        a.name = cell("name").trimmed();
+        a.amount = cell_money(cell("amount"));
+        a.percent_add = core::rate::parse(cell("percent_add")).value_or(core::rate());
+        a.num_add = cell_money(cell("num_add"));
+        a.no_add = cell_money(cell("no_add")).rials();
+        a.arzesh = cell_money(cell("arzesh")).rials();
+        a.mabna = cell_money(cell("mabna")).rials();
+        a.mabna_takhfif = cell_money(cell("mabna_takhfif")).rials();
+        a.takhfif = cell_money(cell("takhfif")).rials();
+        inv.header.additions.push_back(a);
+    }
+}
+
+kharid_totals kharid_sanad::calc_totals() {
+    if (computing_) return totals_;
+    computing_ = true;
+    struct reset {
+        bool& flag;
+        ~reset() { flag = false; }
+    } r{computing_};
+    kharid_invoice inv;
+    read_lines(inv);
+    read_additions(inv);
+    totals_ = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+    quietly([&] {
+        for (const kharid_line& l : inv.lines) lines_->set_text(int(l.radif) - 1, n("sample2"), l.sample2.format());
+        int k = 0;
+        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
+            put_addition(row, inv.header.additions[size_t(k++)]);
+        }
+    });
+    set_total(n("sum_quantity"), totals_.sum_quantity.format(2, true));
+    set_total(n("sum_amount"), shown_money(totals_.sum_amount));
+    set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
+    set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
+    set_total(n("sum_amount_f"), shown_money(totals_.sum_amount_f));
+    return totals_;
+}
+
+void kharid_sanad::on_cell_changed(int row, const QString& column) {
+    static const std::pair<const char*, int> watched[] = {
+        {"quantity", purchase::cell_quantity}, {"carton", cell_carton}, {"fee", cell_fee}, {"amount", cell_amount}};
+    for (const auto& [name, index] : watched) {
+        if (column != QLatin1String(name)) continue;
+        kharid_cells cells{lines_->text(row, n("part")), lines_->text(row, n("quantity")),
+                           lines_->text(row, n("carton")), lines_->text(row, n("fee")),
+                           lines_->text(row, n("amount"))};
+        after_kharid_cell(cells, index, [this](const QString& part) -> std::optional<core::quantity> {
+            const auto z = sales::item_zarib1(*session().conn, session().company, part);
+            if (!z) return std::nullopt;
+            return core::quantity::from_db(QVariant(*z));
+        });
+        quietly([&] {
+            lines_->set_text(row, n("quantity"), cells.quantity);
+            lines_->set_text(row, n("carton"), cells.carton);
+            lines_->set_text(row, n("fee"), cells.fee);
+            lines_->set_text(row, n("amount"), cells.amount);
+        });
+        calc_totals();
+    }
+}
+
+void kharid_sanad::copy_invoice() {
+    QLineEdit* copy_box = box("copy_sanad");
+    const qint64 serial = fields::take_units(copy_box, 0);
+    copy_box->hide();
+    if (serial <= 0) return;
+    const auto other = store().load(serial);
+    if (!other) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
+        return;
+    }
+    // Appended after the lines already in the grid, without their unit serials.
+    quietly([&] {
+        for (kharid_line l : other->invoice.lines) {
+            l.serials = {};
+            add_line_row(l);
+        }
+    });
+    mark_dirty();
+    calc_totals();
+}
+
+void kharid_sanad::open_payments() {
+    sales::treasury_link link;
+    link.purchase = true;
+    sales::sale_nagad list(session(), QString::number(shown_serial()), this, link);
+    show_form(&list, form_kind::dialog);
+}
+
+void kharid_sanad::edit_line_serials() {
+    const int row = lines_->current_row();
+    if (row < 0 || row >= lines_->row_count()) return;
+    auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
+    const sales::serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
+                                    cell("date2"),     cell("attach"),     {}};
+    sales::serial_sheet_look look;
+    look.name = n("kharid_sanad_serial");
+    look.caption = QStringLiteral("فرم اطلاعات مربوط به سريال كالا & خريد");
+    look.layout_file = n("kharid_sanad_serial.grd");
+    look.quantities = false;
+    look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
+    look.pack = [](const std::vector<sales::serial_row>& rows) {
+        const packed_serials p = pack_kharid_serial_rows(rows);
+        return sales::serial_sheet_look::packed{p.lists, p.message, p.row};
+    };
+    sales::sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this,
+                                    std::move(look));
+    show_form(&dialog, form_kind::dialog);
+    if (!dialog.written()) return;
+    const sales::serial_lists& w = *dialog.written();
+    const std::pair<const char*, QString> cells[] = {{"serial_in", w.serial_in}, {"serial_out", w.serial_out},
+                                                     {"date1", w.date1},         {"date2", w.date2},
+                                                     {"attach", w.attach}};
+    for (const auto& [column, text] : cells) lines_->set_text(row, n(column), text);
+}
+
+void kharid_sanad::begin_new() {
+    empty_file();
+    quietly([this] {
+        date_->set_date_text(session().today);
+        additions_->add_row(QStringList(additions_->column_count(), QString()));
+    });
+    box("mfactor")->setFocus();
+}
+
+kharid_invoice kharid_sanad::read_invoice() {
+    kharid_invoice inv;
+    sales::sale_invoice& d = inv.header;
+    // The values of the stored invoice the screen does not show go back as they were.
+    d = loaded_.invoice.header;
+    d.additions.clear();
+    d.company = session().company;
+    d.serial = adding() ? 0 : loaded_.invoice.header.serial;
+    d.factor = box("mfactor")->text().trimmed();
+    d.date = date_->date_text();
+    d.attach = box("Mattach")->text();
+    d.person_name = box("Mperson")->text().trimmed();
+    d.person = box("mperson_code")->text().trimmed();
+    d.person_sale_name = box("mperson_sale")->text().trimmed();
+    d.person_sale = box("mperson_code_sale")->text().trimmed();
+    d.stock_name = box("mstock")->text().trimmed();
+    d.stock = box("mstock_code")->text().trimmed();
+    d.moein = box("mmoein")->text().trimmed();
+    d.in_out = findChild<QComboBox*>(n("MIN_OUT"))->currentText().trimmed();
+    d.batel = check("mbatel")->isChecked();
+    d.rasmi = check("mrasmi")->isChecked();
+    d.nasab = check("mnasab")->isChecked() ? 1 : 0;
+    d.control_red = check("mcontrol_red")->isChecked();
+    d.control_green = check("mcontrol_green")->isChecked();
+    d.name_driver = box("mname_driver")->text().trimmed();
+    d.car_driver = box("mcar_driver")->text().trimmed();
+    d.num_distribute = box("mnum_distribute")->text().trimmed();
+    d.num_gomrok = box("mnum_gomrok")->text().trimmed();
+    d.num_barnameh = box("mnum_barnameh")->text().trimmed();
+    d.date_distribute = findChild<widgets::jalali_date_edit*>(n("mdate_distribute"))->date_text();
+    d.date_pool = findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->date_text();
+    d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
+    d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
+    read_lines(inv);
+    read_additions(inv);
+    const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+    totals_ = t;
+    return inv;
+}
+
+std::optional<QString> kharid_sanad::save_record() {
+    kharid_save_request q;
+    q.invoice = read_invoice();
+    q.new_invoice = adding();
+    q.loaded = loaded_.identity;
+    q.loaded_factor = loaded_.invoice.header.factor;
+    q.loaded_person = loaded_.invoice.header.person;
+    q.sum_final = totals_.sum_amount_f;
+    const kharid_save_outcome out =
+        store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    for (const QString& notice : out.notices) active_prompts().notice(this, notice);
+    if (out.refused) throw *out.refused;
+    if (!out.saved()) return std::nullopt;
+    search_again();
+    return QString::number(out.serial);
+}
+
+void kharid_sanad::delete_invoice() {
+    if (!can_delete() || mode() != screen_mode::shown || shown_serial() == 0) return;
+    guarded(n("m_delete"), [this] {
+        kharid_delete_request q;
+        q.loaded = loaded_.identity;
+        q.loaded_factor = loaded_.invoice.header.factor;
+        q.control_green = check("mcontrol_green")->isChecked();
+        q.control_red = check("mcontrol_red")->isChecked();
+        q.hasab = box("MHASAB")->text().trimmed().toLongLong();
+        q.sanad_stock = box("msanad_stock")->text().trimmed().toLongLong();
+        const kharid_delete_outcome out =
+            store().remove(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+        if (out.refused) throw *out.refused;
+        if (!out.deleted) return;
+        show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
+        search_again();
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
+    const auto stored = store().load(shown_serial());
+    if (!stored) return std::nullopt;
+    kharid_print_data data;
+    data.invoice = stored->invoice;
+    data.totals =
+        compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
+    data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
+    if (form == 3 && data.vendor.found)
+        data.balance = kharid_vendor_balance(*session().conn, session().company, data.vendor.hasab);
+    return render_kharid_print(form, data, session());
+}
+
+void kharid_sanad::print_invoice(int form) {
+    guarded(n("print"), [this, form] {
+        std::optional<rendered_kharid> out = render_shown(form);
+        if (!out) return;
+        if (!out->message.isEmpty()) active_prompts().notice(this, out->message);
+        auto* preview = new report::report_preview(std::move(out->document));
+        preview->setObjectName(kharid_print_layout(form));
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+}
+
+void kharid_sanad::print_found() {
+    if (!results_ || results_->row_count() == 0) {
+        active_prompts().message(this, QStringLiteral(" اطلاعاتي براي چاپ وجود ندارد "));
+        return;
+    }
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    const int form = box("form_factor")->text().trimmed().toInt();
+    QStringList serials;
+    for (int row = 0; row < results_->row_count(); ++row) serials << results_->text(row, n("serial")).trimmed();
+    for (const QString& text : serials) {
+        const qint64 serial = text.toLongLong();
+        show_serial(serial);
+        if (shown_serial() != serial) {
+            active_prompts().notice(this, QStringLiteral(" شماره سند ") + text + QStringLiteral(" وجود ندارد "));
+            continue;
+        }
+        if (form < 1 || form > 4) continue;
+        std::optional<rendered_kharid> out = render_shown(form);
+        if (!out || out->document.pages.empty()) continue;
+        QString error;
+        // A printer that refuses stops the run: the rest would fail the same way.
+        if (!report::print_document(out->document, QString(), &error)) throw refusal(error);
+    }
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
+}
+
+void register_purchase_screens() {
+    register_kharid_prints();
+    screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
+        const qint64 serial = std::exchange(open_kharid_serial(), 0);
+        return new kharid_sanad(current_session(), serial, p);
+    });
+}
+
+}  // namespace purchase

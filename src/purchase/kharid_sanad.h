@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "purchase/kharid_invoice_store.h"
+#include "purchase/kharid_sanad_print.h"
+
+class QCheckBox;
+class QLineEdit;
+class QWidget;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+class lookup_combo;
+class picture_panel;
+}  // namespace widgets
+
+namespace purchase {
+
+// The purchase invoice screen "فاكتور خريد & خريد ": one purchase invoice of the active company
+// at a time. Its header (vendor, agent, warehouse, nature, the linked voucher and receipt), the
+// lines grid `SSDBGrid1` with the item drop-downs and the cell rule, the additions grid
+// `SSDBGrid3`, the five totals, the supplementary fields, the action log `history`, the tools
+// (unit serials `serial_number`, copying another invoice's lines `m_copy_sanad`, the payment list
+// `m_pos`, the referral `m_auto`), the search and list tabs and the three picture tabs. Totals
+// come from the purchase rules; load, checks, save and delete from the purchase store. It opens
+// at the invoice `open_kharid_serial()` names, or at the last one.
+class kharid_sanad : public documents::document_screen {
+    Q_OBJECT
+public:
+    explicit kharid_sanad(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
+
+    bool chk_sanad() override { return true; }  // the store runs the checks on what the save reads back
+    void empty_file() override;
+    void copy_to_mem() override {}
+    bool chk_exist() override { return false; }  // the store's delete names its own refusals
+
+    // The invoice shown, as read back from the controls (numbers read strictly).
+    kharid_invoice read_invoice();
+    // Recomputes the tax classes, the open additions and the five totals and shows them.
+    kharid_totals calc_totals();
+    // The unit serials of the current line in the serial sheet.
+    void edit_line_serials();
+    // The preview of printed layout `form` (1 to 4) of the invoice shown, as stored.
+    void print_invoice(int form);
+    // Every invoice of the search list shown in turn and printed in the company's layout on the
+    // default printer, without a preview.
+    void print_found();
+
+protected:
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+    void apply_rights() override;
+    void mode_changed() override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override {}
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override { return {}; }
+    void tab_shown(int index) override;
+
+private:
+    // kharid_sanad.cpp
+    QWidget* build_header(QWidget* page);
+    QWidget* build_more(QWidget* page);
+    QWidget* build_tools(QWidget* page);
+    void build_grids(QWidget* page);
+    void apply_settings();
+    void show_lines(const kharid_invoice& inv);
+    void show_additions(const kharid_invoice& inv);
+    void add_line_row(const kharid_line& l);
+    void read_lines(kharid_invoice& inv);
+    void read_additions(kharid_invoice& inv);
+    void put_addition(int row, const sales::sale_invoice_addition& a);
+    void on_cell_changed(int row, const QString& column);
+    void copy_invoice();
+    void open_payments();
+    void delete_invoice();
+    kharid_invoice_store store();
+    std::optional<rendered_kharid> render_shown(int form);
+    // kharid_sanad_tabs.cpp
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    QWidget* build_picture_tab(int slot);
+    kharid_search_filters read_search_filters();
+    void run_search();
+    void search_again();
+    void clear_search();
+    void show_found_lines();
+    void show_slot_picture(int slot, int radif);
+    void picture_save(int slot);
+    void picture_delete(int slot);
+    void picture_step(int slot, int step);
+
+    QLineEdit* box(const char* name) const;
+    QCheckBox* check(const char* name) const;
+    widgets::lookup_combo* pick(const char* name) const;
+
+    loaded_kharid loaded_;
+    kharid_totals totals_;
+    lookup_lists lookups_;
+    QWidget* entry_page_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* additions_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    widgets::data_grid* found_lines_ = nullptr;
+    widgets::grid_drop_down* items_ = nullptr;
+    widgets::grid_drop_down* additions_list_ = nullptr;
+    // Per picture tab (invoice, requests, pro-formas): its panel, the serial whose pictures it
+    // read last and the number of the picture it shows (0 none).
+    widgets::picture_panel* pictures_[3] = {};
+    qint64 picture_serial_[3] = {};
+    int picture_radif_[3] = {};
+    bool computing_ = false;
+};
+
+// Registers the purchase invoice screen with the main window's screen registry.
+void register_purchase_screens();
+
+}  // namespace purchase

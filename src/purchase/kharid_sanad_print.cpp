@@ -1,0 +1,129 @@
+#include "purchase/kharid_sanad_print.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "library/amount_words.h"
+#include "library/field_binding.h"
+#include "library/print_layouts.h"
+#include "library/report_layout_setup.h"
+#include "library/session_state.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+#include "platform/report/report_run.h"
+#include "purchase/kharid_sanad.h"
+
+namespace purchase {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QString grouped(core::money m) {
+    return m.is_zero() ? QString() : report::format_value(QString::number(m.rials()), QStringLiteral("###,###"));
+}
+
+// The stored lines as the detail rows: one record per line with an item, in line order.
+db::row_set line_records(const kharid_invoice& inv) {
+    const QStringList columns = {n("part"),   n("PART_NAME"), n("quantity"),    n("fee"),
+                                 n("amount"), n("carton"),    n("description"), n("dish_serial")};
+    std::vector<QVector<QVariant>> rows;
+    for (const kharid_line& l : inv.lines) {
+        if (l.part.trimmed().isEmpty()) continue;
+        rows.push_back({l.part.trimmed(), l.part_name.trimmed(), fields::decimal_text(l.quantity),
+                        fields::decimal_text(l.fee), QString::number(l.amount.rials()), fields::decimal_text(l.carton),
+                        l.description.trimmed(), l.dish_serial.trimmed()});
+    }
+    return db::row_set(columns, rows);
+}
+
+}  // namespace
+
+QString kharid_print_layout(int form) {
+    return QStringLiteral("kharid_sanad_num%1_REP").arg(form);
+}
+
+rendered_kharid render_kharid_print(int form, const kharid_print_data& data, const session_state& s) {
+    report::loaded_layout loaded =
+        report::load_layout(kharid_print_layout(form), s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    report::layout& l = loaded.design;
+    apply_print_settings_to_page(l, s, format_report(kharid_print_layout(form), l));
+    report::report_run run(std::move(l));
+    db::row_set records = line_records(data.invoice);
+    records.move_first();
+    run.set_data(records);
+    const sales::sale_invoice& h = data.invoice.header;
+    run.hooks.start = [&](report::report_run& r) {
+        auto set = [&r](const QString& name, const QString& text) {
+            if (r.has_control(name)) r.ctl(name).text = text;
+        };
+        set(n("Mserial"), h.serial == 0 ? QString() : QString::number(h.serial));
+        set(n("MFACTOR"), h.factor.trimmed());
+        set(n("MDATE"), h.date.trimmed() == sales::empty_date().trimmed() ? QString() : h.date.trimmed());
+        const kharid_print_vendor& v = data.vendor;
+        set(n("MPERSON"), v.display_name);
+        set(n("maddress"), v.address);
+        set(n("mtel"), v.tels.value(0));
+        if (form <= 2) {
+            set(n("mfax"), v.tels.value(1));
+        } else {
+            set(n("mfax"), v.found ? v.fax1 + QStringLiteral(" - ") + v.fax2 : QString());
+            set(n("mmobile"), v.mobile);
+        }
+    };
+    run.hooks.fetch = [](report::report_run& r) {
+        if (r.has_control(n("radif"))) r.ctl(n("radif")).text = QString::number(r.record_number());
+        if (r.has_control(n("name_text")) && r.record())
+            r.ctl(n("name_text")).text = r.record()->value(n("PART_NAME")).toString();
+    };
+    run.hooks.format = [&](report::report_run& r, report::section& sec) {
+        if (sec.kind != report::section_kind::group_footer) return;
+        auto set = [&r](const QString& name, const QString& text) {
+            if (r.has_control(name)) r.ctl(name).text = text;
+        };
+        const kharid_totals& t = data.totals;
+        set(n("amount"), grouped(t.sum_amount));
+        set(n("amount_f"), grouped(t.sum_amount_f));
+        set(n("amount1"), grouped(t.sum_amount_f));
+        set(n("arzesh"), grouped(t.sum_arzesh));
+        set(n("ADD_AMOUNT"), grouped(t.sum_arzesh));
+        set(n("money"), amount_in_words(t.sum_amount_f.rials()) + QStringLiteral(" ريال تمام"));
+        set(n("mattach"), h.attach.trimmed());
+        if (r.has_control(n("mattach"))) r.ctl(n("mattach")).visible = !h.attach.trimmed().isEmpty();
+        // The additions and deductions, one per slot.
+        for (int k = 1; k <= 4; ++k) {
+            const sales::sale_invoice_addition* a =
+                k <= int(h.additions.size()) ? &h.additions[size_t(k - 1)] : nullptr;
+            set(n("ADD_AMOUNT_name") + QString::number(k), a ? a->name.trimmed() : QString());
+            set(n("ADD_AMOUNT") + QString::number(k), a ? grouped(a->amount) : QString());
+        }
+        if (form == 3) {
+            const core::money b = data.balance;
+            const QString side = b.is_zero() ? QString()
+                                 : b < core::money() ? QStringLiteral("بستانکار")
+                                                     : QStringLiteral("بدهکار");
+            const core::money size = b < core::money() ? -b : b;
+            set(n("hasab_desc"), QStringLiteral("جمع مبلغ ") + side + QStringLiteral(" شما با احتساب اين فاکتور مبلغ ") +
+                                     report::format_value(QString::number(size.rials()), QStringLiteral("###,###")) +
+                                     QStringLiteral(" ريال ميباشد"));
+        }
+        if (form >= 3) {
+            set(n("sale_person"), QStringLiteral("كارشناس خريد ") + h.person_sale_name.trimmed());
+            set(n("arsal"), QStringList{h.name_driver.trimmed(), h.car_driver.trimmed(), h.num_barnameh.trimmed()}
+                                .filter(QRegularExpression(QStringLiteral("\\S")))
+                                .join(QStringLiteral(" - ")));
+        }
+    };
+    return {run.render(), loaded.message};
+}
+
+void register_kharid_prints() {
+    for (int form = 1; form <= 4; ++form)
+        print_layouts::add(kharid_print_layout(form), [form](QWidget* screen) {
+            if (auto* k = qobject_cast<kharid_sanad*>(screen)) k->print_invoice(form);
+        });
+}
+
+}  // namespace purchase

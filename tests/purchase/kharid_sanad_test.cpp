@@ -1,0 +1,252 @@
+// The purchase invoice screen driven offscreen on both back-ends: an invoice typed with its
+// lines (the cell rule working out the amount, "1,500" read as 1500), saved with its voucher and
+// warehouse receipt, found by the search, its payment list opened, deleted with renumbering; and
+// the serial sheet, which keeps its rows when a value is too long and takes a long list whole;
+// the four printed layouts of a stored invoice.
+
+#include "purchase/kharid_sanad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "kharid_fixture.h"
+#include "documents/document_writers.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_sanad_print.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_sanad_serial.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString saved_notice = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
+
+class kharid_sanad_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out"), QStringLiteral("sale_setup"),
+                                                QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
+        conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'خريد', 1)"));
+        conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'فروش', 1)"));
+        documents::set_document_writers({&w.vouchers, &w.slips});
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+    }
+    void TearDown() override {
+        documents::set_document_writers({});
+        test_db::backend_test::TearDown();
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void choose(QWidget& w, const char* list, const QString& text) {
+        auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
+    }
+    void type_cell(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        g->set_text(row, QString::fromLatin1(column), text);
+        emit g->after_column_update(row, QString::fromLatin1(column));
+    }
+    kharid_test::writers w;
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
+    // With no invoice the header stays closed until a new one is begun.
+    {
+        purchase::kharid_sanad screen(session);
+        EXPECT_FALSE(box(screen, "mfactor")->isEnabled()) << "nothing shown: the header is closed";
+        screen.button("m_append")->click();
+        EXPECT_TRUE(box(screen, "mfactor")->isEnabled()) << "empty company";
+        EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "empty company";
+    }
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));  // the invoice a delete will move
+    purchase::kharid_sanad screen(session);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << "opens at the last invoice";
+    screen.button("m_append")->click();
+    EXPECT_TRUE(box(screen, "mfactor")->isEnabled()) << "a new invoice opens the header for typing";
+    EXPECT_TRUE(screen.button("m_update")->isEnabled());
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    auto* natures = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+    ASSERT_EQ(natures->count(), 1) << "only the natures of a purchase are offered";
+
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    type_cell(lines, 0, "quantity", QStringLiteral("4"));
+    type_cell(lines, 0, "fee", QStringLiteral("1,500"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")).remove(QLatin1Char(',')), QStringLiteral("6000"));
+    lines->add_row({});
+    lines->set_text(1, QStringLiteral("part"), QStringLiteral("B"));
+    type_cell(lines, 1, "quantity", QStringLiteral("2"));
+    type_cell(lines, 1, "amount", QStringLiteral("3000"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("fee")).remove(QLatin1Char(',')), QStringLiteral("1500"));
+    EXPECT_EQ(screen.calc_totals().sum_amount.rials(), 9000);
+
+    // Refused without a vendor (nothing written); saved with one.
+    box(screen, "mfactor")->setText(QStringLiteral("P-77"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    natures->setCurrentIndex(0);
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_TRUE(said.messages.back().startsWith(QStringLiteral(" نام فروشنده وارد نشده است ")));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 2 AND serial = 2")), 2);
+    EXPECT_FALSE(box(screen, "MHASAB")->text().isEmpty()) << "the voucher was written with it";
+    EXPECT_FALSE(box(screen, "msanad_stock")->text().isEmpty()) << "the receipt was written with it";
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
+
+    // An approval mark of the stored invoice is written at once; the save that follows still
+    // finds the invoice it loaded.
+    session.rights << QStringLiteral("MENU_KHARID_CONTROL_RED");
+    screen.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"))->setEnabled(true);
+    screen.findChild<QCheckBox*>(QStringLiteral("mcontrol_red"))->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 2 AND control_red = 1")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND serial = 1 AND control_red = 1")),
+              0);
+
+    // The search finds it by its vendor's invoice number; the list shows its lines.
+    box(screen, "mfactor1")->setText(QStringLiteral("P-77"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"))->row_count(), 2);
+    // The batch print walks the list (a form number outside 1 to 4 prints nothing) and ends on
+    // the last invoice listed; with an empty list it says there is nothing to print.
+    box(screen, "form_factor")->setText(QStringLiteral("0"));
+    screen.button("m_first")->click();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" اطلاعاتي براي چاپ وجود ندارد ")});
+
+    // The payment list of the invoice shown: the purchase dialog, empty for a new invoice.
+    sales::treasury_link link;
+    link.purchase = true;
+    sales::sale_nagad payments(session, QStringLiteral("2"), nullptr, link);
+    EXPECT_EQ(payments.objectName(), QStringLiteral("kharid_pos"));
+    EXPECT_TRUE(payments.list().rows.empty());
+
+    // Deleting the first moves this one into its serial. The stored invoices are final: open
+    // the first up for the delete.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2"));
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.notices.empty()) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("P-77"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+TEST_P(kharid_sanad_test, the_serial_sheet_keeps_its_rows_and_takes_a_long_list_whole) {
+    sales::serial_sheet_look look;
+    look.name = QStringLiteral("kharid_sanad_serial");
+    look.saved = saved_notice;
+    look.quantities = false;
+    look.pack = [](const std::vector<sales::serial_row>& rows) {
+        const purchase::packed_serials p = purchase::pack_kharid_serial_rows(rows);
+        return sales::serial_sheet_look::packed{p.lists, p.message, p.row};
+    };
+    sales::sale_sanad_serial sheet(session, QStringLiteral("A"), QStringLiteral("كالا الف"), {}, nullptr, look);
+    auto* grid = sheet.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    for (int i = 0; i < 300; ++i) grid->add_row({QStringLiteral("N%1").arg(i), QString(), QString(), QString(), QString()});
+    grid->set_text(150, QStringLiteral("in"), QStringLiteral("123456789012345678901"));  // 21 characters
+    sheet.confirm();
+    EXPECT_FALSE(sheet.written()) << "nothing is written while a value is too long";
+    ASSERT_EQ(said.notices.size(), 1);
+    EXPECT_TRUE(said.notices.back().startsWith(QStringLiteral(" امكان انتقال به اطلاعات فاكتور خريد وجود ندارد ")));
+    EXPECT_EQ(grid->row_count(), 300) << "the sheet keeps every row";
+    EXPECT_EQ(grid->current_row(), 150);
+    grid->set_text(150, QStringLiteral("in"), QStringLiteral(" N150 "));
+    sheet.confirm();
+    ASSERT_TRUE(sheet.written());
+    EXPECT_EQ(said.notices.back(), saved_notice);
+    const QStringList units = sheet.written()->serial_in.split(QLatin1Char(';'));
+    ASSERT_EQ(units.size(), 300);
+    EXPECT_EQ(units[150], QStringLiteral("N150"));
+    EXPECT_EQ(sheet.written()->serial_out.split(QLatin1Char(';')).value(0), QStringLiteral(" "));
+    EXPECT_EQ(sheet.written()->date1.split(QLatin1Char(';')).value(0), QStringLiteral("    /  /  "));
+}
+
+// The text each control drew on every page, in drawing order.
+QStringList drawn(const report::report_document& doc, const QString& name) {
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items)
+            if (it.name == name && it.kind == report::item_kind::text) out << it.text;
+    return out;
+}
+
+TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vendor) {
+    conn().exec(QStringLiteral("UPDATE file_person SET no_person = 2, laghab = 'شرکت', address = 'تهران' "
+                               "WHERE serial = '2001'"));
+    masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
+    for (int k = 1; k <= 3; ++k)
+        conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', ?, ?, 1)"),
+                    {QStringLiteral("021-%1").arg(k), k});
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
+    const qint64 serial = kharid_test::save_new(conn(), w, inv);
+    // The vendor's final vouchers: the purchase voucher credits his detail account 7,840.
+    purchase::kharid_print_data data;
+    data.invoice = purchase::kharid_invoice_store(kharid_test::context(conn(), &w)).load(serial)->invoice;
+    data.totals = purchase::compute_kharid_totals(data.invoice, purchase::read_kharid_facts(conn(), 1, data.invoice));
+    data.vendor = purchase::read_kharid_print_vendor(conn(), 1, QStringLiteral("2001"));
+    conn().exec(QStringLiteral("UPDATE hasab_sanad SET final = '1'"));
+    data.balance = purchase::kharid_vendor_balance(conn(), 1, data.vendor.hasab);
+    EXPECT_EQ(data.balance.rials(), -7840);
+    for (int form = 1; form <= 4; ++form) {
+        SCOPED_TRACE(form);
+        const purchase::rendered_kharid out = purchase::render_kharid_print(form, data, session);
+        EXPECT_TRUE(out.message.isEmpty());
+        EXPECT_EQ(drawn(out.document, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("Field311")).size(), 2);
+        EXPECT_EQ(drawn(out.document, QStringLiteral("MPERSON")).value(0), QStringLiteral("شرکت نمونه"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("mtel")).value(0), QStringLiteral("021-1"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("amount")).value(0), QStringLiteral("7,000"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0),
+                  form == 4 ? QStringLiteral(" ثبت فاكتور خريد") : QStringLiteral("فاكتور خريد"));
+        if (form <= 2) {
+            EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
+        }
+    }
+    const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
+    EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
+              QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
+    EXPECT_EQ(drawn(third.document, QStringLiteral("ADD_AMOUNT_name1")).value(0), QStringLiteral("ارزش افزوده"));
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);
+
+}  // namespace
