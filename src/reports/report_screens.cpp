@@ -3,13 +3,18 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "reports/book_printing.h"
+#include "reports/cardex_part_screen.h"
 #include "reports/kharid_book_screen.h"
+#include "reports/part_unit_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "reports/turn_part_screen.h"
 #include "reports/attribute_book_screen.h"
+
+using namespace Qt::StringLiterals;
 
 namespace reports {
 
@@ -39,6 +44,15 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        const bool sale = side == report_side::sale;
+        register_screen(sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, p); });
+        register_screen(sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
+                        [side](QWidget* p) { return new cardex_part_screen(current_session(), side, p); });
+        register_screen(sale ? u"sale_part_unit"_s : u"kharid_part_unit"_s,
+                        [side](QWidget* p) { return new part_unit_screen(current_session(), side, p); });
+    }
 }
 
 }  // namespace reports

@@ -245,7 +245,10 @@ private:
                                              QStringLiteral("sale_porsant_factor"), QStringLiteral("sale_porsant_return"),
                                              QStringLiteral("sale_porsant_center"), QStringLiteral("sale_porsant_person"),
                                              QStringLiteral("nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_pay_nagad"),
-                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check")};
+                                             QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
+                                             QStringLiteral("sale_turn_part"), QStringLiteral("kharid_turn_part"),
+                                             QStringLiteral("sale_cardex_part"), QStringLiteral("kharid_cardex_part"),
+                                             QStringLiteral("sale_part_unit"), QStringLiteral("kharid_part_unit")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

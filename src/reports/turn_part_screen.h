@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <memory>
+
+#include "library/lookup_catalogue.h"
+#include "reports/report_frame.h"
+#include "reports/turnover_query.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace widgets {
+class lookup_combo;
+}
+
+namespace reports {
+
+// The periodic item turnover `sale_turn_part` (sales) and `kharid_turn_part` (purchases): one
+// row per item that final documents moved up to the end of the period, with what was sold
+// (bought) before the period, within it, what came back and the net figure, in quantity and in
+// amount, and the eight totals under the grid. m_cardex opens the item's cardex.
+class turn_part_screen : public report_frame {
+    Q_OBJECT
+public:
+    turn_part_screen(session_state& s, report_side side, QWidget* parent = nullptr);
+
+    turn_filters filters() const;
+    const turn_result* result() const { return result_.get(); }
+    // The cardex button: opens the cardex of the current row's item. Returns the screen opened.
+    QString open_cardex();
+    // The purchase screen's item-definition button.
+    QString open_item();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    void build_filters();
+    void build_results();
+    void load();
+    void show_result(std::shared_ptr<turn_result> r);
+    void zero_totals();
+    QString code_of(const QString& picker) const;
+    bool sale() const { return side_ == report_side::sale; }
+
+    report_side side_;
+    lookup_lists lists_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QComboBox *tabag_ = nullptr, *group_ = nullptr;
+    QLineEdit* pattern_ = nullptr;
+    QCheckBox* takhfif_ = nullptr;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    std::shared_ptr<turn_result> result_;
+};
+
+}  // namespace reports
