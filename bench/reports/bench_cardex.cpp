@@ -2,7 +2,8 @@
 // 1,000,000 document lines (100,000 final invoices of 10 lines) over 10,000 items in 50 groups.
 // cardex_ms: one item's movements over the year with the running balance and the item list of
 // the period; turnover_ms: the turnover by group over the year with its totals. Each figure is
-// the best of three runs. SQLite, and PostgreSQL where the test cluster runs ("pg_" figures).
+// the best of three runs; monthly_ms: the 12-month comparison per item over the year. SQLite,
+// and PostgreSQL where the test cluster runs ("pg_" figures).
 // Goals: cardex_ms <= 50, turnover_ms <= 1000, monthly_ms <= 1000.
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "reports/cardex_query.h"
+#include "reports/comparison_query.h"
 #include "reports/turnover_query.h"
 #include "schema/schema_sequence.h"
 #include "trade_data.h"
@@ -28,8 +30,8 @@ constexpr int lines_per_invoice = 10;
 constexpr int groups = 50;
 
 struct figures {
-    double insert_ms = 0, cardex_ms = 0, turnover_ms = 0;
-    int cardex_lines = 0, turnover_rows = 0;
+    double insert_ms = 0, cardex_ms = 0, turnover_ms = 0, monthly_ms = 0;
+    int cardex_lines = 0, turnover_rows = 0, monthly_rows = 0;
 };
 
 double best_of_three(const std::function<void()>& f) {
@@ -86,6 +88,13 @@ figures run(db::backend kind, const QString& folder) {
             const reports::turn_result r = reports::run_turnover(c, cat.company, tf, reports::turn_key::band);
             f.turnover_rows = r.rows.record_count();
         });
+
+        // The 12-month comparison per item over the whole year.
+        reports::month_filters mf;
+        f.monthly_ms = best_of_three([&] {
+            const db::row_set r = reports::scale_month_by_item(c, cat.company, mf);
+            f.monthly_rows = r.record_count();
+        });
     }
     bench::drop_database(p);
     return f;
@@ -98,6 +107,8 @@ void print(const char* prefix, const figures& f) {
     bench::print((pre + "cardex_lines").c_str(), f.cardex_lines);
     bench::print((pre + "turnover_ms").c_str(), f.turnover_ms, "ms");
     bench::print((pre + "turnover_rows").c_str(), f.turnover_rows);
+    bench::print((pre + "monthly_ms").c_str(), f.monthly_ms, "ms");
+    bench::print((pre + "monthly_rows").c_str(), f.monthly_rows);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "reports/turn_part_screen.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,10 +51,32 @@ bool is_zero_text(const QString& t) {
 
 }  // namespace
 
-turn_part_screen::turn_part_screen(session_state& s, report_side side, QWidget* parent)
-    : report_frame(s, side == report_side::sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
-                   side == report_side::sale ? u"فروش دوره اي كالا & فروش "_s : u"خريد دوره اي كالا & خريد "_s, parent),
-      side_(side) {
+namespace {
+
+QString screen_name(report_side side, bool breakdown) {
+    const bool sale = side == report_side::sale;
+    if (breakdown) return sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s;
+    return sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s;
+}
+
+QString screen_caption(report_side side, bool breakdown) {
+    const bool sale = side == report_side::sale;
+    if (breakdown) return sale ? u"فروش دوره اي كالا با تاريخ اعتبار & فروش "_s : u"خريد دوره اي كالا با تاريخ اعتبار & خريد"_s;
+    return sale ? u"فروش دوره اي كالا & فروش "_s : u"خريد دوره اي كالا & خريد "_s;
+}
+
+// The totals labels of a result tab: tab 1 as named, tabs 2 and 3 with the tab's number added.
+QString label_of(const QString& name, int tab) { return tab <= 1 ? name : name + QString::number(tab); }
+
+const QStringList total_names = {u"sum_quantity"_s, u"sum_i_quantity"_s, u"sum_O_quantity"_s, u"sum_f_quantity"_s,
+                                 u"sum_amount"_s,   u"sum_i_amount"_s,   u"sum_o_amount"_s,   u"sum_f_amount"_s};
+
+}  // namespace
+
+turn_part_screen::turn_part_screen(session_state& s, report_side side, bool breakdown, QWidget* parent)
+    : report_frame(s, screen_name(side, breakdown), screen_caption(side, breakdown), parent),
+      side_(side),
+      breakdown_(breakdown) {
     build_filters();
     build_results();
     // These screens clear nothing: the filters stay until the screen is opened again.
@@ -121,7 +145,27 @@ void turn_part_screen::build_filters() {
     mix->set_value_column(u"serial"_s);
     mix->setMinimumWidth(220);
     field(u"مجموع كالا"_s, mix);
-    if (sale()) {
+    if (breakdown_) {
+        for (const auto& [caption, a, b, date] :
+             {std::tuple{u"از تاريخ اعتبار"_s, u"mexpire_date1"_s, u"mexpire_date2"_s, true},
+              {u"از تاريخ توليد"_s, u"mtolid_date1"_s, u"mtolid_date2"_s, true},
+              {u"از سري ساخت"_s, u"mlot1"_s, u"mlot2"_s, false}}) {
+            if (date) {
+                auto [from, to] = add_date_range(row++, 0, caption, a, b);
+                for (widgets::jalali_date_edit* d : {from, to})
+                    d->set_leave_check([d, this] {
+                        const QString message = jalali_date_error(d->date_text());
+                        if (message.isEmpty()) return true;
+                        active_prompts().message(this, message);
+                        return false;
+                    });
+            } else {
+                auto [from, to] = add_text_range(row++, 0, caption, a, b);
+                ranges_.insert(a, from);
+                ranges_.insert(b, to);
+            }
+        }
+    } else if (sale()) {
         field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s));
         takhfif_ = new QCheckBox(u"با مبلغ تخفيف"_s, page);
         takhfif_->setObjectName(u"with_takhfif"_s);
@@ -132,29 +176,40 @@ void turn_part_screen::build_filters() {
 void turn_part_screen::build_results() {
     const QString a = amount_format, q = sale() ? u"###,##0.0#"_s : u"###,###.##"_s;
     const bool s = sale();
-    widgets::data_grid* grid = add_grid(
-        1, u"ليست اطلاعات"_s,
-        {col(u"quantity"_s, s ? u"تعداد نهايي فروش"_s : u"تعداد نهايي خريد"_s, 100, q),
-         col(u"I_quantity"_s, s ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 100, q),
-         col(u"o_quantity"_s, s ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 100, q),
-         col(u"f_quantity"_s, s ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 100, q),
-         col(u"name"_s, u"نام كالا"_s, 180), col(u"part"_s, u"كد كالا"_s, 90),
-         col(u"amount"_s, s ? u"مبلغ نهايي فروش"_s : u"مبلغ نهايي خريد"_s, 110, a),
-         col(u"I_amount"_s, s ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 110, a),
-         col(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 110, a),
-         col(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 110, a)});
-    for (const auto& [column, label] :
-         {std::pair{u"quantity"_s, u"sum_quantity"_s}, {u"I_quantity"_s, u"sum_i_quantity"_s},
-          {u"o_quantity"_s, u"sum_O_quantity"_s}, {u"f_quantity"_s, u"sum_f_quantity"_s},
-          {u"amount"_s, u"sum_amount"_s}, {u"I_amount"_s, u"sum_i_amount"_s}, {u"o_amount"_s, u"sum_o_amount"_s},
-          {u"f_amount"_s, u"sum_f_amount"_s}})
-        add_total(grid, column, label)->setText(u"0"_s);
-    // A zero figure shows an empty cell; the item's name trimmed.
-    grid->set_row_look([grid](int row, const QString& column, widgets::cell_look& look) {
-        if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
-        if (column == u"part"_s || column == u"name"_s) return;
-        if (is_zero_text(grid->source().value_at(row, column).toString())) look.text.clear();
-    });
+    struct tab {
+        QString caption, key, key_caption;
+    };
+    std::vector<tab> tabs = {{u"ليست اطلاعات"_s, {}, {}}};
+    if (breakdown_)
+        tabs = {{u"تاريخ اعتبار "_s, u"expire_date"_s, u"تاريخ اعتبار "_s},
+                {u"تاريخ توليد "_s, u"tolid_date"_s, u"تاريخ توليد "_s},
+                {u"سري ساخت"_s, u"lot_number"_s, u"سري ساخت"_s}};
+    for (int k = 0; k < int(tabs.size()); ++k) {
+        const int number = k + 1;
+        // The eight figures first, so that their totals stay in view on the reading side.
+        std::vector<widgets::grid_column> columns = {
+            col(u"quantity"_s, s ? u"تعداد نهايي فروش"_s : u"تعداد نهايي خريد"_s, 85, q),
+            col(u"I_quantity"_s, s ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
+            col(u"o_quantity"_s, s ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
+            col(u"f_quantity"_s, s ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
+            col(u"amount"_s, s ? u"مبلغ نهايي فروش"_s : u"مبلغ نهايي خريد"_s, 95, a),
+            col(u"I_amount"_s, s ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
+            col(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
+            col(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a)};
+        if (!tabs[k].key.isEmpty()) columns.push_back(col(tabs[k].key, tabs[k].key_caption, 100));
+        columns.push_back(col(u"name"_s, u"نام كالا"_s, 180));
+        columns.push_back(col(u"part"_s, u"كد كالا"_s, 90));
+        widgets::data_grid* grid = add_grid(number, tabs[k].caption, std::move(columns));
+        const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
+                                            u"amount"_s,   u"I_amount"_s,   u"o_amount"_s,   u"f_amount"_s};
+        for (int i = 0; i < 8; ++i) add_total(grid, figure_columns[i], label_of(total_names[i], number))->setText(u"0"_s);
+        // A zero figure shows an empty cell.
+        grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
+            if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
+            if (!figure_columns.contains(column)) return;
+            if (is_zero_text(grid->source().value_at(row, column).toString())) look.text.clear();
+        });
+    }
 }
 
 void turn_part_screen::load() {
@@ -195,46 +250,64 @@ turn_filters turn_part_screen::filters() const {
     f.group = group_->currentText();
     f.part_pattern = pattern_->text();
     f.mix = code_of(u"part_mix_list"_s);
-    if (sale()) f.person = code_of(u"person_list"_s);
+    if (sale() && !breakdown_) f.person = code_of(u"person_list"_s);
+    if (breakdown_) {
+        auto date = [&](const QString& n) { return findChild<widgets::jalali_date_edit*>(n)->date_text(); };
+        f.expire_from = date(u"mexpire_date1"_s);
+        f.expire_to = date(u"mexpire_date2"_s);
+        f.tolid_from = date(u"mtolid_date1"_s);
+        f.tolid_to = date(u"mtolid_date2"_s);
+        f.lot_from = ranges_.value(u"mlot1"_s)->text();
+        f.lot_to = ranges_.value(u"mlot2"_s)->text();
+    }
     return f;
+}
+
+int turn_part_screen::result_tab() const {
+    if (!breakdown_) return 1;
+    // The filter page is tab 0; in front of it the expiry-date tab is computed.
+    return std::clamp(tabs()->currentIndex(), 1, 3);
+}
+
+const turn_result* turn_part_screen::result_of(int tab) const {
+    return tab >= 1 && tab <= 3 ? results_[tab].get() : nullptr;
 }
 
 report_frame::calc_job turn_part_screen::prepare_calc() {
     const turn_filters f = filters();
     const int company = session().company;
+    const int tab = result_tab();
+    const turn_key key = !breakdown_ ? turn_key::part
+                         : tab == 1  ? turn_key::part_expire
+                         : tab == 2  ? turn_key::part_tolid
+                                     : turn_key::part_lot;
     auto out = std::make_shared<turn_result>();
-    return {[f, company, out](db::connection& c) { *out = run_turnover(c, company, f); },
-            [this, out] { show_result(out); }};
+    return {[f, company, key, out](db::connection& c) { *out = run_turnover(c, company, f, key); },
+            [this, tab, out] { show_result(tab, out); }};
 }
 
-void turn_part_screen::zero_totals() {
-    for (const QString& l : {u"sum_quantity"_s, u"sum_i_quantity"_s, u"sum_O_quantity"_s, u"sum_f_quantity"_s,
-                             u"sum_amount"_s, u"sum_i_amount"_s, u"sum_o_amount"_s, u"sum_f_amount"_s})
-        total_label(l)->setText(u"0"_s);
+void turn_part_screen::zero_totals(int tab) {
+    for (const QString& l : total_names) total_label(label_of(l, tab))->setText(u"0"_s);
 }
 
-void turn_part_screen::show_result(std::shared_ptr<turn_result> r) {
-    result_ = std::move(r);
-    widgets::data_grid* g = grid(1);
+void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
+    results_[tab] = r;
+    if (tab == 1) result_ = r;
+    widgets::data_grid* g = grid(tab);
     g->set_redraw(false);
-    g->bind(result_->rows);
+    g->bind(r->rows);
     g->set_redraw(true);
-    zero_totals();
-    if (result_->rows.empty()) return;
+    zero_totals(tab);
+    if (r->rows.empty()) return;
     const QString q = u"###,##0.0#"_s;
-    const turn_totals& t = result_->totals;
-    set_total(u"sum_f_quantity"_s, t.f_quantity, q);
-    set_total(u"sum_O_quantity"_s, t.o_quantity, q);
-    set_total(u"sum_i_quantity"_s, t.i_quantity, q);
-    set_total(u"sum_quantity"_s, t.quantity, q);
-    set_total(u"sum_f_amount"_s, t.f_amount, amount_format);
-    set_total(u"sum_o_amount"_s, t.o_amount, amount_format);
-    set_total(u"sum_i_amount"_s, t.i_amount, amount_format);
-    set_total(u"sum_amount"_s, t.amount, amount_format);
+    const turn_totals& t = r->totals;
+    const QString values[] = {t.quantity, t.i_quantity, t.o_quantity, t.f_quantity,
+                              t.amount,   t.i_amount,   t.o_amount,   t.f_amount};
+    for (int i = 0; i < 8; ++i) set_total(label_of(total_names[i], tab), values[i], i < 4 ? q : amount_format);
 }
 
 QString turn_part_screen::open_cardex() {
-    widgets::data_grid* g = grid(1);
+    widgets::data_grid* g = grid(result_tab());
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     if (!session().has_right(sale() ? u"MENU_SALE_REPORT"_s : u"MENU_KHARID_REPORT"_s)) return {};
     const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
@@ -245,7 +318,7 @@ QString turn_part_screen::open_cardex() {
 }
 
 QString turn_part_screen::open_item() {
-    widgets::data_grid* g = grid(1);
+    widgets::data_grid* g = grid(result_tab());
     if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();

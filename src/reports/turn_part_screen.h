@@ -21,10 +21,14 @@ namespace reports {
 // row per item that final documents moved up to the end of the period, with what was sold
 // (bought) before the period, within it, what came back and the net figure, in quantity and in
 // amount, and the eight totals under the grid. m_cardex opens the item's cardex.
+//
+// The breakdown variant `sale_turn_part_expire` / `kharid_turn_part_expire` shows the same figures
+// per item and expiry date, production date or lot number of the lines, one tab each; only the
+// tab in front is computed.
 class turn_part_screen : public report_frame {
     Q_OBJECT
 public:
-    turn_part_screen(session_state& s, report_side side, QWidget* parent = nullptr);
+    turn_part_screen(session_state& s, report_side side, bool breakdown = false, QWidget* parent = nullptr);
 
     turn_filters filters() const;
     const turn_result* result() const { return result_.get(); }
@@ -32,6 +36,9 @@ public:
     QString open_cardex();
     // The purchase screen's item-definition button.
     QString open_item();
+    // The result tab the next computation fills (1 to 3 on the breakdown screens, else 1).
+    int result_tab() const;
+    const turn_result* result_of(int tab) const;
 
 protected:
     calc_job prepare_calc() override;
@@ -41,12 +48,14 @@ private:
     void build_filters();
     void build_results();
     void load();
-    void show_result(std::shared_ptr<turn_result> r);
-    void zero_totals();
+    void show_result(int tab, std::shared_ptr<turn_result> r);
+    void zero_totals(int tab);
     QString code_of(const QString& picker) const;
     bool sale() const { return side_ == report_side::sale; }
 
     report_side side_;
+    bool breakdown_ = false;
+    QHash<QString, QLineEdit*> ranges_;  // the breakdown screens' lot and date ranges
     lookup_lists lists_;
     QHash<QString, widgets::lookup_combo*> pickers_;
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
@@ -54,6 +63,7 @@ private:
     QCheckBox* takhfif_ = nullptr;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     std::shared_ptr<turn_result> result_;
+    std::shared_ptr<turn_result> results_[4];
 };
 
 }  // namespace reports

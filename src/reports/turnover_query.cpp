@@ -46,6 +46,16 @@ key_sql key_of(turn_key key, const db::dialect& d) {
                 {text(u"s.person"_s), person_name, text(u"f.char_name"_s), u"f.no_person"_s},
                 u" LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
                 text(u"s.person"_s)};
+    case turn_key::part_expire:
+    case turn_key::part_tolid:
+    case turn_key::part_lot: {
+        const QString column = key == turn_key::part_expire   ? u"expire_date"_s
+                               : key == turn_key::part_tolid ? u"tolid_date"_s
+                                                              : u"lot_number"_s;
+        const QString value = text(u"sr."_s + column);
+        return {{u"sr.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"%1 AS %2"_s.arg(value, column)},
+                {u"sr.part"_s, u"p.%1"_s.arg(q(u"name"_s)), value}, {}, u"sr.part, "_s + value};
+    }
     case turn_key::center:
         return {{u"%1 AS center"_s.arg(text(u"s.center"_s)), u"%1 AS center_name"_s.arg(text(u"cn.center_name"_s))},
                 {text(u"s.center"_s), text(u"cn.center_name"_s)},
@@ -85,7 +95,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
            << sum(u"sr.quantity < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.amount"_s, u"I_amount"_s, {d2})
            << sum(u"%1 <= ?"_s.arg(line_date), amount, u"amount"_s, {d2});
 
-    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s});
+    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
+                         u"sr.expire_date"_s, u"sr.tolid_date"_s});
     // Sales: invoices and returns of this year's sales; purchases: their counterparts. Returns of
     // earlier years' documents are not counted.
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
@@ -101,6 +112,20 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
                         {f.mix.trimmed().toLongLong(), company});
     if (sale && !f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
+    // Items without a class (group) have no row of the turnover by class (group).
+    if (key == turn_key::tabag) where.add_fixed(u"TRIM(COALESCE(p.tabag, '')) <> ''"_s);
+    if (key == turn_key::band) where.add_fixed(u"TRIM(COALESCE(p.band, '')) <> ''"_s);
+    auto bound = [&](const QString& value, const QString& column, op how) {
+        const QString t = value.trimmed();
+        if (t.isEmpty() || t == u"/  /"_s) return;  // an empty box or the empty date
+        where.add(column, how, t);
+    };
+    bound(f.lot_from, u"sr.lot_number"_s, op::ge);
+    bound(f.lot_to, u"sr.lot_number"_s, op::le);
+    bound(f.expire_from, u"sr.expire_date"_s, op::ge);
+    bound(f.expire_to, u"sr.expire_date"_s, op::le);
+    bound(f.tolid_from, u"sr.tolid_date"_s, op::ge);
+    bound(f.tolid_to, u"sr.tolid_date"_s, op::le);
     values.insert(values.end(), where.values().begin(), where.values().end());
 
     // The header comes first (as in the books): its filters pick the documents and their lines

@@ -16,7 +16,9 @@ class connection;
 namespace reports {
 
 // What a turnover row stands for.
-enum class turn_key { part, tabag, band, stock, person, center };
+// part_expire, part_tolid and part_lot: one row per item and expiry date, production date or
+// lot number of its lines.
+enum class turn_key { part, tabag, band, stock, person, center, part_expire, part_tolid, part_lot };
 
 struct turn_filters {
     report_side side = report_side::sale;
@@ -27,6 +29,9 @@ struct turn_filters {
     QString part_pattern = QStringLiteral("%");  // item code LIKE pattern ("%" alone or empty: none)
     QString mix;                                 // item mix number
     QString person;                              // buyer's code (sales only)
+    QString lot_from, lot_to;                    // the lines' lot numbers (text order)
+    QString expire_from, expire_to;              // the lines' expiry dates (empty date: none)
+    QString tolid_from, tolid_to;                // the lines' production dates
 };
 
 // The eight totals under the grid, as exact decimal texts.
@@ -36,7 +41,8 @@ struct turn_totals {
 
 struct turn_result {
     // One row per key value in ascending key order: the key columns (part, name; tabag; band;
-    // stock, stock_name; person, person_name, no_person; center, center_name) and f_quantity,
+    // stock, stock_name; person, person_name, no_person; center, center_name; part, name and
+    // expire_date, tolid_date or lot_number) and f_quantity,
     // o_quantity, I_quantity, quantity, f_amount, o_amount, I_amount, amount (exact decimals).
     db::row_set rows;
     turn_totals totals;

@@ -21,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/cardex_part_screen.h"
 #include "reports/report_screens.h"
+#include "reports/scale_final_screen.h"
 #include "reports/turn_part_screen.h"
 #include "test_db.h"
 
@@ -71,7 +72,7 @@ protected:
 // Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
 // year's sale and counts nowhere.
 TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_the_cardex) {
-    auto* screen = new reports::turn_part_screen(s, report_side::sale);
+    auto* screen = new reports::turn_part_screen(s, report_side::sale, false);
     screen->show();
     EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"0"_s);
@@ -136,6 +137,28 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     EXPECT_EQ(screen->open_twin(), QString());
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
+}
+
+// The month comparison of the session's year: invoice 1 in month 1 (7000), invoice 2 in month 2
+// (4800); the year listed twice in the all-years mode is read once.
+TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice_listed_year_once) {
+    s.fiscal_year = 1403;
+    auto* screen = new reports::scale_final_screen(s, report_side::sale);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 12);
+    const db::row_set& rows = screen->grid(1)->source();
+    EXPECT_EQ(rows.value_at(0, u"col4"_s).toString(), u"فروردين "_s);
+    EXPECT_EQ(rows.value_at(0, u"col2"_s).toString(), u"7000"_s);
+    EXPECT_EQ(rows.value_at(1, u"col2"_s).toString(), u"4800"_s);
+    EXPECT_EQ(rows.value_at(0, u"year"_s).toString(), u"1403"_s);
+    screen->set_years({u"1403"_s, u"1403"_s});
+    screen->findChild<QCheckBox*>(u"last_year"_s)->setChecked(true);
+    EXPECT_FALSE(screen->findChild<QCheckBox*>(u"only_year"_s)->isChecked());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 12);
+    EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(turnover_screens_test);

@@ -172,7 +172,6 @@ TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_cen
         {turn_key::person, "person", "1001", "3 0 0 3 | 7000 0 0 7000"},
         {turn_key::person, "person", "1002", "0 5 1 4 | 0 6600 1100 5500"},
         {turn_key::center, "center", "01", "3 5 1 7 | 7000 6600 1100 12500"},
-        {turn_key::band, "band", "", "3 5 1 7 | 7000 6600 1100 12500"},
     };
     for (const group_case& g : cases) {
         SCOPED_TRACE(std::string(g.column) + " " + g.value);
@@ -181,6 +180,8 @@ TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_cen
                   QString::fromUtf8(g.figures));
         EXPECT_EQ(r.totals.amount, u"12500"_s);
     }
+    // Items without a group have no row.
+    EXPECT_TRUE(reports::run_turnover(conn(), 1, period(), turn_key::band).rows.empty());
     const reports::turn_result stocks = reports::run_turnover(conn(), 1, period(), turn_key::stock);
     EXPECT_EQ(stocks.rows.value_at(1, u"stock_name"_s).toString(), u"انبار دو"_s);
     const reports::turn_result persons = reports::run_turnover(conn(), 1, period(), turn_key::person);
@@ -251,6 +252,28 @@ TEST_P(turnover_test, purchase_cardex_lists_final_purchase_lines) {
     EXPECT_EQ(r.quantity, u"4"_s);
     EXPECT_EQ(r.middle_fee, u"900"_s);
     EXPECT_EQ(r.max_fee, u"900"_s);
+}
+
+// Invoice 1's P1 line is of lot L1 (expiring 1404/06/01), invoice 2's of lot L2 (1404/01/01).
+TEST_P(turnover_test, breakdown_by_lot_and_expiry_gives_one_row_per_item_and_value) {
+    conn().exec(u"UPDATE sale_book_radif SET lot_number = 'L1', expire_date = '1404/06/01' WHERE no_sanad = 1 AND "
+                "serial = 1 AND part = 'P1' AND company = 1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET lot_number = 'L2', expire_date = '1404/01/01' WHERE no_sanad = 1 AND "
+                "serial = 2 AND part = 'P1' AND radif = 1 AND company = 1"_s);
+    turn_filters f = period();
+    f.lot_from = u"L1"_s;
+    reports::turn_result r = reports::run_turnover(conn(), 1, f, turn_key::part_lot);
+    ASSERT_EQ(r.rows.record_count(), 2);
+    EXPECT_EQ(figures(r.rows, u"lot_number"_s, u"L1"_s), u"2 0 0 2 | 2000 0 0 2000"_s);
+    EXPECT_EQ(figures(r.rows, u"lot_number"_s, u"L2"_s), u"0 3 0 3 | 0 3300 0 3300"_s);
+    f = period();
+    f.expire_from = u"1404/03/01"_s;
+    r = reports::run_turnover(conn(), 1, f, turn_key::part_expire);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"expire_date"_s).toString(), u"1404/06/01"_s);
+    // Every line's empty expiry date is one value of its own.
+    r = reports::run_turnover(conn(), 1, period(), turn_key::part_expire);
+    EXPECT_EQ(r.totals.amount, u"12500"_s);
 }
 
 // Units: P1 is counted in cartons of 12 and packs of 4; P3 has a carton without a factor; P2 has

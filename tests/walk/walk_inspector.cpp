@@ -248,7 +248,12 @@ private:
                                              QStringLiteral("nagad_sanad_res_check"), QStringLiteral("nagad_sanad_pay_check"),
                                              QStringLiteral("sale_turn_part"), QStringLiteral("kharid_turn_part"),
                                              QStringLiteral("sale_cardex_part"), QStringLiteral("kharid_cardex_part"),
-                                             QStringLiteral("sale_part_unit"), QStringLiteral("kharid_part_unit")};
+                                             QStringLiteral("sale_part_unit"), QStringLiteral("kharid_part_unit"),
+                                             QStringLiteral("sale_turn_part_expire"), QStringLiteral("kharid_turn_part_expire"),
+                                             QStringLiteral("sale_scale_final"), QStringLiteral("kharid_scale_final"),
+                                             QStringLiteral("sale_scale_month"), QStringLiteral("sale_turn_tabag"),
+                                             QStringLiteral("kharid_turn_tabag"), QStringLiteral("sale_turn_group"),
+                                             QStringLiteral("kharid_turn_group")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
