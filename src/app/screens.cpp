@@ -6,12 +6,14 @@
 #include "masterdata/persons/person_screens.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_list_report.h"
+#include "office/office_screens.h"
 #include "printing/invoice_print_screens.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_pish.h"
+#include "sales/services/service_screens.h"
 #include "schema/admin/admin_screens.h"
 #include "session/login.h"
 #include "session/transfer/transfer_screens.h"
@@ -32,6 +34,7 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    services::register_service_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
@@ -39,4 +42,5 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     printing::register_invoice_prints();
+    office::register_office_screens();
 }

@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "printing/invoice_company_forms.h"
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/invoice_numbered_forms.h"
@@ -15,6 +16,7 @@ void register_invoice_layouts() {
         register_official_forms();
         register_wide_forms();
         register_numbered_forms();
+        register_company_forms();
     });
 }
 

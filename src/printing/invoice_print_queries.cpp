@@ -95,6 +95,22 @@ QString invoice_print_queries::unit(const QString& part) {
     return u;
 }
 
+std::optional<bool> invoice_print_queries::item_vat_exempt(const QString& part) {
+    const db::row_set r = c_.query(QStringLiteral("SELECT arzesh FROM stock_part WHERE company = ? AND number = ?"),
+                                   {company_, part.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong() == 1;
+}
+
+std::optional<qint64> invoice_print_queries::account_balance_size(const QString& account) {
+    const db::row_set r = c_.query(QStringLiteral(R"(SELECT debit, credit FROM hasab_hasab WHERE company = ? AND )"
+                                                  R"("number" = ? AND level_hasab = 5)"),
+                                   {company_, account.trimmed()});
+    if (r.empty()) return std::nullopt;
+    const qint64 rest = r.value_at(0, 0).toLongLong() - r.value_at(0, 1).toLongLong();
+    return rest < 0 ? -rest : rest;
+}
+
 std::optional<std::pair<QString, QString>> invoice_print_queries::proforma_of(const QString& factor) {
     const db::row_set r = c_.query(QStringLiteral(R"(SELECT "serial", "date" FROM sale_book WHERE no_sanad = 3 AND )"
                                                   R"(factor = ? AND company = ? ORDER BY "serial")"),

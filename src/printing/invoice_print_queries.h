@@ -54,6 +54,11 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // Whether an item is outside value-added tax (its `arzesh` is 1); nullopt for an unknown item.
+    std::optional<bool> item_vat_exempt(const QString& part);
+    // The size of an account's balance on the chart of accounts (its level-5 row): the absolute
+    // value of debit − credit; nullopt when the account has no such row.
+    std::optional<qint64> account_balance_size(const QString& account);
     // The pro-forma (`serial`, `date`) from which the invoice of this printed number was made:
     // the first pro-forma holding that number; nullopt when none.
     std::optional<std::pair<QString, QString>> proforma_of(const QString& factor);

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -850,8 +851,11 @@ void sale_return_old::print_return() {
 void register_return_screens() {
     // The print button of the return screen (its print rule names the layout).
     print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
-    screen_registry::add(n("sale_return_view"),
-                         [](QWidget* p) { return new sale_return_view(current_session(), open_sale_serial(), p); });
+    screen_registry::add(n("sale_return_view"), [](QWidget* p) {
+        // Opened from the personal cartable, the return is the one its row refers.
+        const auto item = cartable_link::take(25);
+        return new sale_return_view(current_session(), item ? item->document : open_sale_serial(), p);
+    });
     screen_registry::add(n("sale_return_old"),
                          [](QWidget* p) { return new sale_return_old(current_session(), open_sale_serial(), p); });
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "library/cartable_link.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -148,6 +149,7 @@ void sale_sanad::side_button(const QString& name) {
         if (!session().has_right(u"MENU_SALE_SEND2AUTO"_s))
             throw refusal(u" امکان ارسال سند به اتوماسيون وجود ندارد "_s + u"\r\r"_s + no_right_text);
         if (serial == 0) return;
+        cartable_link::pending_document() = {24, serial};
         open_named_screen(this, u"dabir_auto_sanad"_s, u"ارسال سند به اتوماسيون"_s);
     } else if (name == u"SSCommand6"_s || name == u"SSCommand17"_s) {
         const bool voucher = name == u"SSCommand6"_s;

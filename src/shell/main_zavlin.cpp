@@ -12,6 +12,7 @@
 #include "shell/grid_commands.h"
 #include "shell/grid_tools.h"
 #include "shell/inbox_alarm.h"
+#include "library/cartable_link.h"
 #include "shell/main_window_host.h"
 #include "shell/main_window_store.h"
 #include "library/print_layouts.h"
@@ -38,6 +39,7 @@
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/load_report.h"
 #include "shell/report/printer_driver.h"
+#include "shell/report/report_export_rules.h"
 #include "shell/report/report_side.h"
 #include "shell/report/viewer.h"
 #endif
@@ -52,6 +54,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -345,7 +348,21 @@ void main_zavlin::connect_report_side() {
         c.user_name = the_session().user_name;
         c.prompts = prompts();
         if (entry == u"Save Report"_s) return report_side::save_entry(window, c);
-        if (entry == u"Send To Auto"_s) return report_side::send_entry(window, c);
+        if (entry == u"Send To Auto"_s) {
+            // The pages go through a folder private to this session, so that two users who run
+            // the program from one folder never send each other's pages.
+            static QTemporaryDir pages_root;
+            if (pages_root.isValid()) c.program_folder = pages_root.path();
+            c.referral = [this, folder = report_export_rules::hand_over_folder(c.program_folder)](const QString& caption) {
+                cartable_link::pending_report() = {caption, folder};
+                if (!screen_registry::has(u"dabir_auto_car_report"_s)) {
+                    prompts_->notice(u"صفحه «ارسال گزارش به اتوماسيون» هنوز در دسترس نيست"_s);
+                    return;
+                }
+                open_screen(u"dabir_auto_car_report"_s, menu_kind::dialog);
+            };
+            return report_side::send_entry(window, c);
+        }
         return report_side::export_entry(entry, window, destination, c);
     };
     // The printer settings of the active preview's layout (or the company's general row).

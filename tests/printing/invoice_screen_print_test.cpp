@@ -141,7 +141,10 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num18_REP", "sale_sanad_num19_REP", "sale_sanad_num20_REP",
                              "sale_sanad_num6_rep", "sale_sanad_num7_rep", "sale_sanad_num11_rep",
                              "sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num28_REP",
-                             "sale_sanad_num29_REP", "sale_sanad_num30_REP"}) {
+                             "sale_sanad_num29_REP", "sale_sanad_num30_REP",
+                             "sale_sanad_num32_REP", "sale_sanad_num33_REP", "sale_sanad_num35_REP",
+                             "sale_sanad_num36_REP", "sale_sanad_num37_REP", "sale_sanad_num40_REP",
+                             "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
@@ -155,12 +158,14 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        // The invoice number; forms 5 and 8 keep it hidden and form 20 prints the data of its stationery only.
+        // The invoice number; forms 5 and 8 keep it hidden, and form 20 and the form-35 overlay print
+        // the data of their stationery only.
         if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
-            layout != QStringLiteral("sale_sanad_num20_REP"))
+            layout != QStringLiteral("sale_sanad_num20_REP") && layout != QStringLiteral("sale_sanad_num35_REP"))
             EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
-        // Form 2 follows the name with two blanks and the item's (empty) remark.
-        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^پيچ *$"))).isEmpty()) << name;
+        // Form 2 follows the name with two blanks and the item's (empty) remark; form 44 puts a
+        // zero-width non-joiner before it.
+        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^\\x{200C}?پيچ *$"))).isEmpty()) << name;
         // 3 × 1,000 with 9 % tax: 270 on the line, 3,270 payable.
         EXPECT_TRUE(texts.contains(QStringLiteral("3,270"))) << name;
         // The official forms: the line's tax and the seller block.

@@ -253,7 +253,12 @@ private:
                                              QStringLiteral("sale_scale_final"), QStringLiteral("kharid_scale_final"),
                                              QStringLiteral("sale_scale_month"), QStringLiteral("sale_turn_tabag"),
                                              QStringLiteral("kharid_turn_tabag"), QStringLiteral("sale_turn_group"),
-                                             QStringLiteral("kharid_turn_group")};
+                                             QStringLiteral("kharid_turn_group"),
+                                             QStringLiteral("sale_pas_request"), QStringLiteral("sale_pas_barg"),
+                                             QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
+                                             QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
+                                             QStringLiteral("sale_book_pas_doreh"),
+                                             QStringLiteral("payam"), QStringLiteral("messager")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
@@ -845,6 +850,22 @@ task walker::run() {
             click(ep);
             WALK_AWAIT(until([ep] { return !ep || !ep->isChecked(); }, close_ms));
         }
+    }
+
+    // The toolbar buttons that open screens of their own: the personal cartable and the message form.
+    for (const QString& name : {QStringLiteral("SOUND"), QStringLiteral("MESSAGE_CARBAR")}) {
+        QPointer<QToolButton> b(main_->findChild<QToolButton*>(name));
+        const QString via = QStringLiteral("toolbar ") + name;
+        if (!b || !b->isVisible() || !b->isEnabled()) {
+            record(QStringLiteral("main_zavlin"), via).notes << QStringLiteral("button not usable (hidden or disabled)");
+            continue;
+        }
+        WALK_AWAIT(open_and_visit(
+            [b] {
+                if (b) b->click();
+            },
+            via, QStringLiteral("main_zavlin")));
+        WALK_AWAIT(answer_messages(QStringLiteral("main_zavlin"), true));
     }
 
     // Every menu item in the order of the menus.

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/cartable_link.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -56,6 +57,21 @@ void register_review_screens() {
             // The cartable hands its row over; a screen opened otherwise gets none.
             review_context context = pending_review_context();
             pending_review_context() = {};
+            // The personal cartable hands its row over through the shared link; an item from an
+            // archive list only shows the document.
+            if (context.empty()) {
+                if (const auto item = cartable_link::take(review_kind_of(kind).referral)) {
+                    if (!item->answerable) {
+                        open_serial(kind) = item->document;
+                    } else {
+                        context.inbox = item->inbox;
+                        context.document = item->document;
+                        context.subject = item->subject;
+                        context.sender = item->sender;
+                        context.kind_text = item->kind_text;
+                    }
+                }
+            }
             const qint64 serial = context.empty() ? open_serial(kind) : context.document;
             return new review_screen(current_session(), kind, serial, context, p);
         });
@@ -246,6 +262,8 @@ void review_screen::save_reply() {
         r.answer = answer_->toPlainText();
         r.today = session_.today;
         review_store(treasury_context::from(session_)).reply(kind_, context_, serial_, r);
+        // The open cartable marks its row with the answer.
+        cartable_link::answered(context_.inbox, r.answer.trimmed().left(500));
         window()->close();
     });
 }

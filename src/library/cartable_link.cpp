@@ -1,0 +1,48 @@
+#include "library/cartable_link.h"
+
+namespace cartable_link {
+
+namespace {
+
+std::optional<item>& pending_item() {
+    static std::optional<item> i;
+    return i;
+}
+
+std::function<void(qint64, const QString&)>& listener() {
+    static std::function<void(qint64, const QString&)> l;
+    return l;
+}
+
+}  // namespace
+
+void hand_over(const item& i) {
+    pending_item() = i;
+}
+
+std::optional<item> take(int kind) {
+    if (!pending_item() || pending_item()->kind != kind) return std::nullopt;
+    std::optional<item> out = pending_item();
+    pending_item().reset();
+    return out;
+}
+
+void set_answer_listener(std::function<void(qint64, const QString&)> l) {
+    listener() = std::move(l);
+}
+
+void answered(qint64 inbox, const QString& answer) {
+    if (listener()) listener()(inbox, answer);
+}
+
+document_referral& pending_document() {
+    static document_referral d;
+    return d;
+}
+
+report_referral& pending_report() {
+    static report_referral r;
+    return r;
+}
+
+}  // namespace cartable_link

@@ -1,0 +1,51 @@
+#pragma once
+
+// What passes between the personal cartable, the review screens it opens and the screens that
+// refer documents and reports into the office automation. None of these link one another: the
+// cartable opens a review screen through the screen registry, a document screen opens the
+// referral dialog the same way, and what each needs travels here.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+namespace cartable_link {
+
+// The cartable row that opens a review screen.
+struct item {
+    qint64 inbox = 0;     // `serial` of the `dabir_inbox` row
+    qint64 document = 0;  // `sanad`: the document's serial (a voucher's tracking number)
+    int radif = 0;
+    int kind = 0;  // the row's kind code (`no`)
+    QString kind_text, subject, sender;
+    // Opened from the received or the substitute list: the screen may answer it.
+    bool answerable = false;
+};
+
+// Set by the cartable just before it creates the review screen of `i.kind`; the screen's factory
+// takes it (once). An item of another kind is left for its own screen.
+void hand_over(const item& i);
+std::optional<item> take(int kind);
+
+// A review screen that has answered an item tells the cartable, which marks its row.
+void set_answer_listener(std::function<void(qint64 inbox, const QString& answer)> listener);
+void answered(qint64 inbox, const QString& answer);
+
+// The document a screen's send-to-automation button refers: set before the referral dialog
+// `dabir_auto_sanad` opens.
+struct document_referral {
+    int kind = 0;  // the automation kind code (24 sales invoice, 14 cash receipt, ...)
+    qint64 serial = 0;
+};
+document_referral& pending_document();
+
+// The printed report the main window's "Send To Auto" hands to `dabir_auto_car_report`: the
+// report window's caption and the folder that holds its exported pages.
+struct report_referral {
+    QString caption;
+    QString page_folder;
+};
+report_referral& pending_report();
+
+}  // namespace cartable_link

@@ -1,0 +1,100 @@
+#include "office/file_opening.h"
+
+#include <QDesktopServices>
+#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QStringList>
+#include <QUrl>
+
+#include "library/user_prompts.h"
+
+namespace office {
+
+bool runs_a_program(const QString& path) {
+    static const QStringList risky{
+        QStringLiteral("exe"),  QStringLiteral("com"),  QStringLiteral("bat"),      QStringLiteral("cmd"),
+        QStringLiteral("vbs"),  QStringLiteral("vbe"),  QStringLiteral("js"),       QStringLiteral("jse"),
+        QStringLiteral("wsf"),  QStringLiteral("wsh"),  QStringLiteral("msi"),      QStringLiteral("msp"),
+        QStringLiteral("scr"),  QStringLiteral("pif"),  QStringLiteral("cpl"),      QStringLiteral("hta"),
+        QStringLiteral("jar"),  QStringLiteral("ps1"),  QStringLiteral("psm1"),     QStringLiteral("reg"),
+        QStringLiteral("lnk"),  QStringLiteral("sh"),   QStringLiteral("bash"),     QStringLiteral("run"),
+        QStringLiteral("bin"),  QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("py"),
+        QStringLiteral("pl"),   QStringLiteral("rb"),   QStringLiteral("command"),  QStringLiteral("app"),
+        QStringLiteral("deb"),  QStringLiteral("rpm")};
+    const QFileInfo info(path.trimmed());
+    if (risky.contains(info.suffix().toLower())) return true;
+    return info.isFile() && info.isExecutable();
+}
+
+bool open_file(QWidget* owner, const QString& path) {
+    const QString p = path.trimmed();
+    if (p.isEmpty()) return false;
+    const QFileInfo info(p);
+    if (!info.isFile()) {
+        active_prompts().message(owner, QStringLiteral(" مسير بطور صحيح مشخص نشده است "));
+        return false;
+    }
+    if (runs_a_program(p)) {
+        active_prompts().message(owner, QStringLiteral(" اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ "
+                                                      "ميتوانيد آن را روي كامپيوتر كپي نماييد "));
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
+        active_prompts().message(owner, QStringLiteral(" فايل باز نگرديد "));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const QString not_run_text =
+    QStringLiteral(" اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ ميتوانيد آن را روي كامپيوتر كپي نماييد ");
+
+// The stored path's file name, as a name on this computer: the last part after either separator.
+QString stored_name(const QString& stored_path) {
+    QString name = stored_path.trimmed();
+    name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    return name.isEmpty() ? QStringLiteral("file") : name;
+}
+
+}  // namespace
+
+QString free_copy_name(const QString& folder, const QString& stored_path) {
+    const QString name = stored_name(stored_path);
+    const QDir dir(folder);
+    if (!QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString type = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(type));
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+bool open_stored_file(QWidget* owner, const QByteArray& data, const QString& stored_path) {
+    if (runs_a_program(stored_name(stored_path))) {
+        active_prompts().message(owner, not_run_text);
+        return false;
+    }
+    static QTemporaryDir private_folder;
+    if (!private_folder.isValid()) {
+        active_prompts().message(owner, QStringLiteral(" فايل باز نگرديد "));
+        return false;
+    }
+    const QString path = free_copy_name(private_folder.path(), stored_path);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) {
+        active_prompts().message(owner, QStringLiteral(" فايل باز نگرديد "));
+        return false;
+    }
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return open_file(owner, path);
+}
+
+}  // namespace office

@@ -1,0 +1,44 @@
+#include "office/message_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace office {
+
+message_view::message_view(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dabir_auto_sanad_payam"));
+    setWindowTitle(QStringLiteral("متن پيام ارسالي"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Picture1"));
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    auto* fl = new QVBoxLayout(frame);
+    label_ = new QLabel(frame);
+    label_->setObjectName(QStringLiteral("label"));
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label_->setBackgroundRole(QPalette::Base);
+    label_->setAutoFillBackground(true);
+    label_->setMinimumSize(420, 160);
+    fl->addWidget(label_);
+    v->addWidget(frame, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* play = new QPushButton(QStringLiteral("پخش صدا"), this);
+    play->setObjectName(QStringLiteral("play"));
+    play->setEnabled(false);  // no voice note travels with these messages
+    auto* close = new QPushButton(QStringLiteral("خروج / انصراف"), this);
+    close->setObjectName(QStringLiteral("ansaraf"));
+    buttons->addWidget(play);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    v->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace office

@@ -1,0 +1,230 @@
+// The personal documents of the cartable: files each user keeps in the database, copied back onto
+// the computer or opened through the desktop (never run).
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "office/file_opening.h"
+#include "office/messager.h"
+#include "office/office_send.h"
+#include "office/payam.h"
+#include "platform/widgets/data_grid.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The checks of a row that is stored: a path naming a file, and a description.
+void check_document_row(const QString& path, const QString& description) {
+    check_message_path(path, QStringLiteral("SSDBGrid4"));
+    if (description.trimmed().isEmpty())
+        throw refusal(u(" لطفا توضيحات فايل را وارد نماييد .... "), QStringLiteral("SSDBGrid4"));
+}
+
+}  // namespace
+
+void payam::build_documents(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    documents_ = new widgets::data_grid(page);
+    documents_->setObjectName(QStringLiteral("SSDBGrid4"));
+    widgets::grid_column path, desc;
+    path.name = QStringLiteral("path");
+    path.caption = u("مسير");
+    path.width = 360;
+    desc.name = QStringLiteral("desc");
+    desc.caption = u("توضيحات");
+    desc.width = 300;
+    documents_->set_columns({path, desc});
+    v->addWidget(documents_, 1);
+    auto* row_buttons = new QHBoxLayout;
+    auto button = [page](const char* name, const char* caption) {
+        auto* b = new QPushButton(u(caption), page);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    QPushButton* choose = button("seek", "انتخاب فايل");
+    QPushButton* save = button("save", "ذخيره");
+    QPushButton* remove = button("delete", "حذف");
+    QPushButton* copy = button("antaghal", "كپي روي كامپيوتر");
+    QPushButton* run = button("run", "اجرا");
+    QPushButton* describe = button("SSDBCommand1", "كپي توضيحات");
+    QPushButton* store_all = button("m_update2", "ذخيره");
+    for (QPushButton* b : {choose, save, remove, copy, run, describe}) row_buttons->addWidget(b);
+    row_buttons->addStretch();
+    row_buttons->addWidget(store_all);
+    v->addLayout(row_buttons);
+    auto* folder_row = new QHBoxLayout;
+    QPushButton* find_folder = button("mfind_folder", "انتخاب");
+    auto* folder = new QLineEdit(page);
+    folder->setObjectName(QStringLiteral("FolderBrowser1"));
+    folder->setReadOnly(true);
+    auto* files = new QListWidget(page);
+    files->setObjectName(QStringLiteral("File1"));
+    files->setMaximumHeight(90);
+    QPushButton* import = button("SSDBCommand3", "انتقال فايلهاي داخل فولدر به محتواي ضمائم ");
+    folder_row->addWidget(find_folder);
+    folder_row->addWidget(folder, 1);
+    folder_row->addWidget(import);
+    v->addLayout(folder_row);
+    v->addWidget(files);
+
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const int r = documents_->current_row();
+        if (r < 0) return;
+        session_state& s = current_session();
+        const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
+                                                          u("همه فايلها (*)"));
+        if (file.isEmpty()) return;
+        documents_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
+        s.last_file_folder = QFileInfo(file).absolutePath();
+    });
+    connect(save, &QPushButton::clicked, this, [this] { store_document(); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_document(); });
+    connect(copy, &QPushButton::clicked, this, [this] {
+        session_state& s = current_session();
+        const QString target = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        if (target.isEmpty()) return;
+        s.last_browse_folder = target;
+        copy_document(target);
+    });
+    connect(run, &QPushButton::clicked, this, [this] { run_document(); });
+    connect(describe, &QPushButton::clicked, this, [this] { copy_description(); });
+    connect(store_all, &QPushButton::clicked, this, [this] { store_documents(); });
+    connect(find_folder, &QPushButton::clicked, this, [this, folder, files] {
+        session_state& s = current_session();
+        const QString chosen = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        if (chosen.isEmpty()) return;
+        s.last_browse_folder = chosen;
+        folder->setText(QDir::toNativeSeparators(chosen));
+        files->clear();
+        files->addItems(QDir(chosen).entryList(QDir::Files, QDir::Name));
+    });
+    connect(import, &QPushButton::clicked, this, [this, folder] { add_folder_files(folder->text()); });
+}
+
+void payam::load_documents() {
+    documents_->set_redraw(false);
+    documents_->clear_rows();
+    for (const auto& d : store_.personal_documents()) documents_->add_row({d.path, d.description});
+    documents_->add_row({QString(), QString()});
+    documents_->set_redraw(true);
+}
+
+void payam::store_document() {
+    const int k = documents_->current_row();
+    if (k < 0) return;
+    guarded(this, QStringLiteral("save"), [this, k] {
+        const QString path = documents_->text(k, QStringLiteral("path")).trimmed();
+        if (path.isEmpty()) throw refusal(u(" مسير مشخص نشده است .... "), QStringLiteral("SSDBGrid4"));
+        const QString description = documents_->text(k, QStringLiteral("desc"));
+        check_document_row(path, description);
+        const attached_file f = read_attachment(path, description);
+        store_.store_personal(k, path, description, f.data);
+        if (int(store_.personal_documents().size()) == documents_->row_count()) documents_->add_row({QString(), QString()});
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+void payam::delete_document() {
+    const int k = documents_->current_row();
+    if (k < 0) return;
+    guarded(this, QStringLiteral("delete"), [this, k] {
+        if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه"))) return;
+        store_.delete_personal(k);
+        load_documents();
+    });
+}
+
+void payam::copy_document(const QString& folder) {
+    const int k = documents_->current_row();
+    if (k < 0) return;
+    guarded(this, QStringLiteral("antaghal"), [this, k, folder] {
+        const std::optional<QByteArray> data = store_.personal_data(k);
+        if (!data) {
+            active_prompts().notice(this, u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
+            return;
+        }
+        // The copy takes the stored file's own name and never replaces a file already there.
+        const QString target = free_copy_name(folder, documents_->text(k, QStringLiteral("path")));
+        QFile f(target);
+        if (!f.open(QIODevice::NewOnly) || f.write(*data) != data->size()) {
+            active_prompts().notice(this, u(" اشکالي در انتخاب محل کپي وجود دارد "));
+            return;
+        }
+        active_prompts().notice(this, u(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + QDir::toNativeSeparators(target));
+    });
+}
+
+void payam::run_document() {
+    const int k = documents_->current_row();
+    if (k < 0) return;
+    guarded(this, QStringLiteral("run"), [this, k] {
+        const QString path = documents_->text(k, QStringLiteral("path")).trimmed();
+        if (const std::optional<QByteArray> data = store_.personal_data(k)) {
+            open_stored_file(this, *data, path);
+        } else if (!path.isEmpty()) {
+            // The file on disk opens through the desktop; the path is never a command line.
+            open_file(this, path);
+        }
+    });
+}
+
+void payam::add_folder_files(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return;
+    guarded(this, QStringLiteral("SSDBCommand3"), [this, folder] {
+        const QDir dir(folder.trimmed());
+        const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+        if (!active_prompts().yes_no(this, u("تغداد ") + QString::number(names.size()) + u(" مورد به ليست اضافه ميگردد ") +
+                                               QStringLiteral("\r\r") + u(" آيا شما مطمئن هستيد ..... ادامه ")))
+            return;
+        for (const QString& n : names) documents_->add_row({QDir::toNativeSeparators(dir.filePath(n)), QString()});
+    });
+}
+
+void payam::copy_description() {
+    guarded(this, QStringLiteral("SSDBCommand1"), [this] {
+        if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+        const int r = documents_->current_row();
+        if (documents_->row_count() == 0 || r < 0) return;
+        const QString text = documents_->text(r, QStringLiteral("desc")).trimmed();
+        for (int i = 0; i < documents_->row_count(); ++i) documents_->set_text(i, QStringLiteral("desc"), text);
+    });
+}
+
+void payam::store_documents() {
+    guarded(this, QStringLiteral("m_update2"), [this] {
+        if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ؟ "))) return;
+        // Every row is checked and read before anything is written; the list is then replaced
+        // in one transaction.
+        std::vector<std::pair<office_store::personal_document, QByteArray>> rows;
+        for (int k = 0; k < documents_->row_count(); ++k) {
+            const QString path = documents_->text(k, QStringLiteral("path")).trimmed();
+            if (path.isEmpty()) continue;
+            const QString description = documents_->text(k, QStringLiteral("desc"));
+            check_document_row(path, description);
+            rows.push_back({{k, path, description}, read_attachment(path, description).data});
+        }
+        store_.replace_personal(rows);
+        const int last = documents_->row_count() - 1;
+        if (last < 0 || !documents_->text(last, QStringLiteral("path")).trimmed().isEmpty())
+            documents_->add_row({QString(), QString()});
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+}  // namespace office

@@ -1,0 +1,462 @@
+// The request sheet of the personal cartable: the panels of the request kinds, the subject, the
+// referral grid and the file list they share, and the send.
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <algorithm>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "office/file_opening.h"
+#include "office/goods_request.h"
+#include "office/messager.h"
+#include "office/office_kinds.h"
+#include "office/payam.h"
+#include "office/referral_grid.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QLineEdit* line(QWidget* parent, const char* name, int max = 0, bool read_only = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (max > 0) e->setMaxLength(max);
+    e->setReadOnly(read_only);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable = false) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItem(QString());
+    c->addItems(items);
+    c->setEditable(editable);
+    return c;
+}
+
+QTextEdit* memo(QWidget* parent, const char* name) {
+    auto* t = new QTextEdit(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setMaximumHeight(80);
+    return t;
+}
+
+widgets::jalali_date_edit* date(QWidget* parent, const char* name) {
+    auto* d = new widgets::jalali_date_edit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    return d;
+}
+
+// The kind of each tab of `SSTab2`, in tab order.
+const request_kind tab_kinds[] = {request_kind::leave,   request_kind::advance, request_kind::loan,
+                                  request_kind::general, request_kind::mission, request_kind::money,
+                                  request_kind::goods,   request_kind::purchase};
+
+widgets::grid_column line_column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+db::row_set rows_of(const QStringList& columns, const std::vector<QStringList>& values) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QStringList& v : values) {
+        QVector<QVariant> r;
+        for (const QString& x : v) r << x;
+        rows.push_back(r);
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
+}  // namespace
+
+void payam::build_requests(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    request_tabs_ = new QTabWidget(page);
+    request_tabs_->setObjectName(QStringLiteral("SSTab2"));
+    v->addWidget(request_tabs_);
+    QStringList mission_kinds, advance_kinds, loan_kinds, subjects, actions, centres, projects, contracts;
+    std::vector<recipient> recipients;
+    guarded(this, QStringLiteral("load"), [&] {
+        mission_kinds = store_.mission_kinds();
+        advance_kinds = store_.coded_list(48);
+        loan_kinds = store_.coded_list(49);
+        subjects = store_.standard_texts(2);
+        actions = store_.standard_texts(5);
+        recipients = store_.recipients();
+        for (const auto& c : store_.centres()) centres << c.second;
+        for (const auto& p : store_.projects()) projects << p.second;
+        contracts = store_.contracts();
+    });
+    auto panel = [this](const QString& caption) {
+        auto* w = new QWidget(request_tabs_);
+        auto* f = new QFormLayout(w);
+        request_tabs_->addTab(w, caption);
+        return f;
+    };
+    auto person_rows = [](QFormLayout* f, QWidget* w, const char* code, const char* name) {
+        f->addRow(u("كد پرسنلي"), line(w, code, 0, true));
+        f->addRow(u("نام"), line(w, name, 0, true));
+    };
+    auto duration = [](QWidget* w, std::initializer_list<std::pair<const char*, const char*>> boxes) {
+        auto* h = new QHBoxLayout;
+        for (const auto& [name, unit] : boxes) {
+            QLineEdit* e = line(w, name, 2);
+            e->setToolTip(u(unit));
+            h->addWidget(e);
+            h->addWidget(new QLabel(u(unit), w));
+        }
+        return h;
+    };
+    {  // 0 leave
+        QFormLayout* f = panel(u("درخواست مرخصي"));
+        QWidget* w = f->parentWidget();
+        person_rows(f, w, "person_mor", "person_name_mor");
+        f->addRow(u("نوع مرخصي"), combo(w, "mmor", {u("استحقاقي"), u("استعلاجي"), u("بدون حقوق"), u("تشويقي")}));
+        f->addRow(u("مدت مرخصي"), duration(w, {{"mday", "روز"}, {"mclock", "ساعت"}}));
+        f->addRow(u("از تاريخ"), date(w, "mdate1_mor"));
+        f->addRow(u("تا تاريخ"), date(w, "mdate2_mor"));
+        f->addRow(u("شرح"), memo(w, "mattach_mor"));
+    }
+    {  // 1 advance
+        QFormLayout* f = panel(u("درخواست مساعده"));
+        QWidget* w = f->parentWidget();
+        person_rows(f, w, "person_mos", "person_name_mos");
+        f->addRow(u("نوع مساعده"), combo(w, "mmos", advance_kinds));
+        f->addRow(u("مبلغ مساعده"), line(w, "mmoney_mos", 11));
+        f->addRow(u("شرح"), memo(w, "mattach_mos"));
+    }
+    {  // 2 loan
+        QFormLayout* f = panel(u("درخواست وام"));
+        QWidget* w = f->parentWidget();
+        person_rows(f, w, "person_vam", "person_name_vam");
+        f->addRow(u("نوع وام"), combo(w, "mvam", loan_kinds));
+        f->addRow(u("مبلغ وام"), line(w, "mmoney_vam", 11));
+        f->addRow(u("تعداد اقساط"), line(w, "magsat_vam", 3));
+        f->addRow(u("شرح"), memo(w, "mattach_vam"));
+    }
+    {  // 3 general request
+        QFormLayout* f = panel(u("درخواست"));
+        QWidget* w = f->parentWidget();
+        f->addRow(u("متن درخواست"), memo(w, "mattach_nameh"));
+        auto* copy = new QPushButton(u("کپي "), w);
+        copy->setObjectName(QStringLiteral("SSCommand5"));
+        f->addRow(QString(), copy);
+        connect(copy, &QPushButton::clicked, this, [this, w] {
+            guarded(this, QStringLiteral("SSCommand5"), [this, w] {
+                store_.save_general_text(w->findChild<QTextEdit*>(QStringLiteral("mattach_nameh"))->toPlainText());
+            });
+        });
+    }
+    {  // 4 mission
+        QFormLayout* f = panel(u("درخواست ماموريت"));
+        QWidget* w = f->parentWidget();
+        person_rows(f, w, "person_mar", "person_name_mar");
+        QComboBox* kinds = combo(w, "mmar", mission_kinds, true);
+        f->addRow(u("نوع ماموريت"), kinds);
+        require_in_list(kinds, this);
+        f->addRow(u("مدت ماموريت"), duration(w, {{"mday_mar", "روز"}, {"mclock_mar", "ساعت"}, {"mminute_mar", "دقيقه"}}));
+        f->addRow(u("از تاريخ"), date(w, "mdate1_mar"));
+        f->addRow(u("تا تاريخ"), date(w, "mdate2_mar"));
+        f->addRow(u("شرح"), memo(w, "mattach_mar"));
+    }
+    {  // 5 money
+        QFormLayout* f = panel(u("درخواست وجه"));
+        QWidget* w = f->parentWidget();
+        f->addRow(u("مبلغ درخواستي"), line(w, "mmoney", 15));
+        for (auto [name, caption, items] : {std::tuple{"mcenter", "مرکز", centres}, std::tuple{"mprojeh", "پروژه", projects},
+                                            std::tuple{"mgharar", "قرارداد", contracts}}) {
+            QComboBox* c = combo(w, name, items, true);
+            f->addRow(u(caption), c);
+            require_in_list(c, this);
+        }
+        f->addRow(u("شرح"), memo(w, "mattach_money"));
+    }
+    {  // 6 goods and 7 purchase: a document of the warehouse or the purchase side with its lines
+        std::vector<QStringList> items, centre_rows, project_rows;
+        guarded(this, QStringLiteral("load"), [&] {
+            items = store_.stock_items();
+            for (const auto& c : store_.centres()) centre_rows.push_back({c.first, c.second});
+            for (const auto& p : store_.projects()) project_rows.push_back({p.first, p.second});
+        });
+        for (const bool purchase : {false, true}) {
+            QFormLayout* f = panel(purchase ? u("درخواست خريد ") : u("درخواست کالا"));
+            QWidget* w = f->parentWidget();
+            requester_lists who;
+            guarded(this, QStringLiteral("load"), [&] { who = requesters(store_.context(), purchase); });
+            QComboBox* unit = combo(w, purchase ? "vahead_kharid" : "vahead_REQUEST", who.units);
+            QComboBox* person = combo(w, purchase ? "person_list_kharid" : "person_list_vahead", who.persons);
+            if (who.fixed) {
+                unit->setCurrentIndex(1);
+                person->setCurrentIndex(1);
+            }
+            f->addRow(u("واحد درخواست کننده"), unit);
+            f->addRow(u("شخص درخواست کننده"), person);
+            auto* lines = new widgets::data_grid(w);
+            lines->setObjectName(purchase ? QStringLiteral("SSDBGrid_list_kharid") : QStringLiteral("SSDBGrid_list_request"));
+            lines->set_columns({line_column("part", "كد كالا", 90), line_column("part_name", "نام كالا", 180),
+                                line_column("quantity", "تعداد", 70), line_column("center", "مرکز", 60),
+                                line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80),
+                                line_column("description", "توضيحات", 160)});
+            lines->set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###.##"));
+            lines->set_allow_add_new(true);
+            lines->set_allow_delete(true);
+            const QStringList item_columns{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")};
+            auto item_list = [&](const char* name, const QString& value) {
+                auto* l = new widgets::grid_drop_down(lines);
+                l->setObjectName(QString::fromLatin1(name));
+                l->set_columns({line_column("number", "كد كالا", 90), line_column("name", "نام كالا", 180),
+                                line_column("unit", "واحد کالا", 70)});
+                l->set_value_column(value);
+                l->set_rows(rows_of(item_columns, items));
+                return l;
+            };
+            widgets::grid_drop_down* by_number = item_list("SSDBDropDown1", QStringLiteral("number"));
+            widgets::grid_drop_down* by_name = item_list("SSDBDropDown2", QStringLiteral("name"));
+            lines->attach_drop_down(QStringLiteral("part"), by_number);
+            lines->attach_drop_down(QStringLiteral("part_name"), by_name);
+            auto fill_item = [lines](widgets::grid_drop_down* list) {
+                return [lines, list](int position) {
+                    const int row = lines->current_row();
+                    if (row < 0 || position < 0) return;
+                    lines->set_text(row, QStringLiteral("part"), list->rows().value_at(position, QStringLiteral("number")).toString());
+                    lines->set_text(row, QStringLiteral("part_name"), list->rows().value_at(position, QStringLiteral("name")).toString());
+                };
+            };
+            auto clear_cell = [lines](const char* column) {
+                return [lines, column] {
+                    if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
+                };
+            };
+            require_in_list(by_number, QStringLiteral("number"), this, fill_item(by_number), clear_cell("part_name"));
+            require_in_list(by_name, QStringLiteral("name"), this, fill_item(by_name), clear_cell("part"));
+            auto code_list = [&](const char* name, const char* code, const char* text, const std::vector<QStringList>& values) {
+                auto* l = new widgets::grid_drop_down(lines);
+                l->setObjectName(QString::fromLatin1(name));
+                l->set_columns({line_column(code, "كد", 60), line_column(text, "نام", 160)});
+                l->set_value_column(QString::fromLatin1(code));
+                l->set_rows(rows_of({QString::fromLatin1(code), QString::fromLatin1(text)}, values));
+                require_in_list(l, QString::fromLatin1(code), this);
+                return l;
+            };
+            lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", centre_rows));
+            lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", project_rows));
+            f->addRow(lines);
+            f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request"));
+        }
+    }
+    // The leave, mission, advance and loan dates start empty.
+    for (auto* d : request_tabs_->findChildren<widgets::jalali_date_edit*>()) d->clear_date();
+
+    auto* shared = new QFormLayout;
+    subject_ = combo(page, "mmozoh_nameh", subjects, true);
+    require_in_list(subject_, this);
+    shared->addRow(u("موضوع"), subject_);
+    v->addLayout(shared);
+    auto* grids = new QHBoxLayout;
+    request_grid_ = new referral_grid(true, page);
+    request_grid_->setObjectName(QStringLiteral("SSDBGrid_nameh"));
+    request_grid_->set_lists(recipients, actions);
+    grids->addWidget(request_grid_, 2);
+    files_ = new widgets::data_grid(page);
+    files_->setObjectName(QStringLiteral("SSDBGrid6"));
+    widgets::grid_column path;
+    path.name = QStringLiteral("path");
+    path.caption = u("مسير فايل");
+    path.width = 260;
+    files_->set_columns({path});
+    files_->set_allow_add_new(true);
+    files_->set_allow_delete(true);
+    grids->addWidget(files_, 1);
+    v->addLayout(grids, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* pick = new QPushButton(u("انتقال ليست گيرندگان به رديف ارجاعات"), page);
+    pick->setObjectName(QStringLiteral("L_carbar"));
+    auto* add_file = new QPushButton(u("انتخاب فايل"), page);
+    add_file->setObjectName(QStringLiteral("seek"));
+    auto* open = new QPushButton(u("نمايش فايل"), page);
+    open->setObjectName(QStringLiteral("SSCommand3"));
+    auto* send = new QPushButton(u(" ارسال درخواست "), page);
+    send->setObjectName(QStringLiteral("arja"));
+    for (QPushButton* b : {pick, add_file, open}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(send);
+    v->addLayout(buttons);
+    connect(pick, &QPushButton::clicked, this, [this] { request_grid_->add_picked(pick_recipients(this), true); });
+    connect(add_file, &QPushButton::clicked, this, [this] {
+        session_state& s = current_session();
+        const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
+                                                          u("همه فايلها (*)"));
+        if (file.isEmpty()) return;
+        files_->add_row({QDir::toNativeSeparators(file)});
+        s.last_file_folder = QFileInfo(file).absolutePath();
+    });
+    connect(open, &QPushButton::clicked, this, [this] {
+        const int r = files_->current_row();
+        if (r >= 0) open_file(this, files_->text(r, QStringLiteral("path")));
+    });
+    connect(send, &QPushButton::clicked, this, [this] { send_request(); });
+}
+
+request_panel payam::read_panel(request_kind k) const {
+    auto text = [this](const QString& name) -> QString {
+        if (auto* m = findChild<widgets::masked_edit*>(name)) return m->masked_text();
+        if (auto* e = findChild<QLineEdit*>(name)) return e->text();
+        if (auto* c = findChild<QComboBox*>(name)) return c->currentText();
+        if (auto* t = findChild<QTextEdit*>(name)) return t->toPlainText();
+        return {};
+    };
+    request_panel p;
+    p.kind = k;
+    const char* s = k == request_kind::mission ? "mar" : k == request_kind::advance ? "mos" : k == request_kind::loan ? "vam" : "mor";
+    const QString sx = QString::fromLatin1(s);
+    p.person = text(QStringLiteral("person_") + sx);
+    p.person_name = text(QStringLiteral("person_name_") + sx);
+    p.type = text(QStringLiteral("m") + sx);
+    switch (k) {
+    case request_kind::leave:
+        p.days = text(QStringLiteral("mday"));
+        p.hours = text(QStringLiteral("mclock"));
+        p.date1 = text(QStringLiteral("mdate1_mor"));
+        p.date2 = text(QStringLiteral("mdate2_mor"));
+        p.description = text(QStringLiteral("mattach_mor"));
+        break;
+    case request_kind::mission:
+        p.days = text(QStringLiteral("mday_mar"));
+        p.hours = text(QStringLiteral("mclock_mar"));
+        p.minutes = text(QStringLiteral("mminute_mar"));
+        p.date1 = text(QStringLiteral("mdate1_mar"));
+        p.date2 = text(QStringLiteral("mdate2_mar"));
+        p.description = text(QStringLiteral("mattach_mar"));
+        break;
+    case request_kind::advance:
+        p.amount = text(QStringLiteral("mmoney_mos"));
+        p.description = text(QStringLiteral("mattach_mos"));
+        break;
+    case request_kind::loan:
+        p.amount = text(QStringLiteral("mmoney_vam"));
+        p.instalments = text(QStringLiteral("magsat_vam"));
+        p.description = text(QStringLiteral("mattach_vam"));
+        break;
+    case request_kind::general: p.description = text(QStringLiteral("mattach_nameh")); break;
+    case request_kind::goods:
+    case request_kind::purchase: break;
+    case request_kind::money: {
+        p.amount = text(QStringLiteral("mmoney"));
+        p.centre_name = text(QStringLiteral("mcenter"));
+        p.project_name = text(QStringLiteral("mprojeh"));
+        p.contract = text(QStringLiteral("mgharar"));
+        p.description = text(QStringLiteral("mattach_money"));
+        for (const auto& c : const_cast<office_store&>(store_).centres())
+            if (c.second == p.centre_name.trimmed() && !p.centre_name.trimmed().isEmpty()) p.centre_code = c.first;
+        for (const auto& c : const_cast<office_store&>(store_).projects())
+            if (c.second == p.project_name.trimmed() && !p.project_name.trimmed().isEmpty()) p.project_code = c.first;
+        break;
+    }
+    }
+    return p;
+}
+
+void payam::clear_panel(request_kind k) {
+    QWidget* w = request_tabs_->widget(int(std::find(std::begin(tab_kinds), std::end(tab_kinds), k) - std::begin(tab_kinds)));
+    if (!w) return;
+    // The personnel code and name stay, so the same employee can send again.
+    for (auto* e : w->findChildren<QLineEdit*>())
+        if (!e->isReadOnly() && !qobject_cast<widgets::masked_edit*>(e)) e->clear();
+    for (auto* d : w->findChildren<widgets::jalali_date_edit*>()) d->clear_date();
+    for (auto* c : w->findChildren<QComboBox*>()) {
+        c->setCurrentIndex(0);
+        if (c->isEditable()) c->setEditText(QString());
+    }
+    for (auto* t : w->findChildren<QTextEdit*>()) t->clear();
+}
+
+void payam::send_request() {
+    const int tab = request_tabs_->currentIndex();
+    if (tab < 0 || tab >= int(std::size(tab_kinds))) return;
+    const request_kind k = tab_kinds[tab];
+    bool sent = false;
+    guarded(this, QStringLiteral("arja"), [&] {
+        // The rights are read afresh from the profile, in the action itself.
+        const std::optional<automation_profile> p = store_.profile();
+        if (!p) throw refusal(no_profile_message());
+        if (!request_allowed(*p, k)) throw refusal(request_right_message(k));
+        if (k == request_kind::goods || k == request_kind::purchase) {
+            const bool purchase = k == request_kind::purchase;
+            goods_request r;
+            r.purchase = purchase;
+            QWidget* w = request_tabs_->widget(tab);
+            r.unit = w->findChild<QComboBox*>(purchase ? QStringLiteral("vahead_kharid") : QStringLiteral("vahead_REQUEST"))->currentText();
+            r.person =
+                w->findChild<QComboBox*>(purchase ? QStringLiteral("person_list_kharid") : QStringLiteral("person_list_vahead"))->currentText();
+            auto* lines = w->findChild<widgets::data_grid*>(purchase ? QStringLiteral("SSDBGrid_list_kharid")
+                                                                      : QStringLiteral("SSDBGrid_list_request"));
+            for (int i = 0; i < lines->row_count(); ++i) {
+                request_line l;
+                for (auto [field, column] : {std::pair{&l.part, "part"}, std::pair{&l.quantity, "quantity"},
+                                             std::pair{&l.center, "center"}, std::pair{&l.projeh, "projeh"},
+                                             std::pair{&l.gharar, "gharar"}, std::pair{&l.description, "description"}})
+                    *field = lines->text(i, QString::fromLatin1(column));
+                r.lines.push_back(l);
+            }
+            r.description = w->findChild<QTextEdit*>(purchase ? QStringLiteral("mattach_kharid") : QStringLiteral("mattach_request"))
+                                ->toPlainText();
+            const auto rows = request_grid_->rows();
+            check_goods_request(store_.context(), r, subject_->currentText(), rows);
+            if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+            send_goods_request(store_.context(), r, subject_->currentText(), rows);
+            lines->clear_rows();
+            w->findChild<QTextEdit*>(purchase ? QStringLiteral("mattach_kharid") : QStringLiteral("mattach_request"))->clear();
+            sent = true;
+            return;
+        }
+        const request_panel panel = read_panel(k);
+        check_request(panel);
+        const auto rows = request_grid_->rows();
+        check_request_sheet(k, subject_->currentText(), rows);
+        std::vector<attached_file> files;
+        for (int r = 0; r < files_->row_count(); ++r) {
+            const QString path = files_->text(r, QStringLiteral("path")).trimmed();
+            if (path.isEmpty()) continue;
+            if (k == request_kind::general) check_message_path(path, QStringLiteral("SSDBGrid6"));
+            files.push_back(read_attachment(path, subject_->currentText().trimmed()));
+        }
+        const QString ask = confirmation_text(panel, current_session().user_name);
+        if (!active_prompts().yes_no_big(this, ask)) return;
+        office::send_request(store_.context(), panel, subject_->currentText(), rows, files, p->person);
+        sent = true;
+    });
+    if (!sent) return;
+    files_->clear_rows();
+    request_grid_->clear_rows();
+    subject_->setCurrentIndex(0);
+    subject_->setEditText(QString());
+    if (k != request_kind::goods && k != request_kind::purchase) clear_panel(k);
+    active_prompts().notice(this, u(" ارسال شد "));
+}
+
+}  // namespace office

@@ -1,0 +1,291 @@
+// The month calendar and the settings tab of the personal cartable.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "office/office_kinds.h"
+#include "office/payam.h"
+#include "office/request_rules.h"
+#include "platform/widgets/data_grid.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const char* const month_names[] = {"فروردين", "ارديبهشت", "خرداد", "تير",  "مرداد", "شهريور",
+                                   "مهر",     "آبان",     "آذر",   "دي",   "بهمن",  "اسفند"};
+const char* const weekday_names[] = {"شنبه", "يكشنبه", "دوشنبه", "سه شنبه", "چهارشنبه", "پنجشنبه", "جمعه"};
+
+}  // namespace
+
+void payam::build_calendar(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* previous = new QPushButton(QStringLiteral("<"), page);
+    previous->setObjectName(QStringLiteral("Command1"));
+    auto* next = new QPushButton(QStringLiteral(">"), page);
+    next->setObjectName(QStringLiteral("Command2"));
+    month_label_ = new QLabel(page);
+    month_label_->setObjectName(QStringLiteral("Label1"));
+    QFont bold = month_label_->font();
+    bold.setBold(true);
+    month_label_->setFont(bold);
+    top->addWidget(previous);
+    top->addStretch();
+    top->addWidget(month_label_);
+    top->addStretch();
+    top->addWidget(next);
+    v->addLayout(top);
+    calendar_ = new widgets::data_grid(page);
+    calendar_->setObjectName(QStringLiteral("SSDBGrid1"));
+    std::vector<widgets::grid_column> cols;
+    for (int week = 6; week >= 1; --week) {
+        widgets::grid_column c;
+        c.name = QStringLiteral("w%1").arg(week);
+        c.caption = QString::number(week);
+        c.width = 60;
+        c.locked = true;
+        cols.push_back(c);
+    }
+    widgets::grid_column day;
+    day.name = QStringLiteral("day");
+    day.caption = u("روز");
+    day.width = 90;
+    day.locked = true;
+    cols.push_back(day);
+    calendar_->set_columns(cols);
+    calendar_->set_read_only(true);
+    v->addWidget(calendar_, 1);
+    note_ = new QTextEdit(page);
+    note_->setObjectName(QStringLiteral("mattach"));
+    note_->setMaximumHeight(100);
+    v->addWidget(note_);
+    auto* note_row = new QHBoxLayout;
+    note_alarm_ = new QCheckBox(u("هشدار داده شود"), page);
+    note_alarm_->setObjectName(QStringLiteral("malarm"));
+    auto* save_note_button = new QPushButton(u("ذخيره"), page);
+    save_note_button->setObjectName(QStringLiteral("m_update1"));
+    note_row->addWidget(note_alarm_);
+    note_row->addStretch();
+    note_row->addWidget(save_note_button);
+    v->addLayout(note_row);
+    connect(save_note_button, &QPushButton::clicked, this, [this] { save_note(); });
+    connect(calendar_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) { choose_day(); });
+    connect(previous, &QPushButton::clicked, this, [this] {
+        if (month_ == 1) return;
+        --month_;
+        set_month();
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (month_ == 12) return;
+        ++month_;
+        set_month();
+    });
+    // Opening the calendar's tab puts the cursor on today's day, when the month has it.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        if (tabs_->widget(i) != calendar_->parentWidget()) return;
+        for (int r = 0; r < calendar_->row_count(); ++r)
+            for (int w = 6; w >= 1; --w)
+                if (calendar_->text(r, QStringLiteral("w%1").arg(w)) == QString::number(today_)) {
+                    calendar_->set_current(r, QStringLiteral("w%1").arg(w));
+                    calendar_->setFocus();
+                    return;
+                }
+        calendar_->setFocus();
+    });
+}
+
+void payam::set_month() {
+    const std::vector<int> cells = month_cells(month_, first_day_);
+    month_label_->setText(u(month_names[month_ - 1]));
+    calendar_->set_redraw(false);
+    calendar_->clear_rows();
+    for (int w = 1; w <= 7; ++w) {
+        QStringList row;
+        for (int week = 6; week >= 1; --week) {
+            const int d = cells[size_t((week - 1) * 7 + w - 1)];
+            row << (d == 0 ? QString() : QString::number(d));
+        }
+        row << u(weekday_names[w - 1]);
+        calendar_->add_row(row);
+    }
+    calendar_->set_redraw(true);
+}
+
+void payam::choose_day() {
+    const int r = calendar_->current_row();
+    const QString column = calendar_->current_column();
+    if (r < 0 || column.isEmpty()) return;
+    guarded(this, QStringLiteral("SSDBGrid1"), [this, r, column] {
+        const int day = read_date_number(calendar_->text(r, column));
+        const QString name = u(month_names[month_ - 1]);
+        month_label_->setText(day == 0 ? name : name + QString::number(day) + QLatin1Char(' '));
+        base_date_ = base_date_.left(4) + QStringLiteral("/%1/%2").arg(month_, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+        const auto note = store_.daily_note(base_date_);
+        note_->setPlainText(note ? note->first : QString());
+        note_alarm_->setChecked(note && note->second);
+    });
+}
+
+void payam::save_note() {
+    guarded(this, QStringLiteral("m_update1"), [this] {
+        const int r = calendar_->current_row();
+        const QString column = calendar_->current_column();
+        if (r < 0 || column.isEmpty())
+            throw refusal(u(" لطفا تاريخ را انتخاب نماييد .... ثبت امكان پذير نيست "));
+        if (read_date_number(calendar_->text(r, column)) == 0)
+            throw refusal(u(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+        store_.save_daily_note(base_date_, note_->toPlainText(), note_alarm_->isChecked());
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+void payam::build_phone_book(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    phone_ = new widgets::data_grid(page);
+    phone_->setObjectName(QStringLiteral("SSDBGrid2"));
+    std::vector<widgets::grid_column> cols;
+    for (auto [name, caption, width] : {std::tuple{"desc", "توضيحات", 220}, std::tuple{"fax", "فكس", 110},
+                                        std::tuple{"mobile", "موبايل", 110}, std::tuple{"tel", "تلفن", 110},
+                                        std::tuple{"family", "فاميلي", 140}, std::tuple{"name", "نام", 120}}) {
+        widgets::grid_column c;
+        c.name = QString::fromLatin1(name);
+        c.caption = u(caption);
+        c.width = width;
+        cols.push_back(c);
+    }
+    phone_->set_columns(cols);
+    phone_->set_allow_add_new(true);
+    phone_->set_allow_delete(true);
+    phone_->set_enter_as_tab(true);
+    v->addWidget(phone_, 1);
+    auto* save = new QPushButton(u("ذخيره"), page);
+    save->setObjectName(QStringLiteral("m_update"));
+    v->addWidget(save, 0, Qt::AlignLeft);
+    connect(save, &QPushButton::clicked, this, [this] { save_phone_book(); });
+}
+
+void payam::save_phone_book() {
+    guarded(this, QStringLiteral("m_update"), [this] {
+        if (phone_->row_count() > 0) {
+            std::vector<QStringList> rows;
+            for (int r = 0; r < phone_->row_count(); ++r) {
+                QStringList row;
+                for (const char* c : {"desc", "fax", "mobile", "tel", "family", "name"})
+                    row << phone_->text(r, QString::fromLatin1(c));
+                rows.push_back(row);
+            }
+            store_.save_phone_book(rows);
+        }
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+void payam::build_settings(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* f = new QFormLayout;
+    for (auto [name, caption] : {std::pair{"mvahead", "واحد سازماني"}, std::pair{"mlogin_name", "نام كامپيوتر"},
+                                 std::pair{"mperson", "شماره پرسنلي"}, std::pair{"memail", "آدرس ايميل"},
+                                 std::pair{"mmobile", "شماره موبايل"}, std::pair{"mattach11", "توضيحات"}}) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        f->addRow(u(caption), e);
+    }
+    person_add_ = new QComboBox(page);
+    person_add_->setObjectName(QStringLiteral("mperson_add"));
+    person_add_->setEditable(true);
+    person_add_->addItem(QString());
+    guarded(this, QStringLiteral("load"), [this] {
+        for (const auto& s : store_.substitutes()) person_add_->addItem(s.first, s.second);
+    });
+    require_in_list(person_add_, this);
+    f->addRow(u("شخص جايگزين"), person_add_);
+    alarm_all_ = new QCheckBox(u("ارسال آْلارم بعد از دريافت كليه پيامها"), page);
+    alarm_all_->setObjectName(QStringLiteral("malarm_all"));
+    alarm_fori_ = new QCheckBox(u("ارسال آْلارم بعد از دريافت فقط پيامهاي فوري"), page);
+    alarm_fori_->setObjectName(QStringLiteral("malarm_fori"));
+    f->addRow(QString(), alarm_all_);
+    f->addRow(QString(), alarm_fori_);
+    auto* period = new QHBoxLayout;
+    alarm_time_ = new QLineEdit(page);
+    alarm_time_->setObjectName(QStringLiteral("malarm_time"));
+    alarm_time_->setMaxLength(5);
+    period->addWidget(alarm_time_);
+    period->addWidget(new QLabel(u("دقيقه"), page));
+    f->addRow(u("فاصله زماني ارسال آلارم"), period);
+    v->addLayout(f);
+    auto* lists = new QHBoxLayout;
+    auto* units = new QListWidget(page);
+    units->setObjectName(QStringLiteral("list_vahead"));
+    units->setToolTip(u("واحد سازماني - محدويت ارسال ارجاع"));
+    auto* kinds = new QListWidget(page);
+    kinds->setObjectName(QStringLiteral("list_sanad"));
+    kinds->setToolTip(u("محدوديت دريافت اسناد"));
+    lists->addWidget(units);
+    lists->addWidget(kinds);
+    v->addLayout(lists, 1);
+    auto* save = new QPushButton(u("فقط اطلاعات مربوط به آلارم و شخص جايگزين ذخيره ميگردد"), page);
+    save->setObjectName(QStringLiteral("m_update3"));
+    v->addWidget(save, 0, Qt::AlignLeft);
+    connect(save, &QPushButton::clicked, this, [this] { save_settings(); });
+}
+
+void payam::fill_profile() {
+    auto set = [this](const char* name, const QString& text) {
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->setText(text);
+    };
+    if (auto* l = findChild<QListWidget*>(QStringLiteral("list_vahead"))) l->addItems(store_.own_units());
+    if (auto* l = findChild<QListWidget*>(QStringLiteral("list_sanad"))) l->addItems(store_.receivable_kinds());
+    if (!profile_) return;
+    const automation_profile& p = *profile_;
+    set("mvahead", p.vahead);
+    set("mlogin_name", p.login_name);
+    set("mperson", p.person);
+    set("memail", p.email);
+    set("mmobile", p.mobile);
+    set("mattach11", p.attach.trimmed());
+    person_add_->setCurrentIndex(std::max(0, person_add_->findText(p.person_add)));
+    alarm_all_->setChecked(p.alarm_all == 1);
+    alarm_fori_->setChecked(p.alarm_fori == 1);
+    alarm_time_->setText(QString::number(p.alarm_time));
+    const QString name = store_.employee_name(p.person);
+    for (const char* s : {"mor", "mos", "vam", "mar"}) {
+        set(QByteArray("person_").append(s).constData(), p.person);
+        set(QByteArray("person_name_").append(s).constData(), name);
+    }
+    if (auto* t = findChild<QTextEdit*>(QStringLiteral("mattach_nameh"))) t->setPlainText(p.nameh_form.trimmed());
+}
+
+void payam::save_settings() {
+    guarded(this, QStringLiteral("m_update3"), [this] {
+        automation_profile p;
+        p.alarm_all = alarm_all_->isChecked() ? 1 : 0;
+        p.alarm_fori = alarm_fori_->isChecked() ? 1 : 0;
+        p.alarm_time = panel_number(alarm_time_->text());
+        p.person_add = person_add_->currentText();
+        store_.save_settings(p);
+        active_prompts().notice(this, u(" ذخيره شد "));
+    });
+}
+
+}  // namespace office

@@ -1,0 +1,120 @@
+#include "office/recipient_picker.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "office/office_store.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+
+namespace office {
+
+namespace {
+
+widgets::grid_column column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+db::row_set one_column(const QString& name, const QStringList& values) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& v : values) rows.push_back({v});
+    return db::row_set({name}, std::move(rows));
+}
+
+}  // namespace
+
+recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dabir_auto_list_arja"));
+    setWindowTitle(QStringLiteral(" ليست گيرنده ها & اتوماسيون اداري"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* lists = new QHBoxLayout;
+    units_ = new widgets::data_grid(this);
+    units_->setObjectName(QStringLiteral("SSDBGrid1"));
+    units_->set_columns({column("vahead", "ليست واحدهاي سازماني", 220)});
+    units_->set_allow_add_new(true);
+    units_->set_allow_delete(true);
+    users_ = new widgets::data_grid(this);
+    users_->setObjectName(QStringLiteral("SSDBGrid2"));
+    users_->set_columns({column("arja", "ليست گيرنده ها", 220)});
+    users_->set_allow_add_new(true);
+    users_->set_allow_delete(true);
+    lists->addWidget(units_);
+    lists->addWidget(users_);
+    v->addLayout(lists);
+
+    QStringList units;
+    guarded(this, QStringLiteral("load"), [&] {
+        office_store store(office_context::from(current_session()));
+        units = store.units();
+        for (const recipient& r : store.recipients()) permitted_ << r.name;
+    });
+    unit_list_ = new widgets::grid_drop_down(this);
+    unit_list_->setObjectName(QStringLiteral("vahead_DropDown"));
+    unit_list_->set_columns({column("explain", "نام واحد سازماني", 220)});
+    unit_list_->set_value_column(QStringLiteral("explain"));
+    unit_list_->set_rows(one_column(QStringLiteral("explain"), units));
+    units_->attach_drop_down(QStringLiteral("vahead"), unit_list_);
+    require_in_list(unit_list_, QStringLiteral("explain"), this);
+    user_list_ = new widgets::grid_drop_down(this);
+    user_list_->setObjectName(QStringLiteral("arja_DropDown"));
+    user_list_->set_columns({column("name", "نام گيرنده", 220)});
+    user_list_->set_value_column(QStringLiteral("name"));
+    user_list_->set_rows(one_column(QStringLiteral("name"), permitted_));
+    users_->attach_drop_down(QStringLiteral("arja"), user_list_);
+    require_in_list(user_list_, QStringLiteral("name"), this);
+
+    auto* buttons = new QHBoxLayout;
+    auto* all = new QPushButton(QStringLiteral("ليست کليه گيرنده ها"), this);
+    all->setObjectName(QStringLiteral("copyto"));
+    auto* ok = new QPushButton(QStringLiteral("تاييد / قبول"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف / خروج"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    buttons->addWidget(all);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    connect(all, &QPushButton::clicked, this, [this] {
+        users_->clear_rows();
+        for (const QString& n : permitted_) users_->add_row({n});
+    });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        confirm();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(560, 420);
+}
+
+void recipient_picker::confirm() {
+    guarded(this, QStringLiteral("Command1"), [this] {
+        office_store store(office_context::from(current_session()));
+        QStringList out;
+        auto add = [&](const QString& name) {
+            const QString n = name.trimmed();
+            if (!n.isEmpty() && !out.contains(n) && out.size() < 51) out << n;
+        };
+        for (int r = 0; r < units_->row_count(); ++r) {
+            const QString unit = units_->text(r, QStringLiteral("vahead")).trimmed();
+            if (unit.isEmpty()) continue;
+            for (const QString& m : store.unit_members(unit))
+                if (permitted_.contains(m)) add(m);
+        }
+        for (int r = 0; r < users_->row_count(); ++r) add(users_->text(r, QStringLiteral("arja")));
+        names_ = out;
+        accepted_ = true;
+    });
+}
+
+}  // namespace office

@@ -1,0 +1,37 @@
+#pragma once
+
+// The recipient picker `dabir_auto_list_arja`: units whose active members join the list, users
+// named one by one, or every user the sender may refer to. On confirmation the opener takes the
+// names (at most 51, in the order chosen, each once).
+
+#include <QDialog>
+#include <QStringList>
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+}
+
+namespace office {
+
+class recipient_picker : public QDialog {
+    Q_OBJECT
+public:
+    explicit recipient_picker(QWidget* parent = nullptr);
+    bool accepted() const { return accepted_; }
+    const QStringList& names() const { return names_; }
+
+    // The names the picker returns for the units and users chosen.
+    void confirm();
+
+private:
+    widgets::data_grid* units_ = nullptr;
+    widgets::data_grid* users_ = nullptr;
+    widgets::grid_drop_down* unit_list_ = nullptr;
+    widgets::grid_drop_down* user_list_ = nullptr;
+    QStringList permitted_;
+    bool accepted_ = false;
+    QStringList names_;
+};
+
+}  // namespace office

@@ -1,0 +1,333 @@
+#include "sales/services/service_book_queries.h"
+
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+#include "sales/services/service_kinds.h"
+#include "sales/services/service_rules.h"
+#include "sales/services/service_texts.h"
+
+namespace services {
+
+namespace {
+
+using reports::report_filter;
+using op = report_filter::op;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// The condition of a book as typed clauses (bound values) and as the text its length limit
+// counts, built side by side so that both hold the same clauses.
+class book_condition {
+public:
+    explicit book_condition(QStringList columns) : filter_(std::move(columns)) {}
+
+    void add(const QString& column, op how, const QVariant& value, bool quoted = true) {
+        filter_.add(column, how, value);
+        const QString v = how == op::contains ? reports::contains_pattern(value.toString()) : value.toString();
+        text_ += QStringLiteral(" and ") + column + sign(how) + (quoted ? QLatin1Char('\'') + v + QLatin1Char('\'') : v);
+    }
+    // Text compared as typed, when not empty.
+    void text(const QString& column, op how, const QString& typed) {
+        if (!typed.trimmed().isEmpty()) add(column, how, typed.trimmed());
+    }
+    // The leading number of a range box, when the box is not empty.
+    void number(const QString& column, op how, const QString& typed) {
+        if (!typed.trimmed().isEmpty()) add(column, how, leading_whole_number(typed), false);
+    }
+    void date(const QString& column, op how, const QString& d) {
+        if (!blank_date(d)) add(column, how, d.trimmed());
+    }
+    // A clause of the book's own; `sql` empty when only the text is wanted.
+    void fixed(const QString& sql, const QString& counted, const db::binds& values = {}) {
+        if (!sql.isEmpty()) filter_.add_fixed(sql, values);
+        text_ += QStringLiteral(" and ") + counted;
+    }
+
+    const report_filter& filter() const { return filter_; }
+    QString text() const { return QStringLiteral(" 1 = 1  ") + text_; }
+
+private:
+    static QString sign(op how) {
+        switch (how) {
+            case op::ge: return QStringLiteral(" >= ");
+            case op::le: return QStringLiteral(" <= ");
+            case op::contains: return QStringLiteral(" like ");
+            default: return QStringLiteral(" = ");
+        }
+    }
+    report_filter filter_;
+    QString text_;
+};
+
+// The service book's condition; without a dialect only its text is built.
+book_condition sheet_condition(const db::dialect* d, int company, const service_book_filters& f) {
+    const auto q = [&](const char* s) { return d->quote(n(s)); };
+    book_condition b({n("b.serial"), n("b.date"), n("b.person"), n("b.service"), n("b.projeh"), n("b.garanti"),
+                      n("b.khadamat"), n("b.darkhast"), n("b.sale"), n("b.garanti_number"), n("b.attach"),
+                      n("b.batel"), n("b.gharar")});
+    b.number(n("b.serial"), op::ge, f.serial_from);
+    b.number(n("b.serial"), op::le, f.serial_to);
+    b.date(n("b.date"), op::ge, f.date_from);
+    b.date(n("b.date"), op::le, f.date_to);
+    b.text(n("b.person"), op::eq, f.person);
+    b.text(n("b.service"), op::eq, f.service);
+    b.text(n("b.projeh"), op::eq, f.projeh);
+    b.text(n("b.garanti"), op::eq, f.garanti);
+    b.text(n("b.khadamat"), op::eq, f.khadamat);
+    b.number(n("b.darkhast"), op::ge, f.darkhast_from);
+    b.number(n("b.darkhast"), op::le, f.darkhast_to);
+    b.text(n("b.sale"), op::ge, f.sale_from);
+    b.text(n("b.sale"), op::le, f.sale_to);
+    b.text(n("b.garanti_number"), op::ge, f.garanti_number_from);
+    b.text(n("b.garanti_number"), op::le, f.garanti_number_to);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("b.attach"), op::contains, f.attach.trimmed());
+    if (f.batel) b.add(n("b.batel"), op::eq, 1, false);
+    if (f.un_batel) b.add(n("b.batel"), op::eq, 0, false);
+    b.text(n("b.gharar"), op::eq, f.gharar);
+    // The item filters: the sheet has a line of that item.
+    const std::pair<const char*, QString> items[] = {{"sale_pas_barg_radif1", f.service_part},
+                                                     {"sale_pas_barg_radif2", f.used_part}};
+    for (const auto& [table, part] : items) {
+        if (part.trimmed().isEmpty()) continue;
+        b.fixed(d ? QStringLiteral("b.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?)")
+                        .arg(q("serial"), q(table), q("company"), q("part"))
+                  : QString(),
+                QStringLiteral("b.serial in (select serial from %1 where company = %2 and part = '%3')")
+                    .arg(n(table))
+                    .arg(company)
+                    .arg(part.trimmed()),
+                {company, part.trimmed()});
+    }
+    return b;
+}
+
+}  // namespace
+
+void check_service_book_condition(int company, const service_book_filters& f) {
+    if (sheet_condition(nullptr, company, f).text().size() > 1000) throw refusal(texts::condition_too_long);
+}
+
+service_book_result service_book_rows(db::connection& c, int company, const service_book_filters& f) {
+    check_service_book_condition(company, f);
+    const book_condition b = sheet_condition(&c.sql(), company, f);
+    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const QString where = b.filter().where(c.sql());
+    db::binds values{company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+
+    service_book_result out;
+    out.sheets = c.query(
+        QStringLiteral("SELECT b.* FROM %1 b WHERE b.%2 = ? AND %3 ORDER BY b.%4").arg(q("sale_pas_barg"), q("company"), where, q("serial")),
+        values);
+    // The lines of the listed sheets, grouped by item; lines whose item is not in the item
+    // master are left out, lines of another company never count.
+    auto summary = [&](const char* lines, const QString& measure) {
+        db::binds all{company, company};
+        all.insert(all.end(), values.begin(), values.end());
+        return c.query(QStringLiteral("SELECT r.%1 AS %1, p.%2 AS part_name, %3 AS %4 FROM %5 r "
+                                      "JOIN %6 p ON p.%7 = r.%7 AND p.%8 = r.%1 "
+                                      "JOIN %9 b ON b.%7 = r.%7 AND b.%10 = r.%10 "
+                                      "WHERE r.%7 = ? AND p.%7 = ? AND b.%7 = ? AND %11 "
+                                      "GROUP BY r.%1, p.%2 ORDER BY r.%1")
+                           .arg(q("part"), q("name"), measure, q("quantity"), q(lines), q("stock_part"), q("company"),
+                                q("number"), q("sale_pas_barg"))
+                           .arg(q("serial"), where),
+                       all);
+    };
+    out.service_items = summary("sale_pas_barg_radif1", QStringLiteral("COUNT(*)"));
+    out.used_items = summary("sale_pas_barg_radif2", QStringLiteral("SUM(r.%1)").arg(q("quantity")));
+    return out;
+}
+
+db::row_set request_book_rows(db::connection& c, int company, const request_book_filters& f) {
+    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.attach"), n("h.batel"), n("h.gharar"),
+                      n("r.garanti"), n("r.khadamat"), n("r.serial_number"), n("r.garanti_number"), n("r.part")});
+    b.number(n("h.serial"), op::ge, f.serial_from);
+    b.number(n("h.serial"), op::le, f.serial_to);
+    b.date(n("h.date"), op::ge, f.date_from);
+    b.date(n("h.date"), op::le, f.date_to);
+    b.text(n("h.person"), op::eq, f.person);
+    b.text(n("r.garanti"), op::eq, f.garanti);
+    b.text(n("r.khadamat"), op::eq, f.khadamat);
+    b.text(n("r.serial_number"), op::ge, f.serial_number_from);
+    b.text(n("r.serial_number"), op::le, f.serial_number_to);
+    b.text(n("r.garanti_number"), op::ge, f.garanti_number_from);
+    b.text(n("r.garanti_number"), op::le, f.garanti_number_to);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("h.attach"), op::contains, f.attach.trimmed());
+    if (f.batel) b.add(n("h.batel"), op::eq, 1, false);
+    if (f.un_batel) b.add(n("h.batel"), op::eq, 0, false);
+    b.text(n("r.part"), op::eq, f.part);
+    b.text(n("h.gharar"), op::eq, f.gharar);
+    db::binds values{company, company, company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(
+        QStringLiteral("SELECT h.%1 AS %1, h.%2 AS %2, h.%3 AS %3, p.%4 AS part_name, r.%5 AS %5, r.%6 AS %6, "
+                       "r.%7 AS %7, r.%8 AS %8, r.%9 AS %9, r.%10 AS %10, r.%11 AS %11, "
+                       "TRIM(COALESCE(f.%4, '') || ' ' || COALESCE(f.%12, '') || ' ' || COALESCE(f.%13, '')) AS "
+                       "person_name FROM %14 h ")
+                .arg(q("serial"), q("date"), q("attach"), q("name"), q("radif"), q("part"), q("serial_number"),
+                     q("khadamat"), q("garanti"))
+                .arg(q("garanti_number"), q("company"), q("family"), q("laghab"), q("sale_pas_request")) +
+            QStringLiteral("JOIN %1 r ON r.%2 = h.%2 AND r.%3 = h.%3 "
+                           "JOIN %4 p ON p.%3 = r.%3 AND p.%5 = r.%6 "
+                           "JOIN %7 f ON f.%3 = h.%3 AND f.%2 = h.%8 "
+                           "WHERE h.%3 = ? AND r.%3 = ? AND p.%3 = ? AND f.%3 = ? AND %9 ORDER BY h.%2, r.%10")
+                .arg(q("sale_pas_request_radif"), q("serial"), q("company"), q("stock_part"), q("number"), q("part"),
+                     q("file_person"), q("person"), b.filter().where(c.sql()))
+                .arg(q("radif")),
+        values);
+}
+
+db::row_set periodic_book_rows(db::connection& c, int company, const periodic_book_filters& f) {
+    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    book_condition b({n("d.date"), n("d.person"), n("d.doreh"), n("d.khadamat"), n("d.attach"), n("d.part"),
+                      n("d.gharar")});
+    b.date(n("d.date"), op::ge, f.date_from);
+    b.date(n("d.date"), op::le, f.date_to);
+    b.text(n("d.person"), op::eq, f.person);
+    b.text(n("d.doreh"), op::eq, f.doreh);
+    b.text(n("d.khadamat"), op::eq, f.khadamat);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("d.attach"), op::contains, f.attach.trimmed());
+    b.text(n("d.part"), op::eq, f.part);
+    b.text(n("d.gharar"), op::eq, f.gharar);
+    db::binds values{company, company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(
+        QStringLiteral("SELECT d.*, p.%1 AS part_name, "
+                       "TRIM(COALESCE(f.%1, '') || ' ' || COALESCE(f.%2, '') || ' ' || COALESCE(f.%3, '')) AS "
+                       "person_name FROM %4 d JOIN %5 p ON p.%6 = d.%6 AND p.%7 = d.%8 "
+                       "JOIN %9 f ON f.%6 = d.%6 AND f.%10 = d.%11 "
+                       "WHERE d.%6 = ? AND p.%6 = ? AND f.%6 = ? AND %12 ORDER BY d.%10, d.%13")
+            .arg(q("name"), q("family"), q("laghab"), q("sale_pas_doreh"), q("stock_part"), q("company"),
+                 q("number"), q("part"), q("file_person"))
+            .arg(q("serial"), q("person"), b.filter().where(c.sql()), q("date")),
+        values);
+}
+
+namespace {
+
+// A referral of the document in the office automation (`dabir_auto_arja` of its kind).
+void referral_clauses(book_condition& b, const db::dialect& d, int company, int automation, const QString& serial,
+                      bool ok_auto, bool not_ok_auto, const QString& recipient) {
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    const QString sub = QStringLiteral("%1 IN (SELECT %2 FROM %3 WHERE %4 = ? AND %5 = ? AND ")
+                            .arg(serial, q("daftar_num"), q("dabir_auto_arja"), q("company"), q("no"));
+    if (ok_auto) b.fixed(sub + QStringLiteral("%1 = 1)").arg(q("ok")), QStringLiteral("ok_auto"), {company, automation});
+    if (not_ok_auto)
+        b.fixed(sub + QStringLiteral("%1 = 0)").arg(q("ok")), QStringLiteral("not_ok_auto"), {company, automation});
+    if (!recipient.trimmed().isEmpty())
+        b.fixed(sub + QStringLiteral("%1 = ?)").arg(q("mahal")), QStringLiteral("mahal"),
+                {company, automation, recipient.trimmed()});
+}
+
+QString person_name_sql(const db::dialect& d, const char* alias) {
+    const auto q = [&](const char* s) { return QString::fromLatin1(alias) + QLatin1Char('.') + d.quote(n(s)); };
+    return QStringLiteral("TRIM(COALESCE(%1, '') || ' ' || COALESCE(%2, '') || ' ' || COALESCE(%3, ''))")
+        .arg(q("family"), q("name"), q("laghab"));
+}
+
+}  // namespace
+
+db::row_set request_search(db::connection& c, int company, const request_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b({n("h.serial"), n("h.date"), n("h.person"), n("h.gharar"), n("h.attach")});
+    b.number(n("h.serial"), op::ge, f.serial_from);
+    b.number(n("h.serial"), op::le, f.serial_to);
+    b.date(n("h.date"), op::ge, f.date_from);
+    b.date(n("h.date"), op::le, f.date_to);
+    b.text(n("h.person"), op::eq, f.person);
+    b.text(n("h.gharar"), op::eq, f.gharar);
+    // Each line clause may be met by another line of the same request.
+    auto line = [&](const char* column, const char* sign, const QString& value) {
+        if (value.trimmed().isEmpty()) return;
+        b.fixed(QStringLiteral("h.%1 IN (SELECT %1 FROM %2 WHERE %3 = ? AND %4 %5 ?)")
+                    .arg(q("serial"), q("sale_pas_request_radif"), q("company"), q(column), n(sign)),
+                n(column) + QLatin1Char(' ') + n(sign) + QLatin1Char(' ') + value.trimmed(), {company, value.trimmed()});
+    };
+    line("part", "=", f.part);
+    line("serial_number", ">=", f.serial_number_from);
+    line("serial_number", "<=", f.serial_number_to);
+    line("garanti_number", ">=", f.garanti_number_from);
+    line("garanti_number", "<=", f.garanti_number_to);
+    line("garanti", "=", f.garanti);
+    line("khadamat", "=", f.khadamat);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("h.attach"), op::contains, f.attach.trimmed());
+    referral_clauses(b, d, company, request_automation_code, QStringLiteral("h.") + q("serial"), f.ok_auto,
+                     f.not_ok_auto, f.recipient);
+    db::binds values{company, company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    // Every request read joins its lines: one without a line is not listed.
+    return c.query(QStringLiteral("SELECT h.%1 AS %1, h.%2 AS %2, %3 AS person_name FROM %4 h "
+                                  "JOIN %7 f ON f.%6 = h.%6 AND f.%1 = h.%8 "
+                                  "WHERE h.%6 = ? AND f.%6 = ? AND h.%1 IN (SELECT %1 FROM %5 WHERE %6 = ?) AND %9 "
+                                  "ORDER BY h.%1")
+                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_request"),
+                            q("sale_pas_request_radif"), q("company"), q("file_person"), q("person"),
+                            b.filter().where(d)),
+                   values);
+}
+
+db::row_set sheet_search(db::connection& c, int company, const sheet_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b = sheet_condition(&d, company, f);
+    if (f.only_open) b.fixed(QStringLiteral("b.%1 = 0").arg(q("final")), QStringLiteral("final = 0"));
+    if (f.only_final) b.fixed(QStringLiteral("b.%1 = 1").arg(q("final")), QStringLiteral("final = 1"));
+    referral_clauses(b, d, company, sheet_automation_code, QStringLiteral("b.") + q("serial"), f.ok_auto,
+                     f.not_ok_auto, f.recipient);
+    db::binds values{company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(QStringLiteral("SELECT b.%1, b.%2, b.%3, b.%4, b.%5, b.%6 FROM %7 b WHERE b.%8 = ? AND %9 "
+                                  "ORDER BY b.%1")
+                       .arg(q("serial"), q("date"), q("service"), q("garanti"), q("khadamat"), q("attach"),
+                            q("sale_pas_barg"), q("company"), b.filter().where(d)),
+                   values);
+}
+
+db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const auto q = [&](const char* s) { return d.quote(n(s)); };
+    book_condition b({n("p.serial"), n("p.date"), n("p.person"), n("p.part"), n("p.khadamat"), n("p.doreh"),
+                      n("p.attach")});
+    b.number(n("p.serial"), op::ge, f.serial_from);
+    b.number(n("p.serial"), op::le, f.serial_to);
+    b.date(n("p.date"), op::ge, f.date_from);
+    b.date(n("p.date"), op::le, f.date_to);
+    b.text(n("p.person"), op::eq, f.person);
+    b.text(n("p.part"), op::eq, f.part);
+    b.text(n("p.khadamat"), op::eq, f.khadamat);
+    b.text(n("p.doreh"), op::eq, f.doreh);
+    if (!f.attach.trimmed().isEmpty()) b.add(n("p.attach"), op::contains, f.attach.trimmed());
+    db::binds values{company, company};
+    values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
+    return c.query(QStringLiteral("SELECT DISTINCT p.%1 AS %1, p.%2 AS %2, %3 AS person_name FROM %4 p "
+                                  "JOIN %5 f ON f.%6 = p.%6 AND f.%1 = p.%7 WHERE p.%6 = ? AND f.%6 = ? AND %8 "
+                                  "ORDER BY p.%1, p.%2")
+                       .arg(q("serial"), q("date"), person_name_sql(d, "f"), q("sale_pas_doreh"), q("file_person"),
+                            q("company"), q("person"), b.filter().where(d)),
+                   values);
+}
+
+reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind) {
+    const auto q = [&](const char* s) { return c.sql().quote(n(s)); };
+    const char* table = kind == service_book_kind::sheets     ? "sale_pas_barg"
+                        : kind == service_book_kind::requests ? "sale_pas_request"
+                                                              : "sale_pas_doreh";
+    const QString only_final = kind == service_book_kind::sheets ? QStringLiteral(" AND %1 = 1").arg(q("final")) : QString();
+    const db::row_set r = c.query(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3 = ?%4")
+                                      .arg(q("date"), q(table), q("company"), only_final),
+                                  {company});
+    reports::document_dates d;
+    if (!r.empty() && !r.value_at(0, 0).isNull()) {
+        d.min_date = r.value_at(0, 0).toString();
+        d.max_date = r.value_at(0, 1).toString();
+    }
+    return reports::default_period(d, reports::read_date_report(c, company, reports::report_side::sale));
+}
+
+}  // namespace services

@@ -1,0 +1,238 @@
+#include "sales/services/service_filter_boxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/input_checks.h"
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/services/service_lookups.h"
+#include "sales/services/service_texts.h"
+
+namespace services {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+widgets::grid_column col(const char* name, const QString& caption, int width) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.locked = true;
+    return c;
+}
+
+}  // namespace
+
+filter_boxes::filter_boxes(QWidget* screen, session_state& s, QWidget* page, QGridLayout* grid)
+    : QObject(screen), screen_(screen), session_(s), page_(page), grid_(grid) {}
+
+void filter_boxes::place(const QString& caption, QWidget* w, int row, int column) {
+    auto* l = new QLabel(caption, page_);
+    l->setObjectName(w->objectName() + n("_caption"));
+    grid_->addWidget(l, row, column);
+    grid_->addWidget(w, row, column + 1);
+}
+
+widgets::lookup_combo* filter_boxes::picker(const QString& name) {
+    auto* p = new widgets::lookup_combo(page_);
+    p->setObjectName(name);
+    p->setMinimumWidth(180);
+    pickers_.insert(name, p);
+    return p;
+}
+
+widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int column) {
+    widgets::lookup_combo* p = picker(name);
+    guarded(screen_, n("load"), [&] { bind_lookup(p, lists_, session_, n("list_file_person")); });
+    filter_by_words_on_f9(p, n("name"));
+    require_in_list(p, screen_, {}, texts::invalid_value);
+    p->setCurrentIndex(-1);
+    place(QStringLiteral("درخواست كننده"), p, row, column);
+    return p;
+}
+
+widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int column, const QString& caption) {
+    widgets::lookup_combo* p = picker(name);
+    p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
+    p->set_display_column(n("name"));
+    p->set_value_column(n("number"));
+    guarded(screen_, n("load"), [&] { p->set_rows(service_items(*session_.conn, session_.company)); });
+    filter_by_words_on_f9(p, n("name"));
+    require_in_list(p, screen_, {}, texts::invalid_value);
+    p->setCurrentIndex(-1);
+    place(caption, p, row, column);
+    return p;
+}
+
+widgets::lookup_combo* filter_boxes::contract(const QString& name, int row, int column, const QString& caption) {
+    widgets::lookup_combo* p = picker(name);
+    p->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
+                    col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
+    p->set_display_column(n("number"));
+    guarded(screen_, n("load"), [&] { p->set_rows(final_contracts(*session_.conn, session_.company)); });
+    require_in_list(p, screen_, {}, texts::invalid_value);
+    p->setCurrentIndex(-1);
+    place(caption, p, row, column);
+    return p;
+}
+
+widgets::lookup_combo* filter_boxes::technician(const QString& name, int row, int column) {
+    widgets::lookup_combo* p = picker(name);
+    p->set_columns({col("name", QStringLiteral("نام"), 200)});
+    p->set_display_column(n("name"));
+    guarded(screen_, n("load"), [&] { p->set_rows(technician_names(*session_.conn, session_.company)); });
+    require_in_list(p, screen_, {}, texts::invalid_value);
+    p->setCurrentIndex(-1);
+    place(QStringLiteral("نام سرويسكار"), p, row, column);
+    return p;
+}
+
+widgets::lookup_combo* filter_boxes::project(const QString& name, int row, int column) {
+    widgets::lookup_combo* p = picker(name);
+    guarded(screen_, n("load"), [&] { bind_lookup(p, lists_, session_, n("list_projeh")); });
+    require_in_list(p, screen_, {}, texts::invalid_value);
+    p->setCurrentIndex(-1);
+    place(QStringLiteral("نام پروژه"), p, row, column);
+    return p;
+}
+
+QComboBox* filter_boxes::choice(const QString& name, int row, int column, const QString& caption,
+                                const QStringList& items) {
+    auto* c = new QComboBox(page_);
+    c->setObjectName(name);
+    c->addItem(QString());
+    c->addItems(items);
+    c->setCurrentIndex(0);
+    c->setMinimumWidth(140);
+    texts_.insert(name, c);
+    place(caption, c, row, column);
+    return c;
+}
+
+QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QString& caption) {
+    auto* e = new QLineEdit(page_);
+    e->setObjectName(name);
+    lines_.insert(name, e);
+    place(caption, e, row, column);
+    return e;
+}
+
+void filter_boxes::range(const QString& caption, const QString& from, const QString& to, int row, int column,
+                         bool numbers) {
+    auto* a = new QLineEdit(page_);
+    a->setObjectName(from);
+    auto* b = new QLineEdit(page_);
+    b->setObjectName(to);
+    auto* copy = new QPushButton(QStringLiteral("تا"), page_);
+    copy->setObjectName(from + n("_to"));
+    QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->setText(a->text()); });
+    if (numbers) {
+        filter_number_keys(a);
+        filter_number_keys(b);
+    }
+    auto* h = new QHBoxLayout;
+    h->addWidget(a);
+    h->addWidget(copy);
+    h->addWidget(b);
+    grid_->addWidget(new QLabel(caption, page_), row, column);
+    grid_->addLayout(h, row, column + 1);
+    lines_.insert(from, a);
+    lines_.insert(to, b);
+}
+
+void filter_boxes::dates(const QString& caption, const QString& from, const QString& to, int row, int column) {
+    auto* a = new widgets::jalali_date_edit(page_);
+    a->setObjectName(from);
+    auto* b = new widgets::jalali_date_edit(page_);
+    b->setObjectName(to);
+    auto* copy = new QPushButton(QStringLiteral("تا"), page_);
+    copy->setObjectName(from + n("_to"));
+    QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->set_date_text(a->date_text()); });
+    for (widgets::jalali_date_edit* d : {a, b})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(screen_, message);
+            return false;
+        });
+    auto* h = new QHBoxLayout;
+    h->addWidget(a);
+    h->addWidget(copy);
+    h->addWidget(b);
+    grid_->addWidget(new QLabel(caption, page_), row, column);
+    grid_->addLayout(h, row, column + 1);
+    dates_.insert(from, a);
+    dates_.insert(to, b);
+}
+
+QCheckBox* filter_boxes::tick(const QString& name, const QString& caption, int row, int column) {
+    auto* b = new QCheckBox(caption, page_);
+    b->setObjectName(name);
+    boxes_.insert(name, b);
+    grid_->addWidget(b, row, column, 1, 2);
+    return b;
+}
+
+void filter_boxes::exclusive(const QString& a, const QString& b) {
+    QCheckBox* x = boxes_.value(a);
+    QCheckBox* y = boxes_.value(b);
+    QObject::connect(x, &QCheckBox::toggled, y, [y](bool on) {
+        if (on) y->setChecked(false);
+    });
+    QObject::connect(y, &QCheckBox::toggled, x, [x](bool on) {
+        if (on) x->setChecked(false);
+    });
+}
+
+QString filter_boxes::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(texts::invalid_value, name);
+    return p->value().toString().trimmed();
+}
+
+QString filter_boxes::text_of(const QString& name) const {
+    if (QLineEdit* e = lines_.value(name)) return e->text();
+    if (widgets::jalali_date_edit* d = dates_.value(name)) return d->date_text();
+    if (QComboBox* c = texts_.value(name)) return c->currentText().trimmed();
+    return {};
+}
+
+bool filter_boxes::ticked(const QString& name) const {
+    QCheckBox* b = boxes_.value(name);
+    return b && b->isChecked();
+}
+
+void filter_boxes::clear() {
+    for (QCheckBox* b : std::as_const(boxes_)) b->setChecked(false);
+    for (widgets::lookup_combo* c : std::as_const(pickers_)) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    for (QComboBox* c : std::as_const(texts_)) c->setCurrentIndex(0);
+    for (QLineEdit* e : std::as_const(lines_)) e->clear();
+    for (widgets::jalali_date_edit* d : std::as_const(dates_)) d->clear_date();
+}
+
+void filter_boxes::set_dates(const QString& from, const QString& to) {
+    if (auto* a = dates_.value(n("mdate1"))) a->set_date_text(from);
+    if (auto* b = dates_.value(n("mdate2"))) b->set_date_text(to);
+}
+
+}  // namespace services

@@ -1,0 +1,74 @@
+#pragma once
+
+// The filter boxes of the service search tabs and books, on a page's grid layout: the
+// look-up boxes (requester, items, contract, technician, project) with the check that a typed
+// text names a row of their list, the boxes of fixed texts, the from-to pairs with their "تا"
+// buttons, the date range with its check, and the tick boxes. Values are read back as the
+// filters want them: the code of a picked row, the trimmed text, the ticked state.
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "library/lookup_catalogue.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+struct session_state;
+
+namespace widgets {
+class jalali_date_edit;
+class lookup_combo;
+}  // namespace widgets
+
+namespace services {
+
+class filter_boxes : public QObject {
+public:
+    filter_boxes(QWidget* screen, session_state& s, QWidget* page, QGridLayout* grid);
+
+    widgets::lookup_combo* person(const QString& name, int row, int column);
+    widgets::lookup_combo* item(const QString& name, int row, int column, const QString& caption);
+    widgets::lookup_combo* contract(const QString& name, int row, int column, const QString& caption);
+    widgets::lookup_combo* technician(const QString& name, int row, int column);
+    widgets::lookup_combo* project(const QString& name, int row, int column);
+    QComboBox* choice(const QString& name, int row, int column, const QString& caption, const QStringList& items);
+    QLineEdit* line(const QString& name, int row, int column, const QString& caption);
+    void range(const QString& caption, const QString& from, const QString& to, int row, int column,
+               bool numbers = false);
+    void dates(const QString& caption, const QString& from, const QString& to, int row, int column);
+    QCheckBox* tick(const QString& name, const QString& caption, int row, int column);
+    // Two tick boxes of which at most one is ticked.
+    void exclusive(const QString& a, const QString& b);
+
+    // The code of the picked row (the text for lists without codes); empty for an empty box; a
+    // refusal for a text that names no row of the list.
+    QString code_of(const QString& name) const;
+    QString text_of(const QString& name) const;  // a line, a date or a fixed-text box
+    bool ticked(const QString& name) const;
+    // Every box emptied, the dates to the empty date (the caller sets a default period after).
+    void clear();
+    // The period of the date pair `mdate1` / `mdate2`.
+    void set_dates(const QString& from, const QString& to);
+
+private:
+    void place(const QString& caption, QWidget* w, int row, int column);
+    widgets::lookup_combo* picker(const QString& name);
+
+    QWidget* screen_;
+    session_state& session_;
+    QWidget* page_;
+    QGridLayout* grid_;
+    lookup_lists lists_;
+    QHash<QString, QLineEdit*> lines_;
+    QHash<QString, widgets::jalali_date_edit*> dates_;
+    QHash<QString, QCheckBox*> boxes_;
+    QHash<QString, widgets::lookup_combo*> pickers_;
+    QHash<QString, QComboBox*> texts_;
+};
+
+}  // namespace services

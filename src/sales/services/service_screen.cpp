@@ -1,0 +1,342 @@
+#include "sales/services/service_screen.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_sanad_widgets.h"
+#include "sales/services/service_filter_boxes.h"
+#include "sales/services/service_lookups.h"
+#include "sales/services/service_texts.h"
+
+namespace services {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+widgets::grid_column col(const char* name, const QString& caption, int width, bool visible = true) {
+    return documents::document_column(n(name), caption, {}, width, visible);
+}
+
+// Opens the go-to-number box on a double click of the number box.
+class double_click_opener : public QObject {
+public:
+    double_click_opener(QLineEdit* serial, QLineEdit* find) : QObject(serial), find_(find) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            auto* serial = static_cast<QLineEdit*>(o);
+            find_->setGeometry(serial->geometry());
+            find_->clear();
+            find_->show();
+            find_->raise();
+            find_->setFocus();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* find_;
+};
+
+}  // namespace
+
+QString grid_text(widgets::data_grid* g, int row, const char* column) {
+    return g->text(row, n(column)).trimmed();
+}
+
+service_screen::service_screen(session_state& s, const char* name, const QString& caption, QWidget* parent)
+    : documents::document_screen(s, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
+    setObjectName(n(name));
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+documents::document_actor service_screen::who() {
+    return {session().company, session().user_serial, session().user_name};
+}
+
+ask_user service_screen::ask() {
+    return [this](const QString& question) { return active_prompts().yes_no(this, question); };
+}
+
+QString service_screen::delete_question_text() const {
+    return texts::delete_question;
+}
+
+void service_screen::delete_record() {
+    after_delete_ = base_store()->remove(identity_);
+    search_again();
+}
+
+filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& list_name,
+                                              std::vector<widgets::grid_column> columns, const QString& layout_file) {
+    auto* page = new QWidget(this);
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    search_ = new filter_boxes(this, session(), page, g);
+    auto* row = new QHBoxLayout;
+    QPushButton* calc = sales::push(page, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* undo = sales::push(page, "m_undo", QStringLiteral("پاك كن"));
+    row->addWidget(calc);
+    row->addWidget(undo);
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addStretch(1);
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] { guarded(n("m_undo"), [this] { clear_search(); }); });
+    tabs->addTab(page, QStringLiteral("  جستجو  "));
+
+    list_page_ = new QWidget(this);
+    auto* lv = new QVBoxLayout(list_page_);
+    list_ = make_list_grid(list_page_, list_name, std::move(columns));
+    use_saved_layout(list_, layout_file);
+    lv->addWidget(list_);
+    tabs->addTab(list_page_, QStringLiteral("ليست اطلاعات"));
+    use_search_results(list_, n("serial"));
+    connect(list_, &QAbstractItemView::doubleClicked, this, [this, tabs] { tabs->setCurrentIndex(0); });
+    return search_;
+}
+
+void service_screen::run_search() {
+    const db::row_set rows = search_rows();
+    list_->clear_rows();
+    list_->fill(rows);
+}
+
+void service_screen::clear_search() {
+    search_->clear();
+    list_->clear_rows();
+}
+
+void service_screen::search_again() {
+    if (list_ && list_->row_count() > 0) run_search();
+}
+
+void service_screen::tab_shown(int index) {
+    if (!list_ || list_->row_count() == 0) return;
+    QWidget* page = document_tabs()->widget(index);
+    const int rows = list_->row_count();
+    if (index == 0) {
+        // Back on the entry tab: the document chosen in the list is shown.
+        const int at = list_->current_row();
+        if (at < 0 || at >= rows) return;
+        const qint64 chosen = list_->text(at, n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) show_serial(chosen);
+    } else if (page == list_page_) {
+        // The list moves to the row of the document shown.
+        const qint64 shown = shown_serial();
+        for (int r = 0; r < rows; ++r)
+            if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) {
+                list_->set_current(r, n("serial"));
+                break;
+            }
+    }
+}
+
+std::optional<QString> service_screen::code_after_delete(const QString&) {
+    return after_delete_ > 0 ? std::optional<QString>(QString::number(after_delete_)) : std::nullopt;
+}
+
+void service_screen::go_to_number(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t == box("mserial")->text().trimmed()) return;
+    bool ok = false;
+    const qint64 serial = t.toLongLong(&ok);
+    if (ok && serial > 0 && base_store()->identity(serial).stored()) {
+        show_serial(serial);
+        if (mode() == screen_mode::shown) return;
+    }
+    active_prompts().notice(this, texts::no_such_number);
+}
+
+QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {
+    auto* serial = sales::text_box(parent, "mserial", 10);
+    serial->setReadOnly(true);
+    serial->setMaximumWidth(110);
+    auto* find = sales::text_box(parent, find_name, 10, true);
+    filter_number_keys(find);
+    serial->installEventFilter(new double_click_opener(serial, find));
+    connect(find, &QLineEdit::editingFinished, this, [this, find, find_name] {
+        if (find->isHidden()) return;
+        find->hide();
+        if (mode() == screen_mode::adding) return;
+        guarded(n(find_name), [this, find] { go_to_number(find->text()); });
+    });
+    return serial;
+}
+
+widgets::jalali_date_edit* service_screen::date_box(QWidget* parent) {
+    return sales::date_edit(parent, "MDATE");
+}
+
+widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* name) {
+    widgets::lookup_combo* p = sales::lookup(parent, name);
+    bind_lookup(p, lookups_, session(), n("list_file_person"));
+    filter_by_words_on_f9(p, n("name"));
+    require_in_list(p, this);
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) sales::text_box(parent, hidden, 0, true);
+    connect(p, &widgets::lookup_combo::chosen, this, [this, p](int) {
+        show_person(p->value().toString().trimmed());
+    });
+    // Emptying the box empties the requester.
+    connect(p, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!t.trimmed().isEmpty()) return;
+        box("Mperson")->clear();
+        box("mperson_code")->clear();
+        box("mno_person")->setText(n("0"));
+    });
+    p->setCurrentIndex(-1);
+    return p;
+}
+
+widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char* name) {
+    widgets::lookup_combo* g = sales::lookup(parent, name);
+    g->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
+                    col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
+    g->set_display_column(n("number"));
+    guarded(n(name), [this, g] { g->set_rows(final_contracts(*session().conn, session().company)); });
+    require_in_list(g, this);
+    sales::text_box(parent, "mgharar", 0, true);
+    connect(g, &widgets::lookup_combo::chosen, this,
+            [this, g](int) { box("mgharar")->setText(g->currentText().trimmed()); });
+    g->setCurrentIndex(-1);
+    return g;
+}
+
+widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* name, const char* code_box,
+                                                const char* name_box) {
+    widgets::lookup_combo* p = sales::lookup(parent, name);
+    p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
+    p->set_display_column(n("name"));
+    p->set_value_column(n("number"));
+    guarded(n(name), [this, p] { p->set_rows(service_items(*session().conn, session().company)); });
+    filter_by_words_on_f9(p, n("name"));
+    require_in_list(p, this);
+    sales::text_box(parent, code_box, 0, true);
+    sales::text_box(parent, name_box, 0, true);
+    connect(p, &widgets::lookup_combo::chosen, this, [this, p, code_box, name_box](int) {
+        box(code_box)->setText(p->value().toString().trimmed());
+        box(name_box)->setText(p->currentText().trimmed());
+    });
+    p->setCurrentIndex(-1);
+    return p;
+}
+
+QComboBox* service_screen::coded_box(QWidget* parent, const char* name, int kind) {
+    QComboBox* c = sales::choice(parent, name, {});
+    guarded(n(name), [&] { c->addItems(coded_list_texts(*session().conn, kind, session().company)); });
+    c->setCurrentIndex(-1);
+    c->setMinimumWidth(140);
+    return c;
+}
+
+QComboBox* service_screen::guarantee_box(QWidget* parent, const char* name) {
+    return sales::choice(parent, name, {texts::has_guarantee, texts::no_guarantee});
+}
+
+widgets::data_grid* service_screen::history_grid(QWidget* parent) {
+    return make_list_grid(parent, n("history"),
+                          {col("carbar", QStringLiteral("نام کاربر"), 160), col("amal", QStringLiteral("نوع عمل"), 120),
+                           col("zaman", QStringLiteral("تاريخ / زمان"), 160)});
+}
+
+widgets::grid_drop_down* service_screen::attach_items(widgets::data_grid* grid, const QString& column,
+                                                      const QString& name_column) {
+    auto* items = new widgets::grid_drop_down(this);
+    items->setObjectName(grid->objectName() + n("_items"));
+    items->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
+    items->set_value_column(n("number"));
+    guarded(column, [this, items] { items->set_rows(service_items(*session().conn, session().company)); });
+    grid->attach_drop_down(column, items);
+    require_in_list(
+        items, n("number"), this,
+        [grid, items, name_column](int) {
+            const int row = grid->current_row();
+            if (row >= 0) grid->set_text(row, name_column, items->value(n("name")).toString().trimmed());
+        },
+        [grid, name_column] {
+            const int row = grid->current_row();
+            if (row >= 0) grid->set_text(row, name_column, QString());
+        });
+    return items;
+}
+
+void service_screen::attach_texts(widgets::data_grid* grid, const QString& column, const QStringList& entries) {
+    auto* list = new widgets::grid_drop_down(this);
+    list->setObjectName(grid->objectName() + QLatin1Char('_') + column);
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& t : entries) rows.push_back({t});
+    list->set_rows(db::row_set({n("name")}, rows));
+    list->set_columns({col("name", QString(), 160)});
+    list->set_value_column(n("name"));
+    grid->attach_drop_down(column, list);
+    require_in_list(list, n("name"), this);
+}
+
+void service_screen::show_person(const QString& code) {
+    std::optional<person_display> p;
+    if (!code.trimmed().isEmpty()) p = find_person(*session().conn, session().company, code);
+    widgets::lookup_combo* list = pick("person_list");
+    if (!p) {
+        if (list) list->setCurrentText(QString());
+        box("Mperson")->clear();
+        box("mperson_code")->clear();
+        box("mno_person")->setText(n("0"));
+        return;
+    }
+    if (list) list->setCurrentText(p->name);
+    box("Mperson")->setText(p->name);
+    box("mperson_code")->setText(code.trimmed());
+    box("mno_person")->setText(QString::number(p->no_person));
+}
+
+QString service_screen::person_code() const {
+    widgets::lookup_combo* list = pick("person_list");
+    if (list && list->currentText().trimmed().isEmpty()) return {};
+    return box("mperson_code")->text().trimmed();
+}
+
+void service_screen::show_contract(const QString& number) {
+    if (auto* g = pick("gharar_list")) g->setCurrentText(number.trimmed());
+    box("mgharar")->setText(number.trimmed());
+}
+
+QString service_screen::contract_number() const {
+    widgets::lookup_combo* g = pick("gharar_list");
+    return g ? g->currentText().trimmed() : box("mgharar")->text().trimmed();
+}
+
+void service_screen::show_history(const std::vector<history_row>& rows) {
+    auto* h = findChild<widgets::data_grid*>(n("history"));
+    if (!h) return;
+    h->clear_rows();
+    for (const history_row& r : rows) h->add_row({r.carbar, r.amal, r.zaman});
+}
+
+QLineEdit* service_screen::box(const char* name) const {
+    return findChild<QLineEdit*>(n(name));
+}
+widgets::lookup_combo* service_screen::pick(const char* name) const {
+    return findChild<widgets::lookup_combo*>(n(name));
+}
+QComboBox* service_screen::combo(const char* name) const {
+    return findChild<QComboBox*>(n(name));
+}
+
+}  // namespace services

@@ -1,0 +1,371 @@
+// The office automation's screens driven offscreen on SQLite and PostgreSQL with two users: the
+// sender refers a sales invoice, a cash receipt and a printed report; the receiver's inbox alarm
+// fires, the cartable lists the items, opens them through the screen registry (the invoice's
+// review screen is not built: the standard notice), answers the cash receipt in its review
+// screen, and the answer reaches the sender's cartable. Requests and messages are sent from the
+// request sheet and the message form, and an unanswered item is withdrawn from the sent list.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "../treasury/treasury_fixture.h"
+#include "accounting/voucher_store.h"
+#include "library/cartable_link.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "office/messager.h"
+#include "office/office_screens.h"
+#include "office/payam.h"
+#include "office/referral_dialog.h"
+#include "office/referral_grid.h"
+#include "office_fixture.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "test_db.h"
+#include "treasury/cash/cash_store.h"
+#include "treasury/review/review_screen.h"
+
+using masterdata_test::count;
+using office_test::receiver;
+using office_test::sender;
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class office_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        treasury_test::prepare_company(conn());
+        treasury_test::prepare_cash(conn());
+        office_test::prepare(conn());
+        session_state& s = current_session();
+        s.conn = &conn();
+        s.company = 1;
+        s.today = QStringLiteral("1403/05/20");
+        s.rights = {QStringLiteral("MENU_SALE_SEND2AUTO"), QStringLiteral("MENU_NAGAD_SEND2AUTO")};
+        login(sender);
+        treasury::register_review_screens();
+        office::register_office_screens();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QStringLiteral(" | ")).toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        current_session().conn = nullptr;
+        test_db::backend_test::TearDown();
+    }
+    void login(const QString& user) {
+        current_session().user_name = user;
+        current_session().user_serial = user == sender ? 1 : 2;
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    // Closes the next modal dialog as soon as it shows, keeping the text of its label.
+    QString close_next_dialog() {
+        auto* text = new QString;
+        QTimer::singleShot(0, [text] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (auto* l = d->findChild<QLabel*>(QStringLiteral("label"))) *text = l->text();
+                d->reject();
+            }
+        });
+        shown_.reset(text);
+        return {};
+    }
+    QString last_dialog_text() const { return shown_ ? *shown_ : QString(); }
+    // Refers through the document referral dialog, as a document screen's button opens it.
+    void refer(int kind, qint64 serial, const QString& subject, const QString& to) {
+        cartable_link::pending_document() = {kind, serial};
+        office::referral_dialog d(office::referral_dialog::mode::document);
+        field<QComboBox>(d, "mmozoh")->setCurrentText(subject);
+        d.grid()->add_row({QString(), to, QString()});
+        d.send();
+    }
+    scripted_prompts said;
+    std::unique_ptr<QString> shown_;
+};
+
+TEST_P(office_screen_test, referred_documents_and_a_report_reach_the_receiver_and_the_answer_comes_back) {
+    accounting::voucher_store vouchers;
+    treasury::cash_store(treasury_test::context(conn(), &vouchers)).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company) VALUES (512, 1, 1)"));
+
+    refer(24, 512, u("بررسي فاکتور"), receiver);
+    refer(14, 1, u("بررسي فاکتور"), receiver);
+    EXPECT_EQ(said.notices, (QStringList{u(" ارسال شد "), u(" ارسال شد ")}));
+    {
+        // A subject typed rather than picked, and no rows: refused, nothing written.
+        cartable_link::pending_document() = {24, 512};
+        office::referral_dialog d(office::referral_dialog::mode::document);
+        EXPECT_FALSE(d.chk_sanad());
+        EXPECT_EQ(said.messages.last(), u(" موضوع وارد نشده است \r\r  ثبت امكان پذير نيست "));
+    }
+    // The printed report: its exported pages go with it and are removed when the dialog closes.
+    const QString pages = database().folder() + QStringLiteral("/automation/report");
+    QDir().mkpath(pages);
+    QFile page(pages + QStringLiteral("/sale_list_REP.Tiff"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("II*\0page");
+    page.close();
+    cartable_link::pending_report() = {u("دفتر فروش"), pages};
+    {
+        office::referral_dialog d(office::referral_dialog::mode::report);
+        EXPECT_EQ(d.objectName(), QStringLiteral("dabir_auto_car_report"));
+        field<QComboBox>(d, "mmozoh")->setCurrentText(u("گزارش ماهانه"));
+        field<QTextEdit>(d, "mattach")->setPlainText(u("لطفا بررسي شود"));
+        d.transfer({receiver, u("ناشناس")});  // the report takes every picked name
+        EXPECT_EQ(d.grid()->row_count(), 2);
+        d.grid()->remove_row(1);
+        d.send();
+        EXPECT_EQ(field(d, "mserial")->text(), QStringLiteral("1"));
+    }
+    EXPECT_TRUE(QDir(pages).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 5 AND sanad = 1")), 1);
+
+    // The receiver: the alarm fires at the first tick of a one-minute period.
+    login(receiver);
+    QStringList alarms;
+    office::poll_automation_inbox([&](const QString& t) { alarms << t; });
+    EXPECT_EQ(alarms, QStringList{QStringLiteral("\r") + u(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ")});
+
+    auto* cartable = new office::payam;
+    widgets::data_grid* list = cartable->received();
+    ASSERT_EQ(list->row_count(), 3);
+    EXPECT_EQ(list->text(0, QStringLiteral("no")), u("فاکتور فروش"));
+    EXPECT_EQ(list->text(1, QStringLiteral("no")), u("دريافت نقدي"));
+    EXPECT_EQ(list->text(2, QStringLiteral("no")), u("گردش كار"));
+    // The invoice's review screen is not built yet: the standard notice, nothing marked.
+    said.notices.clear();
+    cartable->open_row(false, 0);
+    EXPECT_EQ(said.notices, QStringList{u("صفحه «فاکتور فروش» هنوز در دسترس نيست")});
+    // A deleted document is refused with its message.
+    conn().exec(QStringLiteral("DELETE FROM sale_book WHERE serial = 512"));
+    cartable->open_row(false, 0);
+    EXPECT_EQ(said.messages.last(), u(" اين شماره سريال فروش وجود ندارد \r\r شماره سريال 512"));
+
+    // The cash receipt opens in its review screen with the row handed over, and is answered.
+    cartable->open_row(false, 1);
+    auto* review = qobject_cast<treasury::review_screen*>(find_open_screen(QStringLiteral("nagad_sanad_res_nagad_view")));
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(field<QPushButton>(*review, "m_save")->isEnabled());
+    field<QCheckBox>(*review, "ok")->setChecked(true);
+    field<QTextEdit>(*review, "mpasokh")->setPlainText(u("تاييد شد"));
+    review->save_reply();
+    // The cartable's row turns red with the answer and opens no more.
+    EXPECT_EQ(list->text(1, QStringLiteral("pasokh")), u("تاييد شد"));
+    said.notices.clear();
+    cartable->open_row(false, 1);
+    EXPECT_TRUE(said.notices.isEmpty());
+    cartable->close();
+
+    // The sender finds the answer as a message in the received list.
+    login(sender);
+    office::payam mine;
+    ASSERT_EQ(mine.received()->row_count(), 1);
+    EXPECT_EQ(mine.received()->text(0, QStringLiteral("no")), u("پيام"));
+    EXPECT_EQ(mine.received()->text(0, QStringLiteral("pasokh2")), u("تاييد شد"));
+    close_next_dialog();
+    mine.open_row(false, 0);
+    EXPECT_TRUE(last_dialog_text().endsWith(u("\r\rتاييد شد")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE girandeh = ?"), {sender}).toString(),
+              u("رويت شد"));
+}
+
+TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item_is_withdrawn) {
+    office::payam cartable;
+    cartable.request_tabs()->setCurrentIndex(0);
+    // The profile filled the personnel code and the employee's name.
+    EXPECT_EQ(field(cartable, "person_mor")->text(), QStringLiteral("P1"));
+    EXPECT_EQ(field(cartable, "person_name_mor")->text(), u("علي رضايي"));
+    field<QComboBox>(cartable, "mmor")->setCurrentText(u("استحقاقي"));
+    field(cartable, "mday")->setText(QStringLiteral("2"));
+    field<widgets::jalali_date_edit>(cartable, "mdate1_mor")->set_date_text(QStringLiteral("1403/05/21"));
+    field<widgets::jalali_date_edit>(cartable, "mdate2_mor")->set_date_text(QStringLiteral("1403/05/22"));
+    // Without a subject: refused, nothing written.
+    cartable.send_request();
+    EXPECT_EQ(said.messages.last(), u(" موضوع وارد نشده است ....  ثبت امكان پذير نيست "));
+    field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
+    cartable.request_grid()->add_picked({receiver}, true);
+    said.answers = {false};  // the confirmation answered no
+    cartable.send_request();
+    EXPECT_EQ(count(conn(), QStringLiteral("person_mor_request")), 0);
+    cartable.send_request();
+    EXPECT_EQ(said.notices.last(), u(" ارسال شد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("person_mor_request")), 1);
+    EXPECT_EQ(field(cartable, "person_mor")->text(), QStringLiteral("P1"));  // stays for the next request
+    EXPECT_EQ(field<QComboBox>(cartable, "mmor")->currentText(), QString());
+    EXPECT_EQ(cartable.request_grid()->row_count(), 0);
+
+    // A goods request from its panel: the document and its referral; unit and person stay chosen.
+    cartable.request_tabs()->setCurrentIndex(6);
+    field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentIndex(0);
+    field<QComboBox>(cartable, "person_list_vahead")->setCurrentText(u("انباردار"));
+    auto* lines = field<widgets::data_grid>(cartable, "SSDBGrid_list_request");
+    lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
+    field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
+    cartable.request_grid()->add_picked({receiver}, true);
+    cartable.send_request();
+    EXPECT_EQ(said.messages.last(), u(" واحد درخواست کننده وارد نشده است "));
+    field<QComboBox>(cartable, "vahead_REQUEST")->addItem(u("انبار"));
+    field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentText(u("انبار"));
+    cartable.send_request();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif"), QStringLiteral("part = '100' AND quantity = 4")), 1);
+    EXPECT_EQ(lines->row_count(), 0);
+    EXPECT_EQ(field<QComboBox>(cartable, "person_list_vahead")->currentText(), u("انباردار"));
+
+    // Without the right of the kind, the request is refused in the action.
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET request_vam = 0 WHERE name = ?"), {sender});
+    cartable.request_tabs()->setCurrentIndex(2);
+    cartable.send_request();
+    EXPECT_EQ(said.messages.last(), u(" دسترسي به فرم درخواست وام نداريد "));
+
+    // An internal message to the receiver: urgent, with its own subject and action.
+    {
+        office::messager m;
+        m.send();
+        EXPECT_EQ(said.messages.last(), u(" متن پيام وارد نشده است .... "));
+        field<QTextEdit>(m, "mmessage")->setPlainText(u("جلسه ساعت ده"));
+        field<widgets::data_grid>(m, "SSDBGrid1")->add_row({receiver});
+        field(m, "mpath")->setText(database().folder() + QStringLiteral("/missing.txt"));
+        m.send();
+        EXPECT_EQ(said.messages.last(), u(" مسير بطور صحيح مشخص نشده است .... "));
+        field(m, "mpath")->clear();
+        m.send();
+        EXPECT_EQ(said.notices.last(), u(" پيام ارسال شد "));
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = ? AND olaviat = ? AND mozoh = ?"),
+                    {receiver, u("فوري"), u("ارجاع کار")}),
+              1);
+
+    // The sent list holds both; the unanswered message is withdrawn, a seen one is kept.
+    cartable.fill_sent();
+    ASSERT_EQ(cartable.sent()->row_count(), 3);
+    conn().exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = ? WHERE mozoh = ?"), {u("رويت شد"), u("گزارش ماهانه")});
+    cartable.sent()->set_current(0, QStringLiteral("mozoh"));
+    cartable.withdraw();
+    EXPECT_EQ(said.messages.last(), u(" ارجاع داراي پاسخ ميباشد .... حذف امكان پذير نيست "));
+    cartable.sent()->set_current(2, QStringLiteral("mozoh"));
+    cartable.withdraw();
+    EXPECT_EQ(said.notices.last(), u(" حذف شد "));
+    EXPECT_EQ(cartable.sent()->row_count(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
+}
+
+TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_run) {
+    const QString folder = database().folder();
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString note = write("note.txt", "my note");
+    const QString script = write("setup.sh", "#!/bin/sh\nrm -rf ~\n");
+    office::payam cartable;
+    widgets::data_grid* docs = cartable.documents();
+    ASSERT_EQ(docs->row_count(), 1);  // the empty row for the next file
+    docs->set_text(0, QStringLiteral("path"), note);
+    docs->set_current(0, QStringLiteral("path"));
+    cartable.store_document();
+    EXPECT_EQ(said.messages.last(), u(" لطفا توضيحات فايل را وارد نماييد .... "));
+    docs->set_text(0, QStringLiteral("desc"), u("يادداشت"));
+    cartable.store_document();
+    EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
+    ASSERT_EQ(docs->row_count(), 2);
+    docs->set_text(1, QStringLiteral("path"), script);
+    docs->set_text(1, QStringLiteral("desc"), u("نصب"));
+    cartable.store_documents();
+    EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 99 AND carbar = ?"), {sender}), 2);
+    // Another user's list holds none of them.
+    login(receiver);
+    EXPECT_EQ(office::payam().documents()->row_count(), 1);
+    login(sender);
+
+    // A stored script is never opened; the stored note could be.
+    docs->set_current(1, QStringLiteral("path"));
+    cartable.run_document();
+    EXPECT_TRUE(said.messages.last().contains(u("برنامه اجرايي")));
+    // Copies onto the computer never replace a file already there.
+    const QString out = folder + QStringLiteral("/out");
+    QDir().mkpath(out);
+    docs->set_current(0, QStringLiteral("path"));
+    cartable.copy_document(out);
+    cartable.copy_document(out);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("note (2).txt"), QStringLiteral("note.txt")}));
+    QFile copied(out + QStringLiteral("/note (2).txt"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("my note"));
+    // A delete moves the later documents down.
+    cartable.delete_document();
+    ASSERT_EQ(docs->row_count(), 2);
+    EXPECT_EQ(docs->text(0, QStringLiteral("desc")), u("نصب"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM data_public WHERE no_sanad = 99")).toInt(), 0);
+}
+
+TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note_reminds_once) {
+    {
+        office::payam cartable;
+        widgets::data_grid* phone = cartable.phone_book();
+        phone->add_row({u("همكار"), QString(), QStringLiteral("0912"), QStringLiteral("021"), u("احمدي"), u("رضا")});
+        phone->add_row({u("بي نام"), QString(), QString(), QStringLiteral("1"), QString(), QString()});
+        cartable.save_phone_book();
+        EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
+        // The calendar of month 5 (the fiscal year starts on a Tuesday here): today, the 20th.
+        widgets::data_grid* days = cartable.calendar();
+        int row = -1;
+        QString column;
+        for (int r = 0; r < days->row_count() && row < 0; ++r)
+            for (int w = 1; w <= 6; ++w)
+                if (days->text(r, QStringLiteral("w%1").arg(w)) == QStringLiteral("20")) {
+                    row = r;
+                    column = QStringLiteral("w%1").arg(w);
+                }
+        ASSERT_GE(row, 0);
+        days->set_current(row, QStringLiteral("day"));
+        cartable.save_note();
+        EXPECT_EQ(said.messages.last(), u(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+        days->set_current(row, column);
+        cartable.choose_day();
+        EXPECT_EQ(cartable.chosen_date().mid(4), QStringLiteral("/05/20"));
+        field<QTextEdit>(cartable, "mattach")->setPlainText(u("جلسه با بانك"));
+        field<QCheckBox>(cartable, "malarm")->setChecked(true);
+        cartable.save_note();
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_tel"), QStringLiteral("carbar = ?"), {sender}), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("carbar_control")), 1);
+    // The note is of today: the next opening puts one reminder into the inbox, and only one.
+    current_session().fiscal_year = 1403;
+    conn().exec(QStringLiteral("UPDATE dabir_auto_daily SET \"date\" = ?"), {current_session().today});
+    office::payam again;
+    ASSERT_EQ(again.received()->row_count(), 1);
+    EXPECT_EQ(again.received()->text(0, QStringLiteral("no")), u("دفتر يادداشت"));
+    EXPECT_EQ(again.phone_book()->row_count(), 1);
+    office::payam third;
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("\"no\" = '9'")), 1);
+    // Opening it marks it seen with a notice.
+    third.open_row(false, 0);
+    EXPECT_EQ(said.notices.last(), u(" رويت شد "));
+}
+
+ZAVLIN_BOTH_BACKENDS(office_screen_test);
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The service screens driven offscreen on both back-ends: a request typed, saved and deleted with
+// renumbering; a sheet that takes a request's lines by its number, saved, finalised in batch and
+// then refused; a periodic plan saved and its dates listed as due by the periodic book; the
+// service book's summaries; and the printed picture keeping its shape.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "../../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/services/sale_pas_barg.h"
+#include "sales/services/sale_pas_doreh.h"
+#include "sales/services/sale_pas_person.h"
+#include "sales/services/sale_pas_request.h"
+#include "sales/services/service_book_screens.h"
+#include "sales/services/service_picture_tab.h"
+#include "test_db.h"
+
+namespace {
+
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+class service_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_item_tables(conn());
+        masterdata_test::create_tables(
+            conn(), {s("sale_pas_request"), s("sale_pas_request_radif"), s("sale_pas_barg"), s("sale_pas_barg_radif1"),
+                     s("sale_pas_barg_radif2"), s("sale_pas_doreh"), s("sale_pas_person"), s("pas_sanad_save"),
+                     s("dabir_auto_arja"), s("dabir_inbox"), s("sale_carbar_control"), s("file_person"),
+                     s("person_person"), s("projeh"), s("gharar_sanad"), s("sale_setup")});
+        for (const char* p : {"P1", "P2"}) masterdata_test::add_item(conn(), s(p), s("كالا ") + s(p));
+        conn().exec(s("UPDATE stock_part SET active = 1, active_sale = 1"));
+        conn().exec(s("INSERT INTO file_person (serial, name, family, laghab, no_person, company) "
+                      "VALUES ('15', 'علي', 'رضايي', '', 1, 1)"));
+        masterdata_test::add_list_entry(conn(), 80, s("1"), s("تعمير"));
+        masterdata_test::add_list_entry(conn(), 81, s("1"), s("ماهانه"));
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = s("كاربر");
+        session.today = s("1403/05/20");
+        session.rights = {s("MENU_SALE_UPDATEABLE"), s("MENU_SALE_DELETEABLE"), s("MENU_KHARID_UPDATEABLE")};
+    }
+    static QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static widgets::data_grid* grid(QWidget& w, const char* name) {
+        return w.findChild<widgets::data_grid*>(QString::fromLatin1(name));
+    }
+    static void choose(QWidget& w, const char* list, const QString& text) {
+        auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
+    }
+    static void pick_text(QWidget& w, const char* name, const QString& text) {
+        auto* c = w.findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(c, nullptr);
+        c->setCurrentIndex(c->findText(text));
+        ASSERT_GE(c->currentIndex(), 0) << text.toStdString();
+    }
+    void new_request(services::sale_pas_request& screen, const QString& date, const QString& part) {
+        screen.button("m_append")->click();
+        screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(date);
+        choose(screen, "person_list", s("رضايي علي"));
+        grid(screen, "SSDBGrid1")->add_row({part, s("نام"), s("SN-") + part, s("تعمير"), s("دارد"), QString()});
+        screen.button("m_update")->click();
+    }
+    // Starts the book's calculation and waits for it; its result, or nullopt after a time-out.
+    static std::optional<bool> run(reports::report_frame& book) {
+        if (!book.calculate()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(&book, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
+    services::sale_pas_request screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(box(screen, "mserial")->text(), s("0"));
+    new_request(screen, s("1403/02/01"), s("P1"));
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    // A new request keeps the requester and starts at the latest date.
+    screen.button("m_append")->click();
+    EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->date_text(), s("1403/02/01"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), s("15"));
+    // No line: refused with the text, nothing written.
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.back(), s(" كالايي وارد نشده است .... ثبت امكان پذير نيست  "));
+    screen.button("m_cancel")->click();
+    new_request(screen, s("1403/02/02"), s("P2"));
+    EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
+
+    // Deleting request 1: the former 2 is shown as 1.
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.notices.back(), s(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    EXPECT_EQ(grid(screen, "SSDBGrid1")->text(0, s("number")), s("P2"));
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_request")), 1);
+    // Go to a number that does not exist: the notice, the request stays.
+    screen.go_to_number(s("9"));
+    EXPECT_EQ(said.notices.back(), s(" اين شماره درخواست وجود ندارد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+
+    // The search lists requests by their lines; the navigation walks the list while it has rows.
+    new_request(screen, s("1403/02/03"), s("P1"));
+    new_request(screen, s("1403/02/04"), s("P2"));
+    choose(screen, "part_list1", s("كالا P2"));
+    screen.run_search();
+    ASSERT_EQ(screen.search_list()->row_count(), 2);
+    EXPECT_EQ(screen.search_list()->text(1, s("serial")), s("3"));
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("3"));
+    screen.clear_search();
+    EXPECT_EQ(screen.search_list()->row_count(), 0);
+    screen.button("m_pre")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
+}
+
+TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
+    {
+        services::sale_pas_request requests(session);
+        new_request(requests, s("1403/02/01"), s("P1"));
+    }
+    services::sale_pas_barg screen(session);
+    screen.button("m_append")->click();
+    box(screen, "mdarkhast")->setText(s("1"));
+    emit box(screen, "mdarkhast")->editingFinished();
+    EXPECT_EQ(box(screen, "mperson_code")->text(), s("15"));
+    ASSERT_EQ(grid(screen, "SSDBGrid1")->row_count(), 1);
+    EXPECT_EQ(grid(screen, "SSDBGrid1")->text(0, s("serial_number")), s("SN-P1"));
+    screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
+    // Without a kind of service it is refused.
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.back(), s(" نوع خدمات مشخص نشده است ..... ثبت امكان پذير نيست "));
+    pick_text(screen, "mkhadamat", s("تعمير"));
+    grid(screen, "SSDBGRID2")->add_row({s("P2"), s("نام"), s("1,200"), s("واشر")});
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    EXPECT_EQ(conn().scalar(s("SELECT darkhast FROM sale_pas_barg WHERE serial = 1")).toInt(), 1);
+    EXPECT_EQ(conn().scalar(s("SELECT quantity FROM sale_pas_barg_radif2 WHERE serial = 1")).toInt(), 1200);
+
+    // The batch dialog proposes the open sheets' dates and finalises them.
+    services::sale_pas_barg_final dialog(session);
+    EXPECT_EQ(box(dialog, "text3")->text(), s("1403/02/05"));
+    EXPECT_EQ(box(dialog, "Text1")->text(), s("0"));
+    dialog.finalise();
+    EXPECT_EQ(said.notices.back(), s(" قطعي نمودن انجام گرديد "));
+    EXPECT_EQ(conn().scalar(s("SELECT final FROM sale_pas_barg WHERE serial = 1")).toInt(), 1);
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.back(), s(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.messages.back(), s(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست "));
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_barg")), 1);
+
+    // The service book lists it with its summaries.
+    services::sale_book_pas book(session);
+    EXPECT_EQ(run(book), std::optional<bool>(true));
+    EXPECT_EQ(book.grid(1)->row_count(), 1);
+    ASSERT_EQ(book.grid(2)->row_count(), 1);
+    EXPECT_EQ(book.grid(2)->text(0, s("part")), s("P1"));
+    ASSERT_EQ(book.grid(3)->row_count(), 1);
+    EXPECT_EQ(book.grid(3)->number(0, s("quantity")), 1200);
+}
+
+TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
+    services::sale_pas_doreh screen(session);
+    screen.button("m_append")->click();
+    choose(screen, "person_list", s("رضايي علي"));
+    choose(screen, "part_list", s("كالا P1"));
+    pick_text(screen, "mkhadamat", s("تعمير"));
+    pick_text(screen, "mdoreh", s("ماهانه"));
+    auto* dates = grid(screen, "SSDBGrid1");
+    dates->add_row({s("1403/06/01")});
+    dates->add_row({QString()});
+    dates->add_row({s("1403/07/01")});
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_doreh")), 2);
+
+    services::sale_book_pas_doreh book(session);
+    book.findChild<widgets::jalali_date_edit*>(s("mdate1"))->set_date_text(s("1403/07/01"));
+    book.findChild<widgets::jalali_date_edit*>(s("mdate2"))->set_date_text(s("1403/07/01"));
+    EXPECT_EQ(run(book), std::optional<bool>(true));
+    ASSERT_EQ(book.grid(1)->row_count(), 1);
+    EXPECT_EQ(book.grid(1)->text(0, s("part_name")), s("كالا P1"));
+    EXPECT_EQ(book.grid(1)->text(0, s("doreh")), s("ماهانه"));
+}
+
+TEST_P(service_screens_test, technicians_saved_whole_and_picture_printed_in_shape) {
+    services::sale_pas_person list(session);
+    auto* g = grid(list, "SSDBGrid1");
+    g->add_row({s("رضا")});
+    g->add_row({s("رضا")});
+    list.save();
+    EXPECT_EQ(said.messages.back(), s(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+    g->set_text(1, s("person_name"), s("حسن"));
+    list.save();
+    EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_person")), 2);
+
+    // A wide picture prints in a box of its own shape, centred in the layout's picture box.
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const report::report_document doc = services::render_picture(wide, session);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    bool found = false;
+    for (const report::page_item& it : doc.pages[0].items) {
+        if (it.kind != report::item_kind::picture) continue;
+        found = true;
+        EXPECT_NEAR(double(it.box.width()) / it.box.height(), 4.0, 0.05);
+    }
+    EXPECT_TRUE(found);
+}
+
+ZAVLIN_BOTH_BACKENDS(service_screens_test);
+
+}  // namespace
