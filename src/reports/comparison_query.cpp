@@ -1,5 +1,6 @@
 #include "reports/comparison_query.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -71,15 +72,6 @@ db::row_set scale_month_by_item(db::connection& c, int company, const month_filt
     const bool sale = f.side == report_side::sale;
     const QString month = u"SUBSTR(sr.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
     const QString amount = f.with_takhfif ? u"(sr.amount - COALESCE(sr.sum_takhfif_row, 0))"_s : u"sr.amount"_s;
-    QStringList select;
-    for (int m = 1; m <= 12; ++m)
-        select << u"SUM(CASE WHEN %1 = '%2' THEN sr.quantity ELSE 0 END) AS month%3"_s.arg(
-            month, QString::number(m).rightJustified(2, u'0'), QString::number(m));
-    select << u"SUM(sr.quantity) AS sum_end"_s;
-    for (int m = 1; m <= 12; ++m)
-        select << u"SUM(CASE WHEN %1 = '%2' THEN %3 ELSE 0 END) AS month%4_1"_s.arg(
-            month, QString::number(m).rightJustified(2, u'0'), amount, QString::number(m));
-    select << u"SUM(%1) AS sum_end_1"_s.arg(amount);
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
@@ -94,28 +86,51 @@ db::row_set scale_month_by_item(db::connection& c, int company, const month_filt
         where.add_fixed(u"sr.quantity < 0"_s);
     else if (!f.with_returns)
         where.add_fixed(u"sr.quantity > 0"_s);
+    // One sum per item and month; the twelve months are laid side by side here.
     const QString name = d.quote(u"name"_s);
     const db::row_set raw = c.query(
-        u"SELECT %1, TRIM(sr.part) AS part, TRIM(COALESCE(p.%2, '')) AS name FROM sale_book s "
-        "CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = sr.part "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 "
-        "GROUP BY TRIM(sr.part), TRIM(COALESCE(p.%2, '')) ORDER BY TRIM(COALESCE(p.%2, '')), TRIM(sr.part)"_s.arg(
-            select.join(u", "_s), name, where.where(d)),
+        u"SELECT sr.part AS part, p.%1 AS name, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
+        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
+        "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %4 "
+        "GROUP BY sr.part, p.%1, %2"_s.arg(name, month, amount, where.where(d)),
         where.values());
-    // Every figure as the absolute value of its exact sum.
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(raw.record_count()));
-    const int figures = int(select.size());
+    struct item {
+        QString name;
+        core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
+    };
+    std::map<QString, item> items;
     for (int i = 0; i < raw.record_count(); ++i) {
-        QVector<QVariant> row = raw.row_at(i);
-        for (int j = 0; j < figures; ++j) {
-            core::exact_total t;
-            t.add(row[j]);
-            row[j] = absolute_text(t.decimal_text());
+        item& it = items[raw.value_at(i, 0).toString().trimmed()];
+        it.name = raw.value_at(i, 1).toString().trimmed();
+        const int m = raw.value_at(i, 2).toString().toInt();
+        it.quantity[0].add(raw.value_at(i, 3));
+        it.amount[0].add(raw.value_at(i, 4));
+        if (m >= 1 && m <= 12) {
+            it.quantity[m].add(raw.value_at(i, 3));
+            it.amount[m].add(raw.value_at(i, 4));
         }
-        rows.push_back(std::move(row));
     }
-    return db::row_set(raw.columns(), std::move(rows));
+    QStringList columns;
+    for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
+    columns << u"sum_end"_s;
+    for (int m = 1; m <= 12; ++m) columns << u"month%1_1"_s.arg(m);
+    columns << u"sum_end_1"_s << u"part"_s << u"name"_s;
+    std::vector<std::pair<QString, QVector<QVariant>>> rows;  // sorted by name, then code
+    rows.reserve(items.size());
+    for (const auto& [part, it] : items) {
+        QVector<QVariant> row;
+        row.reserve(columns.size());
+        for (int m = 1; m <= 12; ++m) row << absolute_text(it.quantity[m].decimal_text());
+        row << absolute_text(it.quantity[0].decimal_text());
+        for (int m = 1; m <= 12; ++m) row << absolute_text(it.amount[m].decimal_text());
+        row << absolute_text(it.amount[0].decimal_text()) << part << it.name;
+        rows.push_back({it.name + QChar(0) + part, std::move(row)});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<QVector<QVariant>> out;
+    out.reserve(rows.size());
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    return db::row_set(columns, std::move(out));
 }
 
 QStringList distinct_years(const QStringList& years) {

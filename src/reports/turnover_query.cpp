@@ -29,8 +29,8 @@ key_sql key_of(turn_key key, const db::dialect& d) {
         text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s)));
     switch (key) {
     case turn_key::part:
-        return {{u"sr.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))},
-                {u"sr.part"_s, u"p.%1"_s.arg(q(u"name"_s))}, {}, u"sr.part"_s};
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s))}, {}, u"x.part"_s};
     case turn_key::tabag:
         return {{u"%1 AS tabag"_s.arg(text(u"p.tabag"_s))}, {text(u"p.tabag"_s)}, {}, text(u"p.tabag"_s)};
     case turn_key::band:
@@ -52,9 +52,8 @@ key_sql key_of(turn_key key, const db::dialect& d) {
         const QString column = key == turn_key::part_expire   ? u"expire_date"_s
                                : key == turn_key::part_tolid ? u"tolid_date"_s
                                                               : u"lot_number"_s;
-        const QString value = text(u"sr."_s + column);
-        return {{u"sr.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"%1 AS %2"_s.arg(value, column)},
-                {u"sr.part"_s, u"p.%1"_s.arg(q(u"name"_s)), value}, {}, u"sr.part, "_s + value};
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"x.%1 AS %1"_s.arg(column)},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s)), u"x."_s + column}, {}, u"x.part, x."_s + column};
     }
     case turn_key::center:
         return {{u"%1 AS center"_s.arg(text(u"s.center"_s)), u"%1 AS center_name"_s.arg(text(u"cn.center_name"_s))},
@@ -84,7 +83,15 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         return u"SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3"_s.arg(when, what, name);
     };
     const key_sql k = key_of(key, d);
-    QStringList select = k.select;
+    // Keys of the item (the item, its class or group, and the breakdowns of its lines) sum the
+    // lines per item first and look the items up once per item, not once per line.
+    const bool item_level = key != turn_key::stock && key != turn_key::person && key != turn_key::center;
+    QString line_value;  // the breakdown's column of the line
+    if (key == turn_key::part_expire) line_value = u"expire_date"_s;
+    if (key == turn_key::part_tolid) line_value = u"tolid_date"_s;
+    if (key == turn_key::part_lot) line_value = u"lot_number"_s;
+    QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
+    if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
     select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
            << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
                   {d1, d2})
@@ -104,8 +111,11 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     // The sales side selects by the line's date, the purchase side by the header's.
     where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + date), {d2});
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+    // The item's own filters: on the items of the summed lines, or on each line.
+    report_filter items({u"p.tabag"_s, u"p.band"_s});
+    report_filter& on_item = item_level ? items : where;
+    if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
     if (!f.mix.trimmed().isEmpty())
@@ -113,8 +123,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
                         {f.mix.trimmed().toLongLong(), company});
     if (sale && !f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
     // Items without a class (group) have no row of the turnover by class (group).
-    if (key == turn_key::tabag) where.add_fixed(u"TRIM(COALESCE(p.tabag, '')) <> ''"_s);
-    if (key == turn_key::band) where.add_fixed(u"TRIM(COALESCE(p.band, '')) <> ''"_s);
+    if (key == turn_key::tabag) items.add_fixed(u"TRIM(COALESCE(p.tabag, '')) <> ''"_s);
+    if (key == turn_key::band) items.add_fixed(u"TRIM(COALESCE(p.band, '')) <> ''"_s);
     auto bound = [&](const QString& value, const QString& column, op how) {
         const QString t = value.trimmed();
         if (t.isEmpty() || t == u"/  /"_s) return;  // an empty box or the empty date
@@ -130,11 +140,28 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
 
     // The header comes first (as in the books): its filters pick the documents and their lines
     // are found by serial.
-    const QString sql =
-        u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr "
-        "JOIN stock_part p ON p.company = sr.company AND p.number = sr.part%2 "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 "
-        "GROUP BY %4 ORDER BY %5"_s.arg(select.join(u", "_s), k.joins, where.where(d), k.group.join(u", "_s), k.order);
+    const QString from_lines =
+        u"FROM sale_book s CROSS JOIN sale_book_radif sr%1 "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s;
+    QString sql;
+    if (item_level) {
+        QStringList outer = k.select;
+        for (const QString& n : figure_columns) outer << u"SUM(x.%1) AS %1"_s.arg(n);
+        QString inner_group = u"sr.part"_s;
+        if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
+        values.push_back(company);
+        values.insert(values.end(), items.values().begin(), items.values().end());
+        sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "
+              "WHERE %5 GROUP BY %6 ORDER BY %7"_s.arg(outer.join(u", "_s), select.join(u", "_s),
+                                                      from_lines.arg(QString(), where.where(d)), inner_group,
+                                                      items.where(d), k.group.join(u", "_s), k.order);
+    } else {
+        sql = u"SELECT %1 %2 GROUP BY %3 ORDER BY %4"_s.arg(
+            select.join(u", "_s),
+            from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s + k.joins,
+                           where.where(d)),
+            k.group.join(u", "_s), k.order);
+    }
     turn_result out;
     db::row_set raw = c.query(sql, values);
     // Exact decimals whatever the back-end returned (binary numbers on SQLite, numerics on the

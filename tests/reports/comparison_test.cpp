@@ -66,9 +66,11 @@ protected:
                {serial, kind, u"1403/"_s + day, final_total});
     }
     static void line(db::connection& c, int serial, int kind, int radif, qint64 amount) {
-        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, amount, company) "
-               "VALUES (?, ?, ?, 'P1', ?, ?, 1)"_s,
-               {serial, kind, radif, amount < 0 ? -1 : 1, amount});
+        // The line carries its document's date.
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "SELECT ?, ?, ?, %1, 'P1', ?, ?, 1 FROM sale_book WHERE serial = ? AND no_sanad = ? AND company = 1"_s
+                   .arg(c.sql().quote(u"date"_s)),
+               {serial, kind, radif, amount < 0 ? -1 : 1, amount, serial, kind});
     }
     QString a() const { return QString::number(year_a_); }
     QString b() const { return QString::number(year_b_); }
