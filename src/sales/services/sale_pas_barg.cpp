@@ -108,6 +108,7 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(0, 1, QStringLiteral("تاريخ"), date_);
     place(0, 2, QStringLiteral("ش درخواست"), sales::text_box(header, "mdarkhast", 18));
     place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
+    g->addWidget(person_record_button(header), 1, 6);
     widgets::lookup_combo* technician = sales::lookup(header, "service_list");
     technician->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200)});
     technician->set_display_column(n("name"));
@@ -138,7 +139,7 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(3, 0, QStringLiteral("ش فاكتور فروش"), sales::text_box(header, "msale", 20));
     place(3, 1, QStringLiteral("شماره گارانتي"), sales::text_box(header, "mgaranti_number", 50));
     g->addWidget(sales::check_box(header, "mbatel", QStringLiteral("باطل شده")), 3, 4, 1, 2);
-    g->setColumnStretch(6, 1);
+    g->setColumnStretch(7, 1);
     // A request number typed into a new sheet brings the request in.
     connect(box("mdarkhast"), &QLineEdit::editingFinished, this, [this] {
         if (adding()) guarded(n("mdarkhast"), [this] { take_request(); });

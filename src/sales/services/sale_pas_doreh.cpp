@@ -42,11 +42,12 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     };
     place(0, 0, QStringLiteral("شماره سريال"), serial_box(header));
     place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
+    g->addWidget(person_record_button(header), 1, 4);
     place(1, 1, QStringLiteral("كالاي خدماتي"), item_box(header, "part_list", "mpart_code", "mpart"));
     place(2, 0, QStringLiteral("نوع خدمات"), coded_box(header, "mkhadamat", 80));
     place(2, 1, QStringLiteral("نحوه ارائه خدمات"), coded_box(header, "mdoreh", 81));
     place(3, 0, QStringLiteral("شماره قرارداد"), contract_box(header));
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(5, 1);
     v->addWidget(header);
 
     auto* body = new QHBoxLayout;

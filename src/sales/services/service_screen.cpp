@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "masterdata/persons/open_person_code.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -19,6 +20,10 @@
 #include "sales/services/service_filter_boxes.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_texts.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
 
 namespace services {
 
@@ -217,6 +222,23 @@ widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char*
             [this, g](int) { box("mgharar")->setText(g->currentText().trimmed()); });
     g->setCurrentIndex(-1);
     return g;
+}
+
+QPushButton* service_screen::person_record_button(QWidget* parent) {
+    QPushButton* b = sales::push(parent, "SSCommand5", QStringLiteral("پرونده"));
+    b->setToolTip(QStringLiteral("پرونده درخواست كننده"));
+    connect(b, &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand5"), [this] {
+            const QString code = person_code();
+            if (code.isEmpty()) return;
+            const bool natural = box("mno_person")->text().trimmed() == QLatin1String("1");
+            if (!session().has_right(natural ? n("MENU_FILE_REAL") : n("MENU_FILE_UNREAL"))) return;
+            masterdata::persons::open_person_code() = code;
+            sales::open_named_screen(this, natural ? n("FILE_real") : n("FILE_unreal"),
+                                     natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي"));
+        });
+    });
+    return b;
 }
 
 widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* name, const char* code_box,

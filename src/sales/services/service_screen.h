@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace widgets {
@@ -83,6 +84,9 @@ protected:
     widgets::jalali_date_edit* date_box(QWidget* parent);
     widgets::lookup_combo* person_box(QWidget* parent, const char* name = "person_list");
     widgets::lookup_combo* contract_box(QWidget* parent, const char* name = "gharar_list");
+    // `SSCommand5`: opens the requester's record on the natural or legal persons screen, for a
+    // user who holds the right to that screen.
+    QPushButton* person_record_button(QWidget* parent);
     widgets::lookup_combo* item_box(QWidget* parent, const char* name, const char* code_box, const char* name_box);
     QComboBox* coded_box(QWidget* parent, const char* name, int kind);
     QComboBox* guarantee_box(QWidget* parent, const char* name);
