@@ -51,9 +51,12 @@ void register_report_screens() {
     for (report_side side : {report_side::sale, report_side::kharid}) {
         const bool sale = side == report_side::sale;
         register_screen(sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
-                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, false, p); });
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::plain, p); });
         register_screen(sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s,
-                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, true, p); });
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::breakdown, p); });
+        register_screen(sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s, [side](QWidget* p) {
+            return new turn_part_screen(current_session(), side, turn_part_kind::attribute, p);
+        });
         register_screen(sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
                         [side](QWidget* p) { return new cardex_part_screen(current_session(), side, p); });
         register_screen(sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,

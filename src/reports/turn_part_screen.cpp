@@ -53,15 +53,18 @@ bool is_zero_text(const QString& t) {
 
 namespace {
 
-QString screen_name(report_side side, bool breakdown) {
+QString screen_name(report_side side, turn_part_kind kind) {
     const bool sale = side == report_side::sale;
-    if (breakdown) return sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s;
+    if (kind == turn_part_kind::attribute) return sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s;
+    if (kind == turn_part_kind::breakdown) return sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s;
     return sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s;
 }
 
-QString screen_caption(report_side side, bool breakdown) {
+QString screen_caption(report_side side, turn_part_kind kind) {
     const bool sale = side == report_side::sale;
-    if (breakdown) return sale ? u"فروش دوره اي كالا با تاريخ اعتبار & فروش "_s : u"خريد دوره اي كالا با تاريخ اعتبار & خريد"_s;
+    if (kind == turn_part_kind::attribute)
+        return sale ? u"فروش دوره اي كالا مشخصه & فروش "_s : u"خريد دوره اي كالا مشخصه & خريد "_s;
+    if (kind == turn_part_kind::breakdown) return sale ? u"فروش دوره اي كالا با تاريخ اعتبار & فروش "_s : u"خريد دوره اي كالا با تاريخ اعتبار & خريد"_s;
     return sale ? u"فروش دوره اي كالا & فروش "_s : u"خريد دوره اي كالا & خريد "_s;
 }
 
@@ -73,10 +76,11 @@ const QStringList total_names = {u"sum_quantity"_s, u"sum_i_quantity"_s, u"sum_O
 
 }  // namespace
 
-turn_part_screen::turn_part_screen(session_state& s, report_side side, bool breakdown, QWidget* parent)
-    : report_frame(s, screen_name(side, breakdown), screen_caption(side, breakdown), parent),
+turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part_kind kind, QWidget* parent)
+    : report_frame(s, screen_name(side, kind), screen_caption(side, kind), parent),
       side_(side),
-      breakdown_(breakdown) {
+      breakdown_(kind == turn_part_kind::breakdown),
+      attribute_(kind == turn_part_kind::attribute) {
     build_filters();
     build_results();
     // These screens clear nothing: the filters stay until the screen is opened again.
@@ -165,6 +169,14 @@ void turn_part_screen::build_filters() {
                 ranges_.insert(b, to);
             }
         }
+    } else if (attribute_) {
+        for (auto [name, box] : {std::pair{u"dish_list"_s, &dish_}, {u"dish_serial_list"_s, &dish_serial_}}) {
+            *box = new QComboBox(page);
+            (*box)->setObjectName(name);
+            (*box)->setEditable(true);
+            require_in_list(*box, this, invalid_text);
+            g->addWidget(*box, row++, 1);
+        }
     } else if (sale()) {
         field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s));
         takhfif_ = new QCheckBox(u"با مبلغ تخفيف"_s, page);
@@ -197,6 +209,18 @@ void turn_part_screen::build_results() {
             col(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
             col(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a)};
         if (!tabs[k].key.isEmpty()) columns.push_back(col(tabs[k].key, tabs[k].key_caption, 100));
+        if (attribute_) {
+            // The company names the two attributes in its stock settings (set at opening).
+            widgets::grid_column first = col(u"dish"_s, QString(), 100), second = col(u"dish_serial"_s, QString(), 100);
+            first.alignment = second.alignment = widgets::cell_alignment::centre;
+            if (s) {
+                columns.push_back(first);
+                columns.push_back(second);
+            } else {
+                columns.push_back(second);
+                columns.push_back(first);
+            }
+        }
         columns.push_back(col(u"name"_s, u"نام كالا"_s, 180));
         columns.push_back(col(u"part"_s, u"كد كالا"_s, 90));
         widgets::data_grid* grid = add_grid(number, tabs[k].caption, std::move(columns));
@@ -227,6 +251,16 @@ void turn_part_screen::load() {
     };
     fill(tabag_, coded_list(*s.conn, s.company, 15));
     fill(group_, coded_list(*s.conn, s.company, 16));
+    if (attribute_) {
+        for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
+            QStringList items = coded_list(*s.conn, s.company, kind);
+            items.sort();
+            fill(box, items);
+        }
+        const auto [first, second] = attribute_captions(*s.conn, s.company);
+        grid(1)->set_caption(u"dish"_s, first);
+        grid(1)->set_caption(u"dish_serial"_s, second);
+    }
     widgets::lookup_combo* mix = pickers_.value(u"part_mix_list"_s);
     mix->set_rows(part_mixes(*s.conn, s.company));
     mix->setCurrentIndex(-1);
@@ -250,7 +284,11 @@ turn_filters turn_part_screen::filters() const {
     f.group = group_->currentText();
     f.part_pattern = pattern_->text();
     f.mix = code_of(u"part_mix_list"_s);
-    if (sale() && !breakdown_) f.person = code_of(u"person_list"_s);
+    if (sale() && !breakdown_ && !attribute_) f.person = code_of(u"person_list"_s);
+    if (attribute_) {
+        f.dish = dish_->currentText();
+        f.dish_serial = dish_serial_->currentText();
+    }
     if (breakdown_) {
         auto date = [&](const QString& n) { return findChild<widgets::jalali_date_edit*>(n)->date_text(); };
         f.expire_from = date(u"mexpire_date1"_s);
@@ -277,7 +315,8 @@ report_frame::calc_job turn_part_screen::prepare_calc() {
     const turn_filters f = filters();
     const int company = session().company;
     const int tab = result_tab();
-    const turn_key key = !breakdown_ ? turn_key::part
+    const turn_key key = attribute_    ? turn_key::part_dish
+                         : !breakdown_ ? turn_key::part
                          : tab == 1  ? turn_key::part_expire
                          : tab == 2  ? turn_key::part_tolid
                                      : turn_key::part_lot;

@@ -17,6 +17,10 @@ class lookup_combo;
 
 namespace reports {
 
+// The item turnover, its breakdown by the lines' expiry date, production date and lot, and its
+// split by the lines' two attribute values.
+enum class turn_part_kind { plain, breakdown, attribute };
+
 // The periodic item turnover `sale_turn_part` (sales) and `kharid_turn_part` (purchases): one
 // row per item that final documents moved up to the end of the period, with what was sold
 // (bought) before the period, within it, what came back and the net figure, in quantity and in
@@ -24,11 +28,13 @@ namespace reports {
 //
 // The breakdown variant `sale_turn_part_expire` / `kharid_turn_part_expire` shows the same figures
 // per item and expiry date, production date or lot number of the lines, one tab each; only the
-// tab in front is computed.
+// tab in front is computed. The attribute variant `sale_dish_turn_part` / `kharid_dish_turn_part`
+// shows them per item and pair of attribute values.
 class turn_part_screen : public report_frame {
     Q_OBJECT
 public:
-    turn_part_screen(session_state& s, report_side side, bool breakdown = false, QWidget* parent = nullptr);
+    turn_part_screen(session_state& s, report_side side, turn_part_kind kind = turn_part_kind::plain,
+                     QWidget* parent = nullptr);
 
     turn_filters filters() const;
     const turn_result* result() const { return result_.get(); }
@@ -55,6 +61,8 @@ private:
 
     report_side side_;
     bool breakdown_ = false;
+    bool attribute_ = false;
+    QComboBox *dish_ = nullptr, *dish_serial_ = nullptr;
     QHash<QString, QLineEdit*> ranges_;  // the breakdown screens' lot and date ranges
     lookup_lists lists_;
     QHash<QString, widgets::lookup_combo*> pickers_;

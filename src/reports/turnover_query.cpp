@@ -55,6 +55,10 @@ key_sql key_of(turn_key key, const db::dialect& d) {
         return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"x.%1 AS %1"_s.arg(column)},
                 {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s)), u"x."_s + column}, {}, u"x.part, x."_s + column};
     }
+    case turn_key::part_dish:
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"x.dish AS dish"_s,
+                 u"x.dish_serial AS dish_serial"_s},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s)), u"x.dish"_s, u"x.dish_serial"_s}, {}, u"x.part"_s};
     case turn_key::center:
         return {{u"%1 AS center"_s.arg(text(u"s.center"_s)), u"%1 AS center_name"_s.arg(text(u"cn.center_name"_s))},
                 {text(u"s.center"_s), text(u"cn.center_name"_s)},
@@ -73,7 +77,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     const QString date = d.quote(u"date"_s);
     const QString line_date = u"sr."_s + date;
     // The line amount: gross, or (sales, when asked) net of both discounts.
-    const QString amount = sale && f.with_takhfif
+    const bool attributes = key == turn_key::part_dish;
+    const QString amount = sale && f.with_takhfif && !attributes
                                ? u"(sr.amount - COALESCE(sr.takhfif, 0) - COALESCE(sr.takhfif_s, 0))"_s
                                : u"sr.amount"_s;
     const QString d1 = f.date_from, d2 = f.date_to;
@@ -92,6 +97,7 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     if (key == turn_key::part_lot) line_value = u"lot_number"_s;
     QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
     if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
+    if (attributes) select << u"TRIM(COALESCE(sr.dish, '')) AS dish"_s << u"TRIM(COALESCE(sr.dish_serial, '')) AS dish_serial"_s;
     select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
            << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
                   {d1, d2})
@@ -103,13 +109,14 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
            << sum(u"%1 <= ?"_s.arg(line_date), amount, u"amount"_s, {d2});
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
-                         u"sr.expire_date"_s, u"sr.tolid_date"_s});
+                         u"sr.expire_date"_s, u"sr.tolid_date"_s, u"sr.dish"_s, u"sr.dish_serial"_s});
     // Sales: invoices and returns of this year's sales; purchases: their counterparts. Returns of
     // earlier years' documents are not counted.
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
     // The sales side selects by the line's date, the purchase side by the header's.
-    where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + date), {d2});
+    // (The attribute turnover selects by the header's date on both sides.)
+    where.add_fixed(u"%1 <= ?"_s.arg(sale && !attributes ? line_date : u"s."_s + date), {d2});
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
     // The item's own filters: on the items of the summed lines, or on each line.
     report_filter items({u"p.tabag"_s, u"p.band"_s});
@@ -130,6 +137,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         if (t.isEmpty() || t == u"/  /"_s) return;  // an empty box or the empty date
         where.add(column, how, t);
     };
+    if (!f.dish.trimmed().isEmpty()) where.add(u"sr.dish"_s, op::eq, f.dish.trimmed());
+    if (!f.dish_serial.trimmed().isEmpty()) where.add(u"sr.dish_serial"_s, op::eq, f.dish_serial.trimmed());
     bound(f.lot_from, u"sr.lot_number"_s, op::ge);
     bound(f.lot_to, u"sr.lot_number"_s, op::le);
     bound(f.expire_from, u"sr.expire_date"_s, op::ge);
@@ -149,6 +158,7 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         for (const QString& n : figure_columns) outer << u"SUM(x.%1) AS %1"_s.arg(n);
         QString inner_group = u"sr.part"_s;
         if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
+        if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
         values.push_back(company);
         values.insert(values.end(), items.values().begin(), items.values().end());
         sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "
@@ -179,6 +189,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
             t.add(row[j]);
             row[j] = t.decimal_text();
         }
+        // A pair of attribute values whose quantities net to zero has no row.
+        if (attributes && row[figures[3]].toString() == u"0"_s) continue;
         rows.push_back(std::move(row));
     }
     QStringList columns = raw.columns();

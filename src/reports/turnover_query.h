@@ -18,7 +18,10 @@ namespace reports {
 // What a turnover row stands for.
 // part_expire, part_tolid and part_lot: one row per item and expiry date, production date or
 // lot number of its lines.
-enum class turn_key { part, tabag, band, stock, person, center, part_expire, part_tolid, part_lot };
+// part_dish: one row per item and pair of attribute values (`dish`, `dish_serial`) of its lines,
+// selected by the document's date up to D2, at the gross line amount, and only where the item's
+// net quantity in the pair is not zero.
+enum class turn_key { part, tabag, band, stock, person, center, part_expire, part_tolid, part_lot, part_dish };
 
 struct turn_filters {
     report_side side = report_side::sale;
@@ -32,6 +35,7 @@ struct turn_filters {
     QString lot_from, lot_to;                    // the lines' lot numbers (text order)
     QString expire_from, expire_to;              // the lines' expiry dates (empty date: none)
     QString tolid_from, tolid_to;                // the lines' production dates
+    QString dish, dish_serial;                   // the lines' attribute values
 };
 
 // The eight totals under the grid, as exact decimal texts.

@@ -72,7 +72,7 @@ protected:
 // Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
 // year's sale and counts nowhere.
 TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_the_cardex) {
-    auto* screen = new reports::turn_part_screen(s, report_side::sale, false);
+    auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
     screen->show();
     EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"0"_s);

@@ -276,6 +276,24 @@ TEST_P(turnover_test, breakdown_by_lot_and_expiry_gives_one_row_per_item_and_val
     EXPECT_EQ(r.totals.amount, u"12500"_s);
 }
 
+// Attributes: invoice 1's P1 line and the kind-7 return (now of 2 units) carry "A", invoice 2's
+// P1 line "B"; P1 in "A" nets to zero and has no row.
+TEST_P(turnover_test, attribute_turnover_splits_each_item_by_its_lines_attribute_values) {
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'A' WHERE no_sanad = 1 AND serial = 1 AND part = 'P1'"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'A', quantity = -2, amount = -2000 WHERE no_sanad = 7"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'B' WHERE no_sanad = 1 AND serial = 2 AND part = 'P1' AND "
+                "radif = 1"_s);
+    turn_filters f = period();
+    reports::turn_result r = reports::run_turnover(conn(), 1, f, turn_key::part_dish);
+    ASSERT_EQ(r.rows.record_count(), 4);
+    EXPECT_EQ(figures(r.rows, u"dish"_s, u"A"_s), u"(no row)"_s);
+    EXPECT_EQ(figures(r.rows, u"dish"_s, u"B"_s), u"0 3 0 3 | 0 3300 0 3300"_s);
+    f.dish = u"B"_s;
+    r = reports::run_turnover(conn(), 1, f, turn_key::part_dish);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.totals.amount, u"3300"_s);
+}
+
 // Units: P1 is counted in cartons of 12 and packs of 4; P3 has a carton without a factor; P2 has
 // no secondary unit and is not listed. P1 up to the year's end: 2 + 3 + 1.5 = 6.5, with the
 // kind-7 return 5.5.
