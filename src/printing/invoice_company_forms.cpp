@@ -26,27 +26,6 @@ const QChar zwnj(0x200C);
 
 // ---- numbers ----
 
-__int128 abs128(__int128 v) {
-    return v < 0 ? -v : v;
-}
-
-// num / den rounded to a whole number, halves to the even neighbour.
-qint64 div_half_even(__int128 num, __int128 den) {
-    if (den < 0) num = -num, den = -den;
-    __int128 q = num / den, r = num % den;
-    const __int128 twice = 2 * abs128(r);
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    return qint64(q);
-}
-
-// num / den rounded down (towards minus infinity).
-qint64 div_floor(__int128 num, __int128 den) {
-    if (den < 0) num = -num, den = -den;
-    __int128 q = num / den;
-    if (num % den != 0 && num < 0) --q;
-    return qint64(q);
-}
-
 qint64 rial_power(int places) {
     qint64 p = 1;
     for (int i = 0; i < places; ++i) p *= 10;
