@@ -149,15 +149,22 @@ void fill_data_page(report::report_run& r, const invoice_print_job& job, const p
     if (style.buyer) fill_official_buyer(r, job, buyer_id::shenaseh);
 }
 
-// ---- form 42: the overlay for pre-printed stationery, nine lines ----
+// ---- forms 42, 53 (its first answer) and 57 (its first answer): overlays for pre-printed
+// stationery, nine lines ----
 
-constexpr int form42_slots = 9;
+constexpr int overlay_slots = 9;
 
-void fill_form42(report::report_run& r, const invoice_print_job& job) {
+enum class overlay { form42, form65, form52 };
+
+void fill_overlay(report::report_run& r, const invoice_print_job& job, overlay kind) {
     const invoice_print_data& d = job.data;
     const sales::sale_invoice& inv = d.invoice;
-    set_text(r, s("taxid"), inv.taxid);
-    // The first named value-added-tax row gives the rate and its basis (2: the amount before
+    const bool form42 = kind == overlay::form42;
+    // Forms 42 and 52 tax the lines at the invoice's rate; form 65 prints the tax stored with them.
+    const bool rate_tax = kind != overlay::form65;
+    if (form42) set_text(r, s("taxid"), inv.taxid);
+    else set_text(r, s("attach"), inv.attach.trimmed());
+    // The rate of the first named value-added-tax row, on its basis (2: the amount before
     // discounts; otherwise the amount after them).
     qint64 rate = 0, basis = 0;
     for (const sales::sale_invoice_addition& a : inv.additions)
@@ -167,28 +174,42 @@ void fill_form42(report::report_run& r, const invoice_print_job& job) {
             break;
         }
     fill_page_slots(
-        d.line_rows(), 0, form42_slots,
+        d.line_rows(), 0, overlay_slots,
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
-            const line_money untaxed = money_of(l, 0);
-            const qint64 base = basis == 2 ? untaxed.amount : untaxed.net;
-            qint64 tax = rate == 0 ? 0 : div_floor(__int128(base) * rate, __int128(100) * core::rate::one);
-            const auto exempt = job.queries.item_vat_exempt(l.part);
-            if (!exempt || *exempt) tax = 0;
+            qint64 tax = l.sum_arzesh.rials();
+            if (rate_tax) {
+                const line_money untaxed = money_of(l, 0);
+                const qint64 base = basis == 2 ? untaxed.amount : untaxed.net;
+                tax = rate == 0 ? 0 : div_floor(__int128(base) * rate, __int128(100) * core::rate::one);
+                const auto exempt = job.queries.item_vat_exempt(l.part);
+                if (!exempt || *exempt) tax = 0;
+            }
             official_slot c = money_cells(l, k, job.queries.unit(l.part), money_of(l, tax));
-            c.part_name = last_chars(l.part_name, 35);
-            c.quantity = whole(l.quantity);
+            if (kind == overlay::form52) {
+                // The batch of the item on the invoice's stock issue, and its production date
+                // after the item's name.
+                const auto lot = inv.sanad_stock == 0 ? std::nullopt : job.queries.issue_lot(l.part, inv.sanad_stock);
+                c.part = lot ? lot->lot_number : QString();
+                c.part_name = last_chars(l.part_name, 60) + u' ' + (lot ? lot->tolid_date : QString());
+            } else {
+                c.part = form42 ? l.part : job.queries.item_barcode(l.part.trimmed());
+                c.part_name = last_chars(l.part_name, form42 ? 35 : 60);
+            }
+            c.quantity = form42 ? whole(l.quantity) : whole_or_decimal(l.quantity);
             // No unit price for a line of no quantity.
             c.fee = derived_unit_price(l.amount.rials(), l.quantity);
             put_official_slot(r, k, c);
         },
         [&](int k) { blank_official_slot(r, k); });
     set_text(r, s("MDATE"), date_text(inv.date));
-    fill_official_buyer(r, job, buyer_id::sabat);
-    // The stationery's city box takes the buyer's city.
     const QString code = inv.person.trimmed();
     const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    fill_official_buyer(r, job, buyer_id::sabat);
+    // The stationery's city box takes the buyer's city; the other page falls back on the
+    // national identifier when the registration number is empty.
     set_text(r, s("mcityastan2"), buyer ? buyer->city : QString());
+    if (!form42 && buyer && buyer->sabat.isEmpty()) set_text(r, s("msabat2"), buyer->shenaseh);
     // The invoice's own totals as the screen shows them. A longer invoice than the page holds
     // was warned of before printing; its totals still cover every line rather than leaving the
     // layout's placeholders on the page.
@@ -203,10 +224,11 @@ void fill_form42(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("sum_col1"), whole(d.sum_amount.rials() - (discounts < 0 ? -discounts : discounts)));
     set_text(r, s("sum_arzesh1"), whole(taxes));
     set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+    if (!form42) set_text(r, s("sum_name"), payable_in_words(d.sum_final.format(true)));
 }
 
-// ---- the third page of form 45 and the unofficial page of form 53: the sales agent, the
-// warehouse and each line's production number ----
+// ---- the three pages of form 45 (the second also form 52's unofficial one) and the unofficial
+// page of form 53: the sales agent, the warehouse and each line's production number ----
 
 enum class item_cell { code, barcode };
 
@@ -259,7 +281,8 @@ void fill_agent_page(report::report_run& r, const invoice_print_job& job, item_c
 }  // namespace
 
 void register_family_forms() {
-    for (auto [name, cell] : {std::pair{"sale_sanad_num49_REP", item_cell::code}, std::pair{"sale_sanad_num53_REP", item_cell::barcode}}) {
+    for (auto [name, cell] : {std::pair{"sale_sanad_num47_REP", item_cell::code}, std::pair{"sale_sanad_num48_REP", item_cell::code},
+                              std::pair{"sale_sanad_num49_REP", item_cell::code}, std::pair{"sale_sanad_num53_REP", item_cell::barcode}}) {
         invoice_layout_decl d;
         d.layout = s(name);
         d.start = [cell](report::report_run& r, const invoice_print_job& j) { fill_agent_page(r, j, cell); };
@@ -267,13 +290,14 @@ void register_family_forms() {
         d.line_capacity = official_slots;
         add_invoice_layout(std::move(d));
     }
-    {
+    for (auto [name, kind] : {std::pair{"sale_sanad_num42_REP", overlay::form42}, std::pair{"sale_sanad_num65_REP", overlay::form65},
+                              std::pair{"sale_sanad_num52_REP", overlay::form52}}) {
         invoice_layout_decl d;
-        d.layout = s("sale_sanad_num42_REP");
-        d.start = fill_form42;
+        d.layout = s(name);
+        d.start = [kind](report::report_run& r, const invoice_print_job& j) { fill_overlay(r, j, kind); };
         d.logo = invoice_logo::none;
         d.title.clear();  // pre-printed stationery: no title
-        d.line_capacity = form42_slots;
+        d.line_capacity = overlay_slots;
         add_invoice_layout(std::move(d));
     }
     constexpr int form59_slots = 7;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -338,13 +339,28 @@ TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_
     EXPECT_TRUE(l.shown(1, QStringLiteral("part9")));
 }
 
-TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
+TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
     auto d = print_test::sample_invoice(4);
     d.invoice.num_barnameh = QStringLiteral("چك 30 روزه");
     d.invoice.lines[0].expire_date = QStringLiteral(" 1405/02/01");
-    for (const char* layout : {"sale_sanad_num49_REP", "sale_sanad_num53_REP"}) {
+    // The layouts differ in the title's leading blank and place, the buyer frame and the widths
+    // of the item-code and item-name columns.
+    struct member {
+        const char* layout;
+        int title_left;
+        const char* title;
+        int code_left, code_width;
+        const char* frame;
+        int frame_height;
+        bool barcode;
+    };
+    for (const member& m : {member{"sale_sanad_num47_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, false},
+                            member{"sale_sanad_num48_REP", 6180, " فاکتور فروش كالا ", 13875, 1840, "Shape4", 1368, false},
+                            member{"sale_sanad_num49_REP", 6180, " فاکتور فروش كالا ", 13875, 1844, "Shape2", 1368, false},
+                            member{"sale_sanad_num53_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, true}}) {
+        const char* layout = m.layout;
         SCOPED_TRACE(layout);
-        const bool barcode = QString::fromLatin1(layout) == QStringLiteral("sale_sanad_num53_REP");
+        const bool barcode = m.barcode;
         const printed p = render(QString::fromLatin1(layout), d);
         ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
         EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
@@ -353,12 +369,12 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
             const char* name;
             int left, top, width, height;
             const char* text;
-        } boxes[] = {{"Label42", (barcode ? 6210 : 6180) - 2060, 480 - 510, 3945, 330,
-                      barcode ? "فاکتور فروش كالا " : " فاکتور فروش كالا "},
+        } boxes[] = {{"Label42", m.title_left - 2060, 480 - 510, 3945, 330, m.title},
                      {"mvisitor_name", 10654 - 2060, 455 - 510, 4144, 350, "فروشنده"},
                      {"mstock_name", 11190 - 2060, 855 - 510, 3651, 350, "انبار مركزي"},
                      {"Label75", 12120 - 2060, 1800 - 510, 831, 345, ": موبايل"},
-                     {"Field465", (barcode ? 13895 : 13875) - 2060, 2700 - 510, barcode ? 1830 : 1844, 850, "كد كالا"},
+                     {"Field465", m.code_left - 2060, 2700 - 510, m.code_width, 850, "كد كالا"},
+                     {m.frame, 275 - 2060, 1300 - 510, 15957, m.frame_height, ""},
                      {"Field480", 8175 - 2060, 2700 - 510, 1330, 850, "شماره توليد"},
                      {"tolid2", 8175 - 2060, 3945 - 510, 1330, 330, "1405/01/01"},
                      {"amount102", 270 - 2060, 6695 - 510, 1623, 330, ""},
@@ -372,7 +388,6 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
                 << b.name;
             EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
         }
-        EXPECT_EQ(p.shown(1, QStringLiteral("Shape4")), !barcode);
         EXPECT_EQ(p.text(1, QStringLiteral("part1")), barcode ? t("6260002") : t("P1"));
         EXPECT_EQ(p.text(1, QStringLiteral("tolid1")), QStringLiteral(" 1405/02/01"));  // as stored
         // Line 3: its share of 10 of the invoice discounts is its discount; 9,000 − 10 + 810.
@@ -388,8 +403,69 @@ TEST_P(invoice_family_forms, form45s_third_page_and_form53s_unofficial_page_prin
         EXPECT_EQ(l.text(1, QStringLiteral("sum1")), t("385,000"));
         EXPECT_FALSE(printing::invoice_overflow_warning(QString::fromLatin1(layout), longer).isEmpty());
     }
-    EXPECT_EQ(render_form(45, d, 3).pages, 1);
+    for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(45, d, answer).pages, 1) << answer;
+    EXPECT_EQ(render_form(52, d, 2).pages, 1);
     EXPECT_EQ(render_form(53, d, 2).pages, 1);
+}
+
+TEST_P(invoice_family_forms, form53s_overlay_prints_barcodes_stored_taxes_the_remark_and_the_words) {
+    conn().exec(QStringLiteral("UPDATE file_person SET sabat = '' WHERE serial = '1001' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.lines[1].quantity = core::quantity::from_units(500000);
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(53, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"msabat2", 460 - 980, 3445 - 615, 3016, 350, "0012345678"},  // no registration number
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "6260002"},
+                 {"amount42", 675 - 980, 7100 - 615, 1623, 250, "17,331"},
+                 {"attach", 1815 - 980, 9660 - 615, 10306, 220, "تحويل در انبار"},
+                 {"sum_name", 4890 - 980, 10005 - 615, 7016, 309, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("8,000"));  // 4,000 ÷ 0.5
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));   // the tax stored with the line
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num65_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+}
+
+TEST_P(invoice_family_forms, form57s_overlay_prints_each_lines_batch_and_production_date_from_the_stock_issue) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_book_radif")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO stock_book_radif ("serial", no_sanad, part, radif, lot_number, tolid_date, expire_date, company) )"
+        R"(VALUES (55, 2, 'P1', 1, ' LOT-A ', '1402/02/02', '1405/02/02', 1), (55, 1, 'P2', 1, 'IN', '1401/01/01', '', 1))"));
+    auto d = print_test::sample_invoice(4);  // items P1, P2, P0, P1
+    d.invoice.sanad_stock = 55;
+    d.invoice.additions = {vat_row(9)};
+    const printed p = render_form(57, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(relative_box(p, QStringLiteral("PART_name1"), QStringLiteral("MDATE")),
+              QRectF(10950 - 980, 5960 - 615, 3450, 280));
+    EXPECT_EQ(p.text(1, QStringLiteral("part1")), t("LOT-A"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")), t("كالاي شماره 1 1402/02/02"));
+    // A receipt is no issue: line 2 has no batch, and its name ends in the blank.
+    EXPECT_TRUE(p.text(1, QStringLiteral("part2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name2")), t("كالاي شماره 2 "));
+    // 9 % of 4,000 − 100 on line 2, cut to a whole number: 351.
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+    EXPECT_EQ(render_form(57, d, 2).pages, 1);  // the unofficial page
 }
 
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
@@ -526,7 +602,9 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
                                                std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
                                                std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
-                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 3, 10, 1}, std::tuple{53, 2, 10, 1}}) {
+                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 1, 10, 1}, std::tuple{45, 2, 10, 1},
+                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 1, 9, 1}, std::tuple{57, 1, 9, 1},
+                                               std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
