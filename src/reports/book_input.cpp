@@ -92,6 +92,26 @@ QString whole_ratio(const QString& amount, const QString& quantity, core::roundi
     return int128_text(negative ? -quotient : quotient);
 }
 
+QString decimal_ratio(const QString& numerator, const QString& denominator, int places) {
+    __int128 a = scaled(numerator);
+    const __int128 qn = scaled(denominator);
+    if (qn == 0) return {};
+    for (int i = 0; i < places; ++i) a *= 10;
+    const bool negative = (a < 0) != (qn < 0);
+    const __int128 aa = a < 0 ? -a : a, qq = qn < 0 ? -qn : qn;
+    __int128 quotient = aa / qq;
+    const __int128 rest = aa % qq;
+    if (rest * 2 > qq || (rest * 2 == qq && quotient % 2 == 1)) ++quotient;
+    QString digits = int128_text(quotient);
+    while (digits.size() <= places) digits.prepend(u'0');
+    QString text = digits.left(digits.size() - places);
+    QString fraction = digits.right(places);
+    while (fraction.endsWith(u'0')) fraction.chop(1);
+    if (!fraction.isEmpty()) text += u'.' + fraction;
+    if (negative && text != u"0"_s) text.prepend(u'-');
+    return text;
+}
+
 QString absolute_text(const QString& decimal) {
     return decimal.startsWith(u'-') ? decimal.mid(1) : decimal;
 }

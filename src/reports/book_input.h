@@ -28,6 +28,10 @@ bool blank_date(const QString& date);
 // when the quantity is 0.
 QString whole_ratio(const QString& amount, const QString& quantity, core::rounding mode = core::rounding::half_even);
 
+// `numerator` / `denominator` as an exact decimal text rounded half to even to `places` decimals
+// (trailing zeros dropped); empty when the denominator is 0.
+QString decimal_ratio(const QString& numerator, const QString& denominator, int places);
+
 // The absolute value of an exact decimal text.
 QString absolute_text(const QString& decimal);
 

@@ -33,6 +33,14 @@ QStringList coded_list(db::connection& c, int company, int kind) {
     return out;
 }
 
+db::row_set part_mixes(db::connection& c, int company) {
+    if (!c.table_exists(u"stock_part_mix"_s)) return {};
+    const db::dialect& d = c.sql();
+    return c.query(u"SELECT %1, TRIM(COALESCE(MAX(%2), '')) AS %2 FROM %3 WHERE %4 = ? GROUP BY %1 ORDER BY %1"_s.arg(
+                       d.quote(u"serial"_s), d.quote(u"name"_s), d.quote(u"stock_part_mix"_s), d.quote(u"company"_s)),
+                   {company});
+}
+
 QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code) {
     if (!c.table_exists(u"stock_in_out"_s)) return {};
     const db::dialect& d = c.sql();

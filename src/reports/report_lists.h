@@ -25,6 +25,9 @@ db::row_set agents(db::connection& c, int company, report_side side);
 // The texts of coded list `kind` of the company, trimmed, in their order.
 QStringList coded_list(db::connection& c, int company, int kind);
 
+// The company's item mixes, one row per mix: `serial` (the mix number), `name`.
+db::row_set part_mixes(db::connection& c, int company);
+
 // The warehouse natures of the company (`code` 2 issues, 1 receipts) whose trimmed name begins
 // with `prefix`.
 QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code = 2);

@@ -3,14 +3,22 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "reports/book_printing.h"
+#include "reports/cardex_part_screen.h"
 #include "reports/kharid_book_screen.h"
+#include "reports/part_unit_screen.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
+#include "reports/scale_final_screen.h"
+#include "reports/scale_month_screen.h"
+#include "reports/turn_group_screen.h"
+#include "reports/turn_part_screen.h"
 #include "reports/attribute_book_screen.h"
+
+using namespace Qt::StringLiterals;
 
 namespace reports {
 
@@ -43,6 +51,29 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
         return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
     });
+    register_screen(u"sale_scale_month"_s, [](QWidget* p) { return new scale_month_screen(current_session(), p); });
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        const bool sale = side == report_side::sale;
+        register_screen(sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::plain, p); });
+        register_screen(sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s,
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::breakdown, p); });
+        register_screen(sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s, [side](QWidget* p) {
+            return new turn_part_screen(current_session(), side, turn_part_kind::attribute, p);
+        });
+        register_screen(sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
+                        [side](QWidget* p) { return new cardex_part_screen(current_session(), side, p); });
+        register_screen(sale ? u"sale_scale_final"_s : u"kharid_scale_final"_s,
+                        [side](QWidget* p) { return new scale_final_screen(current_session(), side, p); });
+        register_screen(sale ? u"sale_turn_tabag"_s : u"kharid_turn_tabag"_s, [side](QWidget* p) {
+            return new turn_group_screen(current_session(), side, turn_key::tabag, p);
+        });
+        register_screen(sale ? u"sale_turn_group"_s : u"kharid_turn_group"_s, [side](QWidget* p) {
+            return new turn_group_screen(current_session(), side, turn_key::band, p);
+        });
+        register_screen(sale ? u"sale_part_unit"_s : u"kharid_part_unit"_s,
+                        [side](QWidget* p) { return new part_unit_screen(current_session(), side, p); });
+    }
 }
 
 }  // namespace reports

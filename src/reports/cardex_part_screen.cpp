@@ -1,0 +1,317 @@
+#include "reports/cardex_part_screen.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/report/number_format.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/book_input.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+#include "reports/report_rights_store.h"
+#include "sales/sale_sanad.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString amount_format = u"###,###"_s;
+const QString quantity_format = u"###,##0.0#"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+}  // namespace
+
+cardex_part_screen::cardex_part_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, side == report_side::sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
+                   side == report_side::sale ? u"كاردكس فروش كالا & فروش"_s : u"كاردكس خريد كالا & خريد"_s, parent),
+      side_(side) {
+    wanted_ = (sale() ? open_sale_cardex_part() : open_kharid_cardex_part()).trimmed();
+    build_filters();
+    build_results();
+    clear_button()->hide();
+    QPushButton* doc = add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    disconnect(doc, &QPushButton::clicked, nullptr, nullptr);
+    connect(doc, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_line_document(); }); });
+    QPushButton* twin = add_open_button(sale() ? u"كاردكس خريد كالا"_s : u"كاردكس فروش كالا"_s);
+    twin->setObjectName(u"m_cardex"_s);
+    disconnect(twin, &QPushButton::clicked, nullptr, nullptr);
+    connect(twin, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_twin(); }); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        load();
+    });
+}
+
+void cardex_part_screen::build_filters() {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    for (widgets::jalali_date_edit* d : {d1, d2})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    int row = 1;
+    auto field = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        l->setObjectName(w->objectName() + u"_caption"_s);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row++, 1);
+    };
+    auto picker = [&](const QString& name, const QString& kind) {
+        auto* p = new widgets::lookup_combo(page);
+        p->setObjectName(name);
+        pickers_.insert(name, p);
+        guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        p->setCurrentIndex(-1);
+        require_in_list(p, this, {}, invalid_text);
+        return p;
+    };
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    tabag_->setEditable(true);
+    field(u"طبقه كالا"_s, tabag_);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    group_->setEditable(true);
+    field(u"گروه كالا"_s, group_);
+    for (QComboBox* c : {tabag_, group_}) require_in_list(c, this, invalid_text);
+    field(sale() ? u"خريدار"_s : u"فروشنده"_s, picker(u"person_list"_s, u"list_file_person"_s));
+    // One warehouse, or every warehouse when left empty.
+    field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s));
+    returns_ = new QCheckBox(u"فقط اسناد و كالاهاي مرجوع شده"_s, page);
+    returns_->setObjectName(sale() ? u"by_pass"_s : u"mby_pass"_s);
+    g->addWidget(returns_, row++, 1);
+    // Ticking or unticking the box calculates again at once.
+    connect(returns_, &QCheckBox::clicked, this, [this] { calculate(); });
+    for (auto [name, caption, box] : {std::tuple{u"max_fee"_s, u"بالاترين في"_s, &max_fee_},
+                                      {u"middle_fee"_s, u"متوسط في"_s, &middle_fee_}}) {
+        *box = new QLineEdit(u"0"_s, page);
+        (*box)->setObjectName(name);
+        (*box)->setReadOnly(true);
+        field(caption, *box);
+    }
+}
+
+void cardex_part_screen::build_results() {
+    const QString a = amount_format, q = quantity_format;
+    widgets::data_grid* items = add_grid(
+        1, {}, {col(u"unit"_s, u"واحد"_s, 80), col(u"name"_s, u"نام كالا"_s, 240), col(u"number"_s, u"كد كالا"_s, 100)});
+    items->setMinimumHeight(160);
+    std::vector<widgets::grid_column> columns;
+    if (sale())
+        columns = {col(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a), col(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a)};
+    for (widgets::grid_column c :
+         {col(u"amount"_s, u"مبلغ"_s, 100, a), col(u"fee"_s, u"في"_s, 90, q), col(u"quantity"_s, u"تعداد"_s, 80, q),
+          col(u"running_quantity"_s, u"مانده تعداد"_s, 90, q), col(u"running_amount"_s, u"مانده مبلغ"_s, 110, a),
+          col(u"person_sale_name"_s, sale() ? u"نماينده فروش"_s : u"نماينده خريد"_s, 150),
+          col(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 150),
+          col(u"stock_name"_s, u"انبار"_s, 120), col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70)})
+        columns.push_back(c);
+    if (sale())
+        columns.push_back(col(u"center_name"_s, u"نام مرکز"_s, 110));
+    else
+        columns.push_back(col(u"serial"_s, u"سريال"_s, 60));
+    columns.push_back(col(u"radif"_s, u"رديف"_s, 40));
+    if (sale()) columns.push_back(col(u"lot_number"_s, u"سريال ساخت"_s, 120));
+    widgets::data_grid* moves = add_grid(2, u"گردش كالا"_s, std::move(columns));
+    if (sale()) {
+        add_total(moves, u"sum_mandeh"_s, u"sum_amount_f"_s);
+        add_total(moves, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
+    }
+    add_total(moves, u"amount"_s, u"sum_amount"_s);
+    add_total(moves, u"quantity"_s, u"sum_quantity"_s);
+    // A return line reads like an invoice line (its figures without sign) and is drawn in red;
+    // a zero final amount or discount shows empty. The running balance keeps its sign.
+    const bool s = sale();
+    moves->set_row_look([moves, s](int row, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = moves->source();
+        if (!moves->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
+        if (rows.value_at(row, u"quantity"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
+        static const QStringList unsigned_columns = {u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"amount"_s, u"fee"_s,
+                                                     u"quantity"_s};
+        if (!unsigned_columns.contains(column)) return;
+        const QString value = absolute_text(rows.value_at(row, column).toString());
+        if (s && (column == u"sum_mandeh"_s || column == u"sum_takhfif_row"_s) && value.toDouble() == 0) {
+            look.text.clear();
+            return;
+        }
+        look.text = report::format_value(QVariant(value), column == u"fee"_s || column == u"quantity"_s
+                                                               ? quantity_format
+                                                               : amount_format);
+    });
+    connect(grid(1), &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
+        if (filling_ || grid(1)->current_row() == old_row) return;
+        guarded(this, u"SSDBGrid1"_s, [this] { load_movements(); });
+    });
+}
+
+void cardex_part_screen::load() {
+    session_state& s = session();
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side_),
+                                           read_date_report(*s.conn, s.company, side_));
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+    auto fill = [&](QComboBox* c, const QStringList& items) {
+        c->clear();
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    };
+    fill(tabag_, coded_list(*s.conn, s.company, 15));
+    fill(group_, coded_list(*s.conn, s.company, 16));
+    // The opening calculates once and stands on the handed-over item.
+    calculate();
+}
+
+QString cardex_part_screen::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_text, name);
+    return p->value().toString().trimmed();
+}
+
+cardex_filters cardex_part_screen::filters() const {
+    cardex_filters f;
+    f.side = side_;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.returns = returns_->isChecked();
+    f.person = code_of(u"person_list"_s);
+    f.stock = code_of(u"stock_list"_s);
+    return f;
+}
+
+report_frame::calc_job cardex_part_screen::prepare_calc() {
+    const cardex_filters f = filters();
+    const int company = session().company;
+    const QString wanted = wanted_;
+    auto items = std::make_shared<db::row_set>();
+    auto first = std::make_shared<cardex_result>();
+    return {[f, company, items, first, wanted](db::connection& c) {
+                *items = cardex_items(c, company, f);
+                if (items->empty()) return;
+                // The movements of the item the list will stand on.
+                QString part = items->value_at(0, u"number"_s).toString();
+                for (int i = 0; !wanted.isEmpty() && i < items->record_count(); ++i)
+                    if (items->value_at(i, u"number"_s).toString() == wanted) part = wanted;
+                *first = cardex_movements(c, company, f, part);
+            },
+            [this, items, first] { show_items(items, first); }};
+}
+
+void cardex_part_screen::show_items(std::shared_ptr<db::row_set> items, std::shared_ptr<cardex_result> first) {
+    widgets::data_grid* g = grid(1);
+    filling_ = true;
+    g->bind(*items);
+    int row = 0;
+    for (int i = 0; !wanted_.isEmpty() && i < items->record_count(); ++i)
+        if (items->value_at(i, u"number"_s).toString() == wanted_) row = i;
+    wanted_.clear();
+    if (!items->empty()) g->set_current(row, u"number"_s);
+    filling_ = false;
+    // An empty item list leaves the movements as they were.
+    if (!items->empty()) show_movements(first);
+}
+
+void cardex_part_screen::load_movements() {
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return;
+    begin_busy();
+    struct end_guard {
+        ~end_guard() { end_busy(); }
+    } busy;
+    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    session_state& s = session();
+    show_movements(std::make_shared<cardex_result>(cardex_movements(*s.conn, s.company, filters(), part)));
+}
+
+void cardex_part_screen::show_movements(std::shared_ptr<cardex_result> r) {
+    moves_ = std::move(r);
+    widgets::data_grid* g = grid(2);
+    g->set_redraw(false);
+    g->bind(moves_->lines);
+    g->set_redraw(true);
+    max_fee_->setText(report::format_value(QVariant(moves_->max_fee), amount_format));
+    middle_fee_->setText(report::format_value(QVariant(moves_->middle_fee), amount_format));
+    set_total(u"sum_quantity"_s, absolute_text(moves_->quantity), quantity_format);
+    set_total(u"sum_amount"_s, absolute_text(moves_->amount), amount_format);
+    if (sale()) {
+        set_total(u"sum_takhfif"_s, absolute_text(moves_->takhfif), amount_format);
+        set_total(u"sum_amount_f"_s, absolute_text(moves_->mandeh), amount_format);
+    }
+}
+
+QString cardex_part_screen::open_line_document() {
+    widgets::data_grid* g = grid(2);
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    const int row = g->current_row();
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+    const int kind = g->source().value_at(row, u"no_sanad"_s).toInt();
+    session_state& s = session();
+    if (!sale()) {
+        const bool invoice = kind == 2;
+        if (!s.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
+        const QString screen = invoice ? u"kharid_sanad_view"_s : u"kharid_return_view"_s;
+        return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
+                                                                                                     : QString();
+    }
+    const bool invoice = kind == 1;
+    if (!s.has_right(invoice ? u"MENU_SALE_SANAD"_s : u"MENU_SALE_RETURN"_s)) return {};
+    sales::open_sale_serial() = serial;
+    const QString screen = invoice ? u"sale_sanad"_s : u"sale_return_old"_s;
+    return open_report_screen(this, screen, invoice ? u"فاكتور فروش"_s : u"مرجوع فاكتور فروش"_s) ? screen : QString();
+}
+
+QString cardex_part_screen::open_twin() {
+    session_state& s = session();
+    const QString twin_caption = sale() ? u"كاردكس خريد كالا"_s : u"كاردكس فروش كالا"_s;
+    if (!holds_report_right(*s.conn, s.company, s.user_serial, sale() ? report_side::kharid : report_side::sale,
+                            twin_caption)) {
+        active_prompts().message(this, u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
+        return {};
+    }
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    (sale() ? open_kharid_cardex_part() : open_sale_cardex_part()) = part;
+    const QString screen = sale() ? u"kharid_cardex_part"_s : u"sale_cardex_part"_s;
+    return open_report_screen(this, screen, twin_caption) ? screen : QString();
+}
+
+void cardex_part_screen::clear_filters() {}
+
+}  // namespace reports

@@ -1,0 +1,154 @@
+#include "reports/cardex_query.h"
+
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "reports/book_input.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+QString& open_sale_cardex_part() {
+    static QString code;
+    return code;
+}
+
+QString& open_kharid_cardex_part() {
+    static QString code;
+    return code;
+}
+
+db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    report_filter where({u"s.date"_s, u"p.tabag"_s, u"p.band"_s, u"s.person"_s, u"s.stock"_s});
+    where.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0"_s, {company});
+    where.add(u"s.date"_s, op::ge, f.date_from);
+    where.add(u"s.date"_s, op::le, f.date_to);
+    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, f.tabag);
+    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, f.group);
+    if (f.returns)
+        where.add_fixed(u"s.no_sanad IN (?, ?)"_s, {sale ? 5 : 6, sale ? 7 : 8});
+    else
+        where.add_fixed(u"s.no_sanad = ?"_s, {sale ? 1 : 2});
+    if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
+    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+    const QString sql =
+        u"SELECT TRIM(sr.part) AS number, TRIM(COALESCE(MAX(p.%1), '')) AS name, TRIM(COALESCE(MAX(p.unit), '')) AS unit "
+        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = sr.part "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 "
+        "GROUP BY TRIM(sr.part) ORDER BY TRIM(sr.part)"_s.arg(d.quote(u"name"_s), where.where(d));
+    return c.query(sql, where.values());
+}
+
+cardex_result cardex_movements(db::connection& c, int company, const cardex_filters& f, const QString& part) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    const QString date = d.quote(u"date"_s);
+    // The sales cardex takes the period on the document's date, the purchase cardex on the line's.
+    // The document's date is compared as an expression, so that the database finds each line's
+    // document by its serial rather than walking the period's documents once per line.
+    const QString period_date = sale ? u"(s.%1 || '')"_s.arg(date) : u"sr."_s + date;
+    auto condition = [&](const QString& from, const QString& to, bool before) {
+        report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
+        w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?, ?)"_s,
+                    {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
+        if (before)
+            w.add_fixed(u"%1 < ?"_s.arg(period_date), {from});
+        else
+            w.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {from, to});
+        w.add(u"sr.part"_s, op::eq, part.trimmed());
+        w.add_fixed(f.returns ? u"sr.quantity < 0"_s : u"sr.quantity > 0"_s);
+        if (!f.person.trimmed().isEmpty()) w.add(u"s.person"_s, op::eq, f.person.trimmed());
+        if (!f.stock.trimmed().isEmpty()) w.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+        return w;
+    };
+    // The item's lines come first (by the item index) and find their documents by serial.
+    const QString from_lines =
+        u"FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND "_s;
+    cardex_result out;
+    // The opening balance: the same lines of the year before the period.
+    const report_filter before = condition(f.date_from, {}, true);
+    const db::row_set opening =
+        c.query(u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines + before.where(d),
+                before.values());
+    core::exact_total run_quantity, run_amount;
+    if (!opening.empty()) {
+        run_quantity.add(opening.value_at(0, 0));
+        run_amount.add(opening.value_at(0, 1));
+    }
+    out.opening_quantity = run_quantity.decimal_text();
+    out.opening_amount = run_amount.decimal_text();
+
+    auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    auto person_name = [&](const QString& a) {
+        return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(a + u'.' + d.quote(u"family"_s)),
+                                                         text(a + u'.' + d.quote(u"name"_s)),
+                                                         text(a + u'.' + d.quote(u"laghab"_s)));
+    };
+    const report_filter period = condition(f.date_from, f.date_to, false);
+    // A line whose buyer or warehouse row is missing is still listed (with an empty name), so
+    // that the totals and the running balance hold every line.
+    const QString sql =
+        u"SELECT sr.radif AS radif, s.sum_amount_f AS sum_amount_f, s.serial AS serial, s.no_sanad AS no_sanad, "
+        "s.%1 AS %1, s.factor AS factor, TRIM(sr.part) AS part, sr.quantity AS quantity, sr.fee AS fee, "
+        "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
+        "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
+        "%3 AS person_sale_name, %4 AS stock_name, %5 AS center_name "
+        "FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale "
+        "LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
+        "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
+        "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
+                                                              text(u"k."_s + d.quote(u"name"_s)),
+                                                              text(u"cn.center_name"_s), period.where(d));
+    const db::row_set raw = c.query(sql, period.values());
+    QStringList columns = raw.columns();
+    columns << u"running_quantity"_s << u"running_amount"_s;
+    const int qn = raw.column_index(u"quantity"_s), am = raw.column_index(u"amount"_s),
+              fe = raw.column_index(u"fee"_s), tk = raw.column_index(u"sum_takhfif_row"_s),
+              md = raw.column_index(u"sum_mandeh"_s);
+    core::exact_total quantity, amount, takhfif, mandeh;
+    double max_fee = 0;
+    QString max_fee_text = u"0"_s;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(raw.record_count()));
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row = raw.row_at(i);
+        for (int j : {qn, am, fe, tk, md}) {
+            core::exact_total t;
+            t.add(row[j]);
+            row[j] = t.decimal_text();
+        }
+        quantity.add(row[qn]);
+        amount.add(row[am]);
+        takhfif.add(row[tk]);
+        mandeh.add(row[md]);
+        // The highest fee starts at 0 and takes any higher fee (a numeric comparison).
+        if (row[fe].toString().toDouble() > max_fee) {
+            max_fee = row[fe].toString().toDouble();
+            max_fee_text = row[fe].toString();
+        }
+        run_quantity.add(row[qn]);
+        run_amount.add(row[am]);
+        row << run_quantity.decimal_text() << run_amount.decimal_text();
+        rows.push_back(std::move(row));
+    }
+    out.lines = db::row_set(columns, std::move(rows));
+    out.quantity = quantity.decimal_text();
+    out.amount = amount.decimal_text();
+    out.takhfif = takhfif.decimal_text();
+    out.mandeh = mandeh.decimal_text();
+    out.max_fee = max_fee_text;
+    const QString average = whole_ratio(sale ? out.mandeh : out.amount, out.quantity);
+    out.middle_fee = average.isEmpty() ? u"0"_s : average;
+    return out;
+}
+
+}  // namespace reports

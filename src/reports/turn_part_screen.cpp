@@ -1,0 +1,369 @@
+#include "reports/turn_part_screen.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+#include <algorithm>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/shared_fields.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/cardex_query.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString amount_format = u"###,###"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 90, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero_text(const QString& t) {
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v == 0;
+}
+
+}  // namespace
+
+namespace {
+
+QString screen_name(report_side side, turn_part_kind kind) {
+    const bool sale = side == report_side::sale;
+    if (kind == turn_part_kind::attribute) return sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s;
+    if (kind == turn_part_kind::breakdown) return sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s;
+    return sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s;
+}
+
+QString screen_caption(report_side side, turn_part_kind kind) {
+    const bool sale = side == report_side::sale;
+    if (kind == turn_part_kind::attribute)
+        return sale ? u"فروش دوره اي كالا مشخصه & فروش "_s : u"خريد دوره اي كالا مشخصه & خريد "_s;
+    if (kind == turn_part_kind::breakdown) return sale ? u"فروش دوره اي كالا با تاريخ اعتبار & فروش "_s : u"خريد دوره اي كالا با تاريخ اعتبار & خريد"_s;
+    return sale ? u"فروش دوره اي كالا & فروش "_s : u"خريد دوره اي كالا & خريد "_s;
+}
+
+// The totals labels of a result tab: tab 1 as named, tabs 2 and 3 with the tab's number added.
+QString label_of(const QString& name, int tab) { return tab <= 1 ? name : name + QString::number(tab); }
+
+const QStringList total_names = {u"sum_quantity"_s, u"sum_i_quantity"_s, u"sum_O_quantity"_s, u"sum_f_quantity"_s,
+                                 u"sum_amount"_s,   u"sum_i_amount"_s,   u"sum_o_amount"_s,   u"sum_f_amount"_s};
+
+}  // namespace
+
+turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part_kind kind, QWidget* parent)
+    : report_frame(s, screen_name(side, kind), screen_caption(side, kind), parent),
+      side_(side),
+      breakdown_(kind == turn_part_kind::breakdown),
+      attribute_(kind == turn_part_kind::attribute) {
+    build_filters();
+    build_results();
+    // These screens clear nothing: the filters stay until the screen is opened again.
+    clear_button()->hide();
+    auto* cardex = add_open_button(sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s);
+    cardex->setObjectName(u"m_cardex"_s);
+    disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
+    connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
+    if (!sale()) {
+        auto* item = add_open_button(u"تعريف كالا"_s);
+        item->setObjectName(u"SSCommand3"_s);
+        disconnect(item, &QPushButton::clicked, nullptr, nullptr);
+        connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
+    }
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        load();
+    });
+}
+
+void turn_part_screen::build_filters() {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    for (widgets::jalali_date_edit* d : {d1, d2})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    int row = 1;
+    auto field = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        l->setObjectName(w->objectName() + u"_caption"_s);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row++, 1);
+    };
+    auto picker = [&](const QString& name, const QString& kind) {
+        auto* p = new widgets::lookup_combo(page);
+        p->setObjectName(name);
+        pickers_.insert(name, p);
+        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+        p->setCurrentIndex(-1);
+        require_in_list(p, this, {}, invalid_text);
+        return p;
+    };
+    field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s));
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    tabag_->setEditable(true);
+    field(u"طبقه كالا"_s, tabag_);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    group_->setEditable(true);
+    field(u"گروه كالا"_s, group_);
+    for (QComboBox* c : {tabag_, group_}) require_in_list(c, this, invalid_text);
+    pattern_ = new QLineEdit(page);
+    pattern_->setObjectName(u"mnum_part"_s);
+    field(u"كد كالا"_s, pattern_);
+    widgets::lookup_combo* mix = picker(u"part_mix_list"_s, {});
+    mix->set_columns({col(u"serial"_s, u"كد"_s, 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    mix->set_display_column(u"name"_s);
+    mix->set_value_column(u"serial"_s);
+    mix->setMinimumWidth(220);
+    field(u"مجموع كالا"_s, mix);
+    if (breakdown_) {
+        for (const auto& [caption, a, b, date] :
+             {std::tuple{u"از تاريخ اعتبار"_s, u"mexpire_date1"_s, u"mexpire_date2"_s, true},
+              {u"از تاريخ توليد"_s, u"mtolid_date1"_s, u"mtolid_date2"_s, true},
+              {u"از سري ساخت"_s, u"mlot1"_s, u"mlot2"_s, false}}) {
+            if (date) {
+                auto [from, to] = add_date_range(row++, 0, caption, a, b);
+                for (widgets::jalali_date_edit* d : {from, to})
+                    d->set_leave_check([d, this] {
+                        const QString message = jalali_date_error(d->date_text());
+                        if (message.isEmpty()) return true;
+                        active_prompts().message(this, message);
+                        return false;
+                    });
+            } else {
+                auto [from, to] = add_text_range(row++, 0, caption, a, b);
+                ranges_.insert(a, from);
+                ranges_.insert(b, to);
+            }
+        }
+    } else if (attribute_) {
+        for (auto [name, box] : {std::pair{u"dish_list"_s, &dish_}, {u"dish_serial_list"_s, &dish_serial_}}) {
+            *box = new QComboBox(page);
+            (*box)->setObjectName(name);
+            (*box)->setEditable(true);
+            require_in_list(*box, this, invalid_text);
+            g->addWidget(*box, row++, 1);
+        }
+    } else if (sale()) {
+        field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s));
+        takhfif_ = new QCheckBox(u"با مبلغ تخفيف"_s, page);
+        takhfif_->setObjectName(u"with_takhfif"_s);
+        g->addWidget(takhfif_, row++, 1);
+    }
+}
+
+void turn_part_screen::build_results() {
+    const QString a = amount_format, q = sale() ? u"###,##0.0#"_s : u"###,###.##"_s;
+    const bool s = sale();
+    struct tab {
+        QString caption, key, key_caption;
+    };
+    std::vector<tab> tabs = {{u"ليست اطلاعات"_s, {}, {}}};
+    if (breakdown_)
+        tabs = {{u"تاريخ اعتبار "_s, u"expire_date"_s, u"تاريخ اعتبار "_s},
+                {u"تاريخ توليد "_s, u"tolid_date"_s, u"تاريخ توليد "_s},
+                {u"سري ساخت"_s, u"lot_number"_s, u"سري ساخت"_s}};
+    for (int k = 0; k < int(tabs.size()); ++k) {
+        const int number = k + 1;
+        // The eight figures first, so that their totals stay in view on the reading side.
+        std::vector<widgets::grid_column> columns = {
+            col(u"quantity"_s, s ? u"تعداد نهايي فروش"_s : u"تعداد نهايي خريد"_s, 85, q),
+            col(u"I_quantity"_s, s ? u"تعداد برگشت از فروش طي دوره"_s : u"تعداد برگشت از خريد"_s, 85, q),
+            col(u"o_quantity"_s, s ? u"تعداد فروش طي دوره"_s : u"تعداد خريد طي دوره"_s, 85, q),
+            col(u"f_quantity"_s, s ? u"تعداد فروش قبل از دوره"_s : u"تعداد خريد قبل از دوره"_s, 85, q),
+            col(u"amount"_s, s ? u"مبلغ نهايي فروش"_s : u"مبلغ نهايي خريد"_s, 95, a),
+            col(u"I_amount"_s, s ? u"مبلغ برگشت از فروش طي دوره"_s : u"مبلغ برگشت از خريد"_s, 95, a),
+            col(u"o_amount"_s, s ? u"مبلغ فروش طي دوره"_s : u"مبلغ خريد طي دوره"_s, 95, a),
+            col(u"f_amount"_s, s ? u"مبلغ فروش قبل از دوره"_s : u"مبلغ خريد قبل از دوره"_s, 95, a)};
+        if (!tabs[k].key.isEmpty()) columns.push_back(col(tabs[k].key, tabs[k].key_caption, 100));
+        if (attribute_) {
+            // The company names the two attributes in its stock settings (set at opening).
+            widgets::grid_column first = col(u"dish"_s, QString(), 100), second = col(u"dish_serial"_s, QString(), 100);
+            first.alignment = second.alignment = widgets::cell_alignment::centre;
+            if (s) {
+                columns.push_back(first);
+                columns.push_back(second);
+            } else {
+                columns.push_back(second);
+                columns.push_back(first);
+            }
+        }
+        columns.push_back(col(u"name"_s, u"نام كالا"_s, 180));
+        columns.push_back(col(u"part"_s, u"كد كالا"_s, 90));
+        widgets::data_grid* grid = add_grid(number, tabs[k].caption, std::move(columns));
+        const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
+                                            u"amount"_s,   u"I_amount"_s,   u"o_amount"_s,   u"f_amount"_s};
+        for (int i = 0; i < 8; ++i) add_total(grid, figure_columns[i], label_of(total_names[i], number))->setText(u"0"_s);
+        // A zero figure shows an empty cell.
+        grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
+            if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
+            if (!figure_columns.contains(column)) return;
+            if (is_zero_text(grid->source().value_at(row, column).toString())) look.text.clear();
+        });
+    }
+}
+
+void turn_part_screen::load() {
+    session_state& s = session();
+    pattern_->setText(u"%"_s);
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side_),
+                                           read_date_report(*s.conn, s.company, side_));
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+    auto fill = [&](QComboBox* c, const QStringList& items) {
+        c->clear();
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    };
+    fill(tabag_, coded_list(*s.conn, s.company, 15));
+    fill(group_, coded_list(*s.conn, s.company, 16));
+    if (attribute_) {
+        for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
+            QStringList items = coded_list(*s.conn, s.company, kind);
+            items.sort();
+            fill(box, items);
+        }
+        const auto [first, second] = attribute_captions(*s.conn, s.company);
+        grid(1)->set_caption(u"dish"_s, first);
+        grid(1)->set_caption(u"dish_serial"_s, second);
+    }
+    widgets::lookup_combo* mix = pickers_.value(u"part_mix_list"_s);
+    mix->set_rows(part_mixes(*s.conn, s.company));
+    mix->setCurrentIndex(-1);
+}
+
+QString turn_part_screen::code_of(const QString& name) const {
+    widgets::lookup_combo* p = pickers_.value(name);
+    if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (p->position() < 0) throw refusal(invalid_text, name);
+    return p->value().toString().trimmed();
+}
+
+turn_filters turn_part_screen::filters() const {
+    turn_filters f;
+    f.side = side_;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.with_takhfif = takhfif_ && takhfif_->isChecked();
+    f.stock = code_of(u"stock_list"_s);
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.part_pattern = pattern_->text();
+    f.mix = code_of(u"part_mix_list"_s);
+    if (sale() && !breakdown_ && !attribute_) f.person = code_of(u"person_list"_s);
+    if (attribute_) {
+        f.dish = dish_->currentText();
+        f.dish_serial = dish_serial_->currentText();
+    }
+    if (breakdown_) {
+        auto date = [&](const QString& n) { return findChild<widgets::jalali_date_edit*>(n)->date_text(); };
+        f.expire_from = date(u"mexpire_date1"_s);
+        f.expire_to = date(u"mexpire_date2"_s);
+        f.tolid_from = date(u"mtolid_date1"_s);
+        f.tolid_to = date(u"mtolid_date2"_s);
+        f.lot_from = ranges_.value(u"mlot1"_s)->text();
+        f.lot_to = ranges_.value(u"mlot2"_s)->text();
+    }
+    return f;
+}
+
+int turn_part_screen::result_tab() const {
+    if (!breakdown_) return 1;
+    // The filter page is tab 0; in front of it the expiry-date tab is computed.
+    return std::clamp(tabs()->currentIndex(), 1, 3);
+}
+
+const turn_result* turn_part_screen::result_of(int tab) const {
+    return tab >= 1 && tab <= 3 ? results_[tab].get() : nullptr;
+}
+
+report_frame::calc_job turn_part_screen::prepare_calc() {
+    const turn_filters f = filters();
+    const int company = session().company;
+    const int tab = result_tab();
+    const turn_key key = attribute_    ? turn_key::part_dish
+                         : !breakdown_ ? turn_key::part
+                         : tab == 1  ? turn_key::part_expire
+                         : tab == 2  ? turn_key::part_tolid
+                                     : turn_key::part_lot;
+    auto out = std::make_shared<turn_result>();
+    return {[f, company, key, out](db::connection& c) { *out = run_turnover(c, company, f, key); },
+            [this, tab, out] { show_result(tab, out); }};
+}
+
+void turn_part_screen::zero_totals(int tab) {
+    for (const QString& l : total_names) total_label(label_of(l, tab))->setText(u"0"_s);
+}
+
+void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
+    results_[tab] = r;
+    if (tab == 1) result_ = r;
+    widgets::data_grid* g = grid(tab);
+    g->set_redraw(false);
+    g->bind(r->rows);
+    g->set_redraw(true);
+    zero_totals(tab);
+    if (r->rows.empty()) return;
+    const QString q = u"###,##0.0#"_s;
+    const turn_totals& t = r->totals;
+    const QString values[] = {t.quantity, t.i_quantity, t.o_quantity, t.f_quantity,
+                              t.amount,   t.i_amount,   t.o_amount,   t.f_amount};
+    for (int i = 0; i < 8; ++i) set_total(label_of(total_names[i], tab), values[i], i < 4 ? q : amount_format);
+}
+
+QString turn_part_screen::open_cardex() {
+    widgets::data_grid* g = grid(result_tab());
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    if (!session().has_right(sale() ? u"MENU_SALE_REPORT"_s : u"MENU_KHARID_REPORT"_s)) return {};
+    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    (sale() ? open_sale_cardex_part() : open_kharid_cardex_part()) = part;
+    const QString screen = sale() ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s;
+    return open_report_screen(this, screen, sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s) ? screen
+                                                                                                   : QString();
+}
+
+QString turn_part_screen::open_item() {
+    widgets::data_grid* g = grid(result_tab());
+    if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+}
+
+void turn_part_screen::clear_filters() {}
+
+}  // namespace reports

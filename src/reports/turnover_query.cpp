@@ -1,0 +1,264 @@
+#include "reports/turnover_query.h"
+
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "reports/book_input.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QStringList figure_columns = {u"f_quantity"_s, u"o_quantity"_s, u"I_quantity"_s, u"quantity"_s,
+                                    u"f_amount"_s,   u"o_amount"_s,   u"I_amount"_s,   u"amount"_s};
+
+// The key columns of a row, as selected and grouped.
+struct key_sql {
+    QStringList select;  // "expr AS name"
+    QStringList group;
+    QString joins;
+    QString order;
+};
+
+key_sql key_of(turn_key key, const db::dialect& d) {
+    auto q = [&](const QString& n) { return d.quote(n); };
+    auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    const QString person_name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(
+        text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s)));
+    switch (key) {
+    case turn_key::part:
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s))}, {}, u"x.part"_s};
+    case turn_key::tabag:
+        return {{u"%1 AS tabag"_s.arg(text(u"p.tabag"_s))}, {text(u"p.tabag"_s)}, {}, text(u"p.tabag"_s)};
+    case turn_key::band:
+        return {{u"%1 AS band"_s.arg(text(u"p.band"_s))}, {text(u"p.band"_s)}, {}, text(u"p.band"_s)};
+    case turn_key::stock:
+        return {{u"%1 AS stock"_s.arg(text(u"s.stock"_s)), u"%1 AS stock_name"_s.arg(text(u"w."_s + q(u"name"_s)))},
+                {text(u"s.stock"_s), text(u"w."_s + q(u"name"_s))},
+                u" LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock"_s,
+                text(u"s.stock"_s)};
+    case turn_key::person:
+        return {{u"%1 AS person"_s.arg(text(u"s.person"_s)), person_name + u" AS person_name"_s,
+                 u"%1 AS char_name"_s.arg(text(u"f.char_name"_s)), u"f.no_person AS no_person"_s},
+                {text(u"s.person"_s), person_name, text(u"f.char_name"_s), u"f.no_person"_s},
+                u" LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
+                text(u"s.person"_s)};
+    case turn_key::part_expire:
+    case turn_key::part_tolid:
+    case turn_key::part_lot: {
+        const QString column = key == turn_key::part_expire   ? u"expire_date"_s
+                               : key == turn_key::part_tolid ? u"tolid_date"_s
+                                                              : u"lot_number"_s;
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"x.%1 AS %1"_s.arg(column)},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s)), u"x."_s + column}, {}, u"x.part, x."_s + column};
+    }
+    case turn_key::part_dish:
+        return {{u"x.part AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s)), u"x.dish AS dish"_s,
+                 u"x.dish_serial AS dish_serial"_s},
+                {u"x.part"_s, u"p.%1"_s.arg(q(u"name"_s)), u"x.dish"_s, u"x.dish_serial"_s}, {}, u"x.part"_s};
+    case turn_key::center:
+        return {{u"%1 AS center"_s.arg(text(u"s.center"_s)), u"%1 AS center_name"_s.arg(text(u"cn.center_name"_s))},
+                {text(u"s.center"_s), text(u"cn.center_name"_s)},
+                u" LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s,
+                text(u"s.center"_s)};
+    }
+    return {};
+}
+
+}  // namespace
+
+turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    const QString date = d.quote(u"date"_s);
+    const QString line_date = u"sr."_s + date;
+    // The line amount: gross, or (sales, when asked) net of both discounts.
+    const bool attributes = key == turn_key::part_dish;
+    const QString amount = sale && f.with_takhfif && !attributes
+                               ? u"(sr.amount - COALESCE(sr.takhfif, 0) - COALESCE(sr.takhfif_s, 0))"_s
+                               : u"sr.amount"_s;
+    const QString d1 = f.date_from, d2 = f.date_to;
+    db::binds values;
+    auto sum = [&](const QString& when, const QString& what, const QString& name, const db::binds& v) {
+        values.insert(values.end(), v.begin(), v.end());
+        return u"SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3"_s.arg(when, what, name);
+    };
+    const key_sql k = key_of(key, d);
+    // Keys of the item (the item, its class or group, and the breakdowns of its lines) sum the
+    // lines per item first and look the items up once per item, not once per line.
+    const bool item_level = key != turn_key::stock && key != turn_key::person && key != turn_key::center;
+    QString line_value;  // the breakdown's column of the line
+    if (key == turn_key::part_expire) line_value = u"expire_date"_s;
+    if (key == turn_key::part_tolid) line_value = u"tolid_date"_s;
+    if (key == turn_key::part_lot) line_value = u"lot_number"_s;
+    QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
+    if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
+    if (attributes) select << u"TRIM(COALESCE(sr.dish, '')) AS dish"_s << u"TRIM(COALESCE(sr.dish_serial, '')) AS dish_serial"_s;
+    select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
+           << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
+                  {d1, d2})
+           << sum(u"sr.quantity < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.quantity"_s, u"I_quantity"_s, {d2})
+           << sum(u"%1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"quantity"_s, {d2})
+           << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), amount, u"f_amount"_s, {d1})
+           << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), amount, u"o_amount"_s, {d1, d2})
+           << sum(u"sr.quantity < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.amount"_s, u"I_amount"_s, {d2})
+           << sum(u"%1 <= ?"_s.arg(line_date), amount, u"amount"_s, {d2});
+
+    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
+                         u"sr.expire_date"_s, u"sr.tolid_date"_s, u"sr.dish"_s, u"sr.dish_serial"_s});
+    // Sales: invoices and returns of this year's sales; purchases: their counterparts. Returns of
+    // earlier years' documents are not counted.
+    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
+                    {company, sale ? 1 : 2, sale ? 7 : 8});
+    // The sales side selects by the line's date, the purchase side by the header's.
+    // (The attribute turnover selects by the header's date on both sides.)
+    where.add_fixed(u"%1 <= ?"_s.arg(sale && !attributes ? line_date : u"s."_s + date), {d2});
+    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+    // The item's own filters: on the items of the summed lines, or on each line.
+    report_filter items({u"p.tabag"_s, u"p.band"_s});
+    report_filter& on_item = item_level ? items : where;
+    if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
+    if (!f.mix.trimmed().isEmpty())
+        where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
+                        {f.mix.trimmed().toLongLong(), company});
+    if (sale && !f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
+    // Items without a class (group) have no row of the turnover by class (group).
+    if (key == turn_key::tabag) items.add_fixed(u"TRIM(COALESCE(p.tabag, '')) <> ''"_s);
+    if (key == turn_key::band) items.add_fixed(u"TRIM(COALESCE(p.band, '')) <> ''"_s);
+    auto bound = [&](const QString& value, const QString& column, op how) {
+        const QString t = value.trimmed();
+        if (t.isEmpty() || t == u"/  /"_s) return;  // an empty box or the empty date
+        where.add(column, how, t);
+    };
+    if (!f.dish.trimmed().isEmpty()) where.add(u"sr.dish"_s, op::eq, f.dish.trimmed());
+    if (!f.dish_serial.trimmed().isEmpty()) where.add(u"sr.dish_serial"_s, op::eq, f.dish_serial.trimmed());
+    bound(f.lot_from, u"sr.lot_number"_s, op::ge);
+    bound(f.lot_to, u"sr.lot_number"_s, op::le);
+    bound(f.expire_from, u"sr.expire_date"_s, op::ge);
+    bound(f.expire_to, u"sr.expire_date"_s, op::le);
+    bound(f.tolid_from, u"sr.tolid_date"_s, op::ge);
+    bound(f.tolid_to, u"sr.tolid_date"_s, op::le);
+    values.insert(values.end(), where.values().begin(), where.values().end());
+
+    // The header comes first (as in the books): its filters pick the documents and their lines
+    // are found by serial.
+    const QString from_lines =
+        u"FROM sale_book s CROSS JOIN sale_book_radif sr%1 "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s;
+    QString sql;
+    if (item_level) {
+        QStringList outer = k.select;
+        for (const QString& n : figure_columns) outer << u"SUM(x.%1) AS %1"_s.arg(n);
+        QString inner_group = u"sr.part"_s;
+        if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
+        if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
+        values.push_back(company);
+        values.insert(values.end(), items.values().begin(), items.values().end());
+        sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "
+              "WHERE %5 GROUP BY %6 ORDER BY %7"_s.arg(outer.join(u", "_s), select.join(u", "_s),
+                                                      from_lines.arg(QString(), where.where(d)), inner_group,
+                                                      items.where(d), k.group.join(u", "_s), k.order);
+    } else {
+        sql = u"SELECT %1 %2 GROUP BY %3 ORDER BY %4"_s.arg(
+            select.join(u", "_s),
+            from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s + k.joins,
+                           where.where(d)),
+            k.group.join(u", "_s), k.order);
+    }
+    turn_result out;
+    db::row_set raw = c.query(sql, values);
+    // Exact decimals whatever the back-end returned (binary numbers on SQLite, numerics on the
+    // server); a figure with nothing to count is 0.
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(raw.record_count()));
+    std::vector<int> figures;
+    for (const QString& n : figure_columns) figures.push_back(raw.column_index(n));
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row = raw.row_at(i);
+        for (int j = 0; j < row.size(); ++j)
+            if (std::find(figures.begin(), figures.end(), j) == figures.end()) row[j] = row[j].toString().trimmed();
+        for (int j : figures) {
+            core::exact_total t;
+            t.add(row[j]);
+            row[j] = t.decimal_text();
+        }
+        // A pair of attribute values whose quantities net to zero has no row.
+        if (attributes && row[figures[3]].toString() == u"0"_s) continue;
+        rows.push_back(std::move(row));
+    }
+    QStringList columns = raw.columns();
+    // The key columns keep the names they were selected under; the figures the names above.
+    for (int j = 0; j < int(figures.size()); ++j)
+        if (figures[size_t(j)] >= 0) columns[figures[size_t(j)]] = figure_columns[j];
+    out.rows = db::row_set(columns, std::move(rows));
+    out.totals = turnover_totals(out.rows);
+    return out;
+}
+
+db::row_set run_part_units(db::connection& c, int company, const turn_filters& f, bool with_returns) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
+                    {company, sale ? 1 : 2, sale ? 7 : 8});
+    where.add_fixed(u"sr.%1 <= ?"_s.arg(d.quote(u"date"_s)), {f.date_to});
+    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, f.tabag);
+    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, f.group);
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
+    if (!f.mix.trimmed().isEmpty())
+        where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
+                        {f.mix.trimmed().toLongLong(), company});
+    where.add_fixed(u"TRIM(COALESCE(p.unit1, '')) <> ''"_s);
+    if (!with_returns) where.add_fixed(u"sr.quantity > 0"_s);
+    const QString name = d.quote(u"name"_s);
+    const db::row_set raw = c.query(
+        u"SELECT TRIM(sr.part) AS part, p.%1 AS part_name, p.unit AS unit, p.unit1 AS unit1, p.unit2 AS unit2, "
+        "p.zarib1 AS zarib1, p.zarib2 AS zarib2, SUM(sr.quantity) AS inv_unit "
+        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
+        "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 "
+        "GROUP BY TRIM(sr.part), p.%1, p.unit, p.unit1, p.unit2, p.zarib1, p.zarib2 ORDER BY TRIM(sr.part)"_s.arg(
+            name, where.where(d)),
+        where.values());
+    std::vector<QVector<QVariant>> rows;
+    auto exact = [](const QVariant& v) {
+        core::exact_total t;
+        t.add(v);
+        return t.decimal_text();
+    };
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QString quantity = exact(raw.value_at(i, u"inv_unit"_s));
+        auto in_unit = [&](const char* factor) -> QVariant {
+            const QString f = exact(raw.value_at(i, QString::fromLatin1(factor)));
+            const QString r = decimal_ratio(quantity, f, 6);
+            return r.isEmpty() ? QVariant() : QVariant(r);
+        };
+        const QString unit2 = raw.value_at(i, u"unit2"_s).toString().trimmed();
+        rows.push_back({raw.value_at(i, u"part"_s).toString(), raw.value_at(i, u"part_name"_s).toString().trimmed(),
+                        raw.value_at(i, u"unit"_s).toString().trimmed(), quantity,
+                        raw.value_at(i, u"unit1"_s).toString().trimmed(), in_unit("zarib1"), unit2,
+                        unit2.isEmpty() ? QVariant() : in_unit("zarib2")});
+    }
+    return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"inv_unit"_s, u"unit1"_s, u"inv_unit1"_s, u"unit2"_s,
+                        u"inv_unit2"_s},
+                       std::move(rows));
+}
+
+turn_totals turnover_totals(const db::row_set& rows) {
+    core::exact_total t[8];
+    for (int i = 0; i < rows.record_count(); ++i)
+        for (int k = 0; k < 8; ++k) t[k].add(rows.value_at(i, figure_columns[k]));
+    return {t[0].decimal_text(), t[1].decimal_text(), t[2].decimal_text(), t[3].decimal_text(),
+            t[4].decimal_text(), t[5].decimal_text(), t[6].decimal_text(), t[7].decimal_text()};
+}
+
+}  // namespace reports

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/row_set.h"
+#include "reports/report_period.h"
+
+namespace db {
+class connection;
+}
+
+// The periodic turnover of the final trade documents: for every item (or class, group, warehouse,
+// person or sales centre) what was sold or bought before the period, within it, what came back,
+// and the net figure, each as a quantity and an amount. One grouped query with conditional sums
+// reads each line once; every value of the filter panel is bound.
+namespace reports {
+
+// What a turnover row stands for.
+// part_expire, part_tolid and part_lot: one row per item and expiry date, production date or
+// lot number of its lines.
+// part_dish: one row per item and pair of attribute values (`dish`, `dish_serial`) of its lines,
+// selected by the document's date up to D2, at the gross line amount, and only where the item's
+// net quantity in the pair is not zero.
+enum class turn_key { part, tabag, band, stock, person, center, part_expire, part_tolid, part_lot, part_dish };
+
+struct turn_filters {
+    report_side side = report_side::sale;
+    QString date_from, date_to;  // D1 and D2, Solar Hijri texts compared as text
+    bool with_takhfif = false;   // sales only: amounts net of the line's two discounts
+    QString stock;               // warehouse code
+    QString tabag, group;        // item class and group texts
+    QString part_pattern = QStringLiteral("%");  // item code LIKE pattern ("%" alone or empty: none)
+    QString mix;                                 // item mix number
+    QString person;                              // buyer's code (sales only)
+    QString lot_from, lot_to;                    // the lines' lot numbers (text order)
+    QString expire_from, expire_to;              // the lines' expiry dates (empty date: none)
+    QString tolid_from, tolid_to;                // the lines' production dates
+    QString dish, dish_serial;                   // the lines' attribute values
+};
+
+// The eight totals under the grid, as exact decimal texts.
+struct turn_totals {
+    QString f_quantity, o_quantity, i_quantity, quantity, f_amount, o_amount, i_amount, amount;
+};
+
+struct turn_result {
+    // One row per key value in ascending key order: the key columns (part, name; tabag; band;
+    // stock, stock_name; person, person_name, no_person; center, center_name; part, name and
+    // expire_date, tolid_date or lot_number) and f_quantity,
+    // o_quantity, I_quantity, quantity, f_amount, o_amount, I_amount, amount (exact decimals).
+    db::row_set rows;
+    turn_totals totals;
+};
+
+turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key = turn_key::part);
+
+turn_totals turnover_totals(const db::row_set& rows);
+
+// Sales (purchases) up to a date in the items' units, for every item with a first secondary
+// unit: part, part_name, unit, inv_unit (the net quantity in the main unit), unit1, inv_unit1,
+// unit2, inv_unit2 (the quantity over the unit's factor, the number of main units in one of
+// it, as an exact decimal of up to 6 places; empty when the item gives no factor). Uses
+// `date_to`, `stock`, `tabag`, `group`, `part_pattern` and `mix` of the filters; `with_returns`
+// also counts the lines of zero or negative quantity.
+db::row_set run_part_units(db::connection& c, int company, const turn_filters& f, bool with_returns);
+
+}  // namespace reports

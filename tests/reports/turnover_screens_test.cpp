@@ -1,0 +1,166 @@
+// The item turnover and the item cardex on screen (offscreen), on both back-ends, against the
+// book fixture (book_fixture.h).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "book_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/cardex_part_screen.h"
+#include "reports/report_screens.h"
+#include "reports/scale_final_screen.h"
+#include "reports/turn_part_screen.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::report_side;
+
+class turnover_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        book_test::create_tables(conn());
+        book_test::fill_book(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    static void set_year(reports::report_frame* screen) {
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+// Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
+// year's sale and counts nowhere.
+TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_the_cardex) {
+    auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
+    screen->show();
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"0"_s);
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
+    EXPECT_EQ(screen->total_label(u"sum_o_amount"_s)->text(), u"11,800"_s);
+    EXPECT_EQ(screen->total_label(u"sum_i_amount"_s)->text(), QString());  // a zero amount shows empty
+    EXPECT_EQ(screen->total_label(u"sum_i_quantity"_s)->text(), u"0.0"_s);
+
+    // The cardex button needs the sales reports right, then opens the cardex on the current item.
+    screen->grid(1)->set_current(2, u"part"_s);
+    EXPECT_EQ(screen->open_cardex(), QString());
+    s.rights.insert(u"MENU_SALE_REPORT"_s);
+    EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
+    auto* cardex = qobject_cast<reports::cardex_part_screen*>(find_open_screen(u"sale_cardex_part"_s));
+    ASSERT_NE(cardex, nullptr);
+    if (cardex->running()) {
+        ASSERT_EQ(wait_run(cardex), std::optional<bool>(true));
+    }
+    EXPECT_EQ(cardex->grid(1)->source().value_at(cardex->grid(1)->current_row(), u"number"_s).toString(), u"P3"_s);
+    ASSERT_EQ(cardex->grid(2)->row_count(), 1);
+    EXPECT_EQ(cardex->total_label(u"sum_quantity"_s)->text(), u"0.5"_s);
+    EXPECT_EQ(cardex->findChild<QLineEdit*>(u"max_fee"_s)->text(), u"3,000"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// P1 in the year: invoice 1 (2 / 2000, final 1900) and invoice 2 (3 / 3300); the returns view
+// lists the kind-5 return line without its sign.
+TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_without_its_right) {
+    reports::open_sale_cardex_part() = u"P9"_s;  // not in the list: the first item is current
+    auto* screen = new reports::cardex_part_screen(s, report_side::sale);
+    screen->show();
+    if (screen->running()) {
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    }
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->current_row(), 0);
+    ASSERT_EQ(screen->grid(2)->row_count(), 2);
+    EXPECT_EQ(screen->grid(2)->source().value_at(1, u"running_quantity"_s).toString(), u"5"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,300"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount_f"_s)->text(), u"5,200"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"middle_fee"_s)->text(), u"1,040"_s);  // 5200 / 5
+    // Another item row fills the movements of that item.
+    screen->grid(1)->set_current(2, u"number"_s);
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
+
+    // Returned lines only: the box calculates again at once.
+    screen->findChild<QCheckBox*>(u"by_pass"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"1.0"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"1,000"_s);
+
+    EXPECT_EQ(screen->open_twin(), QString());
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
+}
+
+// The month comparison of the session's year: invoice 1 in month 1 (7000), invoice 2 in month 2
+// (4800); the year listed twice in the all-years mode is read once.
+TEST_P(turnover_screens_test, month_comparison_runs_at_opening_and_reads_a_twice_listed_year_once) {
+    s.fiscal_year = 1403;
+    auto* screen = new reports::scale_final_screen(s, report_side::sale);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 12);
+    const db::row_set& rows = screen->grid(1)->source();
+    EXPECT_EQ(rows.value_at(0, u"col4"_s).toString(), u"فروردين "_s);
+    EXPECT_EQ(rows.value_at(0, u"col2"_s).toString(), u"7000"_s);
+    EXPECT_EQ(rows.value_at(1, u"col2"_s).toString(), u"4800"_s);
+    EXPECT_EQ(rows.value_at(0, u"year"_s).toString(), u"1403"_s);
+    screen->set_years({u"1403"_s, u"1403"_s});
+    screen->findChild<QCheckBox*>(u"last_year"_s)->setChecked(true);
+    EXPECT_FALSE(screen->findChild<QCheckBox*>(u"only_year"_s)->isChecked());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 12);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(turnover_screens_test);
+
+}  // namespace

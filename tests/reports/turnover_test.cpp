@@ -1,0 +1,325 @@
+// The periodic turnover (per item and grouped) and the item cardex against hand-worked figures,
+// on both back-ends.
+//
+// The book fixture (book_fixture.h) plus:
+//   a return of this year's sale (kind 7, 1403/03/05, buyer 1002, warehouse 2) P1 -1 x 1100
+//   invoice 4 (1403/03/10, buyer 1002, warehouse 1) P1 1.5 x 1200 = 1800
+//   invoice 5 (1403/03/12) cancelled, P1 9
+//   discounts 60 + 40 on invoice 1's P1 line; classes P1 and P3 "الف", P2 "ب"; mix 7 = {P3}
+//
+// Sales turnover, 1403/02/01 to 1403/12/29 (before / within / returned / net):
+//   P1 quantity 2 / 4.5 / 1 / 5.5, amount 2000 / 5100 / 1100 / 6000
+//   P2 quantity 1 / 0 / 0 / 1,     amount 5000 / 0 / 0 / 5000
+//   P3 quantity 0 / 0.5 / 0 / 0.5, amount 0 / 1500 / 0 / 1500
+//   totals 3 / 5 / 1 / 7 and 7000 / 6600 / 1100 / 12500
+// The kind-5 return, the unfinished invoice 3, the cancelled invoice 5 and the pro-forma count
+// nowhere.
+#include <gtest/gtest.h>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "book_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/cardex_query.h"
+#include "reports/turnover_query.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::cardex_filters;
+using reports::turn_filters;
+using reports::turn_key;
+
+void header(db::connection& c, qint64 serial, int kind, const QString& date, const QString& person,
+            const QString& stock, int batel = 0) {
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+           "VALUES (?, ?, ?, ?, 1, ?, ?, ?, '01', 1)"_s.arg(c.sql().quote(u"date"_s)),
+           {serial, kind, QString::number(serial), date, batel, person, stock});
+}
+
+void line(db::connection& c, qint64 serial, int kind, const QString& part, double quantity, double fee,
+          double amount) {
+    c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+           "sum_takhfif_row, sum_mandeh, company) SELECT ?, ?, 1, %1, ?, ?, ?, ?, 0, ?, 1 FROM sale_book "
+           "WHERE serial = ? AND no_sanad = ? AND company = 1"_s.arg(c.sql().quote(u"date"_s)),
+           {serial, kind, part, quantity, fee, amount, amount, serial, kind});
+}
+
+class turnover_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        db::connection& c = conn();
+        book_test::create_tables(c);
+        masterdata_tables();
+        book_test::fill_book(c);
+        book_test::fill_purchases(c);
+        header(c, 1, 7, u"1403/03/05"_s, u"1002"_s, u"2"_s);
+        line(c, 1, 7, u"P1"_s, -1, 1100, -1100);
+        header(c, 4, 1, u"1403/03/10"_s, u"1002"_s, u"1"_s);
+        line(c, 4, 1, u"P1"_s, 1.5, 1200, 1800);
+        header(c, 5, 1, u"1403/03/12"_s, u"1001"_s, u"1"_s, 1);
+        line(c, 5, 1, u"P1"_s, 9, 1000, 9000);
+        c.exec(u"UPDATE sale_book_radif SET takhfif = 60, takhfif_s = 40 WHERE no_sanad = 1 AND serial = 1 AND "
+               "radif = 1 AND company = 1"_s);
+        c.exec(u"UPDATE stock_part SET tabag = 'الف' WHERE number IN ('P1', 'P3')"_s);
+        c.exec(u"UPDATE stock_part SET tabag = 'ب' WHERE number = 'P2'"_s);
+        c.exec(u"INSERT INTO stock_part_mix (serial, part, name, company, radif) VALUES (7, 'P3', 'مهره ها', 1, 1)"_s);
+    }
+    void masterdata_tables();
+    static turn_filters period() {
+        turn_filters f;
+        f.date_from = u"1403/02/01"_s;
+        f.date_to = u"1403/12/29"_s;
+        return f;
+    }
+    // The figures of the row whose key column holds `key`, joined: "f_q o_q I_q q | f_a o_a I_a a".
+    static QString figures(const db::row_set& rows, const QString& column, const QString& key) {
+        for (int i = 0; i < rows.record_count(); ++i) {
+            if (rows.value_at(i, column).toString() != key) continue;
+            QStringList out;
+            for (const char* n : {"f_quantity", "o_quantity", "I_quantity", "quantity"})
+                out << rows.value_at(i, QString::fromLatin1(n)).toString();
+            out << u"|"_s;
+            for (const char* n : {"f_amount", "o_amount", "I_amount", "amount"})
+                out << rows.value_at(i, QString::fromLatin1(n)).toString();
+            return out.join(u' ');
+        }
+        return u"(no row)"_s;
+    }
+};
+
+void turnover_test::masterdata_tables() {
+    book_test::create_serial_table(conn());
+    masterdata_test::create_tables(conn(), {u"stock_part_mix"_s});
+}
+
+TEST_P(turnover_test, item_turnover_matches_the_hand_worked_figures) {
+    const reports::turn_result r = reports::run_turnover(conn(), 1, period());
+    ASSERT_EQ(r.rows.record_count(), 3);
+    EXPECT_EQ(r.rows.value_at(0, u"part"_s).toString(), u"P1"_s);
+    EXPECT_EQ(r.rows.value_at(0, u"name"_s).toString(), u"پيچ"_s);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"P1"_s), u"2 4.5 1 5.5 | 2000 5100 1100 6000"_s);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"P2"_s), u"1 0 0 1 | 5000 0 0 5000"_s);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"P3"_s), u"0 0.5 0 0.5 | 0 1500 0 1500"_s);
+    const reports::turn_totals& t = r.totals;
+    EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.i_quantity, t.quantity, t.f_amount, t.o_amount,
+                           t.i_amount, t.amount})
+                  .join(u' '),
+              u"3 5 1 7 7000 6600 1100 12500"_s);
+}
+
+TEST_P(turnover_test, each_filter_of_the_item_turnover_keeps_the_lines_worked_out_by_hand) {
+    struct filter_case {
+        const char* name;
+        std::function<void(turn_filters&)> set;
+        int rows;
+        const char* p1;  // P1's figures, or "(no row)"
+    };
+    const filter_case cases[] = {
+        // Net of discounts: before and net lose 100, the returned amount stays gross.
+        {"with_takhfif", [](turn_filters& f) { f.with_takhfif = true; }, 3, "2 4.5 1 5.5 | 1900 5100 1100 5900"},
+        // A line after D2 counts nowhere.
+        {"end date", [](turn_filters& f) { f.date_to = u"1403/03/06"_s; }, 3, "2 3 1 4 | 2000 3300 1100 4200"},
+        // A start after the end puts every sale up to D2 before the period.
+        {"start after end", [](turn_filters& f) { f.date_from = u"1403/12/01"_s; f.date_to = u"1403/03/06"_s; }, 3,
+         "5 0 1 4 | 5300 0 1100 4200"},
+        {"warehouse", [](turn_filters& f) { f.stock = u"2"_s; }, 2, "0 3 1 2 | 0 3300 1100 2200"},
+        {"buyer", [](turn_filters& f) { f.person = u"1001"_s; }, 2, "2 0 0 2 | 2000 0 0 2000"},
+        {"class", [](turn_filters& f) { f.tabag = u"ب"_s; }, 1, "(no row)"},
+        {"code pattern", [](turn_filters& f) { f.part_pattern = u"P1%"_s; }, 1, "2 4.5 1 5.5 | 2000 5100 1100 6000"},
+        {"percent alone", [](turn_filters& f) { f.part_pattern = u"%"_s; }, 3, "2 4.5 1 5.5 | 2000 5100 1100 6000"},
+        {"mix", [](turn_filters& f) { f.mix = u"7"_s; }, 1, "(no row)"},
+        // Typed text stays a value: nothing matches, nothing breaks.
+        {"quote in a code", [](turn_filters& f) { f.part_pattern = u"P1' OR '1'='1"_s; }, 0, "(no row)"},
+    };
+    for (const filter_case& fc : cases) {
+        SCOPED_TRACE(fc.name);
+        turn_filters f = period();
+        fc.set(f);
+        const reports::turn_result r = reports::run_turnover(conn(), 1, f);
+        EXPECT_EQ(r.rows.record_count(), fc.rows);
+        EXPECT_EQ(figures(r.rows, u"part"_s, u"P1"_s), QString::fromUtf8(fc.p1));
+    }
+}
+
+TEST_P(turnover_test, purchase_turnover_counts_purchases_and_this_years_purchase_returns) {
+    turn_filters f;
+    f.side = reports::report_side::kharid;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const reports::turn_result r = reports::run_turnover(conn(), 1, f);
+    // Invoice 202 is cancelled, 203 unfinished and the kind-6 return is of an earlier year.
+    ASSERT_EQ(r.rows.record_count(), 2);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"P1"_s), u"0 4 0 4 | 0 3600 0 3600"_s);
+    EXPECT_EQ(figures(r.rows, u"part"_s, u"P3"_s), u"0 1 0 1 | 0 2500 0 2500"_s);
+    EXPECT_EQ(r.totals.amount, u"6100"_s);
+}
+
+TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_centre) {
+    struct group_case {
+        turn_key key;
+        const char* column;
+        const char* value;
+        const char* figures;
+    };
+    const group_case cases[] = {
+        {turn_key::tabag, "tabag", "الف", "2 5 1 6 | 2000 6600 1100 7500"},
+        {turn_key::tabag, "tabag", "ب", "1 0 0 1 | 5000 0 0 5000"},
+        {turn_key::stock, "stock", "1", "3 1.5 0 4.5 | 7000 1800 0 8800"},
+        {turn_key::stock, "stock", "2", "0 3.5 1 2.5 | 0 4800 1100 3700"},
+        {turn_key::person, "person", "1001", "3 0 0 3 | 7000 0 0 7000"},
+        {turn_key::person, "person", "1002", "0 5 1 4 | 0 6600 1100 5500"},
+        {turn_key::center, "center", "01", "3 5 1 7 | 7000 6600 1100 12500"},
+    };
+    for (const group_case& g : cases) {
+        SCOPED_TRACE(std::string(g.column) + " " + g.value);
+        const reports::turn_result r = reports::run_turnover(conn(), 1, period(), g.key);
+        EXPECT_EQ(figures(r.rows, QString::fromLatin1(g.column), QString::fromUtf8(g.value)),
+                  QString::fromUtf8(g.figures));
+        EXPECT_EQ(r.totals.amount, u"12500"_s);
+    }
+    // Items without a group have no row.
+    EXPECT_TRUE(reports::run_turnover(conn(), 1, period(), turn_key::band).rows.empty());
+    const reports::turn_result stocks = reports::run_turnover(conn(), 1, period(), turn_key::stock);
+    EXPECT_EQ(stocks.rows.value_at(1, u"stock_name"_s).toString(), u"انبار دو"_s);
+    const reports::turn_result persons = reports::run_turnover(conn(), 1, period(), turn_key::person);
+    EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+}
+
+// Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
+// and invoice 4 (1.5 / 1800).
+TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_balance) {
+    cardex_filters f;
+    f.date_from = u"1403/02/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const db::row_set items = reports::cardex_items(conn(), 1, f);
+    ASSERT_EQ(items.record_count(), 2);  // P1 and P3 (the unfinished invoice 3 adds no item of its own)
+    EXPECT_EQ(items.value_at(0, u"number"_s).toString(), u"P1"_s);
+    EXPECT_EQ(items.value_at(1, u"unit"_s).toString(), u"عدد"_s);
+
+    reports::cardex_result r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
+    EXPECT_EQ(r.opening_quantity, u"2"_s);
+    EXPECT_EQ(r.opening_amount, u"2000"_s);
+    ASSERT_EQ(r.lines.record_count(), 2);
+    EXPECT_EQ(r.lines.value_at(0, u"serial"_s).toLongLong(), 2);
+    EXPECT_EQ(r.lines.value_at(0, u"running_quantity"_s).toString(), u"5"_s);
+    EXPECT_EQ(r.lines.value_at(0, u"running_amount"_s).toString(), u"5300"_s);
+    EXPECT_EQ(r.lines.value_at(1, u"running_quantity"_s).toString(), u"6.5"_s);
+    EXPECT_EQ(r.lines.value_at(1, u"running_amount"_s).toString(), u"7100"_s);
+    EXPECT_EQ(r.lines.value_at(0, u"person_name"_s).toString(), u"رضايي مينا"_s);
+    EXPECT_EQ(r.lines.value_at(0, u"stock_name"_s).toString(), u"انبار دو"_s);
+    EXPECT_EQ(r.quantity, u"4.5"_s);
+    EXPECT_EQ(r.amount, u"5100"_s);
+    EXPECT_EQ(r.max_fee, u"1200"_s);
+    EXPECT_EQ(r.middle_fee, u"1133"_s);  // 5100 / 4.5
+
+    // One warehouse: its own opening and lines.
+    f.stock = u"1"_s;
+    r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
+    ASSERT_EQ(r.lines.record_count(), 1);
+    EXPECT_EQ(r.lines.value_at(0, u"running_quantity"_s).toString(), u"3.5"_s);
+    EXPECT_EQ(r.lines.value_at(0, u"running_amount"_s).toString(), u"3800"_s);
+
+    // Returned lines only: kind 5 and kind 7, signed running balance, average of the signed totals.
+    f.stock.clear();
+    f.returns = true;
+    r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
+    ASSERT_EQ(r.lines.record_count(), 2);
+    EXPECT_EQ(r.opening_quantity, u"0"_s);
+    EXPECT_EQ(r.lines.value_at(1, u"running_quantity"_s).toString(), u"-2"_s);
+    EXPECT_EQ(r.lines.value_at(1, u"running_amount"_s).toString(), u"-2100"_s);
+    EXPECT_EQ(r.middle_fee, u"1050"_s);
+    const db::row_set returned = reports::cardex_items(conn(), 1, f);
+    ASSERT_EQ(returned.record_count(), 1);
+
+    // An item without lines: empty list, zero boxes.
+    f.returns = false;
+    r = reports::cardex_movements(conn(), 1, f, u"P9"_s);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_EQ(r.max_fee, u"0"_s);
+    EXPECT_EQ(r.middle_fee, u"0"_s);
+}
+
+TEST_P(turnover_test, purchase_cardex_lists_final_purchase_lines) {
+    cardex_filters f;
+    f.side = reports::report_side::kharid;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const reports::cardex_result r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
+    ASSERT_EQ(r.lines.record_count(), 1);
+    EXPECT_EQ(r.quantity, u"4"_s);
+    EXPECT_EQ(r.middle_fee, u"900"_s);
+    EXPECT_EQ(r.max_fee, u"900"_s);
+}
+
+// Invoice 1's P1 line is of lot L1 (expiring 1404/06/01), invoice 2's of lot L2 (1404/01/01).
+TEST_P(turnover_test, breakdown_by_lot_and_expiry_gives_one_row_per_item_and_value) {
+    conn().exec(u"UPDATE sale_book_radif SET lot_number = 'L1', expire_date = '1404/06/01' WHERE no_sanad = 1 AND "
+                "serial = 1 AND part = 'P1' AND company = 1"_s);
+    conn().exec(u"UPDATE sale_book_radif SET lot_number = 'L2', expire_date = '1404/01/01' WHERE no_sanad = 1 AND "
+                "serial = 2 AND part = 'P1' AND radif = 1 AND company = 1"_s);
+    turn_filters f = period();
+    f.lot_from = u"L1"_s;
+    reports::turn_result r = reports::run_turnover(conn(), 1, f, turn_key::part_lot);
+    ASSERT_EQ(r.rows.record_count(), 2);
+    EXPECT_EQ(figures(r.rows, u"lot_number"_s, u"L1"_s), u"2 0 0 2 | 2000 0 0 2000"_s);
+    EXPECT_EQ(figures(r.rows, u"lot_number"_s, u"L2"_s), u"0 3 0 3 | 0 3300 0 3300"_s);
+    f = period();
+    f.expire_from = u"1404/03/01"_s;
+    r = reports::run_turnover(conn(), 1, f, turn_key::part_expire);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"expire_date"_s).toString(), u"1404/06/01"_s);
+    // Every line's empty expiry date is one value of its own.
+    r = reports::run_turnover(conn(), 1, period(), turn_key::part_expire);
+    EXPECT_EQ(r.totals.amount, u"12500"_s);
+}
+
+// Attributes: invoice 1's P1 line and the kind-7 return (now of 2 units) carry "A", invoice 2's
+// P1 line "B"; P1 in "A" nets to zero and has no row.
+TEST_P(turnover_test, attribute_turnover_splits_each_item_by_its_lines_attribute_values) {
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'A' WHERE no_sanad = 1 AND serial = 1 AND part = 'P1'"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'A', quantity = -2, amount = -2000 WHERE no_sanad = 7"_s);
+    conn().exec(u"UPDATE sale_book_radif SET dish = 'B' WHERE no_sanad = 1 AND serial = 2 AND part = 'P1' AND "
+                "radif = 1"_s);
+    turn_filters f = period();
+    reports::turn_result r = reports::run_turnover(conn(), 1, f, turn_key::part_dish);
+    ASSERT_EQ(r.rows.record_count(), 4);
+    EXPECT_EQ(figures(r.rows, u"dish"_s, u"A"_s), u"(no row)"_s);
+    EXPECT_EQ(figures(r.rows, u"dish"_s, u"B"_s), u"0 3 0 3 | 0 3300 0 3300"_s);
+    f.dish = u"B"_s;
+    r = reports::run_turnover(conn(), 1, f, turn_key::part_dish);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.totals.amount, u"3300"_s);
+}
+
+// Units: P1 is counted in cartons of 12 and packs of 4; P3 has a carton without a factor; P2 has
+// no secondary unit and is not listed. P1 up to the year's end: 2 + 3 + 1.5 = 6.5, with the
+// kind-7 return 5.5.
+TEST_P(turnover_test, secondary_units_divide_the_main_quantity_by_each_factor_exactly) {
+    conn().exec(u"UPDATE stock_part SET unit1 = 'كارتن', zarib1 = 12, unit2 = 'بسته', zarib2 = 4 WHERE number = 'P1'"_s);
+    conn().exec(u"UPDATE stock_part SET unit1 = 'كيسه', zarib1 = 0 WHERE number = 'P3'"_s);
+    turn_filters f = period();
+    db::row_set r = reports::run_part_units(conn(), 1, f, false);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"part"_s).toString(), u"P1"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"6.5"_s);
+    EXPECT_EQ(r.value_at(0, u"unit1"_s).toString(), u"كارتن"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.541667"_s);  // 6.5 / 12
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.625"_s);
+    EXPECT_EQ(r.value_at(1, u"inv_unit"_s).toString(), u"0.5"_s);
+    EXPECT_TRUE(r.value_at(1, u"inv_unit1"_s).isNull());  // no factor: nothing to divide by
+    r = reports::run_part_units(conn(), 1, f, true);
+    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"5.5"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.458333"_s);
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.375"_s);
+    f.date_to = u"1403/02/01"_s;
+    r = reports::run_part_units(conn(), 1, f, false);
+    ASSERT_EQ(r.record_count(), 1);
+    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
+}
+
+ZAVLIN_BOTH_BACKENDS(turnover_test);
+
+}  // namespace
