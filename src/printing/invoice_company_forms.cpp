@@ -26,27 +26,6 @@ const QChar zwnj(0x200C);
 
 // ---- numbers ----
 
-__int128 abs128(__int128 v) {
-    return v < 0 ? -v : v;
-}
-
-// num / den rounded to a whole number, halves to the even neighbour.
-qint64 div_half_even(__int128 num, __int128 den) {
-    if (den < 0) num = -num, den = -den;
-    __int128 q = num / den, r = num % den;
-    const __int128 twice = 2 * abs128(r);
-    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
-    return qint64(q);
-}
-
-// num / den rounded down (towards minus infinity).
-qint64 div_floor(__int128 num, __int128 den) {
-    if (den < 0) num = -num, den = -den;
-    __int128 q = num / den;
-    if (num % den != 0 && num < 0) --q;
-    return qint64(q);
-}
-
 qint64 rial_power(int places) {
     qint64 p = 1;
     for (int i = 0; i < places; ++i) p *= 10;
@@ -97,58 +76,7 @@ void printed_sums(report::report_run& r, int slot_count) {
     set_text(r, s("sum_col_col1"), column([](int k) { return n("amount", k, "2"); }));
 }
 
-// What a line prints in its money cells: the discount is the line's own, its company discount
-// and its share of the invoice-level deductions; the net is the amount less that discount.
-struct line_money {
-    qint64 amount = 0, discount = 0, net = 0, tax = 0, total = 0;
-};
-line_money money_of(const sales::sale_invoice_line& l, qint64 tax) {
-    line_money m;
-    m.amount = l.amount.rials();
-    m.discount = l.sample1.rials() + l.takhfif.rials() + l.takhfif_s.rials();
-    m.net = m.amount - m.discount;
-    m.tax = tax;
-    m.total = m.net + tax;
-    return m;
-}
-
-// The cells every sheet fills alike: number, item code, unit, amount, discount, net, tax, total.
-official_slot money_cells(const sales::sale_invoice_line& l, int number, const QString& unit, const line_money& m) {
-    official_slot c;
-    c.radif = QString::number(number);
-    c.part = l.part;
-    c.vaheed = unit;
-    c.amount = whole(m.amount);
-    c.takhfif = whole(m.discount);
-    c.amount1 = whole(m.net);
-    c.sum2 = whole(m.tax);
-    c.amount2 = whole(m.total);
-    return c;
-}
-
 // ---- blocks shared by the sheets ----
-
-// A page that another page follows, or whose invoice has more lines than it holds: no payment
-// terms, no remarks, and the totals row captioned as the page's own.
-void mark_continued(report::report_run& r) {
-    hide(r, {s("page1"), s("page2"), s("page3"), s("page4"), s("page5"), s("page6"), s("page7"), s("attach")});
-    set_text(r, s("sum_col_title"), QStringLiteral("جمع صفحه"));
-}
-
-// The invoice's own totals as the invoice screen shows them, with the lines' shares of the
-// invoice-level deductions added to the discount and the tax rows of the additions as the tax.
-void screen_totals(report::report_run& r, const invoice_print_job& job) {
-    const invoice_print_data& d = job.data;
-    qint64 shares = 0, taxes = 0;
-    for (const sales::sale_invoice_line& l : d.invoice.lines) shares += l.sample1.rials();
-    for (const sales::sale_invoice_addition& a : d.invoice.additions)
-        if (a.arzesh == 1) taxes += a.amount.rials();
-    set_text(r, s("sum1"), d.sum_amount.format(true));
-    set_text(r, s("sum_takhfif1"), whole(d.sum_takhfif.rials() + shares));
-    set_text(r, s("sum_col1"), whole(d.sum_amount.rials() - d.sum_takhfif.rials() - shares));
-    set_text(r, s("sum_arzesh1"), whole(taxes));
-    set_text(r, s("sum_col_col1"), d.sum_final.format(true));
-}
 
 // The buyer block; `msabat2` shows the registration number, or the national identifier when it
 // has none, or both joined by " / ".

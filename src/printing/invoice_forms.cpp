@@ -1,6 +1,7 @@
 #include <mutex>
 
 #include "printing/invoice_company_forms.h"
+#include "printing/invoice_family_forms.h"
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/invoice_numbered_forms.h"
@@ -17,6 +18,7 @@ void register_invoice_layouts() {
         register_wide_forms();
         register_numbered_forms();
         register_company_forms();
+        register_family_forms();
     });
 }
 

@@ -152,6 +152,21 @@ void show_program_picture(report::report_run& r, const invoice_print_job& job, c
     }
 }
 
+qint64 div_half_even(__int128 num, __int128 den) {
+    if (den < 0) num = -num, den = -den;
+    __int128 q = num / den, r = num % den;
+    const __int128 twice = 2 * (r < 0 ? -r : r);
+    if (twice > den || (twice == den && q % 2 != 0)) q += num < 0 ? -1 : 1;
+    return qint64(q);
+}
+
+qint64 div_floor(__int128 num, __int128 den) {
+    if (den < 0) num = -num, den = -den;
+    __int128 q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return qint64(q);
+}
+
 QString whole(qint64 rials) {
     return report::format_value(QString::number(rials), QStringLiteral("###,###"));
 }

@@ -78,6 +78,10 @@ QString whole(qint64 rials);
 QString whole(core::quantity q);
 // "###,###" when the value has no fraction, else "###,###.##".
 QString by_fraction(core::quantity q);
+// num / den rounded to a whole number, halves to the even neighbour; and rounded down (towards
+// minus infinity).
+qint64 div_half_even(__int128 num, __int128 den);
+qint64 div_floor(__int128 num, __int128 den);
 // A printed whole number read back ("12,345", "", " "): blank is 0.
 qint64 printed_whole(const QString& text);
 // A date as stored, or empty for the empty date.

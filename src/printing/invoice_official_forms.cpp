@@ -279,6 +279,47 @@ void fill_official_invoice_fields(report::report_run& r, const invoice_print_job
     set_text(r, s("attach"), inv.attach.trimmed());
 }
 
+line_money money_of(const sales::sale_invoice_line& l, qint64 tax) {
+    line_money m;
+    m.amount = l.amount.rials();
+    m.discount = l.sample1.rials() + l.takhfif.rials() + l.takhfif_s.rials();
+    m.net = m.amount - m.discount;
+    m.tax = tax;
+    m.total = m.net + tax;
+    return m;
+}
+
+official_slot money_cells(const sales::sale_invoice_line& l, int number, const QString& unit, const line_money& m) {
+    official_slot c;
+    c.radif = QString::number(number);
+    c.part = l.part;
+    c.vaheed = unit;
+    c.amount = whole(m.amount);
+    c.takhfif = whole(m.discount);
+    c.amount1 = whole(m.net);
+    c.sum2 = whole(m.tax);
+    c.amount2 = whole(m.total);
+    return c;
+}
+
+void mark_continued(report::report_run& r) {
+    hide(r, {s("page1"), s("page2"), s("page3"), s("page4"), s("page5"), s("page6"), s("page7"), s("attach")});
+    set_text(r, s("sum_col_title"), QStringLiteral("جمع صفحه"));
+}
+
+void screen_totals(report::report_run& r, const invoice_print_job& job) {
+    const invoice_print_data& d = job.data;
+    qint64 shares = 0, taxes = 0;
+    for (const sales::sale_invoice_line& l : d.invoice.lines) shares += l.sample1.rials();
+    for (const sales::sale_invoice_addition& a : d.invoice.additions)
+        if (a.arzesh == 1) taxes += a.amount.rials();
+    set_text(r, s("sum1"), d.sum_amount.format(true));
+    set_text(r, s("sum_takhfif1"), whole(d.sum_takhfif.rials() + shares));
+    set_text(r, s("sum_col1"), whole(d.sum_amount.rials() - d.sum_takhfif.rials() - shares));
+    set_text(r, s("sum_arzesh1"), whole(taxes));
+    set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+}
+
 void register_official_forms() {
     auto official = [](const char* name, invoice_fill fill, int capacity) {
         invoice_layout_decl d;

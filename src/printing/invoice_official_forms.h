@@ -33,6 +33,22 @@ void fill_official_buyer(report::report_run& r, const invoice_print_job& job, bu
 // `MFACTOR`, `MDATE` and `attach`.
 void fill_official_invoice_fields(report::report_run& r, const invoice_print_job& job);
 
+// What a line prints in its money cells: the discount is the line's own, its company discount
+// and its share of the invoice-level deductions; the net is the amount less that discount.
+struct line_money {
+    qint64 amount = 0, discount = 0, net = 0, tax = 0, total = 0;
+};
+line_money money_of(const sales::sale_invoice_line& l, qint64 tax);
+// The cells every sheet fills alike: number, item code, unit, amount, discount, net, tax, total.
+official_slot money_cells(const sales::sale_invoice_line& l, int number, const QString& unit, const line_money& m);
+
+// A page that another page follows, or whose invoice has more lines than it holds: no payment
+// terms, no remarks, and the totals row captioned as the page's own.
+void mark_continued(report::report_run& r);
+// The invoice's own totals as the invoice screen shows them, with the lines' shares of the
+// invoice-level deductions added to the discount and the tax rows of the additions as the tax.
+void screen_totals(report::report_run& r, const invoice_print_job& job);
+
 void register_official_forms();
 
 }  // namespace printing

@@ -95,6 +95,18 @@ QString invoice_print_queries::unit(const QString& part) {
     return u;
 }
 
+QString invoice_print_queries::item_barcode(const QString& part) {
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT barcode FROM stock_part WHERE company = ? AND number = ?"), {company_, part});
+    return r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+}
+
+QString invoice_print_queries::item_latin_code(const QString& part) {
+    const db::row_set r = c_.query(QStringLiteral("SELECT number_latin FROM stock_part WHERE company = ? AND number = ?"),
+                                   {company_, part});
+    return r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+}
+
 std::optional<bool> invoice_print_queries::item_vat_exempt(const QString& part) {
     const db::row_set r = c_.query(QStringLiteral("SELECT arzesh FROM stock_part WHERE company = ? AND number = ?"),
                                    {company_, part.trimmed()});

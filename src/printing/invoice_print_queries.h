@@ -54,6 +54,10 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // The trimmed barcode (`barcode`) or international code (`number_latin`) of an item, looked
+    // up by its code as the line holds it; empty for an unknown item.
+    QString item_barcode(const QString& part);
+    QString item_latin_code(const QString& part);
     // Whether an item is outside value-added tax (its `arzesh` is 1); nullopt for an unknown item.
     std::optional<bool> item_vat_exempt(const QString& part);
     // The size of an account's balance on the chart of accounts (its level-5 row): the absolute

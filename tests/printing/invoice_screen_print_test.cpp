@@ -144,7 +144,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num29_REP", "sale_sanad_num30_REP",
                              "sale_sanad_num32_REP", "sale_sanad_num33_REP", "sale_sanad_num35_REP",
                              "sale_sanad_num36_REP", "sale_sanad_num37_REP", "sale_sanad_num40_REP",
-                             "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP"}) {
+                             "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP",
+                             "sale_sanad_num54_REP", "sale_sanad_num55_REP", "sale_sanad_num56_REP",
+                             "sale_sanad_num57_REP", "sale_sanad_num58_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;

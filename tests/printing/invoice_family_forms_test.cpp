@@ -1,0 +1,411 @@
+// The form-54 family (the barcode pages of form 54, the international-code pages of form 55, each
+// with two continuation pages) and the form-56 family (captioned, data only, stationery overlay),
+// rendered to the recording target: boxes and texts of sampled
+// controls, slot texts, totals, page counts, nothing outside the paper; and the first pages of
+// forms 54 and 56 against their kept pictures.
+#include "printing/invoice_family_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "invoice_print_fixture.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_exports.h"
+#include "printing/invoice_printer.h"
+
+namespace {
+
+using print_test::printed;
+
+QString t(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Items P0 and P1 carry a barcode and an international code with blanks around them; P2 has
+// neither.
+void give_codes(db::connection& c) {
+    c.exec(QStringLiteral("UPDATE stock_part SET barcode = ?, number_latin = ? WHERE number = ? AND company = 1"),
+           {QStringLiteral(" 6260001 "), QStringLiteral(" INT-A "), QStringLiteral("P0")});
+    c.exec(QStringLiteral("UPDATE stock_part SET barcode = ?, number_latin = ? WHERE number = ? AND company = 1"),
+           {QStringLiteral("6260002"), QStringLiteral("INT-B"), QStringLiteral("P1")});
+}
+
+class invoice_family_forms : public print_test::invoice_print_case {
+protected:
+    void SetUp() override {
+        invoice_print_case::SetUp();
+        give_codes(conn());
+    }
+};
+
+// The box of a control relative to the title `Label42`, with its size: the frame a bordered box
+// draws, else its text.
+const report::recorded_item* drawn_box(const printed& p, const QString& name) {
+    for (const auto& it : p.items)
+        if (it.page == 1 && it.kind != report::item_kind::text && it.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &it;
+    return p.find(1, name);
+}
+QRectF relative_box(const printed& p, const QString& name, const QString& origin = QStringLiteral("Label42")) {
+    const auto* a = drawn_box(p, name);
+    const auto* o = drawn_box(p, origin);
+    if (!a || !o) return {};
+    return QRectF(a->box.left() - o->box.left(), a->box.top() - o->box.top(), a->box.width(), a->box.height());
+}
+
+struct sample {
+    const char* name;
+    int left, top, width, height;  // twips, from the title's top left corner
+    const char* text;              // nullptr: not checked
+};
+
+struct page_case {
+    const char* layout;
+    int lines;  // the invoice printed: its lines end on this page
+    const char* first_row;
+    const char* code1;  // the item-code cell of slot 1
+    std::vector<sample> controls;
+};
+
+const std::vector<page_case>& cases() {
+    static const std::vector<page_case> c = {
+        {"sale_sanad_num54_REP", 4, "1", "6260002",
+         {{"Label41", 1665 - 6045, 510 - 345, 840, 350, ": فاكتور"},
+          {"mperson1", 10519 - 6045, 1400 - 345, 4144, 350, "شركت نمونه فروش"},
+          {"Field465", 14435 - 6045, 4050 - 345, 1149, 850, "كد كالا"},
+          {"Field328", 0, 0, 0, 0, "بهاي واحد ريال"},
+          {"part_name1", 10870 - 6045, 4945 - 345, 3540, 330, "كالاي شماره 1"},
+          {"sum_col_title", 7630 - 6045, 8385 - 345, 8450, 450, "جمع كل"},
+          {"money", 140 - 6045, 8925 - 345, 8200, 561, nullptr},
+          {"page2", 0, 0, 0, 0, "شرايط پرداخت "},
+          {"Label29", 4035 - 6045, 10080 - 345, 1611, 285, "مهر و امضاء خريدار "}}},
+        {"sale_sanad_num55_REP", 4, "1", "INT-B",
+         {{"Field465", 14435 - 6045, 4050 - 345, 1149, 850, "كد كالا"},
+          {"mcode2", 0, 0, 0, 0, "422222222222"},
+          {"sum_col_title", 7630 - 6045, 8385 - 345, 8450, 450, "جمع كل"},
+          {"Label28", 9975 - 6045, 10110 - 345, 1893, 285, "مهر و امضاء فروشنده "}}},
+        {"sale_sanad_num54_2_REP", 14, "11", "",
+         {{"page", 7590 - 6045, 945 - 345, 1125, 330, "صفحه 2"},
+          {"Field479", 0, 0, 0, 0, "مبلغ كل بعلاوه جمع ماليات و عوارض"},
+          {"Label28", 5085 - 6045, 10230 - 345, 1893, 285, "مهر و امضاء فروشنده "}}},
+        {"sale_sanad_num54_3_REP", 24, "21", "6260001",
+         {{"page", 7590 - 6045, 945 - 345, 1125, 330, "صفحه 3"}, {"page7", 0, 0, 0, 0, "توضيحات "}}},
+        {"sale_sanad_num55_2_REP", 14, "11", "", {{"page", 7590 - 6045, 945 - 345, 1125, 330, "صفحه 2"}}},
+        {"sale_sanad_num55_3_REP", 24, "21", "INT-A", {{"page", 7590 - 6045, 945 - 345, 1125, 330, "صفحه 3"}}},
+    };
+    return c;
+}
+
+// The form-56 pages: boxes in twips from the invoice number's top left corner (1790, 780).
+struct form56_case {
+    const char* layout;
+    std::vector<sample> controls;
+    bool captions, buyer;
+};
+
+const std::vector<form56_case>& form56_cases() {
+    static const std::vector<form56_case> c = {
+        {"sale_sanad_num56_REP",
+         {{"Label42", 6585 - 1790, 480 - 780, 2112, 612, "صورتحساب فروش "},
+          {"mperson1", 9169 - 1790, 1400 - 780, 5554, 350, "شركت نمونه فروش"},
+          {"Label44", 7615 - 1790, 2350 - 780, 1827, 350, ": شماره اقتصادي"},
+          {"Shape1", 130 - 1790, 2805 - 780, 15957, 1224, nullptr},
+          {"mpost2", 4980 - 1790, 3420 - 780, 2641, 350, "7100000000"},
+          {"Field466", 4740 - 1790, 4050 - 780, 1260, 850, "مبلغ تخفيف"},
+          {"amount22", 135 - 1790, 5295 - 780, 1623, 330, "4,251"},
+          {"sum21", 1770 - 1790, 4945 - 780, 1180, 330, "90"},
+          {"Field537", 7630 - 1790, 8385 - 780, 8450, 450, "جمع كل"},
+          {"sum_name", 135 - 1790, 8850 - 780, 7480, 873, nullptr},
+          {"Label25", 12705 - 1790, 8885 - 780, 3303, 426, " توضيحات و شرايط و نحوه فروش"},
+          {"attach", 7620 - 1790, 9330 - 780, 8490, 1276, "تحويل در انبار"},
+          {"Field539", 135 - 1790, 9730 - 780, 7480, 853, "مهر و امضا خريدار "}},
+         true, true},
+        {"sale_sanad_num57_REP",
+         {{"mperson2", 10519 - 1790, 3020 - 780, 4144, 350, "آقاي دكتر علي احمدي"},
+          {"mtel2", 460 - 1790, 3415 - 780, 3016, 350, "071-5555"},
+          {"attach", 7725 - 1790, 9450 - 780, 8349, 1276, "تحويل در انبار"}},
+         false, true},
+        {"sale_sanad_num58_REP",
+         {{"mcode1", 4725 - 1790, 2350 - 780, 2809, 350, "411111111111"},
+          {"attach", 7725 - 1790, 9450 - 780, 8349, 1276, "تحويل در انبار"}},
+         false, false},
+    };
+    return c;
+}
+
+sales::sale_invoice_addition vat_row(qint64 percent) {
+    sales::sale_invoice_addition a;
+    a.name = QStringLiteral("ارزش افزوده");
+    a.arzesh = 1;
+    a.percent_add = core::rate::from_units(percent * core::rate::one);
+    return a;
+}
+
+}  // namespace
+
+TEST_P(invoice_family_forms, every_form56_page_prints_its_controls_at_their_places_and_totals_its_lines) {
+    const QChar zwnj(0x200C);
+    for (const form56_case& c : form56_cases()) {
+        SCOPED_TRACE(c.layout);
+        const QString layout = QString::fromLatin1(c.layout);
+        const auto d = print_test::sample_invoice(4);
+        const printed p = render(layout, d);
+        ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        for (const sample& s : c.controls) {
+            const QString name = QString::fromLatin1(s.name);
+            EXPECT_EQ(relative_box(p, name, QStringLiteral("MFACTOR")), QRectF(s.left, s.top, s.width, s.height))
+                << s.name;
+            if (s.text) EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+        }
+        EXPECT_EQ(p.text(1, QStringLiteral("MFACTOR")), t("1250"));
+        EXPECT_EQ(p.text(1, QStringLiteral("radif4")), t("4"));
+        EXPECT_TRUE(p.text(1, QStringLiteral("radif5")).isEmpty());
+        EXPECT_EQ(p.text(1, QStringLiteral("part_name1")), zwnj + t("كالاي شماره 1"));
+        EXPECT_EQ(p.text(1, QStringLiteral("vaheed2")), t("عدد"));
+        EXPECT_EQ(p.text(1, QStringLiteral("takhfif2")), t("100"));
+        EXPECT_TRUE(p.text(1, QStringLiteral("takhfif1")).isEmpty());
+        // Amounts 1,000 + 4,000 + 9,000 + 16,000, discounts 200, the line shares not counted.
+        EXPECT_EQ(p.text(1, QStringLiteral("sum1")), t("30,000"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), t("200"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col1")), t("29,800"));
+        EXPECT_EQ(p.shown(1, QStringLiteral("Label42")), c.captions);
+        EXPECT_EQ(p.shown(1, QStringLiteral("Field466")), c.captions);
+        EXPECT_EQ(p.shown(1, QStringLiteral("mperson2")), c.buyer);
+        const QString words = p.text(1, QStringLiteral("sum_name"));
+        EXPECT_EQ(words.startsWith(t(" مبلغ به حروف : ")), c.captions) << words.toStdString();
+        EXPECT_TRUE(words.endsWith(t(" ريال تمام"))) << words.toStdString();
+        EXPECT_EQ(words, (c.captions ? t(" مبلغ به حروف : ") : QString()) +
+                             printing::payable_in_words(p.text(1, QStringLiteral("sum_col_col1"))));
+        // Ten lines: the page holds them all; the eleventh is warned of.
+        EXPECT_TRUE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(10)).isEmpty());
+        EXPECT_FALSE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(11)).isEmpty());
+    }
+    // The captioned page prints the tax stored with each line: 9 % of 4,000 − 100 on line 2.
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num56_REP"), print_test::sample_invoice(4)).text(1, QStringLiteral("sum22")),
+              t("351"));
+}
+
+TEST_P(invoice_family_forms, the_form56_data_pages_work_the_tax_out_at_the_invoices_rate) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET arzesh = 1 WHERE number = 'P2' AND company = 1"));
+    for (const char* layout : {"sale_sanad_num57_REP", "sale_sanad_num58_REP"}) {
+        SCOPED_TRACE(layout);
+        const QString name = QString::fromLatin1(layout);
+        // One line of 10,550 at 9 %: 949.5 rounds to the even 950; with more lines it is cut to 949.
+        auto one = print_test::sample_invoice(1);
+        one.invoice.additions = {vat_row(5), vat_row(9)};  // the later tax row's rate applies
+        one.invoice.lines[0].amount = core::money::from_rials(10550);
+        EXPECT_EQ(render(name, one).text(1, QStringLiteral("sum21")), t("950"));
+        auto more = print_test::sample_invoice(4);
+        more.invoice.additions = {vat_row(9)};
+        more.invoice.lines[0].amount = core::money::from_rials(10550);
+        more.invoice.lines[3].amount = core::money::from_rials(100000);  // item P1
+        more.invoice.lines[3].takhfif = core::money::from_rials(10000);
+        more.invoice.lines[2].part = QStringLiteral("P9");  // an item the master does not hold
+        const printed p = render(name, more);
+        EXPECT_EQ(p.text(1, QStringLiteral("sum21")), t("949"));
+        EXPECT_TRUE(p.text(1, QStringLiteral("sum22")).isEmpty());  // P2 is outside the tax
+        EXPECT_EQ(p.text(1, QStringLiteral("amount22")), t("3,900"));
+        EXPECT_TRUE(p.text(1, QStringLiteral("sum23")).isEmpty());  // an unknown item pays none
+        EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,000"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum24")), t("9,000"));  // the discount does not lower the base
+        EXPECT_EQ(p.text(1, QStringLiteral("amount42")), t("99,000"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), t("9,949"));
+        // Without a tax row no line is taxed.
+        more.invoice.additions.clear();
+        EXPECT_TRUE(render(name, more).text(1, QStringLiteral("sum_arzesh1")).isEmpty());
+    }
+}
+
+TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
+    auto d = print_test::sample_invoice(3);
+    d.invoice.lines[0].quantity = core::quantity::from_units(2500000);
+    d.invoice.lines[1].quantity = core::quantity::from_units(500000);
+    d.invoice.lines[2].fee = core::quantity::from_units(qint64(75000) * 1000000);
+    d.invoice.lines[0].part_name = QString(20, u'ا') + QString(60, u'ب');
+    const printed p = render(QStringLiteral("sale_sanad_num56_REP"), d);
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), t("2.5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity3")), t("3"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee3")), t("75,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("part_name1")), QChar(0x200C) + QString(60, u'ب'));
+    // A buyer code without a person: every buyer box empty, the telephone still printed.
+    d.invoice.person = QStringLiteral("9999");
+    const printed nobody = render(QStringLiteral("sale_sanad_num56_REP"), d);
+    EXPECT_TRUE(nobody.text(1, QStringLiteral("mperson2")).isEmpty());
+    EXPECT_TRUE(nobody.text(1, QStringLiteral("maddress2")).isEmpty());
+}
+
+TEST_P(invoice_family_forms, every_page_prints_its_controls_at_their_places_and_fits_its_paper) {
+    for (const page_case& c : cases()) {
+        SCOPED_TRACE(c.layout);
+        const QString layout = QString::fromLatin1(c.layout);
+        const auto d = print_test::sample_invoice(c.lines);
+        const printed p = render(layout, d);
+        ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        EXPECT_EQ(p.text(1, QStringLiteral("Label42")), t("صورتحساب فروش كالا و خدمات"));
+        for (const sample& s : c.controls) {
+            const QString name = QString::fromLatin1(s.name);
+            if (s.width > 0) EXPECT_EQ(relative_box(p, name), QRectF(s.left, s.top, s.width, s.height)) << s.name;
+            if (s.text) EXPECT_EQ(p.text(1, name), t(s.text)) << s.name;
+        }
+        // The page's first line: its number in the invoice, its code; later slots blank.
+        EXPECT_EQ(p.text(1, QStringLiteral("radif1")), QString::fromLatin1(c.first_row));
+        EXPECT_EQ(p.text(1, QStringLiteral("part1")), QString::fromLatin1(c.code1));
+        EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")), t("عدد"));
+        EXPECT_TRUE(p.text(1, QStringLiteral("radif5")).isEmpty());
+        EXPECT_EQ(p.text(1, QStringLiteral("sum25")), QStringLiteral(" "));  // a blank slot keeps the tax cell's blank
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_title")), t("جمع كل"));
+        EXPECT_TRUE(p.shown(1, QStringLiteral("page3")));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+        // Only the first page of form 54 spells out the total; no page has the tax-id row.
+        EXPECT_EQ(p.shown(1, QStringLiteral("money")), layout == QStringLiteral("sale_sanad_num54_REP"));
+        EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+        EXPECT_TRUE(printing::invoice_overflow_warning(layout, d).isEmpty());
+    }
+}
+
+TEST_P(invoice_family_forms, the_chooser_prints_three_pages_with_page_sums_until_the_lines_end) {
+    for (int variant : {2, 3}) {
+        SCOPED_TRACE(variant);
+        const auto d = print_test::sample_invoice(21);
+        const printed p = render_form(54, d, variant);
+        ASSERT_EQ(p.pages, 3) << p.dump().toStdString();
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        for (int page : {1, 2}) {
+            EXPECT_EQ(p.text(page, QStringLiteral("sum_col_title")), t("جمع صفحه")) << page;
+            EXPECT_FALSE(p.shown(page, QStringLiteral("page3"))) << page;
+            EXPECT_FALSE(p.shown(page, QStringLiteral("attach"))) << page;
+        }
+        // Page 1 sums its ten printed lines: amounts i² × 1,000 for i 1 to 10, five discounts of 100.
+        EXPECT_EQ(p.text(1, QStringLiteral("sum1")), t("385,000"));
+        EXPECT_EQ(p.text(2, QStringLiteral("radif10")), t("20"));
+        EXPECT_EQ(p.text(3, QStringLiteral("radif1")), t("21"));
+        EXPECT_TRUE(p.text(3, QStringLiteral("radif2")).isEmpty());
+        EXPECT_EQ(p.text(3, QStringLiteral("sum_col_title")), t("جمع كل"));
+        EXPECT_EQ(p.text(3, QStringLiteral("sum1")), d.sum_amount.format(true));
+        EXPECT_TRUE(p.shown(3, QStringLiteral("page3")));
+        EXPECT_EQ(p.text(3, QStringLiteral("part1")), variant == 2 ? t("6260001") : t("INT-A"));
+    }
+    EXPECT_EQ(render_form(54, print_test::sample_invoice(11), 2).pages, 2);
+    EXPECT_EQ(render_form(54, print_test::sample_invoice(10), 3).pages, 1);
+    // Form 53's third answer prints the barcode page alone: the first ten lines with their sums.
+    const printed alone = render_form(53, print_test::sample_invoice(15), 3);
+    ASSERT_EQ(alone.pages, 1);
+    EXPECT_EQ(alone.text(1, QStringLiteral("radif10")), t("10"));
+    EXPECT_EQ(alone.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+    EXPECT_EQ(alone.text(1, QStringLiteral("sum1")), t("385,000"));
+}
+
+TEST_P(invoice_family_forms, a_slot_prints_its_discounts_net_tax_and_total_and_the_words_spell_the_page) {
+    auto d = print_test::sample_invoice(3);
+    auto& l = d.invoice.lines[0];
+    l.amount = core::money::from_rials(1000000);
+    l.takhfif = core::money::from_rials(50000);
+    l.takhfif_s = core::money::from_rials(20000);
+    l.sample1 = core::money::from_rials(30000);
+    l.sum_arzesh = core::money::from_rials(81000);
+    l.quantity = core::quantity::from_units(2250000);
+    l.part_name = QString(15, u'ا') + QString(60, u'ب');
+    d.invoice.lines[1].part = QStringLiteral("P9");  // an item the master does not hold
+    const printed p = render(QStringLiteral("sale_sanad_num54_REP"), d);
+    EXPECT_EQ(p.text(1, QStringLiteral("amount1")), t("1,000,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif1")), t("100,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount11")), t("900,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum21")), t("81,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount12")), t("981,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), t("2"));
+    EXPECT_EQ(p.text(1, QStringLiteral("part_name1")), QString(60, u'ب'));
+    EXPECT_EQ(p.text(1, QStringLiteral("part1")), t("6260002"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("part2")).isEmpty());
+    EXPECT_TRUE(p.text(1, QStringLiteral("vaheed2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t("2"));
+    // The words: line totals 981,000 + (4,000 − 100 + 351) + (9,000 − 10 + 810).
+    EXPECT_EQ(p.text(1, QStringLiteral("money")), printing::payable_in_words(printing::whole(981000 + 4251 + 9800)));
+    // A page whose lines total less than nothing keeps the minus in its words.
+    auto refund = print_test::sample_invoice(1);
+    refund.invoice.lines[0].takhfif = core::money::from_rials(5000);
+    const QString words = render(QStringLiteral("sale_sanad_num54_REP"), refund).text(1, QStringLiteral("money"));
+    EXPECT_TRUE(words.startsWith(t("منفي "))) << words.toStdString();
+    EXPECT_TRUE(words.endsWith(t(" ريال تمام")));
+}
+
+TEST_P(invoice_family_forms, the_first_pages_warn_before_an_invoice_longer_than_the_three_pages) {
+    for (const char* layout : {"sale_sanad_num54_REP", "sale_sanad_num55_REP"}) {
+        EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(layout), print_test::sample_invoice(30))
+                        .isEmpty());
+        const QString warning =
+            printing::invoice_overflow_warning(QString::fromLatin1(layout), print_test::sample_invoice(31));
+        EXPECT_TRUE(warning.contains(QStringLiteral("31")) && warning.contains(QStringLiteral("30")))
+            << warning.toStdString();
+    }
+    // Thirty-one lines: the third page goes on, so no page closes the invoice.
+    const printed p = render_form(54, print_test::sample_invoice(31), 2);
+    ASSERT_EQ(p.pages, 3);
+    EXPECT_EQ(p.text(3, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+}
+
+TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) {
+    QTemporaryDir dir;
+    for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
+                                               std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1}}) {
+        printing::invoice_print_queries q(conn(), 1);
+        const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
+                                                       {print_test::sample_invoice(lines), q, current_session()});
+        ASSERT_TRUE(doc.missing.isEmpty()) << doc.missing.join(u',').toStdString();
+        ASSERT_EQ(int(doc.document.pages.size()), pages) << form << "/" << variant;
+        const QString pdf = dir.filePath(QStringLiteral("form%1_%2.pdf").arg(form).arg(variant));
+        ASSERT_TRUE(report::export_pdf(doc.document, pdf));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF")) << form;
+    }
+}
+
+ZAVLIN_BOTH_BACKENDS(invoice_family_forms);
+
+using print_test::differing_share;
+
+// The first pages of forms 54 and 56 for one fixed invoice against the picture kept under expected/.
+// ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.
+TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
+    test_db::scratch_database db(db::backend::sqlite);
+    auto c = db.open();
+    print_test::prepare_company(*c);
+    print_test::prepare_session();
+    give_codes(*c);
+    const auto d = print_test::sample_invoice(4);
+    const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
+    const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
+    for (const char* name : {"sale_sanad_num54_REP", "sale_sanad_num56_REP"}) {
+        const QString layout = QString::fromLatin1(name);
+        printing::invoice_print_queries q(*c, 1);
+        const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});
+        ASSERT_EQ(r.document.pages.size(), 1u) << name;
+        const QImage page =
+            report::render_page_image(r.document.pages.front(), 60).convertToFormat(QImage::Format_RGB32);
+        const QString file = expected.filePath(layout + QStringLiteral(".png"));
+        if (update) {
+            ASSERT_TRUE(page.save(file)) << file.toStdString();
+            continue;
+        }
+        QImage kept(file);
+        ASSERT_FALSE(kept.isNull()) << "no kept picture " << file.toStdString();
+        kept = kept.convertToFormat(QImage::Format_RGB32);
+        const QString actual = QDir::temp().filePath(layout + QStringLiteral("_actual.png"));
+        if (kept.size() != page.size()) {
+            page.save(actual);
+            FAIL() << name << ": page size changed; rendered page in " << actual.toStdString();
+        }
+        const double share = differing_share(kept, page);
+        if (share > 0.004) page.save(actual);
+        EXPECT_LE(share, 0.004) << name << ": rendered page differs from the kept one; see " << actual.toStdString();
+    }
+}
