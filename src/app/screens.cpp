@@ -12,7 +12,10 @@
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
+#include "sales/sale_final_dialogs.h"
 #include "sales/sale_return_old.h"
+#include "sales/sale_sanad_view.h"
+#include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
 #include "sales/services/service_screens.h"
 #include "schema/admin/admin_screens.h"
@@ -35,6 +38,9 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    sales::register_final_screens();
+    sales::register_review_screen();
+    sales::register_slip_batch_screens();
     services::register_service_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();

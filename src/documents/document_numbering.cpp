@@ -1,8 +1,10 @@
 #include "documents/document_numbering.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 
 namespace documents {
 
@@ -81,6 +83,65 @@ void delete_with_renumbering(db::connection& c, const document_kind& kind, int c
                              bool move_followers) {
     lock_document_serials(c, kind, company);
     for (const serial_reference& r : kind.references) renumber_reference(c, r, company, serial, move_followers);
+}
+
+void renumber_documents(db::connection& c, const document_kind& kind, int company,
+                        const std::vector<std::pair<qint64, qint64>>& moves) {
+    std::vector<std::pair<qint64, qint64>> changed;
+    std::vector<qint64> from, to;
+    for (const auto& [old_serial, new_serial] : moves) {
+        if (old_serial == new_serial) continue;
+        changed.emplace_back(old_serial, new_serial);
+        from.push_back(old_serial);
+        to.push_back(new_serial);
+    }
+    std::sort(from.begin(), from.end());
+    std::sort(to.begin(), to.end());
+    if (from != to || std::adjacent_find(from.begin(), from.end()) != from.end())
+        throw db::db_error(QStringLiteral("شماره گذاري مجدد %1: شماره هاي تازه همان شماره هاي پيشين نيستند").arg(kind.name));
+    lock_document_serials(c, kind, company);
+    if (changed.empty()) return;
+
+    const db::dialect& d = c.sql();
+    // Session-private: never a table of the fiscal year, and invisible to other sessions.
+    const QString map = (c.kind() == db::backend::postgres ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) +
+                        d.quote(QStringLiteral("renumber_map"));
+    const QString old_col = d.quote(QStringLiteral("old_serial"));
+    const QString new_col = d.quote(QStringLiteral("new_serial"));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(map));
+    c.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2 BIGINT NOT NULL PRIMARY KEY, %3 BIGINT NOT NULL)")
+               .arg(map, old_col, new_col));
+    // The pairs in blocks of rows per statement.
+    constexpr size_t block = 400;
+    for (size_t at = 0; at < changed.size(); at += block) {
+        const size_t n = std::min(block, changed.size() - at);
+        QStringList rows;
+        db::binds b;
+        b.reserve(n * 2);
+        for (size_t i = 0; i < n; ++i) {
+            rows << QStringLiteral("(?, ?)");
+            b.push_back(changed[at + i].first);
+            b.push_back(changed[at + i].second);
+        }
+        c.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4").arg(map, old_col, new_col, rows.join(u", ")), b);
+    }
+    if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("ANALYZE %1").arg(map));
+
+    // One statement per reference: every row takes the new serial of its document at once, so
+    // no row is ever parked on a value another document could hold.
+    for (const serial_reference& r : kind.references) {
+        const QString table = d.quote(r.table);
+        const QString column = d.quote(r.column);
+        const QString number = r.serial_as_text ? whole_number_expression(c, column) : column;
+        const QString lookup = QStringLiteral("(SELECT m.%1 FROM %2 m WHERE m.%3 = %4)").arg(new_col, map, old_col, number);
+        const QString value = r.serial_as_text ? QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(lookup) : lookup;
+        db::binds b;
+        const QString scope = reference_scope(d, r, company, b);
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 IN (SELECT %6 FROM %7)")
+                   .arg(table, column, value, scope, number, old_col, map),
+               b);
+    }
+    c.exec(QStringLiteral("DROP TABLE %1").arg(map));
 }
 
 QString whole_number_expression(const db::connection& c, const QString& quoted_column) {

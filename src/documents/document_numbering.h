@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <utility>
+#include <vector>
 
 #include "documents/document_kind.h"
 
@@ -34,6 +36,16 @@ qint64 last_document_serial(db::connection& c, const document_kind& kind, int co
 // move down by one in the same statement; a follower that is not a whole number stays.
 void delete_with_renumbering(db::connection& c, const document_kind& kind, int company, qint64 serial,
                              bool move_followers = false);
+
+// Gives documents of the kind new serials: every (old, new) pair moves document `old` with every
+// row that carries its serial (the kind's references) to `new`. The pairs must form a
+// permutation of the serials they name (the set of new serials equals the set of old ones), so
+// that no document meets another; anything else throws db::db_error before a row is written.
+// Each reference is one set-based statement through a session-private table of the pairs,
+// whatever the number of documents or their spread, under the numbering lock, inside the
+// caller's transaction.
+void renumber_documents(db::connection& c, const document_kind& kind, int company,
+                        const std::vector<std::pair<qint64, qint64>>& moves);
 
 // An SQL expression reading a text column as a whole number, NULL when its trimmed text is not
 // one (digits only, at most 18 of them): for serials and printed numbers kept in text columns.

@@ -107,6 +107,15 @@ public:
     // nothing and answers a zero number.
     virtual slip_number write(db::connection& c, const slip_request& request) = 0;
 
+    // Writes many slips as write() writes each, in this order, numbered one after the other; for
+    // a batch of documents. A writer may do it in fewer statements; the rows are the same.
+    virtual std::vector<slip_number> write_many(db::connection& c, const std::vector<slip_request>& requests) {
+        std::vector<slip_number> out;
+        out.reserve(requests.size());
+        for (const slip_request& r : requests) out.push_back(write(c, r));
+        return out;
+    }
+
     // Removes the company's slip of this kind and serial (header, lines, unit serials) and gives
     // its items back the quantities it moved. Serials of other slips stay as they are. Answers
     // whether a slip was there.

@@ -14,10 +14,6 @@
 
 namespace sales {
 
-namespace {
-
-// The product of quantities, as the slip's two-decimal columns keep it: rounded to hundredths,
-// halves away from zero.
 core::quantity product_of(std::initializer_list<core::quantity> factors) {
     __int128 n = 1;
     __int128 d = 1;
@@ -31,6 +27,8 @@ core::quantity product_of(std::initializer_list<core::quantity> factors) {
         throw core::amount_overflow();
     return core::quantity::from_units(hundredths * (core::quantity::one / 100));
 }
+
+namespace {
 
 
 // The bills of materials of these items, each in `radif` order; an item without one is absent.

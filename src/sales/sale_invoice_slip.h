@@ -57,6 +57,10 @@ documents::slip_request sale_slip_request(db::connection& c, const sale_invoice&
 documents::slip_request sale_slip_request(const sale_invoice& invoice, const QString& user_name, qint64 user_serial,
                                           const slip_item_facts& facts);
 
+// The product of quantities, as the slip's two-decimal columns keep it: rounded to hundredths,
+// halves away from zero (a sold quantity times the quantities of a bill of materials).
+core::quantity product_of(std::initializer_list<core::quantity> factors);
+
 // The usage-log text of an issued invoice, the same in the sales and the stock logs.
 QString sale_slip_usage_text(const documents::slip_number& slip, const sale_invoice& invoice);
 

@@ -125,6 +125,7 @@ const documents::document_kind& sale_proforma_document_kind() {
             {n("stock_request"), n("serial_pish"), {}, on_delete::unlink},
             {n("sale_book"), n("serial"), {{n("no_sanad"), sale_proforma_kind}}, on_delete::remove},
             {n("sale_book_radif"), n("serial"), {{n("no_sanad"), sale_proforma_kind}}, on_delete::remove},
+            {n("sale_book_serial"), n("serial"), {{n("no_sanad"), sale_proforma_kind}}, on_delete::remove},
             {n("sale_sanad_add_menus"), n("factor"), {{n("no_sanad"), sale_proforma_kind}}, on_delete::remove},
             {n("sale_pish_add"), n("serial"), {}, on_delete::remove},
             {n("pictures"), n("sanad"), {{n("no_sanad"), picture_kind}}, on_delete::remove},

@@ -40,6 +40,8 @@
 
 namespace sales {
 
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
 namespace {
 
 using documents::document_column;
@@ -251,7 +253,15 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
     });
     auto* treasury = push(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
     connect(treasury, &QPushButton::clicked, this, [this] { guarded(n("mm_pos"), [this] { open_treasury(); }); });
-    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, treasury}) h->addWidget(w);
+    // Finalising returns by dates, whatever the sales settings say.
+    auto* finalise = push(tools, "final", QStringLiteral("قطعي نمودن"));
+    connect(finalise, &QPushButton::clicked, this, [this] {
+        guarded(n("final"), [this] {
+            open_named_screen(this, n("sale_final_return"), QStringLiteral("قطعي نمودن"));
+            if (const qint64 shown = box("mserial")->text().trimmed().toLongLong()) show_serial(shown);
+        });
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
     h->addStretch(1);
     return tools;
 }

@@ -14,10 +14,14 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "library/refusal.h"
+#include "reports/report_lists.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_widgets.h"
 
 namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
 
 namespace {
 
@@ -128,8 +132,28 @@ QWidget* sale_return_old::build_list_tab() {
                         document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
                         document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 70),
                         document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-                        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100)});
+                        document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 100),
+                        // The kind and line number, hidden: the batch receipts find the listed lines by them.
+                        document_column(n("no_sanad"), QString(), {}, 40),
+                        document_column(n("radif"), QString(), {}, 40)});
+    results_->set_column_visible(n("no_sanad"), false);
+    results_->set_column_visible(n("radif"), false);
     v->addWidget(results_, 1);
+    // Warehouse receipts for the listed returns.
+    auto* receipts = push(page, "m_resead", QStringLiteral("صدور رسيد انبار"));
+    connect(receipts, &QPushButton::clicked, this, [this] {
+        guarded(n("m_resead"), [this] {
+            const QString refused = QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ");
+            if (!session().has_right(n("MENU_SALE_SODOR_SANAD")))
+                throw refusal(refused + QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+            if (reports::stocktaking_declared(*session().conn, session().company))
+                throw refusal(
+                    QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
+            open_named_screen(this, n("sale_sodor_resead"), QStringLiteral("صدور رسيد انبار"));
+        });
+    });
+    v->addWidget(receipts, 0, Qt::AlignLeading);
     auto* sums = new QHBoxLayout;
     for (const char* s : {"sum_quantity11", "sum_fee11", "sum_amount11"})
         sums->addWidget(caption_label(page, s, QString()));

@@ -14,15 +14,19 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/input_checks.h"
+#include "library/refusal.h"
 #include "library/show_form.h"
 #include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_pish_final.h"
+#include "sales/sale_sanad.h"
 #include "sales/sale_visitor_set.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_checks.h"
 #include "sales/sale_settings.h"
 
 namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
 
 namespace {
 
@@ -115,6 +119,25 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     final_button->setObjectName(n("final"));
     connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
     buttons->addWidget(final_button);
+    // The invoice issued from the pro-forma, in the invoice review.
+    auto* invoice_button = new QPushButton(QStringLiteral("فاكتور فروش"), entry);
+    invoice_button->setObjectName(n("SSCommand20"));
+    connect(invoice_button, &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand20"), [this] {
+            const QString number = box("mfactor")->text().trimmed();
+            if (number.isEmpty()) return;
+            if (!this->session().has_right(n("MENU_AMKAN_ROYAT")))
+                throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            const QVariant serial = this->session().conn->scalar(
+                QStringLiteral("SELECT MIN(serial) FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = ?"),
+                {this->session().company, number.toLongLong()});
+            if (serial.isNull()) return;
+            open_sale_serial() = serial.toLongLong();
+            open_named_screen(this, n("sale_sanad_view"), QStringLiteral("فاكتور فروش"));
+        });
+    });
+    buttons->addWidget(invoice_button);
     // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
     auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
     copy_button->setObjectName(n("m_copy_sanad"));

@@ -1,6 +1,9 @@
 #include "stock/stock_slip_store.h"
 
 #include <QHash>
+#include <QSet>
+#include <map>
+#include <tuple>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -199,6 +202,122 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     }
     update_tables_status(c, QStringLiteral("stock_part"), r.company);
     return n;
+}
+
+std::vector<documents::slip_number> stock_slip_store::write_many(db::connection& c,
+                                                                 const std::vector<documents::slip_request>& requests) {
+    require_transaction(c);
+    std::vector<documents::slip_number> out(requests.size());
+    // Sheet numbers counted by the stock setting need the slips written one by one.
+    for (const documents::slip_request& r : requests)
+        if (!r.barg && !r.lines.empty()) {
+            for (size_t i = 0; i < requests.size(); ++i) out[i] = write(c, requests[i]);
+            return out;
+        }
+    const db::dialect& d = c.sql();
+    const QString now = server_now_jalali(c);
+    QHash<int, qint64> next;  // per company and kind: the next serial, taken once under the lock
+    db::row_batch head(c,
+                       QStringLiteral("INSERT INTO stock_book (masraf, serial, %1, attach, company, person, stock, final, "
+                                      "final_acc, no_sanad, ataf, tolid, person_save, station, in_out, barg, "
+                                      "kharid_zavlin, no_kharid_zavlin, num_barnameh, num_distribute, name_driver, "
+                                      "num_gomrok, date_distribute, car_driver)")
+                           .arg(d.quote(QStringLiteral("date"))),
+                       QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::row_batch log(c,
+                      QStringLiteral("INSERT INTO stock_sanad_save (sanad, no_sanad, carbar, %1, amal, company)")
+                          .arg(d.quote(QStringLiteral("datetime"))),
+                      QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    db::row_batch serial_row(c,
+                             QStringLiteral("INSERT INTO stock_book_serial (serial_in, serial_out, date1, date2, attach, "
+                                            "radif, part, serial, no_sanad, company, radif_sanad)"),
+                             QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::row_batch line(
+        c,
+        QStringLiteral("INSERT INTO stock_book_radif (serial, company, radif, part, center, projeh, "
+                       "request_number, expire_date, tolid_date, lot_number, dollar, no_dollar, dollar_convert, "
+                       "i_quantity, i_fee, i_amount, quantity, fee, amount, o_quantity, o_fee, o_amount, no_sanad, "
+                       "description, dish, dish_serial, gharar, dabir, no_dabir)"),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?)"));
+    db::row_batch usage(c,
+                        QStringLiteral("INSERT INTO stock_carbar_control (%1, serial, name, amal, attach, company)")
+                            .arg(d.quote(QStringLiteral("datetime"))),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    const QVariant zero = core::quantity().to_db();
+    // What the slips move, summed per company, direction and item (with the last and highest
+    // sale price where the lines give one), so that each item is updated once.
+    struct moved_item {
+        core::quantity quantity;
+        std::optional<core::money> last_sale, max_sale;
+    };
+    std::map<std::tuple<int, bool, QString>, moved_item> moved;
+    QSet<int> companies;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const documents::slip_request& r = requests[i];
+        if (r.lines.empty()) continue;
+        const bool issue = r.kind == documents::slip_kind::issue;
+        const int kind = kind_code(r.kind);
+        const int key_code = r.company * 8 + kind;
+        if (!next.contains(key_code)) {
+            db::serial_key key;
+            key.table = QStringLiteral("stock_book");
+            key.company = r.company;
+            db::lock_serials(c, key);
+            key.kind_column = QStringLiteral("no_sanad");
+            key.kind = kind;
+            next.insert(key_code, db::next_serial(c, key));
+        }
+        documents::slip_number& n = out[i];
+        n.serial = next[key_code]++;
+        n.barg = *r.barg;
+        head.add({r.masraf, n.serial, text(r.date), text(r.attach), r.company, text(r.person), text(r.stock), kind,
+                  r.ataf, text(r.person_save), text(r.station), text(r.in_out), n.barg, r.kharid_zavlin,
+                  r.no_kharid_zavlin, text(r.num_barnameh), text(r.num_distribute), text(r.name_driver),
+                  text(r.num_gomrok), text(r.date_distribute), text(r.car_driver)});
+        log.add({n.serial, issue ? 7 : 6, text(r.person_save), now.trimmed(), QStringLiteral("انتقال"), r.company});
+        for (const documents::slip_serial_request& s : r.serials)
+            serial_row.add({text(s.serial_in), text(s.serial_out), text(s.date1), text(s.date2), text(s.attach),
+                            s.radif, text(s.part), n.serial, kind, r.company, s.radif_sanad});
+        for (const documents::slip_line_request& l : r.lines) {
+            const QVariant q = l.quantity.to_db();
+            line.add({n.serial, r.company, l.radif, text(l.part.trimmed()), text(l.center), text(l.projeh),
+                      l.request_number, text(l.expire_date), text(l.tolid_date), text(l.lot_number), l.dollar.to_db(),
+                      text(l.no_dollar), l.dollar_convert, issue ? zero : q, issue ? QVariant(0) : l.fee.to_db(),
+                      issue ? QVariant(0) : l.amount.to_db(), q, issue ? QVariant(0) : l.fee.to_db(),
+                      issue ? QVariant(0) : l.amount.to_db(), issue ? q : zero, kind, text(l.description),
+                      text(l.dish), text(l.dish_serial), text(l.gharar), l.dabir, text(l.no_dabir)});
+        }
+        for (const documents::slip_line_request& l : r.lines) {
+            moved_item& m = moved[{r.company, issue, l.part.trimmed()}];
+            m.quantity = m.quantity + l.quantity;
+            if (l.sale_price) {
+                m.last_sale = *l.sale_price;
+                if (!m.max_sale || *m.max_sale < *l.sale_price) m.max_sale = *l.sale_price;
+            }
+        }
+        if (r.usage_text)
+            usage.add({now, r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n), r.company});
+        companies.insert(r.company);
+    }
+    for (db::row_batch* b : {&head, &log, &serial_row, &line, &usage}) b->flush();
+    // The items' running quantities (and sale prices), one prepared statement per item.
+    db::statement move_by(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1 WHERE company = ? AND "
+                                            "number = ?")
+                                 .arg(number_param));
+    db::statement move_priced(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1, last_sale = %2, "
+                                                "max_sale = CASE WHEN max_sale < %2 THEN %2 ELSE max_sale END WHERE "
+                                                "company = ? AND number = ?")
+                                     .arg(number_param, money_param));
+    for (const auto& [key, m] : moved) {
+        const auto& [company, issue, part] = key;
+        const QVariant by = (issue ? core::quantity() - m.quantity : m.quantity).to_db();
+        if (m.last_sale)
+            move_priced.exec({by, m.last_sale->to_db(), m.max_sale->to_db(), m.max_sale->to_db(), company, part});
+        else
+            move_by.exec({by, company, part});
+    }
+    for (const int company : companies) update_tables_status(c, QStringLiteral("stock_part"), company);
+    return out;
 }
 
 bool stock_slip_store::remove(db::connection& c, int company, documents::slip_kind kind, qint64 serial) {

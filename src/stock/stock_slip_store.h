@@ -8,6 +8,10 @@ namespace stock {
 class stock_slip_store : public documents::stock_slip_writer {
 public:
     documents::slip_number write(db::connection& c, const documents::slip_request& request) override;
+    // The same rows in a few statements per table: serials numbered once under the lock and then
+    // counted on, the items' quantities moved once per item, the item list stamped once.
+    std::vector<documents::slip_number> write_many(db::connection& c,
+                                                   const std::vector<documents::slip_request>& requests) override;
     bool remove(db::connection& c, int company, documents::slip_kind kind, qint64 serial) override;
 };
 

@@ -1,8 +1,11 @@
 // The form-54 family (the barcode pages of form 54, the international-code pages of form 55, each
-// with two continuation pages) and the form-56 family (captioned, data only, stationery overlay),
+// with two continuation pages), the form-56 and form-59 families (captioned, data only,
+// stationery overlay), the form-42 overlay, and the pages with the sales agent of forms 45 and
+// 53,
 // rendered to the recording target: boxes and texts of sampled
 // controls, slot texts, totals, page counts, nothing outside the paper; and the first pages of
-// forms 54 and 56 against their kept pictures.
+// forms 54, 56 and 59, of form 42 and of the third page of form 45 against their kept
+// pictures.
 #include "printing/invoice_family_forms.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -107,6 +111,7 @@ struct form56_case {
     const char* layout;
     std::vector<sample> controls;
     bool captions, buyer;
+    int capacity = 10;
 };
 
 const std::vector<form56_case>& form56_cases() {
@@ -135,6 +140,31 @@ const std::vector<form56_case>& form56_cases() {
          {{"mcode1", 4725 - 1790, 2350 - 780, 2809, 350, "411111111111"},
           {"attach", 7725 - 1790, 9450 - 780, 8349, 1276, "تحويل در انبار"}},
          false, false},
+        // Form 59's pages: from the invoice number at (2195, 725) on the captioned page and at
+        // (1790, 455) on the stationery pages.
+        {"sale_sanad_num62_REP",
+         {{"Label42", 7065 - 2195, 210 - 725, 2538, 333, "صورتحساب فروش "},
+          {"Label57", 13905 - 2195, 1940 - 725, 2109, 350, ": نام شخص حقيقي/حقوقي"},
+          {"maddress2", 8910 - 2195, 2335 - 725, 5734, 491, "كوچه دوم"},
+          {"Field480", 9793 - 2195, 2835 - 725, 841, 650, "تاريخ انقضاء"},
+          {"expire_date2", 9793 - 2195, 4240 - 725, 841, 700, "1405/01/01"},
+          {"number_latin1", 10665 - 2195, 3970 - 725, 3730, 260, nullptr},
+          {"amount72", 135 - 2195, 7735 - 725, 1623, 700, ""},
+          {"sum_col_col1", 135 - 2195, 8400 - 725, 1623, 400, nullptr},
+          {"Field538", 7620 - 2195, 8820 - 725, 8467, 591, "توضيحات و شرايط و نحوه فروش"},
+          {"attach", 7620 - 2195, 9390 - 725, 8480, 890, "تحويل در انبار"}},
+         true, true, 7},
+        {"sale_sanad_num63_REP",
+         {{"mperson2", 10519 - 1790, 1805 - 455, 4144, 350, "آقاي دكتر علي احمدي"},
+          {"part3", 14705 - 1790, 4025 - 455, 867, 650, "P0"},
+          {"sum_takhfif1", 4475 - 1790, 7170 - 455, 550, 450, "200"},
+          {"sum_name", 135 - 1790, 7635 - 455, 7480, 873, nullptr}},
+         false, true, 7},
+        {"sale_sanad_num64_REP",
+         {{"mtel1", 12610 - 1790, 1405 - 455, 2029, 350, "021-1234"},
+          {"sum_takhfif1", 4470 - 1790, 7170 - 455, 550, 450, "200"},
+          {"sum_name", 135 - 1790, 7770 - 455, 7480, 873, nullptr}},
+         false, false, 7},
     };
     return c;
 }
@@ -149,7 +179,7 @@ sales::sale_invoice_addition vat_row(qint64 percent) {
 
 }  // namespace
 
-TEST_P(invoice_family_forms, every_form56_page_prints_its_controls_at_their_places_and_totals_its_lines) {
+TEST_P(invoice_family_forms, every_form56_and_form59_page_prints_its_controls_at_their_places_and_totals_its_lines) {
     const QChar zwnj(0x200C);
     for (const form56_case& c : form56_cases()) {
         SCOPED_TRACE(c.layout);
@@ -183,9 +213,9 @@ TEST_P(invoice_family_forms, every_form56_page_prints_its_controls_at_their_plac
         EXPECT_TRUE(words.endsWith(t(" ريال تمام"))) << words.toStdString();
         EXPECT_EQ(words, (c.captions ? t(" مبلغ به حروف : ") : QString()) +
                              printing::payable_in_words(p.text(1, QStringLiteral("sum_col_col1"))));
-        // Ten lines: the page holds them all; the eleventh is warned of.
-        EXPECT_TRUE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(10)).isEmpty());
-        EXPECT_FALSE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(11)).isEmpty());
+        // A full page prints without a word; a longer invoice is warned of.
+        EXPECT_TRUE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(c.capacity)).isEmpty());
+        EXPECT_FALSE(printing::invoice_overflow_warning(layout, print_test::sample_invoice(c.capacity + 1)).isEmpty());
     }
     // The captioned page prints the tax stored with each line: 9 % of 4,000 − 100 on line 2.
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num56_REP"), print_test::sample_invoice(4)).text(1, QStringLiteral("sum22")),
@@ -221,6 +251,221 @@ TEST_P(invoice_family_forms, the_form56_data_pages_work_the_tax_out_at_the_invoi
         more.invoice.additions.clear();
         EXPECT_TRUE(render(name, more).text(1, QStringLiteral("sum_arzesh1")).isEmpty());
     }
+}
+
+TEST_P(invoice_family_forms, form59_prints_seven_lines_with_expiry_dates_and_international_codes) {
+    auto d = print_test::sample_invoice(9);
+    d.invoice.lines[0].expire_date = QStringLiteral("    /  /  ");
+    d.invoice.lines[1].part_name = QString(5, u'ا') + QString(80, u'ب');
+    for (const char* layout : {"sale_sanad_num62_REP", "sale_sanad_num63_REP", "sale_sanad_num64_REP"}) {
+        SCOPED_TRACE(layout);
+        const printed p = render(QString::fromLatin1(layout), d);
+        ASSERT_EQ(p.pages, 1);
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        EXPECT_EQ(p.text(1, QStringLiteral("expire_date1")), QStringLiteral("    /  /  "));  // as stored
+        EXPECT_EQ(p.text(1, QStringLiteral("expire_date2")), QStringLiteral("1405/01/01"));
+        EXPECT_EQ(p.text(1, QStringLiteral("number_latin1")), t("INT-B"));  // item P1
+        EXPECT_EQ(p.text(1, QStringLiteral("number_latin3")), t("INT-A"));  // trimmed
+        EXPECT_TRUE(p.text(1, QStringLiteral("number_latin2")).trimmed().isEmpty());  // P2 has none
+        EXPECT_EQ(p.text(1, QStringLiteral("part_name2")), QChar(0x200C) + QString(80, u'ب'));
+        EXPECT_EQ(p.text(1, QStringLiteral("radif7")), t("7"));
+        EXPECT_FALSE(p.shown(1, QStringLiteral("radif8")));
+        // Lines 1 to 7 only: amounts i² × 1,000, discounts of 100 on lines 2, 4 and 6.
+        EXPECT_EQ(p.text(1, QStringLiteral("sum1")), t("140,000"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), t("300"));
+        qint64 tax = 0;
+        for (int i = 1; i <= 7; ++i) tax += (qint64(i) * i * 1000 - (i % 2 == 0 ? 100 : 0)) * 9 / 100;
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_arzesh1")), printing::whole(tax));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), printing::whole(139700 + tax));
+    }
+    // Three lines: slots 4 to 7 blank, their dates and codes keep their blanks.
+    const printed shorter = render(QStringLiteral("sale_sanad_num62_REP"), print_test::sample_invoice(3));
+    EXPECT_TRUE(shorter.text(1, QStringLiteral("radif4")).isEmpty());
+    EXPECT_TRUE(shorter.text(1, QStringLiteral("expire_date4")).trimmed().isEmpty());
+    for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(59, print_test::sample_invoice(7), answer).pages, 1);
+}
+
+TEST_P(invoice_family_forms, form42_lays_the_data_over_its_stationery_and_taxes_lines_at_the_first_tax_rows_rate) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET arzesh = 1 WHERE number = 'P2' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.additions = {vat_row(9), vat_row(5)};  // the first tax row's rate applies
+    d.invoice.lines[0].quantity = core::quantity();  // no quantity: no unit price
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(42, d);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    // Places in twips from the date box (980, 615).
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"Label66", 7920 - 980, 900 - 615, 2910, 350, ": شماره منحصر بفرد مالياتي"},
+                 {"taxid", 4710 - 980, 945 - 615, 3105, 240, "A11111-2222"},
+                 {"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"mcityastan2", 9030 - 980, 3920 - 615, 2029, 350, "شيراز"},
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "P1"},
+                 {"quantity2", 9850 - 980, 6300 - 615, 1069, 250, "2"},
+                 {"amount12", 675 - 980, 5910 - 615, 1623, 280, "1,090"},
+                 {"sum_col_col1", 675 - 980, 9300 - 615, 1623, 220, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_EQ(p.text(1, QStringLiteral("MDATE")), t("1403/05/12"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("fee1")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("2,000"));
+    // Line 2 (P2) is outside the tax; line 3 pays 9 % of 9,000 − 10 = 809.1, cut to 809.
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum22")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("takhfif3")), t("10"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum23")), t("809"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,799"));
+    EXPECT_TRUE(p.text(1, QStringLiteral("part5")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("sum25")), QStringLiteral(" "));
+    EXPECT_FALSE(p.shown(1, QStringLiteral("radif1")));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    // Nine lines fit; the tenth is warned of, and the totals of a longer invoice are its own,
+    // never the layout's placeholders.
+    EXPECT_TRUE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num42_REP"), print_test::sample_invoice(9))
+                    .isEmpty());
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num42_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+    const auto longer = print_test::sample_invoice(12);
+    const printed l = render_form(42, longer);
+    EXPECT_EQ(l.text(1, QStringLiteral("sum1")), longer.sum_amount.format(true));
+    EXPECT_EQ(l.text(1, QStringLiteral("sum_col1")), printing::whole(longer.sum_amount.rials() - longer.sum_takhfif.rials()));
+    EXPECT_TRUE(l.shown(1, QStringLiteral("part9")));
+}
+
+TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_the_agent_and_production_numbers) {
+    auto d = print_test::sample_invoice(4);
+    d.invoice.num_barnameh = QStringLiteral("چك 30 روزه");
+    d.invoice.lines[0].expire_date = QStringLiteral(" 1405/02/01");
+    // The layouts differ in the title's leading blank and place, the buyer frame and the widths
+    // of the item-code and item-name columns.
+    struct member {
+        const char* layout;
+        int title_left;
+        const char* title;
+        int code_left, code_width;
+        const char* frame;
+        int frame_height;
+        bool barcode;
+    };
+    for (const member& m : {member{"sale_sanad_num47_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, false},
+                            member{"sale_sanad_num48_REP", 6180, " فاکتور فروش كالا ", 13875, 1840, "Shape4", 1368, false},
+                            member{"sale_sanad_num49_REP", 6180, " فاکتور فروش كالا ", 13875, 1844, "Shape2", 1368, false},
+                            member{"sale_sanad_num53_REP", 6210, "فاکتور فروش كالا ", 13895, 1830, "Shape2", 1350, true}}) {
+        const char* layout = m.layout;
+        SCOPED_TRACE(layout);
+        const bool barcode = m.barcode;
+        const printed p = render(QString::fromLatin1(layout), d);
+        ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+        // Places in twips from the invoice number (2060, 510).
+        const struct {
+            const char* name;
+            int left, top, width, height;
+            const char* text;
+        } boxes[] = {{"Label42", m.title_left - 2060, 480 - 510, 3945, 330, m.title},
+                     {"mvisitor_name", 10654 - 2060, 455 - 510, 4144, 350, "فروشنده"},
+                     {"mstock_name", 11190 - 2060, 855 - 510, 3651, 350, "انبار مركزي"},
+                     {"Label75", 12120 - 2060, 1800 - 510, 831, 345, ": موبايل"},
+                     {"Field465", m.code_left - 2060, 2700 - 510, m.code_width, 850, "كد كالا"},
+                     {m.frame, 275 - 2060, 1300 - 510, 15957, m.frame_height, ""},
+                     {"Field480", 8175 - 2060, 2700 - 510, 1330, 850, "شماره توليد"},
+                     {"tolid2", 8175 - 2060, 3945 - 510, 1330, 330, "1405/01/01"},
+                     {"amount102", 270 - 2060, 6695 - 510, 1623, 330, ""},
+                     {"sum_col_title", 6010 - 2060, 7035 - 510, 1200, 450, "جمع كل"},
+                     {"msayer", 280 - 2060, 8000 - 510, 6621, 1808, "چك 30 روزه"},
+                     {"mattach", 6975 - 2060, 8000 - 510, 9219, 1808, "تحويل در انبار"},
+                     {"Label29", 4170 - 2060, 10350 - 510, 1611, 285, "مهر و امضاء خريدار "}};
+        for (const auto& b : boxes) {
+            EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MFACTOR")),
+                      QRectF(b.left, b.top, b.width, b.height))
+                << b.name;
+            EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+        }
+        EXPECT_EQ(p.text(1, QStringLiteral("part1")), barcode ? t("6260002") : t("P1"));
+        EXPECT_EQ(p.text(1, QStringLiteral("tolid1")), QStringLiteral(" 1405/02/01"));  // as stored
+        // Line 3: its share of 10 of the invoice discounts is its discount; 9,000 − 10 + 810.
+        EXPECT_EQ(p.text(1, QStringLiteral("takhfif3")), t("10"));
+        EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_takhfif1")), t("210"));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+        EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+        // Twelve lines: ten printed with their own sums, after a warning.
+        const auto longer = print_test::sample_invoice(12);
+        const printed l = render(QString::fromLatin1(layout), longer);
+        EXPECT_EQ(l.text(1, QStringLiteral("radif10")), t("10"));
+        EXPECT_EQ(l.text(1, QStringLiteral("sum1")), t("385,000"));
+        EXPECT_FALSE(printing::invoice_overflow_warning(QString::fromLatin1(layout), longer).isEmpty());
+    }
+    for (int answer = 1; answer <= 3; ++answer) EXPECT_EQ(render_form(45, d, answer).pages, 1) << answer;
+    EXPECT_EQ(render_form(52, d, 2).pages, 1);
+    EXPECT_EQ(render_form(53, d, 2).pages, 1);
+}
+
+TEST_P(invoice_family_forms, form53s_overlay_prints_barcodes_stored_taxes_the_remark_and_the_words) {
+    conn().exec(QStringLiteral("UPDATE file_person SET sabat = '' WHERE serial = '1001' AND company = 1"));
+    auto d = print_test::sample_invoice(4);
+    d.invoice.lines[1].quantity = core::quantity::from_units(500000);
+    d.invoice.lines[2].sample1 = core::money::from_rials(10);
+    const printed p = render_form(53, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        const char* text;
+    } boxes[] = {{"mperson2", 8629 - 980, 3520 - 615, 4144, 350, "آقاي دكتر علي احمدي"},
+                 {"msabat2", 460 - 980, 3445 - 615, 3016, 350, "0012345678"},  // no registration number
+                 {"part1", 14500 - 980, 5960 - 615, 1149, 280, "6260002"},
+                 {"amount42", 675 - 980, 7100 - 615, 1623, 250, "17,331"},
+                 {"attach", 1815 - 980, 9660 - 615, 10306, 220, "تحويل در انبار"},
+                 {"sum_name", 4890 - 980, 10005 - 615, 7016, 309, nullptr}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(relative_box(p, QString::fromLatin1(b.name), QStringLiteral("MDATE")),
+                  QRectF(b.left, b.top, b.width, b.height))
+            << b.name;
+        if (b.text) EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
+    }
+    EXPECT_FALSE(p.shown(1, QStringLiteral("taxid")));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t(".5"));
+    EXPECT_EQ(p.text(1, QStringLiteral("fee2")), t("8,000"));  // 4,000 ÷ 0.5
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));   // the tax stored with the line
+    EXPECT_EQ(p.text(1, QStringLiteral("amount32")), t("9,800"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_col_col1")), d.sum_final.format(true));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num65_REP"), print_test::sample_invoice(10))
+                     .isEmpty());
+}
+
+TEST_P(invoice_family_forms, form57s_overlay_prints_each_lines_batch_and_production_date_from_the_stock_issue) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_book_radif")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO stock_book_radif ("serial", no_sanad, part, radif, lot_number, tolid_date, expire_date, company) )"
+        R"(VALUES (55, 2, 'P1', 1, ' LOT-A ', '1402/02/02', '1405/02/02', 1), (55, 1, 'P2', 1, 'IN', '1401/01/01', '', 1))"));
+    auto d = print_test::sample_invoice(4);  // items P1, P2, P0, P1
+    d.invoice.sanad_stock = 55;
+    d.invoice.additions = {vat_row(9)};
+    const printed p = render_form(57, d, 1);
+    ASSERT_EQ(p.pages, 1) << p.dump().toStdString();
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+    EXPECT_EQ(relative_box(p, QStringLiteral("PART_name1"), QStringLiteral("MDATE")),
+              QRectF(10950 - 980, 5960 - 615, 3450, 280));
+    EXPECT_EQ(p.text(1, QStringLiteral("part1")), t("LOT-A"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")), t("كالاي شماره 1 1402/02/02"));
+    // A receipt is no issue: line 2 has no batch, and its name ends in the blank.
+    EXPECT_TRUE(p.text(1, QStringLiteral("part2")).isEmpty());
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name2")), t("كالاي شماره 2 "));
+    // 9 % of 4,000 − 100 on line 2, cut to a whole number: 351.
+    EXPECT_EQ(p.text(1, QStringLiteral("sum22")), t("351"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum_name")), printing::payable_in_words(d.sum_final.format(true)));
+    EXPECT_EQ(p.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+    EXPECT_EQ(render_form(57, d, 2).pages, 1);  // the unofficial page
 }
 
 TEST_P(invoice_family_forms, form56_prints_quantities_and_prices_whole_or_decimal_and_names_by_their_end) {
@@ -355,7 +600,11 @@ TEST_P(invoice_family_forms, the_first_pages_warn_before_an_invoice_longer_than_
 TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) {
     QTemporaryDir dir;
     for (auto [form, variant, lines, pages] : {std::tuple{54, 2, 21, 3}, std::tuple{54, 3, 11, 2}, std::tuple{53, 3, 4, 1},
-                                               std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1}}) {
+                                               std::tuple{56, 1, 9, 1}, std::tuple{56, 2, 9, 1}, std::tuple{56, 3, 9, 1},
+                                               std::tuple{59, 1, 7, 1}, std::tuple{59, 2, 7, 1}, std::tuple{59, 3, 7, 1},
+                                               std::tuple{42, 0, 9, 1}, std::tuple{45, 1, 10, 1}, std::tuple{45, 2, 10, 1},
+                                               std::tuple{45, 3, 10, 1}, std::tuple{53, 1, 9, 1}, std::tuple{57, 1, 9, 1},
+                                               std::tuple{53, 2, 10, 1}}) {
         printing::invoice_print_queries q(conn(), 1);
         const auto doc = printing::render_invoice_form(form, variant, printing::print_mode::preview,
                                                        {print_test::sample_invoice(lines), q, current_session()});
@@ -373,7 +622,7 @@ ZAVLIN_BOTH_BACKENDS(invoice_family_forms);
 
 using print_test::differing_share;
 
-// The first pages of forms 54 and 56 for one fixed invoice against the picture kept under expected/.
+// The first pages of forms 54, 56, 59, 42 and 45 (its third page) for one fixed invoice against the picture kept under expected/.
 // ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.
 TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     test_db::scratch_database db(db::backend::sqlite);
@@ -384,7 +633,9 @@ TEST(invoice_family_pictures, first_pages_match_the_kept_pages) {
     const auto d = print_test::sample_invoice(4);
     const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
     const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
-    for (const char* name : {"sale_sanad_num54_REP", "sale_sanad_num56_REP"}) {
+    for (const char* name :
+         {"sale_sanad_num54_REP", "sale_sanad_num56_REP", "sale_sanad_num62_REP", "sale_sanad_num42_REP",
+          "sale_sanad_num49_REP"}) {
         const QString layout = QString::fromLatin1(name);
         printing::invoice_print_queries q(*c, 1);
         const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});

@@ -146,7 +146,10 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
                              "sale_sanad_num36_REP", "sale_sanad_num37_REP", "sale_sanad_num40_REP",
                              "sale_sanad_num44_REP", "sale_sanad_num45_REP", "sale_sanad_num46_REP",
                              "sale_sanad_num54_REP", "sale_sanad_num55_REP", "sale_sanad_num56_REP",
-                             "sale_sanad_num57_REP", "sale_sanad_num58_REP"}) {
+                             "sale_sanad_num57_REP", "sale_sanad_num58_REP", "sale_sanad_num62_REP",
+                             "sale_sanad_num63_REP", "sale_sanad_num64_REP", "sale_sanad_num42_REP",
+                             "sale_sanad_num47_REP", "sale_sanad_num48_REP", "sale_sanad_num49_REP",
+                             "sale_sanad_num53_REP", "sale_sanad_num65_REP", "sale_sanad_num52_REP"}) {
         const QString layout = QString::fromLatin1(name);
         ASSERT_TRUE(print_layouts::show(layout, &screen)) << name;
         report::report_preview* preview = nullptr;
@@ -160,10 +163,12 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
         EXPECT_EQ(preview->page_count(), layout == QStringLiteral("sale_sanad_num2_REP") ? 2 : 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        // The invoice number; forms 5 and 8 keep it hidden, and form 20 and the form-35 overlay print
-        // the data of their stationery only.
+        // The invoice number; forms 5 and 8 keep it hidden, and form 20 and the form-35, 42, 65 and 52
+        // overlays print the data of their stationery only.
         if (layout != QStringLiteral("sale_sanad_num5_REP") && layout != QStringLiteral("sale_sanad_num8_REP") &&
-            layout != QStringLiteral("sale_sanad_num20_REP") && layout != QStringLiteral("sale_sanad_num35_REP"))
+            layout != QStringLiteral("sale_sanad_num20_REP") && layout != QStringLiteral("sale_sanad_num35_REP") &&
+            layout != QStringLiteral("sale_sanad_num42_REP") && layout != QStringLiteral("sale_sanad_num65_REP") &&
+            layout != QStringLiteral("sale_sanad_num52_REP"))
             EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << name;
         // Form 2 follows the name with two blanks and the item's (empty) remark; form 44 puts a
         // zero-width non-joiner before it.

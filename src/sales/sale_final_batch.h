@@ -1,0 +1,94 @@
+#pragma once
+
+// Work on many sales documents at once: finalising invoices and returns by a range of dates or
+// serials, renumbering the non-final invoices in date order, the final-final lock of invoices,
+// taking final documents of five kinds back to non-final, and moving one invoice or pro-forma to
+// the serial of another. Each run is one transaction under the kind's numbering lock, with its
+// action-log and audit rows, set-based over every row that carries the serials (the document
+// kinds' declared references); all values are bound.
+//
+// The dialogs call a run with the texts of their boxes and a `confirm` callback that asks the
+// dialog's question (no transaction is open while it is asked). A run answers false when the
+// user said no, true when it was done; a check that fails throws `refusal` with nothing written;
+// a failed statement throws db::db_error after the transaction rolled back.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "library/refusal.h"
+#include "sales/sale_invoice_store.h"
+
+namespace sales {
+
+// Whether a dialog works on dates (masked date boxes) or on serials (plain text boxes).
+enum class final_range { by_date, by_serial };
+
+// The kinds the taking-back dialogs offer, in the order of their lists.
+enum class unfinal_kind { invoices, proformas, service_sheets, returns, requests };
+
+// What a batch dialog opens with: the last document of its panel (serial 0 and the empty date
+// while there is none) and the texts of the two range boxes.
+struct final_panel {
+    qint64 last_serial = 0;
+    QString last_date = QStringLiteral("    /  /  ");
+    QString from, to;
+};
+
+using confirm_fn = std::function<bool(const QString& question)>;
+
+class sale_final_batch {
+public:
+    // `may_update`: the user holds the right to change sales documents (moving needs it).
+    explicit sale_final_batch(sale_invoice_context ctx, bool may_update = true);
+
+    // The company's sales setting `final_by_date`: true when the dialogs work on serials,
+    // nullopt when the company has no sales settings row.
+    std::optional<bool> works_by_serials();
+
+    // ---- Finalising ----
+    // The range starts at the last final document (the first one while none is final) and
+    // ends at the last one.
+    final_panel invoice_final_panel(final_range range);
+    final_panel return_final_panel();
+    // Finalises the invoices (returns) of the range: refuses a non-final document left before
+    // the range, a reversed range, a document of the range without a warehouse or sales centre.
+    // Records the items' sale prices, the finalising user, tidies the lines' empty dates.
+    bool finalise_invoices(final_range range, const QString& from, const QString& to, const confirm_fn& confirm);
+    bool finalise_returns(const QString& from, const QString& to, const confirm_fn& confirm);
+
+    // ---- Renumbering by date ----
+    // Every non-final invoice takes a serial among those they hold now, in date order (serial
+    // order within one date), with every row that carries its serial. `reference` is the serial
+    // below which no non-final invoice may lie (the last final one); `from`/`to` are the
+    // dialog's boxes, for the audit row only. False when nothing was done (answered no, or no
+    // non-final invoice).
+    bool renumber_by_date(final_range dialog, qint64 reference, const QString& from, const QString& to,
+                          const confirm_fn& confirm);
+
+    // ---- The final-final lock ----
+    final_panel lock_panel();
+    bool lock(const QString& from, const QString& to, const confirm_fn& confirm);
+
+    // ---- Taking back ----
+    final_panel unfinal_panel(unfinal_kind kind, final_range range);
+    bool unfinalise(unfinal_kind kind, final_range range, const QString& from, const QString& to,
+                    const confirm_fn& confirm);
+
+    // ---- Moving ----
+    // Moves the non-final invoice (or pro-forma) with the serial typed as `source` to the serial
+    // typed as `target`; the documents between shift by one towards the source's old place.
+    // `entry` is the kind's text in the dialog's list (for the audit row).
+    bool move(bool proforma, const QString& entry, const QString& source, const QString& target,
+              const confirm_fn& confirm);
+
+private:
+    sale_invoice_context ctx_;
+    bool may_update_ = true;
+};
+
+// The number at the start of a typed text, '.' as the decimal point, 0 when there is none
+// ("12,5" reads 12).
+double typed_number(const QString& text);
+
+}  // namespace sales

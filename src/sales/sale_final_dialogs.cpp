@@ -1,0 +1,411 @@
+#include "sales/sale_final_dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "library/help_system.h"
+#include "library/input_checks.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_final_texts.h"
+
+namespace sales {
+
+namespace {
+
+namespace texts = final_texts;
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+sale_invoice_context context_of(session_state& s) {
+    return sale_invoice_context::from(s);
+}
+
+// A range box: a Solar Hijri date box, or a plain text box for serials.
+QLineEdit* range_box(QWidget* parent, final_range range, const char* name) {
+    QLineEdit* b = range == final_range::by_date ? static_cast<QLineEdit*>(new widgets::jalali_date_edit(parent))
+                                                 : new QLineEdit(parent);
+    b->setObjectName(n(name));
+    return b;
+}
+QString box_text(QLineEdit* b, final_range range) {
+    return range == final_range::by_date ? static_cast<widgets::jalali_date_edit*>(b)->date_text() : b->text();
+}
+void set_box(QLineEdit* b, final_range range, const QString& text) {
+    if (range == final_range::by_date)
+        static_cast<widgets::jalali_date_edit*>(b)->set_date_text(text);
+    else
+        b->setText(text);
+}
+// A box the user cannot change: the focus passes over it and keys are dropped.
+void fixed_box(QLineEdit* b) {
+    b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
+}
+// A date box checked when left.
+void checked_date_box(QLineEdit* b) {
+    QObject::connect(b, &QLineEdit::editingFinished, b, [b] {
+        if (!validate_jalali_date(static_cast<widgets::jalali_date_edit*>(b)->date_text())) b->setFocus();
+    });
+}
+
+QLineEdit* shown_box(QWidget* parent, const char* name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(n(name));
+    fixed_box(b);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(n(name));
+    return l;
+}
+
+// The `ok` / `ansaraf` (or `anseraf`) / `help` row.
+QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function<void()>& ok,
+                        const std::function<void()>& help) {
+    auto* row = new QHBoxLayout;
+    auto* b_ok = new QPushButton(QStringLiteral("تاييد"), d);
+    b_ok->setObjectName(n("ok"));
+    auto* b_cancel = new QPushButton(QStringLiteral("انصراف"), d);
+    b_cancel->setObjectName(n(cancel_name));
+    row->addWidget(b_ok);
+    row->addWidget(b_cancel);
+    QObject::connect(b_ok, &QPushButton::clicked, d, ok);
+    QObject::connect(b_cancel, &QPushButton::clicked, d, &QDialog::reject);
+    if (help) {
+        auto* b_help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), d);
+        b_help->setObjectName(n("help"));
+        row->addWidget(b_help);
+        QObject::connect(b_help, &QPushButton::clicked, d, help);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+std::function<void()> help_of(QDialog* d, session_state& s, const QString& caption, const QString& name) {
+    return [d, &s, caption, name] {
+        guarded(d, n("help"), [&] {
+            s.help_caption = caption;
+            s.help_name = name;
+            help_system h(d, s.conn);
+            show_form(&h);
+        });
+    };
+}
+
+confirm_fn asker(QWidget* owner) {
+    return [owner](const QString& q) { return active_prompts().yes_no(owner, q); };
+}
+
+}  // namespace
+
+// ---- Finalising ----
+
+sale_final::sale_final(session_state& s, final_range range, bool returns, QWidget* parent)
+    : QDialog(parent), session_(s), range_(range), returns_(returns) {
+    const bool by_date = range == final_range::by_date;
+    setObjectName(returns ? n("sale_final_return") : by_date ? n("sale_final") : n("sale_final_number"));
+    setWindowTitle(returns ? QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش ")
+                           : QStringLiteral("فرم قطعي نمودن فاكتورهاي فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* g = new QGridLayout(this);
+    last_serial_ = shown_box(this, "Text1");
+    last_date_ = shown_box(this, "Text2");
+    g->addWidget(label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي شده")), 0, 0);
+    g->addWidget(last_serial_, 0, 1);
+    g->addWidget(last_date_, 0, 2);
+    from_ = range_box(this, range, by_date ? "text3" : "Text3");
+    to_ = range_box(this, range, by_date ? "text4" : "Text4");
+    fixed_box(from_);
+    if (by_date)
+        checked_date_box(to_);
+    else
+        filter_number_keys(to_);
+    g->addWidget(label(this, "Label7",
+                       returns   ? QStringLiteral("فاكتورهاي برگشتي از تاريخ")
+                       : by_date ? QStringLiteral("فاكتورهاي فروش از تاريخ")
+                                 : QStringLiteral("فاكتورهاي فروش از سريال")),
+                 1, 0);
+    g->addWidget(from_, 1, 1);
+    g->addWidget(label(this, "Label6", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 1, 2);
+    g->addWidget(to_, 1, 3);
+    g->addWidget(label(this, "Label5", QStringLiteral("قطعي ميگردند")), 1, 4);
+    int row = 2;
+    if (!returns) {
+        auto* sort = new QPushButton(
+            QStringLiteral("مرتب نمودن شماره سريال فاكتورهاي فروش غير قطعي با توجه به تاريخ ثبت آنها"), this);
+        sort->setObjectName(n("sort"));
+        connect(sort, &QPushButton::clicked, this, [this] { renumber(); });
+        g->addWidget(sort, row++, 0, 1, 5);
+    }
+    g->addLayout(button_row(this, "ansaraf", [this] { finalise(); },
+                            returns ? help_of(this, session_, QStringLiteral("فرم قطعي نمودن فاكتورهاي برگشت از فروش & فروش "),
+                                              n("sale_final_return"))
+                                    : help_of(this, session_, QStringLiteral(" فرم قطعي نمودن فاکتورهاي فروش & فروش"),
+                                              n("sale_final"))),
+                 row, 0, 1, 5);
+    load();
+}
+
+void sale_final::load() {
+    guarded(this, objectName(), [&] {
+        sale_final_batch b(context_of(session_));
+        const final_panel p = returns_ ? b.return_final_panel() : b.invoice_final_panel(range_);
+        last_serial_->setText(QString::number(p.last_serial));
+        last_date_->setText(p.last_date);
+        set_box(from_, range_, p.from);
+        set_box(to_, range_, p.to);
+    });
+}
+
+void sale_final::finalise() {
+    guarded(this, n("ok"), [this] {
+        sale_final_batch b(context_of(session_));
+        const QString from = box_text(from_, range_), to = box_text(to_, range_);
+        const bool done = returns_ ? b.finalise_returns(from, to, asker(this))
+                                   : b.finalise_invoices(range_, from, to, asker(this));
+        if (!done) return;
+        active_prompts().notice(this, texts::finalised);
+        accept();
+    });
+}
+
+void sale_final::renumber() {
+    guarded(this, n("sort"), [this] {
+        sale_final_batch b(context_of(session_));
+        // The reference: the last finalised serial (date dialog) or the start serial.
+        const qint64 reference = qint64(
+            typed_number(range_ == final_range::by_date ? last_serial_->text() : box_text(from_, range_)));
+        if (b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this)))
+            active_prompts().notice(this, texts::renumbered);
+    });
+}
+
+// ---- The final-final lock ----
+
+sale_final_final::sale_final_final(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(n("sale_final_final"));
+    setWindowTitle(QStringLiteral("فرم قطعي نهايي نمودن فاكتورهاي فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* g = new QGridLayout(this);
+    auto* last_serial = shown_box(this, "Text1");
+    auto* last_date = shown_box(this, "Text2");
+    g->addWidget(label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي نهايي شده")), 0, 0);
+    g->addWidget(last_serial, 0, 1);
+    g->addWidget(last_date, 0, 2);
+    from_ = range_box(this, final_range::by_date, "text3");
+    to_ = range_box(this, final_range::by_date, "text4");
+    fixed_box(from_);
+    checked_date_box(to_);
+    g->addWidget(label(this, "Label7", QStringLiteral("فاكتورهاي فروش از تاريخ")), 1, 0);
+    g->addWidget(from_, 1, 1);
+    g->addWidget(label(this, "Label6", QStringLiteral("تا تاريخ ")), 1, 2);
+    g->addWidget(to_, 1, 3);
+    g->addWidget(label(this, "Label5", QStringLiteral("قطعي نهايي ميگردند")), 1, 4);
+    auto* note1 = label(this, "Label1", QStringLiteral("توجه داشته باشيد فقط اسنادي كه قطعي شده اند قطعي نهايي ميگردند "));
+    auto* note2 = label(this, "Label2",
+                        QStringLiteral("توجه داشته باشيد بعد از قطعي نهايي شدن امكان تغيير و حذف سند وجود نداشته و "
+                                       "همچنين امكان غير قطعي نمودن آن نيز وجود نخواهد داشت  "));
+    note2->setWordWrap(true);
+    note2->setAutoFillBackground(true);
+    note2->setStyleSheet(QStringLiteral("background-color: #ffe0c0;"));  // light orange 12640511
+    g->addWidget(note1, 2, 0, 1, 5);
+    g->addWidget(note2, 3, 0, 1, 5);
+    g->addLayout(button_row(this, "ansaraf", [this] { lock(); },
+                            help_of(this, session_, QStringLiteral(" فرم قطعي نهايي نمودن فاکتورهاي فروش & فروش"),
+                                    n("sale_final_final"))),
+                 4, 0, 1, 5);
+    guarded(this, objectName(), [&] {
+        const final_panel p = sale_final_batch(context_of(session_)).lock_panel();
+        last_serial->setText(QString::number(p.last_serial));
+        last_date->setText(p.last_date);
+        set_box(from_, final_range::by_date, p.from);
+        set_box(to_, final_range::by_date, p.to);
+    });
+}
+
+void sale_final_final::lock() {
+    guarded(this, n("ok"), [this] {
+        if (!sale_final_batch(context_of(session_))
+                 .lock(box_text(from_, final_range::by_date), box_text(to_, final_range::by_date), asker(this)))
+            return;
+        active_prompts().notice(this, texts::locked);
+        accept();
+    });
+}
+
+// ---- Taking back ----
+
+namespace {
+
+struct kind_entry {
+    unfinal_kind kind;
+    QString date_text, serial_text;  // the list texts; serial_text empty: not offered
+    QString heading, date_label, serial_label;
+};
+
+const std::vector<kind_entry>& kind_entries() {
+    static const std::vector<kind_entry> k = {
+        {unfinal_kind::invoices, QStringLiteral("فاكتورهاي فروش"), QStringLiteral("فاكتورهاي فروش"),
+         QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي فروش از تاريخ"),
+         QStringLiteral("فاكتورهاي فروش از سريال")},
+        {unfinal_kind::proformas, QStringLiteral("پيش فاكتورهاي فروش"), QStringLiteral("پيش فاكتورهاي فروش"),
+         QStringLiteral("آخرين پيش فاكتور قطعي شده"), QStringLiteral(" پيش فاكتورهاي فروش از تاريخ"),
+         QStringLiteral(" پيش فاكتورهاي فروش از سريال")},
+        {unfinal_kind::service_sheets, QStringLiteral("برگه هاي خدمات"), QString(),
+         QStringLiteral("آخرين برگه خدمات قطعي شده"), QStringLiteral(" برگه هاي خدمات از تاريخ"), QString()},
+        {unfinal_kind::returns, QStringLiteral("فاكتورهاي مرجوعي فروش"), QStringLiteral("فاكتورهاي برگشتي"),
+         QStringLiteral("آخرين فاكتور قطعي شده"), QStringLiteral("فاكتورهاي مرجوعي از تاريخ"),
+         QStringLiteral("فاكتورهاي برگشتي از سريال")},
+        {unfinal_kind::requests, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("درخواست خريد مشتري"),
+         QStringLiteral("آخرين درخواست قطعي شده"), QStringLiteral("درخواستهاي خريد از تاريخ"),
+         QStringLiteral("درخواست خريد از سريال")},
+    };
+    return k;
+}
+
+}  // namespace
+
+sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent)
+    : QDialog(parent), session_(s), range_(range) {
+    const bool by_date = range == final_range::by_date;
+    setObjectName(by_date ? n("sale_unfinal") : n("sale_unfinal_number"));
+    setWindowTitle(QStringLiteral(" فرم غير قطعي نمودن اسناد فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* g = new QGridLayout(this);
+    kinds_ = new QComboBox(this);
+    kinds_->setObjectName(n("Combo1"));
+    for (const kind_entry& e : kind_entries())
+        if (by_date || !e.serial_text.isEmpty())
+            kinds_->addItem(by_date ? e.date_text : e.serial_text, int(e.kind));
+    g->addWidget(kinds_, 0, 0, 1, 2);
+    heading_ = label(this, "Label1", QStringLiteral("آخرين فاكتور قطعي شده "));
+    last_serial_ = shown_box(this, "Text1");
+    last_date_ = shown_box(this, "Text2");
+    g->addWidget(heading_, 1, 0);
+    g->addWidget(last_serial_, 1, 1);
+    g->addWidget(last_date_, 1, 2);
+    from_label_ = label(this, "Label2", by_date ? QStringLiteral("فاكتورهاي فروش از تاريخ")
+                                                : QStringLiteral("فاكتورهاي فروش از سريال"));
+    from_ = range_box(this, range, by_date ? "text3" : "Text3");
+    to_ = range_box(this, range, by_date ? "text4" : "Text4");
+    fixed_box(to_);
+    if (by_date)
+        checked_date_box(from_);
+    else
+        filter_number_keys(from_);
+    g->addWidget(from_label_, 2, 0);
+    g->addWidget(from_, 2, 1);
+    g->addWidget(label(this, "Label3", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 2, 2);
+    g->addWidget(to_, 2, 3);
+    g->addWidget(label(this, "Label4", QStringLiteral("غير قطعي ميگردند")), 2, 4);
+    auto* note = new QLineEdit(QStringLiteral("توجه داشته باشيد فقط اسنادي كه قطعي نهايي نشده اند غير قطعي ميگردند"), this);
+    note->setObjectName(n("Text5"));
+    note->setReadOnly(true);
+    note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
+    g->addWidget(note, 3, 0, 1, 5);
+    g->addLayout(button_row(this, "anseraf", [this] { unfinalise(); }, {}), 4, 0, 1, 5);
+    connect(kinds_, &QComboBox::activated, this, [this] { load_kind(); });
+    load_kind();
+}
+
+unfinal_kind sale_unfinal::kind() const {
+    return unfinal_kind(kinds_->currentData().toInt());
+}
+
+void sale_unfinal::load_kind() {
+    guarded(this, objectName(), [&] {
+        for (const kind_entry& e : kind_entries())
+            if (e.kind == kind()) {
+                heading_->setText(e.heading);
+                from_label_->setText(range_ == final_range::by_date ? e.date_label : e.serial_label);
+            }
+        const final_panel p = sale_final_batch(context_of(session_)).unfinal_panel(kind(), range_);
+        last_serial_->setText(QString::number(p.last_serial));
+        last_date_->setText(p.last_date);
+        set_box(from_, range_, p.from);
+        set_box(to_, range_, p.to);
+    });
+}
+
+void sale_unfinal::unfinalise() {
+    guarded(this, n("ok"), [this] {
+        if (sale_final_batch(context_of(session_))
+                .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_), asker(this)))
+            active_prompts().notice(this, texts::unfinalised);
+    });
+}
+
+// ---- Moving ----
+
+sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
+    setObjectName(n("sale_sanad_move"));
+    setWindowTitle(QStringLiteral("فرم جابجايي فاكتورها و پيش فاكتورهاي فروش & فروش "));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* g = new QGridLayout(this);
+    kinds_ = new QComboBox(this);
+    kinds_->setObjectName(n("Combo1"));
+    kinds_->addItems({texts::invoices_entry, texts::proformas_entry});
+    g->addWidget(kinds_, 0, 0, 1, 4);
+    source_ = new QLineEdit(this);
+    source_->setObjectName(n("Text1"));
+    target_ = new QLineEdit(this);
+    target_->setObjectName(n("Text2"));
+    for (QLineEdit* b : {source_, target_}) filter_number_keys(b);
+    g->addWidget(label(this, "Label2", QStringLiteral("شماره سريال")), 1, 0);
+    g->addWidget(source_, 1, 1);
+    g->addWidget(label(this, "Label3", QStringLiteral("به شماره سريال")), 1, 2);
+    g->addWidget(target_, 1, 3);
+    g->addWidget(label(this, "Label4", QStringLiteral("تغيير نمايد")), 1, 4);
+    auto* note = new QLineEdit(QStringLiteral("توجه داشته باشيد جابجايي فقط بين اسناد غير قطعي صورت ميگيرد "), this);
+    note->setObjectName(n("Text6"));
+    note->setReadOnly(true);
+    note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
+    g->addWidget(note, 2, 0, 1, 5);
+    g->addLayout(button_row(this, "ansaraf", [this] { move(); },
+                            help_of(this, session_, QStringLiteral("فرم جابجايي فاکتورهاي فروش & فروش"),
+                                    n("sale_sanad_move"))),
+                 3, 0, 1, 5);
+    // Only a user who may change sales documents can move them.
+    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(n("MENU_SALE_UPDATEABLE")));
+}
+
+void sale_sanad_move::move() {
+    guarded(this, n("ok"), [this] {
+        sale_final_batch b(context_of(session_), session_.has_right(n("MENU_SALE_UPDATEABLE")));
+        if (b.move(kinds_->currentIndex() == 1, kinds_->currentText(), source_->text(), target_->text(), asker(this)))
+            active_prompts().notice(this, texts::moved);
+    });
+}
+
+void register_final_screens() {
+    screen_registry::add(n("sale_final"), [](QWidget* p) {
+        return new sale_final(current_session(), final_range::by_date, false, p);
+    });
+    screen_registry::add(n("sale_final_number"), [](QWidget* p) {
+        return new sale_final(current_session(), final_range::by_serial, false, p);
+    });
+    screen_registry::add(n("sale_final_return"), [](QWidget* p) {
+        return new sale_final(current_session(), final_range::by_date, true, p);
+    });
+    screen_registry::add(n("sale_final_final"), [](QWidget* p) { return new sale_final_final(current_session(), p); });
+    screen_registry::add(n("sale_unfinal"),
+                         [](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_date, p); });
+    screen_registry::add(n("sale_unfinal_number"),
+                         [](QWidget* p) { return new sale_unfinal(current_session(), final_range::by_serial, p); });
+    screen_registry::add(n("sale_sanad_move"), [](QWidget* p) { return new sale_sanad_move(current_session(), p); });
+}
+
+}  // namespace sales

@@ -1,0 +1,438 @@
+#include "sales/sale_slip_batch.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+#include "documents/stock_slip_writer.h"
+#include "library/jalali_calendar.h"
+#include "masterdata/lists/list_queries.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "sales/sale_invoice_slip.h"
+
+namespace sales {
+
+namespace {
+
+const QString sure = QStringLiteral(" آيا مطمئن هستيد ..... ");
+const QString no_nature = QStringLiteral(" نوع و ماهيت سند بايد مشخص گردد ........");
+const QString nothing_listed = QStringLiteral(" سندي براي انتقال وجود ندارد ........");
+const QString empty_date_text = QStringLiteral("    /  /  ");
+const QString cr2 = QStringLiteral("\r\r");
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+QString plain(core::quantity q) {
+    return q.format(-1, false);
+}
+
+struct header {
+    int no_sanad = 1;
+    QString date, attach, person, stock, station;
+    QString num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, car_driver;
+    bool batel = false, by_pass = false;
+    qint64 sanad_stock = 0;
+};
+
+struct line {
+    QString part, part_name, center, projeh, expire_date, tolid_date, lot_number, description, dish, dish_serial;
+    QString gharar, no_dabir, no_dollar;
+    qint64 dabir = 0, dollar_convert = 0;
+    core::quantity quantity;
+    core::money fee, amount, dollar;
+    bool service = false;
+};
+
+using bill = std::vector<std::pair<QString, core::quantity>>;
+
+// key of a document: kind and serial.
+qint64 doc_key(int no_sanad, qint64 serial) {
+    return qint64(no_sanad) * 1'000'000'000'000LL + serial;
+}
+
+}  // namespace
+
+sale_slip_batch::sale_slip_batch(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
+
+QStringList sale_slip_batch::sale_natures() {
+    QStringList out;
+    for (const QString& name : masterdata::lists::stock_list_in_out(*ctx_.conn, 2, ctx_.company))
+        if (name.trimmed().startsWith(QStringLiteral("فروش"))) out << name.trimmed();
+    return out;
+}
+
+slip_batch_outcome sale_slip_batch::issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm) {
+    return run(true, r, confirm);
+}
+
+slip_batch_outcome sale_slip_batch::receive(const slip_batch_request& r,
+                                            const std::function<bool(const QString&)>& confirm) {
+    return run(false, r, confirm);
+}
+
+slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r,
+                                        const std::function<bool(const QString&)>& confirm) {
+    slip_batch_outcome out;
+    if (confirm && !confirm(sure)) {
+        out.confirmed = false;
+        return out;
+    }
+    if (r.nature.trimmed().isEmpty()) throw refusal(no_nature, issues ? n("MIN_OUT") : QString());
+    if (r.lines.columns().size() <= 1 || r.lines.record_count() == 0) throw refusal(nothing_listed);
+    if (!ctx_.slips) throw refusal(nothing_listed);
+    db::connection& c = *ctx_.conn;
+    const int company = ctx_.company;
+    const db::dialect& d = c.sql();
+
+    // The listed lines, in the order shown.
+    struct listed {
+        int no_sanad;
+        qint64 serial, radif;
+    };
+    std::vector<listed> rows;
+    rows.reserve(size_t(r.lines.record_count()));
+    const bool has_kind = r.lines.has_column(n("no_sanad"));
+    qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
+    for (int i = 0; i < r.lines.record_count(); ++i) {
+        listed l{has_kind ? r.lines.value_at(i, n("no_sanad")).toInt() : 1, r.lines.value_at(i, n("serial")).toLongLong(),
+                 r.lines.value_at(i, n("radif")).toLongLong()};
+        if (!has_kind && !issues) l.no_sanad = 7;
+        rows.push_back(l);
+        lo = std::min(lo, l.serial);
+        hi = std::max(hi, l.serial);
+    }
+    const QString kinds = issues ? QStringLiteral("(1)") : QStringLiteral("(5, 7)");
+
+    // The stored documents of the listed serials: headers, lines with their items' service mark,
+    // unit serials; read in a few statements over the serials' span.
+    QHash<qint64, header> headers;
+    {
+        const db::row_set h = c.query(
+            QStringLiteral("SELECT no_sanad, serial, %1, attach, person, stock, station, num_barnameh, num_distribute, "
+                           "name_driver, num_gomrok, date_distribute, car_driver, batel, by_pass, sanad_stock FROM "
+                           "sale_book WHERE company = ? AND no_sanad IN %2 AND serial BETWEEN ? AND ?")
+                .arg(d.quote(n("date")), kinds),
+            {company, lo, hi});
+        for (int i = 0; i < h.record_count(); ++i) {
+            header x;
+            x.no_sanad = h.value_at(i, 0).toInt();
+            auto t = [&](int col) { return h.value_at(i, col).toString().trimmed(); };
+            x.date = h.value_at(i, 2).toString();
+            x.attach = t(3);
+            x.person = t(4);
+            x.stock = t(5);
+            x.station = t(6);
+            x.num_barnameh = t(7);
+            x.num_distribute = t(8);
+            x.name_driver = t(9);
+            x.num_gomrok = t(10);
+            x.date_distribute = h.value_at(i, 11).isNull() ? empty_date_text : h.value_at(i, 11).toString();
+            x.car_driver = t(12);
+            x.batel = h.value_at(i, 13).toLongLong() != 0;
+            x.by_pass = h.value_at(i, 14).toLongLong() != 0;
+            x.sanad_stock = h.value_at(i, 15).toLongLong();
+            headers.insert(doc_key(x.no_sanad, h.value_at(i, 1).toLongLong()), x);
+        }
+    }
+    // The company's items: names (for the stock check's message) and the services, which move
+    // no stock.
+    QHash<QString, std::pair<QString, bool>> items;
+    {
+        const db::row_set t =
+            c.query(QStringLiteral("SELECT TRIM(number), name, khadamat FROM stock_part WHERE company = ?"), {company});
+        for (int i = 0; i < t.record_count(); ++i)
+            items.insert(t.value_at(i, 0).toString(),
+                         {t.value_at(i, 1).toString().trimmed(), t.value_at(i, 2).toLongLong() == 1});
+    }
+    std::map<std::pair<qint64, qint64>, line> lines;  // (document key, radif)
+    {
+        const db::row_set l = c.query(
+            QStringLiteral("SELECT sr.no_sanad, sr.serial, sr.radif, TRIM(sr.part), '', sr.center, "
+                           "sr.projeh, sr.expire_date, sr.tolid_date, sr.lot_number, sr.description, sr.dish, "
+                           "sr.dish_serial, sr.gharar, sr.no_dabir, sr.no_dollar, sr.dabir, sr.dollar_convert, "
+                           "sr.quantity, sr.fee, sr.amount, sr.dollar, 0 FROM sale_book_radif sr WHERE "
+                           "sr.company = ? AND sr.no_sanad IN %1 AND sr.serial BETWEEN ? AND ?")
+                .arg(kinds),
+            {company, lo, hi});
+        for (int i = 0; i < l.record_count(); ++i) {
+            line x;
+            auto t = [&](int col) { return l.value_at(i, col).toString().trimmed(); };
+            x.part = t(3);
+            const auto item = items.constFind(x.part);
+            if (item != items.cend()) {
+                x.part_name = item->first;
+                x.service = item->second;
+            }
+            x.center = t(5);
+            x.projeh = t(6);
+            x.expire_date = l.value_at(i, 7).isNull() ? empty_date_text : l.value_at(i, 7).toString();
+            x.tolid_date = l.value_at(i, 8).isNull() ? empty_date_text : l.value_at(i, 8).toString();
+            x.lot_number = t(9);
+            x.description = t(10);
+            x.dish = t(11);
+            x.dish_serial = t(12);
+            x.gharar = t(13);
+            x.no_dabir = t(14);
+            x.no_dollar = t(15);
+            x.dabir = l.value_at(i, 16).toLongLong();
+            x.dollar_convert = l.value_at(i, 17).toLongLong();
+            x.quantity = core::quantity::from_db(l.value_at(i, 18)).value_or(core::quantity());
+            x.fee = core::money::from_db(l.value_at(i, 19)).value_or(core::money());
+            x.amount = core::money::from_db(l.value_at(i, 20)).value_or(core::money());
+            x.dollar = core::money::from_db(l.value_at(i, 21)).value_or(core::money());
+            lines.emplace(std::pair{doc_key(l.value_at(i, 0).toInt(), l.value_at(i, 1).toLongLong()),
+                                    l.value_at(i, 2).toLongLong()},
+                          std::move(x));
+        }
+    }
+
+    // The stock check of issues, on the quantities of every listed line (skipped ones too).
+    if (issues) {
+        const db::row_set s =
+            c.query(QStringLiteral("SELECT control_inventory, control_no_inventory FROM stock_setup WHERE company = ?"),
+                    {company});
+        const qint64 control = s.empty() ? 0 : s.value_at(0, 0).toLongLong();
+        const qint64 scope = s.empty() ? 0 : s.value_at(0, 1).toLongLong();
+        if (control == 1 && (scope == 1 || scope == 2)) {
+            const bool per_store = scope == 1;
+            // Wanted quantities per item (and warehouse), in item order.
+            std::map<std::pair<QString, QString>, std::pair<core::quantity, QString>> wanted;
+            for (const listed& l : rows) {
+                const auto h = headers.constFind(doc_key(l.no_sanad, l.serial));
+                const auto x = lines.find({doc_key(l.no_sanad, l.serial), l.radif});
+                if (h == headers.cend() || x == lines.end()) continue;
+                auto& w = wanted[{x->second.part, per_store ? h->stock : QString()}];
+                w.first = w.first + x->second.quantity;
+                w.second = x->second.part_name;
+            }
+            const db::row_set b = c.query(
+                QStringLiteral("SELECT TRIM(r.part), %1, SUM(r.i_quantity - r.o_quantity) FROM stock_book h JOIN "
+                               "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = "
+                               "h.company WHERE h.company = ? AND COALESCE(h.batel, 0) = 0 GROUP BY TRIM(r.part)%2")
+                    .arg(per_store ? QStringLiteral("TRIM(h.stock)") : QStringLiteral("''"),
+                         per_store ? QStringLiteral(", TRIM(h.stock)") : QString()),
+                {company});
+            std::map<std::pair<QString, QString>, core::quantity> balance;
+            for (int i = 0; i < b.record_count(); ++i)
+                balance[{b.value_at(i, 0).toString(), per_store ? b.value_at(i, 1).toString() : QString()}] =
+                    core::quantity::from_db(b.value_at(i, 2)).value_or(core::quantity());
+            for (const auto& [key, w] : wanted) {
+                const core::quantity have = balance.count(key) ? balance[key] : core::quantity();
+                if (have < w.first)
+                    throw refusal(QStringLiteral(" خطا با صدور حواله براي کالاي '") + w.second +
+                                  QStringLiteral("' با تعداد ") + plain(w.first) + cr2 +
+                                  QStringLiteral(" موجودي كالا در انبارداري منفي ميشود ") + cr2 +
+                                  (per_store ? QStringLiteral(" موجودي اين كالا در انبار ") + key.second +
+                                                   QStringLiteral(" تعداد ") + plain(have) + QStringLiteral(" ميباشد ")
+                                             : QStringLiteral(" موجودي اين كالا در انبارداري ") + plain(have) +
+                                                   QStringLiteral(" ميباشد ")));
+            }
+        }
+    }
+
+    // Bills of materials, unless the sales settings keep items whole.
+    const bool keep_whole =
+        c.scalar(QStringLiteral("SELECT product FROM sale_setup WHERE company = ?"), {company}).toLongLong() == 1;
+    QHash<QString, bill> bills;
+    if (!keep_whole) {
+        const db::row_set p = c.query(
+            QStringLiteral("SELECT TRIM(product), TRIM(part), quantity FROM stock_product WHERE company = ? ORDER BY product, radif"), {company});
+        for (int i = 0; i < p.record_count(); ++i)
+            bills[p.value_at(i, 0).toString()].emplace_back(
+                p.value_at(i, 1).toString(), core::quantity::from_db(p.value_at(i, 2)).value_or(core::quantity()));
+    }
+    // Unit serials of the listed documents.
+    QHash<qint64, std::vector<documents::slip_serial_request>> units;
+    {
+        const db::row_set u = c.query(
+            QStringLiteral("SELECT no_sanad, serial, serial_in, serial_out, date1, date2, attach, part, radif, "
+                           "radif_sale FROM sale_book_serial WHERE company = ? AND no_sanad IN %1 AND serial BETWEEN ? "
+                           "AND ? ORDER BY serial, radif_sale, radif")
+                .arg(kinds),
+            {company, lo, hi});
+        for (int i = 0; i < u.record_count(); ++i) {
+            documents::slip_serial_request s;
+            s.serial_in = u.value_at(i, 2).toString();
+            s.serial_out = u.value_at(i, 3).toString();
+            s.date1 = u.value_at(i, 4).isNull() ? empty_date_text : u.value_at(i, 4).toString();
+            s.date2 = u.value_at(i, 5).isNull() ? empty_date_text : u.value_at(i, 5).toString();
+            s.attach = u.value_at(i, 6).toString();
+            s.part = u.value_at(i, 7).toString();
+            s.radif = u.value_at(i, 8).toLongLong();
+            s.radif_sanad = u.value_at(i, 9).toLongLong() + 1;
+            units[doc_key(u.value_at(i, 0).toInt(), u.value_at(i, 1).toLongLong())].push_back(s);
+        }
+    }
+
+    const documents::slip_kind kind = issues ? documents::slip_kind::issue : documents::slip_kind::receipt;
+    // Thousands of documents in one transaction: SQLite keeps their pages in memory for the run
+    // (a larger page cache), and the connection gets its own size back afterwards.
+    struct sqlite_cache {
+        db::connection& c;
+        QVariant before;
+        explicit sqlite_cache(db::connection& conn) : c(conn) {
+            if (c.kind() != db::backend::sqlite) return;
+            before = c.scalar(QStringLiteral("PRAGMA cache_size"));
+            c.exec(QStringLiteral("PRAGMA cache_size = -131072"));
+        }
+        ~sqlite_cache() {
+            if (!before.isValid()) return;
+            try {
+                c.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(c);
+    db::transaction tx(c);
+    // The date of the company's last document of the kind, and the nature's last sheet number.
+    const QString last_date = [&] {
+        const QVariant v = c.scalar(QStringLiteral("SELECT MAX(%1) FROM stock_book WHERE company = ? AND no_sanad = ?")
+                                        .arg(d.quote(n("date"))),
+                                    {company, issues ? 2 : 1});
+        return v.isNull() ? empty_date_text : v.toString();
+    }();
+    qint64 barg = c.scalar(QStringLiteral("SELECT COALESCE(MAX(barg), 0) FROM stock_book WHERE company = ? AND in_out = ?"),
+                           {company, r.nature.trimmed()})
+                      .toLongLong();
+    db::statement link(c, QStringLiteral("UPDATE sale_book SET sanad_stock = ? WHERE company = ? AND no_sanad = ? AND "
+                                         "serial = ?"));
+
+    documents::slip_request slip;
+    qint64 current = -1;
+    int current_kind = 0;
+    qint64 line_no = 0;
+    std::vector<documents::slip_request> slips;
+    std::vector<std::pair<int, qint64>> documents_of;  // kind and serial of each slip's document
+    auto flush = [&] {
+        if (current < 0 || slip.lines.empty()) return;
+        slips.push_back(std::move(slip));
+        documents_of.emplace_back(current_kind, current);
+    };
+    for (const listed& l : rows) {
+        const qint64 key = doc_key(l.no_sanad, l.serial);
+        const auto h = headers.constFind(key);
+        const auto x = lines.find({key, l.radif});
+        if (h == headers.cend() || x == lines.end()) continue;
+        const line& ln = x->second;
+        const bool processed = issues ? !ln.service && !h->batel && !h->by_pass
+                                      : !h->batel && !ln.service && ln.quantity < core::quantity();
+        if (!processed) continue;
+        if (l.serial != current || l.no_sanad != current_kind) {
+            flush();
+            current = l.serial;
+            current_kind = l.no_sanad;
+            line_no = 0;
+            slip = documents::slip_request{};
+            slip.company = company;
+            slip.kind = kind;
+            slip.date = r.dating == slip_dating::typed ? r.typed_date
+                        : r.dating == slip_dating::document ? h->date
+                                                            : last_date;
+            slip.attach = h->attach;
+            slip.person = h->person;
+            slip.stock = h->stock;
+            slip.in_out = r.nature.trimmed();
+            slip.station = h->station;
+            slip.person_save = ctx_.user_name;
+            slip.user_serial = ctx_.user_serial;
+            slip.kharid_zavlin = l.serial;
+            slip.no_kharid_zavlin = issues ? 0 : 1;
+            slip.masraf = issues ? 2 : 4;
+            slip.ataf = issues ? 0 : h->sanad_stock;
+            slip.barg = ++barg;
+            slip.num_barnameh = h->num_barnameh;
+            slip.num_distribute = h->num_distribute;
+            slip.name_driver = h->name_driver;
+            slip.num_gomrok = h->num_gomrok;
+            slip.date_distribute = h->date_distribute;
+            slip.car_driver = h->car_driver;
+            slip.serials = units.value(key);
+        }
+        const core::quantity sold = issues ? ln.quantity : core::quantity() - ln.quantity;
+        documents::slip_line_request base;
+        base.radif = line_no++;
+        base.center = ln.center;
+        base.projeh = ln.projeh;
+        base.expire_date = ln.expire_date;
+        base.tolid_date = ln.tolid_date;
+        base.lot_number = ln.lot_number;
+        base.description = ln.description;
+        base.dish = ln.dish;
+        base.dish_serial = ln.dish_serial;
+        if (!issues) {
+            base.dollar = ln.dollar;
+            base.no_dollar = ln.no_dollar;
+            base.dollar_convert = ln.dollar_convert;
+            // A return of an earlier year's sale keeps its own prices; one of this year's invoices
+            // takes the cost of the issue it came back from, when that issue is costed.
+            if (h->no_sanad == 5) {
+                base.fee = ln.fee.rials() < 0 ? core::money() - ln.fee : ln.fee;
+                base.amount = ln.amount.rials() < 0 ? core::money() - ln.amount : ln.amount;
+            } else {
+                const db::row_set f = c.query(
+                    d.limit(QStringLiteral("SELECT r.fee FROM stock_book h JOIN stock_book_radif r ON r.serial = "
+                                           "h.serial AND r.no_sanad = h.no_sanad AND r.company = h.company WHERE "
+                                           "h.company = ? AND h.no_sanad = 2 AND h.final_acc = 1 AND h.serial = ? AND "
+                                           "TRIM(r.part) = ?"),
+                            1),
+                    {company, h->sanad_stock, ln.part});
+                if (!f.empty()) {
+                    core::money fee = core::money::from_db(f.value_at(0, 0)).value_or(core::money());
+                    if (fee.rials() < 0) fee = core::money() - fee;
+                    base.fee = fee;
+                    base.amount = fee.times(sold, core::rounding::half_even).value_or(core::money());
+                }
+            }
+        }
+        auto add = [&](const QString& part, core::quantity q, bool own) {
+            documents::slip_line_request s = base;
+            s.part = part;
+            s.quantity = q.units() < 0 ? core::quantity() - q : q;
+            if (own) {
+                s.gharar = ln.gharar;
+                s.dabir = ln.dabir;
+                s.no_dabir = ln.no_dabir;
+            }
+            slip.lines.push_back(s);
+        };
+        const auto first = bills.constFind(ln.part);
+        if (keep_whole || first == bills.cend() || first->empty()) {
+            add(ln.part, sold, true);
+        } else {
+            for (const auto& [component, per_unit] : *first) {
+                const core::quantity q = product_of({per_unit, sold});
+                const auto second = bills.constFind(component);
+                if (second == bills.cend() || second->empty()) {
+                    add(component, q, false);
+                } else {
+                    for (const auto& [sub, sub_per_unit] : *second) add(sub, product_of({sub_per_unit, per_unit, sold}), false);
+                }
+            }
+        }
+    }
+    flush();
+    const std::vector<documents::slip_number> numbers = ctx_.slips->write_many(c, slips);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        link.exec({numbers[i].serial, company, documents_of[i].first, documents_of[i].second});
+    out.documents = int(numbers.size());
+
+    // The run's two audit rows, named by the first and last listed serial.
+    const QString attach = (issues ? QStringLiteral(" توليد حواله هاي انبار از فاكتورهاي فروش از سريال ")
+                                   : QStringLiteral(" توليد رسيدهاي انبار از فاكتورهاي برگشت از فروش از سريال ")) +
+                           QString::number(lo) + QStringLiteral(" تا ") + QString::number(hi);
+    const QString now = server_now_jalali(c);
+    for (const auto& [table, action] : {std::pair{n("sale_carbar_control"), QStringLiteral("انتقال")},
+                                        std::pair{n("stock_carbar_control"), QStringLiteral("دريافت")}})
+        c.exec(QStringLiteral("INSERT INTO %1 (%2, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(table, d.quote(n("datetime"))),
+               {now, ctx_.user_serial, ctx_.user_name, action, attach, company});
+    tx.commit();
+    return out;
+}
+
+}  // namespace sales

@@ -1,0 +1,55 @@
+#pragma once
+
+// Warehouse documents for many sales documents at once: an issue slip for each invoice the sales
+// invoice book lists (`sale_sodor_haval`) and a receipt for each return the returns screen lists
+// (`sale_sodor_resead`). The documents are written through the stock slip writer the program
+// installed, all of them, the invoices' links and the two audit rows in one transaction: a run
+// that fails leaves nothing.
+
+#include <QString>
+#include <functional>
+
+#include "library/refusal.h"
+#include "platform/db/row_set.h"
+#include "sales/sale_invoice_store.h"
+
+namespace sales {
+
+// How the documents are dated: the typed date, each one its own document's date, or the date of
+// the company's last document of the kind.
+enum class slip_dating { typed, document, last_slip };
+
+struct slip_batch_request {
+    // The listed lines, in the order shown: rows with the document's `serial` and the line's
+    // `radif` (and `no_sanad` for returns), as the book or the returns search gives them. What
+    // the documents hold is read from the stored documents themselves.
+    db::row_set lines;
+    QString nature;  // `in_out` of the documents
+    slip_dating dating = slip_dating::document;
+    QString typed_date;
+};
+
+struct slip_batch_outcome {
+    int documents = 0;  // warehouse documents written
+    bool confirmed = true;
+};
+
+class sale_slip_batch {
+public:
+    explicit sale_slip_batch(sale_invoice_context ctx);
+
+    // Issue slips for the listed invoices. Refuses without a nature, without listed lines, or
+    // when the company's stock check finds an item that would go below zero (nothing written).
+    slip_batch_outcome issue(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    // Receipts for the returned goods of the listed returns.
+    slip_batch_outcome receive(const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+
+    // The natures of issues whose name begins with "فروش", for the dialog's list.
+    QStringList sale_natures();
+
+private:
+    slip_batch_outcome run(bool issues, const slip_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    sale_invoice_context ctx_;
+};
+
+}  // namespace sales

@@ -1,0 +1,128 @@
+#include "sales/sale_sodor_haval.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/sale_book_query.h"
+#include "sales/sale_slip_batch.h"
+#include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+const QString return_nature = QStringLiteral("برگشت از فروش");
+
+}  // namespace
+
+sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set listed, QWidget* parent)
+    : QDialog(parent), session_(s), receipts_(receipts), listed_(std::move(listed)) {
+    setObjectName(receipts ? n("sale_sodor_resead") : n("sale_sodor_haval"));
+    setWindowTitle(receipts ? QStringLiteral("صدور رسيد انبار & فروش") : QStringLiteral("صدور حواله انبار & فروش"));
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral(" تنظيم تاريخ اسناد  "), this);
+    frame->setObjectName(n("Frame2"));
+    auto* fg = new QGridLayout(frame);
+    typed_ = new QRadioButton(QStringLiteral("تاريخ دلخواه"), frame);
+    typed_->setObjectName(n("Option1"));
+    own_ = new QRadioButton(QStringLiteral("تاريخ فاكتور"), frame);
+    own_->setObjectName(n("Option2"));
+    last_ = new QRadioButton(receipts ? QStringLiteral("تاريخ آخرين سند رسيد انبار")
+                                      : QStringLiteral("تاريخ آخرين سند حواله انبار"),
+                             frame);
+    last_->setObjectName(n("Option3"));
+    own_->setChecked(true);
+    date_ = date_edit(frame, "MDATE");
+    date_->set_date_text(s.today);
+    fg->addWidget(typed_, 0, 0);
+    fg->addWidget(caption_label(frame, "Label2", QStringLiteral("تاريخ")), 0, 1);
+    fg->addWidget(date_, 0, 2);
+    fg->addWidget(own_, 1, 0);
+    fg->addWidget(last_, 2, 0);
+    v->addWidget(frame);
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
+    nature_ = new QComboBox(this);
+    nature_->setObjectName(n("MIN_OUT"));
+    nature_->setMinimumWidth(180);
+    row->addWidget(nature_, 1);
+    v->addLayout(row);
+    auto* note = new QPlainTextEdit(this);
+    note->setObjectName(n("Text1"));
+    note->setReadOnly(true);
+    note->setPlainText(receipts ? QStringLiteral("فقط براي اسناد مرجوع شده رسيد انبار صادر ميگردد")
+                                : QStringLiteral("براي اسناد باطل و مرجوع شده حواله انبار صادر") + QStringLiteral("\n") +
+                                      QStringLiteral("نميگردد"));
+    note->setMaximumHeight(60);
+    v->addWidget(note);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = push(this, "ok", QStringLiteral("تاييد"));
+    auto* cancel = push(this, "ansaraf", QStringLiteral("انصراف"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { run(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    guarded(this, objectName(), [&] {
+        if (receipts_) {
+            nature_->addItem(return_nature);  // every receipt has this nature
+        } else {
+            nature_->addItems(sale_slip_batch(sale_invoice_context::from(session_)).sale_natures());
+            nature_->setCurrentIndex(-1);
+        }
+    });
+}
+
+void sale_sodor_haval::run() {
+    guarded(this, n("ok"), [this] {
+        slip_batch_request r;
+        r.lines = listed_;
+        r.nature = nature_->currentText();
+        r.dating = typed_->isChecked() ? slip_dating::typed : own_->isChecked() ? slip_dating::document
+                                                                                : slip_dating::last_slip;
+        r.typed_date = date_->date_text();
+        sale_slip_batch batch(sale_invoice_context::from(session_));
+        auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
+        const slip_batch_outcome out = receipts_ ? batch.receive(r, confirm) : batch.issue(r, confirm);
+        if (!out.confirmed) return;
+        active_prompts().notice(this, receipts_ ? QStringLiteral(" اسناد رسيد انبار ايجاد و منتقل گرديد ")
+                                                : QStringLiteral(" اسناد حواله انبار ايجاد و منتقل گرديد "));
+        accept();
+    });
+}
+
+void register_slip_batch_screens() {
+    screen_registry::add(n("sale_sodor_haval"), [](QWidget* p) {
+        const reports::sale_book_result* book = reports::last_sale_book();
+        return new sale_sodor_haval(current_session(), false, book ? book->lines : db::row_set(), p);
+    });
+    screen_registry::add(n("sale_sodor_resead"), [](QWidget* p) {
+        db::row_set listed;
+        if (QWidget* returns = find_open_screen(n("sale_return_old")))
+            if (auto* grid = returns->findChild<widgets::data_grid*>(n("SSDBGrid4"))) listed = grid->rows();
+        return new sale_sodor_haval(current_session(), true, listed, p);
+    });
+}
+
+}  // namespace sales

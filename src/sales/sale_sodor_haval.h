@@ -1,0 +1,44 @@
+#pragma once
+
+// The batch warehouse documents of the sales side: `sale_sodor_haval` ("صدور حواله انبار & فروش")
+// issues a slip for every invoice the open sales invoice book lists; `sale_sodor_resead`
+// ("صدور رسيد انبار & فروش") a receipt for every return the open returns screen lists. Thin over
+// sale_slip_batch; the nature and the dating are the only choices.
+
+#include <QDialog>
+
+#include "platform/db/row_set.h"
+
+class QComboBox;
+class QRadioButton;
+struct session_state;
+
+namespace widgets {
+class jalali_date_edit;
+}
+
+namespace sales {
+
+class sale_sodor_haval : public QDialog {
+    Q_OBJECT
+public:
+    // `receipts`: the returns' receipts; otherwise the invoices' issue slips. `listed`: the lines
+    // the opener lists, in its order.
+    sale_sodor_haval(session_state& session, bool receipts, db::row_set listed, QWidget* parent = nullptr);
+
+    void run();  // `ok`
+
+private:
+    session_state& session_;
+    bool receipts_;
+    db::row_set listed_;
+    QRadioButton *typed_ = nullptr, *own_ = nullptr, *last_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    QComboBox* nature_ = nullptr;
+};
+
+// Registers both dialogs; the issue dialog reads the session's last sales book result, the
+// receipt dialog the search list (`SSDBGrid4`) of the open returns screen.
+void register_slip_batch_screens();
+
+}  // namespace sales

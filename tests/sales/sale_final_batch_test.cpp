@@ -1,0 +1,463 @@
+// The batch work on sales documents, on SQLite and PostgreSQL: finalising invoices by dates and
+// by serials (checks, prices, action log, audit), returns, renumbering by date over more than ten
+// thousand invoices with every row that carries their serials, the final-final lock, taking
+// documents of every kind back, moving an invoice or pro-forma, and a failing run leaving nothing.
+
+#include "sales/sale_final_batch.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../documents/sale_proforma_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString sure = QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ");
+const QString dates_reversed =
+    QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است \r\r لطفا تصحيح نماييد ");
+const QString serials_reversed =
+    QStringLiteral(" خطا : سريال ابتدا از سريال انتها بزرگتر است \r\r لطفا تصحيح نماييد ");
+
+class sale_final_batch_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        proforma_test::prepare_company(conn());
+        QStringList more;
+        for (const char* t : {"sale_pas_barg", "pas_sanad_save"})
+            if (!conn().table_exists(QString::fromLatin1(t))) more << QString::fromLatin1(t);
+        if (!more.isEmpty()) masterdata_test::create_tables(conn(), more);
+    }
+    sales::sale_final_batch batch(bool may_update = true) {
+        return sales::sale_final_batch(sale_test::context(conn(), nullptr), may_update);
+    }
+    // Answers yes and remembers the question.
+    sales::confirm_fn yes() {
+        return [this](const QString& q) {
+            asked_ = q;
+            return true;
+        };
+    }
+    QString refusal_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return QStringLiteral("(no refusal)");
+    }
+    QVariant value(const QString& sql, const db::binds& b = {}) { return conn().scalar(sql, b); }
+    QString finals(int no_sanad = 1, const char* column = "final") {
+        QString out;
+        const db::row_set r = conn().query(
+            QStringLiteral("SELECT %1 FROM sale_book WHERE company = 1 AND no_sanad = ? ORDER BY serial")
+                .arg(QString::fromLatin1(column)),
+            {no_sanad});
+        for (int i = 0; i < r.record_count(); ++i) out += QString::number(r.value_at(i, 0).toLongLong());
+        return out;
+    }
+
+    // Stores `n` documents of kind `no_sanad` straight into the tables, serials from `first`,
+    // each with two lines and one row in every table that carries its serial. Every row is
+    // tagged with the document's original serial ("t<serial>" in a text column, the serial as
+    // the printed number), so that a test can tell whether the rows still follow their document.
+    void insert_documents(int no_sanad, qint64 first, qint64 n, const std::function<QString(qint64)>& date_of,
+                          bool final) {
+        db::connection& c = conn();
+        db::transaction tx(c);
+        db::row_batch head(c,
+                           QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date, final, attach, "
+                                          "factor, stock, center, final_final)"),
+                           QStringLiteral("(1, ?, ?, ?, ?, ?, ?, '1', '01', 0)"));
+        db::row_batch lines(c,
+                            QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, "
+                                           "quantity, fee, amount, takhfif, takhfif_s, description, date)"),
+                            QStringLiteral("(1, ?, ?, ?, 'P', 1, 1000, 1000, 0, 0, ?, ?)"));
+        db::row_batch units(c,
+                            QStringLiteral("INSERT INTO sale_book_serial (company, no_sanad, serial, radif, "
+                                           "radif_sale, attach, part)"),
+                            QStringLiteral("(1, ?, ?, 1, 0, ?, 'P')"));
+        db::row_batch adds(c, QStringLiteral("INSERT INTO sale_sanad_add_menus (company, no_sanad, factor, serial, amount)"),
+                           QStringLiteral("(1, ?, ?, '1', ?)"));
+        db::row_batch log(c, QStringLiteral("INSERT INTO zavlin_sanad_save (company, no_sanad, sanad, amal)"),
+                          QStringLiteral("(1, ?, ?, ?)"));
+        db::row_batch pics(c, QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, person)"),
+                           QStringLiteral("(1, ?, ?, 1, ?)"));
+        db::row_batch arja(c, QStringLiteral("INSERT INTO dabir_auto_arja (company, no, daftar_num, pasokh)"),
+                           QStringLiteral("(1, ?, ?, ?)"));
+        db::row_batch inbox(c, QStringLiteral("INSERT INTO dabir_inbox (company, no, sanad, mozoh)"),
+                            QStringLiteral("(1, ?, ?, ?)"));
+        db::row_batch voucher(c, QStringLiteral("INSERT INTO hasab_sanad_radif (company, dabir, sale, explain)"),
+                              QStringLiteral("(1, 0, ?, ?)"));
+        db::row_batch slip(c,
+                           QStringLiteral("INSERT INTO stock_book (company, no_sanad, no_kharid_zavlin, "
+                                          "kharid_zavlin, attach)"),
+                           QStringLiteral("(1, 2, 0, ?, ?)"));
+        db::row_batch backlink(c,
+                               QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date, final, attach, "
+                                              "factor)"),
+                               QStringLiteral("(1, 3, ?, '1403/01/01', 0, ?, ?)"));
+        db::row_batch requests(c, QStringLiteral("INSERT INTO sale_request (company, serial, factor, attach)"),
+                               QStringLiteral("(1, ?, ?, ?)"));
+        const bool invoice = no_sanad == 1;
+        const int automation = invoice ? 24 : 27;
+        for (qint64 s = first; s < first + n; ++s) {
+            const QString tag = QStringLiteral("t%1").arg(s);
+            head.add({no_sanad, s, date_of(s), final ? 1 : 0, tag, QString::number(s)});
+            for (int r = 1; r <= 2; ++r) lines.add({no_sanad, s, r, tag, date_of(s)});
+            units.add({no_sanad, s, tag});
+            adds.add({no_sanad, s, s});
+            log.add({invoice ? 20 : 23, s, tag});
+            pics.add({invoice ? 17 : 18, s, tag});
+            arja.add({automation, s, tag});
+            inbox.add({QString::number(automation), s, tag});
+            if (invoice) {
+                voucher.add({s, tag});
+                slip.add({s, tag});
+                backlink.add({100000 + s, tag, QString::number(s)});
+            } else {
+                requests.add({s, s, tag});
+            }
+        }
+        for (db::row_batch* b : {&head, &lines, &units, &adds, &log, &pics, &arja, &inbox, &voucher, &slip, &backlink,
+                                 &requests})
+            b->flush();
+        tx.commit();
+    }
+
+    // Rows of `table` whose serial column names a document of kind `no_sanad` that does not carry
+    // their tag (rows that lost their document), and the rows matched at all.
+    std::pair<qint64, qint64> strays(const QString& table, const QString& column, const QString& tag_sql,
+                                     const QString& where, int no_sanad = 1) {
+        const QString join = QStringLiteral("FROM %1 r JOIN sale_book s ON s.company = 1 AND s.no_sanad = %2 AND "
+                                            "s.serial = %3 WHERE r.company = 1 AND %4")
+                                 .arg(table)
+                                 .arg(no_sanad)
+                                 .arg(column, where);
+        const qint64 wrong = value(QStringLiteral("SELECT COUNT(*) ") + join + QStringLiteral(" AND ") + tag_sql +
+                                   QStringLiteral(" <> s.attach"))
+                                 .toLongLong();
+        const qint64 all = value(QStringLiteral("SELECT COUNT(*) ") + join).toLongLong();
+        return {wrong, all};
+    }
+
+    QString asked_;
+};
+
+QString day(qint64 index) {
+    // 30 days a month from 1403/01/01.
+    return QStringLiteral("1403/%1/%2").arg(index / 30 + 1, 2, 10, QLatin1Char('0')).arg(index % 30 + 1, 2, 10, QLatin1Char('0'));
+}
+
+TEST_P(sale_final_batch_test, finalising_invoices_by_date_checks_prices_and_rows) {
+    insert_documents(1, 1, 3, [](qint64 s) { return day(9 + s); }, false);
+    // No final invoice: the range runs from the first invoice's date to the last one's.
+    auto p = batch().invoice_final_panel(sales::final_range::by_date);
+    EXPECT_EQ(p.last_serial, 0);
+    EXPECT_EQ(p.last_date, QStringLiteral("    /  /  "));
+    EXPECT_EQ(p.from, day(10));
+    EXPECT_EQ(p.to, day(12));
+
+    EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_date, day(10), day(9), yes()); }),
+              dates_reversed);
+    conn().exec(QStringLiteral("UPDATE sale_book SET stock = '' WHERE no_sanad = 1 AND serial IN (2, 3)"));
+    EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_date, day(10), day(12), yes()); }),
+              QStringLiteral(" انبار وارد نشده است قطعي نمودن امكان پذير نيست شماره سريال 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET stock = '1' WHERE no_sanad = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET center = '' WHERE no_sanad = 1 AND serial = 3"));
+    EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_date, day(10), day(12), yes()); }),
+              QStringLiteral(" مركز فروش مشخص نشده است قطعي نمودن امكان پذير نيست شماره سريال 3"));
+    EXPECT_EQ(finals(), QStringLiteral("000"));
+
+    // A discounted line: the date dialog records the net unit price, 450.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 500, amount = 500, takhfif = 50, expire_date = '', "
+                               "tolid_date = '/  /  ' WHERE no_sanad = 1 AND serial = 2"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET last_sale = 0, max_sale = 2000 WHERE company = 1 AND number = 'P'"));
+    bool asked = false;
+    EXPECT_FALSE(batch().finalise_invoices(sales::final_range::by_date, day(10), day(11), [&](const QString&) {
+        asked = true;
+        return false;
+    }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(finals(), QStringLiteral("000"));
+    ASSERT_TRUE(batch().finalise_invoices(sales::final_range::by_date, day(10), day(11), yes()));
+    EXPECT_EQ(asked_, sure);
+    EXPECT_EQ(finals(), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT person_ok FROM sale_book WHERE no_sanad = 1 AND serial = 2")).toString().trimmed(),
+              QStringLiteral("آزمون"));
+    EXPECT_EQ(value(QStringLiteral("SELECT last_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 450);
+    EXPECT_EQ(value(QStringLiteral("SELECT max_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 2000);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 1 AND serial = 2 AND "
+                                   "expire_date = '    /  /  ' AND tolid_date = '    /  /  '"))
+                  .toLongLong(),
+              2);
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20 AND amal = ?"),
+                    {QStringLiteral("قطعي")}),
+              2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("قطعي نمودن"),
+                     QStringLiteral(" فاكتورهاي فروش از تاريخ %1 تا تاريخ %2").arg(day(10), day(11))}),
+              1);
+
+    // The next batch starts at the last finalised date.
+    p = batch().invoice_final_panel(sales::final_range::by_date);
+    EXPECT_EQ(p.last_serial, 2);
+    EXPECT_EQ(p.from, day(11));
+    // A non-final invoice left before the range blocks the run.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 1 AND serial = 1"));
+    EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_date, day(11), day(12), yes()); }),
+              QStringLiteral(" سند شماره 1 در محدوده اسناد قطعي ، غير قطعي ميباشد \r\r امکان قطعي نمودن وجود ندارد "));
+}
+
+TEST_P(sale_final_batch_test, finalising_by_serials_records_unit_prices_and_returns_apart) {
+    insert_documents(1, 1, 3, [](qint64 s) { return day(s); }, false);
+    auto p = batch().invoice_final_panel(sales::final_range::by_serial);
+    EXPECT_EQ(p.from, QStringLiteral("1"));
+    EXPECT_EQ(p.to, QStringLiteral("3"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 500, amount = 500, takhfif = 50 WHERE serial = 2"));
+    EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_serial, QStringLiteral("1"),
+                                                          QStringLiteral("0"), yes()); }),
+              serials_reversed);
+    ASSERT_TRUE(batch().finalise_invoices(sales::final_range::by_serial, QStringLiteral("1"), QStringLiteral("2"), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("110"));
+    EXPECT_EQ(value(QStringLiteral("SELECT last_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 500);
+
+    // Returns of both kinds are finalised together by date; invoices are left alone.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date, final, stock, center) VALUES "
+                               "(1, 7, 1, ?, 0, '1', '01'), (1, 5, 2, ?, 0, '1', '01')"),
+                {day(5), day(6)});
+    const auto r = batch().return_final_panel();
+    EXPECT_EQ(r.from, day(5));
+    EXPECT_EQ(r.to, day(6));
+    ASSERT_TRUE(batch().finalise_returns(day(5), day(6), yes()));
+    EXPECT_EQ(finals(7) + finals(5), QStringLiteral("11"));
+    EXPECT_EQ(finals(), QStringLiteral("110"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 21")), 2);
+}
+
+TEST_P(sale_final_batch_test, renumbering_by_date_keeps_every_reference_over_ten_thousand_invoices) {
+    // Five final invoices, then 10,050 non-final ones dated in the reverse of their serial order
+    // (forty a day), so that nearly every invoice changes its serial.
+    constexpr qint64 finals_n = 5, open_n = 10050;
+    insert_documents(1, 1, finals_n, [](qint64) { return QStringLiteral("1402/12/01"); }, true);
+    insert_documents(1, finals_n + 1, open_n, [](qint64 s) { return day((finals_n + open_n - s) / 40); }, false);
+
+    // A non-final invoice below the last final one blocks the run.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 1 AND serial = 3"));
+    EXPECT_EQ(refusal_of([&] { batch().renumber_by_date(sales::final_range::by_date, 5, QString(), QString(), yes()); }),
+              QStringLiteral(" جهت مرتب و جابجا نمودن اسناد نبايد سند غير قطعي بين اسناد قطعي وجود داشته باشد \r\r"
+                             " سند شماره 3 در محدوده اسناد قطعي ، سند غير قطعي ميباشد \r\r امکان مرتب نمودن وجود ندارد "));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = 3"));
+
+    ASSERT_TRUE(batch().renumber_by_date(sales::final_range::by_date, 5, day(0), day(300), yes()));
+    EXPECT_TRUE(asked_.contains(QStringLiteral("نسخه پشتيبان")));
+
+    // The same serials, now in date order.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1")).toLongLong(), finals_n + open_n);
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(serial) FROM sale_book WHERE no_sanad = 1")).toLongLong(), finals_n + open_n);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book a JOIN sale_book b ON b.company = a.company AND "
+                                   "b.no_sanad = 1 AND b.serial = a.serial + 1 WHERE a.no_sanad = 1 AND b.date < a.date"))
+                  .toLongLong(),
+              0);
+    // The first non-final serial went to the first saved of the earliest day's forty invoices.
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 1 AND serial = 6")).toString(),
+              QStringLiteral("t%1").arg(finals_n + open_n - 39));
+    // Final invoices and every printed number stay.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND serial <= 5 AND attach <> "
+                                   "'t' || factor"))
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND attach <> 't' || TRIM(factor)"))
+                  .toLongLong(),
+              0);
+
+    // Every row that carries an invoice serial still belongs to its invoice.
+    const qint64 total = finals_n + open_n;
+    struct ref {
+        const char* table;
+        const char* column;
+        const char* tag;
+        const char* where;
+        qint64 rows;
+    };
+    for (const ref& r : std::vector<ref>{
+             {"sale_book_radif", "r.serial", "r.description", "r.no_sanad = 1", 2 * total},
+             {"sale_book_serial", "r.serial", "r.attach", "r.no_sanad = 1", total},
+             {"sale_sanad_add_menus", "r.factor", "'t' || CAST(CAST(r.amount AS BIGINT) AS VARCHAR(20))",
+              "r.no_sanad = 1", total},
+             {"zavlin_sanad_save", "r.sanad", "r.amal", "r.no_sanad = 20", total},
+             {"pictures", "r.sanad", "r.person", "r.no_sanad = 17", total},
+             {"dabir_auto_arja", "r.daftar_num", "r.pasokh", "r.no = 24", total},
+             {"dabir_inbox", "r.sanad", "r.mozoh", "r.no = '24'", total},
+             {"hasab_sanad_radif", "r.sale", "r.explain", "r.dabir = 0", total},
+             {"stock_book", "r.kharid_zavlin", "r.attach", "r.no_sanad = 2", total},
+             {"sale_book", "CAST(TRIM(r.factor) AS BIGINT)", "r.attach", "r.no_sanad = 3", total},
+         }) {
+        SCOPED_TRACE(r.table);
+        const auto [wrong, all] = strays(QString::fromLatin1(r.table), QString::fromLatin1(r.column),
+                                         QString::fromLatin1(r.tag), QString::fromLatin1(r.where));
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(all, r.rows);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("مرتب نمودن"),
+                     QStringLiteral(" فاکتورهاي فروش از تاريخ %1 تا تاريخ %2").arg(day(0), day(300))}),
+              1);
+}
+
+TEST_P(sale_final_batch_test, moving_an_invoice_or_a_proforma_shifts_the_ones_between) {
+    insert_documents(1, 1, 6, [](qint64) { return day(1); }, false);
+    insert_documents(3, 1, 4, [](qint64) { return day(1); }, false);
+    auto attaches = [&](int no_sanad) {
+        QStringList out;
+        const db::row_set r = conn().query(
+            QStringLiteral("SELECT attach FROM sale_book WHERE company = 1 AND no_sanad = ? ORDER BY serial"), {no_sanad});
+        for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString();
+        return out.join(u' ');
+    };
+    const QString entry = QStringLiteral("فاكتورهاي فروش");
+    EXPECT_EQ(refusal_of([&] { batch().move(false, entry, QString(), QStringLiteral("2"), yes()); }),
+              QStringLiteral(" شماره سريال فاكتور وارد نشده است "));
+    EXPECT_EQ(refusal_of([&] { batch().move(false, entry, QStringLiteral("9"), QStringLiteral("2"), yes()); }),
+              QStringLiteral(" شماره سريال فاکتور  9 وجود ندارد "));
+    EXPECT_EQ(refusal_of([&] { batch().move(false, entry, QStringLiteral("2.5"), QStringLiteral("2"), yes()); }),
+              QStringLiteral(" شماره سريال فاکتور  2.5 وجود ندارد "));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = 6"));
+    EXPECT_EQ(refusal_of([&] { batch().move(false, entry, QStringLiteral("6"), QStringLiteral("2"), yes()); }),
+              QStringLiteral(" سريال فاكتور 6 قطعي شده ميباشد .... جابجايي در بين اسناد قطعي امكان پذير نيست "));
+    EXPECT_EQ(refusal_of([&] { batch(false).move(false, entry, QStringLiteral("5"), QStringLiteral("2"), yes()); }),
+              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    // With the date check on, a later-dated invoice may not move before an earlier one.
+    conn().exec(QStringLiteral("UPDATE sale_book SET date = ? WHERE no_sanad = 1 AND serial = 5"), {day(3)});
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_date = 1 WHERE company = 1"));
+    EXPECT_EQ(refusal_of([&] { batch().move(false, entry, QStringLiteral("5"), QStringLiteral("2"), yes()); }),
+              QStringLiteral(" خطا : كنترل ترتيب تاريخ صورت نگرفته است  "));
+    EXPECT_EQ(attaches(1), QStringLiteral("t1 t2 t3 t4 t5 t6"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_date = 0 WHERE company = 1"));
+
+    ASSERT_TRUE(batch().move(false, entry, QStringLiteral("5"), QStringLiteral("2"), yes()));
+    EXPECT_EQ(asked_, QStringLiteral(" آيا مطمئن هستيد ..... "));
+    EXPECT_EQ(attaches(1), QStringLiteral("t1 t5 t2 t3 t4 t6"));
+    for (const auto& [table, column, tag] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"sale_book_radif", "r.serial", "r.description"}, {"pictures", "r.sanad", "r.person"},
+             {"hasab_sanad_radif", "r.sale", "r.explain"}, {"stock_book", "r.kharid_zavlin", "r.attach"},
+             {"sale_book", "CAST(TRIM(r.factor) AS BIGINT)", "r.attach"}}) {
+        SCOPED_TRACE(table);
+        const QString where = QString::fromLatin1(table) == QLatin1String("sale_book") ? QStringLiteral("r.no_sanad = 3 AND r.serial > 100000")
+                              : QString::fromLatin1(table) == QLatin1String("stock_book") ? QStringLiteral("r.no_sanad = 2")
+                              : QString::fromLatin1(table) == QLatin1String("pictures") ? QStringLiteral("r.no_sanad = 17")
+                              : QString::fromLatin1(table) == QLatin1String("hasab_sanad_radif") ? QStringLiteral("r.dabir = 0")
+                                                                                        : QStringLiteral("r.no_sanad = 1");
+        EXPECT_EQ(strays(QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(tag), where).first, 0);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("جابجايي"), QStringLiteral(" از شماره سريال فاكتورهاي فروش5 به شماره سريال 2")}),
+              1);
+
+    // A pro-forma moves forward with its customer requests; invoices and their back-links stay.
+    ASSERT_TRUE(batch().move(true, QStringLiteral("پيش فاكتورهاي فروش"), QStringLiteral("1"), QStringLiteral("3"), yes()));
+    EXPECT_EQ(attaches(3).left(11), QStringLiteral("t2 t3 t1 t4"));
+    EXPECT_EQ(strays(QStringLiteral("sale_request"), QStringLiteral("r.factor"), QStringLiteral("r.attach"),
+                     QStringLiteral("1 = 1"), 3)
+                  .first,
+              0);
+    EXPECT_EQ(attaches(1), QStringLiteral("t1 t5 t2 t3 t4 t6"));
+}
+
+TEST_P(sale_final_batch_test, the_lock_and_taking_back_every_kind) {
+    insert_documents(1, 1, 4, [](qint64 s) { return day(s); }, true);
+    // Item P sold at 700 on invoice 1 (before the range) and 900 on invoice 3.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 700 WHERE no_sanad = 1 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 900 WHERE no_sanad = 1 AND serial = 3"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET last_sale = 1, max_sale = 1 WHERE number = 'P'"));
+
+    auto lp = batch().lock_panel();
+    EXPECT_EQ(lp.last_serial, 0);
+    EXPECT_EQ(lp.from, day(1));
+    EXPECT_EQ(lp.to, day(4));
+    EXPECT_EQ(refusal_of([&] { batch().lock(day(4), day(1), yes()); }), dates_reversed);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 1 AND serial = 2"));
+    ASSERT_TRUE(batch().lock(day(1), day(2), yes()));
+    EXPECT_EQ(finals(1, "final_final"), QStringLiteral("1000"));  // a non-final invoice is not locked
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("amal = ?"),
+                    {QStringLiteral("قطعي نهايي")}),
+              1);
+    lp = batch().lock_panel();
+    EXPECT_EQ(lp.last_serial, 1);
+    EXPECT_EQ(lp.from, day(1));
+
+    // Taking invoices back from the first date: the locked one stays final.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = 2"));
+    auto up = batch().unfinal_panel(sales::unfinal_kind::invoices, sales::final_range::by_date);
+    EXPECT_EQ(up.last_serial, 4);
+    EXPECT_EQ(up.from, day(4));
+    EXPECT_EQ(up.to, day(4));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_date, day(1), day(4), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("1000"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20 AND amal = ?"),
+                    {QStringLiteral("غير قطعي")}),
+              3);
+    // No earlier final, unlocked invoice sold P: both prices go to 0.
+    EXPECT_EQ(value(QStringLiteral("SELECT last_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 0);
+
+    // Again with invoice 2 final and unlocked before the range 3..4: P keeps the earlier highest
+    // price and takes the latest price inside the range.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 800 WHERE no_sanad = 1 AND serial = 2"));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial, QStringLiteral("3"),
+                                   QStringLiteral("4"), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("1100"));
+    EXPECT_EQ(value(QStringLiteral("SELECT max_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 800);
+    EXPECT_EQ(value(QStringLiteral("SELECT last_sale FROM stock_part WHERE number = 'P'")).toLongLong(), 1000);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("غير قطعي نمودن"), QStringLiteral(" اسناد فروش  از سريال 3 تا سريال 4")}),
+              1);
+
+    // The other kinds: rows are handled whether or not their screens exist.
+    insert_documents(3, 1, 2, [](qint64 s) { return day(s); }, true);
+    conn().exec(QStringLiteral("INSERT INTO sale_pas_barg (company, serial, date, final) VALUES (1, 1, ?, 1), "
+                               "(1, 2, ?, 1)"),
+                {day(1), day(2)});
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = 1, person_ok = 'x', date = ?"), {day(2)});
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date, final, final_final) VALUES "
+                               "(1, 7, 1, ?, 1, 0), (1, 5, 2, ?, 1, 1)"),
+                {day(2), day(2)});
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::proformas, sales::final_range::by_date, day(2), day(2), yes()));
+    EXPECT_EQ(finals(3).left(2), QStringLiteral("10"));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::service_sheets, sales::final_range::by_date, day(1), day(2), yes()));
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(final) FROM sale_pas_barg")).toLongLong(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("pas_sanad_save"), QStringLiteral("no_sanad = 26")), 2);
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::returns, sales::final_range::by_date, day(2), day(2), yes()));
+    EXPECT_EQ(finals(7) + finals(5), QStringLiteral("01"));  // the locked return stays final
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::requests, sales::final_range::by_serial, QString(),
+                                   QStringLiteral("9"), yes()));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_request WHERE final = 0 AND person_ok = ''")).toLongLong(), 2);
+}
+
+TEST_P(sale_final_batch_test, a_failing_batch_leaves_nothing) {
+    insert_documents(1, 1, 3, [](qint64 s) { return day(s); }, false);
+    // The audit row, the last statement of every run, cannot be written.
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_date = 0 WHERE company = 1"));
+    conn().exec(QStringLiteral("DROP TABLE sale_carbar_control"));
+    EXPECT_THROW(batch().finalise_invoices(sales::final_range::by_date, day(1), day(3), yes()), std::exception);
+    EXPECT_THROW(batch().renumber_by_date(sales::final_range::by_date, 0, day(1), day(3), yes()), std::exception);
+    EXPECT_THROW(batch().move(false, QString(), QStringLiteral("3"), QStringLiteral("1"), yes()), std::exception);
+    EXPECT_EQ(finals(), QStringLiteral("000"));
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM sale_book WHERE no_sanad = 1 AND serial = 1")).toString(),
+              QStringLiteral("t1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("amal = ?"), {QStringLiteral("قطعي")}), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 1 AND description <> 't' || "
+                                   "CAST(serial AS VARCHAR(20))"))
+                  .toLongLong(),
+              0);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_final_batch_test);
+
+}  // namespace

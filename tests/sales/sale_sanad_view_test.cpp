@@ -1,0 +1,172 @@
+// The sales invoice review on SQLite and PostgreSQL: a saved invoice shows the totals the invoice
+// screen shows; the POS mark is stored at once and refused once another user changed the
+// invoice; a referral opened from the cartable is logged as viewed and answered, and the answer
+// reaches the sender's cartable.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "sales/sale_sanad.h"
+#include "sales/sale_sanad_view.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class sale_sanad_view_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        sale_test::prepare_company(conn());
+        QStringList more;
+        for (const char* t : {"dabir_carbar_control", "stock_part_shakhes", "sale_takhfif", "sale_price", "projeh",
+                              "hasab_hasab", "sale_visitor", "list_group", "stock_in_out", "gharar_sanad", "list_desc",
+                              "sale_control_center", "sale_control_bazar", "hasab_finding", "file_person_part"})
+            if (!conn().table_exists(QString::fromLatin1(t))) more << QString::fromLatin1(t);
+        if (!more.isEmpty()) masterdata_test::create_tables(conn(), more);
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 7;
+        session.user_name = QStringLiteral("گيرنده");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
+        serial_ = sale_test::save_new(conn(), writers_, sale_test::sample_invoice(2));
+    }
+    QString label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QVariant value(const QString& sql, const db::binds& b = {}) { return conn().scalar(sql, b); }
+
+    session_state session;
+    scripted_prompts said;
+    sale_test::writers writers_;
+    qint64 serial_ = 0;
+};
+
+TEST_P(sale_sanad_view_test, shows_the_saved_invoice_with_the_entry_screens_totals) {
+    ASSERT_GT(serial_, 0);
+    sales::sale_sanad entry(session, serial_);
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QString::number(serial_));
+    EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2);
+    for (const char* total : {"sum_amount", "sum_takhfif", "sum_sayer", "sum_final"}) {
+        SCOPED_TRACE(total);
+        EXPECT_EQ(label(view, total), label(entry, total));
+    }
+    EXPECT_FALSE(label(view, "sum_final").isEmpty());
+    // Without an open cartable there is no referral to answer.
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+
+    // The POS mark is stored at once; once another user changed the invoice, a mark is refused.
+    view.findChild<QCheckBox*>(QStringLiteral("mpos"))->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT pos FROM sale_book WHERE no_sanad = 1 AND serial = ?"), {serial_}).toLongLong(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET attach = 'changed' WHERE no_sanad = 1 AND serial = ?"), {serial_});
+    view.findChild<QCheckBox*>(QStringLiteral("mnasab"))->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT nasab FROM sale_book WHERE no_sanad = 1 AND serial = ?"), {serial_}).toLongLong(), 0);
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_TRUE(said.messages.back().contains(QStringLiteral("كاربران ديگر")));
+
+    said.messages.clear();
+    sales::sale_sanad_view missing(session, 99);
+    EXPECT_FALSE(missing.shown());
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" شماره سند 99 وجود ندارد "));
+}
+
+TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
+                               "VALUES (5, ?, 1, '24', '', 'گيرنده', 'فرستنده', 'بررسي')"),
+                {serial_});
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
+                               "VALUES (24, ?, 5, 1, 'گيرنده', 'فرستنده', '', 0)"),
+                {serial_});
+    // The cartable, open on the recipient's unanswered items with this referral current.
+    QWidget cartable;
+    cartable.setObjectName(QStringLiteral("payam"));
+    auto* tabs = new QTabWidget(&cartable);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    auto* items = new widgets::data_grid;
+    items->setObjectName(QStringLiteral("SSDBGrid10"));
+    std::vector<widgets::grid_column> columns;
+    for (const char* c : {"sanad", "serial", "mozoh", "faras", "no", "pasokh"}) {
+        widgets::grid_column g;
+        g.name = QString::fromLatin1(c);
+        columns.push_back(g);
+    }
+    items->set_columns(columns);
+    items->add_row({QString::number(serial_), QStringLiteral("5"), QStringLiteral("بررسي"), QStringLiteral("فرستنده"),
+                    QStringLiteral("فاکتور فروش"), QString()});
+    items->set_current(0, QStringLiteral("sanad"));
+    tabs->addTab(items, QStringLiteral("دريافتي"));
+    show_form(&cartable);
+
+    std::pair<qint64, QString> marked;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString& answer) { marked = {inbox, answer}; });
+    auto view = std::make_unique<sales::sale_sanad_view>(session, serial_);
+    ASSERT_TRUE(view->shown());
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("رويت"),
+                     QStringLiteral(" فاکتور فروش به شماره سريال %1 ارجاع شده از فرستنده").arg(serial_)}),
+              1);
+    ASSERT_TRUE(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+
+    // No choice yet: refused, nothing written.
+    view->save_reply();
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(said.messages.back(),
+              QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد \r\r  ثبت امكان پذير نيست"));
+    auto* ok = view->findChild<QCheckBox*>(QStringLiteral("ok"));
+    auto* not_ok = view->findChild<QCheckBox*>(QStringLiteral("not_ok"));
+    not_ok->click();
+    ok->click();
+    EXPECT_FALSE(not_ok->isChecked());
+    EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("mpasokh"))->text(), QStringLiteral("سند تاييد شد"));
+    view->save_reply();
+
+    const db::row_set arja = conn().query(
+        QStringLiteral("SELECT pasokh, ok, person_pasokh FROM dabir_auto_arja WHERE no = 24 AND inbox = 5"));
+    ASSERT_EQ(arja.record_count(), 1);
+    EXPECT_EQ(arja.value_at(0, 0).toString(), QStringLiteral("سند تاييد شد"));
+    EXPECT_EQ(arja.value_at(0, 1).toLongLong(), 1);
+    EXPECT_EQ(arja.value_at(0, 2).toString().trimmed(), QStringLiteral("گيرنده"));
+    EXPECT_EQ(value(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 5")).toString(),
+              QStringLiteral("سند تاييد شد"));
+    // The sender's new message, waiting unanswered in the sender's cartable.
+    const db::row_set sent = conn().query(
+        QStringLiteral("SELECT serial, girandeh, faras, no, pasokh, pasokh2, olaviat, aghdam FROM dabir_inbox WHERE "
+                       "serial <> 5"));
+    ASSERT_EQ(sent.record_count(), 1);
+    EXPECT_EQ(sent.value_at(0, 0).toLongLong(), 6);
+    EXPECT_EQ(sent.value_at(0, 1).toString().trimmed(), QStringLiteral("فرستنده"));
+    EXPECT_EQ(sent.value_at(0, 2).toString().trimmed(), QStringLiteral("گيرنده"));
+    EXPECT_EQ(sent.value_at(0, 3).toString().trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(sent.value_at(0, 4).toString(), QString());
+    EXPECT_EQ(sent.value_at(0, 5).toString(), QStringLiteral("سند تاييد شد"));
+    EXPECT_EQ(sent.value_at(0, 6).toString().trimmed(), QStringLiteral("فوري"));
+    EXPECT_EQ(sent.value_at(0, 7).toString(), QStringLiteral("فاکتور فروش به شماره سريال %1 پاسخ داده شد ").arg(serial_));
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("پاسخ")}), 1);
+    EXPECT_EQ(marked, std::make_pair(qint64(5), QStringLiteral("سند تاييد شد")));  // the cartable marks its row
+    cartable_link::set_answer_listener(nullptr);
+    // The invoice itself is not touched.
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND control_red = 0 AND "
+                                   "control_green = 0"))
+                  .toLongLong(),
+              1);
+    cartable.close();
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_sanad_view_test);
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The batch warehouse documents of the sales side on SQLite and PostgreSQL: issue slips for the
+// listed invoices (one per invoice, cancelled ones and services left out, links, sheet numbers,
+// stock lowered, audit rows), the stock check's refusal, receipts for returns, and a failing run
+// that leaves nothing.
+
+#include "sales/sale_slip_batch.h"
+
+#include "../documents/sale_invoice_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class sale_slip_batch_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        sale_test::prepare_company(conn());
+        conn().exec(QStringLiteral("UPDATE stock_part SET quantity = 100 WHERE company = 1 AND number = 'P'"));
+        // Invoices 1 to 3 of two lines each (quantities 1 and 2); invoice 2 is cancelled.
+        for (int s = 1; s <= 3; ++s) {
+            conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, "
+                                       "person, attach, batel, by_pass, sanad_stock) VALUES (1, 1, ?, ?, 1, '1', "
+                                       "'01', '1001', ?, ?, 0, 0)")
+                            .arg(conn().sql().quote(QStringLiteral("date"))),
+                        {s, QStringLiteral("1403/05/1%1").arg(s), QStringLiteral("فاكتور %1").arg(s), s == 2 ? 1 : 0});
+            for (int r = 1; r <= 2; ++r)
+                conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, "
+                                           "quantity, fee, amount) VALUES (1, 1, ?, ?, 'P', ?, 1000, ?)"),
+                            {s, r, r, 1000 * r});
+        }
+        conn().exec(QStringLiteral("INSERT INTO sale_book_serial (company, no_sanad, serial, radif, radif_sale, "
+                                   "serial_in, part) VALUES (1, 1, 3, 1, 1, 'U-1', 'P')"));
+    }
+    sales::sale_slip_batch batch() { return sales::sale_slip_batch(sale_test::context(conn(), &writers_)); }
+    // The lines as a book lists them: serial and line number, invoice by invoice.
+    db::row_set listed(int no_sanad = 1, std::vector<int> serials = {1, 2, 3}) {
+        std::vector<QVector<QVariant>> rows;
+        for (int s : serials)
+            for (int r = 1; r <= 2; ++r) rows.push_back({s, r, no_sanad});
+        return db::row_set({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("no_sanad")}, std::move(rows));
+    }
+    sales::slip_batch_request request(db::row_set lines, const QString& nature = QStringLiteral("فروش")) {
+        sales::slip_batch_request r;
+        r.lines = std::move(lines);
+        r.nature = nature;
+        return r;
+    }
+    QVariant value(const QString& sql, const db::binds& b = {}) { return conn().scalar(sql, b); }
+    QString refusal_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return QStringLiteral("(no refusal)");
+    }
+
+    sale_test::writers writers_;
+};
+
+TEST_P(sale_slip_batch_test, one_issue_slip_per_listed_invoice) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    EXPECT_EQ(refusal_of([&] { batch().issue(request(listed(), QString()), nullptr); }),
+              QStringLiteral(" نوع و ماهيت سند بايد مشخص گردد ........"));
+    EXPECT_EQ(refusal_of([&] { batch().issue(request(db::row_set()), nullptr); }),
+              QStringLiteral(" سندي براي انتقال وجود ندارد ........"));
+    bool asked = false;
+    EXPECT_FALSE(batch().issue(request(listed()), [&](const QString&) { return asked = true, false; }).confirmed);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);
+
+    const auto out = batch().issue(request(listed()), nullptr);
+    EXPECT_EQ(out.documents, 2);  // the cancelled invoice gets none
+    const db::row_set slips = conn().query(
+        QStringLiteral("SELECT serial, kharid_zavlin, in_out, barg, masraf, %1, final FROM stock_book WHERE company = 1 "
+                       "AND no_sanad = 2 ORDER BY serial")
+            .arg(conn().sql().quote(QStringLiteral("date"))));
+    ASSERT_EQ(slips.record_count(), 2);
+    EXPECT_EQ(slips.value_at(0, 1).toLongLong(), 1);
+    EXPECT_EQ(slips.value_at(1, 1).toLongLong(), 3);
+    EXPECT_EQ(slips.value_at(0, 2).toString().trimmed(), QStringLiteral("فروش"));
+    EXPECT_EQ(slips.value_at(1, 3).toLongLong(), slips.value_at(0, 3).toLongLong() + 1);
+    EXPECT_EQ(slips.value_at(0, 4).toLongLong(), 2);
+    EXPECT_EQ(slips.value_at(1, 5).toString(), QStringLiteral("1403/05/13"));  // the invoice's own date
+    EXPECT_EQ(slips.value_at(0, 6).toLongLong(), 0);
+    // Links, lines, unit serials, stock and the two audit rows.
+    EXPECT_EQ(value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 1 AND serial = 3")).toLongLong(),
+              slips.value_at(1, 0).toLongLong());
+    EXPECT_EQ(value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 1 AND serial = 2")).toLongLong(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2")), 4);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_serial"), QStringLiteral("no_sanad = 2 AND radif_sanad = 2")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(), 94.0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("انتقال"), QStringLiteral(" توليد حواله هاي انبار از فاكتورهاي فروش از سريال 1 تا 3")}),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("دريافت")}), 1);
+}
+
+TEST_P(sale_slip_batch_test, the_stock_check_refuses_and_a_failing_run_leaves_nothing) {
+    conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, control_inventory, control_no_inventory) VALUES (1, 1, 2)"));
+    const QString refused = refusal_of([&] { batch().issue(request(listed()), nullptr); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral(" خطا با صدور حواله براي کالاي '"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral(" موجودي اين كالا در انبارداري 0 ميباشد ")));
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+
+    // The stock side's audit row, the last statement, cannot be written.
+    conn().exec(QStringLiteral("DROP TABLE stock_carbar_control"));
+    EXPECT_THROW(batch().issue(request(listed()), nullptr), std::exception);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(), 100.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(sanad_stock) FROM sale_book WHERE no_sanad = 1")).toLongLong(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
+}
+
+TEST_P(sale_slip_batch_test, receipts_for_returned_goods) {
+    // A return of the current year (kind 7) of invoice 1, its lines stored negative.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, final, stock, center, person, "
+                               "batel, sanad_stock) VALUES (1, 7, 1, '1403/06/01', 1, '1', '01', '1001', 0, 0)")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                               "amount) VALUES (1, 7, 1, 1, 'P', -2, 1000, -2000), (1, 7, 1, 2, 'P', 0, 1000, 0)"));
+    const auto out = batch().receive(request(listed(7, {1}), QStringLiteral("برگشت از فروش")), nullptr);
+    EXPECT_EQ(out.documents, 1);
+    const db::row_set r = conn().query(QStringLiteral(
+        "SELECT h.kharid_zavlin, h.no_kharid_zavlin, h.masraf, r.i_quantity, r.o_quantity FROM stock_book h JOIN "
+        "stock_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = h.company WHERE h.no_sanad = 1 "
+        "AND h.kharid_zavlin = 1 AND h.no_kharid_zavlin = 1"));
+    ASSERT_EQ(r.record_count(), 1);  // the line of quantity 0 gets none
+    EXPECT_EQ(r.value_at(0, 2).toLongLong(), 4);
+    EXPECT_EQ(r.value_at(0, 3).toDouble(), 2.0);
+    EXPECT_EQ(r.value_at(0, 4).toDouble(), 0.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'P'")).toDouble(), 102.0);
+    EXPECT_NE(value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1")).toLongLong(), 0);
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_slip_batch_test);
+
+}  // namespace
