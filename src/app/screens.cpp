@@ -13,6 +13,7 @@
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_final_dialogs.h"
+#include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
 #include "sales/sale_sodor_haval.h"
@@ -38,6 +39,7 @@ void register_all_screens() {
     sales::register_sale_screens();
     sales::register_proforma_screens();
     sales::register_return_screens();
+    sales::register_request_screens();
     sales::register_final_screens();
     sales::register_review_screen();
     sales::register_slip_batch_screens();

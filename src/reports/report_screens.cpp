@@ -7,6 +7,7 @@
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
+#include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/attribute_book_screen.h"
@@ -15,6 +16,7 @@ namespace reports {
 
 void register_report_screens() {
     declare_book_layouts();
+    declare_request_book_layouts();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
@@ -22,6 +24,8 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_book_pish"),
                     [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_book_request"),
+                    [](QWidget* p) { return new sale_book_request_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
     for (const attribute_book_kind& k : attribute_books())

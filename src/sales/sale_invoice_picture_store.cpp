@@ -1,5 +1,6 @@
 #include "sales/sale_invoice_picture_store.h"
 
+#include "documents/document_pictures.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -35,13 +36,6 @@ void check_invoice(db::connection& c, int company, const documents::document_ide
     }
 }
 
-void delete_rows(db::connection& c, int company, qint64 serial) {
-    const db::dialect& d = c.sql();
-    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?"_s.arg(d.quote(u"pictures"_s), d.quote(u"no_sanad"_s),
-                                                                      d.quote(u"sanad"_s), d.quote(u"company"_s)),
-           {invoice_pictures, serial, company});
-}
-
 }  // namespace
 
 void save_invoice_picture(db::connection& c, int company, const documents::document_identity& loaded,
@@ -49,14 +43,7 @@ void save_invoice_picture(db::connection& c, int company, const documents::docum
     if (loaded.serial == 0) return;
     db::transaction t(c);
     check_invoice(c, company, loaded);
-    delete_rows(c, company, loaded.serial);
-    if (!image.isEmpty()) {
-        const db::dialect& d = c.sql();
-        c.exec(u"INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, 1, ?, ?)"_s.arg(
-                   d.quote(u"pictures"_s), d.quote(u"no_sanad"_s), d.quote(u"sanad"_s), d.quote(u"radif"_s),
-                   d.quote(u"company"_s), d.quote(u"picture"_s)),
-               {invoice_pictures, loaded.serial, company, image});
-    }
+    documents::replace_document_picture(c, company, invoice_pictures, loaded.serial, image);
     t.commit();
 }
 
@@ -64,7 +51,7 @@ void delete_invoice_picture(db::connection& c, int company, const documents::doc
     if (loaded.serial == 0) return;
     db::transaction t(c);
     check_invoice(c, company, loaded);
-    delete_rows(c, company, loaded.serial);
+    documents::replace_document_picture(c, company, invoice_pictures, loaded.serial, QByteArray());
     t.commit();
 }
 

@@ -198,6 +198,49 @@ qint64 invoice_with(db::connection& c, int company, const char* column, const QS
 
 // ---- Loading ----
 
+std::vector<invoice_referral> read_document_referrals(db::connection& c, int company, int automation, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const QString co = d.quote(n("company"));
+    std::vector<invoice_referral> referrals;
+    const db::row_set refs = c.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
+            .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
+                 d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
+                 d.quote(n("dabir_auto_arja")), d.quote(n("no")))
+            .arg(d.quote(n("daftar_num")), co),
+        {automation, serial, company});
+    for (int i = 0; i < refs.record_count(); ++i) {
+        invoice_referral r;
+        r.faras = refs.value_at(i, 0).toString();
+        r.date = refs.value_at(i, 1).toString();
+        r.arja = refs.value_at(i, 2).toString().trimmed();
+        r.pasokh = refs.value_at(i, 3).toString().trimmed();
+        r.return_date = refs.value_at(i, 4).toString();
+        r.sound = refs.value_at(i, 5).toString().trimmed();
+        const bool answered = !r.pasokh.isEmpty();
+        r.ok = answered && refs.value_at(i, 6).toLongLong() == 1;
+        r.not_ok = answered && refs.value_at(i, 6).toLongLong() != 1;
+        referrals.push_back(r);
+    }
+    return referrals;
+}
+
+std::vector<invoice_history_row> read_document_history(db::connection& c, int company, int action_log, qint64 serial) {
+    const db::dialect& d = c.sql();
+    const QString co = d.quote(n("company"));
+    std::vector<invoice_history_row> history;
+    const db::row_set log =
+        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
+                    .arg(d.quote(n("carbar")), d.quote(n("amal")), d.quote(n("datetime")),
+                         d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
+                {action_log, serial, company});
+    for (int i = 0; i < log.record_count(); ++i)
+        history.push_back(
+            {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
+
+    return history;
+}
+
 std::optional<loaded_invoice> load_trade_document(db::connection& c, int company, const documents::document_kind& kind,
                                                   const trade_document_codes& codes, qint64 serial) {
     if (serial == 0) return std::nullopt;
@@ -315,36 +358,8 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
         inv.additions.push_back(a);
     }
 
-    // Referrals in the office automation and the action log.
-    const db::row_set refs = c.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND %10 = ? AND %11 = ? ORDER BY %2")
-            .arg(d.quote(n("faras")), d.quote(n("zaman_arja")), d.quote(n("mahal")), d.quote(n("pasokh")),
-                 d.quote(n("zaman_pasokh")), d.quote(n("person_pasokh")), d.quote(n("ok")),
-                 d.quote(n("dabir_auto_arja")), d.quote(n("no")))
-            .arg(d.quote(n("daftar_num")), co),
-        {codes.automation, serial, company});
-    for (int i = 0; i < refs.record_count(); ++i) {
-        invoice_referral r;
-        r.faras = refs.value_at(i, 0).toString();
-        r.date = refs.value_at(i, 1).toString();
-        r.arja = refs.value_at(i, 2).toString().trimmed();
-        r.pasokh = refs.value_at(i, 3).toString().trimmed();
-        r.return_date = refs.value_at(i, 4).toString();
-        r.sound = refs.value_at(i, 5).toString().trimmed();
-        const bool answered = !r.pasokh.isEmpty();
-        r.ok = answered && refs.value_at(i, 6).toLongLong() == 1;
-        r.not_ok = answered && refs.value_at(i, 6).toLongLong() != 1;
-        out.referrals.push_back(r);
-    }
-    const db::row_set log =
-        c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
-                    .arg(d.quote(n("carbar")), d.quote(n("amal")), d.quote(n("datetime")),
-                         d.quote(n("zavlin_sanad_save")), d.quote(n("no_sanad")), d.quote(n("sanad")), co),
-                {codes.action_log, serial, company});
-    for (int i = 0; i < log.record_count(); ++i)
-        out.history.push_back(
-            {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
-
+    out.referrals = read_document_referrals(c, company, codes.automation, serial);
+    out.history = read_document_history(c, company, codes.action_log, serial);
     out.identity = documents::read_document_identity(c, kind, company, serial);
     return out;
 }

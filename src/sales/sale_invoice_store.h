@@ -153,6 +153,11 @@ struct trade_document_codes {
 std::optional<loaded_invoice> load_trade_document(db::connection& c, int company, const documents::document_kind& kind,
                                                   const trade_document_codes& codes, qint64 serial);
 
+// The referrals of a document in the office automation (`dabir_auto_arja` of kind `automation`)
+// and its action-log rows (`zavlin_sanad_save` of kind `action_log`), in time order.
+std::vector<invoice_referral> read_document_referrals(db::connection& c, int company, int automation, qint64 serial);
+std::vector<invoice_history_row> read_document_history(db::connection& c, int company, int action_log, qint64 serial);
+
 // Asks the user a yes/no question (no transaction is open while it runs).
 using ask_user = std::function<bool(const QString& question)>;
 

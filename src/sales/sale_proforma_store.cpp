@@ -136,6 +136,30 @@ const documents::document_kind& sale_proforma_document_kind() {
     return k;
 }
 
+void insert_issued_proforma(db::connection& c, int company, qint64 serial, const sale_proforma& p) {
+    const db::dialect& d = c.sql();
+    sale_invoice w = p.document;
+    w.company = company;
+    w.serial = serial;
+    w.final = 0;
+    w.hasab = w.sanad_stock = 0;
+    w.additions.clear();
+    w.serials.clear();
+    sale_book_map().insert(c, w, {company, sale_proforma_kind});
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND %5 = ?")
+               .arg(d.quote(n("sale_book")), d.quote(n("request")), d.quote(n("company")), d.quote(n("no_sanad")),
+                    d.quote(n("serial"))),
+           {p.request, company, sale_proforma_kind, serial});
+    c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, ?)")
+               .arg(d.quote(n("sale_pish_add")), d.quote(n("company")), d.quote(n("serial")), d.quote(n("no_pish")),
+                    d.quote(n("date_pish")), d.quote(n("place_pish"))),
+           {company, serial, text_value(p.terms.no_pish), text_value(p.terms.date_pish),
+            text_value(p.terms.place_pish)});
+    const auto& m = sale_book_radif_map();
+    db::statement ins(c, m.insert_sql(d));
+    for (const sale_invoice_line& l : w.lines) ins.exec(m.insert_values(l, {company, sale_proforma_kind, serial, w.date}));
+}
+
 sale_proforma_store::sale_proforma_store(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
 documents::document_identity sale_proforma_store::identity(qint64 serial) {

@@ -94,6 +94,11 @@ struct proforma_conversion_outcome {
     std::optional<refusal> refused;
 };
 
+// Writes a new unfinished pro-forma (not final, no printed number, totals 0, no additions) under
+// `serial` inside the caller's transaction: its header with the customer-request link, its terms
+// and its lines. No numbering, audit or action log of its own: the caller does those.
+void insert_issued_proforma(db::connection& c, int company, qint64 serial, const sale_proforma& p);
+
 class sale_proforma_store {
 public:
     explicit sale_proforma_store(sale_invoice_context ctx);

@@ -151,12 +151,14 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, QWi
     tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات "));
+    tabs->addTab(build_picture_tab(), QStringLiteral(" تصوير "));
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) watch(b);
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
 
+    connect_marks();
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_return(); });
     guarded(objectName(), [this] { apply_settings(); });
@@ -262,6 +264,7 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
         });
     });
     for (QWidget* w : std::initializer_list<QWidget*>{serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
+    build_side_tools(h);
     h->addStretch(1);
     return tools;
 }
@@ -383,6 +386,8 @@ void sale_return_old::apply_rights() {
         box(link)->setReadOnly(!session().has_right(n("MENU_SALE_ARTABAT_UPDATEABLE")));
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
     if (auto* b = findChild<QPushButton*>(n("serial_number"))) b->setEnabled(mode() == screen_mode::shown);
+    for (const char* b : {"picture_save", "picture_delete"})
+        if (auto* p = findChild<QPushButton*>(n(b))) p->setEnabled(session().has_right(n("MENU_SALE_UPDATEABLE")));
 }
 
 void sale_return_old::mode_changed() {
@@ -735,6 +740,10 @@ void sale_return_old::edit_line_serials() {
 }
 
 void sale_return_old::tab_shown(int index) {
+    if (index == 3) {
+        show_stored_picture();
+        return;
+    }
     // Back on the entry tab: the return chosen in the result list is shown.
     if (index != 0 || !results_ || results_->row_count() == 0 || results_->current_row() < 0) return;
     const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
@@ -863,8 +872,9 @@ void register_return_screens() {
     print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
     screen_registry::add(n("sale_return_view"), [](QWidget* p) {
         // Opened from the personal cartable, the return is the one its row refers.
-        const auto item = cartable_link::take(25);
-        return new sale_return_view(current_session(), item ? item->document : open_sale_serial(), p);
+        auto item = cartable_link::take(25);
+        const qint64 serial = item ? item->document : open_sale_serial();
+        return new sale_return_view(current_session(), serial, std::move(item), p);
     });
     screen_registry::add(n("sale_return_old"),
                          [](QWidget* p) { return new sale_return_old(current_session(), open_sale_serial(), p); });

@@ -8,6 +8,7 @@
 #include "sales/sale_return_queries.h"
 #include "sales/sale_return_store.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QWidget;
@@ -81,6 +82,13 @@ private:
     void edit_line_serials();
     void delete_return();
     sale_return_store store();
+    // sale_return_old_side.cpp
+    void build_side_tools(QBoxLayout* tools);
+    void add_batch_buttons(QBoxLayout* row);
+    void connect_marks();
+    void side_button(const QString& name);
+    QWidget* build_picture_tab();
+    void show_stored_picture();
     // sale_return_old_search.cpp
     QWidget* build_search_tab();
     QWidget* build_list_tab();
@@ -105,6 +113,7 @@ private:
     widgets::grid_drop_down* items_ = nullptr;
     widgets::grid_drop_down* additions_list_ = nullptr;
     bool computing_ = false;
+    qint64 picture_serial_ = 0;  // the return whose stored picture the picture tab shows
 };
 
 // Registers the return screen with the main window's screen registry.

@@ -67,6 +67,7 @@ QWidget* sale_return_old::build_search_tab() {
     range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
     range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
     range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", false);
+    range(QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", "SSCommand1", false);
     auto place = [&](const QString& caption, QWidget* w) {
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(w, row, 1, 1, 3);
@@ -93,7 +94,9 @@ QWidget* sale_return_old::build_search_tab() {
         {{"only_final", "اسناد قطعي"}, {"only_unfinal", "اسناد غير قطعي"}},
         {{"batel", "باطل شده"}, {"un_batel", "باطل نشده"}},
         {{"mby_pass", "مرجوع سال جاري"}, {"mby_pass_old", "مرجوع سالهاي قبل"}},
-        {{"sanad_ok", "سند مالي صادر نشده"}, {"rasead_ok", "رسيد انبار صادر نشده"}}};
+        {{"sanad_ok", "سند مالي صادر نشده"}, {"rasead_ok", "رسيد انبار صادر نشده"}},
+        {{"ok_auto", "تاييد Auto"}, {"not_ok_auto", "عدم تاييد Auto"}},
+        {{"not_pasokh_auto", "عدم پاسخ Auto"}, {"without_money", "اسناد بدون مبلغ"}}};
     int k = 0;
     for (const auto& [a, b] : pairs) {
         QCheckBox* x = check_box(page, a.first, QString::fromUtf8(a.second));
@@ -103,6 +106,14 @@ QWidget* sale_return_old::build_search_tab() {
         checks->addWidget(y, k, 1);
         ++k;
     }
+    // The three referral boxes: ticking one clears the other two.
+    const QList<QCheckBox*> referral = {check("ok_auto"), check("not_ok_auto"), check("not_pasokh_auto")};
+    for (QCheckBox* a : referral)
+        connect(a, &QCheckBox::clicked, this, [a, referral](bool on) {
+            if (!on) return;
+            for (QCheckBox* b : referral)
+                if (b != a) b->setChecked(false);
+        });
     g->addLayout(checks, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
@@ -111,6 +122,7 @@ QWidget* sale_return_old::build_search_tab() {
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
+    add_batch_buttons(buttons);
     buttons->addStretch(1);
     g->addLayout(buttons, row++, 0, 1, 4);
     g->setRowStretch(row, 1);
@@ -195,6 +207,12 @@ return_search_filters sale_return_old::read_search_filters() {
     f.earlier_year = check("mby_pass_old")->isChecked();
     f.no_voucher = check("sanad_ok")->isChecked();
     f.no_receipt = check("rasead_ok")->isChecked();
+    f.dollar_from = text("mdollar1");
+    f.dollar_to = text("mdollar2");
+    f.without_money = check("without_money")->isChecked();
+    f.ok_auto = check("ok_auto")->isChecked();
+    f.not_ok_auto = check("not_ok_auto")->isChecked();
+    f.not_pasokh_auto = check("not_pasokh_auto")->isChecked();
     return f;
 }
 

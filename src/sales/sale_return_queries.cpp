@@ -41,7 +41,7 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     using op = reports::report_filter::op;
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,
                                   u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.no_sanad"_s, u"s.hasab"_s,
-                                  u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s});
+                                  u"s.sanad_stock"_s, u"sr.part"_s, u"sr.description"_s, u"sr.dollar"_s});
     // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool negated) {
         if (text.trimmed().isEmpty()) return;
@@ -80,6 +80,16 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
     number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
     number(f.amount_from, u"sr.amount"_s, op::ge, u"mamount1"_s, true);
     number(f.amount_to, u"sr.amount"_s, op::le, u"mamount2"_s, true);
+    number(f.dollar_from, u"sr.dollar"_s, op::ge, u"mdollar1"_s, true);
+    number(f.dollar_to, u"sr.dollar"_s, op::le, u"mdollar2"_s, true);
+    if (f.without_money) where.add_fixed(u"sr.amount = 0"_s);
+    // Referrals of the return in the office automation (kind 25).
+    const QString referred =
+        u"s.serial IN (SELECT a.daftar_num FROM dabir_auto_arja a WHERE a.company = ? AND a.no = 25 AND %1)"_s;
+    const QString answered = u"TRIM(COALESCE(a.pasokh, '')) <> ''"_s;
+    if (f.ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 1"_s), {company});
+    if (f.not_ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 0"_s), {company});
+    if (f.not_pasokh_auto) where.add_fixed(referred.arg(u"TRIM(COALESCE(a.pasokh, '')) = '' AND a.ok = 0"_s), {company});
     if (!f.attach.trimmed().isEmpty()) where.add(u"s.attach"_s, op::contains, f.attach.trimmed());
     if (!f.description.trimmed().isEmpty()) where.add(u"sr.description"_s, op::contains, f.description.trimmed());
     flag(f.only_final, u"s.final"_s, 1);

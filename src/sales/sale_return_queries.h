@@ -34,11 +34,15 @@ struct return_search_filters {
     QString part_pattern = QStringLiteral("%");  // `mpart1`, a LIKE pattern as typed
     QString quantity_from, quantity_to;          // returned quantity (shown positive)
     QString amount_from, amount_to;              // returned amount (shown positive)
+    QString dollar_from, dollar_to;              // returned currency amount (shown positive)
     QString attach, description;                 // contained in the column
     bool only_final = false, only_unfinal = false;
     bool batel = false, un_batel = false;
     bool current_year = false, earlier_year = false;  // `mby_pass` kind 7, `mby_pass_old` kind 5
     bool no_voucher = false, no_receipt = false;      // `sanad_ok`, `rasead_ok`
+    bool without_money = false;                       // lines of no amount
+    // Referrals in the office automation: answered and approved, answered and refused, unanswered.
+    bool ok_auto = false, not_ok_auto = false, not_pasokh_auto = false;
 };
 
 // One row per line of every return that matches, ordered by serial and line: `serial`, `date`,

@@ -5,19 +5,33 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "stock/warehouse_document_view.h"
+#include "sales/sale_referral_reply.h"
+#include "sales/sale_return_side.h"
 #include "sales/sale_sanad_widgets.h"
 #include "sales/sale_settings.h"
 
 namespace sales {
 
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
 namespace {
+
+// How the cartable and the answer name a sales return.
+stock::referred_kind return_referral() {
+    return {25, QStringLiteral("مرجوع فروش"), QStringLiteral("فاکتور مرجوعي فروش به شماره سريال "),
+            QStringLiteral("مرجوع فروش به شماره سريال ")};
+}
 
 using documents::document_column;
 
@@ -41,7 +55,8 @@ widgets::data_grid* list(QWidget* parent, const char* name, std::vector<widgets:
 
 }  // namespace
 
-sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidget* parent)
+sale_return_view::sale_return_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
+                                   QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName(n("sale_return_view"));
     setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
@@ -70,6 +85,13 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidge
     field("center_list", QStringLiteral("مركز فروش"), "Label4");
     field("msanad_stock", QStringLiteral("رسيد انبار"), "Label5");
     field("MHASAB", QStringLiteral("سند حسابداري"));
+    // The voucher and receipt numbers of a final return are written back when the box is left.
+    for (const char* name : {"msanad_stock", "MHASAB"}) {
+        auto* b = findChild<QLineEdit*>(n(name));
+        b->setReadOnly(false);
+        filter_number_keys(b);
+        connect(b, &QLineEdit::editingFinished, this, [this] { guarded(this, n("MHASAB"), [this] { write_links(); }); });
+    }
     field("MIN_OUT", QStringLiteral("ماهيت"), "Label45");
     v->addLayout(head);
     auto* marks = new QHBoxLayout;
@@ -79,6 +101,31 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidge
         QCheckBox* c = check_box(page, name, caption);
         c->setEnabled(false);
         marks->addWidget(c);
+    }
+    for (const auto& [name, caption] : {std::pair{"mpos", QStringLiteral("POS")}, std::pair{"mnasab", QStringLiteral("حد نصاب")}}) {
+        QCheckBox* c = check_box(page, name, caption);
+        connect(c, &QCheckBox::clicked, this, [this, c](bool on) {
+            const bool written = guarded(this, c->objectName(), [this] {
+                write_return_pos_nasab(*session_.conn, session_.company, identity_,
+                                       findChild<QCheckBox*>(n("mpos"))->isChecked(),
+                                       findChild<QCheckBox*>(n("mnasab"))->isChecked());
+                identity_ = sale_return_store(sale_invoice_context::from(session_)).identity(identity_.serial);
+            });
+            if (!written) {
+                const QSignalBlocker quiet(c);
+                c->setChecked(!on);
+            }
+        });
+        marks->addWidget(c);
+    }
+    for (const auto& [name, caption, voucher] : {std::tuple{"SSCommand1", QStringLiteral("رسيد انبار"), false},
+                                                 std::tuple{"SSCommand4", QStringLiteral("سند حسابداري"), true}}) {
+        QPushButton* b = push(page, name, caption);
+        const bool is_voucher = voucher;
+        connect(b, &QPushButton::clicked, this, [this, b, is_voucher] {
+            guarded(this, b->objectName(), [this, is_voucher] { open_linked(is_voucher); });
+        });
+        marks->addWidget(b);
     }
     marks->addStretch(1);
     v->addLayout(marks);
@@ -131,6 +178,9 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidge
                        document_column(n("return_date"), QStringLiteral("تاريخ پاسخ"), {}, 90),
                        document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120)});
     inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    auto* reply = new referral_reply_panel(session_, return_referral(), std::move(item), inner);
+    inner->addTab(reply, QStringLiteral("تاييد سند"));
+    connect(reply, &referral_reply_panel::done, this, &QWidget::close);
     v->addWidget(inner, 1);
     resize(1100, 700);
 
@@ -154,6 +204,33 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, QWidge
             shown_ = true;
         }
     });
+    reply->attach_to(shown_ ? serial : 0);
+}
+
+void sale_return_view::write_links() {
+    if (!shown_ || !final_) return;
+    auto number = [this](const char* name) {
+        return findChild<QLineEdit*>(n(name))->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    };
+    write_return_links(*session_.conn, session_.company, identity_, number("MHASAB"), number("msanad_stock"));
+    identity_ = sale_return_store(sale_invoice_context::from(session_)).identity(identity_.serial);
+}
+
+void sale_return_view::open_linked(bool voucher) {
+    const qint64 number =
+        findChild<QLineEdit*>(n(voucher ? "MHASAB" : "msanad_stock"))->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+    if (number != 0 && !return_linked_document_exists(*session_.conn, session_.company, voucher, number))
+        throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+    if (!session_.has_right(n("MENU_AMKAN_ROYAT")))
+        throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (number == 0) return;
+    if (voucher) {
+        open_named_screen(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+    } else {
+        stock::open_stock_resid_serial() = number;
+        open_named_screen(this, n("stock_resid_view"), QStringLiteral("رسيد انبار"));
+    }
 }
 
 void sale_return_view::show_return(const loaded_return& l) {
@@ -172,6 +249,10 @@ void sale_return_view::show_return(const loaded_return& l) {
     findChild<QCheckBox*>(n("old_year"))->setChecked(l.ret.old_year);
     findChild<QCheckBox*>(n("mbatel"))->setChecked(d.batel);
     findChild<QCheckBox*>(n("mrasmi"))->setChecked(d.rasmi);
+    findChild<QCheckBox*>(n("mpos"))->setChecked(d.pos != 0);
+    findChild<QCheckBox*>(n("mnasab"))->setChecked(d.nasab != 0);
+    identity_ = l.identity;
+    final_ = d.final == 1;
     for (const sale_invoice_line& x : d.lines)
         lines_->add_row({x.part.trimmed(), x.part_name.trimmed(), plain(x.quantity), plain(x.carton), plain(x.fee),
                          x.amount.rials() == 0 ? QString() : QString::number(x.amount.rials()),

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -22,6 +23,8 @@
 #include "sales/sale_visitor_set.h"
 #include "sales/sale_proforma_batch.h"
 #include "sales/sale_proforma_checks.h"
+#include "sales/sale_request.h"
+#include "sales/sale_request_store.h"
 #include "sales/sale_settings.h"
 
 namespace sales {
@@ -157,6 +160,12 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
     });
     buttons->addWidget(copy_button);
     buttons->addWidget(copy_box);
+    // The customer request the pro-forma was issued from, on its review screen.
+    auto* request_button = new QPushButton(QStringLiteral("درخواست خريد مشتري"), entry);
+    request_button->setObjectName(n("SSCommand19"));
+    connect(request_button, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand19"), [this] { open_request(); }); });
+    buttons->addWidget(request_button);
     buttons->addStretch(1);
     v->addLayout(buttons);
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -395,6 +404,18 @@ void register_proforma_screens() {
     screen_registry::add(n("sale_pish_export"), [](QWidget* p) { return new sale_pish_export(current_session(), p); });
     screen_registry::add(n("sale_pish_import"), [](QWidget* p) { return new sale_pish_import(current_session(), p); });
     screen_registry::add(n("sale_visitor_set"), [](QWidget* p) { return new sale_visitor_set(current_session(), p); });
+}
+
+void sale_sanad_pish::open_request() {
+    const qint64 request = mode() == screen_mode::shown ? loaded_.proforma.request : 0;
+    if (request != 0 && !sale_request_store(sale_invoice_context::from(session())).load(request))
+        throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+    if (!session().has_right(n("MENU_AMKAN_ROYAT")))
+        throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (request == 0) return;
+    open_sale_request_serial() = request;
+    open_named_screen(this, n("sale_request_view"), QStringLiteral("درخواست خريد مشتري"));
 }
 
 }  // namespace sales

@@ -54,6 +54,7 @@ protected:
 private:
     sale_proforma_store store();
     void delete_proforma();
+    void open_request();
     QWidget* build_search_tab();
     QWidget* build_list_tab();
     void search();

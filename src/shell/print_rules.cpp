@@ -517,9 +517,10 @@ struct per_tab {
 
 const std::map<QString, per_tab>& per_tab_screens() {
     static const std::map<QString, per_tab> m = {
+        // The book's screen keeps its filters on tab 0, the lines on tab 1 and the items on tab 2.
         {u"SALE_BOOK_REQUEST"_s,
          {{"SSDBGrid1", "SSDBGrid1", "SSDBGrid1"},
-          {"sale_book_request_rep", "sale_book_request2_REP", "sale_book_request2_REP"},
+          {"sale_book_request_rep", "sale_book_request_rep", "sale_book_request2_REP"},
           true}},
         {u"SALE_HASAB_SORAT"_s,
          {{"SSDBGrid4", "SSDBGrid2", "SSDBGrid5"},

@@ -35,9 +35,19 @@ QString cartable_kind_text(documents::slip_kind kind) {
     return receipt(kind) ? QStringLiteral("رسيد انبار") : QStringLiteral("حواله انبار");
 }
 
+referred_kind referred_slip(documents::slip_kind kind) {
+    const QString words =
+        receipt(kind) ? QStringLiteral("رسيد انبار به شماره سريال ") : QStringLiteral("حواله انبار به شماره سريال ");
+    return {automation_kind(kind), cartable_kind_text(kind), words, words};
+}
+
+bool reply_allowed(const std::optional<cartable_context>& context, const referred_kind& kind, qint64 serial) {
+    return context && context->kind_text.trimmed() == kind.kind_text && context->sanad == serial && serial != 0 &&
+           (context->tab == 0 || context->tab == 3);
+}
+
 bool reply_allowed(const std::optional<cartable_context>& context, documents::slip_kind kind, qint64 serial) {
-    return context && context->kind_text.trimmed() == cartable_kind_text(kind) && context->sanad == serial &&
-           serial != 0 && (context->tab == 0 || context->tab == 3);
+    return reply_allowed(context, referred_slip(kind), serial);
 }
 
 QString answer_for_mark(bool ok_mark, bool ticked) {
@@ -47,8 +57,12 @@ QString answer_for_mark(bool ok_mark, bool ticked) {
 
 void write_viewing_row(db::connection& c, const reply_actor& who, documents::slip_kind kind,
                        const cartable_context& context) {
-    const QString words = receipt(kind) ? QStringLiteral(" رسيد انبار به شماره سريال ")
-                                        : QStringLiteral(" حواله انبار به شماره سريال ");
+    write_viewing_row(c, who, referred_slip(kind), context);
+}
+
+void write_viewing_row(db::connection& c, const reply_actor& who, const referred_kind& kind,
+                       const cartable_context& context) {
+    const QString words = QLatin1Char(' ') + kind.viewing_words;
     c.exec(QStringLiteral("INSERT INTO \"dabir_carbar_control\" (\"datetime\", \"serial\", \"name\", \"amal\", "
                           "\"attach\", \"company\") VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("رويت"),
@@ -58,20 +72,24 @@ void write_viewing_row(db::connection& c, const reply_actor& who, documents::sli
 
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
                           const cartable_context& context, const referral_answer& answer) {
+    send_referral_answer(c, who, referred_slip(kind), serial, context, answer);
+}
+
+void send_referral_answer(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
+                          const cartable_context& context, const referral_answer& answer) {
     if (!answer.ok && !answer.not_ok)
         throw refusal(QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد ") + cr + cr +
                       QStringLiteral("  ثبت امكان پذير نيست"));
     if (answer.text.isEmpty())
         throw refusal(QStringLiteral(" متن پاسخ وارد نشده است ") + cr + cr + QStringLiteral("  ثبت امكان پذير نيست"));
-    const QString words = receipt(kind) ? QStringLiteral("رسيد انبار به شماره سريال ")
-                                        : QStringLiteral("حواله انبار به شماره سريال ");
+    const QString& words = kind.words;
     db::transaction tx(c);
     const QString now = server_now_jalali(c).trimmed();
     const QString reply = answer.text.trimmed();
     c.exec(QStringLiteral("UPDATE \"dabir_auto_arja\" SET \"pasokh\" = ?, \"return_date\" = ?, \"person_pasokh\" = ?, "
                           "\"zaman_pasokh\" = ?, \"ok\" = ? WHERE \"no\" = ? AND \"company\" = ? AND \"inbox\" = ? AND "
                           "\"daftar_num\" = ?"),
-           {text(reply), who.today, text(who.user_name), now, answer.ok ? 1 : 0, automation_kind(kind), who.company,
+           {text(reply), who.today, text(who.user_name), now, answer.ok ? 1 : 0, kind.automation, who.company,
             context.inbox, serial});
     c.exec(QStringLiteral("UPDATE \"dabir_inbox\" SET \"pasokh\" = ?, \"return_date\" = ?, \"zaman_pasokh\" = ?, "
                           "\"person_pasokh\" = ? WHERE \"company\" = ? AND \"serial\" = ?"),

@@ -31,6 +31,20 @@ struct cartable_context {
 // when it closes; none while no cartable is open.
 std::optional<cartable_context>& open_cartable_context();
 
+// A kind of document referred through the office automation, as the reply names it: its code in
+// the referrals (`dabir_auto_arja.no`), the kind text the cartable shows, the words that name one
+// document of the kind in the answer and its usage-log row ("رسيد انبار به شماره سريال "), and
+// those of the usage-log row of a viewing (the same unless a kind words it otherwise).
+struct referred_kind {
+    int automation = 0;
+    QString kind_text;
+    QString words;
+    QString viewing_words = words;
+};
+referred_kind referred_slip(documents::slip_kind kind);
+
+bool reply_allowed(const std::optional<cartable_context>& context, const referred_kind& kind, qint64 serial);
+
 // Whether the reply may be sent on the screen of `kind` showing `serial`: the context is about
 // this document and was opened from the cartable's tab of items to answer (0) or of referrals (3).
 bool reply_allowed(const std::optional<cartable_context>& context, documents::slip_kind kind, qint64 serial);
@@ -59,8 +73,12 @@ struct reply_actor {
 // The audit row of a document opened from its cartable item ("رويت").
 void write_viewing_row(db::connection& c, const reply_actor& who, documents::slip_kind kind,
                        const cartable_context& context);
+void write_viewing_row(db::connection& c, const reply_actor& who, const referred_kind& kind,
+                       const cartable_context& context);
 
 void send_referral_answer(db::connection& c, const reply_actor& who, documents::slip_kind kind, qint64 serial,
+                          const cartable_context& context, const referral_answer& answer);
+void send_referral_answer(db::connection& c, const reply_actor& who, const referred_kind& kind, qint64 serial,
                           const cartable_context& context, const referral_answer& answer);
 
 }  // namespace stock

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "sale_invoice_fixture.h"
 #include "sale_proforma_fixture.h"
+#include "sale_request_fixture.h"
 #include "sale_return_fixture.h"
 
 namespace document_contract {
@@ -299,11 +300,57 @@ contract_kind sale_return_kind() {
     return k;
 }
 
+QString sale_request_text(const sales::sale_request& r) {
+    QStringList out;
+    out << r.date << r.person << r.person_name << r.center_sale << r.stock << r.attach << r.tasvihe1 << r.tasvihe2
+        << r.tasvihe3 << QString::number(r.final) << QString::number(r.factor);
+    for (const auto& l : r.lines)
+        out << QStringLiteral("%1|%2|%3|%4|%5")
+                   .arg(l.radif)
+                   .arg(l.part, l.quantity.format(2, false), l.amount.format(false), l.takhfif.format(false));
+    return out.join(QLatin1Char(';'));
+}
+
+contract_kind sale_request_kind() {
+    contract_kind k;
+    k.name = "sale_request";
+    k.kind = []() -> const documents::document_kind& { return sales::sale_request_document_kind(); };
+    k.prepare = [](db::connection& c) { request_test::prepare_company(c); };
+    k.save = [](db::connection& c, int seed) { return request_test::save_new(c, request_test::sample(seed)); };
+    k.stored = [](db::connection& c, qint64 serial) {
+        sales::sale_request_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        return loaded ? sale_request_text(loaded->request) : QString();
+    };
+    k.expected = [](int seed) {
+        sales::sale_request r = request_test::sample(seed);
+        for (size_t i = 0; i < r.lines.size(); ++i) r.lines[i].radif = qint64(i) + 1;
+        return sale_request_text(r);
+    };
+    k.save_failing_last = [](db::connection& c, int seed) {
+        request_test::refuse_request_audit_row(c);
+        request_test::save_new(c, request_test::sample(seed));
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        sales::sale_request_store store(sale_test::context(c, nullptr));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        sales::request_delete_request r;
+        r.loaded = loaded->identity;
+        const auto out = store.remove(r, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("zavlin_sanad_save")};
+    return k;
+}
+
 }  // namespace
 
 std::vector<contract_kind> contract_kinds() {
     return {sale_invoice_kind(), sale_proforma_kind(), cheque_kind(treasury::cheque_receipt_kind),
-            cheque_kind(treasury::cheque_payment_kind), kharid_invoice_kind(), sale_return_kind()};
+            cheque_kind(treasury::cheque_payment_kind), kharid_invoice_kind(), sale_return_kind(),
+            sale_request_kind()};
 }
 
 }  // namespace document_contract

@@ -48,7 +48,9 @@ protected:
         const auto& k = declared();
         const auto& d = conn().sql();
         db::binds b;
-        const QString kinds = db::equals_any(d, d.quote(k.kind_column), k.kind_value, b);
+        // A kind with a table of its own has no kind column.
+        const QString kinds = k.kind_column.isEmpty() ? QStringLiteral("1 = 1")
+                                                      : db::equals_any(d, d.quote(k.kind_column), k.kind_value, b);
         const db::row_set r =
             conn().query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = 1 AND %4 ORDER BY %1")
                              .arg(d.quote(k.serial_column), d.quote(k.header_table), d.quote(k.company_column), kinds),

@@ -126,6 +126,19 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
     EXPECT_EQ(results->text(0, QStringLiteral("quantity")).toDouble(), 4);
+    // Referral answers: return 2 approved in the office automation.
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, pasokh, ok, company) VALUES (25, 2, 'ok', 1, 1)"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mby_pass_old"))->click();
+    screen.findChild<QCheckBox*>(QStringLiteral("not_pasokh_auto"))->click();
+    screen.findChild<QCheckBox*>(QStringLiteral("ok_auto"))->click();
+    EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("not_pasokh_auto"))->isChecked());
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
+    screen.findChild<QCheckBox*>(QStringLiteral("not_ok_auto"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    screen.findChild<QCheckBox*>(QStringLiteral("not_ok_auto"))->click();
     box(screen, "mserial1")->setText(QStringLiteral("x"));
     said.messages.clear();
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();

@@ -10,6 +10,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_invoice_checks.h"
+#include "sales/sale_return_side.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -279,6 +280,73 @@ TEST_P(sale_return_store_test, copies_the_lines_of_a_current_year_invoice) {
     conn().exec(QStringLiteral("UPDATE sale_book SET no_sanad = 3 WHERE no_sanad = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 3 WHERE no_sanad = 1"));
     EXPECT_TRUE(store().invoice_lines(1).empty()) << "a pro-forma is not an invoice";
+}
+
+// The marks and the picture are written at once on the return loaded, never on another one that
+// took its serial after a delete; a final return keeps its picture.
+TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
+    ASSERT_EQ(save_new(1), 1);
+    ASSERT_EQ(save_new(2), 2);
+    const QString changed = QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است .");
+    auto loaded = store().identity(2);
+    sales::write_return_control_mark(conn(), 1, loaded, sales::control_mark::green, true);
+    EXPECT_EQ(text("SELECT control_green FROM sale_book WHERE no_sanad = 7 AND serial = 2"), QStringLiteral("1"));
+    EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 7 AND serial = 2"), QStringLiteral("0"));
+    loaded = store().identity(2);
+
+    sales::save_return_picture(conn(), 1, loaded, QByteArray("first"));
+    sales::save_return_picture(conn(), 1, loaded, QByteArray("second"));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 41 AND sanad = 2")), 1);
+    EXPECT_EQ(sales::return_picture(conn(), 1, 2).value_or(QByteArray()), QByteArray("second"));
+    EXPECT_FALSE(sales::return_picture(conn(), 1, 1));
+
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7 AND serial = 2"));
+    try {
+        sales::delete_return_picture(conn(), 1, store().identity(2));
+        ADD_FAILURE() << "a final return's picture was deleted";
+    } catch (const refusal& x) {
+        EXPECT_EQ(x.message(), final_no_save);
+    }
+    EXPECT_TRUE(sales::return_picture(conn(), 1, 2));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 7 AND serial = 2"));
+
+    // Return 1 is deleted by someone else: return 2 moves into serial 1 with its picture, and the
+    // screen still holding return 1 writes nothing.
+    const auto first = store().identity(1);
+    sales::return_delete_request q;
+    q.loaded = first;
+    ASSERT_TRUE(store().remove(q, [](const QString&) { return true; }).deleted);
+    EXPECT_EQ(sales::return_picture(conn(), 1, 1).value_or(QByteArray()), QByteArray("second"));
+    for (auto write : std::vector<std::function<void()>>{
+             [&] { sales::write_return_control_mark(conn(), 1, first, sales::control_mark::red, true); },
+             [&] { sales::save_return_picture(conn(), 1, first, QByteArray()); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "a write landed on the return that took the serial";
+        } catch (const refusal& x) {
+            EXPECT_EQ(x.message(), changed);
+        }
+    }
+    EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
+    EXPECT_TRUE(sales::return_picture(conn(), 1, 1));
+}
+
+// The review's write-backs: voucher and receipt numbers only on a final return, the marks pos and
+// nasab on any; never on a return that moved since it was shown.
+TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
+    ASSERT_EQ(save_new(1), 1);
+    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"))
+        << "not final: nothing written";
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 7"));
+    sales::write_return_links(conn(), 1, store().identity(1), 12, 34);
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("12"));
+    EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("34"));
+    const auto shown = store().identity(1);
+    sales::write_return_pos_nasab(conn(), 1, shown, true, false);
+    EXPECT_EQ(text("SELECT pos FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("1"));
+    EXPECT_THROW(sales::write_return_pos_nasab(conn(), 1, shown, false, true), refusal) << "the stamp moved";
+    EXPECT_EQ(text("SELECT nasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_return_store_test);

@@ -1,0 +1,27 @@
+#pragma once
+
+// The scanned picture of a document: rows of the shared `pictures` table under the document's
+// picture code (`no_sanad`), its serial (`sanad`) and the picture's number (`radif`). A screen keeps
+// one picture per document (`radif` 1); storing replaces the document's rows and deleting removes
+// them. The writes run inside the caller's transaction, after its own checks, so that a failure
+// never leaves the document without its stored picture.
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <optional>
+
+namespace db {
+class connection;
+}
+
+namespace documents {
+
+// The bytes of the document's first picture (lowest `radif`); nothing when there is none or it
+// is empty.
+std::optional<QByteArray> read_document_picture(db::connection& c, int company, int picture_kind, qint64 serial);
+
+// Replaces the document's pictures by `image` as picture 1; an empty `image` leaves none. Call
+// inside the write's transaction.
+void replace_document_picture(db::connection& c, int company, int picture_kind, qint64 serial, const QByteArray& image);
+
+}  // namespace documents

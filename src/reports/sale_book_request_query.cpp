@@ -1,0 +1,128 @@
+#include "reports/sale_book_request_query.h"
+
+#include <map>
+
+#include "library/jalali_calendar.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "reports/book_input.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+// The full name of the person whose code is in `code_column` of `s`.
+QString person_name(const db::dialect& d, const char* code_column) {
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
+    return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND "
+           "x.%6 = TRIM(s.%7)), '')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"),
+                                           q("company"), q("serial"), q(code_column));
+}
+
+}  // namespace
+
+request_book_result run_request_book(db::connection& c, int company, const request_book_filters& f) {
+    const db::dialect& d = c.sql();
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    QString where = u"s.%1 = ? AND sr.%1 = ? AND s.%2 = 1"_s.arg(q("company"), q("final"));
+    db::binds b{company, company};
+    if (!blank_date(f.date_from)) {
+        where += u" AND s.%1 >= ?"_s.arg(q("date"));
+        b.push_back(f.date_from);
+    }
+    if (!blank_date(f.date_to)) {
+        where += u" AND s.%1 <= ?"_s.arg(q("date"));
+        b.push_back(f.date_to);
+    }
+    if (!f.person_sale.trimmed().isEmpty()) {
+        where += u" AND s.%1 = ?"_s.arg(q("person_sale"));
+        b.push_back(f.person_sale.trimmed());
+    }
+    if (!f.person.trimmed().isEmpty()) {
+        where += u" AND s.%1 = ?"_s.arg(q("person"));
+        b.push_back(f.person.trimmed());
+    }
+    if (!f.part.trimmed().isEmpty()) {
+        // Contained anywhere: the typed text is a value, its own % and _ match themselves.
+        where += u" AND sr.%1 LIKE ? ESCAPE '\\'"_s.arg(q("part"));
+        b.push_back(contains_pattern(f.part.trimmed()));
+    }
+    if (f.with_proforma) where += u" AND s.%1 <> 0"_s.arg(q("factor"));
+    if (f.without_proforma) where += u" AND s.%1 = 0"_s.arg(q("factor"));
+
+    const QString sql =
+        u"SELECT sr.%1, sr.%2, sr.%3, s.%4, s.%5, TRIM(sr.%6) AS part, sr.%7, sr.%8, sr.%9, %10 AS person_name, "
+        "%11 AS person_name_sale, "_s.arg(q("radif"), q("sum_mandeh"), q("sum_takhfif_row"), q("serial"), q("date"),
+                                          q("part"), q("quantity"), q("fee"), q("amount"), person_name(d, "person"),
+                                          person_name(d, "person_sale")) +
+        u"COALESCE((SELECT MAX(TRIM(t.%1)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '') AS part_name, "
+        "(SELECT MAX(TRIM(t.%6)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)) AS unit, sr.%7, "
+        "(SELECT COUNT(*) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)) AS item_found "
+        "FROM %8 s JOIN %9 sr ON sr.%10 = s.%10 AND sr.%3 = s.%3 WHERE "_s.arg(
+            q("name"), q("stock_part"), q("company"), q("number"), q("part"), q("unit"), q("takhfif"),
+            q("sale_request"), q("sale_request_radif"), q("serial")) +
+        where + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
+    const db::row_set all = c.query(sql, b);
+
+    request_book_result out;
+    const QStringList shown = {u"radif"_s,  u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"serial"_s,
+                               u"date"_s,   u"part"_s,       u"quantity"_s,        u"fee"_s,
+                               u"amount"_s, u"person_name"_s, u"person_name_sale"_s, u"part_name"_s};
+    std::vector<QVector<QVariant>> rows;
+    core::exact_total mandeh, takhfif, amount, fee, quantity;
+    struct item {
+        QString name, unit;
+        core::exact_total quantity, amount, takhfif;
+    };
+    std::map<QString, item> items;  // by item code
+    for (int i = 0; i < all.record_count(); ++i) {
+        QVector<QVariant> row;
+        for (const QString& col : shown) row.push_back(all.value_at(i, col));
+        rows.push_back(row);
+        mandeh.add(all.value_at(i, u"sum_mandeh"_s));
+        takhfif.add(all.value_at(i, u"sum_takhfif_row"_s));
+        amount.add(all.value_at(i, u"amount"_s));
+        fee.add(all.value_at(i, u"fee"_s));
+        quantity.add(all.value_at(i, u"quantity"_s));
+        // Lines whose item is not in the item master are left out of the per-item totals.
+        if (all.value_at(i, u"item_found"_s).toLongLong() == 0) continue;
+        item& it = items[all.value_at(i, u"part"_s).toString()];
+        it.name = all.value_at(i, u"part_name"_s).toString();
+        it.unit = all.value_at(i, u"unit"_s).toString();
+        it.quantity.add(all.value_at(i, u"quantity"_s));
+        it.amount.add(all.value_at(i, u"amount"_s));
+        it.takhfif.add(all.value_at(i, u"takhfif"_s));
+    }
+    out.lines = db::row_set(shown, std::move(rows));
+    out.mandeh = mandeh.decimal_text();
+    out.takhfif = takhfif.decimal_text();
+    out.amount = amount.decimal_text();
+    out.fee = fee.decimal_text();
+    out.quantity = quantity.decimal_text();
+    std::vector<QVector<QVariant>> per_item;
+    for (const auto& [part, it] : items) {
+        // A zero quantity leaves the fee empty instead of dividing by it.
+        const QString item_fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+        per_item.push_back({it.takhfif.decimal_text(), it.amount.decimal_text(),
+                            item_fee.isEmpty() ? QVariant() : QVariant(item_fee), it.quantity.decimal_text(), it.name,
+                            part, it.unit});
+    }
+    out.items = db::row_set({u"takhfif"_s, u"amount"_s, u"fee"_s, u"quantity"_s, u"part_name"_s, u"part"_s, u"unit"_s},
+                            std::move(per_item));
+    return out;
+}
+
+std::pair<QString, QString> request_dates(db::connection& c, int company) {
+    const db::dialect& d = c.sql();
+    const db::row_set r = c.query(u"SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3 = ?"_s.arg(
+                                      d.quote(u"date"_s), d.quote(u"sale_request"_s), d.quote(u"company"_s)),
+                                  {company});
+    if (r.empty() || r.value_at(0, 0).isNull()) return {empty_jalali_date, empty_jalali_date};
+    return {r.value_at(0, 0).toString(), r.value_at(0, 1).toString()};
+}
+
+}  // namespace reports

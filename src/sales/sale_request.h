@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
+#include "library/sale_price_queries.h"
+#include "sales/sale_request_queries.h"
+#include "sales/sale_request_rules.h"
+#include "sales/sale_request_store.h"
+
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+class jalali_date_edit;
+class lookup_combo;
+}  // namespace widgets
+
+namespace sales {
+
+// The serial of the request the next opening of `sale_request` shows (0: the last one).
+qint64& open_sale_request_serial();
+
+// The customer request screen "درخواست خريد مشتري": one request of the active company at a time,
+// within the user's marketer and seller control. Its header (customer, sales agent, warehouse,
+// selling centre, date, pro-forma, marks), the lines grid `SSDBGrid1` with its totals, the remark,
+// terms, history and referral tabs, the search and list tabs with the issue of pro-formas
+// (`SSCommand1`), and the picture tab. Load, checks, save, delete, marks, picture and issue come
+// from the request store.
+class sale_request_screen : public documents::document_screen {
+    Q_OBJECT
+public:
+    explicit sale_request_screen(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
+
+    bool chk_sanad() override { return true; }  // the store's checks run on the request read back
+    void empty_file() override;
+    void copy_to_mem() override {}
+    bool chk_exist() override { return false; }
+
+    // The request shown, as read back from the controls (numbers read strictly).
+    sale_request read_request();
+    request_totals calc_totals();
+    // The preview of the request on `layout` (sale_request_print.h).
+    void print_request(const QString& layout);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::optional<qint64> first_serial() override;
+    std::optional<qint64> last_serial() override;
+    std::optional<qint64> serial_before(qint64 serial) override;
+    std::optional<qint64> serial_after(qint64 serial) override;
+    bool load_serial(qint64 serial) override;
+    void apply_rights() override;
+    void mode_changed() override;
+    void begin_new() override;
+    std::optional<QString> save_record() override;
+    void delete_record() override {}
+    QString cannot_delete_text() const override { return {}; }
+    QString delete_question_text() const override { return {}; }
+    void tab_shown(int index) override;
+
+private:
+    QWidget* build_header(QWidget* page);
+    QWidget* build_inner_tabs(QWidget* page);
+    QWidget* build_search_tab();
+    QWidget* build_list_tab();
+    QWidget* build_picture_tab();
+    void on_cell_changed(int row, const QString& column);
+    // The company discounts the announcements give the lines, then the totals.
+    void refresh_request_totals();
+    sale_line_query line_query(int row);
+    void delete_request();
+    void side_button(const QString& name);
+    void find_typed_serial();
+    void run_search();
+    void issue_proformas();
+    request_search_filters read_filters();
+    sale_request_store store();
+
+    QLineEdit* box(const char* name) const;
+    QCheckBox* check(const char* name) const;
+    widgets::lookup_combo* pick(const char* name) const;
+
+    loaded_request loaded_;
+    request_totals totals_;
+    lookup_lists lookups_;
+    QWidget* entry_page_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::grid_drop_down* items_ = nullptr;
+    std::vector<qint64> found_;  // the requests of the last search
+    qint64 picture_serial_ = 0;
+    bool f2f5_ = false;  // F2 saves and F5 starts a new request
+};
+
+// The batch finalisation of requests `sale_request_final` "قطعي نمودن درخواست هاي خريد مشتري".
+class sale_request_final : public QWidget {
+    Q_OBJECT
+public:
+    explicit sale_request_final(session_state& session, QWidget* parent = nullptr);
+
+private:
+    session_state& session_;
+};
+
+// Registers the request screens with the main window's screen registry.
+void register_request_screens();
+
+}  // namespace sales

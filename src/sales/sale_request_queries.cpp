@@ -1,0 +1,190 @@
+#include "sales/sale_request_queries.h"
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+#include "sales/sale_request_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+bool blank_date(const QString& d) {
+    return d.trimmed().isEmpty() || d == empty_jalali_date;
+}
+
+// The conditions of the filters on `sale_request s` joined with `sale_request_radif sr`.
+reports::report_filter request_where(const request_search_filters& f, int company) {
+    using op = reports::report_filter::op;
+    reports::report_filter where({u"s.serial"_s, u"s.date"_s, u"s.person"_s, u"s.person_sale"_s, u"s.stock"_s,
+                                  u"s.center_sale"_s, u"s.attach"_s, u"s.final"_s, u"s.batel"_s, u"s.factor"_s,
+                                  u"s.tasvihe1"_s, u"s.tasvihe2"_s, u"s.tasvihe3"_s, u"s.control_red"_s,
+                                  u"s.control_green"_s, u"sr.part"_s, u"sr.quantity"_s, u"sr.amount"_s});
+    auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool whole) {
+        if (text.trimmed().isEmpty()) return;
+        const auto q = core::quantity::parse(text);
+        if (!q) throw refusal(invalid_text, box);
+        const double v = double(q->units()) / core::quantity::one;
+        where.add(column, how, whole ? QVariant(qint64(std::llround(v))) : QVariant(v));
+    };
+    auto date_bound = [&](const QString& value, op how, const QString& box) {
+        if (blank_date(value)) return;
+        const QString message = jalali_date_error(value);
+        if (!message.isEmpty()) throw refusal(message, box);
+        where.add(u"s.date"_s, how, value);
+    };
+    auto equal = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) where.add(column, op::eq, value.trimmed());
+    };
+    auto contains = [&](const QString& value, const QString& column) {
+        if (!value.trimmed().isEmpty()) where.add(column, op::contains, value.trimmed());
+    };
+    auto flag = [&](bool on, const QString& column, op how, int value) {
+        if (on) where.add(column, how, value);
+    };
+    number(f.serial_from, u"s.serial"_s, op::ge, u"mserial1"_s, true);
+    number(f.serial_to, u"s.serial"_s, op::le, u"mserial2"_s, true);
+    date_bound(f.date_from, op::ge, u"mdate1"_s);
+    date_bound(f.date_to, op::le, u"mdate2"_s);
+    equal(f.person, u"s.person"_s);
+    equal(f.person_sale, u"s.person_sale"_s);
+    equal(f.stock, u"s.stock"_s);
+    equal(f.center, u"s.center_sale"_s);
+    equal(f.part, u"sr.part"_s);
+    equal(f.scope.marketer, u"s.person_sale"_s);
+    equal(f.scope.centre, u"s.center_sale"_s);
+    number(f.quantity_from, u"sr.quantity"_s, op::ge, u"mquantity1"_s, true);
+    number(f.quantity_to, u"sr.quantity"_s, op::le, u"mquantity2"_s, true);
+    for (const auto& [text, how, box] : {std::tuple{f.factor_from, op::ge, u"mfactor3"_s},
+                                         std::tuple{f.factor_to, op::le, u"mfactor4"_s}}) {
+        if (text.trimmed().isEmpty()) continue;
+        const auto q = core::quantity::parse(text);
+        if (!q) throw refusal(invalid_text, box);
+        if (!q->is_zero()) where.add(u"s.factor"_s, how, qint64(q->units() / core::quantity::one));
+    }
+    contains(f.attach, u"s.attach"_s);
+    contains(f.tasvihe1, u"s.tasvihe1"_s);
+    contains(f.tasvihe2, u"s.tasvihe2"_s);
+    contains(f.tasvihe3, u"s.tasvihe3"_s);
+    flag(f.final, u"s.final"_s, op::eq, 1);
+    flag(f.unfinal, u"s.final"_s, op::eq, 0);
+    flag(f.batel, u"s.batel"_s, op::eq, 1);
+    flag(f.unbatel, u"s.batel"_s, op::eq, 0);
+    flag(f.factor_issued, u"s.factor"_s, op::ne, 0);
+    flag(f.factor_not_issued, u"s.factor"_s, op::eq, 0);
+    flag(f.control_red, u"s.control_red"_s, op::eq, 1);
+    flag(f.uncontrol_red, u"s.control_red"_s, op::eq, 0);
+    flag(f.control_green, u"s.control_green"_s, op::eq, 1);
+    flag(f.uncontrol_green, u"s.control_green"_s, op::eq, 0);
+    flag(f.without_money, u"sr.amount"_s, op::eq, 0);
+    // Referrals of the request in the office automation.
+    const QString referred =
+        u"s.serial IN (SELECT a.daftar_num FROM dabir_auto_arja a WHERE a.company = ? AND a.no = ? AND %1)"_s;
+    const QString answered = u"TRIM(COALESCE(a.pasokh, '')) <> ''"_s;
+    if (f.ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 1"_s), {company, request_automation_kind});
+    if (f.not_ok_auto) where.add_fixed(referred.arg(answered + u" AND a.ok = 0"_s), {company, request_automation_kind});
+    if (f.not_pasokh_auto)
+        where.add_fixed(referred.arg(u"TRIM(COALESCE(a.pasokh, '')) = '' AND a.ok = 0"_s),
+                        {company, request_automation_kind});
+    if (!f.carbar_auto.trimmed().isEmpty())
+        where.add_fixed(referred.arg(answered + u" AND TRIM(a.mahal) = ?"_s),
+                        {company, request_automation_kind, f.carbar_auto.trimmed()});
+    return where;
+}
+
+QString person_name_sql(const db::dialect& d) {
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    auto text = [&](const char* n) { return u"TRIM(COALESCE(x.%1, ''))"_s.arg(q(n)); };
+    return u"COALESCE((SELECT MAX(TRIM(%1 || ' ' || %2 || ' ' || %3)) FROM %4 x WHERE x.%5 = s.%5 AND x.%6 = s.%7), "
+           "'')"_s.arg(text("family"), text("name"), text("laghab"), q("file_person"), q("company"), q("serial"),
+                       q("person"));
+}
+
+QString part_name_sql(const db::dialect& d) {
+    auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    return u"COALESCE((SELECT MAX(TRIM(t.%1)) FROM %2 t WHERE t.%3 = sr.%3 AND t.%4 = TRIM(sr.%5)), '')"_s.arg(
+        q("name"), q("stock_part"), q("company"), q("number"), q("part"));
+}
+
+db::binds with(const db::binds& first, const std::vector<QVariant>& more) {
+    db::binds b = first;
+    for (const QVariant& v : more) b.push_back(v);
+    return b;
+}
+
+// The column `date` quoted as the dialect wants it (written `@date` in the texts below).
+QString quoted(const db::dialect& d, QString sql) {
+    return sql.replace(u"@date"_s, d.quote(u"date"_s));
+}
+
+}  // namespace
+
+std::optional<qint64> request_serial_near(db::connection& c, int company, const documents::document_restrictions& scope,
+                                          qint64 serial, int direction) {
+    const db::dialect& d = c.sql();
+    const QString col = d.quote(u"serial"_s);
+    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ?"_s.arg(direction > 0 ? u"MIN"_s : u"MAX"_s, col,
+                                                             d.quote(u"sale_request"_s), d.quote(u"company"_s));
+    db::binds b{company};
+    if (serial != 0) {
+        sql += u" AND %1 %2 ?"_s.arg(col, direction > 0 ? u">"_s : u"<"_s);
+        b.push_back(serial);
+    }
+    if (!scope.marketer.trimmed().isEmpty()) {
+        sql += u" AND %1 = ?"_s.arg(d.quote(u"person_sale"_s));
+        b.push_back(scope.marketer.trimmed());
+    }
+    if (!scope.centre.trimmed().isEmpty()) {
+        sql += u" AND %1 = ?"_s.arg(d.quote(u"center_sale"_s));
+        b.push_back(scope.centre.trimmed());
+    }
+    const QVariant v = c.scalar(sql, b);
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+db::row_set search_request_lines(db::connection& c, int company, const request_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const reports::report_filter where = request_where(f, company);
+    const QString sql =
+        u"SELECT s.serial, s.@date, s.person, %1 AS person_name, TRIM(sr.part) AS part, %2 AS part_name, sr.quantity, "
+        "sr.fee, sr.amount, sr.takhfif, sr.takhfif_s, sr.expire_date, sr.tolid_date, sr.lot_number "
+        "FROM sale_request s JOIN sale_request_radif sr ON sr.company = s.company AND sr.serial = s.serial "
+        "WHERE s.company = ? AND %3 ORDER BY s.serial, sr.radif"_s.arg(person_name_sql(d), part_name_sql(d),
+                                                                      where.where(d));
+    return c.query(quoted(d, sql), with({company}, where.values()));
+}
+
+db::row_set search_requests(db::connection& c, int company, const request_search_filters& f) {
+    const db::dialect& d = c.sql();
+    const reports::report_filter where = request_where(f, company);
+    const QString sql =
+        u"SELECT s.serial, MAX(s.batel) AS batel, MAX(s.final) AS final FROM sale_request s "
+        "JOIN sale_request_radif sr ON sr.company = s.company AND sr.serial = s.serial "
+        "WHERE s.company = ? AND %1 GROUP BY s.serial ORDER BY s.serial"_s.arg(where.where(d));
+    return c.query(quoted(d, sql), with({company}, where.values()));
+}
+
+QHash<QString, QString> request_item_units(db::connection& c, int company, const QStringList& parts) {
+    const db::dialect& d = c.sql();
+    QHash<QString, QString> units;
+    for (const QString& part : parts) {
+        const QString code = part.trimmed();
+        if (code.isEmpty() || units.contains(code)) continue;
+        const db::row_set r = c.query(d.limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
+                                                  d.quote(u"unit"_s), d.quote(u"stock_part"_s),
+                                                  d.quote(u"company"_s), d.quote(u"number"_s)),
+                                              1),
+                                      {company, code});
+        if (!r.empty()) units.insert(code, r.value_at(0, 0).toString().trimmed());
+    }
+    return units;
+}
+
+}  // namespace sales

@@ -1,0 +1,211 @@
+// The return screen's side actions: the control marks written at once, the picture tab (a picture
+// chosen from a file, stored with the return, deleted, printed), the referral and voucher-issue
+// buttons, and the links to the return's voucher, warehouse receipt, buyer and item.
+// Screens of other areas open by their registered names; one that is not built yet shows the
+// standard notice.
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "library/cartable_link.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "masterdata/shared_fields.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
+#include "sales/sale_return_old.h"
+#include "sales/sale_return_side.h"
+#include "sales/sale_sanad_widgets.h"
+#include "stock/warehouse_document_view.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+
+namespace {
+
+const QString no_right_text = u"براي انجام اين عمل دسترسي لازم را نداريد"_s;
+
+refusal without_right(const QString& action) {
+    return refusal(action + u"\r\r"_s + no_right_text);
+}
+
+QPushButton* named_button(QWidget* owner, const QString& name) {
+    return owner->findChild<QPushButton*>(name);
+}
+
+}  // namespace
+
+void sale_return_old::build_side_tools(QBoxLayout* tools) {
+    const std::pair<const char*, QString> buttons[] = {
+        {"m_auto", u"ارسال سند به اتوماسيون"_s}, {"SSCommand3", u"تعريف كالا"_s},
+        {"SSCommand5", u"پرونده خريدار"_s},     {"SSCommand15", u"سند حسابداري"_s},
+        {"SSCommand17", u"رسيد انبار"_s},
+    };
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = push(this, name, caption);
+        b->setToolTip(caption);
+        tools->addWidget(b);
+        const QString n = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, n] { guarded(n, [this, n] { side_button(n); }); });
+    }
+}
+
+void sale_return_old::add_batch_buttons(QBoxLayout* row) {
+    const std::pair<const char*, QString> buttons[] = {
+        {"m_hasab1", u"صدور سند حسابداري"_s},
+    };
+    for (const auto& [name, caption] : buttons) {
+        QPushButton* b = push(this, name, caption);
+        row->addWidget(b);
+        const QString n = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, n] { guarded(n, [this, n] { side_button(n); }); });
+    }
+}
+
+void sale_return_old::connect_marks() {
+    // The marks of a stored return are written at once; on a new one the save writes them.
+    for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
+        QCheckBox* mark = check(name);
+        connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) {
+            if (mode() != screen_mode::shown) return;
+            const bool red = mark->objectName() == u"mcontrol_red"_s;
+            const bool written = guarded(mark->objectName(), [&] {
+                write_return_control_mark(*session().conn, session().company, loaded_.identity,
+                                          red ? control_mark::red : control_mark::green, on);
+                (red ? loaded_.ret.document.control_red : loaded_.ret.document.control_green) = on;
+                loaded_.identity = store().identity(loaded_.identity.serial);
+            });
+            if (!written) {
+                const QSignalBlocker quiet(mark);
+                mark->setChecked(!on);
+            }
+        });
+    }
+}
+
+void sale_return_old::side_button(const QString& name) {
+    db::connection& c = *session().conn;
+    const int company = session().company;
+    const qint64 serial = box("mserial")->text().trimmed().toLongLong();
+    if (name == u"m_auto"_s) {
+        if (!session().has_right(u"MENU_SALE_SEND2AUTO"_s))
+            throw without_right(u" امکان ارسال سند به اتوماسيون وجود ندارد "_s);
+        if (serial == 0) return;
+        cartable_link::pending_document() = {25, serial};
+        open_named_screen(this, u"dabir_auto_sanad"_s, u"ارسال سند به اتوماسيون"_s);
+    } else if (name == u"SSCommand3"_s) {
+        if (!session().has_right(u"menu_stock_base"_s)) return;
+        const int row = lines_->current_row();
+        masterdata::open_part_number() =
+            row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed();
+        open_named_screen(this, u"stock_part"_s, u"تعريف كالا"_s);
+    } else if (name == u"SSCommand5"_s) {
+        const QString code = box("mperson_code")->text().trimmed();
+        if (code.isEmpty()) return;
+        const bool natural = return_person_natural(c, company, code);
+        if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return;
+        masterdata::persons::open_person_code() = code;
+        open_named_screen(this, natural ? u"FILE_real"_s : u"FILE_unreal"_s,
+                          natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s);
+    } else if (name == u"SSCommand15"_s || name == u"SSCommand17"_s) {
+        const bool voucher = name == u"SSCommand15"_s;
+        const qint64 number = box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();
+        if (number != 0 && !return_linked_document_exists(c, company, voucher, number))
+            throw refusal(u" اين شماره سند وجود ندارد "_s);
+        if (!session().has_right(u"MENU_AMKAN_ROYAT"_s)) throw without_right(u" رويت سند امكان پذير نيست "_s);
+        if (number == 0) return;
+        if (voucher) {
+            open_named_screen(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s);
+        } else {
+            stock::open_stock_resid_serial() = number;
+            open_named_screen(this, u"stock_resid_view"_s, u"رسيد انبار"_s);
+        }
+    } else if (name == u"m_hasab1"_s) {
+        if (!session().has_right(u"MENU_SALE_SODOR_SANAD"_s))
+            throw without_right(u" امکان صدور اسناد حسابداري مالي وجود ندارد "_s);
+        if (!results_ || results_->row_count() == 0) throw refusal(u" سندي براي انتقال وجود ندارد "_s);
+        open_named_screen(this, u"sale_sanad_return_generate"_s, u"صدور سند حسابداري"_s);
+    }
+}
+
+QWidget* sale_return_old::build_picture_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* view = new widgets::picture_panel(page);
+    view->setObjectName(u"ImgEdit1"_s);
+    v->addWidget(view, 1);
+    auto* row = new QHBoxLayout;
+    const std::pair<const char*, QString> buttons[] = {
+        {"mfind", u"انتخاب"_s},         {"mscanner", u"اسكنر"_s},  {"picture_save", u"ذخيره تصوير"_s},
+        {"picture_delete", u"حذف تصوير"_s}, {"mprint", u"چاپ"_s}, {"mzoom", u"بزرگ نمايي"_s},
+        {"mclear", u"پاك كن"_s}};
+    for (const auto& [name, caption] : buttons) row->addWidget(push(page, name, caption));
+    row->addStretch(1);
+    v->addLayout(row);
+
+    connect(named_button(page, u"mzoom"_s), &QPushButton::clicked, view, [view] {
+        if (view->is_displayed()) view->set_fit(true);
+    });
+    connect(named_button(page, u"mclear"_s), &QPushButton::clicked, view, [view] { view->clear(); });
+    connect(named_button(page, u"mfind"_s), &QPushButton::clicked, this, [this, view] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          u"تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"_s);
+        if (path.isEmpty()) return;
+        if (view->load_file(path)) view->set_fit(true);
+    });
+    connect(named_button(page, u"mscanner"_s), &QPushButton::clicked, this,
+            [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
+    connect(named_button(page, u"picture_save"_s), &QPushButton::clicked, this, [this, view] {
+        guarded(u"picture_save"_s, [this, view] {
+            if (mode() != screen_mode::shown) return;
+            save_return_picture(*session().conn, session().company, loaded_.identity,
+                                view->is_displayed() ? view->encoded("PNG") : QByteArray());
+            picture_serial_ = view->is_displayed() ? loaded_.identity.serial : 0;
+            active_prompts().notice(this, u" ذخيره شد "_s);
+        });
+    });
+    connect(named_button(page, u"picture_delete"_s), &QPushButton::clicked, this, [this, view] {
+        guarded(u"picture_delete"_s, [this, view] {
+            if (mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
+            delete_return_picture(*session().conn, session().company, loaded_.identity);
+            view->clear();
+            picture_serial_ = 0;
+            active_prompts().notice(this, u" حذف شد "_s);
+        });
+    });
+    connect(named_button(page, u"mprint"_s), &QPushButton::clicked, this, [this, view] {
+        if (!view->is_displayed()) return;
+        if (!active_prompts().yes_no(this, u"آيا شما مطمئن هستيد ؟ "_s)) return;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (!view->print(&printer)) active_prompts().notice(this, u" امکان پرينت تصوير وجود ندارد "_s);
+    });
+    return page;
+}
+
+void sale_return_old::show_stored_picture() {
+    const qint64 shown = shown_serial();
+    if (shown == picture_serial_) return;
+    auto* view = findChild<widgets::picture_panel*>(u"ImgEdit1"_s);
+    const auto bytes = return_picture(*session().conn, session().company, shown);
+    picture_serial_ = bytes ? shown : 0;
+    view->clear();
+    if (bytes) {
+        view->set_fit(true);
+        view->set_bytes(*bytes);
+    }
+}
+
+}  // namespace sales

@@ -1,0 +1,182 @@
+// The customer request screen driven offscreen on both back-ends: a request typed line by line
+// (amounts following quantity and fee, a discount typed as a percentage), saved, finalised,
+// searched, issued as a pro-forma from the search, reviewed, and deleted with renumbering.
+
+#include "sales/sale_request.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../documents/sale_request_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "sales/sale_request_view.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+const QString no_person = QStringLiteral(
+    " نام درخواست كننده و يا واحد درخواست كننده بايد حتما وارد شود .... ثبت امكان پذير نيست  ");
+
+class sale_request_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        request_test::prepare_company(conn());
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/21");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void choose(QWidget& w, const char* list, const QString& text) {
+        auto* p = w.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
+    }
+    // Types a cell as a user does: the text, then the grid's after-update.
+    void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        while (g->row_count() <= row) g->add_row({});
+        g->set_text(row, QString::fromLatin1(column), text);
+        emit g->after_column_update(row, QString::fromLatin1(column));
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
+    sales::sale_request_screen screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    type(lines, 0, "part", QStringLiteral("P"));
+    type(lines, 0, "fee", QStringLiteral("1,250"));
+    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("2938")) << "2937.5 to the even";
+    type(lines, 0, "takhfif", QStringLiteral("%10"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("294"));
+    type(lines, 2, "part", QStringLiteral("P"));
+    type(lines, 2, "amount", QStringLiteral("1000"));
+    type(lines, 2, "quantity", QStringLiteral("4"));
+    type(lines, 2, "amount", QStringLiteral("1000"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("fee")), QStringLiteral("250"));
+    // A quantity on a line without a fee takes the item's price.
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 700 WHERE number = 'P'"));
+    type(lines, 3, "part", QStringLiteral("P"));
+    type(lines, 3, "quantity", QStringLiteral("2"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("fee")), QStringLiteral("700"));
+    EXPECT_EQ(lines->text(3, QStringLiteral("amount")), QStringLiteral("1400"));
+    for (const char* c : {"part", "quantity", "fee", "amount"})
+        lines->set_text(3, QString::fromLatin1(c), QString());  // the line emptied again
+    EXPECT_EQ(screen.calc_totals().sum_final.rials(), 2938 - 294 + 1000);
+
+    // Refused without a requester; saved with one, lines keeping their grid positions.
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), no_person);
+    choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
+    box(screen, "mtasvihe1")->setText(QStringLiteral("نقد"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_request_radif"), QStringLiteral("serial = 1 AND radif = 3")), 1);
+
+    // A second request; the first is finalised and issued as a pro-forma from the search.
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(2)), 2);
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = 1 WHERE serial = 1"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mfinal1"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2) << "the two lines of request 1";
+    said.notices.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    ASSERT_FALSE(said.notices.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" پيش فاكتور فروش صادر گرديد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND request = 1")), 1);
+    EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("1"));
+
+    // The review shows it read-only, with the totals the entry screen works out.
+    sales::sale_request_view view(session, 1);
+    EXPECT_TRUE(view.shown());
+    EXPECT_EQ(view.totals().sum_final.rials(), 2938 - 294 + 1000);
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mfactor"))->text(), QStringLiteral("1"));
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled()) << "not opened from the cartable";
+    EXPECT_FALSE(sales::sale_request_view(session, 9).shown());
+
+    // Opened from the cartable's row about request 1: the viewing is recorded and the answer goes
+    // back to the sender.
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (26, 1, 40, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company) VALUES (40, 1, '26', 1)"));
+    cartable_link::item item{40, 1, 0, 26, QStringLiteral("درخواست خريد مشتري"), QStringLiteral("موضوع"),
+                             QStringLiteral("فرستنده"), true};
+    qint64 marked = 0;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString&) { marked = inbox; });
+    {
+        sales::sale_request_view referred(session, 1, item);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1);
+        auto* send = referred.findChild<QPushButton*>(QStringLiteral("m_save"));
+        ASSERT_TRUE(send->isEnabled());
+        said.messages.clear();
+        send->click();
+        EXPECT_FALSE(said.messages.empty()) << "neither mark ticked";
+        referred.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        send->click();
+    }
+    cartable_link::set_answer_listener({});
+    EXPECT_EQ(marked, 40);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده'")), 1);
+
+    // Found by its number from the box a double-click on the serial opens.
+    QLineEdit* find = box(screen, "mfind_sanad");
+    find->show();
+    find->setText(QStringLiteral("2"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    find->show();
+    find->setText(QStringLiteral("7"));
+    said.notices.clear();
+    emit find->editingFinished();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+
+    // Deleting request 1 (final: refused), then after un-finalising it moves request 2 down.
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    said.messages.clear();
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.messages.empty());
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = 0"));
+    screen.button("m_first")->click();
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(screen, "Mattach")->text(), QStringLiteral("درخواست 2"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND request = 0")), 1)
+        << "the pro-forma no longer names the deleted request";
+}
+
+ZAVLIN_BOTH_BACKENDS(sale_request_test);
+
+}  // namespace
