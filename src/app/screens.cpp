@@ -8,6 +8,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "office/office_screens.h"
 #include "printing/invoice_print_screens.h"
+#include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
@@ -52,5 +53,6 @@ void register_all_screens() {
     treasury::register_cash_screens();
     treasury::register_review_screens();
     printing::register_invoice_prints();
+    printing::register_proforma_prints();
     office::register_office_screens();
 }

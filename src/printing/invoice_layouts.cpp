@@ -31,14 +31,16 @@ db::row_set line_records(const sales::sale_invoice& inv) {
     const QStringList columns = {QStringLiteral("part"),   QStringLiteral("part_name"), QStringLiteral("quantity"),
                                  QStringLiteral("fee"),    QStringLiteral("amount"),    QStringLiteral("carton"),
                                  QStringLiteral("takhfif"), QStringLiteral("description"), QStringLiteral("dish_serial"),
-                                 QStringLiteral("takhfif_s")};
+                                 QStringLiteral("takhfif_s"), QStringLiteral("expire_date"), QStringLiteral("dollar"),
+                                 QStringLiteral("no_dollar"), QStringLiteral("dollar_convert")};
     std::vector<QVector<QVariant>> rows;
     rows.reserve(inv.lines.size());
     for (const sales::sale_invoice_line& l : inv.lines)
         rows.push_back({l.part, l.part_name, fields::decimal_text(l.quantity), fields::decimal_text(l.fee),
                         QString::number(l.amount.rials()), fields::decimal_text(l.carton),
                         QString::number(l.takhfif.rials()), l.description, l.dish_serial,
-                        QString::number(l.takhfif_s.rials())});
+                        QString::number(l.takhfif_s.rials()), date_text(l.expire_date), fields::decimal_text(l.dollar),
+                        l.no_dollar, QString::number(l.dollar_convert)});
     return db::row_set(columns, rows);
 }
 

@@ -179,10 +179,15 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, QWi
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
-    guarded(objectName(), [this] {
+    // The company's printed pro-forma form, which the print command reads.
+    auto* form_factor = new QLineEdit(QStringLiteral("1"), entry);
+    form_factor->setObjectName(n("form_factor"));
+    form_factor->hide();
+    guarded(objectName(), [this, form_factor] {
         const sale_settings s = load_sale_settings(*this->session().conn, this->session().company);
         findChild<QCheckBox*>(n("mcontrol_red"))->setText(s.sale.title_red);
         findChild<QCheckBox*>(n("mcontrol_green"))->setText(s.sale.title_green);
+        form_factor->setText(QString::number(s.sale.form_pish));
     });
     fit_to_work_area(QSize(900, 600));
     show_serial(open_serial != 0 ? std::optional<qint64>(open_serial) : last_serial());

@@ -34,6 +34,8 @@ public:
 
     // The pro-forma shown, as read back from the controls.
     sale_proforma read_proforma();
+    // The pro-forma as last loaded or saved.
+    const loaded_proforma& loaded() const { return loaded_; }
 
 protected:
     std::optional<qint64> first_serial() override;

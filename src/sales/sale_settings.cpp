@@ -53,6 +53,7 @@ const field<sf> sale_fields[] = {
     txt("title_red", &sf::title_red),
     txt("title_green", &sf::title_green),
     num("form_factor", &sf::form_factor),
+    num("form_pish", &sf::form_pish),
     num("f2f5", &sf::f2f5),
     num("add_new_date", &sf::add_new_date),
     num("tik_refresh", &sf::tik_refresh),

@@ -34,6 +34,7 @@ struct sale_setup {
     QString title_green = QStringLiteral("مدير مالي");
 
     qint64 form_factor = 1;   // printed invoice form
+    qint64 form_pish = 1;     // printed pro-forma form
     qint64 f2f5 = 0;          // 1: F2 saves and F5 starts a new invoice
     qint64 add_new_date = 1;  // a new invoice's date: 1 the last invoice's, 2 today's
     qint64 tik_refresh = 0;

@@ -69,6 +69,8 @@ QRectF relative_box(const printed& p, int page, const char* name, const char* or
 
 }  // namespace
 
+using print_test::differing_share;
+
 TEST(invoice_company_numbers, unit_prices_and_pointed_quantities) {
     using printing::derived_unit_price;
     EXPECT_EQ(derived_unit_price(1000, qty(3)), t("333"));
@@ -476,25 +478,6 @@ TEST_P(invoice_company_forms, a_failing_look_up_is_reported_by_the_error_handler
 }
 
 ZAVLIN_BOTH_BACKENDS(invoice_company_forms);
-
-namespace {
-
-// Share of pixels whose colour differs by more than a quarter of the range in any channel.
-double differing_share(const QImage& a, const QImage& b) {
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
-            if (d > 64) ++differing;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
-}
-
-}  // namespace
 
 // The first pages of forms 37, 36 and 32, and of forms 40, 44 and 46, for one fixed invoice
 // against the pictures kept under expected/. ZAVLIN_UPDATE_PRINT_PICTURES=1 writes them anew.

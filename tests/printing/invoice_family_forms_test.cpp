@@ -620,24 +620,7 @@ TEST_P(invoice_family_forms, every_variant_prints_to_a_pdf_file_with_its_pages) 
 
 ZAVLIN_BOTH_BACKENDS(invoice_family_forms);
 
-namespace {
-
-// Share of pixels whose colour differs by more than a quarter of the range in any channel.
-double differing_share(const QImage& a, const QImage& b) {
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
-            if (d > 64) ++differing;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
-}
-
-}  // namespace
+using print_test::differing_share;
 
 // The first pages of forms 54, 56, 59, 42 and 45 (its third page) for one fixed invoice against the picture kept under expected/.
 // ZAVLIN_UPDATE_PRINT_PICTURES=1 writes it anew.

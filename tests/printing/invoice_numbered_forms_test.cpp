@@ -16,6 +16,8 @@
 
 namespace {
 
+using print_test::differing_share;
+using print_test::place;
 using print_test::printed;
 
 // The portrait forms carry their own print settings, as a company printing them would keep.
@@ -294,29 +296,6 @@ const std::vector<form_case>& cases() {
           {"attach", 8460, 9395, 7710, 1465, "توضيحات : تحويل در انبار"}}},
     };
     return c;
-}
-
-// Share of pixels whose colour differs by more than a quarter of the range in any channel.
-double differing_share(const QImage& a, const QImage& b) {
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
-            if (d > 64) ++differing;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
-}
-
-// Where an item lies; a framed cell's place is its frame's.
-QRectF place(const printed& p, const QString& name) {
-    const report::recorded_item* it = nullptr;
-    for (const auto& i : p.items)
-        if (i.page == 1 && i.name == name && (!it || i.kind == report::item_kind::rectangle)) it = &i;
-    return it ? it->box : QRectF();
 }
 
 }  // namespace

@@ -11,24 +11,7 @@
 #include "platform/report/page_painter.h"
 #include "printing/invoice_layouts.h"
 
-namespace {
-
-// Share of pixels whose colour differs by more than a quarter of the range in any channel.
-double differing_share(const QImage& a, const QImage& b) {
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
-            if (d > 64) ++differing;
-        }
-    }
-    return double(differing) / (double(a.width()) * a.height());
-}
-
-}  // namespace
+using print_test::differing_share;
 
 TEST(invoice_pictures, forms_1_25_and_22_match_the_kept_pages) {
     test_db::scratch_database db(db::backend::sqlite);

@@ -1,5 +1,7 @@
 #include "invoice_print_fixture.h"
 
+#include <algorithm>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -156,6 +158,27 @@ printed invoice_print_case::render_form(int form, const printing::invoice_print_
         printing::render_invoice_form(form, variant, printing::print_mode::preview, {d, q, current_session()});
     return {report::record(r.document), int(r.document.pages.size()),
             r.document.pages.empty() ? QSizeF() : r.document.pages.front().size};
+}
+
+double differing_share(const QImage& a, const QImage& b) {
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            if (d > 64) ++differing;
+        }
+    }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+QRectF place(const printed& p, const QString& name) {
+    const report::recorded_item* it = nullptr;
+    for (const auto& i : p.items)
+        if (i.page == 1 && i.name == name && (!it || i.kind == report::item_kind::rectangle)) it = &i;
+    return it ? it->box : QRectF();
 }
 
 }  // namespace print_test

@@ -3,6 +3,8 @@
 // A company to print invoices for: seller row, a natural and a legal buyer with telephones, items
 // with units, sign-off lines; and invoices made in memory with known amounts.
 
+#include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -43,6 +45,12 @@ struct printed {
     // The items that stick out of the paper, described; empty when every item lies on it.
     QString outside_paper() const;
 };
+
+// Share of pixels whose colour differs by more than a quarter of the range in any channel; the
+// rendered pages are compared with the kept pictures by it, with a tolerance.
+double differing_share(const QImage& a, const QImage& b);
+// Where an item of the first page lies; a framed cell's place is its frame's. Null when absent.
+QRectF place(const printed& p, const QString& name);
 
 // Both back-ends, with the company of prepare_company and the session of prepare_session.
 class invoice_print_case : public test_db::backend_test {

@@ -1,0 +1,135 @@
+#include "printing/proforma_forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <mutex>
+
+#include "library/error_handler.h"
+#include "library/print_layouts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/report/report_preview.h"
+#include "printing/invoice_list_forms.h"
+#include "sales/sale_sanad_pish.h"
+
+namespace printing {
+
+namespace {
+
+QString s(const char* latin) {
+    return QString::fromLatin1(latin);
+}
+
+const char* const form1_layouts[] = {"sale_sanad_pish1_REP", "sale_sanad_pish2_REP", "sale_sanad_pish3_REP",
+                                     "sale_sanad_pish4_REP"};
+
+QString screen_text(QWidget& screen, const char* name) {
+    if (auto* box = screen.findChild<QLineEdit*>(s(name))) return box->text();
+    if (auto* label = screen.findChild<QLabel*>(s(name))) return label->text();
+    return {};
+}
+
+qint64 lines_total(const sales::sale_invoice& inv) {
+    qint64 sum = 0;
+    for (const sales::sale_invoice_line& l : inv.lines) sum += l.amount.rials();
+    return sum;
+}
+
+void fill_proforma_header(report::report_run& r, const invoice_print_job& job) {
+    const sales::sale_invoice& inv = job.data.invoice;
+    set_text(r, s("mserial"), inv.serial == 0 ? QString() : QString::number(inv.serial));
+    set_text(r, s("MDATE"), date_text(inv.date));
+    set_text(r, s("MPERSON"), inv.person_name.trimmed());
+    set_text(r, s("Mperson_SALE"), inv.person_sale_name.trimmed());
+}
+
+// The closing block of form 1: remarks, the first five additions and deductions with their sum,
+// the final total and the sign-off lines. The first layout prints the screen's final total as
+// shown; the others work it out as the lines' amounts plus the additions.
+void fill_proforma_closing(report::report_run& r, const invoice_print_job& job, bool screen_total) {
+    const invoice_print_data& d = job.data;
+    const QString remarks = d.invoice.attach.trimmed();
+    if (remarks.isEmpty())
+        hide(r, {s("Mattach")});
+    else
+        set_text(r, s("Mattach"), remarks);
+    const qint64 added = fill_list_additions(r, job, 5);
+    set_text(r, s("ADD_AMOUNT"), whole(added));
+    set_text(r, s("SUM_AMOUNT"), screen_total ? whole(d.sum_final.rials()) : whole(lines_total(d.invoice) + added));
+    const auto rows = job.queries.sign_offs();
+    for (int k = 1; k <= 3; ++k) {
+        const bool has = k <= int(rows.size());
+        set_text(r, s("ONVAN") + QString::number(k), has ? rows[k - 1].first : QString());
+        set_text(r, s("PERSON") + QString::number(k), has ? rows[k - 1].second : QString());
+    }
+}
+
+}  // namespace
+
+invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
+    invoice_print_data d;
+    d.invoice = screen.loaded().proforma.document;
+    const QString serial = screen_text(screen, "mserial").remove(u',').trimmed();
+    if (!serial.isEmpty()) d.invoice.serial = serial.toLongLong();
+    d.invoice.attach = screen_text(screen, "Mattach");
+    d.invoice.person_name = screen_text(screen, "Mperson");
+    const sales::sale_proforma shown = screen.read_proforma();
+    d.invoice.date = shown.document.date;
+    d.sum_amount = core::money::from_rials(lines_total(d.invoice));
+    d.sum_final = core::money::parse(screen_text(screen, "sum_final").trimmed()).value_or(core::money{});
+    return d;
+}
+
+void register_proforma_forms() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* name : form1_layouts) {
+            invoice_layout_decl f;
+            f.layout = s(name);
+            f.lines_as_records = true;
+            f.start = fill_proforma_header;
+            f.fetch = fill_list_line;
+            const bool screen_total = f.layout == s("sale_sanad_pish1_REP");
+            f.format = [screen_total](report::report_run& r, report::section& sec, const invoice_print_job& job) {
+                if (sec.kind == report::section_kind::group_footer) fill_proforma_closing(r, job, screen_total);
+            };
+            f.logo = invoice_logo::company;
+            f.title = QStringLiteral("پيش فاكتور فروش");
+            f.addition_capacity = 5;
+            add_invoice_layout(std::move(f));
+        }
+    });
+}
+
+bool show_proforma_layout(const QString& layout, QWidget* screen) {
+    auto* proforma = qobject_cast<sales::sale_sanad_pish*>(screen);
+    if (!proforma) return false;
+    run_guarded(layout, [&] {
+        session_state& st = current_session();
+        if (!st.conn) return;
+        const invoice_print_data data = proforma_data_from_screen(*proforma);
+        // A layout that cannot hold every addition prints only when the user agrees.
+        const QString warning = invoice_overflow_warning(layout, data);
+        if (!warning.isEmpty() && !active_prompts().yes_no(screen, warning)) return;
+        invoice_print_queries queries(*st.conn, st.company);
+        rendered_invoice r = render_invoice_layout(layout, {data, queries, st});
+        if (!r.message.isEmpty()) active_prompts().notice(screen, r.message);
+        auto* preview = new report::report_preview(std::move(r.document));
+        preview->setObjectName(layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+    return true;
+}
+
+void register_proforma_prints() {
+    register_invoice_layouts();
+    register_proforma_forms();
+    for (const char* name : form1_layouts) {
+        const QString layout = s(name);
+        print_layouts::add(layout, [layout](QWidget* screen) { show_proforma_layout(layout, screen); });
+    }
+}
+
+}  // namespace printing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "printing/invoice_layouts.h"
+
+class QWidget;
+namespace sales {
+class sale_sanad_pish;
+}
+
+// The printed sales pro-formas: list-style layouts filled from the pro-forma as the pro-forma
+// screen holds it, run by the invoice layouts' machinery (design, print settings, company block,
+// lines as records), under the pro-forma's own layout names.
+namespace printing {
+
+// The pro-forma of the screen as last loaded or saved, with the header as the screen shows it
+// (serial, date, buyer's name, remarks) and the screen's final total.
+invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen);
+
+// The layouts of the four column sets of form 1: row number, item code and name, quantity,
+// cartons, unit price, amount and remark, with the expiry date and with the three currency
+// columns as the screen's lines grid shows them. Safe to call again.
+void register_proforma_forms();
+
+// Shows one pro-forma layout for the pro-forma screen; false when `screen` is not one.
+bool show_proforma_layout(const QString& layout, QWidget* screen);
+
+// Declares the pro-forma layouts to the print command.
+void register_proforma_prints();
+
+}  // namespace printing
