@@ -415,7 +415,8 @@ void kharid_sanad::build_grids(QWidget* page) {
 }
 
 void kharid_sanad::apply_settings() {
-    const auto& s = store().settings();
+    // A copy: the store is a temporary and its settings go with it.
+    const masterdata::base_data::kharid_settings s = store().settings();
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
