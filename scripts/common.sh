@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev zlib1g-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   libgtest-dev googletest
   postgresql-15 postgresql-client-15
-  poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
+  python3-aiosmtpd socat openssl poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
   xvfb xauth
 )
 

@@ -1,0 +1,282 @@
+// Mail over SMTP to a local server, SMS over HTTPS to a local service and SMS through a scripted
+// modem on a pseudo-terminal pair: each test starts its own server on loopback and reads back
+// what arrived.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/io/gsm_modem.h"
+#include "platform/io/http_form_post.h"
+#include "platform/io/mail_message.h"
+#include "platform/io/secret_box.h"
+#include "platform/io/smtp_sender.h"
+
+namespace {
+
+const QString python = QStringLiteral("/usr/bin/python3");
+QString helper(const char* name) {
+    return QDir(QStringLiteral(ZAVLIN_IO_TEST_DIR)).filePath(QString::fromLatin1(name));
+}
+
+// A helper program that prints its port on its first line and ends when its input closes.
+class local_server {
+public:
+    explicit local_server(const QStringList& args) {
+        proc_.setProgram(python);
+        proc_.setArguments(args);
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start();
+        if (proc_.waitForStarted(10000) && proc_.waitForReadyRead(20000))
+            port_ = proc_.readLine().trimmed().toInt();
+    }
+    ~local_server() {
+        proc_.closeWriteChannel();
+        if (!proc_.waitForFinished(5000)) {
+            proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    QProcess proc_;
+    int port_ = 0;
+};
+
+QJsonObject read_mail(const QString& path) {
+    QProcess p;
+    p.start(python, {helper("read_mail.py"), path});
+    p.waitForFinished(20000);
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+io::mail_message persian_mail() {
+    io::mail_message m;
+    m.from_address = QStringLiteral("office@example.test");
+    m.from_name = QStringLiteral("دفتر فروش");
+    m.to = {QStringLiteral("ali@example.test")};
+    m.bcc = {QStringLiteral("archive@example.test")};
+    m.subject = QStringLiteral("پیش فاکتور شماره ۱۲ - یک موضوع نسبتاً بلند برای آزمودن شکستن سطرهای سرآیند نامه");
+    m.body = QStringLiteral("با سلام\nپیش فاکتور پیوست است.\n& < > =");
+    io::mail_attachment a;
+    a.file_name = QStringLiteral("فاکتور ۱۲.pdf");
+    for (int i = 0; i < 5000; ++i) a.content += static_cast<char>(i % 256);
+    a.mime_type = QStringLiteral("application/pdf");
+    m.attachments.push_back(a);
+    return m;
+}
+
+}  // namespace
+
+TEST(mail_message_text, headers_cannot_be_injected_and_addresses_are_checked) {
+    struct address_case {
+        const char* address;
+        bool plain;
+    } cases[] = {{"a@b.c", true},       {"a b@c.d", false}, {"a@b.c\r\nBcc: x@y.z", false}, {"a@b.c,x@y.z", false},
+                 {"<a@b.c>", false},    {"@b.c", false},    {"a@", false},                  {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(io::is_plain_address(QString::fromUtf8(c.address)), c.plain) << c.address;
+
+    io::mail_message m = persian_mail();
+    m.subject = QStringLiteral("سلام\r\nBcc: evil@example.test");
+    const QByteArray text = io::mime_text(m);
+    EXPECT_FALSE(text.contains("\r\nBcc:"));
+    EXPECT_FALSE(text.contains("archive@example.test")) << "a blind copy is never named in the header";
+    for (const QByteArray& line : text.split('\n')) EXPECT_LE(line.size(), 998) << line.constData();
+    const QByteArray header = text.left(text.indexOf("\r\n\r\n"));
+    for (const QByteArray& line : header.split('\n')) EXPECT_LE(line.size(), 78) << line.constData();
+}
+
+TEST(smtp, persian_mail_with_attachment_arrives_whole) {
+    QTemporaryDir inbox;
+    local_server server({helper("smtp_server.py"), inbox.path()});
+    ASSERT_GT(server.port(), 0);
+    io::smtp_account account;
+    account.server = QStringLiteral("127.0.0.1");
+    account.port = server.port();
+    const io::mail_message m = persian_mail();
+    const io::send_result r = io::send_mail(account, m);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+
+    const QJsonObject got = read_mail(inbox.filePath(QStringLiteral("1.eml")));
+    EXPECT_EQ(got[QStringLiteral("subject")].toString(), m.subject);
+    EXPECT_EQ(got[QStringLiteral("from")].toString(), QStringLiteral("دفتر فروش <office@example.test>"));
+    EXPECT_EQ(got[QStringLiteral("body")].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), m.body);
+    EXPECT_FALSE(got[QStringLiteral("bcc_header")].toBool());
+    const QJsonArray att = got[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(att.size(), 1);
+    EXPECT_EQ(att[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("فاکتور ۱۲.pdf"));
+    EXPECT_EQ(QByteArray::fromBase64(att[0].toObject()[QStringLiteral("content")].toString().toLatin1()),
+              m.attachments[0].content);
+    const QList<QByteArray> envelope = read_all(inbox.filePath(QStringLiteral("1.env"))).split('\n');
+    EXPECT_EQ(envelope.value(0), "office@example.test");
+    EXPECT_TRUE(envelope.contains("ali@example.test"));
+    EXPECT_TRUE(envelope.contains("archive@example.test"));
+}
+
+TEST(smtp, login_refusals_and_unreachable_servers_are_failures) {
+    QTemporaryDir inbox;
+    local_server server({helper("smtp_server.py"), inbox.path(), QStringLiteral("office"), QStringLiteral("s3cret")});
+    ASSERT_GT(server.port(), 0);
+    io::smtp_account account;
+    account.server = QStringLiteral("127.0.0.1");
+    account.port = server.port();
+    account.user_name = QStringLiteral("office");
+    account.password = QStringLiteral("s3cret");
+    io::mail_message m = persian_mail();
+    EXPECT_TRUE(io::send_mail(account, m).ok);
+
+    account.password = QStringLiteral("wrong-pass");
+    const io::send_result bad_login = io::send_mail(account, m);
+    EXPECT_FALSE(bad_login.ok);
+    EXPECT_FALSE(bad_login.error.contains(QStringLiteral("wrong-pass")));
+
+    account.password = QStringLiteral("s3cret");
+    m.to = {QStringLiteral("refused@example.test")};
+    m.bcc.clear();
+    EXPECT_FALSE(io::send_mail(account, m).ok) << "a refused recipient is no sent mail";
+
+    account.ssl = true;  // the local server offers no STARTTLS: a secure account must not send
+    m.to = {QStringLiteral("ali@example.test")};
+    EXPECT_FALSE(io::send_mail(account, m).ok);
+    EXPECT_FALSE(QFile::exists(inbox.filePath(QStringLiteral("2.eml"))));
+
+    io::smtp_account nowhere;
+    nowhere.server = QStringLiteral("127.0.0.1");
+    nowhere.port = 1;
+    nowhere.timeout_seconds = 5;
+    EXPECT_FALSE(io::send_mail(nowhere, m).ok);
+    EXPECT_EQ(io::smtp_port(QStringLiteral("587"), true), 587);
+    EXPECT_EQ(io::smtp_port(QStringLiteral("ab"), true), 465);
+    EXPECT_EQ(io::smtp_port(QString(), false), 25);
+}
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made with the openssl command.
+bool make_certificate(const QTemporaryDir& dir) {
+    QProcess p;
+    p.start(QStringLiteral("openssl"),
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+             QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
+             dir.filePath(QStringLiteral("cert.pem"))});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+}  // namespace
+
+TEST(sms_web, posts_the_form_over_https_and_reports_what_came_back) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(make_certificate(dir));
+    local_server service({helper("sms_service.py"), dir.path(), dir.filePath(QStringLiteral("cert.pem")),
+                          dir.filePath(QStringLiteral("key.pem"))});
+    ASSERT_GT(service.port(), 0);
+    const QString address = QStringLiteral("127.0.0.1:%1/API/SendSMS.aspx").arg(service.port());
+    io::http_options trusted;
+    trusted.ca_file = dir.filePath(QStringLiteral("cert.pem"));
+    trusted.timeout_seconds = 2;
+    auto fields = [](const QString& to) {
+        return std::vector<std::pair<QString, QString>>{{QStringLiteral("username"), QStringLiteral("u")},
+                                                        {QStringLiteral("password"), QStringLiteral("p&=")},
+                                                        {QStringLiteral("to"), to},
+                                                        {QStringLiteral("text"), QStringLiteral("سلام & a=b")}};
+    };
+    const io::http_reply ok = io::post_form(address, fields(QStringLiteral("09121")), trusted);
+    EXPECT_TRUE(ok.transport_ok);
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "123456789");
+    const QByteArray requests = read_all(dir.filePath(QStringLiteral("requests.txt")));
+    EXPECT_TRUE(requests.startsWith("/API/SendSMS.aspx application/x-www-form-urlencoded username=u&password=p%26%3D&to=09121&text="));
+    EXPECT_TRUE(requests.contains(QUrl::toPercentEncoding(QStringLiteral("سلام & a=b"))));
+
+    EXPECT_EQ(io::post_form(address, fields(QStringLiteral("09122")), trusted).body, "-5");
+    EXPECT_EQ(io::post_form(address, fields(QStringLiteral("09123")), trusted).status, 500);
+    const io::http_reply late = io::post_form(address, fields(QStringLiteral("09124")), trusted);
+    EXPECT_FALSE(late.transport_ok);
+    EXPECT_FALSE(late.error.contains(QStringLiteral("p&=")));
+
+    // The certificate is checked: without trusting it nothing is sent; plain http is refused.
+    io::http_options untrusted;
+    untrusted.timeout_seconds = 2;
+    EXPECT_FALSE(io::post_form(address, fields(QStringLiteral("09121")), untrusted).transport_ok);
+    EXPECT_FALSE(io::post_form(QStringLiteral("http://") + address, fields(QStringLiteral("09121")), trusted).transport_ok);
+    EXPECT_EQ(io::https_address(QStringLiteral("sms.example.test")), QStringLiteral("https://sms.example.test"));
+    EXPECT_EQ(io::https_address(QStringLiteral("ftp://x")), QString());
+}
+
+TEST(gsm_modem_port, sends_in_ucs2_and_counts_only_what_the_modem_reports_sent) {
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("ours"));
+    const QString theirs = dir.filePath(QStringLiteral("modem"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + ours, QStringLiteral("pty,raw,echo=0,link=") + theirs});
+    ASSERT_TRUE(socat.waitForStarted(10000));
+    for (int i = 0; i < 100 && !(QFile::exists(ours) && QFile::exists(theirs)); ++i) QThread::msleep(50);
+    const QString log = dir.filePath(QStringLiteral("modem.log"));
+    QProcess modem;
+    modem.setProcessChannelMode(QProcess::ForwardedChannels);
+    modem.start(python, {helper("gsm_modem.py"), theirs, log});
+    ASSERT_TRUE(modem.waitForStarted(10000));
+    QThread::msleep(300);
+
+    io::gsm_modem port;
+    ASSERT_TRUE(port.open(ours, false));
+    EXPECT_FALSE(port.open(ours, false)) << "a port already open is not opened twice";
+    port.set_reply_timeout(1500);
+    EXPECT_TRUE(port.prepare().ok);
+    const QString text = QStringLiteral("سلام، فاکتور آماده است");
+    struct send_case {
+        const char* number;
+        bool sent;
+        const char* reply;
+    } cases[] = {{"09121", true, "OK"}, {"09122", false, "ERROR"}, {"09123", false, "+CMS ERROR: 500"}, {"09124", false, "no reply"}};
+    for (const auto& c : cases) {
+        const io::modem_reply r = port.send(QString::fromLatin1(c.number), text);
+        EXPECT_EQ(r.ok, c.sent) << c.number;
+        EXPECT_EQ(r.text, QString::fromLatin1(c.reply)) << c.number;
+    }
+    port.close();
+    socat.terminate();
+    socat.waitForFinished(3000);
+    modem.waitForFinished(3000);
+    if (modem.state() != QProcess::NotRunning) modem.kill();
+    const QString seen = QString::fromUtf8(read_all(log));
+    EXPECT_TRUE(seen.contains(QStringLiteral("AT+CMGF=1\nAT+CSCS=\"UCS2\"")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("NUMBER 09121\nTEXT ") + text));
+
+    io::gsm_modem closed;
+    EXPECT_FALSE(closed.send(QStringLiteral("09121"), text).ok);
+    EXPECT_EQ(io::gsm_modem::device_name(QStringLiteral("3")), QStringLiteral("/dev/ttyS2"));
+    EXPECT_EQ(io::gsm_modem::device_name(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST(secret_box, passwords_round_trip_and_clear_legacy_values_read_as_they_stand) {
+    QTemporaryDir dir;
+    const QByteArray key = io::installation_secret_key(dir.path());
+    ASSERT_EQ(key.size(), 32);
+    EXPECT_EQ(io::installation_secret_key(dir.path()), key) << "the key is kept";
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("secrets.ini"))) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    const QString sealed = io::seal_secret(QStringLiteral("رمز-123"), key);
+    EXPECT_TRUE(io::is_sealed(sealed));
+    EXPECT_FALSE(sealed.contains(QStringLiteral("123")));
+    EXPECT_NE(sealed, io::seal_secret(QStringLiteral("رمز-123"), key)) << "a fresh nonce each time";
+    EXPECT_EQ(io::open_secret(sealed, key), QStringLiteral("رمز-123"));
+    EXPECT_EQ(io::open_secret(QStringLiteral("plain"), key), QStringLiteral("plain"));
+    QByteArray other = key;
+    other[0] = static_cast<char>(other[0] ^ 1);
+    EXPECT_EQ(io::open_secret(sealed, other), QString());
+    EXPECT_EQ(io::seal_secret(QString(), key), QString());
+}
