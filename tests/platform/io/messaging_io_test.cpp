@@ -18,48 +18,17 @@
 #include "platform/io/secret_box.h"
 #include "platform/io/smtp_sender.h"
 
+#include "local_servers.h"
+
+using namespace local_servers;
+
 namespace {
-
-const QString python = QStringLiteral("/usr/bin/python3");
-QString helper(const char* name) {
-    return QDir(QStringLiteral(ZAVLIN_IO_TEST_DIR)).filePath(QString::fromLatin1(name));
-}
-
-// A helper program that prints its port on its first line and ends when its input closes.
-class local_server {
-public:
-    explicit local_server(const QStringList& args) {
-        proc_.setProgram(python);
-        proc_.setArguments(args);
-        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start();
-        if (proc_.waitForStarted(10000) && proc_.waitForReadyRead(20000))
-            port_ = proc_.readLine().trimmed().toInt();
-    }
-    ~local_server() {
-        proc_.closeWriteChannel();
-        if (!proc_.waitForFinished(5000)) {
-            proc_.kill();
-            proc_.waitForFinished(2000);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    QProcess proc_;
-    int port_ = 0;
-};
 
 QJsonObject read_mail(const QString& path) {
     QProcess p;
     p.start(python, {helper("read_mail.py"), path});
     p.waitForFinished(20000);
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-QByteArray read_all(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 io::mail_message persian_mail() {
@@ -162,31 +131,12 @@ TEST(smtp, login_refusals_and_unreachable_servers_are_failures) {
     EXPECT_EQ(io::smtp_port(QString(), false), 25);
 }
 
-namespace {
-
-// A self-signed certificate for 127.0.0.1, made with the openssl command.
-bool make_certificate(const QTemporaryDir& dir) {
-    QProcess p;
-    p.start(QStringLiteral("openssl"),
-            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-             QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-             QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-             QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-             dir.filePath(QStringLiteral("cert.pem"))});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
-}
-
-}  // namespace
-
 TEST(sms_web, posts_the_form_over_https_and_reports_what_came_back) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(make_certificate(dir));
-    local_server service({helper("sms_service.py"), dir.path(), dir.filePath(QStringLiteral("cert.pem")),
-                          dir.filePath(QStringLiteral("key.pem"))});
+    sms_service service;
     ASSERT_GT(service.port(), 0);
     const QString address = QStringLiteral("127.0.0.1:%1/API/SendSMS.aspx").arg(service.port());
     io::http_options trusted;
-    trusted.ca_file = dir.filePath(QStringLiteral("cert.pem"));
+    trusted.ca_file = service.cert();
     trusted.timeout_seconds = 2;
     auto fields = [](const QString& to) {
         return std::vector<std::pair<QString, QString>>{{QStringLiteral("username"), QStringLiteral("u")},
@@ -198,7 +148,7 @@ TEST(sms_web, posts_the_form_over_https_and_reports_what_came_back) {
     EXPECT_TRUE(ok.transport_ok);
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, "123456789");
-    const QByteArray requests = read_all(dir.filePath(QStringLiteral("requests.txt")));
+    const QByteArray requests = service.requests();
     EXPECT_TRUE(requests.startsWith("/API/SendSMS.aspx application/x-www-form-urlencoded username=u&password=p%26%3D&to=09121&text="));
     EXPECT_TRUE(requests.contains(QUrl::toPercentEncoding(QStringLiteral("سلام & a=b"))));
 
@@ -218,23 +168,11 @@ TEST(sms_web, posts_the_form_over_https_and_reports_what_came_back) {
 }
 
 TEST(gsm_modem_port, sends_in_ucs2_and_counts_only_what_the_modem_reports_sent) {
-    QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours"));
-    const QString theirs = dir.filePath(QStringLiteral("modem"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + ours, QStringLiteral("pty,raw,echo=0,link=") + theirs});
-    ASSERT_TRUE(socat.waitForStarted(10000));
-    for (int i = 0; i < 100 && !(QFile::exists(ours) && QFile::exists(theirs)); ++i) QThread::msleep(50);
-    const QString log = dir.filePath(QStringLiteral("modem.log"));
-    QProcess modem;
-    modem.setProcessChannelMode(QProcess::ForwardedChannels);
-    modem.start(python, {helper("gsm_modem.py"), theirs, log});
-    ASSERT_TRUE(modem.waitForStarted(10000));
-    QThread::msleep(300);
-
+    modem_pair pair;
+    ASSERT_TRUE(pair.started());
     io::gsm_modem port;
-    ASSERT_TRUE(port.open(ours, false));
-    EXPECT_FALSE(port.open(ours, false)) << "a port already open is not opened twice";
+    ASSERT_TRUE(port.open(pair.device(), false));
+    EXPECT_FALSE(port.open(pair.device(), false)) << "a port already open is not opened twice";
     port.set_reply_timeout(1500);
     EXPECT_TRUE(port.prepare().ok);
     const QString text = QStringLiteral("سلام، فاکتور آماده است");
@@ -249,11 +187,7 @@ TEST(gsm_modem_port, sends_in_ucs2_and_counts_only_what_the_modem_reports_sent) 
         EXPECT_EQ(r.text, QString::fromLatin1(c.reply)) << c.number;
     }
     port.close();
-    socat.terminate();
-    socat.waitForFinished(3000);
-    modem.waitForFinished(3000);
-    if (modem.state() != QProcess::NotRunning) modem.kill();
-    const QString seen = QString::fromUtf8(read_all(log));
+    const QString seen = pair.seen();
     EXPECT_TRUE(seen.contains(QStringLiteral("AT+CMGF=1\nAT+CSCS=\"UCS2\"")));
     EXPECT_TRUE(seen.contains(QStringLiteral("NUMBER 09121\nTEXT ") + text));
 

@@ -1,0 +1,198 @@
+// The SMS deliveries and the SMS screen's store on SQLite and PostgreSQL: only messages that the
+// modem or the web service accepted are logged, all with the run's one time stamp; the modem
+// file; the settings row with its protected password; the log of a period and its deletion.
+
+#include <QDir>
+#include <QFile>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "../platform/io/local_servers.h"
+#include "office/messaging/sms_delivery.h"
+#include "office/messaging/sms_store.h"
+#include "platform/db/row_set.h"
+#include "platform/io/gsm_modem.h"
+#include "platform/io/secret_box.h"
+#include "test_db.h"
+
+using namespace office;
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QString stamp = QStringLiteral("1403/05/09  10:20:30 ");
+
+class sms_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("sms_setup"), QStringLiteral("sms_carbar_control")});
+        who.conn = &conn();
+        who.company = 1;
+        who.user_serial = 7;
+        who.user_name = u("مدير");
+    }
+    // Log rows of the company, as (stamp, attach).
+    std::vector<std::pair<QString, QString>> logged(int company = 1) {
+        db::row_set r = conn().query(
+            QStringLiteral("SELECT \"datetime\", \"attach\", amal, serial, name FROM sms_carbar_control WHERE company = ? "
+                           "ORDER BY \"attach\""),
+            {company});
+        std::vector<std::pair<QString, QString>> out;
+        for (r.move_first(); !r.eof(); r.move_next()) {
+            EXPECT_EQ(r.integer(QStringLiteral("serial")), 7);
+            out.emplace_back(r.text(QStringLiteral("datetime")), r.text(QStringLiteral("attach")));
+        }
+        return out;
+    }
+    std::vector<sms_recipient> four_rows() {
+        return {{u("متن يک & a=b"), u("09121"), u("شرکت الف")},
+                {u("متن دو"), u("09122"), u("شرکت ب")},
+                {u("متن سه"), u("09123"), u("شرکت ج")},
+                {u("متن چهار"), u("09124"), u("شرکت د")}};
+    }
+    sms_sender who;
+};
+
+}  // namespace
+
+TEST_P(sms_test, modem_messages_are_logged_only_when_the_modem_reports_them_sent) {
+    local_servers::modem_pair pair;
+    ASSERT_TRUE(pair.started());
+    io::gsm_modem modem;
+    ASSERT_TRUE(modem.open(pair.device(), false));
+    modem.set_reply_timeout(1500);
+    std::vector<sms_recipient> rows = four_rows();
+    rows.push_back({u("متن پنج"), u("09125"), u("شرکت ه")});
+    const sms_run run = sms_send_at_commands(modem, who, stamp, rows);
+    EXPECT_EQ(run.sent, 2);
+    EXPECT_EQ(run.not_sent, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(run.all_sent());
+    const auto log = logged();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].first, stamp);
+    EXPECT_EQ(log[1].first, stamp);
+    EXPECT_EQ(log[0].second, u(" متن ارسالي : متن يک & a=b ارسال بشماره : 09121 به شرکت : شرکت الف"));
+    EXPECT_TRUE(pair.seen().contains(u("TEXT متن پنج")));
+
+    io::gsm_modem closed;
+    EXPECT_THROW(sms_send_at_commands(closed, who, stamp, rows), std::runtime_error);
+    EXPECT_EQ(logged().size(), 2u) << "a port that is not open sends and logs nothing";
+}
+
+TEST_P(sms_test, web_messages_are_logged_only_when_the_service_accepts_them) {
+    local_servers::sms_service service;
+    ASSERT_GT(service.port(), 0);
+    sms_web_service s;
+    s.address = QStringLiteral("127.0.0.1:%1").arg(service.port());
+    s.accepted_reply = QStringLiteral("^[1-9][0-9]*$");
+    s.ca_file = service.cert();
+    s.timeout_seconds = 2;
+    std::vector<sms_recipient> rows = four_rows();
+    rows.push_back({u("بعد از تاخير"), u("09121"), u("شرکت و")});
+    const sms_run run = sms_send_web(s, u(" user "), u(" pass&word "), who, stamp, rows);
+    // 1 accepted; 2 refused by the service; 3 HTTP 500; 4 timed out, which ends the run.
+    EXPECT_EQ(run.sent, 1);
+    EXPECT_EQ(run.not_sent, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(run.stopped.isEmpty());
+    EXPECT_FALSE(run.stopped.contains(QStringLiteral("pass&word")));
+    const auto log = logged();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].second.contains(QStringLiteral("09121")));
+    EXPECT_TRUE(service.requests().contains("username=user&password=pass%26word&to=09121&text="))
+        << "the form is sent whole with trimmed values";
+
+    struct accept_case {
+        long status;
+        const char* body;
+        bool accepted;
+    } cases[] = {{200, "123456", true}, {200, " 42\n", true}, {200, "-5", false}, {200, "0", false},
+                 {200, "", false},      {500, "123", false},  {302, "123", false}};
+    for (const auto& c : cases) EXPECT_EQ(sms_web_accepted(s, c.status, c.body), c.accepted) << c.status << c.body;
+
+    sms_web_service nowhere;
+    EXPECT_THROW(Persian_sms(nowhere, u("u"), u("p"), u("0912"), u("t")), std::runtime_error);
+}
+
+TEST_P(sms_test, the_modem_file_is_utf16_with_the_fixed_lines_and_replaces_the_last) {
+    const QString folder = database().folder();
+    std::vector<sms_recipient> rows = four_rows();
+    rows.resize(2);
+    QFile old(QDir(folder).filePath(QStringLiteral("7_sms.CSV")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    const QString path = sms_write_modem_file(folder, 7, rows);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("7_sms.CSV"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text, u("\"Name\",\"Mobile\"\r\n\"شرکت الف\",\"'09121\",\"\"\r\n\"شرکت ب\",\"'09122\",\"\"\r\n"));
+    EXPECT_TRUE(logged().empty());
+    EXPECT_THROW(sms_write_modem_file(QDir(folder).filePath(QStringLiteral("missing")), 7, rows), std::runtime_error);
+}
+
+TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_company) {
+    QTemporaryDir keys;
+    const QByteArray key = io::installation_secret_key(keys.path());
+    sms_settings s = load_sms_settings(conn(), 1, key);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_setup WHERE company = 1")).toInt(), 1);
+    EXPECT_EQ(s.no_sms, 1);
+    EXPECT_TRUE(s.password1.isEmpty());
+    s.carbar1 = u("کاربر");
+    s.password1 = QStringLiteral("secret-99");
+    s.select_sms = u("اينترنت - Persian");
+    save_sms_settings(conn(), 1, s, key);
+    const QString stored = conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString();
+    EXPECT_TRUE(io::is_sealed(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("secret")));
+    const sms_settings back = load_sms_settings(conn(), 1, key);
+    EXPECT_EQ(back.password1, QStringLiteral("secret-99"));
+    EXPECT_EQ(back.select_sms, u("اينترنت - Persian"));
+    // An older clear password is read as it stands.
+    conn().exec(QStringLiteral("UPDATE sms_setup SET password1 = 'old-clear' WHERE company = 1"));
+    EXPECT_EQ(load_sms_settings(conn(), 1, key).password1, QStringLiteral("old-clear"));
+
+    const sms_recipient r{u("متن"), u("0912"), u("نام")};
+    log_sms_sent(who, QStringLiteral("1403/05/09  10:00:00 "), r);
+    log_sms_sent(who, QStringLiteral("1403/05/11  10:00:00 "), r);
+    sms_sender other = who;
+    other.company = 2;
+    other.user_serial = 8;
+    log_sms_sent(other, QStringLiteral("1403/05/09  10:00:00 "), r);
+    EXPECT_EQ(sms_log(conn(), 1, u("1403/05/09"), u("1403/05/10"), 0).record_count(), 1);
+    EXPECT_EQ(sms_log(conn(), 1, u("1403/05/01"), u("1403/05/31"), 0).record_count(), 2);
+    EXPECT_EQ(sms_log(conn(), 1, u("1403/05/01"), u("1403/05/31"), 8).record_count(), 0);
+    delete_sms_log(who, stamp);
+    db::row_set left = sms_log(conn(), 1, u("1403/01/01"), u("1403/12/30"), 0);
+    ASSERT_EQ(left.record_count(), 1);
+    EXPECT_EQ(left.text(QStringLiteral("attach")), u(" حذف كليه اطلاعات كنترل كاربران "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_carbar_control WHERE company = 2")).toInt(), 1)
+        << "another company's log is kept";
+}
+
+TEST(sms_rules, methods_kinds_protocols_and_status_messages) {
+    EXPECT_EQ(sms_methods().size(), 10);
+    EXPECT_EQ(sms_method_of(u("Gsm روش دوم")), sms_method::at_commands);
+    EXPECT_EQ(sms_method_of(u("اينترنت - Persian")), sms_method::web_persian);
+    EXPECT_EQ(sms_method_of(u("اينترنت - RightSMS")), sms_method::web_unsupported);
+    EXPECT_EQ(sms_method_of(QString()), sms_method::none);
+    EXPECT_EQ(sms_mode_number(QStringLiteral("Bluetooth")), 3);
+    EXPECT_EQ(sms_mode_number(QStringLiteral("USB")), 1);
+    EXPECT_EQ(sms_protocol_number(QStringLiteral("Nokia MBUS")), 4);
+    EXPECT_EQ(sms_protocol_number(QStringLiteral("x")), 1);
+    struct status_case {
+        std::int16_t status;
+        const char* text;
+    } cases[] = {{-59, " ERR_PORT_NOT_EXIST "}, {-20, " ERR_SMS_SERVICE "}, {-9, " ERR_PHONE_BUSY "},
+                 {-5, " ERR_PORT_CLOSED "},    {-4, " ERR_PORT_OPENED "}, {-2, " ERR_PORT_FAIL "},
+                 {-1, " ERR_FAIL "},           {0, " ايراد نامشخص است 0"}, {-7, " ايراد نامشخص است -7"}};
+    for (const auto& c : cases) EXPECT_EQ(sms_status_message(c.status), u(c.text)) << c.status;
+}
+
+ZAVLIN_BOTH_BACKENDS(sms_test);
