@@ -11,6 +11,10 @@
 #include "office/alarm_counter.h"
 #include "office/message_view.h"
 #include "office/messager.h"
+#include "office/messaging/email_form.h"
+#include "office/messaging/fax_form.h"
+#include "office/messaging/sms_form.h"
+#include "office/secretary/day_register_screen.h"
 #include "office/office_store.h"
 #include "office/payam.h"
 #include "office/recipient_picker.h"
@@ -69,6 +73,10 @@ void register_office_screens() {
                          [](QWidget* p) { return new referral_dialog(referral_dialog::mode::report, p); });
     screen_registry::add(QStringLiteral("dabir_auto_list_arja"), [](QWidget* p) { return new recipient_picker(p); });
     screen_registry::add(QStringLiteral("dabir_auto_sanad_payam"), [](QWidget* p) { return new message_view(p); });
+    screen_registry::add(QStringLiteral("sms_form"), [](QWidget* p) { return new sms_form(p); });
+    screen_registry::add(QStringLiteral("email_form"), [](QWidget* p) { return new email_form(p); });
+    screen_registry::add(QStringLiteral("fax_form"), [](QWidget* p) { return new fax_form(p); });
+    register_secretary_screens();
     inbox_alarm::set_poll([] {
         try {
             poll_automation_inbox([](const QString& text) { show_automation_notice(text); });

@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "../platform/io/local_servers.h"
+#include "library/refusal.h"
+#include "office/messaging/mail_send.h"
 #include "office/messaging/sms_delivery.h"
 #include "office/messaging/sms_store.h"
 #include "platform/db/row_set.h"
@@ -196,3 +200,147 @@ TEST(sms_rules, methods_kinds_protocols_and_status_messages) {
 }
 
 ZAVLIN_BOTH_BACKENDS(sms_test);
+
+namespace {
+
+class mail_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("mail_setup"), QStringLiteral("mail_carbar_control"),
+                                                QStringLiteral("carbar")});
+        for (const char* right : {"A", "B"})
+            conn().exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, \"attach\") VALUES (7, 0, 1, ?, ?)"),
+                        {u("مدير"), QString::fromLatin1(right)});
+        key = io::installation_secret_key(keys.path());
+    }
+    QString refusal_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message() + QStringLiteral("|") + r.focus();
+        }
+        return {};
+    }
+    QTemporaryDir keys;
+    QByteArray key;
+};
+
+}  // namespace
+
+TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) {
+    mail_settings s = load_mail_settings(conn(), 1, 7, key);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM mail_setup WHERE company = 1")).toInt(), 1);
+    EXPECT_TRUE(s.mail_address.isEmpty());
+    EXPECT_FALSE(s.ssl);
+    s.mail_address = QStringLiteral("office@example.test");
+    s.mail_server = QStringLiteral("smtp.example.test");
+    s.user_name = QStringLiteral("office");
+    s.pass_word = QStringLiteral("company-pw");
+    s.display_name = QStringLiteral("   ");
+    save_company_mail_settings(conn(), 1, s, key);
+    EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT display_name FROM mail_setup")).toString(), QString());
+
+    // Personal columns count only with a personal sender name; then all twelve replace the company's.
+    conn().exec(QStringLiteral("UPDATE carbar SET mail_server = 'ignored'"));
+    EXPECT_EQ(load_mail_settings(conn(), 1, 7, key).mail_server, QStringLiteral("smtp.example.test"));
+    mail_settings mine;
+    mine.display_name = u("علي");
+    mine.mail_address = QStringLiteral("ali@example.test");
+    mine.pass_word = QStringLiteral("mine-pw");
+    save_personal_mail_settings(conn(), 1, 7, mine, key);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar WHERE mail_display_name = ?"), {u("علي")}).toInt(), 2);
+    const mail_settings personal = load_mail_settings(conn(), 1, 7, key);
+    EXPECT_EQ(personal.mail_address, QStringLiteral("ali@example.test"));
+    EXPECT_EQ(personal.pass_word, QStringLiteral("mine-pw"));
+    EXPECT_EQ(personal.mail_server, QString()) << "an empty personal value replaces the company's too";
+    delete_personal_mail_settings(conn(), 1, 7);
+    EXPECT_EQ(load_mail_settings(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
+
+    struct check_case {
+        const char *address, *user, *password, *server, *expected;
+    } cases[] = {{"", "u", "p", "s", " آدرس ايميل فرستنده وارد نشده است .... ذخيره امكان پذير نيست |mmail_address"},
+                 {"a@b.c", "", "p", "s", " نام کاربري وارد نشده است .... ذخيره امكان پذير نيست |muser_name"},
+                 {"a@b.c", "u", "", "s", " رمز عبور وارد نشده است .... ذخيره امكان پذير نيست |mpass_word"},
+                 {"a@b.c", "u", "p", "", " سرورSMTP وارد نشده است .... ذخيره امكان پذير نيست |mmail_server"},
+                 {"a@b.c", "u", "p", " ", ""}};
+    for (const auto& c : cases) {
+        mail_settings m;
+        m.mail_address = u(c.address);
+        m.user_name = u(c.user);
+        m.pass_word = u(c.password);
+        m.mail_server = u(c.server);
+        EXPECT_EQ(refusal_of([&] { check_mail_account(m); }), u(c.expected));
+    }
+}
+
+TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
+    QTemporaryDir inbox;
+    local_servers::local_server server({local_servers::helper("smtp_server.py"), inbox.path()});
+    ASSERT_GT(server.port(), 0);
+    mail_settings account;
+    account.mail_address = QStringLiteral("office@example.test");
+    account.display_name = u("دفتر");
+    account.mail_server = QStringLiteral("127.0.0.1");
+    account.mail_port = QString::number(server.port());
+    QFile file(QDir(inbox.path()).filePath(u("پيوست.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("attached bytes");
+    file.close();
+    mail_send_request r;
+    r.addresses = {QStringLiteral("ali@example.test"), QStringLiteral(" reza@example.test ")};
+    r.field = mail_field::bcc;
+    r.to_text = QStringLiteral("boss@example.test");
+    r.subject = u(" گزارش ماهانه ");
+    r.body = u("سطر يک\r\nسطر دو");
+    r.attachments = {file.fileName()};
+    EXPECT_EQ(refusal_of([&] { check_mail_send(r); }), QString());
+    const mail_outcome ok = send_email(conn(), 1, account, r);
+    EXPECT_TRUE(ok.sent) << ok.error.toStdString();
+    const QByteArray envelope = local_servers::read_all(QDir(inbox.path()).filePath(QStringLiteral("1.env")));
+    EXPECT_TRUE(envelope.contains("reza@example.test") && envelope.contains("boss@example.test"));
+
+    r.to_text = QStringLiteral("refused@example.test");
+    EXPECT_FALSE(send_email(conn(), 1, account, r).sent);
+    r.attachments = {QStringLiteral("/no/such/file")};
+    r.to_text.clear();
+    const mail_outcome unreadable = send_email(conn(), 1, account, r);
+    EXPECT_FALSE(unreadable.sent);
+    EXPECT_EQ(QDir(inbox.path()).entryList({QStringLiteral("*.eml")}).size(), 1) << "nothing went out without its file";
+
+    db::row_set sent = mail_archive(conn(), 1, QStringLiteral("sent"));
+    ASSERT_EQ(sent.record_count(), 1);
+    EXPECT_EQ(sent.text(QStringLiteral("blind_copy_recipients")), QStringLiteral("ali@example.test;reza@example.test"));
+    EXPECT_EQ(sent.text(QStringLiteral("subject")), u("گزارش ماهانه"));
+    EXPECT_EQ(sent.text(QStringLiteral("body")), u("<html><body><p DIR=\"RTL\">سطر يک</p><p DIR=\"RTL\">سطر دو</p></body></html>"));
+    EXPECT_EQ(sent.text(QStringLiteral("file_attachments")), u("پيوست.txt"));
+    EXPECT_FALSE(sent.value(QStringLiteral("sent_date")).isNull());
+    EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2);
+    delete_mail_archive(conn(), 2);
+    EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2) << "another company's delete keeps ours";
+    delete_mail_archive(conn(), 1);
+    EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 0);
+
+    struct send_check {
+        bool rows;
+        const char* subject;
+        const char* body;
+        bool format;
+        const char* expected;
+    } checks[] = {{false, "s", "", true, " ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست |"},
+                  {true, "", "", true, " Subject وارد نشده است .... ارسال امكان پذير نيست |msubject"},
+                  {true, "s", "b", false, " بايد يکي از موارد Text و يا HTML انتخاب گردد .... ارسال امكان پذير نيست |mtext"},
+                  {true, "s", "", false, ""}};
+    for (const auto& c : checks) {
+        mail_send_request q;
+        if (c.rows) q.addresses = {QStringLiteral("a@b.c")};
+        q.subject = u(c.subject);
+        q.body = u(c.body);
+        EXPECT_EQ(refusal_of([&] { check_mail_send(q, c.format); }), u(c.expected));
+    }
+    EXPECT_EQ(mail_body_html(u("  <b>x</b> "), false), u("<b>x</b>"));
+}
+
+ZAVLIN_BOTH_BACKENDS(mail_test);

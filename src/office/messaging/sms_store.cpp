@@ -7,6 +7,15 @@
 
 namespace office {
 
+namespace {
+
+// A text as it is stored: never NULL, cut to the column's width.
+QString stored(const QString& s, int width) {
+    return s.isNull() ? QStringLiteral("") : s.left(width);
+}
+
+}  // namespace
+
 sms_settings load_sms_settings(db::connection& c, int company, const QByteArray& key) {
     auto read = [&] {
         return c.query(QStringLiteral("SELECT \"mode\", protocol, parameter, port, carbar1, password1, subject, no_sms, "
@@ -35,8 +44,9 @@ sms_settings load_sms_settings(db::connection& c, int company, const QByteArray&
 void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key) {
     c.exec(QStringLiteral("UPDATE sms_setup SET \"mode\" = ?, protocol = ?, parameter = ?, port = ?, carbar1 = ?, "
                           "password1 = ?, subject = ?, no_sms = ?, select_sms = ? WHERE company = ?"),
-           {s.mode.left(30), s.protocol.left(30), s.parameter.left(30), s.port.left(10), s.carbar1.left(50),
-            io::seal_secret(s.password1, key), s.subject.left(200), s.no_sms, s.select_sms.left(100), company});
+           {stored(s.mode, 30), stored(s.protocol, 30), stored(s.parameter, 30), stored(s.port, 10), stored(s.carbar1, 50),
+            stored(io::seal_secret(s.password1, key), 200), stored(s.subject, 200), s.no_sms, stored(s.select_sms, 100),
+            company});
 }
 
 db::row_set sms_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial) {

@@ -1,0 +1,347 @@
+#include "office/messaging/email_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/person_recipients.h"
+#include "office/messaging/mail_send.h"
+#include "platform/db/connection.h"
+#include "platform/io/secret_box.h"
+#include "platform/widgets/data_grid.h"
+#include "shell/recipient_list.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+QLineEdit* line(QWidget* parent, const QString& name, int max_length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(max_length);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QCheckBox* check(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
+
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+email_form::email_form(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("email_form"));
+    setWindowTitle(u("فرم ارسال ايميل"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    v->addWidget(tabs);
+
+    // Settings: the account panel and the composing panel.
+    auto* settings = new QWidget(tabs);
+    auto* sv = new QHBoxLayout(settings);
+    auto* account = new QGroupBox(settings);
+    auto* af = new QFormLayout(account);
+    display_name_ = line(account, QStringLiteral("mdisplay_name"), 64);
+    address_ = line(account, QStringLiteral("mmail_address"), 64);
+    server_ = line(account, QStringLiteral("mmail_server"), 64);
+    user_ = line(account, QStringLiteral("muser_name"), 64);
+    password_ = line(account, QStringLiteral("mpass_word"), 64);
+    password_->setEchoMode(QLineEdit::Password);
+    port_ = line(account, QStringLiteral("mmail_port"), 3);
+    ssl_ = check(account, "mssl", "سرور نيازمند ارتباط امن از نوع SSL ميباشد");
+    af->addRow(u("نام فرستنده"), display_name_);
+    af->addRow(u("آدرس ايميل فرستنده"), address_);
+    af->addRow(QStringLiteral("SMTP Server"), server_);
+    af->addRow(u("نام کاربري"), user_);
+    af->addRow(u("کلمه عبور"), password_);
+    af->addRow(QStringLiteral("SMTP Port"), port_);
+    af->addRow(ssl_);
+    QPushButton* save_general = button(account, "update1", "ذخيره در تنظيمات عمومي");
+    QPushButton* save_personal = button(account, "update2", "ذخيره در تنظيمات شخصي ");
+    QPushButton* drop_personal = button(account, "mdelete2", "حذف تنظيمات شخصي ");
+    af->addRow(save_general);
+    af->addRow(save_personal);
+    af->addRow(drop_personal);
+    sv->addWidget(account);
+    auto* compose = new QGroupBox(settings);
+    auto* cf = new QFormLayout(compose);
+    subject_ = line(compose, QStringLiteral("msubject"), 64);
+    body_ = new QTextEdit(compose);
+    body_->setObjectName(QStringLiteral("mbody"));
+    body_->setAcceptRichText(false);
+    cf->addRow(QStringLiteral("Subject"), subject_);
+    cf->addRow(QStringLiteral("Body"), body_);
+    for (int i = 0; i < 3; ++i) {
+        auto* row = new QHBoxLayout;
+        attach_[i] = line(compose, QStringLiteral("mfile_attach%1").arg(i + 1), 200);
+        auto* pick = new QPushButton(u("انتخاب"), compose);
+        pick->setObjectName(QStringLiteral("mfind%1").arg(i + 1));
+        row->addWidget(attach_[i], 1);
+        row->addWidget(pick);
+        cf->addRow(i == 0 ? QStringLiteral("Files attach") : QString(), row);
+        connect(pick, &QPushButton::clicked, this, [this, i] { pick_attachment(i); });
+    }
+    format_[0] = check(compose, "mtext", "Text");
+    format_[1] = check(compose, "mhtml", "HTML");
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(format_[0]);
+    formats->addWidget(format_[1]);
+    cf->addRow(formats);
+    sv->addWidget(compose, 1);
+    tabs->addTab(settings, u("تنظيمات"));
+
+    // Sending.
+    auto* sending = new QWidget(tabs);
+    auto* nv = new QVBoxLayout(sending);
+    nv->addWidget(new QLabel(u("فقط شرکتهايي که داراي آدرس ايميل هستند ليست شده است"), sending));
+    grid_ = new widgets::data_grid(sending);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({column("email", "آدرس ايميل", 300), column("person_name", "نام", 260), column("radif", "رديف", 60)});
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    grid_->set_enter_as_tab(true);
+    nv->addWidget(grid_, 1);
+    auto* fields = new QGroupBox(u("انتخاب کنيد .. آدرس ايميل به کدام يک از موارد ذيل منتقل گردد"), sending);
+    auto* ff = new QFormLayout(fields);
+    const char* names[3] = {"mTO", "mCC", "mBCC"};
+    const char* captions[3] = {"TO", "CC", "BCC"};
+    const char* texts[3] = {"mto_text", "mcc_text", "mbcc_text"};
+    for (int i = 0; i < 3; ++i) {
+        field_[i] = check(fields, names[i], captions[i]);
+        field_text_[i] = line(fields, QString::fromLatin1(texts[i]), 200);
+        ff->addRow(field_[i], field_text_[i]);
+    }
+    nv->addWidget(fields);
+    QPushButton* send_button = button(sending, "m_calc", "ارسال ايميل");
+    nv->addWidget(send_button);
+    tabs->addTab(sending, u("ارسال ايميل"));
+
+    // The archive.
+    auto* reports = new QWidget(tabs);
+    auto* rv = new QVBoxLayout(reports);
+    auto* choices = new QHBoxLayout;
+    list_[0] = check(reports, "moutbox", "OUT BOX");
+    list_[1] = check(reports, "msent", "ارسال شده");
+    list_[2] = check(reports, "munsent", "ارسال نشده");
+    for (QCheckBox* b : list_) choices->addWidget(b);
+    QPushButton* show = button(reports, "m_calc1", "محاسبه");
+    QPushButton* remove = button(reports, "m_delete", "حذف اطلاعات");
+    choices->addWidget(show);
+    choices->addWidget(remove);
+    rv->addLayout(choices);
+    archive_ = new widgets::data_grid(reports);
+    archive_->setObjectName(QStringLiteral("SSDBGrid2"));
+    std::vector<widgets::grid_column> cols;
+    for (const char* c : {"send_request_date", "sent_date", "sent_status", "recipients", "copy_recipients",
+                          "blind_copy_recipients", "subject", "body", "body_format", "file_attachments"})
+        cols.push_back(column(c, c, 150));
+    archive_->set_columns(cols);
+    archive_->set_read_only(true);
+    rv->addWidget(archive_, 1);
+    tabs->addTab(reports, u("گزارشات"));
+
+    for (int i = 0; i < 3; ++i) {
+        connect(field_[i], &QCheckBox::clicked, this, [this, i] { exclusive(field_, 3, field_[i]); });
+        connect(list_[i], &QCheckBox::clicked, this, [this, i] { exclusive(list_, 3, list_[i]); });
+    }
+    for (int i = 0; i < 2; ++i) connect(format_[i], &QCheckBox::clicked, this, [this, i] { exclusive(format_, 2, format_[i]); });
+    connect(save_general, &QPushButton::clicked, this, [this] { save_settings(false); });
+    connect(save_personal, &QPushButton::clicked, this, [this] { save_settings(true); });
+    connect(drop_personal, &QPushButton::clicked, this, [this] { delete_personal(); });
+    connect(send_button, &QPushButton::clicked, this, [this] { send(); });
+    connect(show, &QPushButton::clicked, this, [this] { show_list(); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_archive(); });
+
+    exclusive(field_, 3, field_[0]);
+    exclusive(list_, 3, list_[0]);
+    exclusive(format_, 2, format_[0]);
+    guarded(this, QStringLiteral("load"), [this] {
+        session_state& s = current_session();
+        if (s.conn)
+            fill(load_mail_settings(*s.conn, s.company, s.user_serial, io::installation_secret_key(s.program_folder)));
+        // The recipients handed over, distinct, with an address, in name order.
+        std::vector<std::pair<QString, QString>> handed;
+        if (auto rows = take_recipients(recipient_kind::mail))
+            for (const recipient_row& r : *rows) handed.emplace_back(r.name, r.e_mail);
+        for (const auto& r :
+             masterdata::persons::recipient_handover::instance().take(masterdata::persons::channel::email))
+            handed.emplace_back(r.name, r.address);
+        std::stable_sort(handed.begin(), handed.end());
+        handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
+        int radif = 0;
+        for (const auto& [name, email] : handed)
+            if (!email.trimmed().isEmpty()) add_recipient(email, name, QString::number(++radif));
+    });
+}
+
+void email_form::exclusive(QCheckBox* const* group, int count, QCheckBox* clicked) {
+    for (int i = 0; i < count; ++i) group[i]->setChecked(group[i] == clicked);
+    if (group == field_)
+        for (int i = 0; i < 3; ++i) field_text_[i]->setEnabled(field_[i] != clicked);
+}
+
+mail_settings email_form::boxes() const {
+    mail_settings s;
+    s.display_name = display_name_->text();
+    s.mail_address = address_->text();
+    s.mail_server = server_->text();
+    s.user_name = user_->text();
+    s.pass_word = password_->text();
+    s.mail_port = port_->text();
+    s.ssl = ssl_->isChecked();
+    s.file_attach1 = attach_[0]->text();
+    s.file_attach2 = attach_[1]->text();
+    s.file_attach3 = attach_[2]->text();
+    s.subject = subject_->text();
+    s.body = body_->toPlainText();
+    return s;
+}
+
+void email_form::fill(const mail_settings& s) {
+    display_name_->setText(s.display_name);
+    address_->setText(s.mail_address);
+    server_->setText(s.mail_server);
+    user_->setText(s.user_name);
+    password_->setText(s.pass_word);
+    port_->setText(s.mail_port);
+    ssl_->setChecked(s.ssl);
+    attach_[0]->setText(s.file_attach1);
+    attach_[1]->setText(s.file_attach2);
+    attach_[2]->setText(s.file_attach3);
+    subject_->setText(s.subject);
+    body_->setPlainText(s.body);
+}
+
+void email_form::pick_attachment(int slot) {
+    session_state& s = current_session();
+    const QString path = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
+                                                      QStringLiteral("All files (*.*)"));
+    if (path.isEmpty()) return;
+    attach_[slot]->setText(path);
+    s.last_file_folder = QFileInfo(path).absolutePath();
+}
+
+void email_form::add_recipient(const QString& email, const QString& name, const QString& radif) {
+    grid_->add_row({email, name, radif});
+}
+
+void email_form::save_settings(bool personal) {
+    guarded(this, personal ? QStringLiteral("update2") : QStringLiteral("update1"), [this, personal] {
+        const mail_settings s = boxes();
+        check_mail_account(s);
+        if (!active_prompts().yes_no(this, u(confirm_text))) return;
+        session_state& ss = current_session();
+        const QByteArray key = io::installation_secret_key(ss.program_folder);
+        if (personal)
+            save_personal_mail_settings(*ss.conn, ss.company, ss.user_serial, s, key);
+        else
+            save_company_mail_settings(*ss.conn, ss.company, s, key);
+        active_prompts().notice(this, u(" ذخيره انجام گرديد "));
+    });
+}
+
+void email_form::delete_personal() {
+    if (!active_prompts().yes_no(this, u(confirm_text))) return;
+    guarded(this, QStringLiteral("mdelete2"), [this] {
+        session_state& s = current_session();
+        delete_personal_mail_settings(*s.conn, s.company, s.user_serial);
+        active_prompts().notice(this, u(" حذف انجام گرديد "));
+    });
+}
+
+void email_form::send() {
+    mail_send_request r;
+    for (int i = 0; i < grid_->row_count(); ++i)
+        if (!grid_->text(i, QStringLiteral("email")).trimmed().isEmpty()) r.addresses << grid_->text(i, QStringLiteral("email"));
+    r.field = field_[1]->isChecked() ? mail_field::cc : field_[2]->isChecked() ? mail_field::bcc : mail_field::to;
+    r.to_text = field_text_[0]->text();
+    r.cc_text = field_text_[1]->text();
+    r.bcc_text = field_text_[2]->text();
+    r.subject = subject_->text();
+    r.body = body_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    r.text_format = format_[0]->isChecked();
+    for (QLineEdit* a : attach_)
+        if (!a->text().trimmed().isEmpty()) r.attachments << a->text().trimmed();
+    bool sent = false;
+    bool tried = false;
+    guarded(this, QStringLiteral("m_calc"), [&] {
+        check_mail_send(r, format_[0]->isChecked() || format_[1]->isChecked());
+        const mail_settings account = boxes();
+        check_mail_account(account);
+        if (!active_prompts().yes_no(this, u(confirm_text))) return;
+        busy b;
+        session_state& s = current_session();
+        tried = true;
+        sent = send_email(*s.conn, s.company, account, r).sent;
+    });
+    if (tried) active_prompts().notice(this, sent ? u(" ارسال گرديد ") : u(" اشکالي در ارسال ايميل وجود دارد "));
+}
+
+void email_form::show_list() {
+    guarded(this, QStringLiteral("m_calc1"), [this] {
+        session_state& s = current_session();
+        // Mail goes out at once from this client: nothing waits in an outbox.
+        if (list_[0]->isChecked()) {
+            archive_->clear_rows();
+            return;
+        }
+        archive_->fill(mail_archive(*s.conn, s.company, list_[1]->isChecked() ? QStringLiteral("sent") : QStringLiteral("failed")));
+    });
+}
+
+void email_form::delete_archive() {
+    if (!active_prompts().yes_no(this, u(" اسناد بطور كامل حذف ميگردند ..... ادامه"))) return;
+    guarded(this, QStringLiteral("m_delete"), [this] {
+        session_state& s = current_session();
+        if (!s.has_right(QStringLiteral("MENU_AMKAN_EMAIL"))) {
+            active_prompts().notice(this, u(" امکان دسترسي نداريد "));
+            return;
+        }
+        delete_mail_archive(*s.conn, s.company);
+        active_prompts().notice(this, u(" اسناد حذف شدند "));
+    });
+}
+
+}  // namespace office

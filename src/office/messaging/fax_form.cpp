@@ -1,0 +1,322 @@
+#include "office/messaging/fax_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/person_recipients.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "shell/recipient_list.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+QLineEdit* line(QWidget* parent, const char* name, int max_length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(max_length);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+QString write_fax_pdf(const QString& document, const QString& folder) {
+    const QFileInfo source(document.trimmed());
+    if (!source.isFile()) throw refusal(u(" فايل ارسالي مشخص نشده است .... ارسال امكان پذير نيست "), QStringLiteral("mfile_attach1"));
+    if (!QDir().mkpath(folder)) throw std::runtime_error("fax outbox folder cannot be made");
+    // A new name each time: an earlier fax waiting in the outbox is never replaced.
+    const QString base = QStringLiteral("fax_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    QString path = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+    for (int n = 2; QFile::exists(path); ++n) path = QDir(folder).filePath(base + QStringLiteral("_%1.pdf").arg(n));
+    const QString suffix = source.suffix().toLower();
+    if (suffix == QStringLiteral("pdf")) {
+        if (!QFile::copy(source.absoluteFilePath(), path)) throw std::runtime_error("fax document cannot be copied");
+        return path;
+    }
+    QImageReader pictures(source.absoluteFilePath());
+    const bool is_picture = pictures.canRead();
+    const bool is_text = suffix == QStringLiteral("txt");
+    if (!is_picture && !is_text)
+        throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(200);
+    pdf.setCreator(QStringLiteral("zavlin"));
+    if (is_text) {
+        QFile f(source.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fax document cannot be read");
+        QTextDocument doc;
+        doc.setPlainText(QString::fromUtf8(f.readAll()));
+        doc.setPageSize(pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+        QTextOption o = doc.defaultTextOption();
+        o.setTextDirection(Qt::RightToLeft);
+        doc.setDefaultTextOption(o);
+        doc.print(&pdf);
+        return path;
+    }
+    QPainter p(&pdf);
+    bool first = true;
+    do {
+        const QImage page = pictures.read();
+        if (page.isNull()) break;
+        if (!first) pdf.newPage();
+        first = false;
+        const QRect area = p.viewport();
+        const QSize fitted = page.size().scaled(area.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRect(QPoint((area.width() - fitted.width()) / 2, 0), fitted), page);
+    } while (pictures.jumpToNextImage());
+    p.end();
+    if (first) {
+        QFile::remove(path);
+        throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
+    }
+    return path;
+}
+
+fax_form::fax_form(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fax_form"));
+    setWindowTitle(u("فرم ارسال فکس"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    v->addWidget(tabs);
+
+    auto* settings = new QWidget(tabs);
+    auto* sv = new QVBoxLayout(settings);
+    auto* form = new QFormLayout;
+    sender_ = line(settings, "mdisplay_name", 100);
+    server_ = line(settings, "mmail_address", 100);
+    code_ = line(settings, "mssl", 100);
+    document_ = line(settings, "mfile_attach1", 200);
+    form->addRow(u("نام فرستنده"), sender_);
+    form->addRow(u("نام فکس سرور"), server_);
+    form->addRow(u("کد داخلي خط آزاد در سانترال"), code_);
+    auto* file_row = new QHBoxLayout;
+    file_row->addWidget(document_, 1);
+    QPushButton* pick = button(settings, "mfind1", "انتخاب فايل");
+    QPushButton* view = button(settings, "mview", "نمايش تصوير");
+    file_row->addWidget(pick);
+    file_row->addWidget(view);
+    form->addRow(u("فايل ارسالي"), file_row);
+    sv->addLayout(form);
+    picture_ = new QLabel(settings);
+    picture_->setObjectName(QStringLiteral("ImgEdit1"));
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setMinimumHeight(200);
+    sv->addWidget(picture_, 1);
+    tabs->addTab(settings, u("تنظيمات"));
+
+    auto* sending = new QWidget(tabs);
+    auto* nv = new QVBoxLayout(sending);
+    auto* note = new QLabel(u("فقط شرکتهايي که داراي شماره فکس هستند ليست شده است"), sending);
+    note->setObjectName(QStringLiteral("Text1"));
+    nv->addWidget(note);
+    grid_ = new widgets::data_grid(sending);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({column("fax", "شماره فکس", 200), column("person_name", "نام", 300), column("radif", "رديف", 60)});
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    grid_->set_enter_as_tab(true);
+    nv->addWidget(grid_, 1);
+    QPushButton* send_button = button(sending, "m_calc", "ارسال فکس");
+    nv->addWidget(send_button);
+    tabs->addTab(sending, u("ارسال فکس"));
+
+    auto* reports = new QWidget(tabs);
+    auto* rv = new QVBoxLayout(reports);
+    auto* row = new QHBoxLayout;
+    from_ = new widgets::jalali_date_edit(reports);
+    from_->setObjectName(QStringLiteral("mdate1"));
+    to_ = new widgets::jalali_date_edit(reports);
+    to_->setObjectName(QStringLiteral("mdate2"));
+    log_user_ = new QComboBox(reports);
+    log_user_->setObjectName(QStringLiteral("list_carbar"));
+    row->addWidget(new QLabel(u("از تاريخ"), reports));
+    row->addWidget(from_);
+    row->addWidget(new QLabel(u("تا"), reports));
+    row->addWidget(to_);
+    row->addWidget(new QLabel(u("نام كاربر"), reports));
+    row->addWidget(log_user_, 1);
+    QPushButton* show = button(reports, "m_calc1", "محاسبه");
+    QPushButton* remove = button(reports, "m_delete", "حذف اطلاعات");
+    row->addWidget(show);
+    row->addWidget(remove);
+    rv->addLayout(row);
+    log_ = new widgets::data_grid(reports);
+    log_->setObjectName(QStringLiteral("SSDBGrid2"));
+    log_->set_columns({column("amal", "فايل ارسالي", 260), column("attach", "توضيح", 360), column("serial", "serial", 60),
+                       column("name", "نام كاربر", 140), column("date", "تاريخ / ساعت", 170)});
+    log_->set_column_visible(QStringLiteral("serial"), false);
+    log_->set_read_only(true);
+    rv->addWidget(log_, 1);
+    tabs->addTab(reports, u("گزارشات"));
+
+    connect(pick, &QPushButton::clicked, this, [this] { pick_document(); });
+    connect(view, &QPushButton::clicked, this, [this] { show_document(); });
+    connect(send_button, &QPushButton::clicked, this, [this] { send(); });
+    connect(show, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc1"), [this] { show_log(); }); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_log(); });
+
+    guarded(this, QStringLiteral("load"), [this] {
+        session_state& s = current_session();
+        from_->set_date_text(s.today);
+        to_->set_date_text(s.today);
+        log_user_->addItem(QString(), 0);
+        if (s.conn) {
+            db::row_set users = s.conn->query(
+                QStringLiteral("SELECT DISTINCT serial, name FROM carbar WHERE company = ? ORDER BY name"), {s.company});
+            for (users.move_first(); !users.eof(); users.move_next())
+                log_user_->addItem(users.text(QStringLiteral("name")), users.integer(QStringLiteral("serial")));
+            const fax_settings f = load_fax_settings(*s.conn, s.company);
+            sender_->setText(f.display_name);
+            server_->setText(f.mail_address);
+            code_->setText(f.mail_port);
+            document_->setText(f.file_attach1);
+            loaded_ = true;
+        }
+        std::vector<std::pair<QString, QString>> handed;  // (name, number)
+        if (auto rows = take_recipients(recipient_kind::fax))
+            for (const recipient_row& r : *rows) handed.emplace_back(r.name, r.fax);
+        for (const auto& r : masterdata::persons::recipient_handover::instance().take(masterdata::persons::channel::fax))
+            handed.emplace_back(r.name, r.address);
+        std::stable_sort(handed.begin(), handed.end());
+        handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
+        int radif = 0;
+        for (auto [name, fax] : handed) {
+            if (fax.isEmpty() || fax == QStringLiteral(",")) continue;
+            if (fax.endsWith(QLatin1Char(','))) fax.chop(1);
+            add_recipient(fax, name, QString::number(++radif));
+        }
+    });
+}
+
+void fax_form::add_recipient(const QString& fax, const QString& name, const QString& radif) {
+    grid_->add_row({fax, name, radif});
+}
+
+std::vector<fax_recipient> fax_form::recipients() const {
+    std::vector<fax_recipient> out;
+    for (int i = 0; i < grid_->row_count(); ++i) {
+        const fax_recipient r{grid_->text(i, QStringLiteral("fax")), grid_->text(i, QStringLiteral("person_name"))};
+        if (!r.fax.trimmed().isEmpty() || !r.person_name.trimmed().isEmpty()) out.push_back(r);
+    }
+    return out;
+}
+
+void fax_form::pick_document() {
+    const QString path = QFileDialog::getOpenFileName(this, u("لطفا فايل مورد نظرتان را انتخاب نماييد"),
+                                                      current_session().last_file_folder, QStringLiteral("all files(*.*)"));
+    if (!path.isEmpty()) document_->setText(path);
+}
+
+void fax_form::show_document() {
+    const QImage image(document_->text().trimmed());
+    if (image.isNull()) {
+        picture_->clear();
+        return;
+    }
+    picture_->setPixmap(QPixmap::fromImage(image).scaled(picture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void fax_form::send() {
+    const std::vector<fax_recipient> rows = recipients();
+    if (rows.empty()) {
+        active_prompts().message(this, u(" ليست آدرس فکس ها خالي ميباشد .... ارسال امكان پذير نيست "));
+        return;
+    }
+    if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    QString written;
+    guarded(this, QStringLiteral("m_calc"), [&] {
+        busy b;
+        session_state& s = current_session();
+        const QString pdf = write_fax_pdf(document_->text(), fax_outbox_folder(s.program_folder));
+        write_fax_job_list(pdf, sender_->text(), code_->text(), rows);
+        const QString stamp = server_now_jalali(*s.conn);
+        for (const fax_recipient& r : rows)
+            log_fax_sent(*s.conn, s.company, s.user_serial, s.user_name, stamp, document_->text(), r);
+        written = pdf;
+    });
+    if (!written.isEmpty())
+        active_prompts().notice(this, u(" فکس بصورت فايل PDF در پوشه ارسال فکس قرار گرفت : ") + QDir::toNativeSeparators(written));
+}
+
+void fax_form::show_log() {
+    session_state& s = current_session();
+    if (!s.conn) return;
+    const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
+    log_->fill(fax_log(*s.conn, s.company, from_->text(), to_->text(), user));
+}
+
+void fax_form::delete_log() {
+    if (!active_prompts().yes_no(this, u(" اسناد بطور كامل حذف ميگردند ..... ادامه"))) return;
+    guarded(this, QStringLiteral("m_delete"), [this] {
+        session_state& s = current_session();
+        if (!s.has_right(QStringLiteral("MENU_AMKAN_FAX"))) {
+            active_prompts().notice(this, u(" امکان دسترسي نداريد "));
+            return;
+        }
+        delete_fax_log(*s.conn, s.company, s.user_serial, s.user_name, server_now_jalali(*s.conn));
+        show_log();
+        active_prompts().notice(this, u(" اسناد حذف شدند "));
+    });
+}
+
+void fax_form::closeEvent(QCloseEvent* e) {
+    guarded(this, QStringLiteral("close"), [this] {
+        session_state& s = current_session();
+        if (!s.conn || !loaded_) return;
+        save_fax_settings(*s.conn, s.company, {sender_->text(), server_->text(), code_->text(), document_->text()});
+    });
+    e->accept();
+}
+
+}  // namespace office

@@ -1,0 +1,434 @@
+#include "office/messaging/sms_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "library/jalali_calendar.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/person_recipients.h"
+#include "office/messaging/sms_store.h"
+#include "office/office_store.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/io/gsm_modem.h"
+#include "platform/io/secret_box.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "shell/recipient_list.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    return c;
+}
+
+const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
+const char* const send_failed = " اشکالي در ارسال اس ام اس وجود دارد ";
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLineEdit* line(QWidget* parent, const char* name, int max_length) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(max_length);
+    return e;
+}
+
+// Shows the busy cursor while a long action runs.
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+std::vector<sms_recipient> sms_handover_rows(std::vector<sms_recipient> rows) {
+    std::vector<sms_recipient> out;
+    for (sms_recipient& r : rows) {
+        if (r.tel.trimmed().isEmpty()) continue;
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const sms_recipient& o) {
+            return o.subject == r.subject && o.tel == r.tel && o.person_name == r.person_name;
+        });
+        if (!seen) out.push_back(std::move(r));
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const sms_recipient& a, const sms_recipient& b) { return a.person_name < b.person_name; });
+    return out;
+}
+
+sms_form::sms_form(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sms_form"));
+    setWindowTitle(u("فرم ارسال اس ام اس"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    v->addWidget(tabs_);
+    auto* settings = new QWidget(tabs_);
+    auto* sending = new QWidget(tabs_);
+    auto* reports = new QWidget(tabs_);
+    tabs_->addTab(settings, u("تنظيمات"));
+    tabs_->addTab(sending, u("ارسال اس ام اس"));
+    tabs_->addTab(reports, u("گزارشات"));
+    build_settings_page(settings);
+    build_send_page(sending);
+    build_log_page(reports);
+    guarded(this, QStringLiteral("load"), [this] { load(); });
+}
+
+sms_form::~sms_form() = default;
+
+void sms_form::build_settings_page(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* form = new QFormLayout;
+    method_ = new QComboBox(page);
+    method_->setObjectName(QStringLiteral("mselect_sms"));
+    method_->addItem(QString());
+    method_->addItems(sms_methods());
+    method_->setStyleSheet(QStringLiteral("QComboBox { background: rgb(255, 192, 192); }"));
+    form->addRow(u("انتخاب روش ارسال اس ام اس"), method_);
+    sample_ = line(page, "msubject", 200);
+    form->addRow(u("متن نمونه"), sample_);
+    v->addLayout(form);
+    auto* boxes = new QHBoxLayout;
+    const char* captions[5] = {"از طريق مودم Gsm روش اول", "از طريق مودم Gsm روش دوم", "از طريق مودم Gsm روش سوم",
+                               "از طريق سامانه Persian", "از طريق سامانه Iran sms"};
+    for (int i = 0; i < 5; ++i) {
+        select_[i] = new QCheckBox(QString::fromUtf8(captions[i]), page);
+        select_[i]->setObjectName(QStringLiteral("select%1").arg(i + 1));
+        boxes->addWidget(select_[i]);
+        connect(select_[i], &QCheckBox::clicked, this, [this, i](bool) { choose_box(i); });
+    }
+    v->addLayout(boxes);
+
+    pages_ = new QTabWidget(page);
+    pages_->setObjectName(QStringLiteral("SSTab2"));
+    v->addWidget(pages_, 1);
+    // Method one: the GSM component, which this system has no counterpart of.
+    auto* one = new QWidget(pages_);
+    auto* f1 = new QFormLayout(one);
+    mode_ = new QComboBox(one);
+    mode_->setObjectName(QStringLiteral("mMode"));
+    mode_->addItems({QStringLiteral("Serial"), QStringLiteral("Infrared"), QStringLiteral("Bluetooth"), QStringLiteral("Usb mode")});
+    protocol_ = new QComboBox(one);
+    protocol_->setObjectName(QStringLiteral("mProtocol"));
+    protocol_->addItems({QStringLiteral("AT Command"), QStringLiteral("Nokia Command"), QStringLiteral("Nokia FBUS"),
+                         QStringLiteral("Nokia MBUS")});
+    parameter_ = line(one, "mParameter", 30);
+    f1->addRow(QStringLiteral("Mode"), mode_);
+    f1->addRow(QStringLiteral("Protocol"), protocol_);
+    f1->addRow(QStringLiteral("Parameter"), parameter_);
+    for (const char* name : {"txManufacture1", "txModel1", "txIMEI1", "txNetwork1"}) {
+        QLineEdit* e = line(one, name, 100);
+        e->setReadOnly(true);
+        f1->addRow(QString::fromLatin1(name).mid(2).chopped(1), e);
+    }
+    auto* row1 = new QHBoxLayout;
+    QPushButton* connect1 = button(one, "cmdConnect1", "ايجاد ارتباط");
+    QPushButton* disconnect1 = button(one, "cmdDisconnect1", "قطع ارتباط");
+    row1->addWidget(connect1);
+    row1->addWidget(disconnect1);
+    f1->addRow(row1);
+    const auto no_component = [this] {
+        active_prompts().message(this, u(" ارسال از طريق روش اول در اين سيستم امكان پذير نيست .... از روش دوم استفاده نماييد "));
+    };
+    connect(connect1, &QPushButton::clicked, this, no_component);
+    connect(disconnect1, &QPushButton::clicked, this, [this, connect1, disconnect1] {
+        for (const char* name : {"txManufacture1", "txModel1", "txIMEI1", "txNetwork1"})
+            if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->clear();
+        connect1->setEnabled(true);
+        disconnect1->setEnabled(false);
+    });
+    pages_->addTab(one, u("Gsm روش اول"));
+    // Method two: AT commands on a serial port.
+    auto* two = new QWidget(pages_);
+    auto* f2 = new QFormLayout(two);
+    port_ = line(two, "mport", 10);
+    f2->addRow(u("شماره پورت"), port_);
+    QPushButton* open = button(two, "SSCommand1", "ايجاد ارتباط");
+    f2->addRow(open);
+    connect(open, &QPushButton::clicked, this, [this] { open_port(); });
+    pages_->addTab(two, u("Gsm روش دوم"));
+    pages_->addTab(new QWidget(pages_), u("Gsm روش سوم"));
+    // The web service.
+    auto* four = new QTabWidget(pages_);
+    four->setObjectName(QStringLiteral("SSTab3"));
+    auto* persian = new QWidget(four);
+    auto* f4 = new QFormLayout(persian);
+    user_ = line(persian, "mcarbar1", 50);
+    password_ = line(persian, "vittahdxu2", 50);
+    password_->setEchoMode(QLineEdit::Password);
+    f4->addRow(u("نام کاربري"), user_);
+    f4->addRow(u("رمز عبور"), password_);
+    four->addTab(persian, QStringLiteral("Persian"));
+    pages_->addTab(four, u("اينترنت"));
+}
+
+void sms_form::build_send_page(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* caption = new QLabel(u("فقط شرکتهايي که داراي شماره موبايل هستند ليست شده است"), page);
+    v->addWidget(caption);
+    grid_ = new widgets::data_grid(page);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({column("subject", "متن ارسالي", 360), column("tel", "شماره موبايل", 140),
+                        column("person_name", "نام", 220), column("radif", "رديف", 60)});
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
+    grid_->set_enter_as_tab(true);
+    v->addWidget(grid_, 1);
+    auto* row = new QHBoxLayout;
+    QPushButton* copy = button(page, "SSCommand2", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد");
+    QPushButton* add = button(page, "SSCommand3", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد");
+    QPushButton* send_button = button(page, "m_calc", "ارسال اس ام اس");
+    row->addWidget(copy);
+    row->addWidget(add);
+    row->addWidget(send_button);
+    v->addLayout(row);
+    connect(copy, &QPushButton::clicked, this, [this] { copy_sample(false); });
+    connect(add, &QPushButton::clicked, this, [this] { copy_sample(true); });
+    connect(send_button, &QPushButton::clicked, this, [this] { send(); });
+}
+
+void sms_form::build_log_page(QWidget* page) {
+    auto* v = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    from_ = new widgets::jalali_date_edit(page);
+    from_->setObjectName(QStringLiteral("mdate1"));
+    to_ = new widgets::jalali_date_edit(page);
+    to_->setObjectName(QStringLiteral("mdate2"));
+    log_user_ = new QComboBox(page);
+    log_user_->setObjectName(QStringLiteral("list_carbar"));
+    row->addWidget(new QLabel(u("از تاريخ"), page));
+    row->addWidget(from_);
+    row->addWidget(new QLabel(u("تا"), page));
+    row->addWidget(to_);
+    row->addWidget(new QLabel(u("نام كاربر"), page));
+    row->addWidget(log_user_, 1);
+    QPushButton* show = button(page, "m_calc1", "محاسبه");
+    QPushButton* remove = button(page, "m_delete", "حذف اطلاعات");
+    row->addWidget(show);
+    row->addWidget(remove);
+    v->addLayout(row);
+    log_ = new widgets::data_grid(page);
+    log_->setObjectName(QStringLiteral("SSDBGrid2"));
+    log_->set_columns({column("attach", "توضيح", 520), column("serial", "serial", 60), column("name", "نام كاربر", 140),
+                       column("date", "تاريخ / ساعت", 170)});
+    log_->set_read_only(true);
+    v->addWidget(log_, 1);
+    connect(show, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc1"), [this] { show_log(); }); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_log(); });
+}
+
+sms_sender sms_form::sender() const {
+    const session_state& s = current_session();
+    sms_sender w;
+    w.conn = s.conn;
+    w.company = s.company;
+    w.user_serial = s.user_serial;
+    w.user_name = s.user_name;
+    return w;
+}
+
+void sms_form::load() {
+    session_state& s = current_session();
+    from_->set_date_text(s.today);
+    to_->set_date_text(s.today);
+    log_user_->addItem(QString(), 0);
+    if (s.conn) {
+        const db::row_set users = s.conn->query(
+            QStringLiteral("SELECT DISTINCT serial, name FROM carbar WHERE company = ? ORDER BY name"), {s.company});
+        db::row_set r = users;
+        for (r.move_first(); !r.eof(); r.move_next())
+            log_user_->addItem(r.text(QStringLiteral("name")), r.integer(QStringLiteral("serial")));
+        const sms_settings st = load_sms_settings(*s.conn, s.company, io::installation_secret_key(s.program_folder));
+        method_->setCurrentIndex(std::max(0, method_->findText(st.select_sms)));
+        mode_->setCurrentIndex(mode_->findText(st.mode));
+        protocol_->setCurrentIndex(protocol_->findText(st.protocol));
+        parameter_->setText(st.parameter.isEmpty() ? QStringLiteral("COM3, 9600") : st.parameter);
+        port_->setText(st.port);
+        user_->setText(st.carbar1);
+        password_->setText(st.password1);
+        sample_->setText(st.subject);
+        if (st.no_sms >= 0 && st.no_sms <= 4) choose_box(st.no_sms == 0 ? 0 : static_cast<int>(st.no_sms) - 1);
+        loaded_ = true;
+    }
+    // The recipients handed over by the toolbar or a person screen.
+    std::vector<sms_recipient> handed;
+    if (auto rows = take_recipients(recipient_kind::sms))
+        for (const recipient_row& r : *rows) handed.push_back({r.subject, r.mobile, r.name});
+    for (const auto& r : masterdata::persons::recipient_handover::instance().take(masterdata::persons::channel::sms))
+        handed.push_back({r.subject, r.address, r.name});
+    int radif = 0;
+    for (const sms_recipient& r : sms_handover_rows(std::move(handed))) add_recipient(r, QString::number(++radif));
+}
+
+void sms_form::choose_box(int which) {
+    for (int i = 0; i < 5; ++i) select_[i]->setChecked(i == which);
+    if (which < 4) pages_->setCurrentIndex(which);
+}
+
+std::vector<sms_recipient> sms_form::recipients() const {
+    std::vector<sms_recipient> out;
+    for (int i = 0; i < grid_->row_count(); ++i) {
+        const sms_recipient r{grid_->text(i, QStringLiteral("subject")), grid_->text(i, QStringLiteral("tel")),
+                              grid_->text(i, QStringLiteral("person_name"))};
+        if (r.subject.isEmpty() && r.tel.isEmpty() && r.person_name.isEmpty()) continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+void sms_form::add_recipient(const sms_recipient& r, const QString& radif) {
+    grid_->add_row({r.subject, r.tel, r.person_name, radif});
+}
+
+void sms_form::copy_sample(bool add) {
+    if (!active_prompts().yes_no(this, u(confirm_text))) return;
+    const QString sample = sample_->text().trimmed();
+    for (int i = 0; i < grid_->row_count(); ++i)
+        grid_->set_text(i, QStringLiteral("subject"),
+                        add ? grid_->text(i, QStringLiteral("subject")) + QLatin1Char(' ') + sample : sample);
+}
+
+void sms_form::open_port() {
+    if (!modem_) modem_ = std::make_unique<io::gsm_modem>();
+    if (modem_->open(port_->text(), true))
+        active_prompts().notice(this, u(" ارتباط ايجاد گرديد "));
+    else
+        active_prompts().notice(this, u(" ارتباط ايجاد نگرديد "));
+}
+
+void sms_form::send() {
+    const std::vector<sms_recipient> rows = recipients();
+    if (rows.empty()) {
+        active_prompts().message(this, u(" ليست شماره موبايلها خالي ميباشد .... ارسال امكان پذير نيست "));
+        return;
+    }
+    if (method_->currentText().trimmed().isEmpty()) {
+        active_prompts().message(this, u(" يکي از روشهاي ارسال بايد انتخاب گردد .... ارسال امكان پذير نيست "));
+        return;
+    }
+    if (!active_prompts().yes_no(this, u(confirm_text))) return;
+    for (int i = 0; i < grid_->row_count(); ++i) grid_->highlight_row(i, false);
+    QString outcome;
+    bool failed = false;
+    sms_run run;
+    const bool ran = guarded(this, QStringLiteral("m_calc"), [&] {
+        busy b;
+        session_state& s = current_session();
+        if (!s.conn) throw std::runtime_error("no connection");
+        const QString stamp = server_now_jalali(*s.conn);
+        switch (sms_method_of(method_->currentText())) {
+        case sms_method::component:
+        case sms_method::web_unsupported:
+            outcome = u(" ارسال از طريق اين روش در اين سيستم امكان پذير نيست ");
+            return;
+        case sms_method::at_commands:
+            if (!modem_ || !modem_->is_open()) {
+                failed = true;
+                return;
+            }
+            run = sms_send_at_commands(*modem_, sender(), stamp, rows);
+            break;
+        case sms_method::modem_file: {
+            if (s.export_folder.trimmed().isEmpty()) {
+                failed = true;
+                return;
+            }
+            const QString path = sms_write_modem_file(s.export_folder, s.user_serial, rows);
+            outcome = u(" فايل ") + path + u(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ");
+            return;
+        }
+        case sms_method::web_persian:
+            run = sms_send_web(persian_sms_service(s.program_folder), user_->text(), password_->text(), sender(), stamp, rows);
+            break;
+        case sms_method::none: return;
+        }
+        failed = !run.all_sent();
+        if (!failed) outcome = u(" ارسال انجام شد ");
+    });
+    // Rows that did not go out stay marked, so they can be sent again.
+    int shown = 0;
+    for (int i = 0; i < grid_->row_count() && ran; ++i) {
+        const sms_recipient r{grid_->text(i, QStringLiteral("subject")), grid_->text(i, QStringLiteral("tel")),
+                              grid_->text(i, QStringLiteral("person_name"))};
+        if (r.subject.isEmpty() && r.tel.isEmpty() && r.person_name.isEmpty()) continue;
+        if (std::find(run.not_sent.begin(), run.not_sent.end(), shown) != run.not_sent.end()) grid_->highlight_row(i);
+        ++shown;
+    }
+    if (failed) active_prompts().notice(this, u(send_failed));
+    else if (!outcome.isEmpty()) active_prompts().notice(this, outcome);
+}
+
+void sms_form::show_log() {
+    busy b;
+    session_state& s = current_session();
+    if (!s.conn) return;
+    const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
+    log_->fill(sms_log(*s.conn, s.company, from_->text(), to_->text(), user));
+}
+
+void sms_form::delete_log() {
+    if (!active_prompts().yes_no(this, u(" اسناد بطور كامل حذف ميگردند ..... ادامه"))) return;
+    guarded(this, QStringLiteral("m_delete"), [this] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        if (!s.has_right(QStringLiteral("MENU_AMKAN_SMS"))) {
+            active_prompts().notice(this, u(" امکان دسترسي نداريد "));
+            return;
+        }
+        delete_sms_log(sender(), server_now_jalali(*s.conn));
+        show_log();
+        active_prompts().notice(this, u(" اسناد حذف شدند "));
+    });
+}
+
+void sms_form::save_settings() {
+    session_state& s = current_session();
+    if (!s.conn || !loaded_) return;
+    sms_settings st;
+    st.mode = mode_->currentText().trimmed();
+    st.protocol = protocol_->currentText().trimmed();
+    st.parameter = parameter_->text().trimmed();
+    st.port = port_->text().trimmed();
+    st.carbar1 = user_->text().trimmed();
+    st.password1 = password_->text().trimmed();
+    st.subject = sample_->text().trimmed();
+    st.no_sms = pages_->currentIndex() + 1;
+    st.select_sms = method_->currentText();
+    save_sms_settings(*s.conn, s.company, st, io::installation_secret_key(s.program_folder));
+}
+
+void sms_form::closeEvent(QCloseEvent* e) {
+    guarded(this, QStringLiteral("close"), [this] { save_settings(); });
+    if (modem_) modem_->close();
+    e->accept();
+}
+
+}  // namespace office

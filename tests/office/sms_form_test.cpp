@@ -1,0 +1,221 @@
+// The SMS screen driven offscreen on SQLite and PostgreSQL: the recipients handed over by a
+// person screen, the settings kept at close with the password protected, a send through the
+// web service that marks the refused rows and logs only the accepted one, the modem file, and
+// the refusals before anything is sent.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "../platform/io/local_servers.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "masterdata/persons/person_recipients.h"
+#include "office/messaging/email_form.h"
+#include "office/messaging/fax_form.h"
+#include "office/messaging/sms_form.h"
+#include <QImage>
+#include <QTextEdit>
+#include "platform/io/secret_box.h"
+#include "platform/widgets/data_grid.h"
+#include "test_db.h"
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class sms_form_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("sms_setup"), QStringLiteral("sms_carbar_control"),
+                                                QStringLiteral("carbar"), QStringLiteral("fax_setup"),
+                                                QStringLiteral("fax_carbar_control"), QStringLiteral("mail_setup"),
+                                                QStringLiteral("mail_carbar_control")});
+        conn().exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, \"attach\") VALUES (7, 0, 1, ?, '')"),
+                    {u("مدير")});
+        session_state& s = current_session();
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.user_name = u("مدير");
+        s.today = QStringLiteral("1403/05/20");
+        s.program_folder = database().folder();
+        s.export_folder = database().folder();
+        s.rights = {QStringLiteral("MENU_AMKAN_SMS")};
+    }
+    void TearDown() override {
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QStringLiteral(" | ")).toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        current_session().conn = nullptr;
+        test_db::backend_test::TearDown();
+    }
+    template <class T = QLineEdit>
+    T* field(QWidget& w, const char* name) {
+        T* f = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    int logged() { return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_carbar_control WHERE company = 1")).toInt(); }
+    scripted_prompts said;
+};
+
+}  // namespace
+
+TEST_P(sms_form_test, handed_over_persons_become_distinct_numbered_rows_in_name_order) {
+    using namespace masterdata::persons;
+    recipient_handover::instance().put(channel::sms, {{QStringLiteral("2"), u("شرکت ب"), QStringLiteral("0912"), {}},
+                                                      {QStringLiteral("1"), u("شرکت الف"), QStringLiteral("0935"), {}},
+                                                      {QStringLiteral("3"), u("شرکت ج"), QString(), {}},
+                                                      {QStringLiteral("1"), u("شرکت الف"), QStringLiteral("0935"), {}}});
+    office::sms_form f;
+    auto* grid = field<widgets::data_grid>(f, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_name")), u("شرکت الف"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("radif")), QStringLiteral("1"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("tel")), QStringLiteral("0912"));
+    EXPECT_FALSE(recipient_handover::instance().waiting(channel::sms)) << "the list is taken once";
+    // A new company's row: page one ticked, the parameter box's default.
+    EXPECT_TRUE(field<QCheckBox>(f, "select1")->isChecked());
+    EXPECT_EQ(field(f, "mParameter")->text(), QStringLiteral("COM3, 9600"));
+
+    field(f, "msubject")->setText(u(" سلام "));
+    f.copy_sample(false);
+    f.copy_sample(true);
+    EXPECT_EQ(grid->text(1, QStringLiteral("subject")), u("سلام سلام"));
+}
+
+TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
+    {
+        auto* f = new office::sms_form;
+        field<QComboBox>(*f, "mselect_sms")->setCurrentText(u("اينترنت - Persian"));
+        field(*f, "mcarbar1")->setText(u("کاربر"));
+        field(*f, "vittahdxu2")->setText(QStringLiteral("pw-123"));
+        field<QCheckBox>(*f, "select4")->click();
+        f->close();
+    }
+    const QString stored = conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString();
+    EXPECT_TRUE(io::is_sealed(stored));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT no_sms FROM sms_setup WHERE company = 1")).toInt(), 4);
+    office::sms_form again;
+    EXPECT_EQ(field(again, "vittahdxu2")->text(), QStringLiteral("pw-123"));
+    EXPECT_EQ(field(again, "vittahdxu2")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(field<QCheckBox>(again, "select4")->isChecked());
+    EXPECT_EQ(field<QComboBox>(again, "mselect_sms")->currentText(), u("اينترنت - Persian"));
+}
+
+TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
+    local_servers::sms_service service;
+    ASSERT_GT(service.port(), 0);
+    {
+        QSettings ini(QDir(database().folder()).filePath(QStringLiteral("messaging.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("sms/persian_address"), QStringLiteral("127.0.0.1:%1").arg(service.port()));
+        ini.setValue(QStringLiteral("sms/ca_file"), service.cert());
+        ini.setValue(QStringLiteral("sms/timeout_seconds"), 2);
+    }
+    office::sms_form f;
+    field<QComboBox>(f, "mselect_sms")->setCurrentText(u("اينترنت - Persian"));
+    f.send();
+    EXPECT_EQ(said.messages.value(0), u(" ليست شماره موبايلها خالي ميباشد .... ارسال امكان پذير نيست "));
+    f.add_recipient({u("متن"), QStringLiteral("09121"), u("الف")});
+    f.add_recipient({u("متن"), QStringLiteral("09122"), u("ب")});
+    said.answers = {false};
+    f.send();
+    EXPECT_EQ(logged(), 0) << "no means no";
+    f.send();
+    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(said.notices.value(0), u(" اشکالي در ارسال اس ام اس وجود دارد "));
+
+    field<QComboBox>(f, "mselect_sms")->setCurrentIndex(0);
+    f.send();
+    EXPECT_EQ(said.messages.value(1), u(" يکي از روشهاي ارسال بايد انتخاب گردد .... ارسال امكان پذير نيست "));
+    field<QComboBox>(f, "mselect_sms")->setCurrentText(u("Gsm روش دوم"));
+    f.send();
+    EXPECT_EQ(said.notices.value(1), u(" اشکالي در ارسال اس ام اس وجود دارد ")) << "the port was never opened";
+    field<QComboBox>(f, "mselect_sms")->setCurrentText(u("Gsm روش سوم"));
+    f.send();
+    EXPECT_TRUE(QFile::exists(QDir(database().folder()).filePath(QStringLiteral("7_sms.CSV"))));
+    EXPECT_TRUE(said.notices.value(2).endsWith(u(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ")));
+    EXPECT_EQ(logged(), 1);
+
+    f.show_log();
+    EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 0) << "the log rows are dated by the server's clock";
+    f.delete_log();
+    EXPECT_EQ(logged(), 1) << "only the deletion row stays";
+}
+
+TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
+    using namespace masterdata::persons;
+    recipient_handover::instance().put(channel::fax, {{QStringLiteral("1"), u("شرکت الف"), QStringLiteral("02188,"), {}},
+                                                      {QStringLiteral("2"), u("شرکت ب"), QStringLiteral(","), {}}});
+    office::fax_form f;
+    auto* grid = field<widgets::data_grid>(f, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->text(0, QStringLiteral("fax")), QStringLiteral("02188"));
+    field(f, "mssl")->setText(QStringLiteral("9"));
+    field(f, "mdisplay_name")->setText(u("دفتر"));
+    const QString picture = QDir(database().folder()).filePath(QStringLiteral("page.png"));
+    QImage page(200, 280, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    ASSERT_TRUE(page.save(picture));
+    field(f, "mfile_attach1")->setText(picture);
+    f.send();
+    const QString outbox = QDir(database().folder()).filePath(QStringLiteral("automation/fax_outbox"));
+    const QStringList pdfs = QDir(outbox).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(local_servers::read_all(QDir(outbox).filePath(pdfs[0])).startsWith("%PDF"));
+    const QStringList lists = QDir(outbox).entryList({QStringLiteral("*.txt")});
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(QString::fromUtf8(local_servers::read_all(QDir(outbox).filePath(lists[0]))), u("دفتر\n9,02188\tشرکت الف\n"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"attach\" FROM fax_carbar_control")).toString(),
+              u(" ارسال بشماره : 02188 به شرکت : شرکت الف"));
+    EXPECT_TRUE(said.notices.value(0).contains(u("PDF")));
+
+    field(f, "mfile_attach1")->setText(QDir(database().folder()).filePath(QStringLiteral("missing.doc")));
+    f.send();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1) << "a refused fax is not logged";
+    EXPECT_EQ(said.messages.size(), 1);
+    f.close();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("9"));
+}
+
+TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists_the_archive) {
+    QTemporaryDir inbox;
+    local_servers::local_server server({local_servers::helper("smtp_server.py"), inbox.path()});
+    ASSERT_GT(server.port(), 0);
+    using namespace masterdata::persons;
+    recipient_handover::instance().put(channel::email, {{QStringLiteral("1"), u("علي"), QStringLiteral("ali@example.test"), {}},
+                                                        {QStringLiteral("2"), u("رضا"), QString(), {}}});
+    office::email_form f;
+    auto* grid = field<widgets::data_grid>(f, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 1);
+    field(f, "msubject")->setText(u("سلام"));
+    f.send();
+    EXPECT_EQ(said.messages.value(0), u(" آدرس ايميل فرستنده وارد نشده است .... ذخيره امكان پذير نيست "));
+    field(f, "mmail_address")->setText(QStringLiteral("office@example.test"));
+    field(f, "muser_name")->setText(QStringLiteral("office"));
+    field(f, "mpass_word")->setText(QStringLiteral("pw"));
+    field(f, "mmail_server")->setText(QStringLiteral("127.0.0.1"));
+    field(f, "mmail_port")->setMaxLength(6);
+    field(f, "mmail_port")->setText(QString::number(server.port()));
+    field<QTextEdit>(f, "mbody")->setPlainText(u("متن"));
+    f.send();
+    EXPECT_EQ(said.notices.value(0), u(" ارسال گرديد "));
+    EXPECT_TRUE(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("1.eml"))));
+    f.save_settings(false);
+    EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
+    field<QCheckBox>(f, "msent")->click();
+    f.show_list();
+    EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(sms_form_test);
