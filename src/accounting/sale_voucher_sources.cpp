@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <QSet>
+#include <QSqlQuery>
 
 #include "accounting/sale_voucher_build.h"
 #include "platform/db/connection.h"
@@ -13,15 +14,17 @@ namespace accounting {
 
 namespace {
 
-constexpr int chunk_size = 400;
+constexpr int chunk_size = 900;
 
 QString t(const db::row_set& r, const char* column) { return r.text(QString::fromLatin1(column)).trimmed(); }
 core::money money_of(const db::row_set& r, const char* column) {
     return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
 }
-core::rate rate_of(const db::row_set& r, const char* column) {
-    return core::rate::from_db(r.value(QString::fromLatin1(column))).value_or(core::rate());
-}
+// Values of a forward-only result by position (many rows are read without a row set).
+QString text_at(const QSqlQuery& q, int i) { return q.value(i).toString(); }
+QString trimmed_at(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+core::money money_at(const QSqlQuery& q, int i) { return core::money::from_db(q.value(i)).value_or(core::money()); }
+core::rate rate_at(const QSqlQuery& q, int i) { return core::rate::from_db(q.value(i)).value_or(core::rate()); }
 
 QString placeholders(int n) {
     QString s;
@@ -67,6 +70,20 @@ QHash<QString, QString> read_person_details(db::connection& c, int company, cons
     return out;
 }
 
+struct item_accounts {
+    QString moein3, taf3, name;
+};
+
+// The items' own revenue accounts and names, by code.
+QHash<QString, item_accounts> read_items(db::connection& c, int company) {
+    QHash<QString, item_accounts> out;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT %1, moein3, taf3, name FROM stock_part WHERE company = ?")
+                             .arg(c.sql().quote(QStringLiteral("number"))),
+                         {company});
+    while (q.next()) out.insert(trimmed_at(q, 0), item_accounts{trimmed_at(q, 1), trimmed_at(q, 2), trimmed_at(q, 3)});
+    return out;
+}
+
 // Reads the documents of `kinds` among the listed serials, with their lines and additions, in
 // the order listed. Items' own accounts only for the sales build.
 std::vector<source_document> read_sources(db::connection& c, int company, std::vector<listed_document> listed,
@@ -83,96 +100,98 @@ std::vector<source_document> read_sources(db::connection& c, int company, std::v
     for (const listed_document& l : listed) serials.push_back(l.serial);
 
     QHash<qint64, source_document> docs;
+    const QHash<QString, item_accounts> item_map = items ? read_items(c, company) : QHash<QString, item_accounts>();
     in_chunks(serials, [&](const QString& ph, db::binds values) {
         values.insert(values.begin(), company);
-        db::row_set r = c.query(
-            QStringLiteral("SELECT s.serial, s.no_sanad, s.person, s.person_sale, s.%1 AS center_sale, s.in_out, "
+        QSqlQuery r = c.exec(
+            QStringLiteral("SELECT s.serial, s.no_sanad, s.person, s.person_sale, s.%1, s.in_out, "
                            "s.factor, s.%2, s.date_pool, s.moein, s.num_barnameh, s.sum_amount, s.sum_amount_f, "
                            "s.sum_takhfif, s.sum_takhfif_s, s.pish_par, s.by_pass_takhfif, "
                            "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
-                           "COALESCE(p.laghab, '')) AS person_name "
+                           "COALESCE(p.laghab, '')) "
                            "FROM sale_book s LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
                            "WHERE s.company = ? AND s.no_sanad IN (%3) AND s.serial IN (%4)")
                 .arg(d.quote(QStringLiteral("center")), d.quote(QStringLiteral("date")), kinds, ph),
             values);
-        for (r.move_first(); !r.eof(); r.move_next()) {
+        while (r.next()) {
             source_document s;
-            s.serial = r.integer(QStringLiteral("serial"));
-            s.no_sanad = int(r.integer(QStringLiteral("no_sanad")));
-            s.person = t(r, "person");
-            s.person_sale = t(r, "person_sale");
-            s.person_name = r.text(QStringLiteral("person_name"));
-            s.center_sale = t(r, "center_sale");
-            s.in_out = r.text(QStringLiteral("in_out"));
-            s.factor = r.text(QStringLiteral("factor"));
-            s.date = r.text(QStringLiteral("date"));
-            s.date_pool = r.text(QStringLiteral("date_pool"));
-            s.moein = r.text(QStringLiteral("moein"));
-            s.num_barnameh = r.text(QStringLiteral("num_barnameh"));
-            s.sum_amount = money_of(r, "sum_amount");
-            s.sum_amount_f = money_of(r, "sum_amount_f");
-            s.sum_takhfif = money_of(r, "sum_takhfif");
-            s.sum_takhfif_s = money_of(r, "sum_takhfif_s");
-            s.pish_par = money_of(r, "pish_par");
-            s.by_pass_takhfif = money_of(r, "by_pass_takhfif");
+            s.serial = r.value(0).toLongLong();
+            s.no_sanad = r.value(1).toInt();
+            s.person = trimmed_at(r, 2);
+            s.person_sale = trimmed_at(r, 3);
+            s.center_sale = trimmed_at(r, 4);
+            s.in_out = text_at(r, 5);
+            s.factor = text_at(r, 6);
+            s.date = text_at(r, 7);
+            s.date_pool = text_at(r, 8);
+            s.moein = text_at(r, 9);
+            s.num_barnameh = text_at(r, 10);
+            s.sum_amount = money_at(r, 11);
+            s.sum_amount_f = money_at(r, 12);
+            s.sum_takhfif = money_at(r, 13);
+            s.sum_takhfif_s = money_at(r, 14);
+            s.pish_par = money_at(r, 15);
+            s.by_pass_takhfif = money_at(r, 16);
+            s.person_name = text_at(r, 17);
             docs.insert(s.serial, std::move(s));
         }
 
         // Lines, by line number, with the item's revenue account and name.
-        db::row_set l = c.query(
-            QStringLiteral("SELECT r.serial, r.radif, r.amount, r.%1, r.projeh, r.gharar, r.quantity, r.part%2 "
-                           "FROM sale_book_radif r%3 "
-                           "WHERE r.company = ? AND r.no_sanad IN (%4) AND r.serial IN (%5) ORDER BY r.serial, r.radif")
-                .arg(d.quote(QStringLiteral("center")),
-                     items ? QStringLiteral(", i.moein3, i.taf3, i.name AS item_name") : QString(),
-                     items ? QStringLiteral(" LEFT JOIN stock_part i ON i.company = r.company AND i.%1 = r.part")
-                                 .arg(d.quote(QStringLiteral("number")))
-                           : QString(),
-                     kinds, ph),
+        QSqlQuery l = c.exec(
+            QStringLiteral("SELECT r.serial, r.radif, r.amount, r.%1, r.projeh, r.gharar, r.quantity, r.part "
+                           "FROM sale_book_radif r "
+                           "WHERE r.company = ? AND r.no_sanad IN (%2) AND r.serial IN (%3)")
+                .arg(d.quote(QStringLiteral("center")), kinds, ph),
             values);
-        for (l.move_first(); !l.eof(); l.move_next()) {
-            auto it = docs.find(l.integer(QStringLiteral("serial")));
-            if (it == docs.end()) continue;
+        source_document* doc = nullptr;
+        while (l.next()) {
+            const qint64 serial = l.value(0).toLongLong();
+            if (!doc || doc->serial != serial) {
+                auto it = docs.find(serial);
+                doc = it == docs.end() ? nullptr : &*it;
+                if (!doc) continue;
+            }
             source_line x;
-            x.radif = l.integer(QStringLiteral("radif"));
-            x.amount = money_of(l, "amount");
-            x.center = t(l, "center");
-            x.projeh = t(l, "projeh");
-            x.gharar = t(l, "gharar");
-            const auto q = core::quantity::from_db(l.value(QStringLiteral("quantity")));
+            x.radif = l.value(1).toLongLong();
+            x.amount = money_at(l, 2);
+            x.center = trimmed_at(l, 3);
+            x.projeh = trimmed_at(l, 4);
+            x.gharar = trimmed_at(l, 5);
+            const auto q = core::quantity::from_db(l.value(6));
             x.quantity = q ? core::detail::format_fixed(q->units(), core::quantity::scale, -1, false) : QString();
             if (items) {
-                x.item_moein3 = t(l, "moein3");
-                x.item_taf3 = t(l, "taf3");
-                x.item_name = t(l, "item_name");
+                const item_accounts& i = item_map.value(trimmed_at(l, 7));
+                x.item_moein3 = i.moein3;
+                x.item_taf3 = i.taf3;
+                x.item_name = i.name;
             }
-            it->lines.push_back(std::move(x));
+            doc->lines.push_back(std::move(x));
         }
 
         // Applied additions and deductions with their definitions.
-        db::row_set a = c.query(
+        QSqlQuery a = c.exec(
             QStringLiteral("SELECT a.factor, a.amount, m.arzesh, m.percent_add, m.zarib24, m.moein, m.taf, m.moein1, "
                            "m.taf1, m.moein2, m.taf2, m.moein3, m.taf3 "
                            "FROM sale_sanad_add_menus a JOIN sale_add_menus m ON m.company = a.company AND m.serial = a.serial "
                            "WHERE a.company = ? AND a.no_sanad IN (%1) AND a.factor IN (%2)")
                 .arg(kinds, ph),
             values);
-        for (a.move_first(); !a.eof(); a.move_next()) {
-            auto it = docs.find(a.integer(QStringLiteral("factor")));
+        while (a.next()) {
+            auto it = docs.find(a.value(0).toLongLong());
             if (it == docs.end()) continue;
             source_addition x;
-            x.amount = money_of(a, "amount");
-            x.arzesh = a.integer(QStringLiteral("arzesh")) != 0;
-            x.percent_add = rate_of(a, "percent_add");
-            x.zarib24 = rate_of(a, "zarib24");
-            x.moein = t(a, "moein");
-            x.taf = t(a, "taf");
-            x.moein1 = t(a, "moein1");
-            x.taf1 = t(a, "taf1");
-            x.moein2 = t(a, "moein2");
-            x.taf2 = t(a, "taf2");
-            x.moein3 = t(a, "moein3");
-            x.taf3 = t(a, "taf3");
+            x.amount = money_at(a, 1);
+            x.arzesh = a.value(2).toInt() != 0;
+            x.percent_add = rate_at(a, 3);
+            x.zarib24 = rate_at(a, 4);
+            x.moein = trimmed_at(a, 5);
+            x.taf = trimmed_at(a, 6);
+            x.moein1 = trimmed_at(a, 7);
+            x.taf1 = trimmed_at(a, 8);
+            x.moein2 = trimmed_at(a, 9);
+            x.taf2 = trimmed_at(a, 10);
+            x.moein3 = trimmed_at(a, 11);
+            x.taf3 = trimmed_at(a, 12);
             it->additions.push_back(std::move(x));
         }
     });
@@ -188,6 +207,9 @@ std::vector<source_document> read_sources(db::connection& c, int company, std::v
 
     std::vector<source_document> out;
     out.reserve(listed.size());
+    for (source_document& s : docs)
+        std::stable_sort(s.lines.begin(), s.lines.end(),
+                         [](const source_line& a, const source_line& b) { return a.radif < b.radif; });
     for (const listed_document& l : listed) {
         auto it = docs.find(l.serial);
         if (it == docs.end()) continue;
