@@ -265,8 +265,10 @@ private:
                                              QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
                                              QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
                                              QStringLiteral("sale_book_pas_doreh"),
-                                             QStringLiteral("payam"), QStringLiteral("messager"), QStringLiteral("sms_form"),
-                                             QStringLiteral("email_form"), QStringLiteral("fax_form"),
+                                             QStringLiteral("payam"), QStringLiteral("messager"),
+                                             QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
+                                             QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
+                                             QStringLiteral("sms_form"), QStringLiteral("email_form"), QStringLiteral("fax_form"),
                                              QStringLiteral("monshi_rozaneh_in"), QStringLiteral("monshi_rozaneh_out"),
                                              QStringLiteral("monshi_hozor"), QStringLiteral("monshi_gharar")};
         return names;
