@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <functional>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "office/secretary/caller_id_log.h"
 #include "office/secretary/day_register.h"
+#include "office/secretary/phone_book.h"
 #include "office/secretary/day_register_screen.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
@@ -32,7 +35,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         masterdata_test::create_tables(conn(), {QStringLiteral("monshi_rozaneh"), QStringLiteral("file_person"),
                                                 QStringLiteral("carbar_control"), QStringLiteral("main_setup"),
-                                                QStringLiteral("projeh")});
+                                                QStringLiteral("projeh"), QStringLiteral("telephone"),
+                                                QStringLiteral("file_person_tel"), QStringLiteral("file_person_member")});
         conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                                    "('P1', ?, ?, ?, 1, 1)"),
                     {u("رضايي"), u("علي"), u("آقاي")});
@@ -125,6 +129,101 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
     EXPECT_FALSE(readonly.findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
     EXPECT_TRUE(said.errors.isEmpty());
     s.conn = nullptr;
+}
+
+TEST_P(day_register_test, caller_id_calls_are_filtered_matched_to_persons_and_numbers_copied_once) {
+    EXPECT_FALSE(latest_call_date(conn(), 1).has_value());
+    struct call {
+        const char *khat, *date, *time, *tel, *situation;
+        int delay;
+        const char* attach;
+        int company;
+    } calls[] = {{"L1", "1403/07/10", "09:00:00", "0211", "IN", 125, "مشتري", 1},
+                 {"L1", "1403/07/12", "10:00:00", "0212", "OUT", 0, "", 1},
+                 {"L2", "1403/07/12", "11:00:00", "0211", "IN", 30, "", 1},
+                 {"L9", "1403/07/20", "08:00:00", "0211", "IN", 10, "", 2}};
+    for (const call& c : calls)
+        conn().exec(QStringLiteral("INSERT INTO telephone (khat, \"date\", \"time\", tel, situation, delay, \"attach\", "
+                                   "company) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {u(c.khat), u(c.date), u(c.time), u(c.tel), u(c.situation), c.delay, u(c.attach), c.company});
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('P1', '', '0211', 1, 1)"));
+    EXPECT_EQ(latest_call_date(conn(), 1).value_or(QString()), QStringLiteral("1403/07/12"));
+    EXPECT_EQ(caller_id_lines(conn()).size(), 3) << "the lines of every company";
+
+    caller_id_filter f;
+    f.from = QStringLiteral("1403/07/01");
+    f.to = QStringLiteral("1403/07/31");
+    db::row_set all = caller_id_calls(conn(), 1, f);
+    ASSERT_EQ(all.record_count(), 3);
+    all.move_first();
+    EXPECT_EQ(all.text(QStringLiteral("time")), QStringLiteral("11:00:00")) << "newest first";
+    EXPECT_EQ(all.text(QStringLiteral("person_name")), u("رضايي علي آقاي"));
+    all.move_last();
+    EXPECT_EQ(all.integer(QStringLiteral("delay_minute1")), 2);
+    EXPECT_EQ(all.integer(QStringLiteral("delay_second1")), 5);
+
+    struct filter_case {
+        const char* what;
+        std::function<void(caller_id_filter&)> set;
+        int rows;
+    } cases[] = {{"person", [](caller_id_filter& x) { x.person = QStringLiteral("P1"); }, 2},
+                 {"out", [](caller_id_filter& x) { x.situation = caller_id_situation(u("تماسهاي تلفني از شرکت")); }, 1},
+                 {"remark", [](caller_id_filter& x) { x.attach = u("مشت"); }, 1},
+                 {"line", [](caller_id_filter& x) { x.khat = QStringLiteral("L2"); }, 1},
+                 {"shortest", [](caller_id_filter& x) { x.shortest = leading_number(QStringLiteral("30.5 s")); }, 1},
+                 {"longest", [](caller_id_filter& x) { x.longest = 30; }, 2},
+                 {"zero bounds", [](caller_id_filter& x) { x.shortest = leading_number(QString()); }, 3},
+                 {"other company's line", [](caller_id_filter& x) { x.khat = QStringLiteral("L9"); }, 0}};
+    for (const auto& c : cases) {
+        caller_id_filter g = f;
+        c.set(g);
+        EXPECT_EQ(caller_id_calls(conn(), 1, g).record_count(), c.rows) << c.what;
+    }
+
+    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral(" P1 "), QStringLiteral(" 0212 ")), copy_outcome::copied);
+    EXPECT_EQ(copy_number_to_person(conn(), 1, QStringLiteral("P1"), QStringLiteral("0212")), copy_outcome::duplicate);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel WHERE tel = '0212'")).toInt(), 2);
+    caller_id_filter p = f;
+    p.person = QStringLiteral("P1");
+    EXPECT_EQ(caller_id_calls(conn(), 1, p).record_count(), 3) << "the copied number now finds its calls";
+}
+
+TEST_P(day_register_test, the_phone_book_lists_filters_and_shows_a_person_whole) {
+    conn().exec(QStringLiteral("UPDATE file_person SET active = 1, char_name = ?, tabag = ?, city = ' تهران', e_mail = ' a@b.c '"),
+                {u("ر"), u("عمده")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company, active, char_name) "
+                               "VALUES ('P2', ?, '', '', 2, 1, 0, ?)"),
+                {u("کيميا شرکت"), QStringLiteral("\u06A9")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company, active, char_name) "
+                               "VALUES ('P3', ?, '', '', 1, 2, 1, ?)"),
+                {u("ديگري"), u("د")});
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('P1', ?, ' 0211 ', 1, 1)"),
+                {u("دفتر")});
+    conn().exec(QStringLiteral("INSERT INTO file_person_member (serial, radif, company, tel, inner_tel, samat, family, name, "
+                               "laghab, sex) VALUES ('P1', 1, 1, '0212', '12', ?, ?, ?, '', ?)"),
+                {u("مدير"), u("احمدي"), u("حسن"), u("آقاي")});
+    db::row_set all = phone_book_persons(conn(), 1, false);
+    ASSERT_EQ(all.record_count(), 2) << "inactive persons too, only the company's";
+    all.move_first();
+    EXPECT_EQ(all.text(QStringLiteral("name")), u("رضايي علي آقاي"));
+    EXPECT_EQ(phone_book_persons(conn(), 1, true).record_count(), 1) << "a filter drops inactive persons";
+    EXPECT_EQ(phone_book_persons(conn(), 1, true, u("ديگر")).record_count(), 0);
+    EXPECT_EQ(phone_book_persons(conn(), 1, true, u(" عمده ")).record_count(), 1);
+
+    EXPECT_TRUE(initial_matches(QStringLiteral("\u0643"), QStringLiteral("\u06A9")));
+    EXPECT_TRUE(initial_matches(QStringLiteral("\u0643"), QStringLiteral("\u0643")));
+    EXPECT_FALSE(initial_matches(QStringLiteral("\u064A"), QStringLiteral("\u06CC")));
+    EXPECT_TRUE(initial_matches(u("همه"), u("ب")));
+    EXPECT_EQ(phone_book_letters().size(), 34);
+
+    const phone_book_details d = phone_book_person(conn(), 1, QStringLiteral(" P1 "));
+    EXPECT_EQ(d.city, u(" تهران")) << "the city as stored";
+    EXPECT_EQ(d.e_mail, QStringLiteral("a@b.c"));
+    ASSERT_EQ(d.tels.size(), 1u);
+    EXPECT_EQ(d.tels[0], std::make_pair(QStringLiteral("0211"), u("دفتر")));
+    ASSERT_EQ(d.staff.size(), 1u);
+    EXPECT_EQ(d.staff[0].join(QLatin1Char('|')), u("0212|12|مدير|احمدي|حسن||آقاي"));
+    EXPECT_TRUE(phone_book_person(conn(), 1, QStringLiteral("P2")).tels.empty());
 }
 
 ZAVLIN_BOTH_BACKENDS(day_register_test);

@@ -270,7 +270,8 @@ private:
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
                                              QStringLiteral("sms_form"), QStringLiteral("email_form"), QStringLiteral("fax_form"),
                                              QStringLiteral("monshi_rozaneh_in"), QStringLiteral("monshi_rozaneh_out"),
-                                             QStringLiteral("monshi_hozor"), QStringLiteral("monshi_gharar")};
+                                             QStringLiteral("monshi_hozor"), QStringLiteral("monshi_gharar"),
+                                             QStringLiteral("monshi_caller_id"), QStringLiteral("monshi_tel")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -1,5 +1,8 @@
 #include "office/secretary/day_register_screen.h"
 
+#include "office/secretary/caller_id_screen.h"
+#include "office/secretary/phone_book_screen.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -263,6 +266,8 @@ bool day_register_screen::save() {
 void register_secretary_screens() {
     for (const register_screen_info& i : register_screens())
         screen_registry::add(QString::fromLatin1(i.screen), [&i](QWidget* p) { return new day_register_screen(i, p); });
+    screen_registry::add(QStringLiteral("monshi_caller_id"), [](QWidget* p) { return new caller_id_screen(p); });
+    screen_registry::add(QStringLiteral("monshi_tel"), [](QWidget* p) { return new phone_book_screen(p); });
 }
 
 }  // namespace office

@@ -1,0 +1,263 @@
+#include "office/secretary/caller_id_screen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/person_queries.h"
+#include "office/secretary/caller_id_log.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLineEdit* line(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+db::row_set person_rows() {
+    session_state& s = current_session();
+    std::vector<QVector<QVariant>> rows;
+    if (s.conn)
+        for (const auto& p : masterdata::persons::list_file_person(*s.conn, s.company, false))
+            rows.push_back({p.serial, p.no_person, p.name.trimmed()});
+    return db::row_set({QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")}, std::move(rows));
+}
+
+struct busy {
+    busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~busy() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->set_columns({column("name", "نام", 220), column("serial", "سريال", 70), column("no_person", "", 30, false)});
+    box->set_display_column(QStringLiteral("name"));
+    box->set_rows(person_rows());
+    filter_by_words_on_f9(box, QStringLiteral("name"));
+    connect(box, &widgets::lookup_combo::chosen, this, [box, code, shown](int pos) {
+        code->setText(box->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
+        shown->setText(box->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
+    });
+    return box;
+}
+
+caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("monshi_caller_id"));
+    setWindowTitle(u("دفتر دستگاه Caller ID & منشي"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    from_ = new widgets::jalali_date_edit(this);
+    from_->setObjectName(QStringLiteral("mdate1"));
+    to_ = new widgets::jalali_date_edit(this);
+    to_->setObjectName(QStringLiteral("mdate2"));
+    QPushButton* same_date = button(this, "SSCommand1", "تا");
+    shortest_ = line(this, "mdelay1");
+    longest_ = line(this, "mdelay2");
+    QPushButton* same_delay = button(this, "SSCommand3", "تا");
+    person_code_ = line(this, "mperson_code");
+    person_code_->setReadOnly(true);
+    person_name_ = line(this, "mperson_name");
+    person_name_->setVisible(false);
+    person_ = person_box(this, "person_list", person_code_, person_name_);
+    khat_ = new QComboBox(this);
+    khat_->setObjectName(QStringLiteral("mkhat"));
+    situation_ = new QComboBox(this);
+    situation_->setObjectName(QStringLiteral("msituation"));
+    situation_->addItems({u("تماسهاي تلفني به شرکت"), u("تماسهاي تلفني از شرکت"), QString()});
+    situation_->setCurrentIndex(2);
+    attach_ = line(this, "mattach");
+    g->addWidget(new QLabel(u("از تاريخ"), this), 0, 0);
+    g->addWidget(from_, 0, 1);
+    g->addWidget(same_date, 0, 2);
+    g->addWidget(to_, 0, 3);
+    g->addWidget(new QLabel(u("از مدت"), this), 0, 4);
+    g->addWidget(shortest_, 0, 5);
+    g->addWidget(same_delay, 0, 6);
+    g->addWidget(longest_, 0, 7);
+    g->addWidget(new QLabel(u("شخص"), this), 1, 0);
+    g->addWidget(person_, 1, 1, 1, 2);
+    g->addWidget(person_code_, 1, 3);
+    g->addWidget(new QLabel(u("شماره خط"), this), 1, 4);
+    g->addWidget(khat_, 1, 5);
+    g->addWidget(new QLabel(u("نوع عمل"), this), 1, 6);
+    g->addWidget(situation_, 1, 7);
+    g->addWidget(new QLabel(u("توضيحات"), this), 2, 0);
+    g->addWidget(attach_, 2, 1, 1, 3);
+    v->addLayout(g);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* calc = button(this, "m_calc", "محاسبه");
+    QPushButton* undo = button(this, "m_undo", "پاك كن");
+    QPushButton* copy = button(this, "m_update", "ذخيره شماره تلفن بر روي اطلاعات اشخاص");
+    buttons->addWidget(calc);
+    buttons->addWidget(undo);
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    v->addLayout(buttons);
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("SSPanel3"));
+    panel_->setFrameShape(QFrame::StyledPanel);
+    auto* ph = new QHBoxLayout(panel_);
+    copy_code_ = line(panel_, "mperson_code1");
+    copy_code_->setReadOnly(true);
+    copy_name_ = line(panel_, "mperson_name1");
+    copy_name_->setVisible(false);
+    copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_);
+    ph->addWidget(new QLabel(u("شخص"), panel_));
+    ph->addWidget(copy_person_, 1);
+    ph->addWidget(copy_code_);
+    panel_->setVisible(false);
+    v->addWidget(panel_);
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_columns({column("attach", "توضيح", 200), column("delay_minute1", "مدت دقيقه", 70),
+                        column("delay_second1", "مدت ثانيه", 70), column("delay", "مدت", 60, false),
+                        column("tel", "تلفن شرکت", 120), column("person_name", "نام شرکت", 200),
+                        column("situation", "نوع عمل", 60), column("time", "ساعت", 70), column("date", "تاريخ", 90),
+                        column("khat", "شماره خط", 80)});
+    grid_->set_read_only(true);
+    v->addWidget(grid_, 1);
+
+    connect(same_date, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->text()); });
+    connect(same_delay, &QPushButton::clicked, this, [this] { longest_->setText(shortest_->text()); });
+    connect(calc, &QPushButton::clicked, this, [this] { search(); });
+    connect(undo, &QPushButton::clicked, this, [this] { clear(); });
+    connect(copy, &QPushButton::clicked, this, [this] { start_copy(); });
+    connect(copy_person_, &widgets::lookup_combo::left, this, [this] { finish_copy(); });
+    connect(copy_person_, &widgets::lookup_combo::opened, this, [this] { copy_person_->set_rows(person_rows()); });
+
+    guarded(this, QStringLiteral("load"), [this] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        khat_->addItem(QString());
+        khat_->addItems(caller_id_lines(*s.conn));
+        reset_dates();
+    });
+}
+
+void caller_id_screen::reset_dates() {
+    session_state& s = current_session();
+    const auto last = s.conn ? latest_call_date(*s.conn, s.company) : std::nullopt;
+    const QString d = last ? *last : widgets::jalali_date_edit::empty_date;
+    from_->set_date_text(d);
+    to_->set_date_text(d);
+}
+
+void caller_id_screen::search() {
+    guarded(this, QStringLiteral("m_calc"), [this] {
+        busy b;
+        session_state& s = current_session();
+        caller_id_filter f;
+        f.from = from_->text();
+        f.to = to_->text();
+        if (!person_->currentText().trimmed().isEmpty()) f.person = person_code_->text();
+        f.situation = caller_id_situation(situation_->currentText());
+        f.attach = attach_->text();
+        f.khat = khat_->currentText();
+        f.shortest = leading_number(shortest_->text());
+        f.longest = leading_number(longest_->text());
+        grid_->fill(caller_id_calls(*s.conn, s.company, f));
+    });
+}
+
+void caller_id_screen::clear() {
+    guarded(this, QStringLiteral("m_undo"), [this] {
+        reset_dates();
+        grid_->clear_rows();
+        attach_->clear();
+        khat_->setCurrentIndex(0);
+        situation_->setCurrentIndex(2);
+        shortest_->clear();
+        longest_->clear();
+        person_->setEditText(QString());
+        person_code_->clear();
+        person_name_->clear();
+    });
+}
+
+void caller_id_screen::start_copy() {
+    const int row = grid_->current_row();
+    if (grid_->row_count() == 0 || row < 0) return;
+    const QString tel = grid_->text(row, QStringLiteral("tel"));
+    const QString owner = grid_->text(row, QStringLiteral("person_name"));
+    if (tel.trimmed().isEmpty()) {
+        active_prompts().message(this, u(" در رديف انتخاب شده شماره تلفن وجود ندارد "));
+        return;
+    }
+    if (!owner.trimmed().isEmpty()) {
+        active_prompts().message(this, u(" شماره تلفن انتخاب شده متعلق به ") + owner +
+                                           u(" ميباشد امکان کپي شماره تلفن براي شخص ديگري وجود ندارد "));
+        return;
+    }
+    session_state& s = current_session();
+    if (!s.has_right(QStringLiteral("MENU_FILE_REAL")) || !s.has_right(QStringLiteral("MENU_FILE_UNREAL"))) {
+        active_prompts().message(this, u(" دسترسي به فرم اشخاص نداريد "));
+        return;
+    }
+    copy_tel_ = tel;
+    copy_person_->setEditText(QString());
+    copy_code_->clear();
+    copy_name_->clear();
+    panel_->setVisible(true);
+    copy_person_->setFocus();
+}
+
+void caller_id_screen::finish_copy() {
+    if (!panel_->isVisible()) return;
+    const QString typed = copy_person_->currentText().trimmed();
+    panel_->setVisible(false);
+    if (typed.isEmpty()) return;
+    if (typed != copy_name_->text().trimmed()) {
+        active_prompts().notice(this, u(" پارامتر وارد شده صحيح نميباشد "));
+        return;
+    }
+    const QString question = u(" شماره تلفن ") + copy_tel_ + QStringLiteral("\r\r") + u(" بر روي اطلاعات ") + typed +
+                             u(" ذخيره ميگردد ") + QStringLiteral("\r\r") + u(" آيا شما مطمئن هستيد ");
+    if (!active_prompts().yes_no(this, question)) return;
+    guarded(this, QStringLiteral("m_update"), [this] {
+        session_state& s = current_session();
+        const copy_outcome r = copy_number_to_person(*s.conn, s.company, copy_code_->text(), copy_tel_);
+        active_prompts().notice(this, r == copy_outcome::copied ? u(" ذخيره شد ") : u("تکراري ميباشد ذخيره نشد "));
+    });
+}
+
+}  // namespace office

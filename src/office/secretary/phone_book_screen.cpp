@@ -1,0 +1,201 @@
+#include "office/secretary/phone_book_screen.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/persons/open_person_code.h"
+#include "office/secretary/phone_book.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
+    widgets::grid_column c;
+    c.name = QString::fromLatin1(name);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
+QLineEdit* detail(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+// A filter box that reads the list again when the user leaves it.
+class filter_box : public QComboBox {
+public:
+    filter_box(QWidget* parent, std::function<void()> left) : QComboBox(parent), left_(std::move(left)) {}
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override {
+        QComboBox::focusOutEvent(e);
+        if (left_) left_();
+    }
+
+private:
+    std::function<void()> left_;
+};
+
+}  // namespace
+
+phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("monshi_tel"));
+    setWindowTitle(u("دفترچه تلفن & منشي"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* h = new QHBoxLayout(this);
+    letters_ = new widgets::data_grid(this);
+    letters_->setObjectName(QStringLiteral("SSDBGrid4"));
+    letters_->set_columns({column("letter", "", 50)});
+    letters_->set_read_only(true);
+    letters_->setMaximumWidth(90);
+    for (const QString& l : phone_book_letters()) letters_->add_row({l});
+    h->addWidget(letters_);
+    auto* middle = new QVBoxLayout;
+    auto* filters = new QFormLayout;
+    tabag_ = new filter_box(this, [this] { apply_filters(); });
+    tabag_->setObjectName(QStringLiteral("mtabag"));
+    artabat_ = new filter_box(this, [this] { apply_filters(); });
+    artabat_->setObjectName(QStringLiteral("martabat"));
+    filters->addRow(u("طبقه بندي"), tabag_);
+    filters->addRow(u("ارتباط"), artabat_);
+    middle->addLayout(filters);
+    list_ = new widgets::data_grid(this);
+    list_->setObjectName(QStringLiteral("SSDBGrid1"));
+    list_->set_columns({column("name", "نام ", 260), column("serial", "سريال", 70), column("no_person", "", 30, false)});
+    list_->set_read_only(true);
+    middle->addWidget(new QLabel(u("نام اشخاص و شركتها"), this));
+    middle->addWidget(list_, 1);
+    auto* person = new QPushButton(u("اشخاص"), this);
+    person->setObjectName(QStringLiteral("m_person"));
+    middle->addWidget(person);
+    h->addLayout(middle, 1);
+    auto* right = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    city_ = detail(this, "mcity");
+    post_code_ = detail(this, "mpost_code");
+    internet_ = detail(this, "minternet");
+    e_mail_ = detail(this, "me_mail");
+    address_ = detail(this, "maddress");
+    attach_ = detail(this, "mattach");
+    form->addRow(u("شهر"), city_);
+    form->addRow(u("كدپستي"), post_code_);
+    form->addRow(u("سايت"), internet_);
+    form->addRow(QStringLiteral("E_mail"), e_mail_);
+    form->addRow(u("آدرس"), address_);
+    form->addRow(QString(), attach_);
+    right->addLayout(form);
+    right->addWidget(new QLabel(u(" شماره هاي تلفن , فاكس "), this));
+    tels_ = new widgets::data_grid(this);
+    tels_->setObjectName(QStringLiteral("ssdbgrid2"));
+    tels_->set_columns({column("tel", "شماره", 140), column("mahal", "محل", 160)});
+    tels_->set_read_only(true);
+    right->addWidget(tels_, 1);
+    right->addWidget(new QLabel(u(" مشخصات كاركنان"), this));
+    staff_ = new widgets::data_grid(this);
+    staff_->setObjectName(QStringLiteral("SSDBGrid3"));
+    staff_->set_columns({column("tel", "شماره", 110), column("inner_tel", "داخلي", 50), column("samat", "سمت", 90),
+                         column("family", "نام خانوادگي", 110), column("name", "نام", 90), column("laghab", "لقب", 60),
+                         column("sex", "عنوان", 50)});
+    staff_->set_read_only(true);
+    right->addWidget(staff_, 1);
+    h->addLayout(right, 1);
+
+    connect(list_, &widgets::data_grid::row_column_changed, this, [this] {
+        if (list_->row_count() > 0 && list_->current_row() >= 0) copy_to_mem(list_->current_row());
+    });
+    connect(letters_, &widgets::data_grid::row_column_changed, this, [this] {
+        const int r = letters_->current_row();
+        if (r >= 0) choose_letter(letters_->text(r, QStringLiteral("letter")));
+    });
+    connect(person, &QPushButton::clicked, this, [this] { open_person(); });
+
+    guarded(this, QStringLiteral("load"), [this] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        tabag_->addItem(QString());
+        for (const auto& e : masterdata::file_list_group(*s.conn, 6, s.company)) tabag_->addItem(e.explain.trimmed());
+        artabat_->addItem(QString());
+        for (const auto& e : masterdata::file_list_group(*s.conn, 8, s.company)) artabat_->addItem(e.explain.trimmed());
+        persons_ = phone_book_persons(*s.conn, s.company, false);
+        show_rows();
+    });
+}
+
+void phone_book_screen::show_rows() {
+    list_->clear_rows();
+    for (int i = 0; i < persons_.record_count(); ++i) {
+        if (!letter_.isEmpty() && !initial_matches(letter_, persons_.value_at(i, QStringLiteral("char_name")).toString()))
+            continue;
+        list_->add_row({persons_.value_at(i, QStringLiteral("name")).toString(),
+                        persons_.value_at(i, QStringLiteral("serial")).toString(),
+                        persons_.value_at(i, QStringLiteral("no_person")).toString()});
+    }
+}
+
+void phone_book_screen::apply_filters() {
+    guarded(this, QStringLiteral("mtabag"), [this] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        persons_ = phone_book_persons(*s.conn, s.company, true, tabag_->currentText(), artabat_->currentText());
+        letter_.clear();
+        show_rows();
+    });
+}
+
+void phone_book_screen::choose_letter(const QString& letter) {
+    letter_ = letter == QStringLiteral("همه") ? QString() : letter;
+    show_rows();
+}
+
+void phone_book_screen::copy_to_mem(int row) {
+    guarded(this, QStringLiteral("SSDBGrid1"), [this, row] {
+        session_state& s = current_session();
+        if (!s.conn) return;
+        const phone_book_details d = phone_book_person(*s.conn, s.company, list_->text(row, QStringLiteral("serial")));
+        city_->setText(d.city);
+        address_->setText(d.address);
+        post_code_->setText(d.post_code);
+        internet_->setText(d.internet);
+        e_mail_->setText(d.e_mail);
+        attach_->setText(d.attach);
+        tels_->clear_rows();
+        for (const auto& [tel, mahal] : d.tels) tels_->add_row({tel, mahal});
+        staff_->clear_rows();
+        for (const QStringList& m : d.staff) staff_->add_row(m);
+    });
+}
+
+void phone_book_screen::open_person() {
+    const int row = list_->current_row();
+    if (list_->row_count() == 0 || row < 0) return;
+    const bool natural = list_->text(row, QStringLiteral("no_person")).toInt() == 1;
+    const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
+    const QString right = natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL");
+    if (!current_session().has_right(right) || !screen_registry::has(screen)) return;
+    masterdata::persons::open_person_code() = list_->text(row, QStringLiteral("serial"));
+    open_screen(screen, [screen] { return screen_registry::create(screen); });
+}
+
+}  // namespace office
