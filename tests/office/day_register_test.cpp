@@ -13,6 +13,8 @@
 #include "office/secretary/caller_id_log.h"
 #include "office/secretary/day_register.h"
 #include "office/secretary/phone_book.h"
+#include "office/secretary/secretary_book.h"
+#include "office/secretary/secretary_book_screen.h"
 #include "office/secretary/day_register_screen.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
@@ -36,7 +38,8 @@ protected:
         masterdata_test::create_tables(conn(), {QStringLiteral("monshi_rozaneh"), QStringLiteral("file_person"),
                                                 QStringLiteral("carbar_control"), QStringLiteral("main_setup"),
                                                 QStringLiteral("projeh"), QStringLiteral("telephone"),
-                                                QStringLiteral("file_person_tel"), QStringLiteral("file_person_member")});
+                                                QStringLiteral("file_person_tel"), QStringLiteral("file_person_member"),
+                                                QStringLiteral("list_group")});
         conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                                    "('P1', ?, ?, ?, 1, 1)"),
                     {u("رضايي"), u("علي"), u("آقاي")});
@@ -224,6 +227,88 @@ TEST_P(day_register_test, the_phone_book_lists_filters_and_shows_a_person_whole)
     ASSERT_EQ(d.staff.size(), 1u);
     EXPECT_EQ(d.staff[0].join(QLatin1Char('|')), u("0212|12|مدير|احمدي|حسن||آقاي"));
     EXPECT_TRUE(phone_book_person(conn(), 1, QStringLiteral("P2")).tels.empty());
+}
+
+TEST_P(day_register_test, the_book_shows_the_four_registers_of_a_period_with_their_filters) {
+    EXPECT_FALSE(register_span(conn(), 1).has_value());
+    conn().exec(QStringLiteral("UPDATE file_person SET mobile = '0912'"));
+    struct row {
+        int kind;
+        const char *date, *time, *person, *name, *result, *attach, *projeh;
+    } rows[] = {{1, "1403/07/01", "10:00", "P1", "علي", "پيگيري", "تماس اول", "12"},
+                {2, "1403/07/01", "09:00", "", "ناشناس", "", "", ""},
+                {3, "1403/07/03", "08:00", "", "علي محمدي", "جلسه", "", ""},
+                {4, "1403/07/05", "08:00", "", "مراجعه", "", "", ""},
+                {5, "1403/06/30", "08:00", "", "بازاريابي", "", "", ""},
+                {0, "1403/07/09", "08:00", "", "يادداشت", "", "", ""}};
+    for (const row& r : rows)
+        conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, \"date\", \"time\", company, person, person_name, "
+                                   "result, \"attach\", projeh) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                    {r.kind == 0 ? QVariant() : QVariant(r.kind), u(r.date), u(r.time), u(r.person), u(r.name), u(r.result),
+                     u(r.attach), u(r.projeh)});
+    const auto span = register_span(conn(), 1);
+    ASSERT_TRUE(span.has_value());
+    EXPECT_EQ(span->first, QStringLiteral("1403/06/30"));
+    EXPECT_EQ(span->second, QStringLiteral("1403/07/09"));
+    book_filter f;
+    f.from = span->first;
+    f.to = span->second;
+    db::row_set all = secretary_book(conn(), 1, f);
+    ASSERT_EQ(all.record_count(), 4) << "no marketing contacts, no daily notes";
+    all.move_first();
+    EXPECT_EQ(all.text(QStringLiteral("time")), QStringLiteral("09:00")) << "by date, then time";
+    all.move_next();
+    EXPECT_EQ(all.text(QStringLiteral("Situation")), u("تلفن به شرکت"));
+    EXPECT_EQ(all.text(QStringLiteral("mobile")), QStringLiteral("0912"));
+
+    struct filter_case {
+        const char* what;
+        std::function<void(book_filter&)> set;
+        int rows;
+    } cases[] = {{"picked person", [](book_filter& x) { x.person_code = QStringLiteral("P1"); }, 1},
+                 {"typed name", [](book_filter& x) { x.person_text = u("علي"); }, 2},
+                 {"appointments", [](book_filter& x) { x.kind = book_kind(u("قرارهاي ملاقات")); }, 1},
+                 {"visits", [](book_filter& x) { x.kind = book_kind(u("مراجعات حضوري")); }, 1},
+                 {"remark", [](book_filter& x) { x.attach = u("اول"); }, 1},
+                 {"subject", [](book_filter& x) { x.result = u("جلسه"); }, 1},
+                 {"project", [](book_filter& x) { x.projeh = QStringLiteral("12"); }, 1},
+                 {"empty first date", [](book_filter& x) { x.from = QStringLiteral("    /  /  "); x.to = QStringLiteral("1403/07/01"); }, 2},
+                 {"empty last date", [](book_filter& x) { x.to = QStringLiteral("    /  /  "); }, 0}};
+    for (const auto& c : cases) {
+        book_filter g = f;
+        c.set(g);
+        EXPECT_EQ(secretary_book(conn(), 1, g).record_count(), c.rows) << c.what;
+    }
+}
+
+TEST_P(day_register_test, the_book_screen_prints_the_rows_it_shows_with_its_filters) {
+    scripted_prompts said;
+    session_state& s = current_session();
+    s.conn = &conn();
+    s.company = 1;
+    s.fiscal_year = 1403;
+    s.layout_print_folder.clear();
+    add(1, QStringLiteral("1403/07/01"), u("اول"));
+    add(3, QStringLiteral("1403/07/02"), u("دوم"));
+    add(5, QStringLiteral("1403/07/02"), u("بازاريابي"));
+    secretary_book_screen book;
+    EXPECT_EQ(book.findChild<QWidget*>(QStringLiteral("mdate1"))->property("text").toString().isEmpty(), false);
+    book.search();
+    auto* grid = book.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    const report::report_document doc = book.print_book();
+    QStringList texts;
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items) texts << item.text;
+    EXPECT_TRUE(texts.contains(u("دوم")));
+    EXPECT_TRUE(texts.contains(u("قرار ملاقات")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1403/07/01")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("2"))) << "lines are numbered";
+    EXPECT_FALSE(texts.contains(u("بازاريابي")));
+    book.clear();
+    EXPECT_EQ(grid->row_count(), 0);
+    EXPECT_TRUE(said.errors.isEmpty());
+    s.conn = nullptr;
 }
 
 ZAVLIN_BOTH_BACKENDS(day_register_test);

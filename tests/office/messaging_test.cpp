@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTime>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -11,6 +13,7 @@
 #include "../platform/io/local_servers.h"
 #include "library/refusal.h"
 #include "office/messaging/mail_send.h"
+#include "office/messaging/recipient_file.h"
 #include "office/messaging/sms_delivery.h"
 #include "office/messaging/sms_store.h"
 #include "platform/db/row_set.h"
@@ -178,6 +181,26 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     EXPECT_EQ(left.text(QStringLiteral("attach")), u(" حذف كليه اطلاعات كنترل كاربران "));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_carbar_control WHERE company = 2")).toInt(), 1)
         << "another company's log is kept";
+}
+
+TEST(recipient_files, lists_round_trip_sorted_by_name_under_the_dated_name) {
+    EXPECT_EQ(recipient_file_name(QStringLiteral("SMS_file"), QStringLiteral("1403/05/09  09:05:00 "), QTime(9, 5)),
+              QStringLiteral("SMS_file14030509_9_5.xml"));
+    QTemporaryDir dir;
+    const std::vector<listed_recipient> rows{{u(" متن "), u(" ب "), QStringLiteral(" 0912 ")}, {QString(), u("الف"), QStringLiteral("0935")}};
+    const QString path = save_recipient_file(dir.path(), QStringLiteral("SMS_file"), QStringLiteral("tel"),
+                                             QStringLiteral("1403/05/09  09:05:00 "), rows);
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("SMS_file14030509_")));
+    const auto back = load_recipient_file(path, QStringLiteral("tel"));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].person_name, u("الف"));
+    EXPECT_EQ(back[1].subject, u("متن"));
+    EXPECT_EQ(back[1].address, QStringLiteral("0912"));
+    // A second save in the same minute replaces the file; a file of another kind is refused.
+    EXPECT_NO_THROW(save_recipient_file(dir.path(), QStringLiteral("SMS_file"), QStringLiteral("tel"),
+                                        QStringLiteral("1403/05/09  09:05:00 "), rows));
+    EXPECT_THROW(load_recipient_file(path, QStringLiteral("email")), std::runtime_error);
+    EXPECT_THROW(load_recipient_file(dir.filePath(QStringLiteral("none.xml")), QStringLiteral("tel")), std::runtime_error);
 }
 
 TEST(sms_rules, methods_kinds_protocols_and_status_messages) {

@@ -104,7 +104,19 @@ bool system_latin_text(const QString& text) {
         QStringLiteral("serial"),        QStringLiteral("Layout Report"), QStringLiteral("Layout Print"),
         QStringLiteral("Backup Place"),  QStringLiteral("Export Place"),
         QStringLiteral("Download 'Any Desk' Softtware"), QStringLiteral("Make"),
-        QStringLiteral("F3"),            QStringLiteral("F4")};
+        QStringLiteral("F3"),            QStringLiteral("F4"),
+        // The messaging screens: the SMS modem's settings and lists, the e-mail composing panel,
+        // its recipient kinds and formats, and the archive grid captioned with its column names.
+        QStringLiteral("Mode"), QStringLiteral("Protocol"), QStringLiteral("Parameter"), QStringLiteral("Manufacture"),
+        QStringLiteral("Model"), QStringLiteral("IMEI"), QStringLiteral("Network"), QStringLiteral("Serial"),
+        QStringLiteral("Infrared"), QStringLiteral("Bluetooth"), QStringLiteral("Usb mode"), QStringLiteral("AT Command"),
+        QStringLiteral("Nokia Command"), QStringLiteral("Nokia FBUS"), QStringLiteral("Nokia MBUS"), QStringLiteral("Subject"),
+        QStringLiteral("Body"), QStringLiteral("Files attach"), QStringLiteral("SMTP Port"), QStringLiteral("TO"),
+        QStringLiteral("CC"), QStringLiteral("BCC"), QStringLiteral("Text"), QStringLiteral("HTML"), QStringLiteral("OUT BOX"),
+        QStringLiteral("E_mail"), QStringLiteral("send_request_date"), QStringLiteral("sent_date"),
+        QStringLiteral("sent_status"), QStringLiteral("recipients"), QStringLiteral("copy_recipients"),
+        QStringLiteral("blind_copy_recipients"), QStringLiteral("subject"), QStringLiteral("body"),
+        QStringLiteral("body_format"), QStringLiteral("file_attachments")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);

@@ -271,7 +271,8 @@ private:
                                              QStringLiteral("sms_form"), QStringLiteral("email_form"), QStringLiteral("fax_form"),
                                              QStringLiteral("monshi_rozaneh_in"), QStringLiteral("monshi_rozaneh_out"),
                                              QStringLiteral("monshi_hozor"), QStringLiteral("monshi_gharar"),
-                                             QStringLiteral("monshi_caller_id"), QStringLiteral("monshi_tel")};
+                                             QStringLiteral("monshi_caller_id"), QStringLiteral("monshi_tel"),
+                                             QStringLiteral("monshi_rozaneh_book")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -20,6 +20,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
 #include "office/messaging/mail_send.h"
+#include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
@@ -93,7 +94,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     ssl_ = check(account, "mssl", "سرور نيازمند ارتباط امن از نوع SSL ميباشد");
     af->addRow(u("نام فرستنده"), display_name_);
     af->addRow(u("آدرس ايميل فرستنده"), address_);
-    af->addRow(QStringLiteral("SMTP Server"), server_);
+    af->addRow(u("سرور SMTP"), server_);
     af->addRow(u("نام کاربري"), user_);
     af->addRow(u("کلمه عبور"), password_);
     af->addRow(QStringLiteral("SMTP Port"), port_);
@@ -155,7 +156,21 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     }
     nv->addWidget(fields);
     QPushButton* send_button = button(sending, "m_calc", "ارسال ايميل");
-    nv->addWidget(send_button);
+    auto* files = new QHBoxLayout;
+    auto* path = line(sending, QStringLiteral("mfile_file"), 500);
+    path->setReadOnly(true);
+    QPushButton* find = button(sending, "find", "انتخاب فايل");
+    QPushButton* save_list = button(sending, "update", "ذخيره بصورت XML");
+    files->addWidget(send_button);
+    files->addWidget(path, 1);
+    files->addWidget(find);
+    files->addWidget(save_list);
+    nv->addLayout(files);
+    const list_file_kind kind{QStringLiteral("email_file"), QStringLiteral("email"), QStringLiteral("email"), QString()};
+    connect(save_list, &QPushButton::clicked, this, [this, kind] { save_recipient_list(this, grid_, kind); });
+    connect(find, &QPushButton::clicked, this, [this, path, kind] {
+        load_recipient_list(this, path, kind, [this](const listed_recipient& r) { add_recipient(r.address, r.person_name); });
+    });
     tabs->addTab(sending, u("ارسال ايميل"));
 
     // The archive.

@@ -26,6 +26,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "office/messaging/recipient_file_actions.h"
 #include "masterdata/persons/person_recipients.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -168,7 +169,21 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     grid_->set_enter_as_tab(true);
     nv->addWidget(grid_, 1);
     QPushButton* send_button = button(sending, "m_calc", "ارسال فکس");
-    nv->addWidget(send_button);
+    auto* files = new QHBoxLayout;
+    auto* path = line(sending, "mfile_file", 500);
+    path->setReadOnly(true);
+    QPushButton* find = button(sending, "find", "انتخاب فايل");
+    QPushButton* save_list = button(sending, "update", "ذخيره بصورت XML");
+    files->addWidget(send_button);
+    files->addWidget(path, 1);
+    files->addWidget(find);
+    files->addWidget(save_list);
+    nv->addLayout(files);
+    const list_file_kind kind{QStringLiteral("fax_file"), QStringLiteral("fax"), QStringLiteral("fax"), QString()};
+    connect(save_list, &QPushButton::clicked, this, [this, kind] { save_recipient_list(this, grid_, kind); });
+    connect(find, &QPushButton::clicked, this, [this, path, kind] {
+        load_recipient_list(this, path, kind, [this](const listed_recipient& r) { add_recipient(r.address, r.person_name); });
+    });
     tabs->addTab(sending, u("ارسال فکس"));
 
     auto* reports = new QWidget(tabs);
@@ -293,7 +308,7 @@ void fax_form::show_log() {
     session_state& s = current_session();
     if (!s.conn) return;
     const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
-    log_->fill(fax_log(*s.conn, s.company, from_->text(), to_->text(), user));
+    log_->fill(fax_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user));
 }
 
 void fax_form::delete_log() {

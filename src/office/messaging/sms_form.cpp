@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/recipient_file_actions.h"
 #include "office/messaging/sms_store.h"
 #include "office/office_store.h"
 #include "platform/db/connection.h"
@@ -116,13 +118,13 @@ void sms_form::build_settings_page(QWidget* page) {
     sample_ = line(page, "msubject", 200);
     form->addRow(u("متن نمونه"), sample_);
     v->addLayout(form);
-    auto* boxes = new QHBoxLayout;
+    auto* boxes = new QGridLayout;
     const char* captions[5] = {"از طريق مودم Gsm روش اول", "از طريق مودم Gsm روش دوم", "از طريق مودم Gsm روش سوم",
                                "از طريق سامانه Persian", "از طريق سامانه Iran sms"};
     for (int i = 0; i < 5; ++i) {
         select_[i] = new QCheckBox(QString::fromUtf8(captions[i]), page);
         select_[i]->setObjectName(QStringLiteral("select%1").arg(i + 1));
-        boxes->addWidget(select_[i]);
+        boxes->addWidget(select_[i], i / 3, i % 3);
         connect(select_[i], &QCheckBox::clicked, this, [this, i](bool) { choose_box(i); });
     }
     v->addLayout(boxes);
@@ -202,10 +204,24 @@ void sms_form::build_send_page(QWidget* page) {
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
     v->addWidget(grid_, 1);
-    auto* row = new QHBoxLayout;
+    auto* row = new QVBoxLayout;
     QPushButton* copy = button(page, "SSCommand2", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد");
     QPushButton* add = button(page, "SSCommand3", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد");
     QPushButton* send_button = button(page, "m_calc", "ارسال اس ام اس");
+    auto* files = new QHBoxLayout;
+    auto* path = line(page, "mfile_file", 500);
+    path->setReadOnly(true);
+    QPushButton* find = button(page, "find", "انتخاب فايل");
+    QPushButton* save_list = button(page, "update", "ذخيره بصورت XML");
+    files->addWidget(path, 1);
+    files->addWidget(find);
+    files->addWidget(save_list);
+    v->addLayout(files);
+    const list_file_kind kind{QStringLiteral("SMS_file"), QStringLiteral("tel"), QStringLiteral("tel"), QStringLiteral("subject")};
+    connect(save_list, &QPushButton::clicked, this, [this, kind] { save_recipient_list(this, grid_, kind); });
+    connect(find, &QPushButton::clicked, this, [this, path, kind] {
+        load_recipient_list(this, path, kind, [this](const listed_recipient& r) { add_recipient({r.subject, r.address, r.person_name}); });
+    });
     row->addWidget(copy);
     row->addWidget(add);
     row->addWidget(send_button);
@@ -391,7 +407,7 @@ void sms_form::show_log() {
     session_state& s = current_session();
     if (!s.conn) return;
     const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
-    log_->fill(sms_log(*s.conn, s.company, from_->text(), to_->text(), user));
+    log_->fill(sms_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user));
 }
 
 void sms_form::delete_log() {

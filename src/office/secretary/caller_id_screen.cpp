@@ -72,6 +72,8 @@ widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char*
     box->set_columns({column("name", "نام", 220), column("serial", "سريال", 70), column("no_person", "", 30, false)});
     box->set_display_column(QStringLiteral("name"));
     box->set_rows(person_rows());
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
     filter_by_words_on_f9(box, QStringLiteral("name"));
     connect(box, &widgets::lookup_combo::chosen, this, [box, code, shown](int pos) {
         code->setText(box->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
@@ -157,7 +159,7 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     grid_->set_read_only(true);
     v->addWidget(grid_, 1);
 
-    connect(same_date, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->text()); });
+    connect(same_date, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
     connect(same_delay, &QPushButton::clicked, this, [this] { longest_->setText(shortest_->text()); });
     connect(calc, &QPushButton::clicked, this, [this] { search(); });
     connect(undo, &QPushButton::clicked, this, [this] { clear(); });
@@ -187,8 +189,8 @@ void caller_id_screen::search() {
         busy b;
         session_state& s = current_session();
         caller_id_filter f;
-        f.from = from_->text();
-        f.to = to_->text();
+        f.from = from_->date_text();
+        f.to = to_->date_text();
         if (!person_->currentText().trimmed().isEmpty()) f.person = person_code_->text();
         f.situation = caller_id_situation(situation_->currentText());
         f.attach = attach_->text();

@@ -2,6 +2,7 @@
 
 #include "office/secretary/caller_id_screen.h"
 #include "office/secretary/phone_book_screen.h"
+#include "office/secretary/secretary_book_screen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -268,6 +269,8 @@ void register_secretary_screens() {
         screen_registry::add(QString::fromLatin1(i.screen), [&i](QWidget* p) { return new day_register_screen(i, p); });
     screen_registry::add(QStringLiteral("monshi_caller_id"), [](QWidget* p) { return new caller_id_screen(p); });
     screen_registry::add(QStringLiteral("monshi_tel"), [](QWidget* p) { return new phone_book_screen(p); });
+    screen_registry::add(QStringLiteral("monshi_rozaneh_book"), [](QWidget* p) { return new secretary_book_screen(p); });
+    register_secretary_book_print();
 }
 
 }  // namespace office

@@ -1,0 +1,68 @@
+#include "office/messaging/recipient_file_actions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+
+#include "library/jalali_calendar.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+}  // namespace
+
+void save_recipient_list(QWidget* owner, widgets::data_grid* grid, const list_file_kind& kind) {
+    session_state& s = current_session();
+    std::vector<listed_recipient> rows;
+    for (int i = 0; i < grid->row_count(); ++i) {
+        listed_recipient r{kind.subject_column.isEmpty() ? QString() : grid->text(i, kind.subject_column),
+                           grid->text(i, QStringLiteral("person_name")), grid->text(i, kind.address_column)};
+        if (!r.person_name.trimmed().isEmpty() || !r.address.trimmed().isEmpty()) rows.push_back(r);
+    }
+    if (rows.empty()) {
+        active_prompts().notice(owner, u(" اطلاعاتي مشخص نشده است ... "));
+        return;
+    }
+    if (s.export_folder.trimmed().isEmpty()) {
+        active_prompts().notice(owner, u(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "));
+        return;
+    }
+    if (!active_prompts().yes_no(owner, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    QString path;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        path = save_recipient_file(s.export_folder, kind.prefix, kind.address_field, server_now_jalali(*s.conn), rows);
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        active_prompts().notice(owner, u(" اشکالي در ذخيره اطلاعات وجود دارد "));
+        return;
+    }
+    active_prompts().notice(owner, u(" فايل ") + QDir::toNativeSeparators(path) + u(" ذخيره شد "));
+}
+
+void load_recipient_list(QWidget* owner, QLineEdit* path_box, const list_file_kind& kind,
+                         const std::function<void(const listed_recipient&)>& add) {
+    session_state& s = current_session();
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), s.export_folder, QStringLiteral("XML (*.xml *.XML)"));
+    path_box->setText(path);
+    try {
+        if (path.isEmpty()) throw std::runtime_error("no file chosen");
+        for (const listed_recipient& r : load_recipient_file(path, kind.address_field)) add(r);
+    } catch (...) {
+        active_prompts().notice(owner, u(" اشکالي در انتخاب فايل وجود دارد "));
+        return;
+    }
+    active_prompts().notice(owner, u(" اطلاعات منتقل گرديد "));
+}
+
+}  // namespace office
