@@ -20,9 +20,10 @@ QString t(const char* utf8) {
 }
 
 // The layouts drawn for portrait paper; the others for landscape.
-const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP", "sale_sanad_pish_num3_REP",
-                                        "sale_sanad_pish_num4_REP", "sale_sanad_pish_num5_REP",
-                                        "sale_sanad_pish_num8_REP", "sale_sanad_pish_num20_REP"};
+const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",
+                                        "sale_sanad_pish_num4_REP",  "sale_sanad_pish_num5_REP",
+                                        "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP",
+                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP"};
 
 class proforma_list_forms : public print_test::invoice_print_case {
 protected:
@@ -65,6 +66,7 @@ printing::invoice_print_data sample_proforma(int lines) {
     d.terms.money_pish = 1250000;
     d.terms.hamel_pish = t("1403/05/20");
     d.request = 31;
+    d.sum_sayer = core::money::from_rials(1251);
     return d;
 }
 
@@ -75,7 +77,8 @@ struct sampled {
 
 struct form_case {
     const char* layout;
-    std::vector<sampled> texts;
+    std::vector<sampled> texts;  // the last one prints once, at the end
+    bool fixed_page = false;     // numbered slots on one page rather than a list of lines
 };
 
 const std::vector<form_case>& cases() {
@@ -179,6 +182,56 @@ const std::vector<form_case>& cases() {
           {"sum_ADD1", "1,251"},
           {"ADD_NAME1", "ارزش افزوده"},
           {"sum_COL", "15,151"}}},
+        {"sale_sanad_pish_num9_REP",
+         {{"mperson1", "شركت نمونه فروش"},
+          {"mcode1", "411111111111"},
+          {"mtel1", "021-1234"},
+          {"MFACTOR", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mshenaseh2", "0012345678"},
+          {"mcode2", "422222222222"},
+          {"mtel2", "071-5555"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "100"},
+          {"sum_sayer", "1,251"},
+          {"attach", "تحويل در انبار"},
+          {"sum_final", "15,151"}}},
+        {"sale_sanad_pish_num90_REP",
+         {{"mserial", "7"}, {"mdate", "1403/05/12"}, {"mperson2", "آقاي دكتر علي احمدي"}, {"sum_final", "15,151"}}},
+        {"sale_sanad_pish_num21_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"MFACTOR", "7"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"msabat1", "12345"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"msabat2", "777"},
+          {"mtel2", "071-5555"},
+          {"matabar_pish", "1403/06/12"},
+          {"mplace_pish", "تهران دفتر مرکزي شرکت فيمرا"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed1", "عدد"},
+          {"fee2", "2,000"},
+          {"amount2", "4,000"},
+          {"takhfif2", "100"},
+          {"amount21", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "110"},
+          {"sum_col1", "13,890"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num22_REP",
+         {{"MFACTOR", "7"},
+          {"radif3", "3"},
+          {"amount2", "4,000"},
+          {"amount22", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
     };
     return c;
 }
@@ -196,7 +249,13 @@ TEST_P(proforma_list_forms, every_layout_prints_its_sampled_texts_on_one_page) {
             EXPECT_TRUE(p.shown(1, QString::fromLatin1(s.control))) << s.control;
             EXPECT_EQ(p.text(1, QString::fromLatin1(s.control)).trimmed(), t(s.text).trimmed()) << s.control;
         }
-        EXPECT_EQ(p.texts(QStringLiteral("radif")), (std::vector<QString>{"1", "2", "3"}));
+        if (!f.fixed_page) {
+            EXPECT_EQ(p.texts(QStringLiteral("radif")), (std::vector<QString>{"1", "2", "3"}));
+        } else {
+            // The slots after the last line stay empty.
+            EXPECT_TRUE(p.text(1, QStringLiteral("radif4")).isEmpty());
+            EXPECT_TRUE(p.text(1, QStringLiteral("amount140")).isEmpty());
+        }
         EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(f.layout), d).isEmpty());
     }
 }
@@ -204,6 +263,7 @@ TEST_P(proforma_list_forms, every_layout_prints_its_sampled_texts_on_one_page) {
 TEST_P(proforma_list_forms, a_long_pro_forma_runs_on_over_pages_and_closes_once_on_the_last) {
     const auto d = sample_proforma(45);
     for (const form_case& f : cases()) {
+        if (f.fixed_page) continue;
         SCOPED_TRACE(f.layout);
         const printed p = render(QString::fromLatin1(f.layout), d);
         EXPECT_GE(p.pages, 2);
@@ -327,6 +387,43 @@ TEST_P(proforma_list_forms, a_legal_buyer_prints_by_title_and_name_and_items_sho
     EXPECT_TRUE(p.text(1, QStringLiteral("mtel")).isEmpty());
     EXPECT_EQ(p.texts(QStringLiteral("standard1")), (std::vector<QString>{"ISO 9001"}));
     EXPECT_FALSE(p.shown(1, QStringLiteral("Image2")));  // no EZO.BMP
+}
+
+TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_and_hold_fifteen_lines) {
+    struct row {
+        qint64 basis;
+        const char* part;
+        const char* tax;
+        const char* total;
+        const char* unit;
+    };
+    // Nine percent of 12,345 less deductions of 1,000: on the amount (basis 2) 1,111, on the net
+    // 1,021, both rounded down; an unknown item pays none and shows no unit.
+    const row rows[] = {{2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
+    for (const row& c : rows) {
+        auto d = sample_proforma(1);
+        d.invoice.lines[0].part = QString::fromLatin1(c.part);
+        d.invoice.lines[0].amount = core::money::from_rials(12345);
+        d.invoice.lines[0].takhfif = core::money::from_rials(1000);
+        d.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+        d.invoice.additions[0].mabna = c.basis;
+        for (const char* layout : {"sale_sanad_pish_num21_REP", "sale_sanad_pish_num22_REP"}) {
+            SCOPED_TRACE(std::string(layout) + " " + c.part + " " + std::to_string(c.basis));
+            const printed p = render(QString::fromLatin1(layout), d);
+            EXPECT_EQ(p.text(1, QStringLiteral("sum21")).trimmed(), QString::fromUtf8(c.tax));
+            EXPECT_EQ(p.text(1, QStringLiteral("amount12")), QString::fromUtf8(c.total));
+            EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")).trimmed(), QString::fromUtf8(c.unit));
+        }
+    }
+    // Sixteen lines: the user is warned; the first fifteen print with the totals of what printed.
+    const auto d = sample_proforma(16);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num21_REP"), d).isEmpty());
+    const printed p = render(QStringLiteral("sale_sanad_pish_num21_REP"), d);
+    EXPECT_EQ(p.pages, 1);
+    EXPECT_EQ(p.text(1, QStringLiteral("radif15")), QStringLiteral("15"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);
