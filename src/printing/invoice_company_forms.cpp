@@ -40,13 +40,14 @@ vat_row first_vat_row(const sales::sale_invoice& inv) {
     return {};
 }
 
-qint64 line_tax_at(const sales::sale_invoice_line& l, const vat_row& vat, invoice_print_queries& q) {
+qint64 line_tax_at(const sales::sale_invoice_line& l, const vat_row& vat, invoice_print_queries& q, bool half_even) {
     if (vat.rate_units == 0) return 0;
     const line_money untaxed = money_of(l, 0);
     const qint64 base = vat.basis == 2 ? untaxed.amount : untaxed.net;
     const auto exempt = q.item_vat_exempt(l.part);
     if (!exempt || *exempt) return 0;
-    return div_floor(__int128(base) * vat.rate_units, __int128(100) * core::rate::one);
+    const __int128 num = __int128(base) * vat.rate_units, den = __int128(100) * core::rate::one;
+    return half_even ? div_half_even(num, den) : div_floor(num, den);
 }
 
 // ---- the slot cells ----
@@ -115,10 +116,6 @@ void fill_wide_buyer(report::report_run& r, const invoice_print_job& job, buyer_
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
 }
 
-namespace {
-
-// The notes box of the form-44 sheets: the text box laid over the notes cell, centred, showing
-// the invoice's remarks after a zero-width non-joiner.
 void lay_notes_box(report::report_run& r, const invoice_print_job& job) {
     if (!r.has_control(s("TextBox1"))) return;
     report::control& box = r.ctl(s("TextBox1"));
@@ -132,6 +129,9 @@ void lay_notes_box(report::report_run& r, const invoice_print_job& job) {
     box.align = report::h_align::center;
     box.text = zwnj + job.data.invoice.attach;
 }
+
+namespace {
+
 
 void fill_head(report::report_run& r, const invoice_print_job& job) {
     fill_official_seller(r, job);

@@ -24,8 +24,10 @@ struct vat_row {
 };
 vat_row first_vat_row(const sales::sale_invoice& inv);
 // A line's tax at that rate on its amount or its net (the amount less its discounts and its share
-// of the invoice-level discounts), rounded down; none for an item outside the tax or unknown.
-qint64 line_tax_at(const sales::sale_invoice_line& l, const vat_row& vat, invoice_print_queries& q);
+// of the invoice-level discounts), rounded down (or to the nearest, halves to the even neighbour);
+// none for an item outside the tax or unknown.
+qint64 line_tax_at(const sales::sale_invoice_line& l, const vat_row& vat, invoice_print_queries& q,
+                   bool half_even = false);
 
 // The sheets of up to fifteen slots: slot k's cells as put_official_slot names them, but the
 // amount-before-discount cell of slots 11 to 15 is `amount110` … `amount150` (`amount11` is slot
@@ -40,6 +42,10 @@ void wide_printed_sums(report::report_run& r, int slot_count);
 // has none, or both joined by " / ".
 enum class buyer_ids { sabat, sabat_else_shenaseh, both };
 void fill_wide_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids ids);
+
+// The notes of the document in the text box `TextBox1` laid over the notes cell `attach1`,
+// centred, after a zero-width non-joiner.
+void lay_notes_box(report::report_run& r, const invoice_print_job& job);
 
 void register_company_forms();
 

@@ -12,6 +12,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/proforma_list_forms.h"
+#include "printing/proforma_official_forms.h"
 #include "sales/sale_sanad_pish.h"
 
 namespace printing {
@@ -118,6 +119,7 @@ void register_proforma_forms() {
             add_invoice_layout(std::move(f));
         }
         register_proforma_list_forms();
+        register_proforma_official_forms();
     });
 }
 

@@ -232,6 +232,38 @@ const std::vector<form_case>& cases() {
           {"sum_arzesh1", "1,251"},
           {"sum_col_col1", "15,151"}},
          true},
+        {"sale_sanad_pish_num13_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"Label41", ": شماره "},
+          {"Mfactor", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"msabat2", "777"},
+          {"attach1", "تحويل در انبار"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed2", "عدد"},
+          {"amount2", "4,000"},
+          {"takhfif2", "100"},
+          {"amount21", "3,900"},
+          {"amount22", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "110"},
+          {"sum_col1", "13,890"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num14_REP",
+         {{"MFACTOR", "7"}, {"radif3", "3"}, {"PART_name1", "كالاي شماره 1"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num16_REP",
+         {{"MFACTOR", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col1", "13,890"}, {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num23_REP",
+         {{"Mfactor", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         true},
     };
     return c;
 }
@@ -424,6 +456,37 @@ TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_an
     EXPECT_EQ(p.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
     EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
     EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+}
+
+TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_rial_and_hold_their_slots) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET barcode = ' 6260001 ' WHERE number = 'P1'"));
+    auto one = sample_proforma(1);
+    one.invoice.lines[0].amount = core::money::from_rials(12350);
+    one.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+    one.invoice.additions[0].mabna = 2;
+    one.invoice.lines[0].description = t("رنگ آبي");
+    auto two = one;
+    two.invoice.lines.push_back(two.invoice.lines[0]);
+    // 9 percent of 12,350 is 1,111.5: a lone line goes to the even 1,112; with two lines, and on
+    // the sheet of format 22 always, it is rounded down.
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")), QStringLiteral("1,112"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    const printed p23 = render(QStringLiteral("sale_sanad_pish_num23_REP"), one);
+    EXPECT_EQ(p23.text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("part1")), QStringLiteral("6260001"));  // the barcode
+    EXPECT_EQ(p23.text(1, QStringLiteral("TextBox1")), QChar(0x200C) + t("تحويل در انبار"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num14_REP"), one).text(1, QStringLiteral("part1")), t("رنگ آبي"));
+    // More lines than slots: warned, the first lines printed, the totals those of the slots.
+    const auto eleven = sample_proforma(11);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num13_REP"), eleven).isEmpty());
+    const printed p13 = render(QStringLiteral("sale_sanad_pish_num13_REP"), eleven);
+    EXPECT_EQ(p13.pages, 1);
+    EXPECT_EQ(p13.text(1, QStringLiteral("radif10")), QStringLiteral("10"));
+    EXPECT_EQ(p13.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));
+    const printed p16 = render(QStringLiteral("sale_sanad_pish_num16_REP"), sample_proforma(16));
+    EXPECT_EQ(p16.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
+    EXPECT_EQ(p16.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
+    EXPECT_TRUE(p16.outside_paper().isEmpty()) << p16.outside_paper().toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);
