@@ -4,8 +4,10 @@
 // line discounts, the shipping order's units and quantities, negative totals.
 #include <gtest/gtest.h>
 
+#include "../library/ui_test_support.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
+#include "library/error_handler.h"
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -264,6 +266,44 @@ const std::vector<form_case>& cases() {
         {"sale_sanad_pish_num23_REP",
          {{"Mfactor", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
          true},
+        {"sale_sanad_pish_num17_REP",
+         {{"Label42", "پيش فاکتور فروش كالا "},
+          {"MFACTOR", "7"},
+          {"mvisitor_name", "فروشنده"},
+          {"mstock_name", "انبار مركزي"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"amount21", "3,900"},
+          {"sayer", "نقدي"},
+          {"sayer3", " کالا به رؤيت و تأييد خريدار رسيده و تا يك هفته روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد "},
+          {"sayer4", " قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب انبار كارخانه چسب گرانول و چسب قالبي اعلام شده است"},
+          {"sayer5", "تحويل در انبار"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num18_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num25_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"Label41", ": پيش فاکتور"},
+          {"Mserial", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"attach", "تحويل در انبار"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed1", "عدد"},
+          {"amount21", "3,900"},
+          {"sum_col_title", "جمع كل"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num24_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num26_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num19_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
     };
     return c;
 }
@@ -487,6 +527,73 @@ TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_r
     EXPECT_EQ(p16.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
     EXPECT_EQ(p16.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
     EXPECT_TRUE(p16.outside_paper().isEmpty()) << p16.outside_paper().toStdString();
+}
+
+TEST_P(proforma_list_forms, the_client_pages_round_every_tax_down_and_spell_the_screens_final_amount) {
+    auto one = sample_proforma(1);
+    one.invoice.lines[0].amount = core::money::from_rials(1150);
+    one.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+    one.invoice.additions[0].mabna = 2;
+    one.invoice.lines[0].part_name = QString(120, QChar(u'ب'));
+    // 9 percent of 1,150 is 103.5: rounded down even for a lone line.
+    const printed p = render(QStringLiteral("sale_sanad_pish_num17_REP"), one);
+    EXPECT_EQ(p.text(1, QStringLiteral("sum21")), QStringLiteral("103"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")).size(), 100);
+    // Seven lines: the first five print, the totals are those of the slots, the words the screen's.
+    const auto seven = sample_proforma(7);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num18_REP"), seven).isEmpty());
+    const printed p18 = render(QStringLiteral("sale_sanad_pish_num18_REP"), seven);
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum1")), QStringLiteral("55,000"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sayer3")).right(4), t("گردد"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum_name")),
+              render(QStringLiteral("sale_sanad_pish_num19_REP"), seven).text(1, QStringLiteral("sum_name")));
+    EXPECT_TRUE(p18.text(1, QStringLiteral("sum_name")).endsWith(t(" ريال تمام")));
+}
+
+TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_sums_before_the_last) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
+    const auto d = sample_proforma(25);
+    for (const char* form : {"25", "24", "26"}) {
+        SCOPED_TRACE(form);
+        const QString first = QStringLiteral("sale_sanad_pish_num%1_REP").arg(QString::fromLatin1(form));
+        const printed p1 = render(first, d);
+        EXPECT_EQ(p1.pages, 1);
+        EXPECT_TRUE(p1.outside_paper().isEmpty()) << p1.outside_paper().toStdString();
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("attach")));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("page2")));
+        // Lines 1 to 10: 385,000 before discount.
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));
+        const QString code = p1.text(1, QStringLiteral("part1"));
+        EXPECT_EQ(code, QString::fromLatin1(form == QByteArray("25")   ? "P1"
+                                            : form == QByteArray("24") ? "6260001"
+                                                                       : "INT-1"));
+        const printed p2 = render(QStringLiteral("sale_sanad_pish_num%1_2_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p2.text(1, QStringLiteral("radif1")), QStringLiteral("11"));
+        EXPECT_EQ(p2.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        const printed p3 = render(QStringLiteral("sale_sanad_pish_num%1_3_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p3.text(1, QStringLiteral("radif5")), QStringLiteral("25"));
+        EXPECT_TRUE(p3.text(1, QStringLiteral("radif6")).isEmpty());
+        // The last page: the pro-forma's own totals, the terms and the remarks.
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum_col_title")), t("جمع كل"));
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+        EXPECT_EQ(p3.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+        EXPECT_TRUE(p3.outside_paper().isEmpty()) << p3.outside_paper().toStdString();
+    }
+}
+
+TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_and_the_program_goes_on) {
+    conn().exec(QStringLiteral("DROP TABLE stock_part"));
+    bool reported = false;
+    on_next_modal([&](QWidget* w) {
+        reported = true;
+        w->close();
+    });
+    const bool ran = run_guarded(QStringLiteral("sale_sanad_pish_num25_REP"), [&] {
+        render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2));
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(reported);
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);
