@@ -1,6 +1,7 @@
-// The price lists and the additions-and-deductions reports on SQLite and PostgreSQL: which items
-// a filter lists, which invoices count in an item's total and which its invoice list shows, the
-// screens' colours and totals, and what their printed layouts take from the screen.
+// The price lists, the additions-and-deductions reports and the buyers' credit report on SQLite
+// and PostgreSQL: which items a filter lists, which invoices count in an item's total and which
+// its invoice list shows, a buyer's debt and credit left, the screens' colours, totals and letter
+// filter, and what their printed layouts take from the screen.
 
 #include <QBrush>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/price_report_screens.h"
 #include "test_db.h"
 
@@ -222,6 +225,113 @@ TEST_P(price_report_test, price_list_screen_blanks_zero_prices_and_prints_the_fi
     EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("3,000")});
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 100000"));
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 150000, char_name = 'ک' WHERE serial = '10'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name, atabar)"
+                               " VALUES (1, '11', 'احمدي', '', '', 2, 'ا', 0)"));
+    invoice(9, 1, QStringLiteral("1403/02/06"), QStringLiteral("11"), QStringLiteral("1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 20000 WHERE serial = 9"));
+    // A cash receipt settles 30,000 of invoice 1 (number 101); a cancelled one and an uncashed
+    // cheque settle nothing.
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, batel, situation, check_hasab) VALUES"
+                               " (1, 1, 1, 0, 0, ''), (1, 2, 1, 1, 0, ''), (1, 3, 3, 0, 1, 'C1')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check)"
+                               " VALUES (1, 1, 1, '101', 30000, ''), (1, 2, 1, '101', 5000, ''), (1, 3, 3, '102', 7000, 'C1')"));
+    const db::row_set rows =
+        salesmgmt::buyer_credit_rows(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"));
+    ASSERT_EQ(column_texts(rows, QStringLiteral("person")), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    // Buyer 10: invoices 1, 2 and 5 (returned, still final) at 100,000 less 30,000 settled.
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("credit")).toLongLong(), 270000);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("mandeh")).toLongLong(), -120000);
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("mandeh")).toLongLong(), -20000);
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::buyer_credit_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(1);
+    ASSERT_GE(list->row_count(), 2);
+    // Over the ceiling: red, the credit left without its sign.
+    EXPECT_EQ(shown(list, 1, QStringLiteral("mandeh")).toString(), QStringLiteral("20,000"));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("person_name"), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("atabar")).toString(), QString());
+    // The Arabic kaf keeps the buyers stored under the Persian one.
+    screen->filter_letter(QStringLiteral("ك"));
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->source().value_at(0, QStringLiteral("person")).toString(), QStringLiteral("10"));
+    const report::report_document doc = salesmgmt::buyer_credit_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field3")), QStringList{QStringLiteral("كريمي علي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/02/01")});
+    screen->filter_letter(QStringLiteral("همه"));
+    EXPECT_GE(list->row_count(), 2);
+    // Without the right to natural persons the person button opens nothing.
+    s.rights.clear();
+    EXPECT_EQ(screen->open_person(), QString());
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_target) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    auto target = [&](const QString& part, qint64 fee, const QString& center) {
+        conn().exec(QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, ?, ?)"),
+                    {part, fee, center});
+    };
+    target(QStringLiteral("101"), 1000, QStringLiteral(""));
+    target(QStringLiteral("201"), 2000, QStringLiteral(""));  // never sold
+    target(QStringLiteral("103"), 500, QStringLiteral("1"));  // a centre's target only
+    invoice(10, 1, QStringLiteral("1403/12/30"), QStringLiteral("10"), QStringLiteral("1"));
+    auto sold = [&](int serial, const QString& part, qint64 fee, qint64 quantity) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity) VALUES"
+                                   " (1, ?, 1, ?, ?, ?)"),
+                    {serial, part, fee, quantity});
+    };
+    sold(1, QStringLiteral("101"), 100, 1);
+    sold(2, QStringLiteral("101"), 300, 50);  // quantities do not weigh the average
+    sold(6, QStringLiteral("101"), 250, 1);
+    sold(10, QStringLiteral("101"), 400, 1);  // a leap Esfand's 30th
+    sold(3, QStringLiteral("101"), 9999, 1);  // not final
+    sold(4, QStringLiteral("101"), 9999, 1);  // cancelled
+    sold(1, QStringLiteral("103"), 50, 1);
+    salesmgmt::price_list_filters f;
+    f.pattern = QStringLiteral("%");
+    const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, f);
+    ASSERT_EQ(column_texts(rows, QStringLiteral("part")), (QStringList{QStringLiteral("101"), QStringLiteral("201")}));
+    const std::array<double, 12> expected = {0, 200, 0, 0, 250, 0, 0, 0, 0, 0, 0, 400};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_DOUBLE_EQ(rows.value_at(0, QStringLiteral("month%1").arg(m)).toDouble(), expected[size_t(m - 1)]) << m;
+        EXPECT_DOUBLE_EQ(rows.value_at(1, QStringLiteral("month%1").arg(m)).toDouble(), 0) << m;
+    }
+    EXPECT_DOUBLE_EQ(rows.value_at(1, QStringLiteral("fee")).toDouble(), 2000);
+    f.pattern = QStringLiteral("10");  // exactly as typed: no item is numbered 10
+    EXPECT_EQ(salesmgmt::fee_control_rows(conn(), 1, f).record_count(), 0);
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::fee_control_screen(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(shown(screen->grid(1), 0, QStringLiteral("month1")).toString(), QString());
+    const report::report_document doc = salesmgmt::fee_control_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MGROUP")), QStringList{QStringLiteral("بدون گروه بندي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع كالا")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Month2")).first(), QStringLiteral("200"));
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum12")), QStringList{QStringLiteral("400")});
     screen->close();
     s.conn = nullptr;
 }

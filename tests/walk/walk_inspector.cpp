@@ -272,7 +272,13 @@ private:
                                              QStringLiteral("monshi_rozaneh_in"), QStringLiteral("monshi_rozaneh_out"),
                                              QStringLiteral("monshi_hozor"), QStringLiteral("monshi_gharar"),
                                              QStringLiteral("monshi_caller_id"), QStringLiteral("monshi_tel"),
-                                             QStringLiteral("monshi_rozaneh_book")};
+                                             QStringLiteral("monshi_rozaneh_book"),
+                                             QStringLiteral("sale_hasab_atabar"), QStringLiteral("sale_atabar_person"),
+                                             QStringLiteral("sale_atabar_person_sale"),
+                                             QStringLiteral("sale_porsant_scale_center"),
+                                             QStringLiteral("sale_porsant_person_scale"),
+                                             QStringLiteral("sale_porsant_person_collection"),
+                                             QStringLiteral("sale_bojeh_scale")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
