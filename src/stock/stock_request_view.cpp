@@ -22,6 +22,8 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
+#include "stock/goods_request_control_screen.h"
+#include "stock/stock_request.h"
 
 namespace stock {
 
@@ -351,6 +353,11 @@ void register_goods_request_screens() {
         const qint64 serial = item ? item->document : open_stock_request_serial();
         return new stock_request_view(current_session(), serial, std::move(item), p);
     });
+    screen_registry::add(n("stock_request"), [](QWidget* p) {
+        return new stock_request_screen(current_session(), open_stock_request_serial(), p);
+    });
+    screen_registry::add(n("stock_control_request"),
+                         [](QWidget* p) { return new goods_request_control_screen(current_session(), p); });
 }
 
 }  // namespace stock
