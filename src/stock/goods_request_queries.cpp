@@ -92,10 +92,10 @@ db::row_set request_contracts(db::connection& c, int company, const std::optiona
         v);
 }
 
-std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial) {
+std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind) {
     db::row_set r = c.query(QStringLiteral("SELECT \"carbar\", \"amal\", \"datetime\" FROM \"stock_sanad_save\" WHERE "
-                                           "\"company\" = ? AND \"no_sanad\" = 9 AND \"sanad\" = ? ORDER BY \"datetime\""),
-                            {company, serial});
+                                           "\"company\" = ? AND \"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"datetime\""),
+                            {company, kind, serial});
     std::vector<warehouse_action> out;
     for (r.move_first(); !r.eof(); r.move_next())
         out.push_back({r.text(n("carbar")), r.text(n("amal")), r.text(n("datetime"))});

@@ -40,7 +40,7 @@ db::row_set request_projects(db::connection& c, int company, const QStringList& 
 // of `only` when it is given.
 db::row_set request_contracts(db::connection& c, int company, const std::optional<QStringList>& only);
 
-// The action log of request `serial` (kind 9), in time order.
-std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial);
+// The action log of request `serial` (kind 9 its entry, 10 its approval), in time order.
+std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind = 9);
 
 }  // namespace stock

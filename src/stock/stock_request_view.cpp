@@ -24,6 +24,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/stock_request.h"
+#include "stock/stock_request_ok.h"
 
 namespace stock {
 
@@ -355,6 +356,9 @@ void register_goods_request_screens() {
     });
     screen_registry::add(n("stock_request"), [](QWidget* p) {
         return new stock_request_screen(current_session(), open_stock_request_serial(), p);
+    });
+    screen_registry::add(n("stock_request_ok"), [](QWidget* p) {
+        return new stock_request_ok(current_session(), open_stock_request_serial(), p);
     });
     screen_registry::add(n("stock_control_request"),
                          [](QWidget* p) { return new goods_request_control_screen(current_session(), p); });

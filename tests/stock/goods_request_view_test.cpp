@@ -17,6 +17,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
 #include "test_db.h"
@@ -204,6 +205,64 @@ TEST_P(goods_request_view_test, opened_from_the_cartable_a_review_shows_the_docu
     slip.reset();
     request.reset();
     current_session() = session_state{};
+}
+
+TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraws_its_own_approval) {
+    session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
+    stock::stock_request_ok screen(session, 12);
+    EXPECT_EQ(screen.shown_serial(), 12);
+    auto* lines = child<widgets::data_grid>(&screen, "SSDBGrid1");
+    ASSERT_EQ(lines->row_count(), 3);
+    child<QCheckBox>(&screen, "mtayid")->setChecked(true);
+    child<QPushButton>(&screen, "SSCommand1")->click();
+    EXPECT_EQ(lines->text(1, QStringLiteral("quantity_ok")), QStringLiteral("2.5"));
+    EXPECT_EQ(child<QLabel>(&screen, "sum_quantity_ok")->text(), QStringLiteral("8.5"));
+    lines->set_text(2, QStringLiteral("quantity_ok"), QStringLiteral("3"));
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], QStringLiteral("خطا در خط 3\r تعداد تاييد شده بيش از تعداد درخواست ميباشد . "));
+    lines->set_text(2, QStringLiteral("quantity_ok"), QStringLiteral("0.5"));
+    child<QPlainTextEdit>(&screen, "mattach_ok")->setPlainText(QStringLiteral("تحويل شود"));
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.errors.join(u' ').toStdString();
+    EXPECT_EQ(prompts.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 1 AND tayid_date = '1403/05/02' AND "
+                                                    "name_person_ok = 'انباردار' AND attach_ok = 'تحويل شود'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 3 AND quantity_ok = 0.5 AND "
+                                                          "description = 'ج'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND quantity_ok = 5 AND "
+                                                          "dish = 'بشکه'")),
+              1);
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12")), 1);
+    EXPECT_EQ(child<widgets::data_grid>(&screen, "history")->row_count(), 1);
+    EXPECT_EQ(count("stock_carbar_control", QStringLiteral("attach = ' تاييد درخواست كالا شماره 12'")), 1);
+
+    // Browsing, then the approver withdraws his own approval: the approved quantities go back to 0.
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 13);
+    child<QPushButton>(&screen, "m_pre")->click();
+    EXPECT_EQ(screen.shown_serial(), 12);
+    child<QCheckBox>(&screen, "mtayid")->setChecked(false);
+    child<QPushButton>(&screen, "m_update")->click();
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 0 AND name_person_ok = ''")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND quantity_ok = 0")), 3);
+
+    // Another approver's approval cannot be withdrawn; a cancelled request cannot be approved.
+    conn().exec(QStringLiteral("UPDATE stock_request SET tayid = 1, name_person_ok = 'مدير' WHERE serial = 13"));
+    child<QPushButton>(&screen, "m_last")->click();
+    child<QCheckBox>(&screen, "mtayid")->setChecked(false);
+    prompts.messages.clear();
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], QStringLiteral(" درخواست توسط شخص ديگري قبلا تاييد شده است \r\r ثبت امكان پذير نيست "));
+    conn().exec(QStringLiteral("UPDATE stock_request SET batel = 1 WHERE serial = 12"));
+    child<QPushButton>(&screen, "m_first")->click();
+    child<QCheckBox>(&screen, "mtayid")->setChecked(true);
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1], QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
 }
 
 ZAVLIN_BOTH_BACKENDS(goods_request_view_test);
