@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/marketing_screen.h"
@@ -28,7 +30,7 @@ protected:
             conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_part"),
                      QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("file_collection"),
                      QStringLiteral("center"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
-                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"),
+                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"), QStringLiteral("tittle_report"),
                      QStringLiteral("file_person_tel"), QStringLiteral("sale_carbar_control"),
                      QStringLiteral("main_setup"), QStringLiteral("tables_status")});
         masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
@@ -52,6 +54,14 @@ protected:
     scripted_prompts prompts;
 };
 
+QStringList texts_of(const report::report_document& doc, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : doc.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
 TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     salesmgmt::sales_target_screen screen(s);
     widgets::data_grid* g = screen.tab(2).grid;
@@ -73,6 +83,10 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
                                      {QStringLiteral("ارديبهشت")}),
               1);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
+    // The print shows the saved lines the save loaded again.
+    const report::report_document doc = salesmgmt::sales_target_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum2")), QStringList{QStringLiteral("9,000")});
     // A centre tab without its centre is refused.
     screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
     EXPECT_FALSE(screen.save(4));
@@ -97,6 +111,13 @@ TEST_P(target_screen_test, control_tab_compares_with_sales) {
     EXPECT_EQ(screen.tab(2).grid->row_count(), 1);
     EXPECT_EQ(screen.total(QStringLiteral("quantity_sale2"))->text(), QStringLiteral("4"));
     EXPECT_EQ(screen.total(QStringLiteral("amount_percent2"))->text(), QStringLiteral("50.00"));
+    // The print takes the tab in front with its month line and an empty scope line.
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"))->setCurrentIndex(1);
+    ASSERT_EQ(screen.active_tab(), 2);
+    const report::report_document doc = salesmgmt::target_control_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : ارديبهشت")});
+    EXPECT_TRUE(texts_of(doc, QStringLiteral("text2")).join(QString()).isEmpty());
+    EXPECT_EQ(texts_of(doc, QStringLiteral("part_name")), QStringList{QStringLiteral("پيچ")});
     EXPECT_FALSE(screen.calculate(7));  // no agent chosen
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));
 }
