@@ -273,7 +273,7 @@ private:
                                              QStringLiteral("sale_porsant_scale_center"),
                                              QStringLiteral("sale_porsant_person_scale"),
                                              QStringLiteral("sale_porsant_person_collection"),
-                                             QStringLiteral("sale_bojeh_scale")};
+                                             QStringLiteral("sale_bojeh_scale"), QStringLiteral("sale_porsant_two")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
