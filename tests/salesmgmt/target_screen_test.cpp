@@ -3,6 +3,7 @@
 // arithmetic as cells are typed, the control of a tab, and the diary refusing to save an emptied
 // grid after a change of month.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,9 @@
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/marketing_store.h"
 #include "salesmgmt/target_screens.h"
 #include "test_db.h"
 
@@ -148,6 +151,50 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(0, 6);
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+}
+
+TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("carbar")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach) VALUES (5, '1403/01/02', '09:00', 1, '101', 'شركت الف', '1403/01/10', 'اول'),"
+                               " (5, '1403/01/03', '10:00', 1, '102', 'شركت الف بزرگ', '1403/01/10', 'دوم'),"
+                               " (5, '1403/01/04', '11:00', 1, '101', 'شركت ب', '    /  /  ', 'سوم')"));
+    // Due on a day: the marketer's only, never the empty date.
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QStringLiteral("101")).record_count(), 1);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QString()).record_count(), 2);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("    /  /  "), QString()).record_count(), 0);
+    // History: any marketer, a part of the name matches; an empty name lists nothing.
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QStringLiteral("شركت الف")).record_count(), 2);
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QString()).record_count(), 0);
+
+    salesmgmt::follow_up_dialog today(s, QStringLiteral("1403/01/10"), QString());
+    ASSERT_EQ(today.list()->row_count(), 2);
+    today.toggle(1);
+    today.toggle(0);
+    today.toggle(0);
+    EXPECT_EQ(today.chosen(), QStringList{QStringLiteral("شركت الف بزرگ")});
+
+    salesmgmt::marketer_control_screen control(s);
+    widgets::data_grid* g = control.grid();
+    g->add_row({QStringLiteral("مريم"), QString(), QString(), QStringLiteral("دارد"), QStringLiteral("ندارد"),
+                QStringLiteral("ندارد"), QStringLiteral("دارد")});
+    EXPECT_FALSE(control.save());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام بازارياب وارد نشده است . "));
+    g->set_text(0, QStringLiteral("person_name"), QStringLiteral("بازارياب"));
+    g->set_text(0, QStringLiteral("person"), QStringLiteral("101"));
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QStringLiteral("101"));
+    // Switched off, the tie holds for nobody.
+    control.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QString());
+    const salesmgmt::marketer_controls stored = salesmgmt::load_marketer_controls(conn(), 1);
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_TRUE(stored.inactive);
+    EXPECT_EQ(stored.rows[0].person_name, QStringLiteral("بازارياب"));
 }
 
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
