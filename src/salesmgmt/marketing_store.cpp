@@ -169,6 +169,64 @@ db::row_set follow_ups_due(db::connection& c, int company, const QString& date, 
                    b);
 }
 
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date")), time = d.quote(QStringLiteral("time"));
+    QStringList where{QStringLiteral("m.no_sanad = 5"), QStringLiteral("m.company = ?")};
+    db::binds b{company};
+    auto add = [&](const QString& condition, const QVariant& v) {
+        where << condition;
+        b.push_back(v);
+    };
+    auto given = [](const QString& box) { return !box.trimmed().isEmpty() && box.trimmed() != QStringLiteral("/  /"); };
+    if (!f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), f.agent.trimmed());
+    switch (f.kind) {
+    case marketing_list::paygir: {
+        if (given(f.date3)) add(QStringLiteral("m.%1 >= ?").arg(date), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.%1 <= ?").arg(date), f.date4);
+        where << QStringLiteral("m.date_next <> ?") << QStringLiteral("m.date_next <> ''");
+        b.push_back(empty_jalali_date);
+        // Not done: no row of the marketer with the customer on the planned day (or, late, on or
+        // after it).
+        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
+                                " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next)")
+                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="));
+        break;
+    }
+    case marketing_list::daily:
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        break;
+    case marketing_list::book:
+        add(QStringLiteral("m.%1 >= ?").arg(date), f.date1);
+        add(QStringLiteral("m.%1 <= ?").arg(date), f.date2);
+        if (!f.customer.trimmed().isEmpty())
+            add(QStringLiteral("m.person_name LIKE ?"), QStringLiteral("%") + f.customer.trimmed() + QStringLiteral("%"));
+        if (!f.attach.trimmed().isEmpty())
+            add(QStringLiteral("m.attach LIKE ?"), QStringLiteral("%") + f.attach.trimmed() + QStringLiteral("%"));
+        if (!f.result.trimmed().isEmpty()) add(QStringLiteral("m.result = ?"), f.result.trimmed());
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        if (!f.projeh.trimmed().isEmpty()) add(QStringLiteral("m.projeh = ?"), f.projeh.trimmed());
+        break;
+    }
+    return c.query(QStringLiteral("SELECT m.attach, m.person_name, (SELECT %1 FROM file_person f WHERE f.company ="
+                                  " m.company AND f.serial = m.person) AS f_person, m.result, m.date_next, m.%2 AS time,"
+                                  " m.%3 AS date, m.person, m.projeh FROM monshi_rozaneh m WHERE %4 ORDER BY m.%3, m.%2")
+                       .arg(full_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
+                   b);
+}
+
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS first_date, MAX(%1) AS last_date FROM monshi_rozaneh WHERE"
+                                           " no_sanad = 5 AND company = ?")
+                                .arg(d.quote(QStringLiteral("date"))),
+                            {company});
+    if (r.empty()) return {};
+    return {r.value_at(0, QStringLiteral("first_date")).toString(), r.value_at(0, QStringLiteral("last_date")).toString()};
+}
+
 marketer_controls load_marketer_controls(db::connection& c, int company) {
     db::row_set r = c.query(QStringLiteral("SELECT b.carbar, b.person, %1 AS person_name, b.active, b.sale, b.pish,"
                                            " b.request, b.bazar FROM sale_control_bazar b JOIN file_person f ON"
