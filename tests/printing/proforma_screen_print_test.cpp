@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -16,6 +18,8 @@
 #include "platform/report/report_exports.h"
 #include "platform/report/report_preview.h"
 #include "printing/proforma_forms.h"
+#include "platform/widgets/data_grid.h"
+#include "sales/sale_proforma_serial_print.h"
 #include "sales/sale_sanad_pish.h"
 #include "test_db.h"
 
@@ -86,6 +90,61 @@ TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_previe
         delete preview;
     }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
+    current = kept;
+}
+
+TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_the_form_numbers_layouts) {
+    for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    printing::register_proforma_prints();
+    // The layouts each pro-forma printed in, in order, with the real rendering but no printer.
+    const auto real = sales::serial_proforma_print().print;
+    QStringList printed;
+    sales::serial_proforma_print().print = [&](sales::sale_sanad_pish& screen, int form) {
+        printed << QString::number(screen.shown_serial()) + u':' +
+                       printing::proforma_serial_layouts(form, false, false).join(u',');
+        sales::direct_print_outcome out;
+        for (const QString& l : printing::proforma_serial_layouts(form, false, false))
+            if (!print_layouts::has(l)) out.missing << l;
+        return out;
+    };
+    sales::sale_sanad_pish screen(session);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->row_count(), 3);
+    auto* form = screen.findChild<QLineEdit*>(QStringLiteral("form_factor"));
+
+    form->setText(QStringLiteral("7"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("1:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP"),
+                                    QStringLiteral("2:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP"),
+                                    QStringLiteral("3:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP")}));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+
+    // Format 9's two extra sheets of the serial print are not built: the run says so once.
+    printed.clear();
+    form->setText(QStringLiteral("9"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_EQ(printed.size(), 3);
+    ASSERT_EQ(said.notices.size(), 1);
+    EXPECT_TRUE(said.notices.back().contains(QStringLiteral("sale_sanad_pish_num10_REP")));
+
+    // A form number the serial print does not know prints nothing; a no prints nothing either.
+    printed.clear();
+    form->setText(QStringLiteral("12"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("1:"), QStringLiteral("2:"), QStringLiteral("3:")}));
+    printed.clear();
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
+    sales::serial_proforma_print().print = real;
     current = kept;
 }
 
