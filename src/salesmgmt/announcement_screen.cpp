@@ -10,6 +10,7 @@
 #include "salesmgmt/raw_material_screens.h"
 #include "salesmgmt/price_report_screens.h"
 #include "salesmgmt/credit_report_screen.h"
+#include "salesmgmt/credit_analysis_screens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -582,6 +583,7 @@ void register_announcement_screens() {
     register_add_menu_screen();
     register_price_report_screens();
     register_buyer_credit_screen();
+    register_credit_analysis_screens();
 }
 
 }  // namespace salesmgmt

@@ -268,7 +268,8 @@ private:
                                              QStringLiteral("payam"), QStringLiteral("messager"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
-                                             QStringLiteral("sale_hasab_atabar")};
+                                             QStringLiteral("sale_hasab_atabar"), QStringLiteral("sale_atabar_person"),
+                                             QStringLiteral("sale_atabar_person_sale")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
