@@ -25,7 +25,8 @@ QString t(const char* utf8) {
 const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",
                                         "sale_sanad_pish_num4_REP",  "sale_sanad_pish_num5_REP",
                                         "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP",
-                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP"};
+                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP",
+                                        "sale_sanad_pish_num10_REP", "sale_sanad_pish_num11_rep"};
 
 class proforma_list_forms : public print_test::invoice_print_case {
 protected:
@@ -284,6 +285,28 @@ const std::vector<form_case>& cases() {
           {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num18_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num10_REP",
+         {{"Label81", "پيش فاکتور فروش"},
+          {"MFACTOR", "7"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mcode1", "411111111111"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mshenaseh2", "0012345678"},
+          {"msabat2", "777"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"amount2", "4,100"},
+          {"sum_quantity", "6"},
+          {"no_pish", "انبار كارخانه"},
+          {"date_pish", "1403/06/12"},
+          {"attach", "تحويل در انبار"},
+          {"sum1", "14,000"}},
+         true},
+        {"sale_sanad_pish_num11_rep",
+         {{"MFACTOR", "7"}, {"doctor", "نقدي"}, {"sick", "يك هفته"}, {"amal", "1403/05/20"}, {"sum1", "14,000"}},
+         true},
         {"sale_sanad_pish_num25_REP",
          {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
           {"Label41", ": پيش فاکتور"},

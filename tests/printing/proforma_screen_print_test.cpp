@@ -69,7 +69,7 @@ TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_previe
     ASSERT_FALSE(final_sum.isEmpty());
     printing::register_proforma_prints();
     const QStringList layouts = printing::proforma_layout_names();
-    EXPECT_EQ(layouts.size(), 34);
+    EXPECT_EQ(layouts.size(), 36);
     QTemporaryDir folder;
     for (const QString& layout : layouts) {
         SCOPED_TRACE(layout.toStdString());
@@ -79,9 +79,11 @@ TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_previe
         EXPECT_GE(preview->page_count(), 1);
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;
-        // The pro-forma's final total, except on the shipping order, which carries no prices,
-        // and on formats 2 to 5, which add the additions to the lines' total themselves.
-        if (!layout.contains(QStringLiteral("num8_")) && !layout.contains(QRegularExpression(QStringLiteral("num[2-5]_"))))
+        // The pro-forma's final total, except on the shipping order, which carries no prices, on
+        // formats 2 to 5, which add the additions to the lines' total themselves, and on format
+        // 9's extra sheets, which print the lines' total.
+        if (!layout.contains(QRegularExpression(QStringLiteral("num(8|10|11)_"))) &&
+            !layout.contains(QRegularExpression(QStringLiteral("num[2-5]_"))))
             EXPECT_TRUE(texts.contains(final_sum)) << texts.join(u'|').toStdString();
         const QString pdf = folder.filePath(layout + QStringLiteral(".pdf"));
         ASSERT_TRUE(report::export_pdf(preview->document(), pdf));
@@ -124,14 +126,14 @@ TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_t
                                     QStringLiteral("3:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP")}));
     EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
 
-    // Format 9's two extra sheets of the serial print are not built: the run says so once.
+    // Format 9 adds its two extra sheets.
     printed.clear();
     form->setText(QStringLiteral("9"));
     said.answers = {true};
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
-    EXPECT_EQ(printed.size(), 3);
-    ASSERT_EQ(said.notices.size(), 1);
-    EXPECT_TRUE(said.notices.back().contains(QStringLiteral("sale_sanad_pish_num10_REP")));
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed[0], QStringLiteral("1:sale_sanad_pish_num9_REP,sale_sanad_pish_num10_REP,sale_sanad_pish_num11_REP"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
 
     // A form number the serial print does not know prints nothing; a no prints nothing either.
     printed.clear();
