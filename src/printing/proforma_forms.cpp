@@ -88,7 +88,8 @@ QStringList proforma_serial_layouts(int form, bool expiry, bool dollar) {
     if (form >= 2 && form <= 5) return {QStringLiteral("sale_sanad_pish_num%1_REP").arg(form)};
     if (form == 6) return {s("sale_sanad_pish_num6_rep")};
     if (form == 7) return {s("sale_sanad_pish_num8_REP"), s("sale_sanad_pish_num7_REP")};
-    if (form == 9) return {s("sale_sanad_pish_num9_REP"), s("sale_sanad_pish_num10_REP"), s("sale_sanad_pish_num11_REP")};
+    if (form == 9)
+        return {s("sale_sanad_pish_num9_REP"), s("sale_sanad_pish_num10_REP"), s("sale_sanad_pish_num11_REP")};
     return {};
 }
 

@@ -226,7 +226,8 @@ void fill_wide_line(report::report_run& r, const invoice_print_job& job, bool fo
     const qint64 amount = rials_of(*rec, "amount"), off = rials_of(*rec, "takhfif") + rials_of(*rec, "takhfif_s");
     set_text(r, s("amount_f"), whole(amount - off));
     // The discount as a whole percentage of the amount, halves to the even neighbour.
-    set_text(r, s("takhfif_darsad"), amount == 0 ? QString() : QString::number(div_half_even(__int128(off) * 100, amount)));
+    set_text(r, s("takhfif_darsad"),
+             amount == 0 ? QString() : QString::number(div_half_even(__int128(off) * 100, amount)));
     set_text(r, s("PART_name1"), rec->text(s("part_name")));
     set_text(r, s("radif"), QString::number(r.record_number()));
 }

@@ -17,8 +17,8 @@
 #include "platform/report/recording_target.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_preview.h"
-#include "printing/proforma_forms.h"
 #include "platform/widgets/data_grid.h"
+#include "printing/proforma_forms.h"
 #include "sales/sale_proforma_serial_print.h"
 #include "sales/sale_sanad_pish.h"
 #include "test_db.h"
@@ -132,7 +132,8 @@ TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_t
     said.answers = {true};
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
     ASSERT_EQ(printed.size(), 3);
-    EXPECT_EQ(printed[0], QStringLiteral("1:sale_sanad_pish_num9_REP,sale_sanad_pish_num10_REP,sale_sanad_pish_num11_REP"));
+    EXPECT_EQ(printed[0],
+              QStringLiteral("1:sale_sanad_pish_num9_REP,sale_sanad_pish_num10_REP,sale_sanad_pish_num11_REP"));
     EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
 
     // A form number the serial print does not know prints nothing; a no prints nothing either.
