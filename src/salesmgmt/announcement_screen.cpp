@@ -11,6 +11,8 @@
 #include "salesmgmt/price_report_screens.h"
 #include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/credit_analysis_screens.h"
+#include "salesmgmt/commission_scale_screen.h"
+#include "salesmgmt/marketing_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -584,6 +586,8 @@ void register_announcement_screens() {
     register_price_report_screens();
     register_buyer_credit_screen();
     register_credit_analysis_screens();
+    register_commission_scale_screens();
+    register_marketing_dialogs();
 }
 
 }  // namespace salesmgmt

@@ -66,11 +66,13 @@ std::optional<QString> diary_day::save_refusal() const {
 
 marketer marketer_of(db::connection& c, int company, const QString& user_name) {
     marketer m;
-    db::row_set r = c.query(QStringLiteral("SELECT person FROM sale_control_bazar WHERE company = ? AND carbar = ? AND"
-                                           " bazar = ?"),
+    db::row_set r = c.query(QStringLiteral("SELECT person, active FROM sale_control_bazar WHERE company = ? AND carbar = ?"
+                                           " AND bazar = ?"),
                             {company, user_name.trimmed(), QStringLiteral("دارد")});
     if (r.empty()) return m;
     r.move_first();
+    // Ties switched off hold for nobody.
+    if (r.integer(QStringLiteral("active")) != 0) return m;
     m.code = r.text(QStringLiteral("person")).trimmed();
     if (m.code.isEmpty()) return m;
     m.name = c.scalar(QStringLiteral("SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ?")
@@ -140,12 +142,74 @@ db::row_set marketer_customers(db::connection& c, int company, const QString& ma
                    {company, text(marketer)});
 }
 
-db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer) {
+db::row_set customer_history(db::connection& c, int company, const QString& customer) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT attach, result, date_next, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
-                                  " no_sanad = 5 AND company = ? AND person_name = ? AND person = ? ORDER BY %2, %1")
+    const QString name = customer.trimmed();
+    if (name.isEmpty())
+        return db::row_set({QStringLiteral("attach"), QStringLiteral("date_next"), QStringLiteral("result"),
+                            QStringLiteral("time"), QStringLiteral("date"), QStringLiteral("person_name")},
+                           {});
+    return c.query(QStringLiteral("SELECT attach, date_next, result, %1 AS time, %2 AS date, person_name FROM monshi_rozaneh"
+                                  " WHERE no_sanad = 5 AND company = ? AND person_name LIKE ? ORDER BY %2, %1")
                        .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
-                   {company, text(customer), text(marketer)});
+                   {company, QStringLiteral("%") + name + QStringLiteral("%")});
+}
+
+db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer) {
+    const auto& d = c.sql();
+    QString sql = QStringLiteral("SELECT attach, person_name, result, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
+                                 " no_sanad = 5 AND company = ? AND date_next = ?")
+                      .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date")));
+    db::binds b{company, date.trimmed()};
+    if (!marketer.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND person = ?");
+        b.push_back(marketer.trimmed());
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY %1, %2").arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("time"))),
+                   b);
+}
+
+marketer_controls load_marketer_controls(db::connection& c, int company) {
+    db::row_set r = c.query(QStringLiteral("SELECT b.carbar, b.person, %1 AS person_name, b.active, b.sale, b.pish,"
+                                           " b.request, b.bazar FROM sale_control_bazar b JOIN file_person f ON"
+                                           " f.company = b.company AND f.serial = b.person WHERE b.company = ?")
+                                .arg(full_name_sql(QStringLiteral("f"))),
+                            {company});
+    marketer_controls out;
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        out.inactive = r.integer(QStringLiteral("active")) != 0;
+        out.rows.push_back({r.text(QStringLiteral("carbar")).trimmed(), r.text(QStringLiteral("person")).trimmed(),
+                            r.text(QStringLiteral("person_name")).trimmed(), r.text(QStringLiteral("sale")).trimmed(),
+                            r.text(QStringLiteral("pish")).trimmed(), r.text(QStringLiteral("request")).trimmed(),
+                            r.text(QStringLiteral("bazar")).trimmed()});
+    }
+    return out;
+}
+
+std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows) {
+    for (const marketer_control& m : rows) {
+        if (m.person_name.trimmed().isEmpty()) return QStringLiteral(" نام بازارياب وارد نشده است . ");
+        if (m.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");
+    }
+    return std::nullopt;
+}
+
+void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+                            const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM sale_control_bazar WHERE company = ?"), {company});
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish,"
+                                        " bazar, request) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const marketer_control& m : rows)
+        ins.exec({text(m.carbar), text(m.person), company, inactive ? 1 : 0, text(m.sale), text(m.pish), text(m.bazar),
+                  text(m.request)});
+    c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"),
+            QStringLiteral(" كنترل بازارياب در تنظيمات فروش "), company});
+    t.commit();
 }
 
 }  // namespace salesmgmt
