@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,11 +13,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/cartable_link.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -137,14 +140,49 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     picture_ = new widgets::picture_panel(picture_page_);
     picture_->setObjectName(n("ImgEdit1"));
     pv->addWidget(picture_, 1);
-    auto* zoom = push(picture_page_, "mzoom", QStringLiteral("بزرگ نمايي"));
-    connect(zoom, &QPushButton::clicked, this, [this] {
-        if (picture_->is_displayed()) picture_->set_fit(true);
-    });
     auto* pb = new QHBoxLayout;
-    pb->addWidget(zoom);
+    const std::pair<const char*, const char*> picture_buttons[] = {
+        {"mfind", "انتخاب"},        {"mzoom", "بزرگ نمايي"},        {"mscanner", "اسكنر"},
+        {"mclear", "پاك كن"},       {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
+    for (const auto& [name, caption] : picture_buttons) pb->addWidget(push(picture_page_, name, QString::fromUtf8(caption)));
     pb->addStretch(1);
     pv->addLayout(pb);
+    auto pic = [this](const char* name) { return picture_page_->findChild<QPushButton*>(n(name)); };
+    connect(pic("mzoom"), &QPushButton::clicked, this, [this] {
+        if (picture_->is_displayed()) picture_->set_fit(true);
+    });
+    connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
+    connect(pic("mscanner"), &QPushButton::clicked, this,
+            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    connect(pic("mfind"), &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));
+        if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
+    });
+    connect(pic("picture_save"), &QPushButton::clicked, this, [this] {
+        guarded(n("picture_save"), [this] {
+            if (mode() != screen_mode::shown || !loaded_) return;
+            loaded_->request.tayid = tayid_->isChecked();
+            store().save_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
+            picture_serial_ = shown_serial();
+            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        });
+    });
+    connect(pic("picture_delete"), &QPushButton::clicked, this, [this] {
+        guarded(n("picture_delete"), [this] {
+            if (mode() != screen_mode::shown || !loaded_ || !picture_->is_displayed()) return;
+            loaded_->request.tayid = tayid_->isChecked();
+            if (loaded_->request.tayid) {
+                store().delete_picture(*loaded_);  // refused with its message
+                return;
+            }
+            if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+                return;
+            store().delete_picture(*loaded_);
+            picture_->clear();
+            active_prompts().notice(this, QStringLiteral(" حذف شد "));
+        });
+    });
 
     tabs->addTab(entry_page_, QStringLiteral("ورود اطلاعات"));
     tabs->addTab(picture_page_, QStringLiteral("تصوير "));
@@ -247,7 +285,14 @@ QWidget* stock_request_screen::build_inner_tabs(QWidget* page) {
                                  document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
                                  document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
                                  document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
-    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    auto* automation = new QWidget(inner);
+    auto* av = new QVBoxLayout(automation);
+    auto* refer = push(automation, "m_auto", QStringLiteral("ارسال سند به اتوماسيون"));
+    connect(refer, &QPushButton::clicked, this, [this] { guarded(n("m_auto"), [this] { refer_request(); }); });
+    av->addWidget(refer, 0, Qt::AlignLeading);
+    referrals_->setParent(automation);
+    av->addWidget(referrals_, 1);
+    inner->addTab(automation, QStringLiteral("اتوماسيون"));
     history_ = make_list_grid(inner, n("history"),
                               {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
                                document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 100),
@@ -569,6 +614,21 @@ void stock_request_screen::delete_request() {
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
+}
+
+// The request is referred into the office automation through the referral screen.
+void stock_request_screen::refer_request() {
+    if (!session_.has_right(n("MENU_STOCK_SEND2AUTO")))
+        throw refusal(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (shown_serial() == 0) return;
+    const QString screen = n("dabir_auto_sanad");
+    if (!screen_registry::has(screen)) {
+        active_prompts().notice(this, QStringLiteral("صفحه «ارسال سند به اتوماسيون» هنوز در دسترس نيست"));
+        return;
+    }
+    cartable_link::pending_document() = {goods_request_referral().automation, shown_serial()};
+    open_screen(screen, [screen] { return screen_registry::create(screen); });
 }
 
 void stock_request_screen::tab_shown(int index) {

@@ -67,6 +67,7 @@ private:
     void on_cell_changed(int row, const QString& column);
     void delete_request();
     void find_typed_serial();
+    void refer_request();
     goods_request_store store() const;
 
     QLineEdit* box(const char* name) const;
