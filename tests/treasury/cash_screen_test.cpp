@@ -5,7 +5,9 @@
 
 #include "treasury/cash/cash_screen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +127,79 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 0);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// A cashier confined to the bank account: the screen says so, offers only that account and opens
+// on its latest document; the shown document brings its list totals, referrals and action log;
+// New keeps the cash box and dates and, as the settings say, the person; a leaf number is found
+// through the box a double click opens over the leaf number; F2 saves when the settings allow it.
+TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_with_their_totals_and_referrals) {
+    treasury::cash_store store(treasury_test::context(conn()));
+    for (int seed = 1; seed <= 3; ++seed) {
+        treasury::cash_document d = treasury_test::sample_cash(treasury::cash_receipt_kind, seed);
+        d.bank = seed == 3 ? treasury_test::cash_box : treasury_test::bank_account;
+        store.save(d, {}, {});
+    }
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES "
+                               "('دريافت نقدي', ?, ?, 1, 0)"),
+                {session.user_name, treasury_test::bank_account});
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", faras, mahal, pasokh, ok) "
+                               "VALUES (2, 1, 14, 'فرستنده', 'مدير', 'تاييد شد', 1)"));
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET clear_res_nagad = 0, f2f5 = 1"));
+
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    EXPECT_FALSE(field<QLabel>(screen, "mnagad_control_pos")->isHidden());
+    EXPECT_TRUE(field<QLabel>(screen, "mnagad_control_center")->isHidden());
+    EXPECT_EQ(field<QComboBox>(screen, "bank_list")->count(), 2);  // the blank item and the bank account
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    EXPECT_EQ(field(screen, "sum_zavlin")->text(), QStringLiteral("400,000"));
+    EXPECT_EQ(field(screen, "sum_kharid")->text(), QString());
+    auto* referrals = field<widgets::data_grid>(screen, "SSDBGrid_auto");
+    ASSERT_EQ(referrals->row_count(), 1);
+    EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("-1"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("not_ok")), QStringLiteral("0"));
+    auto* history = field<widgets::data_grid>(screen, "history");
+    ASSERT_EQ(history->row_count(), 1);
+    EXPECT_EQ(history->text(0, QStringLiteral("amal")), QStringLiteral("درج"));
+
+    // The first document of the cashier is receipt 1; receipt 3 of the cash box is never reached.
+    click(screen, "m_first");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    click(screen, "m_last");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+
+    // Leaf number 1 of the bank account is receipt 1; a leaf number it does not hold is said so.
+    auto* find_barg = field(screen, "mfind_barg");
+    find_barg->show();
+    find_barg->setText(QStringLiteral("1"));
+    emit find_barg->editingFinished();
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(find_barg->isHidden());
+    find_barg->show();
+    find_barg->setText(QStringLiteral("9"));
+    emit find_barg->editingFinished();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره برگه وجود ندارد "));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+
+    // New keeps the cash box, the date and (the settings do not clear them) the person and amount.
+    click(screen, "m_append");
+    EXPECT_EQ(field<QComboBox>(screen, "bank_list")->currentData().toLongLong(), treasury_test::bank_account);
+    EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mdate")->date_text(), QStringLiteral("1403/05/02"));
+    EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(field(screen, "mmoney_res")->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QString());
+    EXPECT_EQ(referrals->row_count(), 0);
+    field(screen, "moein_list")->setText(QStringLiteral("104001"));
+    said.notices.clear();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f2);
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("4"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 4 AND bank = ?"),
+                    {treasury_test::bank_account}),
+              1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 

@@ -298,6 +298,95 @@ TEST_P(cash_store_test, a_delete_renumbers_later_documents_their_rows_and_leaf_n
         count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
 }
 
+TEST_P(cash_store_test, a_user_confined_to_a_cash_box_and_a_centre_finds_only_their_documents) {
+    // Receipts 1 and 3 in the cash box, 2 and 4 at the bank; 4 also of centre 02.
+    for (int seed = 1; seed <= 4; ++seed) {
+        cash_document d = treasury_test::sample_cash(cash_receipt_kind, seed);
+        d.bank = seed % 2 == 1 ? treasury_test::cash_box : treasury_test::bank_account;
+        d.center = seed == 4 ? QStringLiteral("02") : QStringLiteral("01");
+        save(d);
+    }
+    const QString user = QStringLiteral("صندوقدار");
+    const QString pos = QStringLiteral(
+        "INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES (?, ?, ?, 1, ?)");
+    // A control that is not active, or of the other kind, is none.
+    conn().exec(pos, {QStringLiteral("پرداخت نقدي"), user, treasury_test::bank_account, 0});
+    EXPECT_FALSE(store().scope_of(cash_receipt_kind, user).any());
+    conn().exec(pos, {QStringLiteral(" دريافت نقدي "), user, treasury_test::bank_account, 0});
+    cash_scope scope = store().scope_of(cash_receipt_kind, user);
+    EXPECT_EQ(scope.bank, treasury_test::bank_account);
+    EXPECT_TRUE(scope.center.isEmpty());
+    EXPECT_EQ(store().scope_of(cash_payment_kind, user).bank, treasury_test::bank_account);
+
+    cash_store confined = store();
+    confined.set_scope(scope);
+    EXPECT_EQ(confined.first_serial(cash_receipt_kind), 2);
+    EXPECT_EQ(confined.last_serial(cash_receipt_kind), 4);
+    EXPECT_EQ(confined.serial_after(cash_receipt_kind, 2), 4);
+    EXPECT_EQ(confined.serial_before(cash_receipt_kind, 4), 2);
+    EXPECT_FALSE(confined.load(cash_receipt_kind, 3));  // another cash box: not shown
+    EXPECT_TRUE(confined.load(cash_receipt_kind, 4));
+    EXPECT_EQ(confined.search(cash_receipt_kind, {}).record_count(), 2);
+    // The leaf number is looked up in the cash box named; the deposit slip in every cash box.
+    EXPECT_EQ(confined.serial_of_barg(cash_receipt_kind, treasury_test::bank_account, 2), 4);
+    EXPECT_FALSE(confined.serial_of_barg(cash_receipt_kind, treasury_test::cash_box, 1));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET fish = 'D7' WHERE serial = 3"));
+    EXPECT_EQ(confined.serial_of_fish(cash_receipt_kind, QStringLiteral(" D7 ")), 3);
+
+    // The seller control adds its centre; an inactive row is none.
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_center (carbar, center, company, active) VALUES (?, '02', 1, 0)"),
+                {user});
+    scope = store().scope_of(cash_receipt_kind, user);
+    EXPECT_EQ(scope.center, QStringLiteral("02"));
+    confined.set_scope(scope);
+    EXPECT_EQ(confined.first_serial(cash_receipt_kind), 4);
+    EXPECT_EQ(confined.last_serial(cash_receipt_kind), 4);
+
+    // The date order is kept against the neighbours within the scope: receipt 2 may not be dated
+    // after receipt 4 of the same cash box, while receipt 3 of the other box does not count.
+    set("control_date", 1);
+    confined.set_scope({treasury_test::bank_account, QString()});
+    auto loaded = confined.load(cash_receipt_kind, 2);
+    ASSERT_TRUE(loaded);
+    cash_document later = loaded->document;
+    later.date = QStringLiteral("1403/05/04");
+    EXPECT_NO_THROW(confined.save(later, loaded->identity, options));
+    loaded = confined.load(cash_receipt_kind, 2);
+    later = loaded->document;
+    later.date = QStringLiteral("1403/05/06");
+    try {
+        confined.save(later, loaded->identity, options);
+        ADD_FAILURE() << "saved out of date order";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+    }
+}
+
+TEST_P(cash_store_test, a_document_lists_its_referrals_with_their_marks_and_its_action_log) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    const QString arja = QStringLiteral(
+        "INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", radif, faras, mahal, zaman_arja, pasokh, ok) "
+        "VALUES (1, 1, ?, ?, 'فرستنده', ?, ?, ?, ?)");
+    conn().exec(arja, {14, 2, QStringLiteral("مدير"), QStringLiteral("1403/05/03"), QStringLiteral("رد شد"), 0});
+    conn().exec(arja, {14, 1, QStringLiteral("حسابدار"), QStringLiteral("1403/05/02"), QString(), 1});
+    conn().exec(arja, {14, 3, QStringLiteral("بازرس"), QStringLiteral("1403/05/04"), QStringLiteral("تاييد"), 1});
+    conn().exec(arja, {15, 1, QStringLiteral("ديگري"), QStringLiteral("1403/05/01"), QString(), 0});  // a payment's
+    const auto refs = store().referrals(cash_receipt_kind, 1);
+    ASSERT_EQ(refs.size(), 3u);
+    // By time; an unanswered referral carries no mark whatever its `ok`.
+    EXPECT_EQ(refs[0].mahal, QStringLiteral("حسابدار"));
+    EXPECT_FALSE(refs[0].ok || refs[0].not_ok);
+    EXPECT_EQ(refs[1].mahal, QStringLiteral("مدير"));
+    EXPECT_TRUE(refs[1].not_ok);
+    EXPECT_FALSE(refs[1].ok);
+    EXPECT_TRUE(refs[2].ok);
+    EXPECT_FALSE(refs[2].not_ok);
+    const auto log = store().history(cash_receipt_kind, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].amal, QStringLiteral("درج"));
+    EXPECT_TRUE(store().history(cash_payment_kind, 1).empty());
+}
+
 TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
     save(treasury_test::sample_cash(cash_payment_kind, 1));

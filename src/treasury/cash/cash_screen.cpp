@@ -5,9 +5,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -81,6 +84,20 @@ widgets::grid_column col(const char* name, const char* caption, int width, const
     return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
 }
 
+// Opens a screen of another area by its registered name; one not built yet is said so.
+void open_named(QWidget* owner, const QString& name, const QString& caption) {
+    if (!screen_registry::has(name)) {
+        active_prompts().notice(owner, QStringLiteral("صفحه «") + caption.trimmed() +
+                                           QStringLiteral("» هنوز در دسترس نيست"));
+        return;
+    }
+    if (QWidget* open = find_open_screen(name)) {
+        show_form(open);
+        return;
+    }
+    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
+}
+
 }  // namespace
 
 qint64& open_cash_serial(int kind) {
@@ -102,8 +119,12 @@ void register_cash_screens() {
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
     guarded(QStringLiteral("open"), [this] {
-        accounts_ = cheque_store(treasury_context::from(session())).accounts();
-        store().settings(kind_);  // a company without its settings row gets one
+        const treasury_context ctx = treasury_context::from(session());
+        // The cashier and seller controls of the user confine what the screen finds.
+        scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
+        for (const account_choice& a : cheque_store(ctx).accounts())
+            if (scope_.bank == 0 || a.serial == scope_.bank) accounts_.push_back(a);
+        settings_ = store().settings(kind_);  // a company without its settings row gets one
     });
     build();
     guarded(objectName(), [this, open_serial] {
@@ -115,7 +136,9 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget
 }
 
 cash_store cash_screen::store() {
-    return cash_store(treasury_context::from(session()));
+    cash_store s(treasury_context::from(session()));
+    s.set_scope(scope_);
+    return s;
 }
 
 cash_save_options cash_screen::save_options() {
@@ -123,6 +146,7 @@ cash_save_options cash_screen::save_options() {
     o.may_change_final = session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
     o.no_linked_changes = session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE"));
     o.auto_final_off = auto_final_off_;
+    o.user_center = scope_.center;
     return o;
 }
 
@@ -225,6 +249,14 @@ QWidget* cash_screen::build_header(QWidget* page) {
     balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
 
     auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), header); };
+    pos_label_ = label("كنترل صندوقدار فعال شده است");
+    pos_label_->setObjectName(QStringLiteral("mnagad_control_pos"));
+    pos_label_->setVisible(scope_.bank != 0);
+    center_label_ = label("كنترل فروشنده فعال شده است");
+    center_label_->setObjectName(QStringLiteral("mnagad_control_center"));
+    center_label_->setVisible(!scope_.center.trimmed().isEmpty());
+    g->addWidget(pos_label_, 8, 0, 1, 3);
+    g->addWidget(center_label_, 8, 3, 1, 3);
     g->addWidget(label("شماره"), 0, 0);
     g->addWidget(serial_, 0, 1);
     g->addWidget(label("برگه"), 0, 2);
@@ -267,6 +299,27 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(daftar_, 6, 5);
     g->addWidget(label("سند حسابداري"), 6, 6);
     g->addWidget(hasab_, 6, 7);
+    auto* voucher = new QPushButton(QStringLiteral("..."), header);
+    voucher->setObjectName(QStringLiteral("SSCommand3"));
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    g->addWidget(voucher, 6, 8);
+    // The find boxes, hidden over the serial, the leaf number and the deposit slip; a double click
+    // on the field opens its box and leaving the box finds the document.
+    auto find_box = [&](const char* name, QLineEdit* over, int row, int column) {
+        auto* box = text_box(header, name, 20);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+        box->hide();
+        g->addWidget(box, row, column);
+        over->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            if (!box->isHidden()) find_by(box);
+        });
+        return box;
+    };
+    find_sanad_ = find_box("mfind_sanad", serial_, 0, 1);
+    find_barg_ = find_box("mfind_barg", barg_, 0, 3);
+    find_fish_ = find_box("mfind_fish", fish_, 6, 3);
+    connect(voucher, &QPushButton::clicked, this, [this] { open_voucher(); });
     g->addWidget(label("انديكاتور"), 7, 0);
     g->addWidget(no_dabir_, 7, 1);
     g->addWidget(dabir_, 7, 2);
@@ -306,29 +359,130 @@ QWidget* cash_screen::build_header(QWidget* page) {
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {
+    const bool receipt = kind_ == cash_receipt_kind;
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    auto grid_page = [&](const char* caption, const char* name, std::vector<widgets::grid_column> columns) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
+    // A settlement list with its total box beside it; numbers and amounts take digits, "," and
+    // "." only, and the total is counted again when the focus leaves the list.
+    auto list = [&](QWidget* w, QVBoxLayout* l, const char* name, const char* number_column, int number_length,
+                    std::vector<widgets::grid_column> columns, const char* total_name, QLineEdit*& total) {
         auto* grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
-        l->addWidget(grid);
-        tabs->addTab(w, QString::fromUtf8(caption));
+        grid->set_enter_as_tab(true);
+        const QString number = QString::fromLatin1(number_column);
+        for (const QString& column : {number, QStringLiteral("money")})
+            grid->set_key_filter(column, [](QChar ch) {
+                return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
+            });
+        Q_UNUSED(number_length);
+        total = new QLineEdit(w);
+        total->setObjectName(QString::fromLatin1(total_name));
+        total->setReadOnly(true);
+        connect(grid, &widgets::data_grid::left, this, [this] { show_totals(); });
+        l->addWidget(grid, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new QLabel(QStringLiteral("جمع"), w));
+        row->addWidget(total);
+        l->addLayout(row);
         return grid;
     };
-    sales_ = grid_page("فاکتورهاي فروش", "SSDBGrid4",
-                       {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                        col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
-    purchases_ = grid_page("فاکتورهاي خريد", "SSDBGrid5",
-                           {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                            col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
-    statements_ = grid_page(
-        "صورت وضعيت", "SSDBGrid9",
-        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
-    petty_ = grid_page(
-        "تنخواه", "SSDBGrid10",
-        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
+    auto* invoices = new QWidget;
+    auto* iv = new QVBoxLayout(invoices);
+    sales_ = list(invoices, iv, "SSDBGrid4", "name", 10,
+                  {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("####,####")),
+                   col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
+                  "sum_zavlin", sum_zavlin_);
+    purchases_ = list(invoices, iv, "SSDBGrid5", "name", 6,
+                      {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                       col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
+                      "sum_kharid", sum_kharid_);
+    auto* accounts = new QHBoxLayout;
+    auto* sale_person = new QPushButton(QStringLiteral("حسابداري فروش"), invoices);
+    sale_person->setObjectName(QStringLiteral("sale_person"));
+    auto* kharid_person = new QPushButton(QStringLiteral("حسابداري خريد"), invoices);
+    kharid_person->setObjectName(QStringLiteral("kharid_person"));
+    accounts->addWidget(sale_person);
+    accounts->addWidget(kharid_person);
+    accounts->addStretch(1);
+    iv->addLayout(accounts);
+    connect(sale_person, &QPushButton::clicked, this, [this] { open_person_accounts(true); });
+    connect(kharid_person, &QPushButton::clicked, this, [this] { open_person_accounts(false); });
+    tabs->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
+
+    auto* automation = new QWidget;
+    auto* av = new QVBoxLayout(automation);
+    referrals_ = make_list_grid(automation, QStringLiteral("SSDBGrid_auto"),
+                                {col("faras", "فرستنده", 110), col("date", "تاريخ ارسال", 110), col("arja", "گيرنده", 110),
+                                 col("pasokh", "پاسخ گيرنده", 200), col("return_date", "تاريخ پاسخ", 110),
+                                 col("sound", "نام پاسخ دهنده", 110), col("ok", "تاييد", 50),
+                                 col("not_ok", "عدم تاييد", 60)});
+    history_ = make_list_grid(automation, QStringLiteral("history"),
+                              {col("carbar", "نام کاربر", 130), col("amal", "نوع عمل", 100),
+                               col("zaman", "تاريخ / زمان", 160)});
+    av->addWidget(referrals_, 2);
+    av->addWidget(history_, 1);
+    tabs->addTab(automation, QStringLiteral("اتوماسيون و اطلاعات ثبت"));
+
+    auto* others = new QWidget;
+    auto* ov = new QVBoxLayout(others);
+    statements_ = list(others, ov, "SSDBGrid9", "serial", receipt ? 5 : 6,
+                       {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                        col("year", "سال قبل", 60)},
+                       "sum_sorat", sum_sorat_);
+    petty_ = list(others, ov, "SSDBGrid10", "serial", receipt ? 5 : 10,
+                  {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                   col("year", "سال قبل", 60)},
+                  "sum_tankhah", sum_tankhah_);
+    tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
     return tabs;
+}
+
+void cash_screen::show_totals() {
+    const std::pair<widgets::data_grid*, QLineEdit*> lists[] = {
+        {sales_, sum_zavlin_}, {purchases_, sum_kharid_}, {statements_, sum_sorat_}, {petty_, sum_tankhah_}};
+    for (const auto& [grid, total] : lists) {
+        // A list without rows keeps the total it showed; a cell that is no number counts 0.
+        if (grid->row_count() == 0) continue;
+        core::money sum;
+        for (int r = 0; r < grid->row_count(); ++r)
+            sum += core::money::parse(grid->text(r, QStringLiteral("money")).trimmed()).value_or(core::money());
+        total->setText(money_text(sum));
+    }
+}
+
+void cash_screen::show_referrals(qint64 serial) {
+    referrals_->clear_rows();
+    history_->clear_rows();
+    const auto tick = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    cash_store s = store();
+    for (const cash_referral& r : s.referrals(kind_, serial))
+        referrals_->add_row(
+            {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
+    for (const cash_action& a : s.history(kind_, serial)) history_->add_row({a.carbar, a.amal, a.datetime});
+}
+
+void cash_screen::open_voucher() {
+    guarded(QStringLiteral("SSCommand3"), [this] {
+        const qint64 paygir = hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        if (paygir != 0 && !store().voucher_exists(paygir)) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+        if (!session().has_right(QStringLiteral("MENU_AMKAN_ROYAT")))
+            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        if (paygir == 0) return;
+        open_named(this, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+    });
+}
+
+void cash_screen::open_person_accounts(bool sales) {
+    guarded(sales ? QStringLiteral("sale_person") : QStringLiteral("kharid_person"), [&] {
+        if (!store().may_open_person_accounts(sales ? QStringLiteral("sale") : QStringLiteral("kharid"))) {
+            active_prompts().notice(
+                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            return;
+        }
+        open_named(this, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
+                   sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
+    });
 }
 
 QWidget* cash_screen::build_search_tab() {
@@ -350,19 +504,6 @@ QWidget* cash_screen::build_search_tab() {
     calc->setObjectName(QStringLiteral("m_calc"));
     f->addRow(calc);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { run_search(); }); });
-    // Finding one document by its leaf number or its deposit slip.
-    find_text_ = text_box(panel, "mfind", 10);
-    auto* by_barg = new QPushButton(QStringLiteral("برگه"), panel);
-    by_barg->setObjectName(QStringLiteral("m_find_barg"));
-    auto* by_fish = new QPushButton(QStringLiteral("فيش"), panel);
-    by_fish->setObjectName(QStringLiteral("m_find_fish"));
-    auto* find_row = new QHBoxLayout;
-    find_row->addWidget(find_text_);
-    find_row->addWidget(by_barg);
-    find_row->addWidget(by_fish);
-    f->addRow(QStringLiteral("جستجوي سند"), find_row);
-    connect(by_barg, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("barg")); });
-    connect(by_fish, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("fish")); });
     auto* v = new QVBoxLayout(page);
     v->addWidget(panel);
     v->addStretch(1);
@@ -380,20 +521,51 @@ void cash_screen::run_search() {
     document_tabs()->setCurrentIndex(2);
 }
 
-void cash_screen::find_by(const QString& what) {
-    guarded(QStringLiteral("m_find_") + what, [&] {
-        if (has_unsaved_edits()) {
-            active_prompts().message(this, QStringLiteral(" ابتدا سند جاري را ذخيره و يا انصراف نماييد "));
-            return;
+void cash_screen::open_find_box(QLineEdit* box) {
+    // The serial and leaf-number boxes open only while browsing; the deposit-slip box always.
+    if (box != find_fish_ && adding()) return;
+    box->clear();
+    box->show();
+    box->raise();
+    box->setFocus();
+}
+
+void cash_screen::find_by(QLineEdit* box) {
+    box->hide();
+    const QString text = box->text().trimmed();
+    QLineEdit* under = box == find_sanad_ ? serial_ : box == find_barg_ ? barg_ : fish_;
+    if (text.isEmpty() || text == under->text().trimmed()) return;
+    guarded(box->objectName(), [&] {
+        cash_store s = store();
+        std::optional<qint64> serial;
+        QString missing;
+        if (box == find_sanad_) {
+            const qint64 wanted = text.toLongLong();
+            if (s.load(kind_, wanted)) serial = wanted;
+            missing = QStringLiteral(" اين شماره سند وجود ندارد ");
+        } else if (box == find_barg_) {
+            // The leaf numbers of the cash box of the document shown.
+            serial = s.serial_of_barg(kind_, bank_list_->currentData().toLongLong(), text.toLongLong());
+            missing = QStringLiteral(" اين شماره برگه وجود ندارد ");
+        } else {
+            serial = s.serial_of_fish(kind_, text);
+            missing = QStringLiteral(" اين شماره فيش وجود ندارد ");
         }
-        const QString text = find_text_->text().trimmed();
-        if (text.isEmpty()) return;
-        const auto serial = what == QLatin1String("barg") ? store().serial_of_barg(kind_, text.toLongLong())
-                                                          : store().serial_of_fish(kind_, text);
         if (!serial) {
-            active_prompts().message(this, QStringLiteral(" سند مورد نظر يافت نشد "));
+            active_prompts().notice(this, missing);
             return;
         }
+        if (adding()) {
+            // While a new document is entered the found document's values fill the fields and the
+            // screen stays a new document.
+            if (const auto found = cash_store(treasury_context::from(session())).load(kind_, *serial))
+                show_document(found->document);
+            return;
+        }
+        if (has_unsaved_edits() &&
+            !active_prompts().yes_no(
+                this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+            return;
         show_serial(serial);
         document_tabs()->setCurrentIndex(0);
     });
@@ -463,6 +635,7 @@ void cash_screen::show_document(const cash_document& d) {
         control_green_->setChecked(d.control_green == 1);
         final_->setText(d.final == 1 ? QStringLiteral("قطعي شده") : QStringLiteral("قطعي نمودن"));
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+        for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
         for (const cash_settlement& l : d.settlements) {
             const QString money = QString::number(l.amount.rials()), year = QString::number(l.year);
             switch (l.what) {
@@ -480,6 +653,8 @@ void cash_screen::show_document(const cash_document& d) {
                     break;
             }
         }
+        show_totals();
+        show_referrals(d.serial);
     });
 }
 
@@ -551,12 +726,36 @@ void cash_screen::empty_file() {
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         final_->setText(QStringLiteral("قطعي نمودن"));
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+        for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
+        referrals_->clear_rows();
+        history_->clear_rows();
     });
 }
 
 void cash_screen::begin_new() {
+    // A run of documents of one cash box is entered quickly: the cash box and the dates stay, and
+    // the person, the description and the amount too unless the settings clear them.
+    const cash_settings s = store().settings(kind_);
+    const QString date = date_->date_text(), vosol = vosol_date_->date_text(), person = person_->text(),
+                  babat = babat_->currentText(), money = money_->text();
+    const int bank = bank_list_->currentIndex();
     empty_file();
-    for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+    quietly([&] {
+        bank_list_->setCurrentIndex(bank);
+        date_->set_date_text(s.new_date_today ? session().today : date);
+        vosol_date_->set_date_text(s.new_date_today ? session().today : vosol);
+        if (!s.clear_on_new) {
+            person_->setText(person);
+            babat_->setEditText(babat);
+            money_->setText(money);
+        } else if (kind_ == cash_payment_kind) {
+            money_->setText(QStringLiteral("0"));
+        }
+        daftar_->setText(QStringLiteral("0"));
+        referrals_->clear_rows();
+        history_->clear_rows();
+        for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+    });
     date_->setFocus();
 }
 
@@ -581,6 +780,26 @@ QString cash_screen::delete_question_text() const {
 
 void cash_screen::delete_record() {
     store().remove(kind_, identity_, save_options());
+}
+
+bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == serial_) open_find_box(find_sanad_);
+        if (watched == barg_) open_find_box(find_barg_);
+        if (watched == fish_) open_find_box(find_fish_);
+    }
+    return documents::document_screen::eventFilter(watched, e);
+}
+
+void cash_screen::keyPressEvent(QKeyEvent* e) {
+    // With the settings' F2/F5 keys on, F2 saves and F5 starts a new document wherever the focus is.
+    if (settings_.f2f5 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        QPushButton* b = button(e->key() == Qt::Key_F2 ? "m_update" : "m_append");
+        if (b && b->isEnabled()) b->click();
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
 }
 
 void cash_screen::mode_changed() {

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -58,6 +59,7 @@ protected:
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
     void mode_changed() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     cash_store store();
@@ -68,11 +70,21 @@ private:
     QWidget* build_search_tab();
     void show_document(const cash_document& d);
     void run_search();
-    void find_by(const QString& what);
+    void open_find_box(QLineEdit* box);
+    void find_by(QLineEdit* box);
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void refill_descriptions();
+    // The four settlement lists' totals, each in its box ('' for a sum of 0).
+    void show_totals();
+    void show_referrals(qint64 serial);
+    // The buttons that lead from the document to its voucher and the person's accounts.
+    void open_voucher();
+    void open_person_accounts(bool sales);
 
     int kind_;
     bool auto_final_off_ = false;
+    cash_settings settings_;
+    cash_scope scope_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
     QLineEdit* serial_ = nullptr;
@@ -105,13 +117,23 @@ private:
     widgets::data_grid* purchases_ = nullptr;
     widgets::data_grid* statements_ = nullptr;
     widgets::data_grid* petty_ = nullptr;
+    QLineEdit* sum_zavlin_ = nullptr;
+    QLineEdit* sum_kharid_ = nullptr;
+    QLineEdit* sum_sorat_ = nullptr;
+    QLineEdit* sum_tankhah_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    QLabel* pos_label_ = nullptr;
+    QLabel* center_label_ = nullptr;
     // Search.
     widgets::jalali_date_edit* date_from_ = nullptr;
     widgets::jalali_date_edit* date_to_ = nullptr;
     QLineEdit* person_filter_ = nullptr;
     QLineEdit* babat_filter_ = nullptr;
     QCheckBox* not_final_filter_ = nullptr;
-    QLineEdit* find_text_ = nullptr;
+    QLineEdit* find_sanad_ = nullptr;
+    QLineEdit* find_barg_ = nullptr;
+    QLineEdit* find_fish_ = nullptr;
     widgets::data_grid* results_ = nullptr;
 };
 

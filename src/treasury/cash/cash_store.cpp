@@ -108,7 +108,8 @@ cash_settings cash_store::settings(int kind) {
     db::row_set r;
     for (int attempt = 0; attempt < 2; ++attempt) {
         r = c.query(n("SELECT alzam_res_nagad, alzam_pay_nagad, control_green, control_person_factor, control_date, "
-                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad FROM nagad_setup WHERE company = ?"),
+                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad, f2f5, clear_res_nagad, clear_pay_nagad, "
+                      "add_new_date FROM nagad_setup WHERE company = ?"),
                     {ctx_.company});
         if (!r.empty() || attempt == 1) break;
         c.exec(n("INSERT INTO nagad_setup (company) VALUES (?)"), {ctx_.company});
@@ -124,7 +125,40 @@ cash_settings cash_store::settings(int kind) {
     s.auto_final = i(6) == 1;
     s.auto_hasab = i(7) == 1;
     s.first_serial = std::max<qint64>(1, i(receipt ? 8 : 9));
+    s.f2f5 = i(10) == 1;
+    s.clear_on_new = i(receipt ? 11 : 12) == 1;
+    s.new_date_today = i(13) == 2;
     return s;
+}
+
+cash_scope cash_store::scope_of(int kind, const QString& user_name) {
+    db::connection& c = *ctx_.conn;
+    cash_scope out;
+    // The first row of the user is the one that counts; a row that is not active is none.
+    const db::row_set pos = c.query(
+        c.sql().limit(n("SELECT bank, active FROM nagad_control_pos WHERE carbar = ? AND company = ? AND "
+                        "TRIM(no_sanad) = ?"),
+                      1),
+        {user_name.trimmed(), ctx_.company, kind == cash_receipt_kind ? n("دريافت نقدي") : n("پرداخت نقدي")});
+    if (!pos.empty() && pos.value_at(0, 1).toInt() == 0) out.bank = pos.value_at(0, 0).toLongLong();
+    const db::row_set center =
+        c.query(c.sql().limit(n("SELECT center, active FROM nagad_control_center WHERE carbar = ? AND company = ?"), 1),
+                {user_name.trimmed(), ctx_.company});
+    if (!center.empty() && center.value_at(0, 1).toInt() == 0) out.center = center.value_at(0, 0).toString().trimmed();
+    return out;
+}
+
+QString cash_store::scope_terms(db::binds& values) const {
+    QString sql;
+    if (scope_.bank != 0) {
+        sql += n(" AND bank = ?");
+        values.push_back(scope_.bank);
+    }
+    if (!scope_.center.trimmed().isEmpty()) {
+        sql += n(" AND center = ?");
+        values.push_back(scope_.center.trimmed());
+    }
+    return sql;
 }
 
 std::pair<QString, QString> cash_store::mark_titles() {
@@ -136,12 +170,14 @@ std::pair<QString, QString> cash_store::mark_titles() {
 
 std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     db::connection& c = *ctx_.conn;
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
     const db::row_set r =
         c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                             "serial = ?")
-                                  .arg(n(row_columns)),
+                                             "serial = ?%2")
+                                  .arg(n(row_columns), scope),
                               1),
-                {ctx_.company, kind, serial});
+                values);
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, r.column_index(n(col))); };
     auto t = [&](const char* col) { return v(col).toString(); };
@@ -203,6 +239,57 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     }
     out.identity = documents::read_document_identity(c, cash_document_kind(kind), ctx_.company, serial);
     return out;
+}
+
+std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
+          "company = ? AND \"no\" = ? AND daftar_num = ? ORDER BY zaman_arja, radif"),
+        {ctx_.company, cash_codes(kind).referral, serial});
+    std::vector<cash_referral> out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        cash_referral x;
+        x.faras = r.value_at(i, 0).toString().trimmed();
+        x.zaman_arja = r.value_at(i, 1).toString();
+        x.mahal = r.value_at(i, 2).toString().trimmed();
+        x.pasokh = r.value_at(i, 3).toString().trimmed();
+        x.zaman_pasokh = r.value_at(i, 4).toString();
+        x.person_pasokh = r.value_at(i, 5).toString().trimmed();
+        // Only an answered referral carries a mark: approval when `ok` is 1, refusal otherwise.
+        const bool answered = !x.pasokh.isEmpty();
+        x.ok = answered && r.value_at(i, 6).toInt() == 1;
+        x.not_ok = answered && r.value_at(i, 6).toInt() != 1;
+        out.push_back(x);
+    }
+    return out;
+}
+
+std::vector<cash_action> cash_store::history(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT carbar, amal, \"datetime\" FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
+          "ORDER BY \"datetime\""),
+        {ctx_.company, cash_codes(kind).action_log, serial});
+    std::vector<cash_action> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                       r.value_at(i, 2).toString()});
+    return out;
+}
+
+bool cash_store::voucher_exists(qint64 paygir) {
+    db::connection& c = *ctx_.conn;
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM hasab_sanad WHERE company = ? AND paygir = ?"), 1),
+                    {ctx_.company, paygir})
+        .isValid();
+}
+
+bool cash_store::may_open_person_accounts(const QString& side) {
+    db::connection& c = *ctx_.conn;
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM carbar_report WHERE company = ? AND serial = ? AND name_report = ? "
+                                    "AND name_latin = ?"),
+                                  1),
+                    {ctx_.company, ctx_.user_serial, n("حسابداري اشخاص"), side})
+        .isValid();
 }
 
 documents::document_identity cash_store::identity(int kind, qint64 serial) {
@@ -307,25 +394,25 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
 void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s) {
     if (!s.date_order) return;
     db::connection& c = *ctx_.conn;
-    auto date_of = [&](const QString& sql, qint64 at) {
-        return c.scalar(c.sql().limit(sql, 1), {ctx_.company, doc.kind, at}).toString();
+    // The neighbours are the nearest documents of the kind within the user's scope.
+    auto date_of = [&](std::optional<qint64> at) {
+        if (!at) return QString();
+        return c.scalar(c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                        "serial = ?"),
+                                      1),
+                        {ctx_.company, doc.kind, *at})
+            .toString();
     };
     const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
     if (is_new) {
-        const QString last =
-            c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                       "serial = (SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?)"),
-                     {ctx_.company, doc.kind, ctx_.company, doc.kind})
-                .toString();
+        const QString last = date_of(last_serial(doc.kind));
         if (!last.isEmpty() && last > doc.date)
             throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail);
         return;
     }
-    const QString before =
-        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial - 1);
+    const QString before = date_of(serial_before(doc.kind, serial));
     if (!before.isEmpty() && before > doc.date) throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail);
-    const QString after =
-        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial + 1);
+    const QString after = date_of(serial_after(doc.kind, serial));
     if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail);
 }
 
@@ -634,31 +721,39 @@ std::optional<qint64> serial_or_none(const QVariant& v) {
 }  // namespace
 
 std::optional<qint64> cash_store::first_serial(int kind) {
-    return serial_or_none(ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
-                                            {ctx_.company, kind}));
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_terms(values);
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::last_serial(int kind) {
-    return serial_or_none(ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
-                                            {ctx_.company, kind}));
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_terms(values);
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_before(int kind, qint64 serial) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
-                          {ctx_.company, kind, serial}));
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_after(int kind, qint64 serial) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
-                          {ctx_.company, kind, serial}));
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?") + scope, values));
 }
 
-std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 barg) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND barg = ?"),
-                          {ctx_.company, kind, barg}));
+std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 bank, qint64 barg) {
+    db::binds values{ctx_.company, kind, bank, barg};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND bank = ? AND barg = ?") + scope,
+        values));
 }
 
 std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) {
@@ -673,6 +768,7 @@ db::row_set cash_store::search(int kind, const cash_search& f) {
           "dollar_pay AS dollar, no_dollar, babat, \"final\" FROM nagad_sanad WHERE company = ? AND "
           "no_sanad = ?");
     db::binds values{ctx_.company, kind};
+    sql += scope_terms(values);
     const bool range = !blank(f.date_from) && !blank(f.date_to) && f.date_from != empty_date && f.date_to != empty_date;
     if (range) {
         sql += n(" AND \"date\" >= ? AND \"date\" <= ?");

@@ -36,6 +36,9 @@ struct cash_settings {
     bool auto_final = false;
     bool auto_hasab = false;
     qint64 first_serial = 1;  // `res_nagad` / `pay_nagad`
+    bool f2f5 = false;         // F2 saves and F5 starts a new document
+    bool clear_on_new = true;  // `clear_res_nagad` / `clear_pay_nagad`: New clears person, description, amount
+    bool new_date_today = false;  // `add_new_date` 2: a new document is dated today
 };
 
 // What the screen and the session add to a save: the user's rights and the screen's state.
@@ -61,6 +64,26 @@ struct loaded_cash_document {
     documents::document_identity identity;
 };
 
+// The cash box and the cost centre to which a user's cash documents of a kind are confined (the
+// cashier and seller controls); 0 and '' when the user is not confined. Opening, navigation, the
+// search list, the find by leaf number and the date-order check see only the documents within.
+struct cash_scope {
+    qint64 bank = 0;
+    QString center;
+    bool any() const { return bank != 0 || !center.trimmed().isEmpty(); }
+};
+
+// One referral of a document as its screen lists it.
+struct cash_referral {
+    QString faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh;
+    bool ok = false, not_ok = false;  // both false while the referral is unanswered
+};
+
+// One row of a document's action log.
+struct cash_action {
+    QString carbar, amal, datetime;
+};
+
 // The search filters of the list tab; an empty filter adds nothing, a range needs both ends.
 struct cash_search {
     QString date_from, date_to;
@@ -83,10 +106,25 @@ public:
     explicit cash_store(treasury_context ctx);
 
     cash_settings settings(int kind);
+    // The user's cashier control of the kind (`nagad_control_pos`) and seller control
+    // (`nagad_control_center`), each only when its row is active.
+    cash_scope scope_of(int kind, const QString& user_name);
+    // The documents this store finds are those within `scope` from now on.
+    void set_scope(cash_scope scope) { scope_ = std::move(scope); }
+    const cash_scope& scope() const { return scope_; }
     // The captions of the two approval marks (`title_red`, `title_green` of the settings).
     std::pair<QString, QString> mark_titles();
 
+    // The document, when it is within the scope.
     std::optional<loaded_cash_document> load(int kind, qint64 serial);
+    // The referrals of a document in the office automation, by their time, and its action log.
+    std::vector<cash_referral> referrals(int kind, qint64 serial);
+    std::vector<cash_action> history(int kind, qint64 serial);
+    // Whether the company holds a voucher with this tracking number.
+    bool voucher_exists(qint64 paygir);
+    // Whether the user may open the persons' accounts of the sales side ("sale") or the purchase
+    // side ("kharid").
+    bool may_open_person_accounts(const QString& side);
     documents::document_identity identity(int kind, qint64 serial);
 
     // The checks before a save that need no numbering (the refusals of the save and of its
@@ -112,8 +150,9 @@ public:
     std::optional<qint64> last_serial(int kind);
     std::optional<qint64> serial_before(int kind, qint64 serial);
     std::optional<qint64> serial_after(int kind, qint64 serial);
-    // The serial of the document with this leaf number or deposit-slip number.
-    std::optional<qint64> serial_of_barg(int kind, qint64 barg);
+    // The serial of the document of cash box `bank` with this leaf number (within the scope), or
+    // of the document with this deposit-slip number (of any cash box).
+    std::optional<qint64> serial_of_barg(int kind, qint64 bank, qint64 barg);
     std::optional<qint64> serial_of_fish(int kind, const QString& fish);
 
     // The documents the filters find (columns `serial`, `date`, `barg`, `person`, `bank`,
@@ -142,7 +181,11 @@ private:
                         const cash_settings& s);
     documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
 
+    // The terms of the scope for `nagad_sanad` (with a leading " AND"), their values added.
+    QString scope_terms(db::binds& values) const;
+
     treasury_context ctx_;
+    cash_scope scope_;
 };
 
 }  // namespace treasury
