@@ -88,6 +88,22 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+    EXPECT_EQ(field<QLabel>(screen, "sum_sum_res")->text(), QStringLiteral("1,000,000"));
+    // Only one of the two amounts: no amount condition, and the empty box shows 0.
+    field(screen, "mmoney1")->setText(QStringLiteral("5"));
+    click(screen, "m_calc");
+    EXPECT_EQ(field(screen, "mmoney2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(results->row_count(), 1);
+    // The state boxes of a pair exclude each other; clearing the criteria empties the list.
+    field<QCheckBox>(screen, "only_unfinal")->click();
+    field<QCheckBox>(screen, "only_final")->click();
+    EXPECT_FALSE(field<QCheckBox>(screen, "only_unfinal")->isChecked());
+    click(screen, "m_calc");
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_EQ(field<QLabel>(screen, "sum_sum_res")->text(), QStringLiteral("0"));
+    click(screen, "m_undo");
+    EXPECT_FALSE(field<QCheckBox>(screen, "only_final")->isChecked());
+    EXPECT_EQ(field(screen, "mmoney1")->text(), QString());
 
     // The quick balance of its cash box counts it with the documents that are not final.
     {

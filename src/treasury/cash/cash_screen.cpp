@@ -184,17 +184,33 @@ void cash_screen::build() {
     });
     v->addLayout(buttons);
 
-    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(entry, receipt ? QStringLiteral(" ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
+    const QString place = receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت");
     results_ = make_list_grid(
         list_page, QStringLiteral("SSDBGrid3"),
-        {col("serial", "شماره", 60), col("date", "تاريخ", 90), col("barg", "برگه", 60), col("person", "شخص", 80),
-         col("bank", "حساب", 60), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("dollar", "ارز", 90),
-         col("no_dollar", "نوع ارز", 70), col("babat", "بابت", 220), col("final", "قطعي", 50)});
-    lv->addWidget(results_);
-    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+        {documents::document_column(QStringLiteral("money_pay"), QStringLiteral("مبلغ پرداخت"), QStringLiteral("###,###"), 110, !receipt),
+         documents::document_column(QStringLiteral("money_res"), QStringLiteral("مبلغ دريافت"), QStringLiteral("###,###"), 110, receipt),
+         documents::document_column(QStringLiteral("number_hasab"), QStringLiteral("شماره حساب"), {}, 90, false),
+         documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), {}, 90, false),
+         documents::document_column(QStringLiteral("shoab_hasab"), QStringLiteral("شعبه"), {}, 90, false),
+         documents::document_column(QStringLiteral("bank_hasab"), QStringLiteral("بانك"), {}, 90, false),
+         col("hasab_finding", "تشخيص حساب", 90), col("sorat", "صورت گردش وجوه نقد", 110), col("daftar", "دفتر", 60),
+         col("fish", "ش فيش", 70), col("gharar", "قرارداد", 80), col("hasab", "سند مالي", 70), col("projeh", "پروژه", 60),
+         col("center", "مركز", 60), documents::document_column(QStringLiteral("bank_name"), place, {}, 150),
+         documents::document_column(QStringLiteral("situation_name"), QStringLiteral("وضعيت چك"), {}, 90, false),
+         col("babat", "بابت", 200), col("person_name", "شخص", 150),
+         documents::document_column(QStringLiteral("vosol_date"), QStringLiteral("وصول"), {}, 90, false),
+         documents::document_column(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), {}, 90, false),
+         col("date", "تاريخ", 90), col("no", "نوع", 50), col("serial", "سند", 60), col("barg", "برگه", 60)});
+    sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
+    sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
+    lv->addWidget(results_, 1);
+    lv->addWidget(sum_sum_res_);
+    tabs->addTab(list_page, receipt ? QStringLiteral(" ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
+    tabs->addTab(build_picture_tab(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
     button("m_exit")->show();
@@ -485,42 +501,6 @@ void cash_screen::open_person_accounts(bool sales) {
     });
 }
 
-QWidget* cash_screen::build_search_tab() {
-    auto* page = new QWidget;
-    auto* panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("SSPanel5"));
-    auto* f = new QFormLayout(panel);
-    date_from_ = date_edit(panel, "mdate1");
-    date_to_ = date_edit(panel, "mdate2");
-    person_filter_ = text_box(panel, "mperson_code1", 10);
-    babat_filter_ = text_box(panel, "mbabat1", 100);
-    not_final_filter_ = check_box(panel, "mfinal1", QStringLiteral("اسناد غير قطعي"));
-    f->addRow(QStringLiteral("از تاريخ"), date_from_);
-    f->addRow(QStringLiteral("تا تاريخ"), date_to_);
-    f->addRow(QStringLiteral("شخص"), person_filter_);
-    f->addRow(QStringLiteral("بابت"), babat_filter_);
-    f->addRow(not_final_filter_);
-    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
-    calc->setObjectName(QStringLiteral("m_calc"));
-    f->addRow(calc);
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { run_search(); }); });
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addStretch(1);
-    return page;
-}
-
-void cash_screen::run_search() {
-    cash_search f;
-    f.date_from = date_from_->date_text();
-    f.date_to = date_to_->date_text();
-    f.person = person_filter_->text();
-    f.babat = babat_filter_->text();
-    f.only_not_final = not_final_filter_->isChecked();
-    results_->fill(store().search(kind_, f));
-    document_tabs()->setCurrentIndex(2);
-}
-
 void cash_screen::open_find_box(QLineEdit* box) {
     // The serial and leaf-number boxes open only while browsing; the deposit-slip box always.
     if (box != find_fish_ && adding()) return;
@@ -789,6 +769,10 @@ bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
         if (watched == fish_) open_find_box(find_fish_);
     }
     return documents::document_screen::eventFilter(watched, e);
+}
+
+void cash_screen::tab_shown(int index) {
+    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { load_pictures(); });
 }
 
 void cash_screen::keyPressEvent(QKeyEvent* e) {

@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 class jalali_date_edit;
 }  // namespace widgets
 
@@ -60,6 +61,7 @@ protected:
     QString delete_question_text() const override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void tab_shown(int index) override;
 
 private:
     cash_store store();
@@ -70,6 +72,7 @@ private:
     QWidget* build_search_tab();
     void show_document(const cash_document& d);
     void run_search();
+    void clear_search();
     void open_find_box(QLineEdit* box);
     void find_by(QLineEdit* box);
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -80,6 +83,13 @@ private:
     // The buttons that lead from the document to its voucher and the person's accounts.
     void open_voucher();
     void open_person_accounts(bool sales);
+    // The pictures tab.
+    QWidget* build_picture_tab();
+    void load_pictures();
+    void show_picture_counter();
+    void step_picture(int by);
+    void save_picture();
+    void delete_picture();
 
     int kind_;
     bool auto_final_off_ = false;
@@ -124,16 +134,17 @@ private:
     widgets::data_grid* referrals_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     QLabel* pos_label_ = nullptr;
+    widgets::picture_panel* picture_view_ = nullptr;
+    QLineEdit* picture_situation_ = nullptr;
+    int picture_no_ = 0, picture_count_ = 0;
+    qint64 picture_serial_ = -1;  // the serial whose pictures the tab last loaded
     QLabel* center_label_ = nullptr;
-    // Search.
-    widgets::jalali_date_edit* date_from_ = nullptr;
-    widgets::jalali_date_edit* date_to_ = nullptr;
-    QLineEdit* person_filter_ = nullptr;
-    QLineEdit* babat_filter_ = nullptr;
-    QCheckBox* not_final_filter_ = nullptr;
     QLineEdit* find_sanad_ = nullptr;
     QLineEdit* find_barg_ = nullptr;
     QLineEdit* find_fish_ = nullptr;
+    // Search.
+    QWidget* search_panel_ = nullptr;
+    QLabel* sum_sum_res_ = nullptr;
     widgets::data_grid* results_ = nullptr;
 };
 

@@ -762,38 +762,110 @@ std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) 
                           {ctx_.company, kind, fish.trimmed()}));
 }
 
-db::row_set cash_store::search(int kind, const cash_search& f) {
-    QString sql =
-        n("SELECT serial, \"date\", barg, person, bank, money_res + money_pay AS money, dollar_res + "
-          "dollar_pay AS dollar, no_dollar, babat, \"final\" FROM nagad_sanad WHERE company = ? AND "
-          "no_sanad = ?");
+namespace {
+// A text matched anywhere, its wildcard characters standing for themselves.
+QString contains_pattern(const QString& text) {
+    QString pattern = text.trimmed();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+}  // namespace
+
+cash_search_result cash_store::search(int kind, const cash_search& f) {
+    const bool receipt = kind == cash_receipt_kind;
+    const QString amount = receipt ? n("s.money_res") : n("s.money_pay");
+    QString where = n(" WHERE s.company = ? AND s.no_sanad = ?");
     db::binds values{ctx_.company, kind};
-    sql += scope_terms(values);
-    const bool range = !blank(f.date_from) && !blank(f.date_to) && f.date_from != empty_date && f.date_to != empty_date;
-    if (range) {
-        sql += n(" AND \"date\" >= ? AND \"date\" <= ?");
-        values.push_back(f.date_from);
-        values.push_back(f.date_to);
+    auto add = [&](const char* term, const QVariant& value) {
+        where += n(term);
+        values.push_back(value);
+    };
+    if (scope_.bank != 0) add(" AND s.bank = ?", scope_.bank);
+    if (!scope_.center.trimmed().isEmpty()) add(" AND s.center = ?", scope_.center.trimmed());
+    if (!blank(f.date_from) && f.date_from != empty_date) add(" AND s.\"date\" >= ?", f.date_from);
+    if (!blank(f.date_to) && f.date_to != empty_date) add(" AND s.\"date\" <= ?", f.date_to);
+    if (!blank(f.person)) add(" AND s.person = ?", f.person.trimmed());
+    if (!f.money_from.is_zero() && !f.money_to.is_zero()) {
+        where += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(amount);
+        values.push_back(f.money_from.rials());
+        values.push_back(f.money_to.rials());
     }
-    if (!blank(f.person)) {
-        sql += n(" AND person = ?");
-        values.push_back(f.person.trimmed());
-    }
-    if (f.bank != 0) {
-        sql += n(" AND bank = ?");
-        values.push_back(f.bank);
-    }
-    if (!blank(f.babat)) {
-        // The typed text is matched anywhere, its wildcard characters standing for themselves.
-        QString pattern = f.babat.trimmed();
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        sql += n(" AND babat LIKE ? ESCAPE '\\'");
-        values.push_back(QLatin1Char('%') + pattern + QLatin1Char('%'));
-    }
-    if (f.only_not_final) sql += n(" AND (\"final\" IS NULL OR \"final\" <> '1')");
-    return ctx_.conn->query(sql + n(" ORDER BY serial"), values);
+    if (!blank(f.babat)) add(" AND s.babat LIKE ? ESCAPE '\\'", contains_pattern(f.babat));
+    if (!blank(f.attach)) add(" AND s.attach LIKE ? ESCAPE '\\'", contains_pattern(f.attach));
+    if (!blank(f.center)) add(" AND s.center = ?", f.center.trimmed());
+    if (!blank(f.projeh)) add(" AND s.projeh = ?", f.projeh.trimmed());
+    if (f.bank != 0) add(" AND s.bank = ?", f.bank);
+    if (f.hasab != 0) add(" AND s.hasab = ?", f.hasab);
+    if (!blank(f.sorat)) add(" AND s.sorat = ?", f.sorat.trimmed());
+    if (!blank(f.gharar)) add(" AND s.gharar = ?", f.gharar.trimmed());
+    // A deposit-slip box holding only blanks asks for the documents without one.
+    if (!f.fish.isEmpty()) add(" AND TRIM(s.fish) = ?", f.fish.trimmed());
+    if (f.daftar != 0) add(" AND s.daftar = ?", f.daftar);
+    if (f.batel) where += n(" AND s.batel = 1");
+    using state = cash_search::state;
+    if (f.final == state::yes) where += n(" AND s.\"final\" = '1'");
+    if (f.final == state::no) where += n(" AND (s.\"final\" IS NULL OR s.\"final\" <> '1')");
+    if (f.green != state::any) where += f.green == state::yes ? n(" AND s.control_green = 1") : n(" AND s.control_green = 0");
+    if (f.red != state::any) where += f.red == state::yes ? n(" AND s.control_red = 1") : n(" AND s.control_red = 0");
+    // Settlement rows of the document's own kind (statements and petty cash never match).
+    const QString settled =
+        n(" AND s.serial IN (SELECT f.serial FROM nagad_sanad_factor f WHERE f.company = ? AND f.no_sanad = ? AND "
+          "f.vagozar = 0 AND %1)");
+    auto settles = [&](const QString& condition, const QVariant& value = {}) {
+        where += settled.arg(condition);
+        values.push_back(ctx_.company);
+        values.push_back(kind);
+        if (value.isValid()) values.push_back(value);
+    };
+    if (number_of(f.kharid) != 0) settles(n("f.kharid = ?"), f.kharid.trimmed());
+    if (number_of(f.zavlin) != 0) settles(n("f.zavlin = ?"), f.zavlin.trimmed());
+    if (f.kharid_year) settles(n("f.\"year\" = -1 AND TRIM(f.kharid) <> ''"));
+    if (f.zavlin_year) settles(n("f.\"year\" = -1 AND TRIM(f.zavlin) <> ''"));
+    if (f.kharid_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.kharid) <> ''"));
+    if (f.zavlin_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.zavlin) <> ''"));
+    // Referrals of the document in the office automation.
+    const QString referred = n(" AND s.serial IN (SELECT r.daftar_num FROM dabir_auto_arja r WHERE r.company = ? AND "
+                               "r.\"no\" = ? AND %1)");
+    auto referral = [&](const QString& condition, const QVariant& value = {}) {
+        where += referred.arg(condition);
+        values.push_back(ctx_.company);
+        values.push_back(cash_codes(kind).referral);
+        if (value.isValid()) values.push_back(value);
+    };
+    using answer = cash_search::answer;
+    if (f.referral == answer::approved) referral(n("TRIM(r.pasokh) <> '' AND r.ok = 1"));
+    if (f.referral == answer::refused) referral(n("TRIM(r.pasokh) <> '' AND r.ok = 0"));
+    if (f.referral == answer::unanswered) referral(n("COALESCE(TRIM(r.pasokh), '') = '' AND r.ok = 0"));
+    if (!blank(f.auto_user)) referral(n("TRIM(r.pasokh) <> '' AND TRIM(r.mahal) = ?"), f.auto_user.trimmed());
+
+    db::connection& c = *ctx_.conn;
+    cash_search_result out;
+    out.rows = c.query(
+        n("SELECT s.money_pay, s.money_res, s.number_hasab, s.check_hasab, s.shoab_hasab, s.bank_hasab, "
+          "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, "
+          "TRIM(COALESCE(b.num_hasab, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.bank, '')) "
+          "AS bank_name, '' AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
+          "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", s.serial, "
+          "s.barg, s.\"final\", ") +
+            amount +
+            n(" AS money FROM nagad_sanad s LEFT JOIN nagad_bank b ON b.company = s.company AND b.serial = s.bank "
+              "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person") +
+            where + n(" ORDER BY s.serial"),
+        values);
+    out.total = core::money::from_rials(
+        c.scalar(n("SELECT COALESCE(SUM(") + amount + n("), 0) FROM nagad_sanad s") + where, values).toLongLong());
+    return out;
+}
+
+std::vector<QString> cash_store::automation_users() {
+    std::vector<QString> out;
+    if (!ctx_.conn->table_exists(n("dabir_adari"))) return out;
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT name FROM dabir_adari WHERE company = ? AND active = 0 ORDER BY name"), {ctx_.company});
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toString().trimmed());
+    return out;
 }
 
 namespace {
@@ -875,6 +947,84 @@ db::row_set cash_store::balance_cheques(int figure, qint64 account, const QStrin
                               "resead_date FROM nagad_sanad") +
                                 terms + state + n(" ORDER BY \"date\", serial"),
                             values);
+}
+
+void cash_store::check_picture_locks(int kind, qint64 serial, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r =
+        c.query(c.sql().limit(n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND "
+                                "no_sanad = ? AND serial = ?"),
+                              1),
+                {ctx_.company, kind, serial});
+    if (r.empty()) return;
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+        throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    if (settings(kind).lock_marked && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+        throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
+}
+
+int cash_store::picture_count(int kind, qint64 serial) {
+    return int(ctx_.conn
+                   ->scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ?"),
+                            {ctx_.company, cash_codes(kind).action_log, serial})
+                   .toLongLong());
+}
+
+QByteArray cash_store::picture(int kind, qint64 serial, int radif) {
+    db::connection& c = *ctx_.conn;
+    return c
+        .scalar(c.sql().limit(n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND "
+                                "radif = ?"),
+                              1),
+                {ctx_.company, cash_codes(kind).action_log, serial, radif})
+        .toByteArray();
+}
+
+int cash_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
+                             const QByteArray& bytes, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const int code = cash_codes(kind).action_log;
+    db::transaction t(c);
+    // The numbering lock of the kind keeps two users from giving two pictures one number.
+    documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
+    if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, options);
+    int radif = replace;
+    const bool exists = replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? "
+                                                  "AND sanad = ? AND radif = ?"),
+                                                {ctx_.company, code, loaded.serial, replace})
+                                               .toLongLong() > 0;
+    if (exists) {
+        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+               {bytes, ctx_.company, code, loaded.serial, replace});
+    } else {
+        // A replacement with no picture of that number is kept as a new last picture (picture 1 on
+        // a document without pictures), so that no picture is lost and no number is held twice.
+        radif = int(c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND "
+                               "sanad = ?"),
+                             {ctx_.company, code, loaded.serial})
+                        .toLongLong()) +
+                1;
+        c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
+               {ctx_.company, loaded.serial, code, radif, bytes, ctx_.user_name});
+    }
+    t.commit();
+    return radif;
+}
+
+void cash_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                                const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const int code = cash_codes(kind).action_log;
+    db::transaction t(c);
+    documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
+    if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, options);
+    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    t.commit();
 }
 
 std::vector<QString> cash_store::descriptions() {

@@ -84,13 +84,35 @@ struct cash_action {
     QString carbar, amal, datetime;
 };
 
-// The search filters of the list tab; an empty filter adds nothing, a range needs both ends.
+// The search filters of the list tab. A filter left empty (or 0, or `any`) adds nothing; each
+// typed value is bound.
 struct cash_search {
-    QString date_from, date_to;
-    QString person;
+    enum class state { any, yes, no };
+    enum class answer { any, approved, refused, unanswered };
+    QString date_from, date_to;    // each on its own; the empty date adds nothing
+    QString person;                // person code
+    core::money money_from, money_to;  // the amount between both, only when both are not 0
+    QString babat, attach;         // part of the description or of the remark
+    QString center, projeh;
     qint64 bank = 0;
-    QString babat;  // part of the description
-    bool only_not_final = false;
+    qint64 hasab = 0;              // voucher tracking number
+    QString sorat;                 // cash-flow category
+    QString gharar;                // contract number
+    QString fish;                  // deposit slip: any text that is not empty, compared trimmed
+    qint64 daftar = 0;
+    bool batel = false;            // only cancelled documents
+    state final = state::any, red = state::any, green = state::any;
+    QString kharid, zavlin;        // settling a purchase serial or a sales invoice number (not 0)
+    bool kharid_year = false, zavlin_year = false;      // settling a document of the previous year
+    bool kharid_return = false, zavlin_return = false;  // settling a return
+    answer referral = answer::any;
+    QString auto_user;  // a referral answered by this automation user
+};
+
+// The search list and the total of its amounts.
+struct cash_search_result {
+    db::row_set rows;
+    core::money total;
 };
 
 // The figures of the quick balance of one cash box or bank account up to a date.
@@ -155,9 +177,12 @@ public:
     std::optional<qint64> serial_of_barg(int kind, qint64 bank, qint64 barg);
     std::optional<qint64> serial_of_fish(int kind, const QString& fish);
 
-    // The documents the filters find (columns `serial`, `date`, `barg`, `person`, `bank`,
-    // `money`, `dollar`, `no_dollar`, `babat`, `final`), by serial.
-    db::row_set search(int kind, const cash_search& filter);
+    // The documents of the kind the filters find within the scope, by serial, with the columns of
+    // the search list (`money_pay`, `money_res`, ..., `person_name`, `bank_name`, `serial`,
+    // `barg`, `final`, `money`) and the total of their amounts.
+    cash_search_result search(int kind, const cash_search& filter);
+    // The names of the company's active automation users, in name order.
+    std::vector<QString> automation_users();
 
     // The quick balance of `account` (0: every account) up to `to`; not final documents count
     // with `with_not_final`. The empty date counts nothing.
@@ -168,6 +193,20 @@ public:
     // The cheques behind a figure of the balance: 2, 3, 5 or 9 (columns `serial`, `date`,
     // `money`, `babat`, `person`, `situation_date`, `resead_date`).
     db::row_set balance_cheques(int figure, qint64 account, const QString& to, bool with_not_final);
+
+    // The pictures of a document (`pictures` rows of its kind, numbered from 1 without gaps): how
+    // many it has and the bytes of one (empty when there is none of that number).
+    int picture_count(int kind, qint64 serial);
+    QByteArray picture(int kind, qint64 serial, int radif);
+    // Keeps `bytes` as a new last picture (`replace` 0) or in place of picture `replace` (a new last
+    // one when there is none of that number), and removes picture `radif` closing the gap; each in one
+    // transaction, on the document still as it was loaded. A final document needs the right to
+    // change final documents, and a marked one is locked when the settings say so. `keep_picture`
+    // answers the number of the picture kept.
+    int keep_picture(int kind, const documents::document_identity& loaded, int replace, const QByteArray& bytes,
+                     const cash_save_options& options);
+    void remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                        const cash_save_options& options);
 
     // The company's standard descriptions of treasury documents, in their order.
     std::vector<QString> descriptions();
@@ -181,6 +220,7 @@ private:
                         const cash_settings& s);
     documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
 
+    void check_picture_locks(int kind, qint64 serial, const cash_save_options& options);
     // The terms of the scope for `nagad_sanad` (with a leading " AND"), their values added.
     QString scope_terms(db::binds& values) const;
 
