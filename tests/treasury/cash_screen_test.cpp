@@ -6,6 +6,10 @@
 #include "treasury/cash/cash_screen.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFocusEvent>
+#include <QImage>
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -17,6 +21,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/review/review_screen.h"
@@ -115,11 +120,38 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     }
 
     // The review screen opened from the document shows it and cannot reply without the cartable.
+    // It lists the referrals of the document and shows its first picture on the picture tab.
     {
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", mahal, pasokh, ok) "
+                                   "VALUES (1, 1, 14, 'مدير', '', 0)"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
+                                   "(1, 1, 2, 1, ?, 'x')"),
+                    {png});
         treasury::review_screen review(session, treasury::cash_receipt_kind, 1, {});
         EXPECT_EQ(review.objectName(), QStringLiteral("nagad_sanad_res_nagad_view"));
         EXPECT_FALSE(field<QPushButton>(review, "m_save")->isEnabled());
-        EXPECT_GT(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 0);
+        EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 1);
+        EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid5")->row_count(), 0);
+        auto* referrals = field<widgets::data_grid>(review, "SSDBGrid_auto");
+        ASSERT_EQ(referrals->row_count(), 1);
+        EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));
+        auto* picture = field<widgets::picture_panel>(review, "ImgEdit1");
+        EXPECT_FALSE(picture->is_displayed());
+        field<QTabWidget>(review, "SSTab1")->setCurrentIndex(1);
+        EXPECT_TRUE(picture->is_displayed());
+
+        // The document screen's picture tab shows it too, with its counter.
+        field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
+        EXPECT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit1")->is_displayed());
+        EXPECT_EQ(field(screen, "picture_situation")->text(), QStringLiteral("1 از 1"));
+        field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(0);
+        conn().exec(QStringLiteral("DELETE FROM pictures"));
     }
 
     {
@@ -207,6 +239,25 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
     EXPECT_EQ(field(screen, "mmoney_res")->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(field(screen, "mserial")->text(), QString());
     EXPECT_EQ(referrals->row_count(), 0);
+    // The amount boxes show bare while edited and grouped after, rounded as their patterns say.
+    const auto leave_and_enter = [&](const char* name, const char* typed, const char* shown, const char* edited) {
+        QLineEdit* box = field(screen, name);
+        box->setText(QString::fromUtf8(typed));
+        QFocusEvent out(QEvent::FocusOut), in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QString::fromUtf8(shown)) << name << " " << typed;
+        QApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->text(), QString::fromUtf8(edited)) << name << " " << typed;
+    };
+    leave_and_enter("mDOLLAR_res", "1234.5", "1,234.5", "1234.5");
+    leave_and_enter("mDOLLAR_res", "12", "12.0", "12.0");
+    leave_and_enter("mDOLLAR_res", "0.127", "0.13", "0.13");
+    leave_and_enter("mdollar_change", "585000.6", "585,001", "585001");
+    leave_and_enter("mmoney_res", "45600", "45,600", "45600");
+    leave_and_enter("mmoney_res", "0", "", "");
+    leave_and_enter("mmoney_res", "1,000,000", "1,000,000", "1000000");
+    field(screen, "mDOLLAR_res")->clear();
+    field(screen, "mdollar_change")->clear();
     field(screen, "moein_list")->setText(QStringLiteral("104001"));
     said.notices.clear();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);

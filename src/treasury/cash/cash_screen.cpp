@@ -76,6 +76,28 @@ QString money_text(core::money m) {
     return m.rials() == 0 ? QString() : m.format(true);
 }
 
+// A typed number rounded to whole units (half away from zero); empty when the text is no number.
+std::optional<qint64> whole_of(const QString& text) {
+    const auto q = core::quantity::parse(text.trimmed());
+    if (!q) return std::nullopt;
+    const qint64 u = q->units(), one = core::quantity::one;
+    return u >= 0 ? (u + one / 2) / one : -((-u + one / 2) / one);
+}
+
+// A whole number with ("###,###") or without ("######") separators; 0 shows nothing.
+QString whole_text(qint64 v, bool grouping) {
+    return v == 0 ? QString() : core::money::from_rials(v).format(grouping);
+}
+
+// A currency amount: two decimals at most, the second only when it is not 0, at least one
+// ("###,##0.0#" with separators, "#####0.0#" without).
+QString currency_text(core::quantity q, bool grouping) {
+    QString t = q.format(2, grouping);
+    if (!t.contains(QLatin1Char('.'))) t += QStringLiteral(".0");
+    while (t.endsWith(QLatin1Char('0')) && t.section(QLatin1Char('.'), 1).size() > 1) t.chop(1);
+    return t;
+}
+
 QString figure_text(core::quantity q, int places) {
     return q.is_zero() ? QString() : q.format(places, true);
 }
@@ -355,11 +377,11 @@ QWidget* cash_screen::build_header(QWidget* page) {
         control_green_->setText(titles.second);
     });
     // Amounts show plain while edited and with separators after; a bad number is said at once.
-    connect(money_, &QLineEdit::editingFinished, this,
-            [this] { guarded(objectName(), [this] { money_->setText(money_text(money_of(money_->text()))); }); });
-    connect(dollar_, &QLineEdit::editingFinished, this, [this] {
-        guarded(objectName(), [this] { dollar_->setText(figure_text(figure_of(dollar_->text()), 2)); });
-    });
+    // The amounts, the currency amount and the rate show bare while edited and grouped after.
+    for (QLineEdit* e : {money_, dollar_, dollar_change_}) {
+        e->installEventFilter(this);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    }
     connect(babat_list, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand_babat"), [this] {
             description_list_dialog dialog(session(), this);
@@ -595,7 +617,7 @@ void cash_screen::show_document(const cash_document& d) {
         person_->setText(d.person);
         bank_list_->setCurrentIndex(std::max(0, bank_list_->findData(d.bank)));
         money_->setText(money_text(d.amount));
-        dollar_->setText(figure_text(d.dollar, 2));
+        dollar_->setText(currency_text(d.dollar, true));
         no_dollar_->setEditText(d.no_dollar);
         dollar_change_->setText(figure_text(d.dollar_change, 0));
         babat_->setEditText(d.babat);
@@ -763,6 +785,27 @@ void cash_screen::delete_record() {
 }
 
 bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
+    // Editing form on entering an amount box, display form on leaving it; a text that is no
+    // number stays as typed (the save refuses it).
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        const bool editing = e->type() == QEvent::FocusIn;
+        const bool currency = box == dollar_;
+        const int length = currency ? (editing ? 12 : 15) : box == money_ ? (editing ? 15 : 19) : (editing ? 9 : 11);
+        QString text = box->text();
+        if (currency) {
+            if (const auto q = core::quantity::parse(text.trimmed()); q && !text.trimmed().isEmpty())
+                text = currency_text(*q, !editing);
+        } else if (const auto v = whole_of(text)) {
+            text = whole_text(*v, !editing);
+        }
+        quietly([&] {
+            box->setMaxLength(std::max<int>(length, text.size()));
+            box->setText(text);
+            box->setAlignment(editing ? Qt::AlignLeft : Qt::AlignRight);
+        });
+    }
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == serial_) open_find_box(find_sanad_);
         if (watched == barg_) open_find_box(find_barg_);

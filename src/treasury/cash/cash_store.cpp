@@ -241,11 +241,11 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     return out;
 }
 
-std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
-    const db::row_set r = ctx_.conn->query(
+std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial) {
+    const db::row_set r = c.query(
         n("SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
           "company = ? AND \"no\" = ? AND daftar_num = ? ORDER BY zaman_arja, radif"),
-        {ctx_.company, cash_codes(kind).referral, serial});
+        {company, referral_kind, serial});
     std::vector<cash_referral> out;
     for (int i = 0; i < r.record_count(); ++i) {
         cash_referral x;
@@ -262,6 +262,10 @@ std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
         out.push_back(x);
     }
     return out;
+}
+
+std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
+    return read_referrals(*ctx_.conn, ctx_.company, cash_codes(kind).referral, serial);
 }
 
 std::vector<cash_action> cash_store::history(int kind, qint64 serial) {

@@ -79,6 +79,9 @@ struct cash_referral {
     bool ok = false, not_ok = false;  // both false while the referral is unanswered
 };
 
+// The referrals of a treasury document (`dabir_auto_arja` rows of `referral_kind`), by their time.
+std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial);
+
 // One row of a document's action log.
 struct cash_action {
     QString carbar, amal, datetime;

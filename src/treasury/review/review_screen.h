@@ -22,6 +22,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 }
 
 namespace treasury {
@@ -41,6 +42,9 @@ public:
 private:
     // Shows the document; false when there is none to show.
     bool show_document();
+    void show_referrals();
+    // The picture tab shows the document's first picture, read once per document.
+    void show_picture();
     void mark(QCheckBox* box, const QString& column);
 
     session_state& session_;
@@ -51,6 +55,10 @@ private:
     widgets::data_grid* header_ = nullptr;
     widgets::data_grid* rows_ = nullptr;
     widgets::data_grid* links_ = nullptr;
+    widgets::data_grid* purchases_ = nullptr;  // cash documents: the purchase invoices apart
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    qint64 picture_serial_ = 0;  // the document whose picture was last looked up
     QCheckBox* ok_ = nullptr;
     QCheckBox* not_ok_ = nullptr;
     QTextEdit* answer_ = nullptr;
