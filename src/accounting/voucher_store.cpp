@@ -55,6 +55,7 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     // The numbers, under the numbering lock of the company's vouchers: the serial and the
     // tracking number count all the company's vouchers; the running number counts those of the date.
     n.serial = db::next_serial(c, voucher_key(r.company, QStringLiteral("serial")));
+    if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
     n.paygir = db::next_serial(c, voucher_key(r.company, QStringLiteral("paygir")));
     if (r.date) {
         n.date = *r.date;
@@ -74,12 +75,12 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     c.exec(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
                           "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, radif_date, "
                           "control_green, control_red, %2) "
-                          "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, 1)")
+                          "VALUES (?, ?, ?, ?, '0', 0, ?, ?, ?, '', 0, ?, '', ?, ?, 0, 0, ?)")
                .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("copy"))),
            {n.serial, text(n.date), text(r.attach.trimmed()), text(r.station), r.no_sanad, r.company,
             text(r.person_save), empty_date,
-            n.paygir, n.radif_date});
-    log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
+            n.paygir, n.radif_date, r.copy});
+    if (r.log_action) log_document_action(c, r.person_save, r.company, n.serial, 1, QStringLiteral("انتقال"));
 
     const int width = account_code_width(c, r.company);
     db::row_batch line(
@@ -89,13 +90,16 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                        "quantity_change, dollar_change, kharid, sale, check_number, gharar, nagad, no_nagad, "
                        "anbar, no_anbar, dabir, no_dabir, no_kharid_zavlin)")
             .arg(d.quote(QStringLiteral("explain"))),
-        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, '', ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int radif = 0;
     for (const documents::voucher_line_request& l : r.lines) {
         const account_code_parts p = split_account_code(l.moein, l.taf, width);
+        const QString number =
+            r.slash_always && l.taf.trimmed().isEmpty() ? l.moein.trimmed() + QLatin1Char('/') : p.number;
         line.add({n.serial, ++radif, text(p.number1), text(p.number2), text(p.number3), text(p.number4),
-                   text(l.taf), text(p.number), text(l.center.trimmed()), text(l.projeh.trimmed()),
-                   text(l.explain.left(100)), l.debit.to_db(), l.credit.to_db(), r.company, l.kharid, l.sale,
+                   text(l.taf), text(number), text(l.center.trimmed()), text(l.projeh.trimmed()),
+                   text(l.explain.left(100)), l.debit.to_db(), l.credit.to_db(), l.dollar.to_db(),
+                   text(l.no_dollar.trimmed()), r.company, l.dollar_change.to_db(), l.kharid, l.sale,
                    text(l.check_number), text(l.gharar.trimmed()), l.nagad, l.no_nagad, l.anbar, l.no_anbar, l.dabir,
                    text(l.no_dabir), l.no_kharid_zavlin});
     }
@@ -116,6 +120,70 @@ bool voucher_store::remove(db::connection& c, int company, qint64 serial) {
     c.exec(QStringLiteral("DELETE FROM hasab_sanad_radif WHERE company = ? AND serial = ?"), {company, serial});
     return c.exec_count(QStringLiteral("DELETE FROM hasab_sanad WHERE company = ? AND serial = ?"),
                         {company, serial}) > 0;
+}
+
+}  // namespace accounting
+
+#include "accounting/draft_voucher_checks.h"
+#include "library/refusal.h"
+#include "platform/db/transaction.h"
+
+namespace accounting {
+
+documents::voucher_line_request line_of(const draft_row& r, int dabir, bool check_number_from_date) {
+    documents::voucher_line_request l;
+    l.moein = r.num_hasab.trimmed();
+    l.taf = r.number5.trimmed();
+    l.center = r.center.trimmed();
+    l.projeh = r.projeh.trimmed();
+    l.gharar = r.gharar.trimmed();
+    l.explain = r.desc.trimmed();
+    l.debit = r.debit;
+    l.credit = r.credit;
+    l.dollar = r.dollar;
+    l.no_dollar = r.no_dollar.trimmed();
+    l.dollar_change = r.dollar_change;
+    l.sale = r.zavlin;
+    l.dabir = dabir;
+    if (check_number_from_date) l.check_number = r.date.trimmed();
+    return l;
+}
+
+documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
+    db::transaction tx(c);
+    // Checked again here, against the chart as it stands inside the transaction: a voucher whose
+    // lines fail or whose debits and credits differ is never written.
+    const voucher_chart chart = read_voucher_chart(c, p.company);
+    if (auto f = check_draft(p.layout, p.date, p.rows, chart, p.col_width)) throw refusal(f->message);
+
+    documents::voucher_request r;
+    r.company = p.company;
+    r.date = p.date;
+    r.attach = p.attach;
+    r.station = p.station;
+    r.no_sanad = 1;
+    r.person_save = p.user_name;
+    r.user_serial = p.user_serial;
+    r.first_serial = p.first_serial;
+    r.copy = p.copy;
+    r.slash_always = p.slash_always;
+    r.log_action = p.log_action;
+    r.usage_text = p.usage_text;
+    r.lines.reserve(p.rows.size());
+    for (const draft_row& row : p.rows) r.lines.push_back(line_of(row, p.dabir, p.check_number_from_date));
+
+    voucher_store store;
+    const documents::voucher_number n = store.write(c, r);
+    if (p.stamp) p.stamp(c, p.taken, n.paygir);
+    if (!p.sale_audit_action.isEmpty() && p.sale_audit_text) {
+        c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1, serial, name, amal, attach, company) "
+                              "VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(c.sql().quote(QStringLiteral("datetime"))),
+               {server_now_jalali(c), p.user_serial, text(p.user_name), p.sale_audit_action, p.sale_audit_text(n),
+                p.company});
+    }
+    tx.commit();
+    return n;
 }
 
 }  // namespace accounting

@@ -29,3 +29,48 @@ public:
 int account_code_width(db::connection& c, int company);
 
 }  // namespace accounting
+
+#include <functional>
+#include <vector>
+
+#include "accounting/draft_voucher.h"
+
+namespace accounting {
+
+// A draft voucher to post, with what the post writes around it.
+struct draft_post {
+    int company = 0;
+    QString layout;  // the layout box's text: a blank one is refused
+    QString date;    // the voucher date as typed
+    QString station;
+    QString attach;
+    int copy = 0;
+    int dabir = 0;               // written on every line
+    bool slash_always = false;   // "/" after the account code also without a detail code
+    bool check_number_from_date = false;  // lines carry their invoice's settlement date in `check_number`
+    bool log_action = true;
+    std::optional<qint64> first_serial;  // `first_sanad`: the serial of the year's first voucher
+    int col_width = 3;
+    QString user_name;
+    qint64 user_serial = 0;
+    std::vector<draft_row> rows;
+    std::vector<qint64> taken;
+    // Stamps the taken documents with the voucher's tracking number, inside the transaction.
+    std::function<void(db::connection&, const std::vector<qint64>& taken, qint64 paygir)> stamp;
+    // The row of the sales usage log (`sale_carbar_control`): its action and text; none when empty.
+    QString sale_audit_action;
+    std::function<QString(const documents::voucher_number&)> sale_audit_text;
+    // The text of the accounting usage-log row (action "دريافت"); none when unset.
+    std::function<QString(const documents::voucher_number&)> usage_text;
+};
+
+// Posts a draft as one voucher in one transaction: checks every row against the chart and the
+// balance again inside it (a draft that fails is refused with its message and nothing is
+// written), numbers the voucher under the numbering lock, writes header, lines, the log rows and
+// the stamps, and commits. Any failure rolls everything back and is thrown.
+documents::voucher_number post_draft(db::connection& c, const draft_post& p);
+
+// The voucher line of a draft row as the writer takes it.
+documents::voucher_line_request line_of(const draft_row& r, int dabir, bool check_number_from_date);
+
+}  // namespace accounting

@@ -36,6 +36,10 @@ struct voucher_line_request {
     QString no_dabir;
     QString check_number;
     int no_kharid_zavlin = 0;
+    // Foreign-currency amount, its kind and the exchange rate; empty when unused.
+    core::money dollar;
+    QString no_dollar;
+    core::money dollar_change;
 };
 
 // What the writer gave the voucher.
@@ -58,6 +62,13 @@ struct voucher_request {
     int no_sanad = 1;
     QString person_save;  // the user's name
     qint64 user_serial = 0;  // the user's serial, for the usage-log row
+    // The serial that the company's first voucher takes in place of 1 (`first_sanad` of
+    // `hasab_setup`); unset: 1.
+    std::optional<qint64> first_serial;
+    int copy = 1;  // the header's `copy` column
+    // The line's `number` carries "/" after the ledger code even when there is no detail code.
+    bool slash_always = false;
+    bool log_action = true;  // the action-log row "انتقال" of the voucher
     std::vector<voucher_line_request> lines;
     // The text of the usage-log row of the accounting side (`hasab_carbar_control`, action
     // "دريافت"), made from the numbers the voucher got; no row when unset.

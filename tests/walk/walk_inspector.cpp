@@ -265,7 +265,9 @@ private:
                                              QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
                                              QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
                                              QStringLiteral("sale_book_pas_doreh"),
-                                             QStringLiteral("payam"), QStringLiteral("messager")};
+                                             QStringLiteral("payam"), QStringLiteral("messager"),
+                                             QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
+                                             QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

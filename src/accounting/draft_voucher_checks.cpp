@@ -1,0 +1,91 @@
+#include "accounting/draft_voucher_checks.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace accounting {
+
+namespace {
+
+const QString must = QStringLiteral("باشد");
+const QString must_not = QStringLiteral("نباشد");
+const QString tail = QStringLiteral(" .... انتقال اسناد امكان پذير نيست ");
+
+QString m(const char16_t* head) { return QString::fromUtf16(head) + tail; }
+
+}  // namespace
+
+QString unbalanced_message() { return m(u" سند تراز نميباشد"); }
+
+voucher_chart read_voucher_chart(db::connection& c, int company) {
+    voucher_chart chart;
+    db::row_set a = c.query(QStringLiteral("SELECT level_hasab, %1, taf_ok, %2, projeh, gharar FROM hasab_hasab "
+                                           "WHERE company = ? AND level_hasab IN (3, 4, 5)")
+                                .arg(c.sql().quote(QStringLiteral("number")), c.sql().quote(QStringLiteral("center"))),
+                            {company});
+    for (a.move_first(); !a.eof(); a.move_next()) {
+        const QString number = a.text(QStringLiteral("number")).trimmed();
+        switch (a.integer(QStringLiteral("level_hasab"))) {
+        case 3:
+            chart.ledgers.insert(number);
+            break;
+        case 4:
+            chart.subsidiaries.insert(number, subsidiary_rules{int(a.integer(QStringLiteral("taf_ok"))),
+                                                               a.text(QStringLiteral("center")).trimmed(),
+                                                               a.text(QStringLiteral("projeh")).trimmed(),
+                                                               a.text(QStringLiteral("gharar")).trimmed()});
+            break;
+        default:
+            chart.details.insert(number);
+        }
+    }
+    db::row_set cs = c.query(QStringLiteral("SELECT center_code FROM center WHERE company = ?"), {company});
+    for (cs.move_first(); !cs.eof(); cs.move_next()) chart.centres.insert(cs.text(QStringLiteral("center_code")).trimmed());
+    db::row_set ps = c.query(QStringLiteral("SELECT projeh_code FROM projeh WHERE company = ?"), {company});
+    for (ps.move_first(); !ps.eof(); ps.move_next()) chart.projects.insert(ps.text(QStringLiteral("projeh_code")).trimmed());
+    return chart;
+}
+
+std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
+                                        int col_width) {
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const draft_row& r = rows[size_t(i)];
+        auto fail = [i](const char16_t* head) { return draft_failure{i, m(head)}; };
+        const QString code = r.num_hasab.trimmed();
+        const QString taf = r.number5.trimmed(), center = r.center.trimmed(), projeh = r.projeh.trimmed(),
+                      gharar = r.gharar.trimmed();
+        if (code.isEmpty()) return fail(u" حساب مشخص نشده است");
+        if (r.desc.trimmed().isEmpty()) return fail(u" شرح سند مشخص نشده است");
+        if (r.debit.is_zero() && r.credit.is_zero()) return fail(u" مقادير بدهکار و بستانكار مشخص نشده است");
+        if (r.debit > core::money() && r.credit > core::money())
+            return fail(u" مقادير بدهکار و بستانكار  هر دو وارد شده است");
+        if (!chart.ledgers.contains(code.left(col_width))) return fail(u" حساب کل تعريف نشده است");
+        const auto s = chart.subsidiaries.constFind(code);
+        if (s == chart.subsidiaries.constEnd()) return fail(u" حساب معين تعريف نشده است");
+        if (center.isEmpty() && s->center == must) return fail(u" حساب معين مرکز پذير ميباشد");
+        if (!center.isEmpty() && s->center == must_not) return fail(u" حساب معين مرکز پذير نميباشد");
+        if (projeh.isEmpty() && s->projeh == must) return fail(u" حساب معين پروژه پذير ميباشد");
+        if (!projeh.isEmpty() && s->projeh == must_not) return fail(u" حساب معين پروژه پذير نميباشد");
+        if (gharar.isEmpty() && s->gharar == must) return fail(u" حساب معين قرارداد پذير ميباشد");
+        if (!gharar.isEmpty() && s->gharar == must_not) return fail(u" حساب معين قرارداد پذير نميباشد");
+        if (!taf.isEmpty() && s->taf_ok == 0) return fail(u" حساب معين تفصيلي پذير نميباشد");
+        if (taf.isEmpty() && s->taf_ok == 1) return fail(u" حساب معين تفصيلي پذير ميباشد");
+        if (!taf.isEmpty() && !chart.details.contains(taf)) return fail(u" حساب تفصيلي تعريف نشده است");
+        if (!center.isEmpty() && !chart.centres.contains(center)) return fail(u" مرکز تعريف نشده است");
+        if (!projeh.isEmpty() && !chart.projects.contains(projeh)) return fail(u" پروپه تعريف نشده است");
+    }
+    return std::nullopt;
+}
+
+std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
+                                         const voucher_chart& chart, int col_width) {
+    if (layout.trimmed().isEmpty()) return draft_failure{-1, QStringLiteral(" نوع سند مشخص نشده است ....  ")};
+    if (rows.empty()) return draft_failure{-1, QStringLiteral(" اطلاعاتي جهت انتقال وجود ندارد ....  ")};
+    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty())
+        return draft_failure{-1, QStringLiteral(" تاريخ سند وارد نشده است ....  ")};
+    if (auto f = check_rows(rows, chart, col_width)) return f;
+    if (!totals(rows).balanced()) return draft_failure{-1, unbalanced_message()};
+    return std::nullopt;
+}
+
+}  // namespace accounting

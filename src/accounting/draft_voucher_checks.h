@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "accounting/draft_voucher.h"
+
+namespace db {
+class connection;
+}
+
+namespace accounting {
+
+// What a subsidiary account demands of a voucher line: "باشد" a centre (project, contract) is
+// required, "نباشد" it is refused; `taf_ok` 1 a detail account is required, 0 refused.
+struct subsidiary_rules {
+    int taf_ok = 0;
+    QString center, projeh, gharar;
+};
+
+// The company's chart as the posting checks read it: general-ledger (level 3), subsidiary
+// (level 4) and detail (level 5) accounts, centres and projects, read once per check.
+struct voucher_chart {
+    QSet<QString> ledgers;
+    QHash<QString, subsidiary_rules> subsidiaries;
+    QSet<QString> details;
+    QSet<QString> centres;
+    QSet<QString> projects;
+};
+voucher_chart read_voucher_chart(db::connection& c, int company);
+
+// The first failing row (from 0) and its message.
+struct draft_failure {
+    int row = -1;
+    QString message;
+};
+
+// The checks of every draft row, in order, before a draft is posted; nothing when all pass.
+std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
+                                        int col_width);
+
+// Everything that stops a post before its confirmation: the layout, an empty draft, the date,
+// the row checks and the balance. `layout` is the layout box's text.
+std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
+                                         const voucher_chart& chart, int col_width);
+
+// The message of a draft whose debit and credit totals differ.
+QString unbalanced_message();
+
+}  // namespace accounting

@@ -1,0 +1,192 @@
+#include "accounting/legal_deductions.h"
+
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+namespace accounting {
+
+namespace {
+
+core::money money_of(const db::row_set& r, const char* column) {
+    return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
+}
+
+deductions deductions_of(const db::row_set& r) {
+    return deductions{money_of(r, "menus"), money_of(r, "pish"), money_of(r, "maliat"), money_of(r, "bimeh"),
+                      money_of(r, "car")};
+}
+
+const char* const kosor_sum = "(s.menus + s.pish + s.maliat + s.bimeh + s.car)";
+
+void stamp(db::connection& c, const QString& sql, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    for (qint64 serial : taken) c.exec(sql, {paygir, company, serial});
+}
+
+}  // namespace
+
+std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    QString where = QStringLiteral("s.final = 1 AND s.no_sanad = 1 AND s.company = ? AND s.%1 >= ? AND s.%1 <= ?").arg(date);
+    db::binds v{company, f.date1, f.date2};
+    auto add = [&](const QString& condition, const QVariant& value = {}) {
+        where += QStringLiteral(" AND ") + condition;
+        if (value.isValid()) v.push_back(value);
+    };
+    if (f.serial1) add(QStringLiteral("s.serial >= ?"), *f.serial1);
+    if (f.serial2) add(QStringLiteral("s.serial <= ?"), *f.serial2);
+    if (!f.factor1.trimmed().isEmpty()) add(QStringLiteral("s.factor >= ?"), f.factor1.trimmed());
+    if (!f.factor2.trimmed().isEmpty()) add(QStringLiteral("s.factor <= ?"), f.factor2.trimmed());
+    if (!f.person_sale.trimmed().isEmpty()) add(QStringLiteral("s.person_sale = ?"), f.person_sale.trimmed());
+    if (!f.person.trimmed().isEmpty()) add(QStringLiteral("s.person = ?"), f.person.trimmed());
+    if (f.pos) add(QStringLiteral("s.pos = 1"));
+    if (f.nasab) add(QStringLiteral("s.nasab = 1"));
+    if (f.hasab) add(QStringLiteral("s.hasab_menus <> 0"));
+    if (f.un_hasab) add(QStringLiteral("s.hasab_menus = 0"));
+    if (f.with_kosor) add(QString::fromLatin1(kosor_sum) + QStringLiteral(" <> 0"));
+    if (f.without_kosor) add(QString::fromLatin1(kosor_sum) + QStringLiteral(" = 0"));
+    if (!f.gharar.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND s.serial IN (SELECT DISTINCT serial FROM sale_book_radif WHERE no_sanad = 1 "
+                                "AND gharar = ? AND company = ?)");
+        v.push_back(f.gharar.trimmed());
+        v.push_back(company);
+    }
+    db::row_set r = c.query(
+        QStringLiteral("SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf, s.menus, s.pish, "
+                       "s.maliat, s.bimeh, s.car, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
+                       "COALESCE(p.laghab, '')) AS person_name "
+                       "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
+                       "WHERE %2 ORDER BY s.serial")
+            .arg(date, where),
+        v);
+    std::vector<deduction_row> out;
+    out.reserve(size_t(r.record_count()));
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        deduction_row x;
+        x.serial = r.integer(QStringLiteral("serial"));
+        x.factor = r.text(QStringLiteral("factor")).trimmed();
+        x.date = r.text(QStringLiteral("date"));
+        x.person_name = r.text(QStringLiteral("person_name")).trimmed();
+        x.moein = r.text(QStringLiteral("moein")).trimmed();
+        x.taf = r.text(QStringLiteral("taf")).trimmed();
+        x.amount = money_of(r, "sum_amount_f");
+        x.hasab_menus = r.integer(QStringLiteral("hasab_menus"));
+        x.read = x.typed = deductions_of(r);
+        x.sum_menus = x.read.sum();
+        out.push_back(std::move(x));
+    }
+    return out;
+}
+
+void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
+                           const std::vector<deduction_row>& rows) {
+    db::transaction tx(c);
+    // What is stored now, compared with what was listed: another user's change since then is
+    // never overwritten silently.
+    QStringList changed;
+    for (const deduction_row& x : rows) {
+        db::row_set now = c.query(QStringLiteral("SELECT menus, pish, maliat, bimeh, car FROM sale_book "
+                                                 "WHERE no_sanad = 1 AND serial = ? AND company = ?"),
+                                  {x.serial, company});
+        if (now.empty()) {
+            changed << x.factor;
+            continue;
+        }
+        now.move_first();
+        if (!(deductions_of(now) == x.read)) changed << x.factor;
+    }
+    if (!changed.isEmpty())
+        throw refusal(QStringLiteral(" کسورات اين فاکتورها پس از محاسبه توسط کاربر ديگري تغيير کرده است: ") +
+                      changed.join(QStringLiteral("، ")) + QStringLiteral("\r\rلطفا مجددا محاسبه نماييد "));
+    db::statement update(c, QStringLiteral("UPDATE sale_book SET car = ?, bimeh = ?, maliat = ?, pish = ?, menus = ? "
+                                           "WHERE no_sanad = 1 AND serial = ? AND company = ?"));
+    for (const deduction_row& x : rows) {
+        const deductions& t = x.typed;
+        update.exec({t.car.to_db(), t.bimeh.to_db(), t.maliat.to_db(), t.pish.to_db(), t.menus.to_db(), x.serial, company});
+    }
+    c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1, serial, name, amal, attach, company) "
+                          "VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(c.sql().quote(QStringLiteral("datetime"))),
+           {server_now_jalali(c), user_serial, user_name, QStringLiteral("بروزآوري"),
+            QStringLiteral("ثبت کسورات قانوني فاکتورهاي فروش"), company});
+    tx.commit();
+}
+
+deduction_settings read_deduction_settings(db::connection& c, int company) {
+    deduction_settings s;
+    db::row_set r = c.query(QStringLiteral("SELECT * FROM sale_setup WHERE company = ?"), {company});
+    if (r.empty()) return s;
+    r.move_first();
+    for (int k = 0; k < 5; ++k) {
+        s.moein_kosor[k] = r.text(QStringLiteral("moein_kosor%1").arg(k + 1)).trimmed();
+        s.taf_kosor[k] = r.text(QStringLiteral("taf_kosor%1").arg(k + 1)).trimmed();
+    }
+    s.taf_person3 = int(r.integer(QStringLiteral("taf_person3")));
+    return s;
+}
+
+draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, const deduction_settings& s, int col_width) {
+    draft_voucher d;
+    struct kind {
+        core::money deductions::*amount;
+        int setting;  // index into the settings (kind number − 1)
+        const char16_t* text;
+    };
+    static const kind kinds[] = {
+        {&deductions::menus, 4, u"بابت جرايم فاکتور شماره "},
+        {&deductions::pish, 3, u"بابت پيش دريافت فاکتور شماره "},
+        {&deductions::maliat, 2, u"بابت ماليات تکليفي فاکتور شماره "},
+        {&deductions::bimeh, 1, u"بابت سپرده بيمه فاکتور شماره "},
+        {&deductions::car, 0, u"بابت حسن انجام کار فاکتور شماره "},
+    };
+    for (const deduction_row& x : rows) {
+        const QString factor = x.factor.trimmed();
+        for (const kind& k : kinds) {
+            const core::money amount = x.typed.*(k.amount);
+            if (amount.is_zero()) continue;
+            draft_row r;
+            r.num_hasab = s.moein_kosor[k.setting];
+            const QString& taf = s.taf_kosor[k.setting];
+            r.number5 = (!taf.isEmpty() && s.taf_person3 != 0) ? x.taf.trimmed() : taf;
+            r.desc = QString::fromUtf16(k.text) + factor;
+            r.debit = amount;
+            r.zavlin = x.serial;
+            d.rows.push_back(std::move(r));
+        }
+        if (!x.sum_menus.is_zero()) {
+            draft_row r;
+            r.num_hasab = x.moein.trimmed();
+            r.number5 = x.taf.trimmed();
+            r.desc = QStringLiteral("بابت جمع کسور قانوني فاکتور شماره ") + factor;
+            r.credit = x.sum_menus;
+            r.zavlin = x.serial;
+            d.rows.push_back(std::move(r));
+        }
+        d.taken.push_back(x.serial);
+    }
+    for (draft_row& r : d.rows) cut_levels(r, col_width);
+    return d;
+}
+
+void stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    stamp(c, QStringLiteral("UPDATE sale_book SET hasab_menus = ? WHERE company = ? AND no_sanad = 1 AND serial = ?"),
+          company, taken, paygir);
+}
+
+void stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    stamp(c, QStringLiteral("UPDATE sale_book SET hasab = ? WHERE company = ? AND no_sanad = 1 AND serial = ?"), company,
+          taken, paygir);
+}
+
+void stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir) {
+    for (qint64 serial : taken)
+        c.exec(QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
+                              "AND no_sanad IN (5, 7) AND serial = ?"),
+               {paygir, paygir, company, serial});
+}
+
+}  // namespace accounting

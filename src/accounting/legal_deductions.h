@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "accounting/draft_voucher.h"
+#include "platform/core/money.h"
+
+namespace db {
+class connection;
+}
+
+// The register of the legal deductions that buyers withhold from final sales invoices (five
+// amounts kept on the invoice's `sale_book` row), and the voucher built from it.
+
+namespace accounting {
+
+// The five deductions of an invoice, in the register's column order.
+struct deductions {
+    core::money menus, pish, maliat, bimeh, car;
+    core::money sum() const { return menus + pish + maliat + bimeh + car; }
+    bool operator==(const deductions&) const = default;
+};
+
+// One listed invoice.
+struct deduction_row {
+    qint64 serial = 0;
+    QString factor, date, person_name, moein, taf;
+    core::money amount;      // `sum_amount_f`
+    qint64 hasab_menus = 0;  // tracking number of the deductions voucher; 0 none
+    deductions read;         // as listed
+    deductions typed;        // as the user typed them (starts as read)
+    core::money sum_menus;   // the total when listed
+};
+
+// The filters of the register (empty values and unticked boxes add no condition).
+struct deduction_filter {
+    QString date1, date2;
+    std::optional<qint64> serial1, serial2;
+    QString factor1, factor2;
+    QString person, person_sale, gharar;
+    bool pos = false, nasab = false;
+    bool hasab = false, un_hasab = false;
+    bool with_kosor = false, without_kosor = false;
+};
+
+// The final sales invoices of the company that match, by serial.
+std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f);
+
+// Writes the typed deductions of every row back in one transaction with its usage-log row.
+// Before writing, each invoice's stored deductions are compared with those listed: when another
+// user changed (or removed) one since, nothing is written and the refusal names the invoices.
+void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
+                           const std::vector<deduction_row>& rows);
+
+// The settings the deductions voucher takes: account and detail per kind (1 good performance,
+// 2 insurance, 3 withholding tax, 4 advance, 5 penalties) and whether the buyer's detail
+// replaces a kind's detail.
+struct deduction_settings {
+    QString moein_kosor[5], taf_kosor[5];
+    int taf_person3 = 0;
+};
+deduction_settings read_deduction_settings(db::connection& c, int company);
+
+// The draft of the legal-deductions voucher from the register's rows as typed.
+draft_voucher build_deduction_draft(const std::vector<deduction_row>& rows, const deduction_settings& s, int col_width);
+
+// Stamps `hasab_menus` of the taken invoices (inside the posting transaction).
+void stamp_deduction_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+// Stamps `hasab` of the taken sales invoices.
+void stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+// Stamps `hasab_return` and `hasab` of the taken returns.
+void stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+
+}  // namespace accounting

@@ -1,0 +1,98 @@
+#include "accounting/voucher_generators.h"
+
+#include "accounting/legal_deductions.h"
+#include "documents/audit_number.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace accounting {
+
+using documents::audit_number;
+
+voucher_setup read_voucher_setup(db::connection& c, int company) {
+    voucher_setup s;
+    db::row_set r = c.query(QStringLiteral("SELECT col_width, first_sanad FROM hasab_setup WHERE company = ?"), {company});
+    if (r.empty()) return s;
+    r.move_first();
+    const QVariant w = r.value(QStringLiteral("col_width"));
+    if (!w.isNull()) s.col_width = w.toInt();
+    const QVariant f = r.value(QStringLiteral("first_sanad"));
+    if (!f.isNull() && f.toLongLong() > 0) s.first_sanad = f.toLongLong();
+    return s;
+}
+
+QString posted_notice(const documents::voucher_number& n) {
+    return QStringLiteral(" سند شماره ") + audit_number(n.serial) + QStringLiteral(" با شماره پيگيري ") +
+           audit_number(n.paygir) + QStringLiteral(" ايجاد گرديد ");
+}
+
+draft_post generator_post(generator_kind kind, const generator_context& g, const QString& layout, const QString& date,
+                          const draft_voucher& d) {
+    draft_post p;
+    p.company = g.company;
+    p.layout = layout;
+    p.date = date;
+    p.user_name = g.user_name;
+    p.user_serial = g.user_serial;
+    p.first_serial = g.setup.first_sanad;
+    p.col_width = g.setup.col_width;
+    p.rows = d.rows;
+    p.taken = d.taken;
+    const int company = g.company;
+    const QString range = QStringLiteral(" از فاكتورهاي شماره ") + audit_number(g.first_listed) + QStringLiteral(" تا ") +
+                          audit_number(g.last_listed);
+    switch (kind) {
+    case generator_kind::sales:
+        p.station = QStringLiteral("سند فروش");
+        p.copy = 0;
+        p.dabir = 0;
+        p.check_number_from_date = layout_number(layout) == 5;
+        p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
+            stamp_sale_invoices(c, company, t, paygir);
+        };
+        p.sale_audit_action = QStringLiteral("اتنقال");
+        p.sale_audit_text = [range](const documents::voucher_number& n) {
+            return QStringLiteral(" توليد سند حسابداري به شماره سند ") + audit_number(n.serial) +
+                   QStringLiteral(" و شماره پيگيري ") + audit_number(n.paygir) + range;
+        };
+        p.usage_text = [range](const documents::voucher_number& n) {
+            return QStringLiteral(" از فروش توليد سند حسابداري به شماره سند ") + audit_number(n.serial) +
+                   QStringLiteral(" و شماره پيگيري ") + audit_number(n.paygir) + range;
+        };
+        break;
+    case generator_kind::returns: {
+        p.station = QStringLiteral("سند مرجوعي فروش");
+        p.copy = 1;
+        p.dabir = 1;
+        p.slash_always = true;
+        p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
+            stamp_returns(c, company, t, paygir);
+        };
+        auto text = [range](const documents::voucher_number& n) {
+            return QStringLiteral("برگشت از فروش توليد سند حسابداري به شماره ") + audit_number(n.serial) +
+                   QStringLiteral(" و شماره پيگيري ") + audit_number(n.paygir) + range;
+        };
+        p.sale_audit_action = QStringLiteral("انتقال");
+        p.sale_audit_text = text;
+        p.usage_text = text;
+        break;
+    }
+    case generator_kind::deductions:
+        p.station = QStringLiteral("سند فروش");
+        p.attach = QStringLiteral("سند فروش");
+        p.copy = 1;
+        p.dabir = 0;
+        p.log_action = false;
+        p.stamp = [company](db::connection& c, const std::vector<qint64>& t, qint64 paygir) {
+            stamp_deduction_invoices(c, company, t, paygir);
+        };
+        p.sale_audit_action = QStringLiteral("صدور سند");
+        p.sale_audit_text = [range](const documents::voucher_number& n) {
+            return QStringLiteral(" فروش توليد سند حسابداري کسورات قانوني به شماره ") + audit_number(n.serial) + range;
+        };
+        break;
+    }
+    return p;
+}
+
+}  // namespace accounting

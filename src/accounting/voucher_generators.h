@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "accounting/voucher_store.h"
+
+namespace db {
+class connection;
+}
+
+// What differs between the three sales voucher generators (sales invoices, returns, legal
+// deductions) when their draft is posted: header, line marks, stamps and usage-log texts.
+
+namespace accounting {
+
+enum class generator_kind { sales, returns, deductions };
+
+// The company's voucher settings: the width of the ledger part of account codes and the serial
+// of the year's first voucher.
+struct voucher_setup {
+    int col_width = 3;
+    std::optional<qint64> first_sanad;
+};
+voucher_setup read_voucher_setup(db::connection& c, int company);
+
+struct generator_context {
+    int company = 0;
+    QString user_name;
+    qint64 user_serial = 0;
+    voucher_setup setup;
+    // The lowest and highest serials the opener lists, for the usage-log texts.
+    qint64 first_listed = 0, last_listed = 0;
+};
+
+// The post of a draft built by one of the generators, in the layout (the layout box's text) and
+// on the date typed.
+draft_post generator_post(generator_kind kind, const generator_context& g, const QString& layout, const QString& date,
+                          const draft_voucher& d);
+
+// " سند شماره " serial " با شماره پيگيري " tracking " ايجاد گرديد ", shown after a post.
+QString posted_notice(const documents::voucher_number& n);
+
+}  // namespace accounting

@@ -1,0 +1,342 @@
+// The sales, return and legal-deduction voucher generators against a small company, on both
+// back-ends: the generated lines, the post with its stamps, and what a refused or failing post
+// leaves behind.
+
+#include <gtest/gtest.h>
+
+#include "accounting/legal_deductions.h"
+#include "accounting/sale_voucher_build.h"
+#include "accounting/voucher_generators.h"
+#include "library/refusal.h"
+#include "platform/db/row_set.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+using namespace vouchers_test;
+
+namespace {
+
+struct expected_line {
+    const char* account;
+    const char* detail;
+    const char* center;
+    qint64 debit, credit;
+    qint64 zavlin;
+};
+
+void expect_lines(const accounting::draft_voucher& d, const std::vector<expected_line>& want) {
+    ASSERT_EQ(d.rows.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const accounting::draft_row& r = d.rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i);
+        EXPECT_EQ(r.num_hasab, QString::fromUtf8(want[i].account));
+        EXPECT_EQ(r.number5, QString::fromUtf8(want[i].detail));
+        EXPECT_EQ(r.center, QString::fromUtf8(want[i].center));
+        EXPECT_EQ(r.debit.rials(), want[i].debit);
+        EXPECT_EQ(r.credit.rials(), want[i].credit);
+        EXPECT_EQ(r.zavlin, want[i].zavlin);
+    }
+}
+
+class sales_vouchers_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        create_company(conn());
+        // A value-added-tax item: 9 %, of which 6 go to the levy account.
+        add_addition_item(conn(), QStringLiteral("1"),
+                          {{QStringLiteral("arzesh"), 1}, {QStringLiteral("percent_add"), 9}, {QStringLiteral("zarib24"), 6},
+                           {QStringLiteral("moein"), QStringLiteral("201-01")}, {QStringLiteral("moein1"), QStringLiteral("202-01")},
+                           {QStringLiteral("moein2"), QStringLiteral("204-01")}, {QStringLiteral("moein3"), QStringLiteral("205-01")}});
+        // A plain item (transport), with its return account.
+        add_addition_item(conn(), QStringLiteral("2"),
+                          {{QStringLiteral("arzesh"), 0}, {QStringLiteral("moein"), QStringLiteral("201-01")},
+                           {QStringLiteral("moein2"), QStringLiteral("204-01")}});
+    }
+
+    accounting::draft_voucher build_sales(const std::vector<qint64>& serials, int layout, bool mquvan = false) {
+        std::vector<accounting::listed_document> listed;
+        for (qint64 s : serials) listed.push_back({s, QStringLiteral("SN-123456789")});
+        return accounting::build_sale_draft(accounting::read_sale_sources(conn(), 1, listed),
+                                            accounting::read_sale_voucher_settings(conn(), 1), layout, mquvan, 3);
+    }
+
+    accounting::generator_context context(qint64 first, qint64 last) {
+        accounting::generator_context g;
+        g.company = 1;
+        g.user_name = QStringLiteral("آزمون");
+        g.user_serial = 7;
+        g.setup = accounting::read_voucher_setup(conn(), 1);
+        g.first_listed = first;
+        g.last_listed = last;
+        return g;
+    }
+
+    int voucher_rows() {
+        return count(conn(), QStringLiteral("hasab_sanad")) + count(conn(), QStringLiteral("hasab_sanad_radif")) +
+               count(conn(), QStringLiteral("sale_carbar_control")) + count(conn(), QStringLiteral("hasab_carbar_control")) +
+               count(conn(), QStringLiteral("hasab_sanad_save"));
+    }
+};
+
+TEST_P(sales_vouchers_test, sales_draft_in_the_first_second_and_eighth_layouts) {
+    db::connection& c = conn();
+    // Invoice 1: gross 1,000, final 1,090 with a tax of 90 (60 levy, 30 tax).
+    add_document(c, 1, 1, 1000, 1090);
+    add_line(c, 1, 1, 1, 1000);
+    apply_addition(c, 1, 1, QStringLiteral("1"), 90);
+    // Invoice 2: prepayment 200, a line of 400 on an item with its own revenue account, a
+    // deduction of -50 and an agent.
+    add_document(c, 2, 1, 1000, 1040,
+                 {{QStringLiteral("pish_par"), 200}, {QStringLiteral("person_sale"), QStringLiteral("20")}});
+    add_line(c, 2, 1, 1, 600);
+    add_line(c, 2, 1, 2, 400, {{QStringLiteral("part"), QStringLiteral("B1")}});
+    apply_addition(c, 2, 1, QStringLiteral("1"), 90);
+    apply_addition(c, 2, 1, QStringLiteral("2"), -50);
+
+    const accounting::draft_voucher one = build_sales({2, 1, 1}, 1);
+    expect_lines(one, {{"101-01", "5001", "", 1090, 0, 1},
+                       {"401-01", "6001", "01", 0, 1000, 1},
+                       {"201-01", "", "", 0, 60, 1},
+                       {"202-01", "", "", 0, 30, 1},
+                       {"101-01", "5001", "", 1040, 0, 2},
+                       {"401-01", "6001", "01", 0, 1000, 2},
+                       {"201-01", "", "", 0, 60, 2},
+                       {"202-01", "", "", 0, 30, 2},
+                       {"201-01", "", "", 50, 0, 2}});
+    EXPECT_EQ(one.taken, (std::vector<qint64>{1, 2}));
+    EXPECT_TRUE(accounting::totals(one.rows).balanced());
+    const accounting::draft_row& first = one.rows[0];
+    EXPECT_EQ(first.desc, QStringLiteral("فروش طي فاکتور شماره101 بمورخ 1402/05/10 به احمدي علي"));
+    EXPECT_EQ(first.date, QStringLiteral("1402/06/10"));
+    EXPECT_EQ(first.number3, QStringLiteral("101"));
+    EXPECT_EQ(first.number4, QStringLiteral("01"));
+
+    // Layout 2: prepayment to the settings' account, the item's own revenue line.
+    const accounting::draft_voucher two = build_sales({2}, 2);
+    expect_lines(two, {{"103-01", "5001", "", 200, 0, 2},
+                       {"101-01", "5001", "", 840, 0, 2},
+                       {"402-01", "7001", "", 0, 400, 2},
+                       {"401-01", "6001", "01", 0, 600, 2},
+                       {"201-01", "", "", 0, 60, 2},
+                       {"202-01", "", "", 0, 30, 2},
+                       {"201-01", "", "", 50, 0, 2}});
+    EXPECT_TRUE(accounting::totals(two.rows).balanced());
+
+    // Layout 8: the agent's detail on the debit lines, his person code on the sales line; with
+    // the second-detail option the debit lines carry the last six characters of the serial text.
+    const accounting::draft_voucher eight = build_sales({2}, 8, true);
+    expect_lines(eight, {{"103-01", "5002", "", 200, 0, 2},
+                         {"101-01", "5002", "", 840, 0, 2},
+                         {"402-01", "5002", "", 0, 400, 2},
+                         {"401-01", "20", "01", 0, 600, 2},
+                         {"201-01", "", "", 0, 60, 2},
+                         {"202-01", "", "", 0, 30, 2},
+                         {"201-01", "", "", 50, 0, 2}});
+    EXPECT_EQ(eight.rows[0].check, QStringLiteral("456789"));
+    EXPECT_TRUE(eight.rows[2].check.isEmpty());
+
+    // A non-zero `sale_hasab` builds nothing.
+    c.exec(QStringLiteral("UPDATE sale_setup SET sale_hasab = 1"));
+    EXPECT_TRUE(build_sales({1, 2}, 1).rows.empty());
+}
+
+TEST_P(sales_vouchers_test, sales_voucher_is_posted_numbered_and_stamped) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1090);
+    add_line(c, 1, 1, 1, 1000);
+    apply_addition(c, 1, 1, QStringLiteral("1"), 90);
+    accounting::draft_voucher d = build_sales({1}, 1);
+
+    const auto post = accounting::generator_post(accounting::generator_kind::sales, context(1, 1),
+                                                 QStringLiteral("نوع اول"), QStringLiteral("1402/05/31"), d);
+    const documents::voucher_number n = accounting::post_draft(c, post);
+    // The year's first voucher takes `first_sanad`.
+    EXPECT_EQ(n.serial, 50);
+    EXPECT_EQ(n.paygir, 1);
+    EXPECT_EQ(accounting::posted_notice(n), QStringLiteral(" سند شماره  50 با شماره پيگيري  1 ايجاد گرديد "));
+    db::row_set h = c.query(QStringLiteral("SELECT * FROM hasab_sanad"));
+    ASSERT_EQ(h.record_count(), 1);
+    h.move_first();
+    EXPECT_EQ(h.text("station"), QStringLiteral("سند فروش"));
+    EXPECT_EQ(h.text("date"), QStringLiteral("1402/05/31"));
+    EXPECT_EQ(h.integer("copy"), 0);
+    db::row_set l = c.query(QStringLiteral("SELECT * FROM hasab_sanad_radif ORDER BY radif"));
+    ASSERT_EQ(l.record_count(), 4);
+    l.move_first();
+    EXPECT_EQ(l.text("number"), QStringLiteral("101-01/5001"));
+    EXPECT_EQ(l.integer("sale"), 1);
+    l.move_last();
+    EXPECT_EQ(l.text("number"), QStringLiteral("202-01"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab FROM sale_book WHERE serial = 1")).toLongLong(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT attach FROM sale_carbar_control")).toString(),
+              QStringLiteral(" توليد سند حسابداري به شماره سند  50 و شماره پيگيري  1 از فاكتورهاي شماره  1 تا  1"));
+    EXPECT_EQ(count(c, QStringLiteral("hasab_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("دريافت")}), 1);
+
+    // The second voucher follows the first.
+    d = build_sales({1}, 1);
+    EXPECT_EQ(accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::sales, context(1, 1),
+                                                                   QStringLiteral("نوع اول"),
+                                                                   QStringLiteral("1402/05/31"), d))
+                  .serial,
+              51);
+}
+
+TEST_P(sales_vouchers_test, refused_and_failing_posts_leave_nothing) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1090);
+    add_line(c, 1, 1, 1, 1000);
+    apply_addition(c, 1, 1, QStringLiteral("1"), 90);
+    const int before = voucher_rows();
+
+    // Unbalanced: the tax line removed.
+    accounting::draft_voucher d = build_sales({1}, 1);
+    d.rows.pop_back();
+    auto post = accounting::generator_post(accounting::generator_kind::sales, context(1, 1), QStringLiteral("نوع اول"),
+                                           QStringLiteral("1402/05/31"), d);
+    try {
+        accounting::post_draft(c, post);
+        ADD_FAILURE() << "an unbalanced voucher was posted";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" سند تراز نميباشد .... انتقال اسناد امكان پذير نيست "));
+    }
+    // A sales line without its required centre.
+    d = build_sales({1}, 1);
+    d.rows[1].center.clear();
+    post.rows = d.rows;
+    try {
+        accounting::post_draft(c, post);
+        ADD_FAILURE() << "a line without its centre was posted";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" حساب معين مرکز پذير ميباشد .... انتقال اسناد امكان پذير نيست "));
+    }
+    // A statement failing after the voucher was written rolls the whole post back.
+    post.rows = build_sales({1}, 1).rows;
+    post.stamp = [](db::connection& cc, const std::vector<qint64>&, qint64) {
+        cc.exec(QStringLiteral("UPDATE no_such_table SET hasab = 1"));
+    };
+    EXPECT_THROW(accounting::post_draft(c, post), db::db_error);
+    EXPECT_EQ(voucher_rows(), before);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+}
+
+TEST_P(sales_vouchers_test, return_draft_in_both_layouts_and_its_post) {
+    db::connection& c = conn();
+    add_document(c, 12, 7, 1000, 1000);
+    add_line(c, 12, 7, 1, 500, {{QStringLiteral("projeh"), QStringLiteral("P1")}});
+    add_line(c, 12, 7, 2, 300);
+    add_line(c, 12, 7, 3, 200);
+    apply_addition(c, 12, 7, QStringLiteral("1"), 1000);  // 9 % of which 6: levy 667, tax 333
+    apply_addition(c, 12, 7, QStringLiteral("2"), -50);
+    const std::vector<accounting::listed_document> listed{{12, {}}};
+    const auto settings = accounting::read_sale_voucher_settings(c, 1);
+    const auto sources = accounting::read_return_sources(c, 1, listed);
+
+    const accounting::draft_voucher one = accounting::build_return_draft(sources, settings, 1, 3);
+    expect_lines(one, {{"101-01", "5001", "", 0, 1000, 12},
+                       {"403-01", "6001", "", 1000, 0, 12},
+                       {"204-01", "", "", 667, 0, 12},
+                       {"205-01", "", "", 333, 0, 12},
+                       {"204-01", "", "", 0, 50, 12}});
+    EXPECT_EQ(one.rows[0].desc, QStringLiteral("برگشت از فروش طي سريال فاکتور شماره 12 بمورخ 1402/05/10 از احمدي علي"));
+
+    const accounting::draft_voucher two = accounting::build_return_draft(sources, settings, 2, 3);
+    expect_lines(two, {{"101-01", "5001", "", 0, 1000, 12},
+                       {"403-01", "6001", "01", 500, 0, 12},
+                       {"403-01", "6001", "01", 300, 0, 12},
+                       {"403-01", "6001", "01", 200, 0, 12},
+                       {"204-01", "", "", 667, 0, 12},
+                       {"205-01", "", "", 333, 0, 12},
+                       {"204-01", "", "", 0, 50, 12}});
+    EXPECT_EQ(two.rows[1].projeh, QStringLiteral("P1"));
+
+    // The buyer line and the addition lines balance once the user evens the draft; post a
+    // balanced part: the summary of the buyer and sales-return lines.
+    accounting::draft_voucher d = one;
+    d.rows.resize(2);
+    d.rows = accounting::summarise_returns(d.rows, accounting::summary_period_text(QStringLiteral("1402/01/01"),
+                                                                                    QStringLiteral("1402/12/29")));
+    ASSERT_EQ(d.rows.size(), 2u);
+    const documents::voucher_number n = accounting::post_draft(
+        c, accounting::generator_post(accounting::generator_kind::returns, context(12, 12), QStringLiteral("نوع اول"),
+                                      QStringLiteral("1402/05/31"), d));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT station FROM hasab_sanad")).toString(), QStringLiteral("سند مرجوعي فروش"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MIN(dabir) FROM hasab_sanad_radif")).toLongLong(), 1);
+    // A summary line keeps no source serial; the taken return is still stamped twice.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT MAX(sale) FROM hasab_sanad_radif")).toLongLong(), 0);
+    db::row_set r = c.query(QStringLiteral("SELECT hasab, hasab_return FROM sale_book WHERE serial = 12"));
+    r.move_first();
+    EXPECT_EQ(r.integer("hasab"), n.paygir);
+    EXPECT_EQ(r.integer("hasab_return"), n.paygir);
+}
+
+TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1090, {{QStringLiteral("moein"), QStringLiteral("101-01")},
+                                       {QStringLiteral("taf"), QStringLiteral("5001")}});
+    add_document(c, 2, 1, 500, 500, {{QStringLiteral("moein"), QStringLiteral("101-01")},
+                                     {QStringLiteral("taf"), QStringLiteral("5001")}});
+    accounting::deduction_filter f;
+    f.date1 = QStringLiteral("1402/01/01");
+    f.date2 = QStringLiteral("1402/12/29");
+    std::vector<accounting::deduction_row> rows = accounting::list_deductions(c, 1, f);
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0].typed.car = core::money::from_rials(1000);
+    rows[0].typed.maliat = core::money::from_rials(500);
+    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT car + maliat FROM sale_book WHERE serial = 1")).toLongLong(), 1500);
+    EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("بروزآوري")}), 1);
+
+    // Listed again with only the invoices that have deductions: lines in the order withholding
+    // tax, good performance, total; the withholding-tax kind has no detail of its own.
+    f.with_kosor = true;
+    rows = accounting::list_deductions(c, 1, f);
+    ASSERT_EQ(rows.size(), 1u);
+    const accounting::draft_voucher d =
+        accounting::build_deduction_draft(rows, accounting::read_deduction_settings(c, 1), 3);
+    expect_lines(d, {{"601-02", "", "", 500, 0, 1}, {"601-01", "7001", "", 1000, 0, 1}, {"101-01", "5001", "", 0, 1500, 1}});
+    EXPECT_EQ(d.rows[2].desc, QStringLiteral("بابت جمع کسور قانوني فاکتور شماره 101"));
+
+    const documents::voucher_number n = accounting::post_draft(
+        c, accounting::generator_post(accounting::generator_kind::deductions, context(1, 1), QStringLiteral("نوع اول"),
+                                      QStringLiteral("1402/05/31"), d));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab_menus FROM sale_book WHERE serial = 1")).toLongLong(), n.paygir);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab_menus FROM sale_book WHERE serial = 2")).toLongLong(), 0);
+    // No action-log row and no accounting usage row for this voucher.
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_save")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("hasab_carbar_control")), 0);
+    EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("صدور سند")}), 1);
+}
+
+TEST_P(sales_vouchers_test, write_back_refuses_deductions_changed_by_another_user) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1000);
+    add_document(c, 2, 1, 1000, 1000);
+    accounting::deduction_filter f;
+    f.date1 = QStringLiteral("1402/01/01");
+    f.date2 = QStringLiteral("1402/12/29");
+    std::vector<accounting::deduction_row> rows = accounting::list_deductions(c, 1, f);
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0].typed.bimeh = core::money::from_rials(70);
+
+    // Another user records a deduction on invoice 2 meanwhile.
+    {
+        auto other = database().open();
+        other->exec(QStringLiteral("UPDATE sale_book SET pish = 300 WHERE serial = 2"));
+    }
+    try {
+        accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows);
+        ADD_FAILURE() << "another user's change was overwritten";
+    } catch (const refusal& r) {
+        EXPECT_TRUE(r.message().contains(QStringLiteral("102"))) << r.message().toStdString();
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT bimeh FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT pish FROM sale_book WHERE serial = 2")).toLongLong(), 300);
+    EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control")), 0);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(sales_vouchers_test);
