@@ -201,6 +201,9 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
     EXPECT_TRUE(field<QLabel>(screen, "mnagad_control_center")->isHidden());
     EXPECT_EQ(field<QComboBox>(screen, "bank_list")->count(), 2);  // the blank item and the bank account
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    // The person's box shows the name of the document's person.
+    EXPECT_EQ(field<QComboBox>(screen, "person_list")->currentText(), QStringLiteral("نمونه"));
+    EXPECT_EQ(field(screen, "mperson")->text(), QStringLiteral("نمونه"));
     EXPECT_EQ(field(screen, "sum_zavlin")->text(), QStringLiteral("400,000"));
     EXPECT_EQ(field(screen, "sum_kharid")->text(), QString());
     auto* referrals = field<widgets::data_grid>(screen, "SSDBGrid_auto");
@@ -236,6 +239,7 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
     EXPECT_EQ(field<QComboBox>(screen, "bank_list")->currentData().toLongLong(), treasury_test::bank_account);
     EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mdate")->date_text(), QStringLiteral("1403/05/02"));
     EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(field<QComboBox>(screen, "person_list")->currentText(), QStringLiteral("نمونه"));
     EXPECT_EQ(field(screen, "mmoney_res")->text(), QStringLiteral("1,000,000"));
     EXPECT_EQ(field(screen, "mserial")->text(), QString());
     EXPECT_EQ(referrals->row_count(), 0);

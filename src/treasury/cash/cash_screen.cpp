@@ -22,6 +22,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_screen.h"
@@ -249,6 +250,18 @@ QWidget* cash_screen::build_header(QWidget* page) {
     date_ = date_edit(header, "mdate");
     vosol_date_ = date_edit(header, "mvosol_date");
     person_ = text_box(header, "mperson_code", 10);
+    mperson_ = text_box(header, "mperson");
+    mno_person_ = text_box(header, "mno_person");
+    mcenter_ = text_box(header, "mcenter");
+    mprojeh_ = text_box(header, "mprojeh");
+    auto lookup = [&](const char* name) {
+        auto* box = new widgets::lookup_combo(header);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    person_list_ = lookup("person_list");
+    center_list_ = lookup("center_list");
+    projeh_list_ = lookup("projeh_list");
     bank_list_ = new QComboBox(header);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
@@ -304,7 +317,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("تاريخ وصول"), 0, 6);
     g->addWidget(vosol_date_, 0, 7);
     g->addWidget(label("شخص"), 1, 0);
-    g->addWidget(person_, 1, 1);
+    g->addWidget(person_list_, 1, 1);
     g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
     g->addWidget(bank_list_, 1, 3, 1, 3);
     g->addWidget(balance, 1, 6);
@@ -322,9 +335,9 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("توضيحات"), 4, 0);
     g->addWidget(attach_, 4, 1, 1, 5);
     g->addWidget(label("مرکز"), 5, 0);
-    g->addWidget(center_, 5, 1);
+    g->addWidget(center_list_, 5, 1);
     g->addWidget(label("پروژه"), 5, 2);
-    g->addWidget(projeh_, 5, 3);
+    g->addWidget(projeh_list_, 5, 3);
     g->addWidget(label("قرارداد"), 5, 4);
     g->addWidget(gharar_, 5, 5);
     g->addWidget(label("تشخيص حساب"), 5, 6);
@@ -366,10 +379,13 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(control_green_, 7, 5);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
-             barg_,          date_,   vosol_date_, person_,   bank_list_, money_,       dollar_,       no_dollar_,
-             dollar_change_, babat_,  attach_,     center_,   projeh_,    gharar_,      moein_,        sorat_,
+             barg_,          date_,   vosol_date_, person_list_,   bank_list_, money_,       dollar_,       no_dollar_,
+             dollar_change_, babat_,  attach_,     center_list_,   projeh_list_,    gharar_,      moein_,        sorat_,
              fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
         watch(w);
+    // The codes and chosen texts are the look-up boxes' hidden companions.
+    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_}) e->hide();
+    bind_lookups();
     // The captions of the approval marks are the company's.
     guarded(QStringLiteral("mcontrol_red"), [this] {
         const auto titles = store().mark_titles();
@@ -624,6 +640,7 @@ void cash_screen::show_document(const cash_document& d) {
         attach_->setText(d.attach);
         center_->setText(d.center);
         projeh_->setText(d.projeh);
+        show_lookups();
         gharar_->setText(d.gharar);
         moein_->setText(d.hasab_finding);
         sorat_->setText(d.sorat);
@@ -731,6 +748,7 @@ void cash_screen::empty_file() {
         for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
         referrals_->clear_rows();
         history_->clear_rows();
+        show_lookups();
     });
 }
 
@@ -754,6 +772,7 @@ void cash_screen::begin_new() {
             money_->setText(QStringLiteral("0"));
         }
         daftar_->setText(QStringLiteral("0"));
+        show_lookups();
         referrals_->clear_rows();
         history_->clear_rows();
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
@@ -834,6 +853,9 @@ void cash_screen::mode_changed() {
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
     hasab_->setReadOnly(true);
+    // The approval marks are shown, never set, on these screens.
+    control_red_->setEnabled(false);
+    control_green_->setEnabled(false);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
 }
 

@@ -13,6 +13,7 @@
 
 #include "documents/document_identity.h"
 #include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
 #include "treasury/cash/cash_store.h"
 
 class QCheckBox;
@@ -23,6 +24,7 @@ class QPushButton;
 
 namespace widgets {
 class data_grid;
+class lookup_combo;
 class picture_panel;
 class jalali_date_edit;
 }  // namespace widgets
@@ -83,6 +85,11 @@ private:
     // The buttons that lead from the document to its voucher and the person's accounts.
     void open_voucher();
     void open_person_accounts(bool sales);
+    // The look-up boxes of the person, the centre and the project with their hidden fields.
+    void bind_coded_box(widgets::lookup_combo* box, const QString& kind, QLineEdit* chosen, QLineEdit* code,
+                        QLineEdit* person_kind);
+    void bind_lookups();
+    void show_lookups();
     // The pictures tab.
     QWidget* build_picture_tab();
     void load_pictures();
@@ -101,7 +108,15 @@ private:
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     widgets::jalali_date_edit* vosol_date_ = nullptr;
-    QLineEdit* person_ = nullptr;
+    lookup_lists lookups_;
+    QLineEdit* person_ = nullptr;  // the hidden codes and chosen texts of the look-up boxes
+    QLineEdit* mperson_ = nullptr;
+    QLineEdit* mno_person_ = nullptr;
+    QLineEdit* mcenter_ = nullptr;
+    QLineEdit* mprojeh_ = nullptr;
+    widgets::lookup_combo* person_list_ = nullptr;
+    widgets::lookup_combo* center_list_ = nullptr;
+    widgets::lookup_combo* projeh_list_ = nullptr;
     QComboBox* bank_list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* dollar_ = nullptr;
