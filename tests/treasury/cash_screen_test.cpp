@@ -138,6 +138,9 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
         EXPECT_FALSE(field<QPushButton>(review, "m_save")->isEnabled());
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 1);
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid5")->row_count(), 0);
+        EXPECT_EQ(field(review, "person_list")->text(), QStringLiteral("نمونه"));
+        EXPECT_EQ(field(review, "mmoney_res")->text(), QStringLiteral("1,000,000"));
+        EXPECT_EQ(field(review, "mdate")->text(), QStringLiteral("1403/05/20"));
         auto* referrals = field<widgets::data_grid>(review, "SSDBGrid_auto");
         ASSERT_EQ(referrals->row_count(), 1);
         EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));

@@ -121,8 +121,12 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
     }
     top->addStretch(1);
     v->addLayout(top);
-    header_ = list_grid(this, "SSDBGrid6", {column("caption", "شرح", 160), column("value", "مقدار", 420)});
-    v->addWidget(header_, 2);
+    if (cash) {
+        v->addWidget(build_cash_fields());
+    } else {
+        header_ = list_grid(this, "SSDBGrid6", {column("caption", "شرح", 160), column("value", "مقدار", 420)});
+        v->addWidget(header_, 2);
+    }
     if (kind == cheque_receipt_kind || kind == cheque_payment_kind) {
         rows_ = list_grid(
             this, "SSDBGrid1",
@@ -225,7 +229,7 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
 bool review_screen::show_document() {
     const treasury_context ctx = treasury_context::from(session_);
     serial_box_->setText(QString::number(serial_));
-    header_->clear_rows();
+    if (header_) header_->clear_rows();
     links_->clear_rows();
     if (purchases_) purchases_->clear_rows();
     auto field = [&](const char* caption, const QString& value) {
@@ -235,15 +239,7 @@ bool review_screen::show_document() {
         const auto loaded = cash_store(ctx).load(kind_, serial_);
         if (!loaded) return false;
         const cash_document& d = loaded->document;
-        field("تاريخ", d.date);
-        field("شخص", d.person);
-        field("حساب", QString::number(d.bank));
-        field("مبلغ", rials(d.amount));
-        if (!d.dollar.is_zero()) field("مبلغ ارز", d.dollar.format(2, true) + QLatin1Char(' ') + d.no_dollar);
-        field("بابت", d.babat);
-        field("توضيحات", d.attach);
-        field("برگه", QString::number(d.barg));
-        field("قطعي", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+        show_cash_fields(d);
         control_red_->setChecked(d.control_red == 1);
         control_green_->setChecked(d.control_green == 1);
         for (const cash_settlement& l : d.settlements) {
@@ -281,6 +277,81 @@ bool review_screen::show_document() {
         links_->add_row({l.statement_kind ? QStringLiteral("صورت وضعيت") : QStringLiteral("فاکتور"),
                          l.zavlin.isEmpty() ? l.kharid : l.zavlin, rials(l.amount), QString::number(l.year)});
     return true;
+}
+
+QWidget* review_screen::build_cash_fields() {
+    const bool receipt = kind_ == cash_receipt_kind;
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("SSFrame2"));
+    auto* g = new QGridLayout(frame);
+    int row = 0, column = 0;
+    auto box = [&](const char* name, const QString& caption, int span = 1) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        g->addWidget(new QLabel(caption, frame), row, column);
+        g->addWidget(e, row, column + 1, 1, span);
+        column += 1 + span;
+        if (column >= 8) {
+            column = 0;
+            ++row;
+        }
+        boxes_[QString::fromLatin1(name)] = e;
+    };
+    box("mbarg", QStringLiteral("برگه"));
+    box("mdate", QStringLiteral("تاريخ"));
+    box(receipt ? "mmoney_res" : "mmoney_pay", QStringLiteral("مبلغ"));
+    batel_ = new QCheckBox(QStringLiteral("باطل شده"), frame);
+    batel_->setObjectName(QStringLiteral("mbatel"));
+    batel_->setEnabled(false);
+    g->addWidget(batel_, row, column, 1, 2);
+    column += 2;
+    box("person_list", QStringLiteral("شخص"), 3);
+    box("bank_list", receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), 3);
+    box("mbabat", QStringLiteral("بابت"), 7);
+    box("mdaftar", QStringLiteral("دفتر"));
+    box("mfish", QStringLiteral("ش فيش واريز"));
+    box("center_list", QStringLiteral("مركز هزينه"));
+    box("projeh_list", QStringLiteral("پروژه"));
+    box("list_hasab_sanad", QStringLiteral("سند حسابداري"));
+    box("moein_list", QStringLiteral("تشخيص حساب"));
+    box("sorat_list", QStringLiteral("صورت گردش"));
+    box("mgharar", QStringLiteral("شماره قرارداد"));
+    box("mNO_DOLLAR", QStringLiteral("نوع ارز"));
+    box(receipt ? "mDOLLAR_res" : "mDOLLAR_pay", QStringLiteral("ارز"));
+    box("mdollar_change", QStringLiteral("نرخ تبديل"));
+    box("final", QStringLiteral("قطعي"));
+    box("mattach", QStringLiteral("ملاحظات"), 7);
+    return frame;
+}
+
+void review_screen::show_cash_fields(const cash_document& d) {
+    const bool receipt = kind_ == cash_receipt_kind;
+    const treasury_context ctx = treasury_context::from(session_);
+    auto set = [&](const char* name, const QString& value) { boxes_.at(QString::fromLatin1(name))->setText(value); };
+    QString bank;
+    for (const account_choice& a : cheque_store(ctx).accounts())
+        if (a.serial == d.bank) bank = a.text;
+    set("mbarg", QString::number(d.barg));
+    set("mdate", d.date);
+    set(receipt ? "mmoney_res" : "mmoney_pay", d.amount.is_zero() ? QString() : rials(d.amount));
+    batel_->setChecked(d.batel);
+    set("person_list", review_store(ctx).person_name(d.person));
+    set("bank_list", bank);
+    set("mbabat", d.babat.trimmed());
+    set("mdaftar", QString::number(d.daftar));
+    set("mfish", d.fish);
+    set("center_list", d.center.trimmed());
+    set("projeh_list", d.projeh.trimmed());
+    set("list_hasab_sanad", d.hasab == 0 ? QString() : QString::number(d.hasab));
+    set("moein_list", d.hasab_finding);
+    set("sorat_list", d.sorat);
+    set("mgharar", d.gharar);
+    set("mNO_DOLLAR", d.no_dollar);
+    set(receipt ? "mDOLLAR_res" : "mDOLLAR_pay", d.dollar.format(2, true));
+    set("mdollar_change", d.dollar_change.is_zero() ? QString() : d.dollar_change.format(0, true));
+    set("final", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+    set("mattach", d.attach.trimmed());
 }
 
 void review_screen::show_referrals() {

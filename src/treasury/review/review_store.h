@@ -59,6 +59,8 @@ public:
 
     // The referrals of the document in the office automation, by their time.
     std::vector<cash_referral> referrals(int kind, qint64 serial);
+    // The full name of a person (family, name and title), '' when there is none.
+    QString person_name(const QString& code);
     // The bytes of the document's first picture; empty when it has none.
     QByteArray first_picture(int kind, qint64 serial);
 
