@@ -65,7 +65,7 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
     auto* bank = field<QComboBox>(screen, "bank_list");
     bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
-    field(screen, "moein_list")->setText(QStringLiteral("104001"));
+    field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
     auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
     ASSERT_EQ(sales->row_count(), 1);
     sales->set_text(0, QStringLiteral("name"), QStringLiteral("F1"));
@@ -204,6 +204,12 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
     EXPECT_TRUE(field<QLabel>(screen, "mnagad_control_center")->isHidden());
     EXPECT_EQ(field<QComboBox>(screen, "bank_list")->count(), 2);  // the blank item and the bank account
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    // The currency list ends with one entry of 20 blanks; the account list offers every account
+    // when the company allows none for the kind.
+    auto* currencies = field<QComboBox>(screen, "mNO_DOLLAR");
+    ASSERT_GT(currencies->count(), 0);
+    EXPECT_EQ(currencies->itemText(currencies->count() - 1), QString(20, QLatin1Char(' ')));
+    EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QStringLiteral("104001"));
     // The person's box shows the name of the document's person.
     EXPECT_EQ(field<QComboBox>(screen, "person_list")->currentText(), QStringLiteral("نمونه"));
     EXPECT_EQ(field(screen, "mperson")->text(), QStringLiteral("نمونه"));
@@ -265,7 +271,7 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
     leave_and_enter("mmoney_res", "1,000,000", "1,000,000", "1000000");
     field(screen, "mDOLLAR_res")->clear();
     field(screen, "mdollar_change")->clear();
-    field(screen, "moein_list")->setText(QStringLiteral("104001"));
+    field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
     said.notices.clear();
     QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QApplication::sendEvent(&screen, &f2);

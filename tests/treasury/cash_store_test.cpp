@@ -496,6 +496,27 @@ TEST_P(cash_store_test, the_search_list_finds_documents_by_each_filter_and_total
               QStringLiteral("نمونه"));
 }
 
+TEST_P(cash_store_test, the_boxes_offer_the_currencies_the_accounts_and_the_categories_of_the_kind) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, explain, radif, \"number\", company) VALUES "
+                               "(20, 'دلار', 1, '1', 1), (20, 'يورو', 2, '2', 1), (7, 'بابت', 1, '1', 1)"));
+    EXPECT_EQ(store().currencies(), (std::vector<QString>{QStringLiteral("دلار"), QStringLiteral("يورو"),
+                                                          QString(20, QLatin1Char(' '))}));
+    EXPECT_TRUE(store().counter_accounts(cash_receipt_kind).empty());
+    conn().exec(QStringLiteral("UPDATE hasab_hasab SET taf_ok = 1"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_finding (no_sanad, moein, company) VALUES (1, '104001', 1), "
+                               "(2, '999', 1)"));
+    const db::row_set accounts = store().counter_accounts(cash_receipt_kind);
+    ASSERT_EQ(accounts.record_count(), 1);
+    EXPECT_EQ(accounts.value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    EXPECT_TRUE(store().counter_accounts(cash_payment_kind).empty());  // 999 is no ledger account
+    conn().exec(QStringLiteral("INSERT INTO nagad_gardesh_nagad (\"no\", name, amal, company) VALUES "
+                               "('ورود', 'فروش', '1', 1), ('ورود', 'وام', '3', 1), ('خروج', 'خريد', '1', 1)"));
+    const db::row_set in = store().categories(cash_receipt_kind);
+    ASSERT_EQ(in.record_count(), 2);
+    EXPECT_EQ(in.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("وام"));
+    EXPECT_EQ(store().categories(cash_payment_kind).record_count(), 1);
+}
+
 TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
     save(treasury_test::sample_cash(cash_payment_kind, 1));

@@ -270,7 +270,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
     no_dollar_->setObjectName(QStringLiteral("mNO_DOLLAR"));
-    no_dollar_->setEditable(true);
+    // The currencies are picked, never typed.
+    no_dollar_->setEditable(false);
     dollar_change_ = text_box(header, "mdollar_change", 15);
     babat_ = new QComboBox(header);
     babat_->setObjectName(QStringLiteral("mbabat"));
@@ -282,8 +283,10 @@ QWidget* cash_screen::build_header(QWidget* page) {
     center_ = text_box(header, "mcenter_code", 5);
     projeh_ = text_box(header, "mprojeh_code", 5);
     gharar_ = text_box(header, "mgharar", 20);
-    moein_ = text_box(header, "moein_list", 20);
+    moein_ = text_box(header, "mmoein", 20);
     sorat_ = text_box(header, "msorat", 50);
+    moein_list_ = lookup("moein_list");
+    sorat_list_ = lookup("sorat_list");
     fish_ = text_box(header, "mfish", 10);
     daftar_ = text_box(header, "mdaftar", 10);
     dabir_ = text_box(header, "MDABIR", 10);
@@ -341,9 +344,9 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("قرارداد"), 5, 4);
     g->addWidget(gharar_, 5, 5);
     g->addWidget(label("تشخيص حساب"), 5, 6);
-    g->addWidget(moein_, 5, 7);
+    g->addWidget(moein_list_, 5, 7);
     g->addWidget(label("گردش وجوه"), 6, 0);
-    g->addWidget(sorat_, 6, 1);
+    g->addWidget(sorat_list_, 6, 1);
     g->addWidget(label("فيش"), 6, 2);
     g->addWidget(fish_, 6, 3);
     g->addWidget(label("دفتر"), 6, 4);
@@ -380,11 +383,11 @@ QWidget* cash_screen::build_header(QWidget* page) {
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              barg_,          date_,   vosol_date_, person_list_,   bank_list_, money_,       dollar_,       no_dollar_,
-             dollar_change_, babat_,  attach_,     center_list_,   projeh_list_,    gharar_,      moein_,        sorat_,
+             dollar_change_, babat_,  attach_,     center_list_,   projeh_list_,    gharar_,      moein_list_,   sorat_list_,
              fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
         watch(w);
     // The codes and chosen texts are the look-up boxes' hidden companions.
-    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_}) e->hide();
+    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_}) e->hide();
     bind_lookups();
     // The captions of the approval marks are the company's.
     guarded(QStringLiteral("mcontrol_red"), [this] {
@@ -634,7 +637,7 @@ void cash_screen::show_document(const cash_document& d) {
         bank_list_->setCurrentIndex(std::max(0, bank_list_->findData(d.bank)));
         money_->setText(money_text(d.amount));
         dollar_->setText(currency_text(d.dollar, true));
-        no_dollar_->setEditText(d.no_dollar);
+        show_currency(d.no_dollar);
         dollar_change_->setText(figure_text(d.dollar_change, 0));
         babat_->setEditText(d.babat);
         attach_->setText(d.attach);
@@ -643,7 +646,9 @@ void cash_screen::show_document(const cash_document& d) {
         show_lookups();
         gharar_->setText(d.gharar);
         moein_->setText(d.hasab_finding);
+        moein_list_->setEditText(d.hasab_finding);
         sorat_->setText(d.sorat);
+        sorat_list_->setEditText(d.sorat);
         fish_->setText(d.fish);
         daftar_->setText(d.daftar == 0 ? QString() : QString::number(d.daftar));
         dabir_->setText(d.dabir == 0 ? QString() : QString::number(d.dabir));
@@ -739,7 +744,9 @@ void cash_screen::empty_file() {
         date_->clear_date();
         vosol_date_->clear_date();
         bank_list_->setCurrentIndex(0);
-        no_dollar_->setEditText(QString());
+        show_currency(QString());
+        moein_list_->setEditText(QString());
+        sorat_list_->setEditText(QString());
         babat_->setEditText(QString());
         no_dabir_->setCurrentIndex(0);
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);

@@ -90,6 +90,7 @@ private:
                         QLineEdit* person_kind);
     void bind_lookups();
     void show_lookups();
+    void show_currency(const QString& currency);
     // The pictures tab.
     QWidget* build_picture_tab();
     void load_pictures();
@@ -117,6 +118,8 @@ private:
     widgets::lookup_combo* person_list_ = nullptr;
     widgets::lookup_combo* center_list_ = nullptr;
     widgets::lookup_combo* projeh_list_ = nullptr;
+    widgets::lookup_combo* moein_list_ = nullptr;  // its text is the counter account (`moein_` holds it)
+    widgets::lookup_combo* sorat_list_ = nullptr;  // the category chosen is kept in `sorat_`
     QComboBox* bank_list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* dollar_ = nullptr;

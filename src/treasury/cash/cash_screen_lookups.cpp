@@ -8,6 +8,7 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
+#include <QComboBox>
 #include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_screen.h"
 
@@ -70,6 +71,55 @@ void cash_screen::bind_lookups() {
     filter_by_words_on_f9(person_list_, QStringLiteral("name"));
     bind_coded_box(center_list_, QStringLiteral("list_center"), mcenter_, center_, nullptr);
     bind_coded_box(projeh_list_, QStringLiteral("list_projeh"), mprojeh_, projeh_, nullptr);
+
+    guarded(QStringLiteral("moein_list"), [this] {
+        cash_store s = store();
+        // The accounts the company allows for the kind, else every ledger account.
+        const db::row_set accounts = s.counter_accounts(kind_);
+        if (accounts.empty()) {
+            bind_lookup(moein_list_, lookups_, session(), QStringLiteral("list_hasab_moein"));
+        } else {
+            moein_list_->set_columns({documents::document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
+                                      documents::document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
+                                      documents::document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
+            moein_list_->set_display_column(QStringLiteral("number"));
+            moein_list_->set_rows(accounts);
+        }
+        moein_list_->setEditText(QString());
+        sorat_list_->set_columns({documents::document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200),
+                                  documents::document_column(QStringLiteral("amal"), QStringLiteral("فعاليت"), {}, 100)});
+        sorat_list_->set_display_column(QStringLiteral("name"));
+        sorat_list_->set_rows(s.categories(kind_));
+        sorat_list_->setEditText(QString());
+        for (const QString& currency : s.currencies()) no_dollar_->addItem(currency);
+    });
+    // The counter account is the box's text; the category is set only by choosing a row.
+    connect(moein_list_, &QComboBox::editTextChanged, this, [this](const QString& t) { moein_->setText(t.trimmed()); });
+    connect(sorat_list_, &widgets::lookup_combo::chosen, this,
+            [this](int) { sorat_->setText(sorat_list_->currentText().trimmed()); });
+    sorat_list_->set_leave_check([this] {
+        const QString typed = sorat_list_->currentText().trimmed();
+        if (typed.isEmpty()) {
+            sorat_->clear();
+            return true;
+        }
+        if (typed != sorat_->text().trimmed()) {
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        }
+        return true;
+    });
+}
+
+void cash_screen::show_currency(const QString& currency) {
+    // A stored currency that the list no longer holds is shown all the same.
+    int at = no_dollar_->findText(currency);
+    if (at < 0 && !currency.trimmed().isEmpty()) {
+        no_dollar_->addItem(currency);
+        at = no_dollar_->count() - 1;
+    }
+    if (at < 0) at = no_dollar_->findText(QString(20, QLatin1Char(' ')));
+    no_dollar_->setCurrentIndex(at);
 }
 
 void cash_screen::show_lookups() {

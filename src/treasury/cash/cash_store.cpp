@@ -6,6 +6,7 @@
 #include "documents/document_numbering.h"
 #include "documents/voucher_writer.h"
 #include "library/refusal.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "treasury/cash/cash_rules.h"
@@ -1029,6 +1030,32 @@ void cash_store::remove_picture(int kind, const documents::document_identity& lo
     c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
            {ctx_.company, code, loaded.serial, radif});
     t.commit();
+}
+
+std::vector<QString> cash_store::currencies() {
+    std::vector<QString> out;
+    if (ctx_.conn->table_exists(n("list_group")))
+        for (const auto& e : masterdata::file_list_group(*ctx_.conn, 20, ctx_.company)) out.push_back(e.explain);
+    out.push_back(QString(20, QLatin1Char(' ')));
+    return out;
+}
+
+db::row_set cash_store::counter_accounts(int kind) {
+    db::row_set r = ctx_.conn->query(
+        n("SELECT h.\"number\", h.name, h.taf_ok FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "
+          "h.level_hasab = 4 AND h.\"number\" = f.moein WHERE f.company = ? AND f.no_sanad = ? ORDER BY f.moein"),
+        {ctx_.company, kind});
+    for (int i = 0; i < r.record_count(); ++i) {
+        r.move_to(i);
+        r.set_value(n("taf_ok"), r.integer(n("taf_ok")) == 1 ? n("بله") : n("خير"));
+    }
+    return r;
+}
+
+db::row_set cash_store::categories(int kind) {
+    return ctx_.conn->query(
+        n("SELECT name, amal FROM nagad_gardesh_nagad WHERE company = ? AND \"no\" = ? ORDER BY amal DESC"),
+        {ctx_.company, kind == cash_receipt_kind ? n("ورود") : n("خروج")});
 }
 
 std::vector<QString> cash_store::descriptions() {

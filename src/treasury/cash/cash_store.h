@@ -211,6 +211,15 @@ public:
     void remove_picture(int kind, const documents::document_identity& loaded, int radif,
                         const cash_save_options& options);
 
+    // The lists the document's boxes offer: the company's currencies (coded list 20) followed by
+    // one entry of 20 blanks; the ledger accounts allowed for the kind (`number`, `name`,
+    // `taf_ok` as "بله" or "خير"; empty when the company allows none, and then every account
+    // is offered); the cash-flow categories of the kind (`name`, `amal`; "ورود" for receipts,
+    // "خروج" for payments, by activity descending).
+    std::vector<QString> currencies();
+    db::row_set counter_accounts(int kind);
+    db::row_set categories(int kind);
+
     // The company's standard descriptions of treasury documents, in their order.
     std::vector<QString> descriptions();
     // Replaces the company's list in one transaction.
