@@ -515,6 +515,24 @@ TEST_P(cash_store_test, the_boxes_offer_the_currencies_the_accounts_and_the_cate
     ASSERT_EQ(in.record_count(), 2);
     EXPECT_EQ(in.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("وام"));
     EXPECT_EQ(store().categories(cash_payment_kind).record_count(), 1);
+
+    // The statement list shows its person's name; a company without advances gets one blank row,
+    // and the lines of one advance show once with their sum.
+    const db::row_set statements = store().statement_choices();
+    ASSERT_GT(statements.record_count(), 0);
+    EXPECT_EQ(statements.value_at(0, QStringLiteral("person_name")).toString().isNull(), false);
+    conn().exec(QStringLiteral("DELETE FROM nagad_tankhah"));
+    const db::row_set none = store().petty_cash_choices();
+    ASSERT_EQ(none.record_count(), 1);
+    EXPECT_EQ(none.value_at(0, QStringLiteral("serial")).toString(), QString());
+    const QString line = QStringLiteral(
+        "INSERT INTO nagad_tankhah (serial, \"date\", barg, person, attach, money, company) VALUES (9, '1403/01/01', "
+        "3, '1001', 'سفر', ?, 1)");
+    for (int amount : {100, 200, 300}) conn().exec(line, {amount});
+    const db::row_set advances = store().petty_cash_choices();
+    ASSERT_EQ(advances.record_count(), 1);
+    EXPECT_EQ(advances.value_at(0, QStringLiteral("money")).toLongLong(), 600);
+    EXPECT_EQ(advances.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه"));
 }
 
 TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {

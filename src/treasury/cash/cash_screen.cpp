@@ -21,6 +21,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_balance_screen.h"
@@ -491,6 +492,32 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
                    col("year", "سال قبل", 60)},
                   "sum_tankhah", sum_tankhah_);
     tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
+    // The serial cells of the statement and petty-cash lists offer the company's statements and
+    // advances, read again each time the list opens; a choice fills the serial only.
+    auto choices = [&](widgets::data_grid* grid, const char* name, std::vector<widgets::grid_column> columns,
+                       bool statements) {
+        auto* list = new widgets::grid_drop_down(grid);
+        list->setObjectName(QString::fromLatin1(name));
+        list->set_columns(std::move(columns));
+        list->set_value_column(QStringLiteral("serial"));
+        grid->attach_drop_down(QStringLiteral("serial"), list);
+        connect(list, &widgets::grid_drop_down::opened, this, [this, list, statements] {
+            guarded(list->objectName(), [&] {
+                list->set_rows(statements ? store().statement_choices() : store().petty_cash_choices());
+                list->reset();
+            });
+        });
+    };
+    choices(statements_, "sorat_dropdown",
+            {col("gharar", "قرارداد", 80), col("person_name", "نام شخص", 160),
+             col("money", "مبلغ پيشنهادي", 110, QStringLiteral("###,###")), col("number", "شماره وضعيت", 80),
+             col("date", "تاريخ", 90), col("serial", "سريال", 60)},
+            true);
+    choices(petty_, "tankhah_DropDown",
+            {col("attach", "توضيحات", 160), col("money", "مبلغ تنخواه", 110, QStringLiteral("###,###")),
+             col("person_name", "نام شخص", 160), col("barg", "برگه", 60), col("date", "تاريخ", 90),
+             col("serial", "سريال", 60)},
+            false);
     return tabs;
 }
 

@@ -1040,6 +1040,35 @@ std::vector<QString> cash_store::currencies() {
     return out;
 }
 
+namespace {
+// The list as read, or one row of empty texts so that the open list shows one blank row.
+db::row_set or_blank_row(db::row_set r) {
+    if (!r.empty()) return r;
+    QVector<QVariant> blank_row;
+    for (int i = 0; i < r.columns().size(); ++i) blank_row << QString();
+    return db::row_set(r.columns(), {blank_row});
+}
+const char* person_name_sql = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
+                              "COALESCE(p.laghab, ''))";
+}  // namespace
+
+db::row_set cash_store::statement_choices() {
+    return or_blank_row(ctx_.conn->query(
+        n("SELECT s.gharar, ") + n(person_name_sql) +
+            n(" AS person_name, s.money, s.\"number\", s.\"date\", s.serial FROM nagad_sorat s LEFT JOIN file_person p "
+              "ON p.company = s.company AND p.serial = s.person WHERE s.company = ? ORDER BY s.person, s.serial"),
+        {ctx_.company}));
+}
+
+db::row_set cash_store::petty_cash_choices() {
+    return or_blank_row(ctx_.conn->query(
+        n("SELECT t.attach, COALESCE(SUM(t.money), 0) AS money, ") + n(person_name_sql) +
+            n(" AS person_name, t.barg, t.\"date\", t.serial FROM nagad_tankhah t LEFT JOIN file_person p ON p.company = "
+              "t.company AND p.serial = t.person WHERE t.company = ? GROUP BY t.attach, t.serial, t.\"date\", t.barg, "
+              "t.person, p.family, p.name, p.laghab ORDER BY t.person, t.serial"),
+        {ctx_.company}));
+}
+
 db::row_set cash_store::counter_accounts(int kind) {
     db::row_set r = ctx_.conn->query(
         n("SELECT h.\"number\", h.name, h.taf_ok FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "

@@ -217,6 +217,13 @@ public:
     // is offered); the cash-flow categories of the kind (`name`, `amal`; "ورود" for receipts,
     // "خروج" for payments, by activity descending).
     std::vector<QString> currencies();
+    // The drop-downs of the statement and petty-cash lists: every statement of the company with
+    // its person's name (`gharar`, `person_name`, `money`, `number`, `date`, `serial`), and the
+    // petty-cash advances summed per description, serial, date, leaf and person (`attach`,
+    // `money`, `person_name`, `barg`, `date`, `serial`), both by person; one blank row when
+    // there is none.
+    db::row_set statement_choices();
+    db::row_set petty_cash_choices();
     db::row_set counter_accounts(int kind);
     db::row_set categories(int kind);
 
