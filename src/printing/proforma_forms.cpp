@@ -12,6 +12,7 @@
 #include "platform/report/report_preview.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/proforma_list_forms.h"
+#include "printing/proforma_official_forms.h"
 #include "sales/sale_sanad_pish.h"
 
 namespace printing {
@@ -89,6 +90,13 @@ invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
     d.terms.atabar_pish = shown.terms.atabar_pish;
     d.terms.money_pish = shown.terms.money_pish;
     d.request = screen.loaded().proforma.request;
+    // The discount and additions totals the screen keeps: the lines' two discounts, and the net
+    // of the additions and deductions.
+    qint64 discounts = 0, additions = 0;
+    for (const sales::sale_invoice_line& l : d.invoice.lines) discounts += l.takhfif.rials() + l.takhfif_s.rials();
+    for (const sales::sale_invoice_addition& a : d.invoice.additions) additions += a.amount.rials();
+    d.sum_takhfif = core::money::from_rials(discounts);
+    d.sum_sayer = core::money::from_rials(additions);
     return d;
 }
 
@@ -111,6 +119,7 @@ void register_proforma_forms() {
             add_invoice_layout(std::move(f));
         }
         register_proforma_list_forms();
+        register_proforma_official_forms();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/row_set.h"
 #include "library/amount_words.h"
 #include "platform/report/number_format.h"
+#include "printing/invoice_company_forms.h"
 #include "printing/invoice_list_forms.h"
 
 namespace printing {
@@ -254,6 +255,101 @@ void fill_format20_line(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
 
+// ---- format 9: the parties' particulars over a plain list ----
+
+void fill_format9_start(report::report_run& r, const invoice_print_job& job, bool with_seller) {
+    const invoice_print_data& d = job.data;
+    if (with_seller) {
+        const seller_row seller = job.queries.seller().value_or(seller_row{});
+        set_text(r, s("mperson1"), seller.description1);
+        set_text(r, s("maddress1"), seller.address);
+        set_text(r, s("mtel1"), seller.tel);
+        set_text(r, s("mpost1"), seller.post);
+        set_text(r, s("mcode1"), seller.economy);
+        set_text(r, s("mshenaseh1"), seller.shenaseh);
+        fill_number_and_date(r, job, "MFACTOR");
+    } else {
+        set_text(r, s("mserial"), serial_text(d.invoice));
+        set_text(r, s("mdate"), date_text(d.invoice.date));
+    }
+    set_text(r, s("attach"), d.invoice.attach.trimmed());
+    const QString code = d.invoice.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    const buyer_row row = buyer.value_or(buyer_row{});
+    set_text(r, s("maddress2"), row.address);
+    set_text(r, s("mcode2"), row.economy);
+    set_text(r, s("mpost2"), row.post_code);
+    set_text(r, s("mshenaseh2"), row.shenaseh);
+    set_text(r, s("mperson2"), buyer ? buyer_name(*buyer) : QString());
+    set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
+    set_text(r, s("sum1"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum_takhfif1"), whole(d.sum_takhfif.rials()));
+    set_text(r, s("sum_sayer"), whole(d.sum_sayer.rials()));
+    set_text(r, s("sum_final"), whole(d.sum_final.rials()));
+}
+
+void fill_format9_line(report::report_run& r, const invoice_print_job& job) {
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    set_text(r, s("vaheed1"), job.queries.unit(rec->text(s("part"))));
+    set_text(r, s("field251"), rec->text(s("part_name")));
+    set_text(r, s("radif"), QString::number(r.record_number()));
+}
+
+// ---- formats 21 and 22: fifteen fixed line slots quoted in euros ----
+
+constexpr int euro_slots = 15;
+
+void fill_euro_page(report::report_run& r, const invoice_print_job& job, bool with_discount) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    set_text(r, s("matabar_pish"), d.terms.atabar_pish);
+    set_text(r, s("mdate_pish"), d.terms.date_pish);
+    set_text(r, s("mperson_sale_list"), inv.person_sale_name);
+    fill_official_seller(r, job);
+    const vat_row vat = first_vat_row(inv);
+    set_text(r, s("mgharar1"), inv.lines.empty() ? QString() : inv.lines.front().gharar);
+    line_money running;
+    fill_page_slots(
+        d.line_rows(), 0, euro_slots,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
+            const line_money m = money_of(l, line_tax_at(l, vat, job.queries));
+            official_slot c = money_cells(l, k, job.queries.unit(l.part.trimmed()), m);
+            c.part_name = last_chars(l.part_name, 35);
+            c.quantity = whole(l.quantity);
+            c.fee = whole(l.fee);
+            if (!with_discount) c.takhfif = c.amount1 = QString();
+            put_wide_slot(r, k, c);
+            running.amount += m.amount;
+            running.discount += m.discount;
+            running.net += m.net;
+            running.tax += m.tax;
+            running.total += m.total;
+        },
+        [&](int k) { blank_wide_slot(r, k); });
+    fill_number_and_date(r, job, "MFACTOR");
+    fill_wide_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    // The telephone, then "/" and the buyer's fax numbers when he has any.
+    const QString code = inv.person.trimmed();
+    if (const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code)) {
+        const QString fax = buyer->fax1 + buyer->fax2;
+        const QString tel = job.queries.first_tel(code);
+        set_text(r, s("mtel2"), tel.isEmpty() || fax.isEmpty() ? tel : tel + u'/' + fax);
+    }
+    if (d.line_rows() <= euro_slots) {
+        // Every line printed: the screen's own totals.
+        screen_totals(r, job);
+    } else {
+        // The first fifteen lines only (the user was warned): the totals of what is printed.
+        set_text(r, s("sum1"), whole(running.amount));
+        set_text(r, s("sum_takhfif1"), whole(running.discount));
+        set_text(r, s("sum_col1"), whole(running.net));
+        set_text(r, s("sum_arzesh1"), whole(running.tax));
+        set_text(r, s("sum_col_col1"), whole(running.total));
+    }
+}
+
 }  // namespace
 
 void fill_proforma_buyer(report::report_run& r, const invoice_print_job& job) {
@@ -338,6 +434,32 @@ void register_proforma_list_forms() {
         f.logo = invoice_logo::none;
         f.title = proforma_title;
         f.addition_capacity = 2;
+        add_invoice_layout(std::move(f));
+    }
+    for (const bool with_discount : {true, false}) {
+        invoice_layout_decl f;
+        f.layout = with_discount ? s("sale_sanad_pish_num21_REP") : s("sale_sanad_pish_num22_REP");
+        f.start = [with_discount](report::report_run& r, const invoice_print_job& j) {
+            show_program_picture(r, j, s("Image1"), s("factor.bmp"));
+            show_program_picture(r, j, s("Image2"), s("factor1.bmp"));
+            fill_euro_page(r, j, with_discount);
+        };
+        f.logo = invoice_logo::none;
+        f.title = proforma_title;
+        f.line_capacity = euro_slots;
+        add_invoice_layout(std::move(f));
+    }
+    for (const bool with_seller : {true, false}) {
+        invoice_layout_decl f;
+        f.layout = with_seller ? s("sale_sanad_pish_num9_REP") : s("sale_sanad_pish_num90_REP");
+        f.lines_as_records = true;
+        f.start = [with_seller](report::report_run& r, const invoice_print_job& j) {
+            fill_format9_start(r, j, with_seller);
+        };
+        f.fetch = fill_format9_line;
+        // The first layout shows the company's logo (it has no company lines); the second none.
+        f.logo = with_seller ? invoice_logo::company : invoice_logo::none;
+        f.title = proforma_title;
         add_invoice_layout(std::move(f));
     }
     {

@@ -79,6 +79,9 @@ const std::vector<report_group>& sale_report_tree() {
         {u"حسابداري فروش"_s, u"حسابداري فروش"_s,
          {
              {u"حسابداري اشخاص"_s, u"sale_hasab_person"_s},
+             {u"تحليلي اعتبار اشخاص"_s, u"sale_atabar_person"_s},
+             {u"تحليلي اعتبار نماينده هاي فروش"_s, u"sale_atabar_person_sale"_s},
+             {u"حساب اعتبار فروش"_s, u"sale_hasab_atabar"_s},
              {u"فاكتورهاي تسويه نشده"_s, u"sale_hasab_factor"_s},
              {u"ليست بدهكاران"_s, u"sale_hasab_debit"_s},
              {u"تسويه فاكتورهاي فروش"_s, u"sale_hasab_money_ok"_s},

@@ -9,6 +9,9 @@
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
 #include "salesmgmt/price_report_screens.h"
+#include "salesmgmt/credit_report_screen.h"
+#include "salesmgmt/credit_analysis_screens.h"
+#include "salesmgmt/commission_scale_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -580,6 +583,9 @@ void register_announcement_screens() {
     register_raw_material_screens();
     register_add_menu_screen();
     register_price_report_screens();
+    register_buyer_credit_screen();
+    register_credit_analysis_screens();
+    register_commission_scale_screens();
 }
 
 }  // namespace salesmgmt

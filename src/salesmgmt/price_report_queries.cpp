@@ -80,11 +80,11 @@ db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_per
         b);
 }
 
-qint64 amount_sum(const db::row_set& rows) {
+qint64 amount_sum(const db::row_set& rows, const QString& column) {
     qint64 total = 0;
     for (int i = 0; i < rows.record_count(); ++i) {
         qint64 v = 0;
-        core::detail::fixed_from_db(rows.value_at(i, u"amount"_s), 0, core::rounding::half_even, v);
+        core::detail::fixed_from_db(rows.value_at(i, column), 0, core::rounding::half_even, v);
         total += v;
     }
     return total;

@@ -45,7 +45,7 @@ db::row_set add_menu_totals(db::connection& c, int company, const add_menu_perio
 // row is not listed.
 db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item);
 
-// The signed sum of the `amount` column of `rows`, exact to the rial.
-qint64 amount_sum(const db::row_set& rows);
+// The signed sum of column `column` of `rows`, exact to the rial.
+qint64 amount_sum(const db::row_set& rows, const QString& column = QStringLiteral("amount"));
 
 }  // namespace salesmgmt

@@ -4,8 +4,10 @@
 // line discounts, the shipping order's units and quantities, negative totals.
 #include <gtest/gtest.h>
 
+#include "../library/ui_test_support.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
+#include "library/error_handler.h"
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -20,9 +22,10 @@ QString t(const char* utf8) {
 }
 
 // The layouts drawn for portrait paper; the others for landscape.
-const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP", "sale_sanad_pish_num3_REP",
-                                        "sale_sanad_pish_num4_REP", "sale_sanad_pish_num5_REP",
-                                        "sale_sanad_pish_num8_REP", "sale_sanad_pish_num20_REP"};
+const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",
+                                        "sale_sanad_pish_num4_REP",  "sale_sanad_pish_num5_REP",
+                                        "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP",
+                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP"};
 
 class proforma_list_forms : public print_test::invoice_print_case {
 protected:
@@ -65,6 +68,7 @@ printing::invoice_print_data sample_proforma(int lines) {
     d.terms.money_pish = 1250000;
     d.terms.hamel_pish = t("1403/05/20");
     d.request = 31;
+    d.sum_sayer = core::money::from_rials(1251);
     return d;
 }
 
@@ -75,7 +79,8 @@ struct sampled {
 
 struct form_case {
     const char* layout;
-    std::vector<sampled> texts;
+    std::vector<sampled> texts;  // the last one prints once, at the end
+    bool fixed_page = false;     // numbered slots on one page rather than a list of lines
 };
 
 const std::vector<form_case>& cases() {
@@ -179,6 +184,126 @@ const std::vector<form_case>& cases() {
           {"sum_ADD1", "1,251"},
           {"ADD_NAME1", "ارزش افزوده"},
           {"sum_COL", "15,151"}}},
+        {"sale_sanad_pish_num9_REP",
+         {{"mperson1", "شركت نمونه فروش"},
+          {"mcode1", "411111111111"},
+          {"mtel1", "021-1234"},
+          {"MFACTOR", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mshenaseh2", "0012345678"},
+          {"mcode2", "422222222222"},
+          {"mtel2", "071-5555"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "100"},
+          {"sum_sayer", "1,251"},
+          {"attach", "تحويل در انبار"},
+          {"sum_final", "15,151"}}},
+        {"sale_sanad_pish_num90_REP",
+         {{"mserial", "7"}, {"mdate", "1403/05/12"}, {"mperson2", "آقاي دكتر علي احمدي"}, {"sum_final", "15,151"}}},
+        {"sale_sanad_pish_num21_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"MFACTOR", "7"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"msabat1", "12345"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"msabat2", "777"},
+          {"mtel2", "071-5555"},
+          {"matabar_pish", "1403/06/12"},
+          {"mplace_pish", "تهران دفتر مرکزي شرکت فيمرا"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed1", "عدد"},
+          {"fee2", "2,000"},
+          {"amount2", "4,000"},
+          {"takhfif2", "100"},
+          {"amount21", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "110"},
+          {"sum_col1", "13,890"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num22_REP",
+         {{"MFACTOR", "7"},
+          {"radif3", "3"},
+          {"amount2", "4,000"},
+          {"amount22", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num13_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"Label41", ": شماره "},
+          {"Mfactor", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"msabat2", "777"},
+          {"attach1", "تحويل در انبار"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed2", "عدد"},
+          {"amount2", "4,000"},
+          {"takhfif2", "100"},
+          {"amount21", "3,900"},
+          {"amount22", "3,900"},
+          {"sum1", "14,000"},
+          {"sum_takhfif1", "110"},
+          {"sum_col1", "13,890"},
+          {"sum_arzesh1", "1,251"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num14_REP",
+         {{"MFACTOR", "7"}, {"radif3", "3"}, {"PART_name1", "كالاي شماره 1"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num16_REP",
+         {{"MFACTOR", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col1", "13,890"}, {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num23_REP",
+         {{"Mfactor", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num17_REP",
+         {{"Label42", "پيش فاکتور فروش كالا "},
+          {"MFACTOR", "7"},
+          {"mvisitor_name", "فروشنده"},
+          {"mstock_name", "انبار مركزي"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"amount21", "3,900"},
+          {"sayer", "نقدي"},
+          {"sayer3", " کالا به رؤيت و تأييد خريدار رسيده و تا يك هفته روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد "},
+          {"sayer4", " قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب انبار كارخانه چسب گرانول و چسب قالبي اعلام شده است"},
+          {"sayer5", "تحويل در انبار"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num18_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num25_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"Label41", ": پيش فاکتور"},
+          {"Mserial", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"attach", "تحويل در انبار"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed1", "عدد"},
+          {"amount21", "3,900"},
+          {"sum_col_title", "جمع كل"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num24_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num26_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num19_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
     };
     return c;
 }
@@ -196,7 +321,13 @@ TEST_P(proforma_list_forms, every_layout_prints_its_sampled_texts_on_one_page) {
             EXPECT_TRUE(p.shown(1, QString::fromLatin1(s.control))) << s.control;
             EXPECT_EQ(p.text(1, QString::fromLatin1(s.control)).trimmed(), t(s.text).trimmed()) << s.control;
         }
-        EXPECT_EQ(p.texts(QStringLiteral("radif")), (std::vector<QString>{"1", "2", "3"}));
+        if (!f.fixed_page) {
+            EXPECT_EQ(p.texts(QStringLiteral("radif")), (std::vector<QString>{"1", "2", "3"}));
+        } else {
+            // The slots after the last line stay empty.
+            EXPECT_TRUE(p.text(1, QStringLiteral("radif4")).isEmpty());
+            EXPECT_TRUE(p.text(1, QStringLiteral("amount140")).isEmpty());
+        }
         EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(f.layout), d).isEmpty());
     }
 }
@@ -204,6 +335,7 @@ TEST_P(proforma_list_forms, every_layout_prints_its_sampled_texts_on_one_page) {
 TEST_P(proforma_list_forms, a_long_pro_forma_runs_on_over_pages_and_closes_once_on_the_last) {
     const auto d = sample_proforma(45);
     for (const form_case& f : cases()) {
+        if (f.fixed_page) continue;
         SCOPED_TRACE(f.layout);
         const printed p = render(QString::fromLatin1(f.layout), d);
         EXPECT_GE(p.pages, 2);
@@ -327,6 +459,141 @@ TEST_P(proforma_list_forms, a_legal_buyer_prints_by_title_and_name_and_items_sho
     EXPECT_TRUE(p.text(1, QStringLiteral("mtel")).isEmpty());
     EXPECT_EQ(p.texts(QStringLiteral("standard1")), (std::vector<QString>{"ISO 9001"}));
     EXPECT_FALSE(p.shown(1, QStringLiteral("Image2")));  // no EZO.BMP
+}
+
+TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_and_hold_fifteen_lines) {
+    struct row {
+        qint64 basis;
+        const char* part;
+        const char* tax;
+        const char* total;
+        const char* unit;
+    };
+    // Nine percent of 12,345 less deductions of 1,000: on the amount (basis 2) 1,111, on the net
+    // 1,021, both rounded down; an unknown item pays none and shows no unit.
+    const row rows[] = {{2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
+    for (const row& c : rows) {
+        auto d = sample_proforma(1);
+        d.invoice.lines[0].part = QString::fromLatin1(c.part);
+        d.invoice.lines[0].amount = core::money::from_rials(12345);
+        d.invoice.lines[0].takhfif = core::money::from_rials(1000);
+        d.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+        d.invoice.additions[0].mabna = c.basis;
+        for (const char* layout : {"sale_sanad_pish_num21_REP", "sale_sanad_pish_num22_REP"}) {
+            SCOPED_TRACE(std::string(layout) + " " + c.part + " " + std::to_string(c.basis));
+            const printed p = render(QString::fromLatin1(layout), d);
+            EXPECT_EQ(p.text(1, QStringLiteral("sum21")).trimmed(), QString::fromUtf8(c.tax));
+            EXPECT_EQ(p.text(1, QStringLiteral("amount12")), QString::fromUtf8(c.total));
+            EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")).trimmed(), QString::fromUtf8(c.unit));
+        }
+    }
+    // Sixteen lines: the user is warned; the first fifteen print with the totals of what printed.
+    const auto d = sample_proforma(16);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num21_REP"), d).isEmpty());
+    const printed p = render(QStringLiteral("sale_sanad_pish_num21_REP"), d);
+    EXPECT_EQ(p.pages, 1);
+    EXPECT_EQ(p.text(1, QStringLiteral("radif15")), QStringLiteral("15"));
+    EXPECT_EQ(p.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
+    EXPECT_EQ(p.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
+    EXPECT_TRUE(p.outside_paper().isEmpty()) << p.outside_paper().toStdString();
+}
+
+TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_rial_and_hold_their_slots) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET barcode = ' 6260001 ' WHERE number = 'P1'"));
+    auto one = sample_proforma(1);
+    one.invoice.lines[0].amount = core::money::from_rials(12350);
+    one.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+    one.invoice.additions[0].mabna = 2;
+    one.invoice.lines[0].description = t("رنگ آبي");
+    auto two = one;
+    two.invoice.lines.push_back(two.invoice.lines[0]);
+    // 9 percent of 12,350 is 1,111.5: a lone line goes to the even 1,112; with two lines, and on
+    // the sheet of format 22 always, it is rounded down.
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")), QStringLiteral("1,112"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    const printed p23 = render(QStringLiteral("sale_sanad_pish_num23_REP"), one);
+    EXPECT_EQ(p23.text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    EXPECT_EQ(p23.text(1, QStringLiteral("part1")), QStringLiteral("6260001"));  // the barcode
+    EXPECT_EQ(p23.text(1, QStringLiteral("TextBox1")), QChar(0x200C) + t("تحويل در انبار"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num14_REP"), one).text(1, QStringLiteral("part1")), t("رنگ آبي"));
+    // More lines than slots: warned, the first lines printed, the totals those of the slots.
+    const auto eleven = sample_proforma(11);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num13_REP"), eleven).isEmpty());
+    const printed p13 = render(QStringLiteral("sale_sanad_pish_num13_REP"), eleven);
+    EXPECT_EQ(p13.pages, 1);
+    EXPECT_EQ(p13.text(1, QStringLiteral("radif10")), QStringLiteral("10"));
+    EXPECT_EQ(p13.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));
+    const printed p16 = render(QStringLiteral("sale_sanad_pish_num16_REP"), sample_proforma(16));
+    EXPECT_EQ(p16.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
+    EXPECT_EQ(p16.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
+    EXPECT_TRUE(p16.outside_paper().isEmpty()) << p16.outside_paper().toStdString();
+}
+
+TEST_P(proforma_list_forms, the_client_pages_round_every_tax_down_and_spell_the_screens_final_amount) {
+    auto one = sample_proforma(1);
+    one.invoice.lines[0].amount = core::money::from_rials(1150);
+    one.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+    one.invoice.additions[0].mabna = 2;
+    one.invoice.lines[0].part_name = QString(120, QChar(u'ب'));
+    // 9 percent of 1,150 is 103.5: rounded down even for a lone line.
+    const printed p = render(QStringLiteral("sale_sanad_pish_num17_REP"), one);
+    EXPECT_EQ(p.text(1, QStringLiteral("sum21")), QStringLiteral("103"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")).size(), 100);
+    // Seven lines: the first five print, the totals are those of the slots, the words the screen's.
+    const auto seven = sample_proforma(7);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num18_REP"), seven).isEmpty());
+    const printed p18 = render(QStringLiteral("sale_sanad_pish_num18_REP"), seven);
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum1")), QStringLiteral("55,000"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sayer3")).right(4), t("گردد"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum_name")),
+              render(QStringLiteral("sale_sanad_pish_num19_REP"), seven).text(1, QStringLiteral("sum_name")));
+    EXPECT_TRUE(p18.text(1, QStringLiteral("sum_name")).endsWith(t(" ريال تمام")));
+}
+
+TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_sums_before_the_last) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
+    const auto d = sample_proforma(25);
+    for (const char* form : {"25", "24", "26"}) {
+        SCOPED_TRACE(form);
+        const QString first = QStringLiteral("sale_sanad_pish_num%1_REP").arg(QString::fromLatin1(form));
+        const printed p1 = render(first, d);
+        EXPECT_EQ(p1.pages, 1);
+        EXPECT_TRUE(p1.outside_paper().isEmpty()) << p1.outside_paper().toStdString();
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("attach")));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("page2")));
+        // Lines 1 to 10: 385,000 before discount.
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));
+        const QString code = p1.text(1, QStringLiteral("part1"));
+        EXPECT_EQ(code, QString::fromLatin1(form == QByteArray("25")   ? "P1"
+                                            : form == QByteArray("24") ? "6260001"
+                                                                       : "INT-1"));
+        const printed p2 = render(QStringLiteral("sale_sanad_pish_num%1_2_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p2.text(1, QStringLiteral("radif1")), QStringLiteral("11"));
+        EXPECT_EQ(p2.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        const printed p3 = render(QStringLiteral("sale_sanad_pish_num%1_3_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p3.text(1, QStringLiteral("radif5")), QStringLiteral("25"));
+        EXPECT_TRUE(p3.text(1, QStringLiteral("radif6")).isEmpty());
+        // The last page: the pro-forma's own totals, the terms and the remarks.
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum_col_title")), t("جمع كل"));
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+        EXPECT_EQ(p3.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+        EXPECT_TRUE(p3.outside_paper().isEmpty()) << p3.outside_paper().toStdString();
+    }
+}
+
+TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_and_the_program_goes_on) {
+    conn().exec(QStringLiteral("DROP TABLE stock_part"));
+    bool reported = false;
+    on_next_modal([&](QWidget* w) {
+        reported = true;
+        w->close();
+    });
+    const bool ran = run_guarded(QStringLiteral("sale_sanad_pish_num25_REP"), [&] {
+        render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2));
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(reported);
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);

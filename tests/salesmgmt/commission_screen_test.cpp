@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include <QComboBox>
 #include "salesmgmt/commission_report_screen.h"
+#include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_screens.h"
 #include "test_db.h"
 
@@ -199,6 +200,20 @@ TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
     EXPECT_TRUE(screen.run());
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant1 = 10000 AND serial = 1")), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 = 8000 AND serial = 2")), 1);
+}
+
+TEST_P(commission_screen_test, agent_comparison_totals_and_print) {
+    auto* screen = new salesmgmt::commission_scale_screen(s, salesmgmt::commission_scale_screen::kind::agent);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    // Invoice 2's agent holds slots 1 and 3: its amount counts once per slot.
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_porsant_col"))->text(), QStringLiteral("39,000"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount_col"))->text(), QStringLiteral("2,600,000"));
+    const report::report_document doc = salesmgmt::commission_scale_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field325")), QStringList{QStringLiteral("ويزيتور")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field316")), QStringList{QStringLiteral("39,000")});
+    screen->close();
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_screen_test);

@@ -1,6 +1,7 @@
-// The price lists and the additions-and-deductions reports on SQLite and PostgreSQL: which items
-// a filter lists, which invoices count in an item's total and which its invoice list shows, the
-// screens' colours and totals, and what their printed layouts take from the screen.
+// The price lists, the additions-and-deductions reports and the buyers' credit report on SQLite
+// and PostgreSQL: which items a filter lists, which invoices count in an item's total and which
+// its invoice list shows, a buyer's debt and credit left, the screens' colours, totals and letter
+// filter, and what their printed layouts take from the screen.
 
 #include <QBrush>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/price_report_screens.h"
 #include "test_db.h"
 
@@ -222,6 +225,58 @@ TEST_P(price_report_test, price_list_screen_blanks_zero_prices_and_prints_the_fi
     EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("3,000")});
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 100000"));
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 150000, char_name = 'ک' WHERE serial = '10'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name, atabar)"
+                               " VALUES (1, '11', 'احمدي', '', '', 2, 'ا', 0)"));
+    invoice(9, 1, QStringLiteral("1403/02/06"), QStringLiteral("11"), QStringLiteral("1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 20000 WHERE serial = 9"));
+    // A cash receipt settles 30,000 of invoice 1 (number 101); a cancelled one and an uncashed
+    // cheque settle nothing.
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, batel, situation, check_hasab) VALUES"
+                               " (1, 1, 1, 0, 0, ''), (1, 2, 1, 1, 0, ''), (1, 3, 3, 0, 1, 'C1')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check)"
+                               " VALUES (1, 1, 1, '101', 30000, ''), (1, 2, 1, '101', 5000, ''), (1, 3, 3, '102', 7000, 'C1')"));
+    const db::row_set rows =
+        salesmgmt::buyer_credit_rows(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"));
+    ASSERT_EQ(column_texts(rows, QStringLiteral("person")), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    // Buyer 10: invoices 1, 2 and 5 (returned, still final) at 100,000 less 30,000 settled.
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("credit")).toLongLong(), 270000);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("mandeh")).toLongLong(), -120000);
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("mandeh")).toLongLong(), -20000);
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::buyer_credit_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(1);
+    ASSERT_GE(list->row_count(), 2);
+    // Over the ceiling: red, the credit left without its sign.
+    EXPECT_EQ(shown(list, 1, QStringLiteral("mandeh")).toString(), QStringLiteral("20,000"));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("person_name"), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("atabar")).toString(), QString());
+    // The Arabic kaf keeps the buyers stored under the Persian one.
+    screen->filter_letter(QStringLiteral("ك"));
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->source().value_at(0, QStringLiteral("person")).toString(), QStringLiteral("10"));
+    const report::report_document doc = salesmgmt::buyer_credit_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field3")), QStringList{QStringLiteral("كريمي علي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/02/01")});
+    screen->filter_letter(QStringLiteral("همه"));
+    EXPECT_GE(list->row_count(), 2);
+    // Without the right to natural persons the person button opens nothing.
+    s.rights.clear();
+    EXPECT_EQ(screen->open_person(), QString());
     screen->close();
     s.conn = nullptr;
 }

@@ -267,7 +267,12 @@ private:
                                              QStringLiteral("sale_book_pas_doreh"),
                                              QStringLiteral("payam"), QStringLiteral("messager"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
-                                             QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus")};
+                                             QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
+                                             QStringLiteral("sale_hasab_atabar"), QStringLiteral("sale_atabar_person"),
+                                             QStringLiteral("sale_atabar_person_sale"),
+                                             QStringLiteral("sale_porsant_scale_center"),
+                                             QStringLiteral("sale_porsant_person_scale"),
+                                             QStringLiteral("sale_porsant_person_collection")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
