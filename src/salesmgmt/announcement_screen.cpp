@@ -12,6 +12,8 @@
 #include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/credit_analysis_screens.h"
 #include "salesmgmt/commission_scale_screen.h"
+#include "salesmgmt/marketing_dialogs.h"
+#include "salesmgmt/marketing_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -586,6 +588,8 @@ void register_announcement_screens() {
     register_buyer_credit_screen();
     register_credit_analysis_screens();
     register_commission_scale_screens();
+    register_marketing_dialogs();
+    register_marketing_lists();
 }
 
 }  // namespace salesmgmt

@@ -66,11 +66,13 @@ std::optional<QString> diary_day::save_refusal() const {
 
 marketer marketer_of(db::connection& c, int company, const QString& user_name) {
     marketer m;
-    db::row_set r = c.query(QStringLiteral("SELECT person FROM sale_control_bazar WHERE company = ? AND carbar = ? AND"
-                                           " bazar = ?"),
+    db::row_set r = c.query(QStringLiteral("SELECT person, active FROM sale_control_bazar WHERE company = ? AND carbar = ?"
+                                           " AND bazar = ?"),
                             {company, user_name.trimmed(), QStringLiteral("دارد")});
     if (r.empty()) return m;
     r.move_first();
+    // Ties switched off hold for nobody.
+    if (r.integer(QStringLiteral("active")) != 0) return m;
     m.code = r.text(QStringLiteral("person")).trimmed();
     if (m.code.isEmpty()) return m;
     m.name = c.scalar(QStringLiteral("SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ?")
@@ -140,12 +142,132 @@ db::row_set marketer_customers(db::connection& c, int company, const QString& ma
                    {company, text(marketer)});
 }
 
-db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer) {
+db::row_set customer_history(db::connection& c, int company, const QString& customer) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT attach, result, date_next, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
-                                  " no_sanad = 5 AND company = ? AND person_name = ? AND person = ? ORDER BY %2, %1")
+    const QString name = customer.trimmed();
+    if (name.isEmpty())
+        return db::row_set({QStringLiteral("attach"), QStringLiteral("date_next"), QStringLiteral("result"),
+                            QStringLiteral("time"), QStringLiteral("date"), QStringLiteral("person_name")},
+                           {});
+    return c.query(QStringLiteral("SELECT attach, date_next, result, %1 AS time, %2 AS date, person_name FROM monshi_rozaneh"
+                                  " WHERE no_sanad = 5 AND company = ? AND person_name LIKE ? ORDER BY %2, %1")
                        .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
-                   {company, text(customer), text(marketer)});
+                   {company, QStringLiteral("%") + name + QStringLiteral("%")});
+}
+
+db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer) {
+    const auto& d = c.sql();
+    QString sql = QStringLiteral("SELECT attach, person_name, result, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
+                                 " no_sanad = 5 AND company = ? AND date_next = ?")
+                      .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date")));
+    db::binds b{company, date.trimmed()};
+    if (!marketer.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND person = ?");
+        b.push_back(marketer.trimmed());
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY %1, %2").arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("time"))),
+                   b);
+}
+
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date")), time = d.quote(QStringLiteral("time"));
+    QStringList where{QStringLiteral("m.no_sanad = 5"), QStringLiteral("m.company = ?")};
+    db::binds b{company};
+    auto add = [&](const QString& condition, const QVariant& v) {
+        where << condition;
+        b.push_back(v);
+    };
+    auto given = [](const QString& box) { return !box.trimmed().isEmpty() && box.trimmed() != QStringLiteral("/  /"); };
+    if (!f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), f.agent.trimmed());
+    switch (f.kind) {
+    case marketing_list::paygir: {
+        if (given(f.date3)) add(QStringLiteral("m.%1 >= ?").arg(date), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.%1 <= ?").arg(date), f.date4);
+        where << QStringLiteral("m.date_next <> ?") << QStringLiteral("m.date_next <> ''");
+        b.push_back(empty_jalali_date);
+        // Not done: no row of the marketer with the customer on the planned day (or, late, on or
+        // after it).
+        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
+                                " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next)")
+                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="));
+        break;
+    }
+    case marketing_list::daily:
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        break;
+    case marketing_list::book:
+        add(QStringLiteral("m.%1 >= ?").arg(date), f.date1);
+        add(QStringLiteral("m.%1 <= ?").arg(date), f.date2);
+        if (!f.customer.trimmed().isEmpty())
+            add(QStringLiteral("m.person_name LIKE ?"), QStringLiteral("%") + f.customer.trimmed() + QStringLiteral("%"));
+        if (!f.attach.trimmed().isEmpty())
+            add(QStringLiteral("m.attach LIKE ?"), QStringLiteral("%") + f.attach.trimmed() + QStringLiteral("%"));
+        if (!f.result.trimmed().isEmpty()) add(QStringLiteral("m.result = ?"), f.result.trimmed());
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        if (!f.projeh.trimmed().isEmpty()) add(QStringLiteral("m.projeh = ?"), f.projeh.trimmed());
+        break;
+    }
+    return c.query(QStringLiteral("SELECT m.attach, m.person_name, (SELECT %1 FROM file_person f WHERE f.company ="
+                                  " m.company AND f.serial = m.person) AS f_person, m.result, m.date_next, m.%2 AS time,"
+                                  " m.%3 AS date, m.person, m.projeh FROM monshi_rozaneh m WHERE %4 ORDER BY m.%3, m.%2")
+                       .arg(full_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
+                   b);
+}
+
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS first_date, MAX(%1) AS last_date FROM monshi_rozaneh WHERE"
+                                           " no_sanad = 5 AND company = ?")
+                                .arg(d.quote(QStringLiteral("date"))),
+                            {company});
+    if (r.empty()) return {};
+    return {r.value_at(0, QStringLiteral("first_date")).toString(), r.value_at(0, QStringLiteral("last_date")).toString()};
+}
+
+marketer_controls load_marketer_controls(db::connection& c, int company) {
+    db::row_set r = c.query(QStringLiteral("SELECT b.carbar, b.person, %1 AS person_name, b.active, b.sale, b.pish,"
+                                           " b.request, b.bazar FROM sale_control_bazar b JOIN file_person f ON"
+                                           " f.company = b.company AND f.serial = b.person WHERE b.company = ?")
+                                .arg(full_name_sql(QStringLiteral("f"))),
+                            {company});
+    marketer_controls out;
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        out.inactive = r.integer(QStringLiteral("active")) != 0;
+        out.rows.push_back({r.text(QStringLiteral("carbar")).trimmed(), r.text(QStringLiteral("person")).trimmed(),
+                            r.text(QStringLiteral("person_name")).trimmed(), r.text(QStringLiteral("sale")).trimmed(),
+                            r.text(QStringLiteral("pish")).trimmed(), r.text(QStringLiteral("request")).trimmed(),
+                            r.text(QStringLiteral("bazar")).trimmed()});
+    }
+    return out;
+}
+
+std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows) {
+    for (const marketer_control& m : rows) {
+        if (m.person_name.trimmed().isEmpty()) return QStringLiteral(" نام بازارياب وارد نشده است . ");
+        if (m.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");
+    }
+    return std::nullopt;
+}
+
+void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+                            const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM sale_control_bazar WHERE company = ?"), {company});
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish,"
+                                        " bazar, request) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const marketer_control& m : rows)
+        ins.exec({text(m.carbar), text(m.person), company, inactive ? 1 : 0, text(m.sale), text(m.pish), text(m.bazar),
+                  text(m.request)});
+    c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"),
+            QStringLiteral(" كنترل بازارياب در تنظيمات فروش "), company});
+    t.commit();
 }
 
 }  // namespace salesmgmt

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -71,7 +72,48 @@ void save_diary_day(db::connection& c, int company, const QString& marketer, con
 // The marketer's customers: `serial`, `name` (full name), `no_person`, `char_name`, and `tel`,
 // the first four telephone rows joined, by name.
 db::row_set marketer_customers(db::connection& c, int company, const QString& marketer);
-// The marketer's contacts with one customer, by date and time.
-db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer);
+// Every marketer's contacts with the customers whose stored name contains `customer` (a part of
+// the name matches), by date and time: `attach`, `date_next`, `result`, `time`, `date`,
+// `person_name`. An empty customer text lists nothing.
+db::row_set customer_history(db::connection& c, int company, const QString& customer);
+// The contacts whose next follow-up falls on `date`, of the marketer when one is given, by date
+// and time: `attach`, `person_name`, `result`, `time`, `date`.
+db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer);
+
+// The marketing lists: not done follow-ups, the daily programme and the marketing book.
+enum class marketing_list { paygir, daily, book };
+struct marketing_list_filters {
+    marketing_list kind = marketing_list::book;
+    QString date1, date2;       // the contact-date window (book)
+    QString date3, date4;       // contact dates (not done follow-ups) or next-contact dates
+    QString agent;              // the marketer's person code; empty: every marketer
+    bool late = false;          // not done follow-ups: a later contact clears the entry too
+    QString customer, attach, result, projeh;  // book only
+};
+// The contact rows of the list (`no_sanad` 5 of the company) with `f_person`, the marketer's
+// name, ordered by date and time. An empty date box puts no bound, except the book's contact
+// window, which always applies.
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f);
+// The first and last contact dates of the company; empty without contacts.
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company);
+
+// One tie of a user to a marketer with the screens it holds for ("دارد" or "ندارد" each).
+struct marketer_control {
+    QString carbar, person, person_name, sale, pish, request, bazar;
+};
+// The company's ties whose marketer has a person row, as stored, and whether they are switched
+// off (the last row's flag).
+struct marketer_controls {
+    std::vector<marketer_control> rows;
+    bool inactive = false;
+};
+marketer_controls load_marketer_controls(db::connection& c, int company);
+// Why the ties cannot be saved (the first line without a marketer, then without a user), or
+// nothing.
+std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows);
+// Replaces the company's ties by `rows`, all switched off when `inactive`, with the activity row,
+// in one transaction.
+void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+                            const activity_user& u);
 
 }  // namespace salesmgmt

@@ -3,17 +3,22 @@
 // arithmetic as cells are typed, the control of a tab, and the diary refusing to save an emptied
 // grid after a change of month.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/marketing_store.h"
 #include "salesmgmt/target_screens.h"
 #include "test_db.h"
 
@@ -28,7 +33,7 @@ protected:
             conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_part"),
                      QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("file_collection"),
                      QStringLiteral("center"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
-                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"),
+                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"), QStringLiteral("tittle_report"),
                      QStringLiteral("file_person_tel"), QStringLiteral("sale_carbar_control"),
                      QStringLiteral("main_setup"), QStringLiteral("tables_status")});
         masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
@@ -52,6 +57,14 @@ protected:
     scripted_prompts prompts;
 };
 
+QStringList texts_of(const report::report_document& doc, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : doc.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
 TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     salesmgmt::sales_target_screen screen(s);
     widgets::data_grid* g = screen.tab(2).grid;
@@ -73,6 +86,10 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
                                      {QStringLiteral("ارديبهشت")}),
               1);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
+    // The print shows the saved lines the save loaded again.
+    const report::report_document doc = salesmgmt::sales_target_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum2")), QStringList{QStringLiteral("9,000")});
     // A centre tab without its centre is refused.
     screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
     EXPECT_FALSE(screen.save(4));
@@ -97,6 +114,13 @@ TEST_P(target_screen_test, control_tab_compares_with_sales) {
     EXPECT_EQ(screen.tab(2).grid->row_count(), 1);
     EXPECT_EQ(screen.total(QStringLiteral("quantity_sale2"))->text(), QStringLiteral("4"));
     EXPECT_EQ(screen.total(QStringLiteral("amount_percent2"))->text(), QStringLiteral("50.00"));
+    // The print takes the tab in front with its month line and an empty scope line.
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"))->setCurrentIndex(1);
+    ASSERT_EQ(screen.active_tab(), 2);
+    const report::report_document doc = salesmgmt::target_control_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : ارديبهشت")});
+    EXPECT_TRUE(texts_of(doc, QStringLiteral("text2")).join(QString()).isEmpty());
+    EXPECT_EQ(texts_of(doc, QStringLiteral("part_name")), QStringList{QStringLiteral("پيچ")});
     EXPECT_FALSE(screen.calculate(7));  // no agent chosen
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));
 }
@@ -127,6 +151,98 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(0, 6);
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+}
+
+TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("carbar")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach) VALUES (5, '1403/01/02', '09:00', 1, '101', 'شركت الف', '1403/01/10', 'اول'),"
+                               " (5, '1403/01/03', '10:00', 1, '102', 'شركت الف بزرگ', '1403/01/10', 'دوم'),"
+                               " (5, '1403/01/04', '11:00', 1, '101', 'شركت ب', '    /  /  ', 'سوم')"));
+    // Due on a day: the marketer's only, never the empty date.
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QStringLiteral("101")).record_count(), 1);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QString()).record_count(), 2);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("    /  /  "), QString()).record_count(), 0);
+    // History: any marketer, a part of the name matches; an empty name lists nothing.
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QStringLiteral("شركت الف")).record_count(), 2);
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QString()).record_count(), 0);
+
+    salesmgmt::follow_up_dialog today(s, QStringLiteral("1403/01/10"), QString());
+    ASSERT_EQ(today.list()->row_count(), 2);
+    today.toggle(1);
+    today.toggle(0);
+    today.toggle(0);
+    EXPECT_EQ(today.chosen(), QStringList{QStringLiteral("شركت الف بزرگ")});
+
+    salesmgmt::marketer_control_screen control(s);
+    widgets::data_grid* g = control.grid();
+    g->add_row({QStringLiteral("مريم"), QString(), QString(), QStringLiteral("دارد"), QStringLiteral("ندارد"),
+                QStringLiteral("ندارد"), QStringLiteral("دارد")});
+    EXPECT_FALSE(control.save());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام بازارياب وارد نشده است . "));
+    g->set_text(0, QStringLiteral("person_name"), QStringLiteral("بازارياب"));
+    g->set_text(0, QStringLiteral("person"), QStringLiteral("101"));
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QStringLiteral("101"));
+    // Switched off, the tie holds for nobody.
+    control.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QString());
+    const salesmgmt::marketer_controls stored = salesmgmt::load_marketer_controls(conn(), 1);
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_TRUE(stored.inactive);
+    EXPECT_EQ(stored.rows[0].person_name, QStringLiteral("بازارياب"));
+}
+
+TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach, result) VALUES"
+                               " (5, '1403/01/02', '09:00', 1, '101', 'الف', '1403/01/05', 'r1', 'خوب'),"
+                               " (5, '1403/01/06', '09:00', 1, '101', 'الف', '    /  /  ', 'r2', ''),"
+                               " (5, '1403/01/03', '09:00', 1, '101', 'ب', '1403/01/03', 'r3', ''),"
+                               " (5, '1403/01/04', '09:00', 1, '102', 'ج', '1403/01/08', 'r4', '')"));
+    using salesmgmt::marketing_list;
+    const QString none = QStringLiteral("    /  /  ");
+    struct case_ {
+        const char* what;
+        salesmgmt::marketing_list_filters f;
+        QStringList rows;
+    };
+    auto f = [&](marketing_list k, QString d1, QString d2, QString d3, QString d4, bool late = false,
+                 QString customer = {}) {
+        salesmgmt::marketing_list_filters x;
+        x.kind = k;
+        x.date1 = d1;
+        x.date2 = d2;
+        x.date3 = d3;
+        x.date4 = d4;
+        x.late = late;
+        x.customer = customer;
+        return x;
+    };
+    const std::vector<case_> cases = {
+        {"not done on the planned day", f(marketing_list::paygir, {}, {}, none, none),
+         {QStringLiteral("r1"), QStringLiteral("r4")}},
+        {"a later contact clears it with delay", f(marketing_list::paygir, {}, {}, none, none, true),
+         {QStringLiteral("r4")}},
+        {"programme up to a day lists the unplanned too", f(marketing_list::daily, {}, {}, none, QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r2")}},
+        {"programme from a day", f(marketing_list::daily, {}, {}, QStringLiteral("1403/01/04"), QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1")}},
+        {"book by date and a part of the name",
+         f(marketing_list::book, none, QStringLiteral("1403/01/03"), none, none, false, QStringLiteral("ال")),
+         {QStringLiteral("r1")}},
+        {"book with an empty to-date", f(marketing_list::book, none, none, none, none), {}},
+    };
+    for (const case_& c : cases) {
+        const db::row_set r = salesmgmt::marketing_list_rows(conn(), 1, c.f);
+        QStringList got;
+        for (int i = 0; i < r.record_count(); ++i) got << r.value_at(i, QStringLiteral("attach")).toString().trimmed();
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(target_screen_test);

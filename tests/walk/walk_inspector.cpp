@@ -272,7 +272,10 @@ private:
                                              QStringLiteral("sale_atabar_person_sale"),
                                              QStringLiteral("sale_porsant_scale_center"),
                                              QStringLiteral("sale_porsant_person_scale"),
-                                             QStringLiteral("sale_porsant_person_collection")};
+                                             QStringLiteral("sale_porsant_person_collection"),
+                                             QStringLiteral("sale_bojeh_scale"), QStringLiteral("sale_porsant_two"),
+                                             QStringLiteral("sale_control_bazar"), QStringLiteral("sale_bazar_paygir"),
+                                             QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
