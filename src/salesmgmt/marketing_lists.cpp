@@ -196,7 +196,113 @@ reports::report_frame::calc_job marketing_list_screen::prepare_calc() {
             [this, out] { grid(1)->bind(*out); }};
 }
 
+// ---- analyses ----
+
+namespace {
+
+const QStringList total_columns = {u"sale"_s, u"pish"_s, u"request"_s, u"col5"_s, u"col4"_s,
+                                   u"col3"_s, u"col2"_s, u"col1"_s,   u"col_tel"_s};
+
+QString total_name(const QString& column) {
+    return column == u"col_tel"_s ? u"sum_col"_s : u"sum_"_s + column;
+}
+
+}  // namespace
+
+marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool monthly, QWidget* parent)
+    : report_frame(s, monthly ? u"sale_bazar_tahlil_month"_s : u"sale_bazar_tahlil"_s,
+                   monthly ? u"تحليلي مقايسه ماهيانه & فروش"_s : u"تحليلي عملكرد بازاريابها & فروش"_s, parent),
+      monthly_(monthly) {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    if (monthly) {
+        agent_ = new widgets::lookup_combo(page);
+        agent_->setObjectName(u"person_list_sale"_s);
+        agent_->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"name"_s, u"نام"_s, 220)});
+        agent_->set_display_column(u"name"_s);
+        agent_->set_value_column(u"serial"_s);
+        agent_->setMinimumWidth(240);
+        require_in_list(agent_, this);
+        g->addWidget(new QLabel(u"نام نماينده فروش"_s, page), 0, 0);
+        g->addWidget(agent_, 0, 1);
+    } else {
+        std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+        for (widgets::jalali_date_edit* d : {date1_, date2_})
+            d->set_leave_check([d, this] {
+                const QString message = jalali_date_error(d->date_text());
+                if (message.isEmpty()) return true;
+                active_prompts().message(this, message);
+                return false;
+            });
+    }
+    guarded(this, u"load"_s, [this] {
+        results_ = reports::coded_list(*session().conn, session().company, 70).mid(0, 5);
+    });
+    while (results_.size() < 5) results_ << QString();
+    const int w = 1773 / 15;
+    std::vector<widgets::grid_column> columns = {
+        col(u"sale"_s, u"فاكتور فروش"_s, w), col(u"pish"_s, u"پيش فاكتور فروش"_s, w),
+        col(u"request"_s, monthly ? u"درخواست خريد مشتري"_s : u"درخواست خريد"_s, w)};
+    for (int k = 5; k >= 1; --k) columns.push_back(col(u"col%1"_s.arg(k), results_[k - 1], w));
+    columns.push_back(col(u"col_tel"_s, u"جمع تماس"_s, w));
+    columns.push_back(monthly ? col(u"month"_s, u"ماه"_s, 3466 / 15) : col(u"person_name"_s, u"نام نماينده فروش"_s, 220));
+    widgets::data_grid* grid = add_grid(1, QString(), std::move(columns));
+    for (const QString& c : total_columns) add_total(grid, c, total_name(c));
+    // Counts of 0 show empty.
+    grid->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        if (total_columns.contains(column) && look.text.trimmed() == u"0"_s) look.text.clear();
+    });
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this] {
+        session_state& st = session();
+        load_layouts();
+        if (agent_) {
+            agent_->set_rows(st.conn->query(
+                u"SELECT f.no_person, f.serial, TRIM(TRIM(COALESCE(f.family, '')) || ' ' || TRIM(COALESCE(f.name, '')) ||"
+                u" ' ' || TRIM(COALESCE(f.laghab, ''))) AS name FROM sale_visitor v JOIN file_person f ON f.company ="
+                u" v.company AND f.serial = v.person WHERE v.company = ? AND v.no_sanad = 1 ORDER BY f.family, f.name,"
+                u" f.laghab"_s,
+                {st.company}));
+            agent_->setCurrentIndex(-1);
+        }
+        clear_filters();
+    });
+}
+
+void marketing_analysis_screen::clear_filters() {
+    if (monthly_) return;
+    session_state& s = session();
+    const auto [first, last] = marketing_date_range(*s.conn, s.company);
+    date1_->set_date_text(last.trimmed().isEmpty() ? empty_date : first);
+    date2_->set_date_text(last.trimmed().isEmpty() ? empty_date : last);
+}
+
+reports::report_frame::calc_job marketing_analysis_screen::prepare_calc() {
+    const int company = session().company;
+    const QStringList results = results_;
+    const bool monthly = monthly_;
+    const QString agent = monthly ? picked(agent_, u"person_list_sale"_s) : QString();
+    const QString from = date1_ ? date1_->date_text() : QString(), to = date2_ ? date2_->date_text() : QString();
+    auto out = std::make_shared<db::row_set>();
+    return {[=](db::connection& c) {
+                *out = monthly ? monthly_marketing(c, company, agent, results)
+                               : marketer_performance(c, company, from, to, results);
+            },
+            [this, out] {
+                grid(1)->bind(*out);
+                for (const QString& c : total_columns) {
+                    qint64 sum = 0;
+                    for (int i = 0; i < out->record_count(); ++i) sum += out->value_at(i, c).toLongLong();
+                    set_total(total_name(c), QString::number(sum), u"###,###"_s);
+                }
+            }};
+}
+
 void register_marketing_lists() {
+    register_screen(u"sale_bazar_tahlil"_s,
+                    [](QWidget* p) { return new marketing_analysis_screen(current_session(), false, p); });
+    register_screen(u"sale_bazar_tahlil_month"_s,
+                    [](QWidget* p) { return new marketing_analysis_screen(current_session(), true, p); });
     for (marketing_list k : {marketing_list::paygir, marketing_list::daily, marketing_list::book})
         register_screen(text_of(k).name, [k](QWidget* p) { return new marketing_list_screen(current_session(), k, p); });
 }

@@ -39,6 +39,26 @@ private:
     QCheckBox* late_ = nullptr;
 };
 
+// `sale_bazar_tahlil` (per marketer over a window of dates) and `sale_bazar_tahlil_month` (per
+// month, for one agent or all): contacts by result beside the requests, pro-formas and invoices.
+class marketing_analysis_screen : public reports::report_frame {
+    Q_OBJECT
+public:
+    marketing_analysis_screen(session_state& s, bool monthly, QWidget* parent = nullptr);
+    // The five result texts the columns count.
+    const QStringList& results() const { return results_; }
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    bool monthly_;
+    QStringList results_;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    widgets::lookup_combo* agent_ = nullptr;
+};
+
 void register_marketing_lists();
 
 }  // namespace salesmgmt

@@ -97,6 +97,17 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
 // The first and last contact dates of the company; empty without contacts.
 std::pair<QString, QString> marketing_date_range(db::connection& c, int company);
 
+// `results`: the first five texts of the marketing results list, trimmed.
+// Per marketer with contacts in the window (by person code): `sale`, `pish`, `request` (the
+// marketer's invoices, pro-formas and requests in the window, whatever their state, tied by their
+// sales agent), `col5` ... `col1` (contacts with the fifth ... first result), `col_tel` (all
+// contacts), `person_name`, `person`. An empty to-date gives no rows.
+db::row_set marketer_performance(db::connection& c, int company, const QString& from, const QString& to,
+                                 const QStringList& results);
+// The same counts per Solar Hijri month of the year, twelve rows with `month` (its name) in
+// place of the marketer, for one agent or (empty) for all.
+db::row_set monthly_marketing(db::connection& c, int company, const QString& agent, const QStringList& results);
+
 // One tie of a user to a marketer with the screens it holds for ("دارد" or "ندارد" each).
 struct marketer_control {
     QString carbar, person, person_name, sale, pish, request, bazar;

@@ -245,6 +245,41 @@ TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
     }
 }
 
+TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', 'خريد'),"
+                               " (5, '1403/02/31', '10:00', 1, '101', 'ب', 'خريد'),"
+                               " (5, '1403/12/30', '10:00', 1, '101', 'ج', ''),"
+                               " (5, '1403/02/05', '10:00', 1, '999', 'د', 'خريد')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_request (company, serial, date, person_sale) VALUES (1, 1, '1403/02/03', '101')"));
+    const QStringList results = {QStringLiteral("خريد"), QStringLiteral("پيگيري"), QString(), QString(), QString()};
+    // The fixture's invoice of agent 101 is dated 1403/02/10.
+    const db::row_set per = salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"),
+                                                             QStringLiteral("1403/02/31"), results);
+    ASSERT_EQ(per.record_count(), 1);  // 999 has no person row
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col_tel")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col1")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col2")).toLongLong(), 0);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("request")).toLongLong(), 1);
+    EXPECT_EQ(salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("    /  /  "), results)
+                  .record_count(),
+              0);
+
+    const db::row_set months = salesmgmt::monthly_marketing(conn(), 1, QStringLiteral("101"), results);
+    ASSERT_EQ(months.record_count(), 12);
+    EXPECT_EQ(months.value_at(1, QStringLiteral("month")).toString(), QStringLiteral("ارديبهشت"));
+    EXPECT_EQ(months.value_at(1, QStringLiteral("col_tel")).toLongLong(), 2);  // the 31st counts
+    EXPECT_EQ(months.value_at(1, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col_tel")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col3")).toLongLong(), 1);  // an empty result column counts empty results
+    EXPECT_EQ(salesmgmt::monthly_marketing(conn(), 1, QString(), results).value_at(1, QStringLiteral("col_tel")).toLongLong(),
+              3);
+}
+
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
 
 }  // namespace
