@@ -13,6 +13,7 @@
 #include "salesmgmt/credit_analysis_screens.h"
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/marketing_dialogs.h"
+#include "salesmgmt/marketing_lists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -588,6 +589,7 @@ void register_announcement_screens() {
     register_credit_analysis_screens();
     register_commission_scale_screens();
     register_marketing_dialogs();
+    register_marketing_lists();
 }
 
 }  // namespace salesmgmt

@@ -1,5 +1,8 @@
 #include "salesmgmt/marketing_store.h"
 
+#include <array>
+#include <map>
+
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -167,6 +170,161 @@ db::row_set follow_ups_due(db::connection& c, int company, const QString& date, 
     }
     return c.query(sql + QStringLiteral(" ORDER BY %1, %2").arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("time"))),
                    b);
+}
+
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date")), time = d.quote(QStringLiteral("time"));
+    QStringList where{QStringLiteral("m.no_sanad = 5"), QStringLiteral("m.company = ?")};
+    db::binds b{company};
+    auto add = [&](const QString& condition, const QVariant& v) {
+        where << condition;
+        b.push_back(v);
+    };
+    auto given = [](const QString& box) { return !box.trimmed().isEmpty() && box.trimmed() != QStringLiteral("/  /"); };
+    if (!f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), f.agent.trimmed());
+    switch (f.kind) {
+    case marketing_list::paygir: {
+        if (given(f.date3)) add(QStringLiteral("m.%1 >= ?").arg(date), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.%1 <= ?").arg(date), f.date4);
+        where << QStringLiteral("m.date_next <> ?") << QStringLiteral("m.date_next <> ''");
+        b.push_back(empty_jalali_date);
+        // Not done: no row of the marketer with the customer on the planned day (or, late, on or
+        // after it).
+        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
+                                " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next)")
+                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="));
+        break;
+    }
+    case marketing_list::daily:
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        break;
+    case marketing_list::book:
+        add(QStringLiteral("m.%1 >= ?").arg(date), f.date1);
+        add(QStringLiteral("m.%1 <= ?").arg(date), f.date2);
+        if (!f.customer.trimmed().isEmpty())
+            add(QStringLiteral("m.person_name LIKE ?"), QStringLiteral("%") + f.customer.trimmed() + QStringLiteral("%"));
+        if (!f.attach.trimmed().isEmpty())
+            add(QStringLiteral("m.attach LIKE ?"), QStringLiteral("%") + f.attach.trimmed() + QStringLiteral("%"));
+        if (!f.result.trimmed().isEmpty()) add(QStringLiteral("m.result = ?"), f.result.trimmed());
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        if (!f.projeh.trimmed().isEmpty()) add(QStringLiteral("m.projeh = ?"), f.projeh.trimmed());
+        break;
+    }
+    return c.query(QStringLiteral("SELECT m.attach, m.person_name, (SELECT %1 FROM file_person f WHERE f.company ="
+                                  " m.company AND f.serial = m.person) AS f_person, m.result, m.date_next, m.%2 AS time,"
+                                  " m.%3 AS date, m.person, m.projeh FROM monshi_rozaneh m WHERE %4 ORDER BY m.%3, m.%2")
+                       .arg(full_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
+                   b);
+}
+
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS first_date, MAX(%1) AS last_date FROM monshi_rozaneh WHERE"
+                                           " no_sanad = 5 AND company = ?")
+                                .arg(d.quote(QStringLiteral("date"))),
+                            {company});
+    if (r.empty()) return {};
+    return {r.value_at(0, QStringLiteral("first_date")).toString(), r.value_at(0, QStringLiteral("last_date")).toString()};
+}
+
+namespace {
+
+// The count of each result among the contacts `m`: `col1` ... `col5`.
+QString result_counts(const QStringList& results, db::binds& b) {
+    QStringList cols;
+    for (int k = 0; k < 5; ++k) {
+        cols << QStringLiteral("SUM(CASE WHEN COALESCE(TRIM(m.result), '') = ? THEN 1 ELSE 0 END) AS col%1").arg(k + 1);
+        // A column without a result counts the contacts without one (an empty text, never NULL).
+        const QString text = k < results.size() ? results[k].trimmed() : QString();
+        b.push_back(text.isEmpty() ? QStringLiteral("") : text);
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+db::row_set marketer_performance(db::connection& c, int company, const QString& from, const QString& to,
+                                 const QStringList& results) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    // Values in the order of the statement: the three document counts, the result counts, the
+    // person join and the window.
+    db::binds b{company, from, to, company, from, to, company, from, to};
+    const QString counts = result_counts(results, b);
+    b.insert(b.end(), {company, company, from, to});
+    return c.query(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1 AND s.person_sale ="
+                       " m.person AND s.%1 >= ? AND s.%1 <= ?) AS sale, (SELECT COUNT(*) FROM sale_book s WHERE s.company"
+                       " = ? AND s.no_sanad = 3 AND s.person_sale = m.person AND s.%1 >= ? AND s.%1 <= ?) AS pish,"
+                       " (SELECT COUNT(*) FROM sale_request r WHERE r.company = ? AND r.person_sale = m.person AND r.%1"
+                       " >= ? AND r.%1 <= ?) AS request, %2, COUNT(*) AS col_tel, %3 AS person_name, m.person FROM"
+                       " monshi_rozaneh m JOIN file_person f ON f.company = ? AND f.serial = m.person WHERE m.no_sanad = 5"
+                       " AND m.company = ? AND m.%1 >= ? AND m.%1 <= ? GROUP BY m.person, f.family, f.name, f.laghab"
+                       " ORDER BY m.person")
+            .arg(date, counts, full_name_sql(QStringLiteral("f"))),
+        b);
+}
+
+db::row_set monthly_marketing(db::connection& c, int company, const QString& agent, const QStringList& results) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    // A row's month: characters 6 and 7 of its date, its day 01 to 31.
+    const QString month = QStringLiteral("SUBSTR(m.%1, 6, 2)").arg(date);
+    const QString in_year = QStringLiteral("SUBSTR(m.%1, 9, 2) >= '01' AND SUBSTR(m.%1, 9, 2) <= '31'").arg(date);
+    const bool one = !agent.trimmed().isEmpty();
+    std::map<QString, std::array<qint64, 9>> counts;  // month → sale, pish, request, col5..col1, col_tel
+    auto add = [&](const QString& sql, db::binds b, const std::vector<int>& targets) {
+        const db::row_set r = c.query(sql, b);
+        for (int i = 0; i < r.record_count(); ++i) {
+            auto& row = counts[r.value_at(i, 0).toString()];
+            for (std::size_t k = 0; k < targets.size(); ++k) row[std::size_t(targets[k])] += r.value_at(i, int(k) + 1).toLongLong();
+        }
+    };
+    for (int kind : {1, 3}) {
+        db::binds b{company, kind};
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, COUNT(*) FROM sale_book m WHERE m.company = ? AND m.no_sanad = ?%2 AND %3"
+                           " GROUP BY %1")
+                .arg(month, one ? QStringLiteral(" AND m.person_sale = ?") : QString(), in_year),
+            b, {kind == 1 ? 0 : 1});
+    }
+    {
+        db::binds b{company};
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, COUNT(*) FROM sale_request m WHERE m.company = ?%2 AND %3 GROUP BY %1")
+                .arg(month, one ? QStringLiteral(" AND m.person_sale = ?") : QString(), in_year),
+            b, {2});
+    }
+    {
+        db::binds b;
+        const QString by_result = result_counts(results, b);
+        b.push_back(company);
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, %2, COUNT(*) FROM monshi_rozaneh m WHERE m.no_sanad = 5 AND m.company = ?%3"
+                           " AND %4 GROUP BY %1")
+                .arg(month, by_result, one ? QStringLiteral(" AND m.person = ?") : QString(), in_year),
+            b, {7, 6, 5, 4, 3, 8});
+    }
+    static const QStringList names = {QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
+                                      QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
+                                      QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),
+                                      QStringLiteral("دي"),      QStringLiteral("بهمن"),     QStringLiteral("اسفند")};
+    std::vector<QVector<QVariant>> rows;
+    for (int m = 1; m <= 12; ++m) {
+        const std::array<qint64, 9> n = counts[QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))];
+        QVector<QVariant> row;
+        for (qint64 v : n) row.push_back(v);
+        row.push_back(names[m - 1]);
+        row.push_back(m);
+        rows.push_back(row);
+    }
+    return db::row_set({QStringLiteral("sale"), QStringLiteral("pish"), QStringLiteral("request"), QStringLiteral("col5"),
+                        QStringLiteral("col4"), QStringLiteral("col3"), QStringLiteral("col2"), QStringLiteral("col1"),
+                        QStringLiteral("col_tel"), QStringLiteral("month"), QStringLiteral("month_no")},
+                       std::move(rows));
 }
 
 marketer_controls load_marketer_controls(db::connection& c, int company) {

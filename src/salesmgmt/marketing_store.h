@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -78,6 +79,34 @@ db::row_set customer_history(db::connection& c, int company, const QString& cust
 // The contacts whose next follow-up falls on `date`, of the marketer when one is given, by date
 // and time: `attach`, `person_name`, `result`, `time`, `date`.
 db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer);
+
+// The marketing lists: not done follow-ups, the daily programme and the marketing book.
+enum class marketing_list { paygir, daily, book };
+struct marketing_list_filters {
+    marketing_list kind = marketing_list::book;
+    QString date1, date2;       // the contact-date window (book)
+    QString date3, date4;       // contact dates (not done follow-ups) or next-contact dates
+    QString agent;              // the marketer's person code; empty: every marketer
+    bool late = false;          // not done follow-ups: a later contact clears the entry too
+    QString customer, attach, result, projeh;  // book only
+};
+// The contact rows of the list (`no_sanad` 5 of the company) with `f_person`, the marketer's
+// name, ordered by date and time. An empty date box puts no bound, except the book's contact
+// window, which always applies.
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f);
+// The first and last contact dates of the company; empty without contacts.
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company);
+
+// `results`: the first five texts of the marketing results list, trimmed.
+// Per marketer with contacts in the window (by person code): `sale`, `pish`, `request` (the
+// marketer's invoices, pro-formas and requests in the window, whatever their state, tied by their
+// sales agent), `col5` ... `col1` (contacts with the fifth ... first result), `col_tel` (all
+// contacts), `person_name`, `person`. An empty to-date gives no rows.
+db::row_set marketer_performance(db::connection& c, int company, const QString& from, const QString& to,
+                                 const QStringList& results);
+// The same counts per Solar Hijri month of the year, twelve rows with `month` (its name) in
+// place of the marketer, for one agent or (empty) for all.
+db::row_set monthly_marketing(db::connection& c, int company, const QString& agent, const QStringList& results);
 
 // One tie of a user to a marketer with the screens it holds for ("دارد" or "ندارد" each).
 struct marketer_control {

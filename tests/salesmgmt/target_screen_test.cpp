@@ -197,6 +197,89 @@ TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
     EXPECT_EQ(stored.rows[0].person_name, QStringLiteral("بازارياب"));
 }
 
+TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach, result) VALUES"
+                               " (5, '1403/01/02', '09:00', 1, '101', 'الف', '1403/01/05', 'r1', 'خوب'),"
+                               " (5, '1403/01/06', '09:00', 1, '101', 'الف', '    /  /  ', 'r2', ''),"
+                               " (5, '1403/01/03', '09:00', 1, '101', 'ب', '1403/01/03', 'r3', ''),"
+                               " (5, '1403/01/04', '09:00', 1, '102', 'ج', '1403/01/08', 'r4', '')"));
+    using salesmgmt::marketing_list;
+    const QString none = QStringLiteral("    /  /  ");
+    struct case_ {
+        const char* what;
+        salesmgmt::marketing_list_filters f;
+        QStringList rows;
+    };
+    auto f = [&](marketing_list k, QString d1, QString d2, QString d3, QString d4, bool late = false,
+                 QString customer = {}) {
+        salesmgmt::marketing_list_filters x;
+        x.kind = k;
+        x.date1 = d1;
+        x.date2 = d2;
+        x.date3 = d3;
+        x.date4 = d4;
+        x.late = late;
+        x.customer = customer;
+        return x;
+    };
+    const std::vector<case_> cases = {
+        {"not done on the planned day", f(marketing_list::paygir, {}, {}, none, none),
+         {QStringLiteral("r1"), QStringLiteral("r4")}},
+        {"a later contact clears it with delay", f(marketing_list::paygir, {}, {}, none, none, true),
+         {QStringLiteral("r4")}},
+        {"programme up to a day lists the unplanned too", f(marketing_list::daily, {}, {}, none, QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r2")}},
+        {"programme from a day", f(marketing_list::daily, {}, {}, QStringLiteral("1403/01/04"), QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1")}},
+        {"book by date and a part of the name",
+         f(marketing_list::book, none, QStringLiteral("1403/01/03"), none, none, false, QStringLiteral("ال")),
+         {QStringLiteral("r1")}},
+        {"book with an empty to-date", f(marketing_list::book, none, none, none, none), {}},
+    };
+    for (const case_& c : cases) {
+        const db::row_set r = salesmgmt::marketing_list_rows(conn(), 1, c.f);
+        QStringList got;
+        for (int i = 0; i < r.record_count(); ++i) got << r.value_at(i, QStringLiteral("attach")).toString().trimmed();
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
+
+TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', 'خريد'),"
+                               " (5, '1403/02/31', '10:00', 1, '101', 'ب', 'خريد'),"
+                               " (5, '1403/12/30', '10:00', 1, '101', 'ج', ''),"
+                               " (5, '1403/02/05', '10:00', 1, '999', 'د', 'خريد')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_request (company, serial, date, person_sale) VALUES (1, 1, '1403/02/03', '101')"));
+    const QStringList results = {QStringLiteral("خريد"), QStringLiteral("پيگيري"), QString(), QString(), QString()};
+    // The fixture's invoice of agent 101 is dated 1403/02/10.
+    const db::row_set per = salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"),
+                                                             QStringLiteral("1403/02/31"), results);
+    ASSERT_EQ(per.record_count(), 1);  // 999 has no person row
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col_tel")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col1")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col2")).toLongLong(), 0);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("request")).toLongLong(), 1);
+    EXPECT_EQ(salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("    /  /  "), results)
+                  .record_count(),
+              0);
+
+    const db::row_set months = salesmgmt::monthly_marketing(conn(), 1, QStringLiteral("101"), results);
+    ASSERT_EQ(months.record_count(), 12);
+    EXPECT_EQ(months.value_at(1, QStringLiteral("month")).toString(), QStringLiteral("ارديبهشت"));
+    EXPECT_EQ(months.value_at(1, QStringLiteral("col_tel")).toLongLong(), 2);  // the 31st counts
+    EXPECT_EQ(months.value_at(1, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col_tel")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col3")).toLongLong(), 1);  // an empty result column counts empty results
+    EXPECT_EQ(salesmgmt::monthly_marketing(conn(), 1, QString(), results).value_at(1, QStringLiteral("col_tel")).toLongLong(),
+              3);
+}
+
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
 
 }  // namespace
