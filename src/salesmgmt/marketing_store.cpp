@@ -1,5 +1,7 @@
 #include "salesmgmt/marketing_store.h"
 
+#include "platform/core/money.h"
+
 #include <array>
 #include <map>
 
@@ -427,6 +429,56 @@ db::row_set route_persons(db::connection& c, int company, qint64 serial) {
                        .arg(full_name_sql(QStringLiteral("f")), same("ostan"), same("city"), same("mantageh"),
                             same("nahiyeh")),
                    {company, serial});
+}
+
+namespace {
+
+// The counted invoices `b` of a period (binds: company, from, to) and the score of one of them.
+QString counted_invoices(const db::dialect& d) {
+    return QStringLiteral("b.company = ? AND b.no_sanad = 1 AND b.final = 1 AND COALESCE(b.batel, 0) = 0 AND"
+                          " COALESCE(b.by_pass, 0) = 0 AND b.%1 >= ? AND b.%1 <= ?")
+        .arg(d.quote(QStringLiteral("date")));
+}
+
+const QString invoice_score = QStringLiteral(
+    "COALESCE((SELECT SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) FROM sale_book_radif r WHERE r.company ="
+    " b.company AND r.no_sanad = b.no_sanad AND r.serial = b.serial), 0)");
+
+}  // namespace
+
+db::row_set invoice_scores(db::connection& c, int company, const QString& from, const QString& to) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT b.serial, b.factor, b.%1 AS date, %2 AS person_name, %3 AS person_sale_name,"
+                                  " b.sum_amount, fb.char_name, %4 AS amtiyaz FROM sale_book b JOIN file_person fb ON"
+                                  " fb.company = b.company AND fb.serial = b.person JOIN file_person fa ON fa.company ="
+                                  " b.company AND fa.serial = b.person_sale WHERE %5 ORDER BY b.serial")
+                       .arg(d.quote(QStringLiteral("date")), full_name_sql(QStringLiteral("fb")),
+                            full_name_sql(QStringLiteral("fa")), invoice_score, counted_invoices(d)),
+                   {company, from, to});
+}
+
+db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents) {
+    const auto& d = c.sql();
+    const QString code = agents ? QStringLiteral("b.person_sale") : QStringLiteral("b.person");
+    QString sql = QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(%2) AS score FROM sale_book b JOIN file_person f"
+                                 " ON f.company = b.company AND f.serial = TRIM(%3) WHERE %4")
+                      .arg(full_name_sql(QStringLiteral("f")), invoice_score, code, counted_invoices(d));
+    db::binds b{company, from, to};
+    if (agents) {
+        sql += QStringLiteral(" AND TRIM(b.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
+                              " v.no_sanad = 1)");
+        b.push_back(company);
+    }
+    const db::row_set r =
+        c.query(sql + QStringLiteral(" GROUP BY f.serial, f.family, f.name, f.laghab ORDER BY 2, f.serial"), b);
+    // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i) {
+        qint64 score = 0;
+        core::detail::fixed_from_db(r.value_at(i, QStringLiteral("score")), 0, core::rounding::half_even, score);
+        if (score != 0) rows.push_back({r.value_at(i, QStringLiteral("person_name")).toString().trimmed(), score});
+    }
+    return db::row_set({QStringLiteral("person_name"), QStringLiteral("amtiyaz")}, std::move(rows));
 }
 
 marketer_controls load_marketer_controls(db::connection& c, int company) {

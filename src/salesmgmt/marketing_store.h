@@ -135,6 +135,15 @@ db::row_set route_list(db::connection& c, int company);
 // The persons whose address is one of the route's regions: `address`, `mobile`, `name`, `serial`.
 db::row_set route_persons(db::connection& c, int company, qint64 serial);
 
+// The scores of the final, uncancelled, unreturned sales invoices of a period (a line's score is
+// its item's score per unit times its quantity):
+// per invoice whose buyer and agent have person rows, by serial: `serial`, `factor`, `date`,
+// `person_name`, `person_sale_name`, `sum_amount`, `char_name`, `amtiyaz`;
+db::row_set invoice_scores(db::connection& c, int company, const QString& from, const QString& to);
+// per buyer (`agents` false) or per sales agent of the invoice's first slot (`agents` true) with
+// a person row, those whose score is not 0, by name: `person_name`, `amtiyaz` (whole).
+db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents);
+
 // One tie of a user to a marketer with the screens it holds for ("دارد" or "ندارد" each).
 struct marketer_control {
     QString carbar, person, person_name, sale, pish, request, bazar;

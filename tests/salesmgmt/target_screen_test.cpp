@@ -335,6 +335,31 @@ TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list
               1);
 }
 
+TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '101', 'نماينده', '', '', 1, 'ن'), (1, '10', 'خريدار', '', '', 1, 'خ')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    // The fixture's invoice 1 (agent 101) gets a buyer; invoice 2 has no agent; 3 is cancelled.
+    conn().exec(QStringLiteral("UPDATE sale_book SET person = '10', by_pass = 0 WHERE serial = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 2, 1, '1403/02/11', 1, 0, 0, '10', '', ''),"
+                               " (1, 3, 1, '1403/02/12', 1, 1, 0, '10', '101', '')"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 3 WHERE serial = 1"));  // 3 x 4 units
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 2, 1, 1, 'A1', 2, 5), (1, 3, 1, 1, 'A1', 9, 9)"));
+    const QString from = QStringLiteral("1403/01/01"), to = QStringLiteral("1403/12/29");
+    const db::row_set invoices = salesmgmt::invoice_scores(conn(), 1, from, to);
+    ASSERT_EQ(invoices.record_count(), 1);  // invoice 2 has no agent, 3 is cancelled
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("amtiyaz")).toDouble(), 12.0);
+    const db::row_set buyers = salesmgmt::person_scores(conn(), 1, from, to, false);
+    ASSERT_EQ(buyers.record_count(), 1);
+    EXPECT_EQ(buyers.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 22);
+    const db::row_set agents = salesmgmt::person_scores(conn(), 1, from, to, true);
+    ASSERT_EQ(agents.record_count(), 1);
+    EXPECT_EQ(agents.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 12);
+    EXPECT_EQ(salesmgmt::person_scores(conn(), 1, from, QStringLiteral("    /  /  "), false).record_count(), 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
 
 }  // namespace
