@@ -47,6 +47,9 @@ struct goods_request_filter {
     QString serial_from, serial_to, date_from, date_to, name_person, vahead, part, quantity_from, quantity_to,
         attach, name_person_ok, quantity_ok_from, quantity_ok_to, attach_ok, tayid_date_from, tayid_date_to, center,
         projeh, gharar, dish_serial_from, dish_serial_to, dish;
+    // The delivery fields (the entry screen's search): names, waybill and carrier by a part of
+    // them, the others whole.
+    QString num_distribute, num_gomrok, date_distribute, car_driver, num_barnameh, name_driver, no_car, name_barnameh;
 };
 // The distinct `serial`, `date`, `name_person`, `vahead` and `name_person_ok` of the requests
 // found, by serial. Throws `refusal` (the invalid-value message) for a number that is not one.

@@ -181,6 +181,23 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     emit find->editingFinished();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
 
+    // The search names the controlled unit and requester: requests 1 and 3, which the buttons then walk.
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2);
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    // Cleared, the unit must be named again under the control.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    combo(screen, "mvahead1")->setEditText(QString());
+    combo(screen, "mvahead1")->setCurrentIndex(-1);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "));
+
     // Opened on a named request, the screen shows it even outside the control.
     stock::stock_request_screen named(session, 4);
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("4"));
