@@ -93,7 +93,8 @@ void fill_client_sheet(report::report_run& r, const invoice_print_job& job, cons
         d.line_rows(), 0, client_slots,
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
-            official_slot c = money_cells(l, k, job.queries.unit(l.part.trimmed()), money_of(l, line_tax_at(l, vat, job.queries)));
+            official_slot c =
+                money_cells(l, k, job.queries.unit(l.part.trimmed()), money_of(l, line_tax_at(l, vat, job.queries)));
             c.part_name = last_chars(l.part_name, 100);
             c.quantity = whole(l.quantity);
             c.fee = whole(l.fee);
@@ -113,11 +114,15 @@ void fill_client_sheet(report::report_run& r, const invoice_print_job& job, cons
         wide_printed_sums(r, client_slots);
     const sales::sale_proforma_terms& t = d.terms;
     set_text(r, s("sayer"), t.no_pish);
-    set_text(r, s("sayer1"), QStringLiteral(" مهلت اعتبار قيمتي اين پيش فاکتور 72 ساعت است و در حکم قرارداد بين طرفين خواهد بود. لطفاً پس از انجام شرايط پرداخت، پيش فاکتور را مهر و امضا نموده و به اين شرکت فکس نماييد"));
+    set_text(r, s("sayer1"),
+             QStringLiteral(" مهلت اعتبار قيمتي اين پيش فاکتور 72 ساعت است و در حکم قرارداد بين طرفين خواهد بود. لطفاً "
+                            "پس از انجام شرايط پرداخت، پيش فاکتور را مهر و امضا نموده و به اين شرکت فکس نماييد"));
     set_text(r, s("sayer2"), sheet.payment);
-    set_text(r, s("sayer3"), QStringLiteral(" کالا به رؤيت و تأييد خريدار رسيده و تا ") + t.date_pish + sheet.delivery_end);
-    set_text(r, s("sayer4"), QStringLiteral(" قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب ") + t.place_pish +
-                                 QStringLiteral(" چسب گرانول و چسب قالبي اعلام شده است"));
+    set_text(r, s("sayer3"),
+             QStringLiteral(" کالا به رؤيت و تأييد خريدار رسيده و تا ") + t.date_pish + sheet.delivery_end);
+    set_text(r, s("sayer4"),
+             QStringLiteral(" قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب ") + t.place_pish +
+                 QStringLiteral(" چسب گرانول و چسب قالبي اعلام شده است"));
     set_text(r, s("sayer5"), inv.attach);
     set_text(r, s("mvisitor_name"), inv.person_sale_name);
     set_text(r, s("mstock_name"), inv.stock_name);
@@ -141,7 +146,8 @@ void fill_official_page(report::report_run& r, const invoice_print_job& job, int
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
             const QString part = l.part.trimmed();
-            official_slot c = money_cells(l, entry + 1, job.queries.unit(part), money_of(l, line_tax_at(l, vat, job.queries)));
+            official_slot c =
+                money_cells(l, entry + 1, job.queries.unit(part), money_of(l, line_tax_at(l, vat, job.queries)));
             c.part_name = last_chars(l.part_name, 60);
             if (code == item_code::barcode) c.part = job.queries.item_barcode(part);
             if (code == item_code::latin) c.part = job.queries.item_latin_code(part);
@@ -179,11 +185,13 @@ void register_proforma_official_forms() {
         add_invoice_layout(std::move(d));
     }
     const QString delivery = QStringLiteral(
-        " روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد");
+        " روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس "
+        "کرايه ارسال مي گردد");
     const std::pair<const char*, client_sheet> clients[] = {
         {"sale_sanad_pish_num17_REP",
-         {QStringLiteral("لطفاً مبلغ پيش فاکتور را به حساب جاري 0101234567 بانك ملت يا كارت 6104337000000001 به نام شركت "
-                         "توليدي چسب البرز واريز نماييد"),
+         {QStringLiteral(
+              "لطفاً مبلغ پيش فاکتور را به حساب جاري 0101234567 بانك ملت يا كارت 6104337000000001 به نام شركت "
+              "توليدي چسب البرز واريز نماييد"),
           delivery + u' '}},
         {"sale_sanad_pish_num18_REP",
          {QStringLiteral("لطفاً مبلغ پيش فاکتور را به حساب 0202345678 بانك صادرات يا كارت 6037690000000002 به نام شركت "
@@ -192,10 +200,12 @@ void register_proforma_official_forms() {
         {"sale_sanad_pish_num19_REP",
          {QStringLiteral("لطفاً مبلغ پيش فاکتور را به حساب 0303456789 بانك تجارت يا كارت 5859830000000003 به نام شركت "
                          "بازرگاني چسب ميلاد واريز و چكها را به نشاني دفتر شركت تحويل نماييد"),
-          QStringLiteral(" روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار به "
-                         "صورت پس کرايه ارسال مي گردد")}},
+          QStringLiteral(
+              " روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار به "
+              "صورت پس کرايه ارسال مي گردد")}},
     };
-    const std::pair<int, item_code> variants[] = {{25, item_code::part}, {24, item_code::barcode}, {26, item_code::latin}};
+    const std::pair<int, item_code> variants[] = {
+        {25, item_code::part}, {24, item_code::barcode}, {26, item_code::latin}};
     for (const auto& [form, code] : variants)
         for (int page = 0; page < 3; ++page) {
             invoice_layout_decl d;

@@ -14,6 +14,7 @@
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_lists.h"
+#include "salesmgmt/route_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -590,6 +591,7 @@ void register_announcement_screens() {
     register_commission_scale_screens();
     register_marketing_dialogs();
     register_marketing_lists();
+    register_route_screen();
 }
 
 }  // namespace salesmgmt

@@ -30,15 +30,6 @@ QString text_date(const QVariant& v) {
     return v.isNull() ? empty_jalali_date : v.toString();
 }
 
-void log_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
-                  const QString& attach) {
-    const auto& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, amal, attach, company});
-}
 
 struct run_invoice {
     commission_invoice inv;
@@ -264,7 +255,7 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
         if (progress) progress(qint64(last), total);
     }
 
-    log_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
+    log_sales_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
                  QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
                      r.date_to);
     t.commit();
@@ -329,7 +320,7 @@ qint64 save_band_table(db::connection& c, int company, const band_table_record& 
     for (const commission_band& b : t.bands)
         ins.exec({serial, name, b.money1, b.money2, radif++, QString::number(double(b.darsad) / 100, 'f', 2),
                   company, t.no == 1 ? 1 : 2, attach});
-    log_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+    log_sales_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                  QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
     tx.commit();
     return serial;
@@ -349,7 +340,7 @@ void delete_band_table(db::connection& c, int company, qint64 serial, const acti
            {company, serial});
     c.exec(QStringLiteral("UPDATE sale_porsant SET matrix = matrix - 1 WHERE company = ? AND matrix > ?"),
            {company, serial});
-    log_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    log_sales_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
     tx.commit();
 }
 
@@ -566,7 +557,7 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
                       blank_date_text(l.date2) ? empty_jalali_date : l.date2,
                       l.tasviyeh.isNull() ? QStringLiteral("") : l.tasviyeh});
         }
-        log_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+        log_sales_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                      QStringLiteral(" نحوه محاسبه پورسانت فروش 2 براي ويزيتور ") + txt(r.person) +
                          QStringLiteral(" و به شماره سريال ") + QString::number(serial));
         t.commit();
@@ -593,7 +584,7 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
                   whole(l.quantity1), whole(l.quantity2), blank_date_text(l.date1) ? empty_jalali_date : l.date1,
                   blank_date_text(l.date2) ? empty_jalali_date : l.date2});
     }
-    log_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+    log_sales_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                  QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + txt(r.person) +
                      QStringLiteral(" و به شماره سريال ") + QString::number(serial));
     t.commit();
@@ -610,7 +601,7 @@ void delete_rule(db::connection& c, int company, qint64 serial, const QString& p
     c.exec(QStringLiteral("UPDATE %1 SET serial = serial - 1 WHERE company = ? AND serial > ?").arg(head), {company, serial});
     c.exec(QStringLiteral("UPDATE %1 SET serial = serial - 1 WHERE company = ? AND serial > ?").arg(lines),
            {company, serial});
-    log_activity(c, company, u, QStringLiteral("حذف"),
+    log_sales_activity(c, company, u, QStringLiteral("حذف"),
                  QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + person.trimmed() +
                      QStringLiteral(" و به شماره سريال ") + QString::number(serial));
     t.commit();

@@ -1,5 +1,8 @@
 #include "stock/goods_request_queries.h"
 
+#include "library/lookup_catalogue.h"
+#include "library/refusal.h"
+#include "platform/core/money.h"
 #include "platform/db/connection.h"
 
 namespace stock {
@@ -90,6 +93,63 @@ db::row_set request_contracts(db::connection& c, int company, const std::optiona
                        "WHERE g.\"company\" = ? AND g.\"final\" = '1'") +
             in + QStringLiteral(" ORDER BY g.\"number\""),
         v);
+}
+
+db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f) {
+    const QString empty_date = QStringLiteral("    /  /  ");
+    QString where;
+    db::binds v{company};
+    auto add = [&](const QString& value, const char* condition, const QVariant& bound) {
+        if (value.trimmed().isEmpty() || value == empty_date) return;
+        where += QStringLiteral(" AND ") + QString::fromLatin1(condition);
+        v.push_back(bound);
+    };
+    auto text = [&](const QString& value, const char* condition) { add(value, condition, value.trimmed()); };
+    auto date = [&](const QString& value, const char* condition) { add(value, condition, value); };
+    auto like = [&](const QString& value, const char* condition) {
+        add(value, condition, QLatin1Char('%') + value.trimmed() + QLatin1Char('%'));
+    };
+    auto number = [&](const QString& value, const char* condition) {
+        if (value.trimmed().isEmpty()) return;
+        const auto q = core::quantity::parse(QString(value).remove(QLatin1Char(',')).trimmed());
+        if (!q) throw refusal(not_in_list_text());
+        add(value, condition, q->to_sql_number());
+    };
+    number(f.serial_from, "s.\"serial\" >= ?");
+    number(f.serial_to, "s.\"serial\" <= ?");
+    date(f.date_from, "s.\"date\" >= ?");
+    date(f.date_to, "s.\"date\" <= ?");
+    text(f.name_person, "TRIM(s.\"name_person\") = ?");
+    text(f.vahead, "TRIM(s.\"vahead\") = ?");
+    text(f.part, "TRIM(r.\"part\") = ?");
+    number(f.quantity_from, "r.\"quantity\" >= ?");
+    number(f.quantity_to, "r.\"quantity\" <= ?");
+    like(f.attach, "s.\"attach\" LIKE ?");
+    text(f.name_person_ok, "TRIM(s.\"name_person_ok\") = ?");
+    number(f.quantity_ok_from, "r.\"quantity_ok\" >= ?");
+    number(f.quantity_ok_to, "r.\"quantity_ok\" <= ?");
+    like(f.attach_ok, "s.\"attach_ok\" LIKE ?");
+    date(f.tayid_date_from, "s.\"tayid_date\" >= ?");
+    date(f.tayid_date_to, "s.\"tayid_date\" <= ?");
+    text(f.center, "TRIM(r.\"center\") = ?");
+    text(f.projeh, "TRIM(r.\"projeh\") = ?");
+    text(f.gharar, "TRIM(r.\"gharar\") = ?");
+    text(f.dish_serial_from, "r.\"dish_serial\" >= ?");
+    text(f.dish_serial_to, "r.\"dish_serial\" <= ?");
+    text(f.dish, "TRIM(r.\"dish\") = ?");
+    like(f.name_driver, "s.\"name_driver\" LIKE ?");
+    text(f.car_driver, "TRIM(s.\"car_driver\") = ?");
+    text(f.num_distribute, "TRIM(s.\"num_distribute\") = ?");
+    date(f.date_distribute, "s.\"date_distribute\" = ?");
+    text(f.num_gomrok, "TRIM(s.\"num_gomrok\") = ?");
+    like(f.num_barnameh, "s.\"num_barnameh\" LIKE ?");
+    text(f.no_car, "TRIM(s.\"no_car\") = ?");
+    like(f.name_barnameh, "s.\"name_barnameh\" LIKE ?");
+    return c.query(QStringLiteral("SELECT DISTINCT s.\"serial\", s.\"date\", s.\"name_person\", s.\"vahead\", "
+                                  "s.\"name_person_ok\" FROM \"stock_request\" s JOIN \"stock_request_radif\" r ON "
+                                  "r.\"company\" = s.\"company\" AND r.\"serial\" = s.\"serial\" WHERE s.\"company\" = ?") +
+                       where + QStringLiteral(" ORDER BY s.\"serial\""),
+                   v);
 }
 
 std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind) {

@@ -40,6 +40,21 @@ db::row_set request_projects(db::connection& c, int company, const QStringList& 
 // of `only` when it is given.
 db::row_set request_contracts(db::connection& c, int company, const std::optional<QStringList>& only);
 
+// The search of the approval screen: every filled field narrows the requests (a blank field, or
+// a date field holding the empty date, adds nothing); the line conditions apply to one and the
+// same line. Numbers are given as typed text and refused when they are not numbers.
+struct goods_request_filter {
+    QString serial_from, serial_to, date_from, date_to, name_person, vahead, part, quantity_from, quantity_to,
+        attach, name_person_ok, quantity_ok_from, quantity_ok_to, attach_ok, tayid_date_from, tayid_date_to, center,
+        projeh, gharar, dish_serial_from, dish_serial_to, dish;
+    // The delivery fields (the entry screen's search): names, waybill and carrier by a part of
+    // them, the others whole.
+    QString num_distribute, num_gomrok, date_distribute, car_driver, num_barnameh, name_driver, no_car, name_barnameh;
+};
+// The distinct `serial`, `date`, `name_person`, `vahead` and `name_person_ok` of the requests
+// found, by serial. Throws `refusal` (the invalid-value message) for a number that is not one.
+db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f);
+
 // The action log of request `serial` (kind 9 its entry, 10 its approval), in time order.
 std::vector<warehouse_action> goods_request_history(db::connection& c, int company, qint64 serial, int kind = 9);
 

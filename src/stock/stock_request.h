@@ -67,6 +67,10 @@ private:
     void on_cell_changed(int row, const QString& column);
     void delete_request();
     void find_typed_serial();
+    void refer_request();
+    QWidget* build_search_tab();
+    void run_search();
+    void clear_search();
     goods_request_store store() const;
 
     QLineEdit* box(const char* name) const;
@@ -96,6 +100,8 @@ private:
     widgets::grid_drop_down* dish_ = nullptr;
     widgets::grid_drop_down* dish_serial_ = nullptr;
     qint64 picture_serial_ = 0;
+    QWidget* search_page_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
 };
 
 }  // namespace stock

@@ -48,6 +48,11 @@ private:
     void show_totals();
     void move(const char* button);
     void find_typed_serial();
+    QWidget* build_search(QWidget* parent);
+    void run_search();
+    void clear_search();
+    // List mode: the result row to show for `button`, from the current row.
+    std::optional<qint64> walk_results(const QString& button);
     goods_request_store store() const;
 
     session_state& session_;
@@ -65,6 +70,8 @@ private:
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    QWidget* search_page_ = nullptr;
 };
 
 }  // namespace stock

@@ -22,25 +22,26 @@ QString t(const char* utf8) {
 }
 
 // The layouts drawn for portrait paper; the others for landscape.
-const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",
-                                        "sale_sanad_pish_num4_REP",  "sale_sanad_pish_num5_REP",
-                                        "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP",
-                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP"};
+const char* const portrait_layouts[] = {
+    "sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",  "sale_sanad_pish_num4_REP", "sale_sanad_pish_num5_REP",
+    "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP", "sale_sanad_pish_num9_REP", "sale_sanad_pish_num90_REP",
+    "sale_sanad_pish_num10_REP", "sale_sanad_pish_num11_rep"};
 
 class proforma_list_forms : public print_test::invoice_print_case {
 protected:
     void SetUp() override {
         invoice_print_case::SetUp();
         printing::register_proforma_forms();
-        conn().exec(QStringLiteral("UPDATE stock_part SET unit1 = 'كارتن', standard_ezo = 'ISO 9001' WHERE number = 'P1'"));
+        conn().exec(
+            QStringLiteral("UPDATE stock_part SET unit1 = 'كارتن', standard_ezo = 'ISO 9001' WHERE number = 'P1'"));
         // The company prints the portrait layouts on portrait paper.
         masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
         for (const char* layout : portrait_layouts)
-                conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, "
-                                           "printer_no_paper, printer_topmargin, printer_bottommargin, "
-                                           "printer_leftmargin, printer_rightmargin, printer_height, printer_width, "
-                                           "print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 1)"),
-                            std::vector<QVariant>{QString::fromLatin1(layout)});
+            conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, "
+                                       "printer_no_paper, printer_topmargin, printer_bottommargin, "
+                                       "printer_leftmargin, printer_rightmargin, printer_height, printer_width, "
+                                       "print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 1)"),
+                        std::vector<QVariant>{QString::fromLatin1(layout)});
         current_session().conn = &conn();
     }
     void TearDown() override {
@@ -258,7 +259,11 @@ const std::vector<form_case>& cases() {
           {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num14_REP",
-         {{"MFACTOR", "7"}, {"radif3", "3"}, {"PART_name1", "كالاي شماره 1"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         {{"MFACTOR", "7"},
+          {"radif3", "3"},
+          {"PART_name1", "كالاي شماره 1"},
+          {"amount3", "9,000"},
+          {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num16_REP",
          {{"MFACTOR", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col1", "13,890"}, {"sum_col_col1", "15,151"}},
@@ -277,13 +282,39 @@ const std::vector<form_case>& cases() {
           {"part1", "P1"},
           {"amount21", "3,900"},
           {"sayer", "نقدي"},
-          {"sayer3", " کالا به رؤيت و تأييد خريدار رسيده و تا يك هفته روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد "},
-          {"sayer4", " قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب انبار كارخانه چسب گرانول و چسب قالبي اعلام شده است"},
+          {"sayer3",
+           " کالا به رؤيت و تأييد خريدار رسيده و تا يك هفته روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب "
+           "کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد "},
+          {"sayer4",
+           " قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب انبار كارخانه چسب گرانول و چسب قالبي اعلام شده "
+           "است"},
           {"sayer5", "تحويل در انبار"},
           {"sum_takhfif1", "110"},
           {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num18_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num10_REP",
+         {{"Label81", "پيش فاکتور فروش"},
+          {"MFACTOR", "7"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mcode1", "411111111111"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mshenaseh2", "0012345678"},
+          {"msabat2", "777"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"amount2", "4,100"},
+          {"sum_quantity", "6"},
+          {"no_pish", "انبار كارخانه"},
+          {"date_pish", "1403/06/12"},
+          {"attach", "تحويل در انبار"},
+          {"sum1", "14,000"}},
+         true},
+        {"sale_sanad_pish_num11_rep",
+         {{"MFACTOR", "7"}, {"doctor", "نقدي"}, {"sick", "يك هفته"}, {"amal", "1403/05/20"}, {"sum1", "14,000"}},
+         true},
         {"sale_sanad_pish_num25_REP",
          {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
           {"Label41", ": پيش فاکتور"},
@@ -354,7 +385,7 @@ TEST_P(proforma_list_forms, the_amount_payable_is_also_printed_in_words) {
     const auto d = sample_proforma(3);
     for (const char* layout : {"sale_sanad_pish_num2_REP", "sale_sanad_pish_num5_REP", "sale_sanad_pish_num20_REP"}) {
         const QString field = QString::fromLatin1(layout).contains(QStringLiteral("num20")) ? QStringLiteral("sum_name")
-                                                                                             : QStringLiteral("money");
+                                                                                            : QStringLiteral("money");
         const QString words = render(QString::fromLatin1(layout), d).text(1, field);
         EXPECT_TRUE(words.endsWith(t(" ريال تمام"))) << layout << " " << words.toStdString();
         EXPECT_GT(words.size(), t(" ريال تمام").size()) << layout;
@@ -365,8 +396,8 @@ TEST_P(proforma_list_forms, the_amount_payable_is_also_printed_in_words) {
 
 TEST_P(proforma_list_forms, each_format_prints_the_additions_its_own_way) {
     auto d = sample_proforma(3);
-    d.invoice.additions = {addition("يك", 100), addition("خالي", 0), addition("سه", 300), addition("چهار", 400),
-                           addition("پنج", 500), addition("شش", 600)};
+    d.invoice.additions = {addition("يك", 100),   addition("خالي", 0),  addition("سه", 300),
+                           addition("چهار", 400), addition("پنج", 500), addition("شش", 600)};
     {
         // Format 2: only rows with an amount, in their own slots; the sixth neither prints nor counts.
         const printed p = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
@@ -405,7 +436,8 @@ TEST_P(proforma_list_forms, negative_totals_keep_their_minus_sign) {
     const printed p2 = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
     EXPECT_EQ(p2.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("-20,000"));
     EXPECT_EQ(p2.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("-6,000"));
-    EXPECT_TRUE(p2.text(1, QStringLiteral("money")).startsWith(t("منفي"))) << p2.text(1, QStringLiteral("money")).toStdString();
+    EXPECT_TRUE(p2.text(1, QStringLiteral("money")).startsWith(t("منفي")))
+        << p2.text(1, QStringLiteral("money")).toStdString();
     const printed p12 = render(QStringLiteral("sale_sanad_pish_num12_REP"), d);
     EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY1")), QStringLiteral("-20,000"));
     EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-6,000"));
@@ -471,7 +503,8 @@ TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_an
     };
     // Nine percent of 12,345 less deductions of 1,000: on the amount (basis 2) 1,111, on the net
     // 1,021, both rounded down; an unknown item pays none and shows no unit.
-    const row rows[] = {{2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
+    const row rows[] = {
+        {2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
     for (const row& c : rows) {
         auto d = sample_proforma(1);
         d.invoice.lines[0].part = QString::fromLatin1(c.part);
@@ -509,8 +542,10 @@ TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_r
     two.invoice.lines.push_back(two.invoice.lines[0]);
     // 9 percent of 12,350 is 1,111.5: a lone line goes to the even 1,112; with two lines, and on
     // the sheet of format 22 always, it is rounded down.
-    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")), QStringLiteral("1,112"));
-    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")),
+              QStringLiteral("1,112"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")),
+              QStringLiteral("1,111"));
     const printed p23 = render(QStringLiteral("sale_sanad_pish_num23_REP"), one);
     EXPECT_EQ(p23.text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
     EXPECT_EQ(p23.text(1, QStringLiteral("part1")), QStringLiteral("6260001"));  // the barcode
@@ -551,7 +586,8 @@ TEST_P(proforma_list_forms, the_client_pages_round_every_tax_down_and_spell_the_
 }
 
 TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_sums_before_the_last) {
-    conn().exec(QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
+    conn().exec(
+        QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
     const auto d = sample_proforma(25);
     for (const char* form : {"25", "24", "26"}) {
         SCOPED_TRACE(form);
@@ -589,9 +625,8 @@ TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_a
         reported = true;
         w->close();
     });
-    const bool ran = run_guarded(QStringLiteral("sale_sanad_pish_num25_REP"), [&] {
-        render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2));
-    });
+    const bool ran = run_guarded(QStringLiteral("sale_sanad_pish_num25_REP"),
+                                 [&] { render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2)); });
     EXPECT_FALSE(ran);
     EXPECT_TRUE(reported);
 }

@@ -18,7 +18,11 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/announcement_store.h"
 #include "salesmgmt/marketing_store.h"
+#include "salesmgmt/route_screen.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QLineEdit>
 #include "salesmgmt/target_screens.h"
 #include "test_db.h"
 
@@ -243,6 +247,117 @@ TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
         for (int i = 0; i < r.record_count(); ++i) got << r.value_at(i, QStringLiteral("attach")).toString().trimmed();
         EXPECT_EQ(got, c.rows) << c.what;
     }
+}
+
+TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', 'خريد'),"
+                               " (5, '1403/02/31', '10:00', 1, '101', 'ب', 'خريد'),"
+                               " (5, '1403/12/30', '10:00', 1, '101', 'ج', ''),"
+                               " (5, '1403/02/05', '10:00', 1, '999', 'د', 'خريد')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_request (company, serial, date, person_sale) VALUES (1, 1, '1403/02/03', '101')"));
+    const QStringList results = {QStringLiteral("خريد"), QStringLiteral("پيگيري"), QString(), QString(), QString()};
+    // The fixture's invoice of agent 101 is dated 1403/02/10.
+    const db::row_set per = salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"),
+                                                             QStringLiteral("1403/02/31"), results);
+    ASSERT_EQ(per.record_count(), 1);  // 999 has no person row
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col_tel")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col1")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col2")).toLongLong(), 0);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("request")).toLongLong(), 1);
+    EXPECT_EQ(salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("    /  /  "), results)
+                  .record_count(),
+              0);
+
+    const db::row_set months = salesmgmt::monthly_marketing(conn(), 1, QStringLiteral("101"), results);
+    ASSERT_EQ(months.record_count(), 12);
+    EXPECT_EQ(months.value_at(1, QStringLiteral("month")).toString(), QStringLiteral("ارديبهشت"));
+    EXPECT_EQ(months.value_at(1, QStringLiteral("col_tel")).toLongLong(), 2);  // the 31st counts
+    EXPECT_EQ(months.value_at(1, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col_tel")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col3")).toLongLong(), 1);  // an empty result column counts empty results
+    EXPECT_EQ(salesmgmt::monthly_marketing(conn(), 1, QString(), results).value_at(1, QStringLiteral("col_tel")).toLongLong(),
+              3);
+}
+
+TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list_persons) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_masir"), QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, ostan, city,"
+                               " mantageh, nahiyeh, mobile, address) VALUES (1, '101', 'بازارياب', '', '', 1, 'تهران',"
+                               " 'تهران', '', '', '0912', 'خيابان'), (1, '102', 'شركت', '', '', 2, 'فارس', 'شيراز', '1', '',"
+                               " '', '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::route_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    auto add_route = [&](const QString& name, const std::vector<QStringList>& regions) {
+        screen.button("m_append")->click();
+        screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(name);
+        screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1403/01/01"));
+        if (!regions.empty())
+            EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->set_position(0));
+        for (const QStringList& r : regions) screen.regions_grid()->add_row(r);
+        screen.button("m_update")->click();
+    };
+    add_route(QStringLiteral("شمال"), {});
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده فروش وارد نشده است .... ثبت امكان پذير نيست "));
+    screen.button("m_cancel")->click();
+    add_route(QStringLiteral("يك"), {{QStringLiteral("تهران"), QStringLiteral("تهران"), QString(), QString()},
+                                     {QStringLiteral("فارس"), QStringLiteral("شيراز"), QString(), QString()},
+                                     {QStringLiteral("تهران"), QStringLiteral("كرج"), QString(), QString()}});
+    add_route(QStringLiteral("دو"), {{QStringLiteral("فارس"), QStringLiteral("شيراز"), QStringLiteral("1"), QString()}});
+    add_route(QStringLiteral("سه"), {{QStringLiteral("گيلان"), QStringLiteral("رشت"), QString(), QString()}});
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"), QStringLiteral("serial = 1")), 3);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"),
+                                     QStringLiteral("serial = 1 AND radif = 3 AND name = 'يك' AND person_sale = '101'")),
+              1);
+    // A region with empty area and district matches only persons whose area and district are empty.
+    const db::row_set one = salesmgmt::route_persons(conn(), 1, 1);
+    ASSERT_EQ(one.record_count(), 1);
+    EXPECT_EQ(one.value_at(0, QStringLiteral("serial")).toString().trimmed(), QStringLiteral("101"));
+    EXPECT_EQ(salesmgmt::route_persons(conn(), 1, 2).record_count(), 1);
+
+    // Deleting route 2 moves route 3 down and shows it.
+    const auto r2 = salesmgmt::load_route(conn(), 1, 2);
+    ASSERT_TRUE(r2);
+    salesmgmt::delete_route(conn(), 1, 2, salesmgmt::activity_user{3, QStringLiteral("مريم")});
+    const auto moved = salesmgmt::load_route(conn(), 1, 2);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->name, QStringLiteral("سه"));
+    EXPECT_EQ(salesmgmt::last_route_serial(conn(), 1), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"),
+                                     QStringLiteral("amal = 'حذف' AND attach = ?"),
+                                     {QStringLiteral(" تعريف مسير بازاريابي به شماره 2")}),
+              1);
+}
+
+TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '101', 'نماينده', '', '', 1, 'ن'), (1, '10', 'خريدار', '', '', 1, 'خ')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    // The fixture's invoice 1 (agent 101) gets a buyer; invoice 2 has no agent; 3 is cancelled.
+    conn().exec(QStringLiteral("UPDATE sale_book SET person = '10', by_pass = 0 WHERE serial = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 2, 1, '1403/02/11', 1, 0, 0, '10', '', ''),"
+                               " (1, 3, 1, '1403/02/12', 1, 1, 0, '10', '101', '')"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 3 WHERE serial = 1"));  // 3 x 4 units
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 2, 1, 1, 'A1', 2, 5), (1, 3, 1, 1, 'A1', 9, 9)"));
+    const QString from = QStringLiteral("1403/01/01"), to = QStringLiteral("1403/12/29");
+    const db::row_set invoices = salesmgmt::invoice_scores(conn(), 1, from, to);
+    ASSERT_EQ(invoices.record_count(), 1);  // invoice 2 has no agent, 3 is cancelled
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("amtiyaz")).toDouble(), 12.0);
+    const db::row_set buyers = salesmgmt::person_scores(conn(), 1, from, to, false);
+    ASSERT_EQ(buyers.record_count(), 1);
+    EXPECT_EQ(buyers.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 22);
+    const db::row_set agents = salesmgmt::person_scores(conn(), 1, from, to, true);
+    ASSERT_EQ(agents.record_count(), 1);
+    EXPECT_EQ(agents.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 12);
+    EXPECT_EQ(salesmgmt::person_scores(conn(), 1, from, QStringLiteral("    /  /  "), false).record_count(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(target_screen_test);

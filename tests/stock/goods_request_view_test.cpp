@@ -5,6 +5,8 @@
 // the document its item is about (goods requests and warehouse documents alike).
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +19,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
@@ -239,6 +242,15 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
     EXPECT_EQ(child<widgets::data_grid>(&screen, "history")->row_count(), 1);
     EXPECT_EQ(count("stock_carbar_control", QStringLiteral("attach = ' تاييد درخواست كالا شماره 12'")), 1);
 
+    // The approval's picture is stored under its own kind and removed again.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    child<widgets::picture_panel>(&screen, "ImgEdit1")->set_image(image);
+    child<QPushButton>(&screen, "picture_save")->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 11 AND sanad = 12 AND radif = 1")), 1);
+    child<QPushButton>(&screen, "picture_delete")->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 11")), 0);
+
     // Browsing, then the approver withdraws his own approval: the approved quantities go back to 0.
     child<QPushButton>(&screen, "m_next")->click();
     EXPECT_EQ(screen.shown_serial(), 13);
@@ -263,6 +275,49 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
     child<QPushButton>(&screen, "m_update")->click();
     ASSERT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(prompts.messages[1], QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
+}
+
+TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and_browsing_walks_the_list) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, attach, company) "
+        "VALUES (14, '1403/04/12', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'براي خط دو', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) "
+                               "VALUES (14, 1, 'P2', 7, 0, 1)"));
+    stock::stock_request_ok screen(session, 13);
+    auto* results = child<widgets::data_grid>(&screen, "SSDBGrid2");
+    auto set = [&](const char* name, const QString& text) { child<QLineEdit>(&screen, name)->setText(text); };
+    // Requests of unit "توليد" with a line of item P2 and a requested quantity of at least 2: 12 and 14
+    // (one line must meet both line conditions).
+    child<QComboBox>(&screen, "mvahead1")->setCurrentText(QStringLiteral("توليد"));
+    set("mpart_code1", QStringLiteral("P2"));
+    set("mquantity1", QStringLiteral("2"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_EQ(results->row_count(), 2);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("12"));
+    EXPECT_EQ(results->text(1, QStringLiteral("serial")), QStringLiteral("14"));
+    // List mode: the buttons walk the result rows.
+    child<QPushButton>(&screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 12);
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+    // A remark searched by a part of it; a typed quantity that is no number is refused.
+    child<QPushButton>(&screen, "m_undo")->click();
+    EXPECT_EQ(results->row_count(), 0);
+    child<QComboBox>(&screen, "mvahead1")->setCurrentText(QString());
+    set("mattach1", QStringLiteral("خط"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("14"));
+    set("mquantity_ok1", QStringLiteral("1.2.3"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // Without a list the buttons move over all requests again.
+    child<QPushButton>(&screen, "m_undo")->click();
+    child<QPushButton>(&screen, "m_last")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
 }
 
 ZAVLIN_BOTH_BACKENDS(goods_request_view_test);

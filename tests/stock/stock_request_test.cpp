@@ -8,6 +8,7 @@
 #include <QCheckBox>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "stock/goods_request_control_screen.h"
 #include "test_db.h"
 
@@ -179,11 +181,64 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     emit find->editingFinished();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
 
+    // The search names the controlled unit and requester: requests 1 and 3, which the buttons then walk.
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2);
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    // Cleared, the unit must be named again under the control.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    combo(screen, "mvahead1")->setEditText(QString());
+    combo(screen, "mvahead1")->setCurrentIndex(-1);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "));
+
     // Opened on a named request, the screen shows it even outside the control.
     stock::stock_request_screen named(session, 4);
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("4"));
     named.button("m_first")->click();
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
+}
+
+TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referral_needs_its_right) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1)"));
+    stock::stock_request_screen screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    ASSERT_NE(view, nullptr);
+    view->set_image(image);
+    screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10 AND sanad = 1 AND radif = 1")), 1);
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
+    EXPECT_FALSE(view->is_displayed());
+
+    // Referral without the right: refused with its message.
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_auto"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل "
+                                               "دسترسي لازم را نداريد"));
+
+    // An approved request keeps its picture.
+    c.exec(QStringLiteral("UPDATE stock_request SET tayid = 1"));
+    stock::stock_request_screen approved(session, 1);
+    approved.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"))->set_image(image);
+    approved.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
 }
 
 TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_current_user_only) {

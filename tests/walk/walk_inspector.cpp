@@ -280,7 +280,10 @@ private:
                                              QStringLiteral("sale_porsant_person_collection"),
                                              QStringLiteral("sale_bojeh_scale"), QStringLiteral("sale_porsant_two"),
                                              QStringLiteral("sale_control_bazar"), QStringLiteral("sale_bazar_paygir"),
-                                             QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book")};
+                                             QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book"),
+                                             QStringLiteral("sale_bazar_tahlil"), QStringLiteral("sale_bazar_tahlil_month"),
+                                             QStringLiteral("sale_masir"), QStringLiteral("sale_amtiyaz_factor"),
+                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
