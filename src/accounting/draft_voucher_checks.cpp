@@ -89,3 +89,20 @@ std::optional<draft_failure> check_draft(const QString& layout, const QString& d
 }
 
 }  // namespace accounting
+
+namespace accounting {
+
+std::optional<int> remove_unaccepted_codes(std::vector<draft_row>& rows, const voucher_chart& chart) {
+    for (int i = 0; i < int(rows.size()); ++i) {
+        draft_row& r = rows[size_t(i)];
+        const auto s = chart.subsidiaries.constFind(r.num_hasab.trimmed());
+        if (s == chart.subsidiaries.constEnd()) return i;
+        if (s->center == must_not) r.center.clear();
+        if (s->projeh == must_not) r.projeh.clear();
+        if (s->gharar == must_not) r.gharar.clear();
+        if (!r.number5.trimmed().isEmpty() && s->taf_ok == 0) r.number5.clear();
+    }
+    return std::nullopt;
+}
+
+}  // namespace accounting

@@ -265,7 +265,9 @@ private:
                                              QStringLiteral("sale_pas_doreh"), QStringLiteral("sale_pas_person"),
                                              QStringLiteral("sale_book_pas"), QStringLiteral("sale_book_pas_request"),
                                              QStringLiteral("sale_book_pas_doreh"),
-                                             QStringLiteral("payam"), QStringLiteral("messager")};
+                                             QStringLiteral("payam"), QStringLiteral("messager"),
+                                             QStringLiteral("sale_sanad_generate"),
+                                             QStringLiteral("sale_sanad_return_generate")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
