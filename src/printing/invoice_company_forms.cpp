@@ -32,22 +32,40 @@ qint64 rial_power(int places) {
     return p;
 }
 
+}  // namespace
+
+vat_row first_vat_row(const sales::sale_invoice& inv) {
+    for (const sales::sale_invoice_addition& a : inv.additions)
+        if (!a.name.trimmed().isEmpty() && a.arzesh == 1) return {a.percent_add.units(), a.mabna};
+    return {};
+}
+
+qint64 line_tax_at(const sales::sale_invoice_line& l, const vat_row& vat, invoice_print_queries& q, bool half_even) {
+    if (vat.rate_units == 0) return 0;
+    const line_money untaxed = money_of(l, 0);
+    const qint64 base = vat.basis == 2 ? untaxed.amount : untaxed.net;
+    const auto exempt = q.item_vat_exempt(l.part);
+    if (!exempt || *exempt) return 0;
+    const __int128 num = __int128(base) * vat.rate_units, den = __int128(100) * core::rate::one;
+    return half_even ? div_half_even(num, den) : div_floor(num, den);
+}
+
 // ---- the slot cells ----
 
 // Slot k's cells; `amount` names the amount-before-discount cell (form 46 names those of slots
 // 11 to 15 `amount110` … `amount150`, as `amount11` is slot 1's net cell).
-QString amount_cell(int k) {
+QString wide_amount_cell(int k) {
     return k <= 10 ? n("amount", k) : n("amount1", k - 10, "0");
 }
 
-void put_slot(report::report_run& r, int k, const official_slot& c) {
+void put_wide_slot(report::report_run& r, int k, const official_slot& c) {
     set_text(r, n("radif", k), c.radif);
     set_text(r, n("part", k), c.part);
     set_text(r, n("part_name", k), c.part_name);
     set_text(r, n("quantity", k), c.quantity);
     set_text(r, n("vaheed", k), c.vaheed);
     set_text(r, n("fee", k), c.fee);
-    set_text(r, amount_cell(k), c.amount);
+    set_text(r, wide_amount_cell(k), c.amount);
     set_text(r, n("takhfif", k), c.takhfif);
     set_text(r, n("amount", k, "1"), c.amount1);
     set_text(r, n("sum2", k), c.sum2);
@@ -55,33 +73,30 @@ void put_slot(report::report_run& r, int k, const official_slot& c) {
 }
 
 // Empties a slot; its tax cell keeps the layout's own blank.
-void blank_slot(report::report_run& r, int k) {
+void blank_wide_slot(report::report_run& r, int k) {
     for (const QString& name : {n("radif", k), n("part", k), n("part_name", k), n("quantity", k), n("vaheed", k),
-                                n("fee", k), amount_cell(k), n("takhfif", k), n("amount", k, "1"), n("amount", k, "2")})
+                                n("fee", k), wide_amount_cell(k), n("takhfif", k), n("amount", k, "1"), n("amount", k, "2")})
         set_text(r, name, QString());
 }
 
 // The five totals as sums of the printed cells of slots 1 to `slot_count`.
-void printed_sums(report::report_run& r, int slot_count) {
+void wide_printed_sums(report::report_run& r, int slot_count) {
     auto column = [&r, slot_count](const std::function<QString(int)>& name) {
         qint64 sum = 0;
         for (int k = 1; k <= slot_count; ++k)
             if (r.has_control(name(k))) sum += printed_whole(r.ctl(name(k)).text);
         return whole(sum);
     };
-    set_text(r, s("sum1"), column(amount_cell));
+    set_text(r, s("sum1"), column(wide_amount_cell));
     set_text(r, s("sum_takhfif1"), column([](int k) { return n("takhfif", k); }));
     set_text(r, s("sum_col1"), column([](int k) { return n("amount", k, "1"); }));
     set_text(r, s("sum_arzesh1"), column([](int k) { return n("sum2", k); }));
     set_text(r, s("sum_col_col1"), column([](int k) { return n("amount", k, "2"); }));
 }
 
-// ---- blocks shared by the sheets ----
-
 // The buyer block; `msabat2` shows the registration number, or the national identifier when it
 // has none, or both joined by " / ".
-enum class buyer_ids { sabat, sabat_else_shenaseh, both };
-void fill_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids ids) {
+void fill_wide_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids ids) {
     const QString code = job.data.invoice.person.trimmed();
     const auto p = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
     const buyer_row row = p.value_or(buyer_row{});
@@ -101,8 +116,6 @@ void fill_buyer(report::report_run& r, const invoice_print_job& job, buyer_ids i
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
 }
 
-// The notes box of the form-44 sheets: the text box laid over the notes cell, centred, showing
-// the invoice's remarks after a zero-width non-joiner.
 void lay_notes_box(report::report_run& r, const invoice_print_job& job) {
     if (!r.has_control(s("TextBox1"))) return;
     report::control& box = r.ctl(s("TextBox1"));
@@ -116,6 +129,9 @@ void lay_notes_box(report::report_run& r, const invoice_print_job& job) {
     box.align = report::h_align::center;
     box.text = zwnj + job.data.invoice.attach;
 }
+
+namespace {
+
 
 void fill_head(report::report_run& r, const invoice_print_job& job) {
     fill_official_seller(r, job);
@@ -156,9 +172,9 @@ void fill_ten_slots(report::report_run& r, const invoice_print_job& job, int pag
                     c.fee = derived_unit_price(m.amount, l.quantity);
                     break;
             }
-            put_slot(r, k, c);
+            put_wide_slot(r, k, c);
         },
-        [&](int k) { blank_slot(r, k); });
+        [&](int k) { blank_wide_slot(r, k); });
 }
 
 void fill_form37_page(report::report_run& r, const invoice_print_job& job, int page) {
@@ -166,9 +182,9 @@ void fill_form37_page(report::report_run& r, const invoice_print_job& job, int p
     if (continued) mark_continued(r);
     fill_head(r, job);
     fill_ten_slots(r, job, page, slot_style::form37);
-    fill_buyer(r, job, buyer_ids::sabat);
+    fill_wide_buyer(r, job, buyer_ids::sabat);
     if (continued)
-        printed_sums(r, official_slots);
+        wide_printed_sums(r, official_slots);
     else
         screen_totals(r, job);
 }
@@ -178,9 +194,9 @@ void fill_form36(report::report_run& r, const invoice_print_job& job) {
     if (continued) mark_continued(r);
     fill_head(r, job);
     fill_ten_slots(r, job, 0, slot_style::form36);
-    fill_buyer(r, job, buyer_ids::sabat);
+    fill_wide_buyer(r, job, buyer_ids::sabat);
     if (continued)
-        printed_sums(r, official_slots);
+        wide_printed_sums(r, official_slots);
     else
         screen_totals(r, job);
 }
@@ -194,9 +210,9 @@ void fill_form32(report::report_run& r, const invoice_print_job& job) {
     }
     fill_head(r, job);
     fill_ten_slots(r, job, 0, slot_style::form32);
-    fill_buyer(r, job, buyer_ids::sabat);
+    fill_wide_buyer(r, job, buyer_ids::sabat);
     if (continued) {
-        printed_sums(r, official_slots);
+        wide_printed_sums(r, official_slots);
     } else {
         // The discount-type deductions of the additions raise the discount total, whatever their sign.
         qint64 deductions = 0, taxes = 0;
@@ -302,15 +318,15 @@ void fill_form35(report::report_run& r, const invoice_print_job& job) {
             c.vaheed = exempt ? job.queries.unit(l.part) : QString();
             c.sum2 = whole(tax);
             c.amount2 = whole(amount - share + tax);
-            put_slot(r, k, c);
+            put_wide_slot(r, k, c);
         },
-        [&](int k) { blank_slot(r, k); });
+        [&](int k) { blank_wide_slot(r, k); });
     set_text(r, s("MDATE"), date_text(inv.date));
-    fill_buyer(r, job, buyer_ids::sabat);
+    fill_wide_buyer(r, job, buyer_ids::sabat);
     // Invoices the screen counts as short (up to ten lines) print its totals; longer ones the
     // sums of the seven printed slots.
     if (d.line_rows() > official_slots) {
-        printed_sums(r, overlay_slots);
+        wide_printed_sums(r, overlay_slots);
         return;
     }
     qint64 deductions = 0, taxes = 0;
@@ -338,37 +354,25 @@ void fill_form40_page(report::report_run& r, const invoice_print_job& job, int p
     // The first page taxes each line at the rate of the first named value-added-tax row, on the
     // amount (basis 2) or on the net; items outside the tax, or unknown, pay none. The later
     // pages print the tax stored with the line.
-    qint64 rate_units = 0, basis = 0;
-    for (const sales::sale_invoice_addition& a : inv.additions)
-        if (!a.name.trimmed().isEmpty() && a.arzesh == 1) {
-            rate_units = a.percent_add.units();
-            basis = a.mabna;
-            break;
-        }
+    const vat_row vat = first_vat_row(inv);
     fill_page_slots(
         d.line_rows(), page, official_slots,
         [&](int entry, int k) {
             const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
             qint64 tax = l.sum_arzesh.rials();
-            if (page == 0) {
-                const line_money untaxed = money_of(l, 0);
-                const qint64 base = basis == 2 ? untaxed.amount : untaxed.net;
-                tax = rate_units == 0 ? 0 : div_floor(__int128(base) * rate_units, __int128(100) * core::rate::one);
-                const auto exempt = job.queries.item_vat_exempt(l.part);
-                if (!exempt || *exempt) tax = 0;
-            }
+            if (page == 0) tax = line_tax_at(l, vat, job.queries);
             official_slot c = money_cells(l, entry + 1, job.queries.unit(l.part), money_of(l, tax));
             c.part_name = last_chars(l.part_name, 60);
             c.quantity = by_fraction(l.quantity);
             c.fee = whole(l.fee);
-            put_slot(r, k, c);
+            put_wide_slot(r, k, c);
         },
-        [&](int k) { blank_slot(r, k); });
+        [&](int k) { blank_wide_slot(r, k); });
     set_text(r, s("taxid"), inv.taxid);
     fill_official_invoice_fields(r, job);
-    fill_buyer(r, job, buyer_ids::sabat_else_shenaseh);
+    fill_wide_buyer(r, job, buyer_ids::sabat_else_shenaseh);
     if (continued)
-        printed_sums(r, official_slots);
+        wide_printed_sums(r, official_slots);
     else
         screen_totals(r, job);
 }
@@ -395,18 +399,18 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
             if (slot_count == 5) c.part = l.description;
             c.quantity = pointed_quantity(l.quantity);
             c.fee = whole(l.fee);
-            put_slot(r, k, c);
+            put_wide_slot(r, k, c);
             running.amount += m.amount;
             running.discount += m.discount;
             running.net += m.net;
             running.tax += m.tax;
             running.total += m.total;
         },
-        [&](int k) { blank_slot(r, k); });
+        [&](int k) { blank_wide_slot(r, k); });
     set_text(r, s("taxid"), inv.taxid);
     set_text(r, s("MFACTOR"), inv.factor.trimmed());
     set_text(r, s("MDATE"), date_text(inv.date));
-    fill_buyer(r, job, buyer_ids::both);
+    fill_wide_buyer(r, job, buyer_ids::both);
     if (d.line_rows() <= slot_count) {
         screen_totals(r, job);
     } else if (slot_count == 15) {
@@ -417,7 +421,7 @@ void fill_form44_sheet(report::report_run& r, const invoice_print_job& job, int 
         set_text(r, s("sum_arzesh1"), whole(running.tax));
         set_text(r, s("sum_col_col1"), whole(running.total));
     } else {
-        printed_sums(r, slot_count);
+        wide_printed_sums(r, slot_count);
     }
     if (r.has_control(s("sum_name")) && r.has_control(s("sum_col_col1")))
         set_text(r, s("sum_name"), payable_in_words(r.ctl(s("sum_col_col1")).text));

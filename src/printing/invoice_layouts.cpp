@@ -126,9 +126,12 @@ QString invoice_overflow_warning(const QString& layout, const invoice_print_data
         parts << QStringLiteral(" اين فاکتور %1 رديف دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(lines)
                      .arg(decl->line_capacity);
-    int additions = 0;
-    for (const sales::sale_invoice_addition& a : data.invoice.additions)
-        if (!a.amount.is_zero()) ++additions;
+    // Additions fill their slots by position: what counts is the last row with an amount.
+    int additions = 0, position = 0;
+    for (const sales::sale_invoice_addition& a : data.invoice.additions) {
+        ++position;
+        if (!a.amount.is_zero()) additions = position;
+    }
     if (decl->addition_capacity > 0 && additions > decl->addition_capacity)
         parts << QStringLiteral(" اين فاکتور %1 رديف کسور و اضافات دارد و فرم چاپي تنها %2 رديف آن را چاپ ميکند ")
                      .arg(additions)

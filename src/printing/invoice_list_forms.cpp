@@ -27,17 +27,21 @@ void fill_list_header(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("MPERSON"), buyer ? buyer_name(*buyer) : QString());
 }
 
+void set_line_number_format(report::report_run& r, const QString& control, const QString& column) {
+    const db::row_set* rec = r.record();
+    if (!rec || !r.has_control(control)) return;
+    const QString value = rec->text(column);
+    report::control& c = r.ctl(control);
+    c.format = value.contains(u'.') ? QStringLiteral("###,###.##") : QStringLiteral("###,###");
+    c.text = report::format_value(value, c.format);
+}
+
 void fill_list_line(report::report_run& r, const invoice_print_job&) {
     const db::row_set* rec = r.record();
     if (!rec) return;
     // The unit price and the quantity print whole, or with up to two decimals when they have a
     // fraction, each by the line's own value.
-    for (const char* column : {"fee", "quantity"}) {
-        const QString value = rec->text(s(column));
-        report::control& c = r.ctl(s(column));
-        c.format = value.contains(u'.') ? QStringLiteral("###,###.##") : QStringLiteral("###,###");
-        c.text = report::format_value(value, c.format);
-    }
+    for (const char* column : {"fee", "quantity"}) set_line_number_format(r, s(column), s(column));
     set_text(r, s("field251"), rec->text(s("part_name")));
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
@@ -57,6 +61,15 @@ qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, 
         sum += a.amount.rials();
     }
     return sum;
+}
+
+void fill_list_line_with_standard(report::report_run& r, const invoice_print_job& job) {
+    fill_list_line(r, job);
+    const db::row_set* rec = r.record();
+    if (!rec) return;
+    const QString part = rec->text(s("part")).trimmed();
+    set_text(r, s("Field311"), part);
+    set_text(r, s("standard1"), job.queries.item_standard(part).value_or(QString()));
 }
 
 void fill_list_line_with_remark(report::report_run& r, const invoice_print_job& job) {
@@ -173,15 +186,6 @@ void fill_form34_header(report::report_run& r, const invoice_print_job& job, boo
     fill_form34_buyer(r, job, form3);
 }
 
-void fill_form3_line(report::report_run& r, const invoice_print_job& job) {
-    fill_list_line(r, job);
-    const db::row_set* rec = r.record();
-    if (!rec) return;
-    const QString part = rec->text(s("part")).trimmed();
-    set_text(r, s("Field311"), part);
-    set_text(r, s("standard1"), job.queries.item_standard(part).value_or(QString()));
-}
-
 void fill_form34_closing(report::report_run& r, const invoice_print_job& job, bool form3) {
     const invoice_print_data& d = job.data;
     const qint64 levies = fill_list_additions(r, job, 5);
@@ -275,7 +279,7 @@ void register_list_forms() {
         f.layout = form3 ? s("sale_sanad_num3_REP") : s("sale_sanad_num4_REP");
         f.lines_as_records = true;
         f.start = [form3](report::report_run& r, const invoice_print_job& job) { fill_form34_header(r, job, form3); };
-        f.fetch = form3 ? invoice_fill(fill_form3_line) : invoice_fill(fill_list_line);
+        f.fetch = form3 ? invoice_fill(fill_list_line_with_standard) : invoice_fill(fill_list_line);
         f.format = [form3](report::report_run& r, report::section& sec, const invoice_print_job& job) {
             if (sec.kind == report::section_kind::group_footer) fill_form34_closing(r, job, form3);
         };

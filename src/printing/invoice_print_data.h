@@ -4,6 +4,7 @@
 
 #include "platform/core/money.h"
 #include "sales/sale_invoice_record.h"
+#include "sales/sale_proforma_store.h"
 
 // What the printed invoice layouts read of the invoice being printed: the invoice as the invoice
 // screen holds it (header, lines in grid order with each line's share of the invoice's discount
@@ -18,6 +19,9 @@ struct invoice_print_data {
     core::money sum_takhfif;  // the screen's discount total (`sum_takhfif`)
     core::money sum_final;    // the screen's payable total (`sum_final`)
     core::money sum_sayer;    // the screen's total of the additions and deductions (`sum_sayer`)
+    // Pro-formas only: the terms of sale and the customer request the pro-forma came from.
+    sales::sale_proforma_terms terms;
+    qint64 request = 0;
     // Rows of the screen's lines grid; the layouts' line tests and continuation pages count them.
     int line_rows() const { return int(invoice.lines.size()); }
 };

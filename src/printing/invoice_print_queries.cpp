@@ -95,6 +95,14 @@ QString invoice_print_queries::unit(const QString& part) {
     return u;
 }
 
+QString invoice_print_queries::shipping_unit(const QString& part) {
+    const db::row_set r = c_.query(QStringLiteral("SELECT unit, unit1 FROM stock_part WHERE company = ? AND number = ?"),
+                                   {company_, part});
+    if (r.empty()) return {};
+    const QString sub = r.value_at(0, 1).toString();
+    return sub.isEmpty() ? r.value_at(0, 0).toString() : sub;
+}
+
 QString invoice_print_queries::item_barcode(const QString& part) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT barcode FROM stock_part WHERE company = ? AND number = ?"), {company_, part});

@@ -54,6 +54,9 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // The unit a shipping order prints: the item's first sub-unit (`unit1`) when it has one, else
+    // its main unit; empty for an unknown item.
+    QString shipping_unit(const QString& part);
     // The trimmed barcode (`barcode`) or international code (`number_latin`) of an item, looked
     // up by its code as the line holds it; empty for an unknown item.
     QString item_barcode(const QString& part);

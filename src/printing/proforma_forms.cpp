@@ -11,6 +11,8 @@
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
 #include "printing/invoice_list_forms.h"
+#include "printing/proforma_list_forms.h"
+#include "printing/proforma_official_forms.h"
 #include "sales/sale_sanad_pish.h"
 
 namespace printing {
@@ -76,8 +78,25 @@ invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
     d.invoice.person_name = screen_text(screen, "Mperson");
     const sales::sale_proforma shown = screen.read_proforma();
     d.invoice.date = shown.document.date;
-    d.sum_amount = core::money::from_rials(lines_total(d.invoice));
+    d.invoice.person = shown.document.person;
+    // The totals as the screen shows them; a blank caption reads as 0.
+    d.sum_amount = core::money::parse(screen_text(screen, "sum_amount").trimmed())
+                       .value_or(core::money::from_rials(lines_total(d.invoice)));
     d.sum_final = core::money::parse(screen_text(screen, "sum_final").trimmed()).value_or(core::money{});
+    // The terms as typed on the screen; those it has no box for as stored.
+    d.terms = screen.loaded().proforma.terms;
+    d.terms.no_pish = shown.terms.no_pish;
+    d.terms.place_pish = shown.terms.place_pish;
+    d.terms.atabar_pish = shown.terms.atabar_pish;
+    d.terms.money_pish = shown.terms.money_pish;
+    d.request = screen.loaded().proforma.request;
+    // The discount and additions totals the screen keeps: the lines' two discounts, and the net
+    // of the additions and deductions.
+    qint64 discounts = 0, additions = 0;
+    for (const sales::sale_invoice_line& l : d.invoice.lines) discounts += l.takhfif.rials() + l.takhfif_s.rials();
+    for (const sales::sale_invoice_addition& a : d.invoice.additions) additions += a.amount.rials();
+    d.sum_takhfif = core::money::from_rials(discounts);
+    d.sum_sayer = core::money::from_rials(additions);
     return d;
 }
 
@@ -99,7 +118,17 @@ void register_proforma_forms() {
             f.addition_capacity = 5;
             add_invoice_layout(std::move(f));
         }
+        register_proforma_list_forms();
+        register_proforma_official_forms();
     });
+}
+
+QStringList proforma_layout_names() {
+    register_proforma_forms();
+    QStringList out;
+    for (const QString& name : invoice_layout_names())
+        if (name.startsWith(QStringLiteral("sale_sanad_pish"), Qt::CaseInsensitive)) out << name;
+    return out;
 }
 
 bool show_proforma_layout(const QString& layout, QWidget* screen) {
@@ -126,10 +155,8 @@ bool show_proforma_layout(const QString& layout, QWidget* screen) {
 void register_proforma_prints() {
     register_invoice_layouts();
     register_proforma_forms();
-    for (const char* name : form1_layouts) {
-        const QString layout = s(name);
+    for (const QString& layout : proforma_layout_names())
         print_layouts::add(layout, [layout](QWidget* screen) { show_proforma_layout(layout, screen); });
-    }
 }
 
 }  // namespace printing

@@ -16,10 +16,14 @@ namespace printing {
 // (serial, date, buyer's name, remarks) and the screen's final total.
 invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen);
 
-// The layouts of the four column sets of form 1: row number, item code and name, quantity,
-// cartons, unit price, amount and remark, with the expiry date and with the three currency
-// columns as the screen's lines grid shows them. Safe to call again.
+// The pro-forma layouts: the four column sets of form 1 (row number, item code and name,
+// quantity, cartons, unit price, amount and remark, with the expiry date and with the three
+// currency columns as the screen's lines grid shows them) and the other formats. Safe to call
+// again.
 void register_proforma_forms();
+
+// Every pro-forma layout that is built.
+QStringList proforma_layout_names();
 
 // Shows one pro-forma layout for the pro-forma screen; false when `screen` is not one.
 bool show_proforma_layout(const QString& layout, QWidget* screen);

@@ -48,6 +48,11 @@ const std::vector<sale_variant_chooser::variant>& sale_variant_chooser::all() {
          0,
          {}},
         {QStringLiteral("sale_merto_report"), sale, {QStringLiteral("فاکتور رسمي"), QStringLiteral("فاکتور غير رسمي")}, 0, {}},
+        {QStringLiteral("sale_fimra_report"),
+         QStringLiteral(" فرم چاپي پيش فاکتور فروش & فروش "),
+         {QStringLiteral(" پيش فاکتور شماره 1"), QStringLiteral(" پيش فاکتور شماره 2")},
+         0,
+         {}},
         {QStringLiteral("sale_dornab_report"), plain, kinds, 10, too_many(9)},
         {QStringLiteral("sale_dornab_report2"), plain, kinds, 8, too_many(7)},
     };

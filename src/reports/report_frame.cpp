@@ -304,8 +304,8 @@ QString report_frame::run_hand_over(const hand_over& h) {
     return open_report_screen(this, h.screen, h.caption) ? h.screen : QString();
 }
 
-QString report_frame::open_document() {
-    widgets::data_grid* g = grid(1);
+QString report_frame::open_document(int number) {
+    widgets::data_grid* g = grid(number);
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     const int row = g->current_row();
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();

@@ -60,10 +60,10 @@ public:
     bool running() const { return running_; }
     // Clears the filters (the m_undo button).
     void clear();
-    // The m_sanad button: opens the sales document of the current row of the first grid (its
+    // The m_sanad button: opens the sales document of the current row of grid `number` (its
     // `serial`, and `no_sanad` when the grid has it) when the user holds the right to the
     // document's screen; says nothing when it does not act. Returns the screen opened.
-    QString open_document();
+    QString open_document(int number = 1);
 
     // A hand-over button of the books (stock slips, vouchers) and what it checks, in this order,
     // before it opens its target screen: the user's right (refused with `refusal`, two line breaks

@@ -10,6 +10,7 @@ const std::vector<report_group>& sale_report_tree() {
          {
              {u"دفتر فاكتور فروش"_s, u"sale_book"_s},
              {u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"sale_list_price"_s},
+             {u"حساب اعتبار فروش"_s, u"sale_hasab_atabar"_s},
              {u"خلاصه اسناد"_s, u"sale_detail_sanad"_s},
              {u"كاردكس فروش كالا"_s, u"sale_cardex_part"_s},
              {u"بهترين كالاها"_s, u"sale_best_Part"_s},

@@ -8,6 +8,8 @@
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
+#include "salesmgmt/price_report_screens.h"
+#include "salesmgmt/credit_report_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -578,6 +580,8 @@ void register_announcement_screens() {
     register_marketing_screens();
     register_raw_material_screens();
     register_add_menu_screen();
+    register_price_report_screens();
+    register_buyer_credit_screen();
 }
 
 }  // namespace salesmgmt

@@ -22,6 +22,7 @@
 #include "reports/report_launcher.h"
 #include "reports/report_period.h"
 #include "sales/sale_sanad.h"
+#include "salesmgmt/screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,13 +61,6 @@ kind_text text_of(commission_report_screen::kind k) {
         break;
     }
     return {u"sale_porsant_person"_s, u"گزارش پورسانت نمايندگان فروش & فروش"_s};
-}
-
-// "همه" and the 33 index letters, kaf and yeh in their Arabic forms.
-QStringList letters() {
-    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
-            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
-            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
 }
 
 // A commission of 0 in the grid's first column shows blank.
@@ -149,7 +143,7 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
         widgets::data_grid* list = add_grid(3, QString(), {col(u"letter"_s, QString(), 60)});
         QStringList cols{u"letter"_s};
         std::vector<QVector<QVariant>> rows;
-        for (const QString& l : letters()) rows.push_back({l});
+        for (const QString& l : index_letters()) rows.push_back({l});
         list->bind(db::row_set(cols, rows));
         list->setMaximumWidth(120);
         connect(list, &widgets::data_grid::row_column_changed, this, [this, list] {
@@ -245,22 +239,8 @@ void commission_report_screen::show_detail() {
 }
 
 void commission_report_screen::filter_letter(const QString& letter) {
-    widgets::data_grid* g = report_grid();
-    if (letter == u"همه"_s || letter.isEmpty()) {
-        g->bind(rows_);
-        return;
-    }
     // On the return report the Arabic kaf also keeps the Persian one.
-    QStringList keep{letter};
-    if (kind_ == kind::returns && letter == u"ك"_s) keep << u"ک"_s;
-    std::vector<QVector<QVariant>> kept;
-    for (int i = 0; i < rows_.record_count(); ++i) {
-        if (!keep.contains(rows_.value_at(i, u"char_name"_s).toString().trimmed())) continue;
-        QVector<QVariant> r;
-        for (int c = 0; c < rows_.columns().size(); ++c) r.push_back(rows_.value_at(i, c));
-        kept.push_back(r);
-    }
-    g->bind(db::row_set(rows_.columns(), kept));
+    report_grid()->bind(rows_with_letter(rows_, letter, kind_ == kind::returns));
 }
 
 QString commission_report_screen::open_invoice() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "library/lookup_catalogue.h"
+#include "platform/db/row_set.h"
 #include "library/session_state.h"
 
 class QCheckBox;
@@ -63,5 +64,12 @@ QString sellable_items_kind();
 // `fixed` left out. The grid ends on its first row at `focus`.
 void copy_row_to_all(QWidget* screen, widgets::data_grid* grid, const QStringList& columns, const QString& focus);
 void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStringList& fixed, const QString& focus);
+
+// "همه" and the 33 index letters of the person lists, kaf and yeh in their Arabic forms.
+QStringList index_letters();
+
+// The rows of `rows` whose `char_name` is `letter`; with `both_kafs` the Arabic kaf also keeps
+// the rows of the Persian one. "همه" or an empty letter keeps every row.
+db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, bool both_kafs);
 
 }  // namespace salesmgmt

@@ -30,7 +30,7 @@ void click(QWidget& d, const char* name) {
 TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
     printing::register_invoice_prints();
     for (const char* name : {"sale_quvan_report", "sale_alvena_report", "sale_teksil_report", "sale_henvo_report",
-                             "sale_merto_report", "sale_dornab_report", "sale_dornab_report2"})
+                             "sale_merto_report", "sale_dornab_report", "sale_dornab_report2", "sale_fimra_report"})
         EXPECT_TRUE(screen_registry::has(QString::fromLatin1(name))) << name;
 
     struct row {
@@ -49,6 +49,9 @@ TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
         {"sale_dornab_report", 10, nullptr, "ok", 0, true},
         {"sale_dornab_report2", 7, "Option3", "ok", 3, false},
         {"sale_dornab_report2", 8, nullptr, "ok", 0, true},
+        {"sale_fimra_report", 3, nullptr, "ok", 1, false},
+        {"sale_fimra_report", 3, "Option2", "ok", 2, false},
+        {"sale_fimra_report", 3, "Option2", "anseraf", 0, false},
     };
     for (const row& r : rows) {
         scripted_prompts prompts;
@@ -73,4 +76,7 @@ TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
     const auto quvan = variant_named(QStringLiteral("sale_quvan_report"));
     EXPECT_EQ(quvan.caption, QStringLiteral(" فرم چاپي فاکتور و پيش فاکتور فروش & فروش "));
     EXPECT_EQ(quvan.options.value(3), QStringLiteral("چند صفحه اي"));
+    const auto fimra = variant_named(QStringLiteral("sale_fimra_report"));
+    EXPECT_EQ(fimra.caption, QStringLiteral(" فرم چاپي پيش فاکتور فروش & فروش "));
+    EXPECT_EQ(fimra.options, (QStringList{QStringLiteral(" پيش فاکتور شماره 1"), QStringLiteral(" پيش فاکتور شماره 2")}));
 }

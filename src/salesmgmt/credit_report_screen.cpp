@@ -1,0 +1,184 @@
+#include "salesmgmt/credit_report_screen.h"
+
+#include <QColor>
+#include <QGridLayout>
+#include <QPushButton>
+#include <memory>
+
+#include "library/jalali_calendar.h"
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/report_launcher.h"
+#include "reports/report_period.h"
+#include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/screen_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace salesmgmt {
+
+namespace {
+
+const QString amount_format = u"###,###"_s;
+const QString layout_name = u"sale_hasab_ATABAR_rep"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+}  // namespace
+
+buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_hasab_atabar"_s, u"گزارش اعتبار خريداران & فروش"_s, parent) {
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    for (widgets::jalali_date_edit* d : {date1_, date2_})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    widgets::data_grid* list = add_grid(
+        1, u"ليست خريداران"_s,
+        {col(u"mandeh"_s, u"مانده اعتبار"_s, 120, amount_format), col(u"credit"_s, u"مبلغ بدهي"_s, 120, amount_format),
+         col(u"atabar"_s, u"مبلغ اعتبار"_s, 120, amount_format), col(u"person_name"_s, u"خريدار"_s, 260),
+         col(u"person"_s, u"كد خريدار"_s, 90)});
+    // A buyer over the ceiling shows red, the credit left without its sign; zero shows empty.
+    list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = list->source();
+        if (r < 0 || r >= rows.record_count()) return;
+        const QString left = rows.value_at(r, u"mandeh"_s).toString().trimmed();
+        if (left.startsWith(u'-')) look.fore = QColor(255, 0, 0);
+        if (column == u"person_name"_s) look.text = rows.value_at(r, column).toString().trimmed();
+        if (column != u"mandeh"_s && column != u"credit"_s && column != u"atabar"_s) return;
+        QString v = rows.value_at(r, column).toString().trimmed();
+        if (column == u"mandeh"_s && v.startsWith(u'-')) v.remove(0, 1);
+        look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), amount_format);
+    });
+    widgets::data_grid* letters = add_grid(3, QString(), {col(u"letter"_s, QString(), 60)});
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& l : index_letters()) rows.push_back({l});
+    letters->bind(db::row_set({u"letter"_s}, rows));
+    letters->setMaximumWidth(120);
+    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+        const int row = letters->current_row();
+        if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+    });
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, nullptr, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this] {
+        session_state& st = session();
+        load_layouts();
+        date_report_ = reports::read_date_report(*st.conn, st.company, reports::report_side::sale);
+        clear_filters();
+    });
+    calculate();
+}
+
+QString buyer_credit_screen::from() const { return date1_->date_text(); }
+QString buyer_credit_screen::to() const { return date2_->date_text(); }
+
+void buyer_credit_screen::clear_filters() {
+    session_state& s = session();
+    const reports::report_period p = reports::default_period(
+        reports::first_and_last_dates(*s.conn, s.company, reports::report_side::sale), date_report_);
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+}
+
+reports::report_frame::calc_job buyer_credit_screen::prepare_calc() {
+    const QString a = from(), b = to();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[a, b, company, out](db::connection& c) { *out = buyer_credit_rows(c, company, a, b); },
+            [this, out] {
+                rows_ = *out;
+                grid(1)->bind(rows_);
+                // A new calculation shows every buyer again.
+                grid(3)->set_current(0, u"letter"_s);
+            }};
+}
+
+void buyer_credit_screen::filter_letter(const QString& letter) {
+    grid(1)->bind(rows_with_letter(rows_, letter, true));
+}
+
+QString buyer_credit_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    const int row = g->current_row();
+    if (g->row_count() == 0 || row < 0) return {};
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return reports::open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen
+                                                                                                   : QString();
+}
+
+report::report_document buyer_credit_document(buyer_credit_screen& screen, QString* message) {
+    session_state& s = screen.session();
+    report::loaded_layout loaded =
+        report::load_layout(layout_name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = screen.grid(1)->source().clone();
+    copy.move_first();
+    run.set_data(copy);
+    const QString title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, u"sale_hasab_ATABAR"_s) : QString());
+    const QString from = screen.from(), to = screen.to();
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"Label11"_s).text = title;
+        r.ctl(u"MDATE1"_s).text = from;
+        r.ctl(u"MDATE2"_s).text = to;
+    };
+    run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+void register_buyer_credit_screen() {
+    register_screen(u"sale_hasab_atabar"_s, [](QWidget* p) { return new buyer_credit_screen(current_session(), p); });
+    print_layouts::add({layout_name,
+                        [](QWidget* w) {
+                            auto* screen = qobject_cast<buyer_credit_screen*>(w);
+                            if (!screen || screen->grid(1)->row_count() == 0) return;
+                            guarded(screen, layout_name, [&] {
+                                QString message;
+                                auto* preview = new report::report_preview(buyer_credit_document(*screen, &message));
+                                if (!message.isEmpty()) active_prompts().notice(screen, message);
+                                preview->setAttribute(Qt::WA_DeleteOnClose);
+                                preview->setObjectName(layout_name);
+                                show_form(preview);
+                            });
+                        },
+                        u"SALE_HASAB_ATABAR"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,93 @@
+#include "salesmgmt/price_report_queries.h"
+
+#include <QStringList>
+
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace salesmgmt {
+
+namespace {
+
+int kind_of(report_twin t) { return t == report_twin::sale ? 1 : 2; }
+
+}  // namespace
+
+db::row_set price_list_rows(db::connection& c, int company, const price_list_filters& f) {
+    const bool sale = f.twin == report_twin::sale;
+    QStringList where{u"active = 1"_s, sale ? u"active_sale = 1"_s : u"active_kharid = 1"_s, u"company = ?"_s,
+                      u"COALESCE(price, 0) + COALESCE(last_kharid, 0) + COALESCE(last_sale, 0) + "
+                      u"COALESCE(max_kharid, 0) + COALESCE(max_sale, 0) <> 0"_s};
+    db::binds b{company};
+    // The sales list compares the trimmed class and group, the purchase list the text as typed.
+    if (!f.tabag.trimmed().isEmpty()) {
+        where << u"tabag = ?"_s;
+        b.push_back(sale ? f.tabag.trimmed() : f.tabag);
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        where << u"band = ?"_s;
+        b.push_back(sale ? f.group.trimmed() : f.group);
+    }
+    const QString pattern = f.pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        where << u"number LIKE ?"_s;
+        b.push_back(pattern);
+    }
+    if (!f.mix.trimmed().isEmpty()) {
+        where << u"number IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s;
+        b.push_back(f.mix.trimmed().toLongLong());
+        b.push_back(company);
+    }
+    return c.query(u"SELECT number, name, price, last_kharid, last_sale, max_kharid, max_sale FROM stock_part WHERE "_s +
+                       where.join(u" AND "_s) + u" ORDER BY number"_s,
+                   b);
+}
+
+db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p) {
+    const db::dialect& d = c.sql();
+    const int kind = kind_of(p.twin);
+    // Returned invoices count neither in the totals nor in the invoice list, so that a total is
+    // always the sum of the invoices listed under it.
+    return c.query(u"SELECT SUM(s.amount) AS amount, a.name, a.serial FROM sale_sanad_add_menus s"
+                   u" JOIN sale_add_menus a ON a.serial = s.serial AND a.company = s.company"
+                   u" JOIN sale_book sb ON sb.serial = s.factor AND sb.company = s.company AND sb.no_sanad = s.no_sanad"
+                   u" WHERE s.company = ? AND s.no_sanad = ? AND COALESCE(sb.by_pass, 0) = 0 AND sb.final = 1"
+                   u" AND COALESCE(sb.batel, 0) = 0 AND sb.%1 >= ? AND sb.%1 <= ?"
+                   u" GROUP BY a.name, a.serial ORDER BY a.serial"_s.arg(d.quote(u"date"_s)),
+                   {company, kind, p.from, p.to});
+}
+
+db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item) {
+    const db::dialect& d = c.sql();
+    db::binds b{company, kind_of(p.twin), item.trimmed(), p.from, p.to};
+    QString stock;
+    if (p.twin == report_twin::sale && !p.stock.trimmed().isEmpty()) {
+        stock = u" AND s.stock = ?"_s;
+        b.push_back(p.stock.trimmed());
+    }
+    return c.query(
+        u"SELECT sa.amount, s.factor, s.%1 AS date, s.serial,"
+        u" TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')) AS person_name,"
+        u" k.name AS stock_name FROM sale_sanad_add_menus sa"
+        u" JOIN sale_book s ON s.serial = sa.factor AND s.company = sa.company AND s.no_sanad = sa.no_sanad"
+        u" JOIN file_person f ON f.serial = s.person AND f.company = s.company"
+        u" JOIN stock_stock k ON k.serial = s.stock AND k.company = s.company"
+        u" WHERE sa.company = ? AND sa.no_sanad = ? AND TRIM(sa.serial) = ? AND s.final = 1"
+        u" AND COALESCE(s.batel, 0) = 0 AND COALESCE(s.by_pass, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?%2"
+        u" ORDER BY s.%1, s.serial"_s.arg(d.quote(u"date"_s), stock),
+        b);
+}
+
+qint64 amount_sum(const db::row_set& rows) {
+    qint64 total = 0;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        qint64 v = 0;
+        core::detail::fixed_from_db(rows.value_at(i, u"amount"_s), 0, core::rounding::half_even, v);
+        total += v;
+    }
+    return total;
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+// The queries of the price lists and of the additions-and-deductions reports: read-only, every
+// value the user typed bound.
+namespace salesmgmt {
+
+// Which documents and items a twin report reads: the sales twin (sales invoices, items active
+// for sale) or the purchase twin (purchase invoices, items active for purchase).
+enum class report_twin { sale, kharid };
+
+// The price list's filters: item class and group (the coded-list texts), an item-code pattern
+// (LIKE; empty or "%" selects every code) and an item mix number (empty: none).
+struct price_list_filters {
+    report_twin twin = report_twin::sale;
+    QString tabag, group, pattern, mix;
+};
+
+// The active items of the twin with the prices the item master keeps: `number`, `name`, `price`,
+// `last_kharid`, `last_sale`, `max_kharid`, `max_sale`. An item whose five prices add up to 0 is
+// left out.
+db::row_set price_list_rows(db::connection& c, int company, const price_list_filters& f);
+
+// The period of an additions-and-deductions report and, on the sales twin, the warehouse that
+// narrows the invoice list (empty: every warehouse).
+struct add_menu_period {
+    report_twin twin = report_twin::sale;
+    QString from, to;
+    QString stock;
+};
+
+// One row per addition or deduction item with the sum of what the twin's final, uncancelled,
+// unreturned invoices of the period applied: `amount`, `name`, `serial` (the item's code).
+db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p);
+
+// The invoices behind item `item`'s total, ordered by date: `amount`, `factor`, `date`, `serial`
+// (the document serial), `person_name`, `stock_name`. An invoice whose person or warehouse has no
+// row is not listed.
+db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item);
+
+// The signed sum of the `amount` column of `rows`, exact to the rial.
+qint64 amount_sum(const db::row_set& rows);
+
+}  // namespace salesmgmt

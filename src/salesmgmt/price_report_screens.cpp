@@ -1,0 +1,390 @@
+#include "salesmgmt/price_report_screens.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/refusal.h"
+#include "library/report_setup_rules.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
+#include "platform/report/number_format.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace salesmgmt {
+
+namespace {
+
+const QString amount_format = u"###,###"_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width = 100, const QString& format = {},
+                         bool visible = true) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
+bool is_sale(report_twin t) { return t == report_twin::sale; }
+
+reports::report_side side_of(report_twin t) {
+    return is_sale(t) ? reports::report_side::sale : reports::report_side::kharid;
+}
+
+// Amounts of additions show in blue, deductions in red without their sign, and zero as empty.
+void colour_amounts(widgets::data_grid* g) {
+    g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
+        if (column != u"amount"_s) return;
+        const db::row_set& rows = g->source();
+        if (row < 0 || row >= rows.record_count()) return;
+        QString v = rows.value_at(row, column).toString().trimmed();
+        const bool negative = v.startsWith(u'-');
+        if (negative) v.remove(0, 1);
+        look.fore = negative || v.toDouble() == 0 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), amount_format);
+    });
+}
+
+QString report_title(const session_state& s, const QString& code) {
+    return u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, code) : QString());
+}
+
+void show_preview(QWidget* screen, const QString& layout, report::report_document doc, const QString& message) {
+    auto* preview = new report::report_preview(std::move(doc));
+    if (!message.isEmpty()) active_prompts().notice(screen, message);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setObjectName(layout);
+    show_form(preview);
+}
+
+}  // namespace
+
+// ---- price lists ----
+
+price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget* parent)
+    : report_frame(s, is_sale(twin) ? u"sale_list_price"_s : u"kharid_list_price"_s,
+                   is_sale(twin) ? u"ليست قيمت فروش / آخرين فروش / آخرين خريد & فروش "_s
+                                 : u"ليست قيمت فروش / آخرين قيمت خريد و  فروش / بالاترين قيمت خريد و فروش"_s,
+                   parent),
+      twin_(twin) {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    int row = 0;
+    auto field = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        l->setObjectName(w->objectName() + u"_caption"_s);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row++, 1);
+    };
+    tabag_ = new QComboBox(page);
+    tabag_->setObjectName(u"mtabag"_s);
+    field(u"طبقه كالا"_s, tabag_);
+    group_ = new QComboBox(page);
+    group_->setObjectName(u"mgroup"_s);
+    field(u"گروه كالا"_s, group_);
+    for (QComboBox* c : {tabag_, group_}) {
+        c->setEditable(true);
+        c->setMinimumWidth(200);
+        require_in_list(c, this);
+    }
+    pattern_ = new QLineEdit(page);
+    pattern_->setObjectName(u"mnum_part"_s);
+    field(u"كد كالا"_s, pattern_);
+    mix_ = new widgets::lookup_combo(page);
+    mix_->setObjectName(u"part_mix_list"_s);
+    mix_->set_columns({col(u"serial"_s, QString(), 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    mix_->set_display_column(u"name"_s);
+    mix_->set_value_column(u"serial"_s);
+    mix_->setMinimumWidth(220);
+    require_in_list(mix_, this);
+    field(u"مجموع كالا"_s, mix_);
+
+    add_grid(1, u"ليست قيمت"_s,
+             {col(u"last_sale"_s, u"آخرين فروش"_s, 100, amount_format),
+              col(u"max_sale"_s, u"بالاترين فروش"_s, 100, amount_format),
+              col(u"last_kharid"_s, u"آخرين خريد"_s, 100, amount_format),
+              col(u"max_kharid"_s, u"بالاترين خريد"_s, 100, amount_format),
+              col(u"price"_s, u"قيمت فروش"_s, 100, amount_format), col(u"name"_s, u"نام كالا"_s, 260),
+              col(u"number"_s, u"كد كالا"_s, 100)});
+    // A price of 0 shows empty; the name shows trimmed.
+    widgets::data_grid* list = grid(1);
+    list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = list->source();
+        if (r < 0 || r >= rows.record_count()) return;
+        if (column == u"name"_s) {
+            look.text = rows.value_at(r, column).toString().trimmed();
+            return;
+        }
+        if (column == u"number"_s) return;
+        if (rows.value_at(r, column).toString().trimmed().toDouble() == 0) look.text.clear();
+    });
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this] {
+        session_state& st = session();
+        load_layouts();
+        pattern_->setText(u"%"_s);
+        auto fill = [](QComboBox* c, const QStringList& items) {
+            c->clear();
+            c->addItems(items);
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+        };
+        fill(tabag_, reports::coded_list(*st.conn, st.company, 15));
+        fill(group_, reports::coded_list(*st.conn, st.company, 16));
+        mix_->set_rows(reports::part_mixes(*st.conn, st.company));
+        mix_->setCurrentIndex(-1);
+    });
+    calculate();
+}
+
+price_list_filters price_list_screen::filters() const {
+    price_list_filters f;
+    f.twin = twin_;
+    f.tabag = tabag_->currentText();
+    f.group = group_->currentText();
+    f.pattern = pattern_->text();
+    if (!mix_->currentText().trimmed().isEmpty()) {
+        if (mix_->position() < 0) throw refusal(not_in_list_text(), u"part_mix_list"_s);
+        f.mix = mix_->value().toString().trimmed();
+    }
+    return f;
+}
+
+reports::report_frame::calc_job price_list_screen::prepare_calc() {
+    const price_list_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = price_list_rows(c, company, f); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+report::report_document price_list_document(price_list_screen& screen, QString* message) {
+    session_state& s = screen.session();
+    const bool sale = is_sale(screen.twin());
+    const QString layout = sale ? u"SALE_list_price_REP"_s : u"kharid_list_price_REP"_s;
+    const price_list_filters f = screen.filters();
+    const QString mix = screen.findChild<widgets::lookup_combo*>(u"part_mix_list"_s)->currentText().trimmed();
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = screen.grid(1)->source().clone();
+    copy.move_first();
+    run.set_data(copy);
+    const QString title = report_title(s, screen.objectName());
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"Label11"_s).text = title;
+        r.ctl(u"mpart_mix"_s).text = mix.isEmpty() ? u"بدون مجموع"_s : mix;
+        r.ctl(u"MTABAG"_s).text = f.tabag.trimmed().isEmpty() ? u"بدون طبقه بندي"_s : f.tabag.trimmed();
+        r.ctl(u"MGROUP"_s).text = f.group.trimmed().isEmpty() ? u"بدون گروه بندي"_s : f.group.trimmed();
+    };
+    run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+// ---- additions and deductions ----
+
+add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twin, QWidget* parent)
+    : report_frame(s, is_sale(twin) ? u"sale_pay_add_menus"_s : u"kharid_pay_add_menus"_s,
+                   is_sale(twin) ? u"گزارش عوارض & فروش"_s : u"گزارش كسور و اضافات & خريد"_s, parent),
+      twin_(twin) {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    for (widgets::jalali_date_edit* d : {date1_, date2_})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    if (is_sale(twin)) {
+        auto* l = new QLabel(u"انبار "_s, page);
+        l->setObjectName(u"stock_list_caption"_s);
+        stock_ = new widgets::lookup_combo(page);
+        stock_->setObjectName(u"stock_list"_s);
+        stock_->setMinimumWidth(200);
+        guarded(this, u"load"_s, [&] { bind_lookup(stock_, lists_, session(), u"list_stock"_s); });
+        stock_->setCurrentIndex(-1);
+        require_in_list(stock_, this);
+        // Another warehouse lists the invoices of the chosen item again.
+        connect(stock_, &QComboBox::currentIndexChanged, this, [this] { guarded(this, u"stock_list"_s, [this] { show_invoices(); }); });
+        g->addWidget(l, 1, 0);
+        g->addWidget(stock_, 1, 1);
+    }
+    widgets::data_grid* totals =
+        add_grid(1, QString(),
+                 {col(u"amount"_s, u"كل مبلغ"_s, 120, amount_format), col(u"name"_s, u"نام"_s, 240),
+                  col(u"serial"_s, u"كد"_s, 60, {}, false)});
+    widgets::data_grid* list = add_grid(
+        2, QString(),
+        {col(u"amount"_s, u"مبلغ"_s, 120, amount_format), col(u"stock_name"_s, u"انبار"_s, 140),
+         col(u"person_name"_s, is_sale(twin) ? u"خريدار"_s : u"نام فروشنده"_s, 240), col(u"date"_s, u"تاريخ"_s, 80),
+         col(u"factor"_s, u"فاكتور"_s, 80), col(u"serial"_s, u"سريال"_s, 70),
+         col(u"no_sanad"_s, QString(), 40, {}, false)});
+    colour_amounts(totals);
+    colour_amounts(list);
+    if (is_sale(twin)) add_total(list, u"amount"_s, u"sum_amount"_s);
+    connect(totals, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
+    auto* open = add_open_button(is_sale(twin) ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    disconnect(open, nullptr, nullptr, nullptr);
+    connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this] {
+        session_state& st = session();
+        load_layouts();
+        date_report_ = reports::read_date_report(*st.conn, st.company, side_of(twin_));
+        clear_filters();
+    });
+    calculate();
+}
+
+void add_menu_report_screen::clear_filters() {
+    session_state& s = session();
+    const reports::report_period p =
+        reports::default_period(reports::first_and_last_dates(*s.conn, s.company, side_of(twin_)), date_report_);
+    date1_->set_date_text(p.from);
+    date2_->set_date_text(p.to);
+}
+
+add_menu_period add_menu_report_screen::period() const {
+    add_menu_period p;
+    p.twin = twin_;
+    p.from = date1_->date_text();
+    p.to = date2_->date_text();
+    if (stock_ && !stock_->currentText().trimmed().isEmpty()) {
+        if (stock_->position() < 0) throw refusal(not_in_list_text(), u"stock_list"_s);
+        p.stock = stock_->value().toString().trimmed();
+    }
+    return p;
+}
+
+QString add_menu_report_screen::chosen_item_name() const {
+    widgets::data_grid* totals = grid(1);
+    const int row = totals->current_row();
+    if (row < 0 || row >= totals->row_count()) return {};
+    return totals->source().value_at(row, u"name"_s).toString().trimmed();
+}
+
+reports::report_frame::calc_job add_menu_report_screen::prepare_calc() {
+    const add_menu_period p = period();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[p, company, out](db::connection& c) { *out = add_menu_totals(c, company, p); },
+            [this, out] {
+                widgets::data_grid* totals = grid(1);
+                totals->bind(*out);
+                if (totals->row_count() > 0) totals->set_current(0, totals->column_name(0));
+                show_invoices();
+            }};
+}
+
+void add_menu_report_screen::show_invoices() {
+    widgets::data_grid* totals = grid(1);
+    widgets::data_grid* list = grid(2);
+    const int row = totals->current_row();
+    db::row_set rows;
+    if (totals->row_count() > 0 && row >= 0) {
+        session_state& s = session();
+        rows = add_menu_invoices(*s.conn, s.company, period(), totals->source().value_at(row, u"serial"_s).toString());
+    }
+    list->bind(rows);
+    if (is_sale(twin_)) set_total(u"sum_amount"_s, QString::number(amount_sum(rows)), amount_format);
+}
+
+QString add_menu_report_screen::open_invoice() { return open_document(2); }
+
+report::report_document add_menu_document(add_menu_report_screen& screen, QString* message) {
+    session_state& s = screen.session();
+    const bool sale = is_sale(screen.twin());
+    const QString layout = sale ? u"SALE_pay_add_menus_REP"_s : u"kharid_pay_add_menus_REP"_s;
+    const add_menu_period p = screen.period();
+    const QString item = screen.chosen_item_name();
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    // The list as the grid shows it, with every amount without its sign.
+    db::row_set copy = screen.grid(2)->source().clone();
+    for (copy.move_first(); !copy.eof(); copy.move_next()) {
+        const QString v = copy.value(u"amount"_s).toString().trimmed();
+        if (v.startsWith(u'-')) copy.set_value(u"amount"_s, v.mid(1));
+    }
+    copy.move_first();
+    run.set_data(copy);
+    const QString title = report_title(s, sale ? u"sale_pay_add_menus"_s : u"KHARID_pay_add_menus"_s);
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"Label11"_s).text = title;
+        r.ctl(u"Mpay_add_menus"_s).text = item;
+        r.ctl(u"MDATE1"_s).text = p.from;
+        r.ctl(u"MDATE2"_s).text = p.to;
+    };
+    run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+namespace {
+
+template <typename Screen>
+void print_screen(QWidget* w, const QString& layout, int grid_number,
+                  report::report_document (*make)(Screen&, QString*)) {
+    auto* screen = qobject_cast<Screen*>(w);
+    if (!screen || screen->grid(grid_number)->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        QString message;
+        report::report_document doc = make(*screen, &message);
+        show_preview(screen, layout, std::move(doc), message);
+    });
+}
+
+}  // namespace
+
+void register_price_report_screens() {
+    for (report_twin t : {report_twin::sale, report_twin::kharid}) {
+        const bool sale = is_sale(t);
+        const QString list = sale ? u"sale_list_price"_s : u"kharid_list_price"_s;
+        register_screen(list, [t](QWidget* p) { return new price_list_screen(current_session(), t, p); });
+        const QString list_layout = sale ? u"SALE_list_price_REP"_s : u"kharid_list_price_REP"_s;
+        print_layouts::add({list_layout,
+                            [list_layout](QWidget* w) { print_screen<price_list_screen>(w, list_layout, 1, price_list_document); },
+                            list.toUpper(), u"SSDBGrid1"_s});
+        const QString adds = sale ? u"sale_pay_add_menus"_s : u"kharid_pay_add_menus"_s;
+        register_screen(adds, [t](QWidget* p) { return new add_menu_report_screen(current_session(), t, p); });
+        const QString adds_layout = sale ? u"SALE_pay_add_menus_REP"_s : u"kharid_pay_add_menus_REP"_s;
+        print_layouts::add({adds_layout,
+                            [adds_layout](QWidget* w) { print_screen<add_menu_report_screen>(w, adds_layout, 2, add_menu_document); },
+                            adds.toUpper(), u"SSDBGrid2"_s});
+    }
+}
+
+}  // namespace salesmgmt

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "library/lookup_catalogue.h"
+#include "reports/report_frame.h"
+#include "salesmgmt/price_report_queries.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace report {
+struct report_document;
+}
+
+namespace widgets {
+class jalali_date_edit;
+class lookup_combo;
+}  // namespace widgets
+
+namespace salesmgmt {
+
+// `sale_list_price` and `kharid_list_price`: the items active for sale (purchase) with the
+// prices the item master keeps, narrowed by class, group, code pattern and item mix.
+class price_list_screen : public reports::report_frame {
+    Q_OBJECT
+public:
+    price_list_screen(session_state& s, report_twin twin, QWidget* parent = nullptr);
+
+    price_list_filters filters() const;
+    report_twin twin() const { return twin_; }
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    report_twin twin_;
+    QComboBox *tabag_ = nullptr, *group_ = nullptr;
+    QLineEdit* pattern_ = nullptr;
+    widgets::lookup_combo* mix_ = nullptr;
+};
+
+// `sale_pay_add_menus` and `kharid_pay_add_menus`: per addition or deduction item the amounts
+// the final invoices of a period applied, and the invoices behind the chosen item's total.
+class add_menu_report_screen : public reports::report_frame {
+    Q_OBJECT
+public:
+    add_menu_report_screen(session_state& s, report_twin twin, QWidget* parent = nullptr);
+
+    add_menu_period period() const;
+    report_twin twin() const { return twin_; }
+    // The name of the item on the current row of the totals.
+    QString chosen_item_name() const;
+    // Lists the invoices of the item on the current row of the totals (empty without one).
+    void show_invoices();
+    // The m_sanad button: opens the invoice of the current row of the list. Returns the screen.
+    QString open_invoice();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override;
+
+private:
+    report_twin twin_;
+    int date_report_ = 1;
+    widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    widgets::lookup_combo* stock_ = nullptr;
+    lookup_lists lists_;
+};
+
+// The printed layouts of the two pairs of screens over what the open screen shows.
+report::report_document price_list_document(price_list_screen& screen, QString* message = nullptr);
+report::report_document add_menu_document(add_menu_report_screen& screen, QString* message = nullptr);
+
+void register_price_report_screens();
+
+}  // namespace salesmgmt

@@ -1,0 +1,286 @@
+// The price lists, the additions-and-deductions reports and the buyers' credit report on SQLite
+// and PostgreSQL: which items a filter lists, which invoices count in an item's total and which
+// its invoice list shows, a buyer's debt and credit left, the screens' colours, totals and letter
+// filter, and what their printed layouts take from the screen.
+
+#include <QBrush>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/report/report_page.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/credit_report_screen.h"
+#include "salesmgmt/price_report_screens.h"
+#include "test_db.h"
+
+namespace {
+
+using salesmgmt::report_twin;
+
+QStringList column_texts(const db::row_set& r, const QString& column) {
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, column).toString().trimmed();
+    return out;
+}
+
+class price_report_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("stock_part"), QStringLiteral("stock_part_mix"), QStringLiteral("sale_book"),
+                     QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_add_menus"),
+                     QStringLiteral("file_person"), QStringLiteral("stock_stock"), QStringLiteral("sale_setup"),
+                     QStringLiteral("kharid_setup"), QStringLiteral("carbar_report"), QStringLiteral("tittle_report"),
+                     QStringLiteral("list_group")});
+        // Items: 101 priced for sale, 102 with every price 0, 103 bought only, 104 inactive,
+        // 201 of class "لوازم" in mix 5.
+        item(QStringLiteral("101"), QStringLiteral("پيچ"), 1, 1, 0, {1000, 0, 900, 0, 1100}, QStringLiteral(""));
+        item(QStringLiteral("102"), QStringLiteral("مهره"), 1, 1, 1, {0, 0, 0, 0, 0}, QStringLiteral(""));
+        item(QStringLiteral("103"), QStringLiteral("واشر"), 1, 0, 1, {0, 500, 0, 600, 0}, QStringLiteral(""));
+        item(QStringLiteral("104"), QStringLiteral("فنر"), 0, 1, 1, {700, 0, 0, 0, 0}, QStringLiteral(""));
+        item(QStringLiteral("201"), QStringLiteral("ابزار"), 1, 1, 1, {2000, 1500, 0, 0, 0}, QStringLiteral("لوازم"));
+        conn().exec(QStringLiteral("INSERT INTO stock_part_mix (company, serial, part, name) VALUES (1, 5, '201', 'سري'),"
+                                   " (1, 5, '103', 'سري')"));
+
+        conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                                   " (1, '10', 'كريمي', 'علي', '', 1)"));
+        conn().exec(QStringLiteral("INSERT INTO stock_stock (company, serial, name) VALUES (1, '1', 'مرکزي'),"
+                                   " (1, '2', 'شعبه')"));
+        conn().exec(QStringLiteral("INSERT INTO sale_add_menus (company, serial, name) VALUES (1, '001', 'عوارض'),"
+                                   " (1, '002', 'تخفيف'), (1, '003', 'حمل')"));
+        // Sales: 1 and 2 count (2 of warehouse 2); 3 not final, 4 cancelled, 5 returned, 6 outside
+        // the period; 7 a purchase invoice; 8 of a person without a row.
+        invoice(1, 1, QStringLiteral("1403/02/03"), QStringLiteral("10"), QStringLiteral("1"));
+        invoice(2, 1, QStringLiteral("1403/02/01"), QStringLiteral("10"), QStringLiteral("2"));
+        invoice(3, 1, QStringLiteral("1403/02/04"), QStringLiteral("10"), QStringLiteral("1"), 0);
+        invoice(4, 1, QStringLiteral("1403/02/04"), QStringLiteral("10"), QStringLiteral("1"), 1, 1);
+        invoice(5, 1, QStringLiteral("1403/02/04"), QStringLiteral("10"), QStringLiteral("1"), 1, 0, 1);
+        invoice(6, 1, QStringLiteral("1403/05/01"), QStringLiteral("10"), QStringLiteral("1"));
+        invoice(7, 2, QStringLiteral("1403/02/02"), QStringLiteral("10"), QStringLiteral("1"));
+        invoice(8, 1, QStringLiteral("1403/02/05"), QStringLiteral("99"), QStringLiteral("1"));
+        for (int serial : {1, 3, 4, 5, 6}) applied(serial, 1, QStringLiteral("001"), 1000);
+        applied(2, 1, QStringLiteral("001"), 2000);
+        applied(8, 1, QStringLiteral("001"), 400);
+        applied(1, 1, QStringLiteral("002"), -500);
+        applied(7, 2, QStringLiteral("001"), 300);
+        applied(7, 2, QStringLiteral("003"), 0);
+    }
+    void item(const QString& number, const QString& name, int active, int sale, int kharid,
+              const std::array<qint64, 5>& prices, const QString& tabag) {
+        conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name, active, active_sale, active_kharid, price,"
+                                   " last_kharid, last_sale, max_kharid, max_sale, tabag, band) VALUES (1, ?, ?, ?, ?, ?,"
+                                   " ?, ?, ?, ?, ?, ?, '')"),
+                    {number, name, active, sale, kharid, prices[0], prices[1], prices[2], prices[3], prices[4], tabag});
+    }
+    void invoice(int serial, int kind, const QString& date, const QString& person, const QString& stock, int final = 1,
+                 int batel = 0, int by_pass = 0) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, by_pass,"
+                                   " person, stock) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {serial, kind, QString::number(100 + serial), date, final, batel, by_pass, person, stock});
+    }
+    void applied(int serial, int kind, const QString& item, qint64 amount) {
+        conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (company, factor, no_sanad, serial, amount) VALUES"
+                                   " (1, ?, ?, ?, ?)"),
+                    {serial, kind, item, amount});
+    }
+    static salesmgmt::add_menu_period month(report_twin t, const QString& stock = {}) {
+        return {t, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"), stock};
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    static QStringList texts_of(const report::report_document& doc, const QString& control) {
+        QStringList out;
+        for (const report::report_page& p : doc.pages)
+            for (const report::page_item& i : p.items)
+                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+        return out;
+    }
+    static QVariant shown(widgets::data_grid* g, int row, const QString& column, int role = Qt::DisplayRole) {
+        return g->model()->index(row, g->column_names().indexOf(column)).data(role);
+    }
+};
+
+TEST_P(price_report_test, price_list_filters) {
+    struct case_ {
+        const char* what;
+        salesmgmt::price_list_filters f;
+        QStringList items;
+    };
+    const std::vector<case_> cases = {
+        {"no filter: priced items active for sale", {report_twin::sale, {}, {}, QStringLiteral("%"), {}},
+         {QStringLiteral("101"), QStringLiteral("201")}},
+        {"purchase twin: active for purchase", {report_twin::kharid, {}, {}, QString(), {}},
+         {QStringLiteral("103"), QStringLiteral("201")}},
+        {"code pattern", {report_twin::sale, {}, {}, QStringLiteral("2%"), {}}, {QStringLiteral("201")}},
+        {"class", {report_twin::sale, QStringLiteral(" لوازم "), {}, {}, {}}, {QStringLiteral("201")}},
+        {"class untrimmed on the purchase twin", {report_twin::kharid, QStringLiteral(" لوازم "), {}, {}, {}}, {}},
+        {"mix", {report_twin::kharid, {}, {}, {}, QStringLiteral("5")}, {QStringLiteral("103"), QStringLiteral("201")}},
+        {"mix and class", {report_twin::kharid, QStringLiteral("لوازم"), {}, {}, QStringLiteral("5")},
+         {QStringLiteral("201")}},
+        {"a typed quote stays a value", {report_twin::sale, QStringLiteral("x' OR '1'='1"), {}, {}, {}}, {}},
+    };
+    for (const case_& c : cases)
+        EXPECT_EQ(column_texts(salesmgmt::price_list_rows(conn(), 1, c.f), QStringLiteral("number")), c.items) << c.what;
+}
+
+TEST_P(price_report_test, add_menu_totals_and_invoice_lists) {
+    const db::row_set sale = salesmgmt::add_menu_totals(conn(), 1, month(report_twin::sale));
+    EXPECT_EQ(column_texts(sale, QStringLiteral("serial")), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    // Invoices 1, 2 and 8 (whose person has no row: counted, not listed).
+    EXPECT_EQ(sale.value_at(0, QStringLiteral("amount")).toDouble(), 3400.0);
+    EXPECT_EQ(sale.value_at(1, QStringLiteral("amount")).toDouble(), -500.0);
+
+    const db::row_set listed = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale), QStringLiteral("001"));
+    EXPECT_EQ(column_texts(listed, QStringLiteral("serial")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(column_texts(listed, QStringLiteral("person_name")).first(), QStringLiteral("كريمي علي"));
+    EXPECT_EQ(salesmgmt::amount_sum(listed), 3000);
+    // A warehouse narrows the list, not the totals.
+    const db::row_set one = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale, QStringLiteral("1")),
+                                                         QStringLiteral("001"));
+    EXPECT_EQ(column_texts(one, QStringLiteral("serial")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(column_texts(one, QStringLiteral("stock_name")), QStringList{QStringLiteral("مرکزي")});
+
+    const db::row_set bought = salesmgmt::add_menu_totals(conn(), 1, month(report_twin::kharid));
+    EXPECT_EQ(column_texts(bought, QStringLiteral("serial")), (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
+    EXPECT_EQ(bought.value_at(0, QStringLiteral("amount")).toDouble(), 300.0);
+    EXPECT_EQ(column_texts(salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::kharid), QStringLiteral("001")),
+                           QStringLiteral("serial")),
+              QStringList{QStringLiteral("7")});
+}
+
+TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::add_menu_report_screen(s, report_twin::sale);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    // The range runs from the first to the last sales invoice.
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
+              QStringLiteral("1403/02/01"));
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(),
+              QStringLiteral("1403/05/01"));
+    widgets::data_grid* totals = screen->grid(1);
+    ASSERT_EQ(totals->row_count(), 2);
+    EXPECT_EQ(shown(totals, 0, QStringLiteral("amount")).toString(), QStringLiteral("4,400"));
+    // A deduction shows red, without its sign.
+    EXPECT_EQ(shown(totals, 1, QStringLiteral("amount")).toString(), QStringLiteral("500"));
+    EXPECT_EQ(shown(totals, 1, QStringLiteral("amount"), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(shown(totals, 0, QStringLiteral("amount"), Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+    EXPECT_EQ(screen->grid(2)->row_count(), 3);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,000"));
+
+    totals->set_current(1, QStringLiteral("amount"));
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("-500"));
+    const report::report_document doc = salesmgmt::add_menu_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Mpay_add_menus")), QStringList{QStringLiteral("تخفيف")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field6")), QStringList{QStringLiteral("500")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("500")});
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, price_list_screen_blanks_zero_prices_and_prints_the_filters) {
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::price_list_screen(s, report_twin::sale);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(1);
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(shown(list, 0, QStringLiteral("last_sale")).toString(), QStringLiteral("900"));
+    EXPECT_EQ(shown(list, 0, QStringLiteral("last_kharid")).toString(), QString());
+    const report::report_document doc = salesmgmt::price_list_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MTABAG")), QStringList{QStringLiteral("بدون طبقه بندي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("3,000")});
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 100000"));
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 150000, char_name = 'ک' WHERE serial = '10'"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name, atabar)"
+                               " VALUES (1, '11', 'احمدي', '', '', 2, 'ا', 0)"));
+    invoice(9, 1, QStringLiteral("1403/02/06"), QStringLiteral("11"), QStringLiteral("1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 20000 WHERE serial = 9"));
+    // A cash receipt settles 30,000 of invoice 1 (number 101); a cancelled one and an uncashed
+    // cheque settle nothing.
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, batel, situation, check_hasab) VALUES"
+                               " (1, 1, 1, 0, 0, ''), (1, 2, 1, 1, 0, ''), (1, 3, 3, 0, 1, 'C1')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check)"
+                               " VALUES (1, 1, 1, '101', 30000, ''), (1, 2, 1, '101', 5000, ''), (1, 3, 3, '102', 7000, 'C1')"));
+    const db::row_set rows =
+        salesmgmt::buyer_credit_rows(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"));
+    ASSERT_EQ(column_texts(rows, QStringLiteral("person")), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    // Buyer 10: invoices 1, 2 and 5 (returned, still final) at 100,000 less 30,000 settled.
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("credit")).toLongLong(), 270000);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("mandeh")).toLongLong(), -120000);
+    EXPECT_EQ(rows.value_at(1, QStringLiteral("mandeh")).toLongLong(), -20000);
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::buyer_credit_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(1);
+    ASSERT_GE(list->row_count(), 2);
+    // Over the ceiling: red, the credit left without its sign.
+    EXPECT_EQ(shown(list, 1, QStringLiteral("mandeh")).toString(), QStringLiteral("20,000"));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("person_name"), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(shown(list, 1, QStringLiteral("atabar")).toString(), QString());
+    // The Arabic kaf keeps the buyers stored under the Persian one.
+    screen->filter_letter(QStringLiteral("ك"));
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->source().value_at(0, QStringLiteral("person")).toString(), QStringLiteral("10"));
+    const report::report_document doc = salesmgmt::buyer_credit_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field3")), QStringList{QStringLiteral("كريمي علي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/02/01")});
+    screen->filter_letter(QStringLiteral("همه"));
+    EXPECT_GE(list->row_count(), 2);
+    // Without the right to natural persons the person button opens nothing.
+    s.rights.clear();
+    EXPECT_EQ(screen->open_person(), QString());
+    screen->close();
+    s.conn = nullptr;
+}
+
+ZAVLIN_BOTH_BACKENDS(price_report_test);
+
+}  // namespace
