@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "accounting/draft_voucher_checks.h"
+#include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_voucher_build.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -343,10 +344,10 @@ bool sale_sanad_generate::post() {
     g.user_serial = s_.user_serial;
     g.setup = setup_;
     if (kind_ == generator_kind::deductions) {
-        const std::vector<deduction_row> listed = source_.deductions ? source_.deductions() : std::vector<deduction_row>{};
-        for (size_t i = 0; i < listed.size(); ++i) {
-            if (i == 0 || listed[i].serial < g.first_listed) g.first_listed = listed[i].serial;
-            if (i == 0 || listed[i].serial > g.last_listed) g.last_listed = listed[i].serial;
+        const std::vector<qint64> listed = source_.listed_serials ? source_.listed_serials() : std::vector<qint64>{};
+        if (!listed.empty()) {
+            g.first_listed = *std::min_element(listed.begin(), listed.end());
+            g.last_listed = *std::max_element(listed.begin(), listed.end());
         }
     } else {
         std::tie(g.first_listed, g.last_listed) = serial_range(source_.listed ? source_.listed() : db::row_set());
@@ -433,6 +434,13 @@ void register_voucher_screens() {
                                                d2 ? d2->date_text() : QStringLiteral("    /  /  "));
         };
         return new sale_sanad_generate(current_session(), generator_kind::returns, src, p);
+    });
+    screen_registry::add(n("sale_hasab_menus"), [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p); });
+    screen_registry::add(n("sale_hasab_menus_Pay"),
+                         [](QWidget* p) { return new sale_hasab_menus(current_session(), true, p); });
+    screen_registry::add(n("sale_sanad_generate_menus"), [](QWidget* p) {
+        auto* opener = dynamic_cast<sale_hasab_menus*>(find_open_screen(n("sale_hasab_menus")));
+        return new sale_sanad_generate(current_session(), generator_kind::deductions, register_source(opener), p);
     });
 }
 

@@ -28,6 +28,7 @@ struct generator_source {
     std::function<std::pair<QString, QString>()> period;
     // Legal deductions: the register's rows as typed (the other generators leave it unset).
     std::function<std::vector<deduction_row>()> deductions;
+    std::function<std::vector<qint64>()> listed_serials;  // the register's invoices, for the usage-log text
 };
 
 // The voucher generator window: builds a draft voucher from the documents its opener lists,

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_sanad_generate.h"
+#include "library/show_form.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -119,6 +121,52 @@ TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_optio
     // The return generator opens with the shared layout, which its own list does not hold.
     auto* r = new accounting::sale_sanad_generate(s, accounting::generator_kind::returns, book());
     EXPECT_EQ(r->findChild<QComboBox*>(QStringLiteral("no_sanad"))->currentText(), QStringLiteral("نوع پنجم"));
+    delete r;
+    EXPECT_TRUE(p.errors.isEmpty());
+}
+
+TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_change_and_opens_its_generator) {
+    scripted_prompts p;
+    conn().exec(QStringLiteral("UPDATE sale_book SET moein = ?, taf = ?"), {QStringLiteral("101-01"), QStringLiteral("5001")});
+    auto* r = new accounting::sale_hasab_menus(s);
+    r->show();
+    EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/05/10"));
+    click(r, "m_calc");
+    auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    grid->set_text(0, QStringLiteral("car"), QStringLiteral("1,000"));
+    click(r, "m_update");
+    EXPECT_EQ(p.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT car FROM sale_book WHERE serial = 1")).toLongLong(), 1000);
+
+    // Another user changes invoice 2 after the listing: the next write-back is refused whole.
+    conn().exec(QStringLiteral("UPDATE sale_book SET menus = 5 WHERE serial = 2"));
+    grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
+    click(r, "m_update");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("102"))) << p.messages.back().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT bimeh FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+
+    // Without the voucher right the generator does not open; with it, it builds from the register.
+    click(r, "m_hasab");
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("دسترسي لازم را نداريد")));
+    s.rights.insert(QStringLiteral("MENU_SALE_SODOR_SANAD"));
+    click(r, "m_hasab");
+    auto* g = dynamic_cast<accounting::sale_sanad_generate*>(find_open_screen(QStringLiteral("sale_sanad_generate_menus")));
+    ASSERT_NE(g, nullptr);
+    // Listed again, then a deduction typed and not written: the build takes it as typed, while
+    // the total is the one listed (the draft then does not balance).
+    click(r, "m_calc");
+    grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
+    click(g, "Command1");
+    const std::vector<accounting::draft_row> rows = g->draft_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].debit.rials(), 20);
+    EXPECT_EQ(rows[1].debit.rials(), 1000);
+    EXPECT_EQ(rows[2].credit.rials(), 1000);
+    EXPECT_EQ(rows[3].debit.rials(), 5);
+    EXPECT_EQ(rows[4].credit.rials(), 5);
+    delete g;
     delete r;
     EXPECT_TRUE(p.errors.isEmpty());
 }
