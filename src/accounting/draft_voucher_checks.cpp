@@ -106,3 +106,30 @@ std::optional<int> remove_unaccepted_codes(std::vector<draft_row>& rows, const v
 }
 
 }  // namespace accounting
+
+namespace accounting {
+
+row_names read_row_names(db::connection& c, int company, const draft_row& row, int col_width) {
+    const QString number = c.sql().quote(QStringLiteral("number"));
+    auto account = [&](int level, const QString& code) {
+        if (code.trimmed().isEmpty()) return QString();
+        return c.scalar(QStringLiteral("SELECT name FROM hasab_hasab WHERE company = ? AND level_hasab = ? AND %1 = ?")
+                            .arg(number),
+                        {company, level, code.trimmed()})
+            .toString()
+            .trimmed();
+    };
+    row_names n;
+    const QString code = row.num_hasab.trimmed();
+    n.col_name = account(3, code.left(col_width));
+    n.moein_name = account(4, code);
+    n.taf_name = account(5, row.number5);
+    if (!row.center.trimmed().isEmpty())
+        n.center_name = c.scalar(QStringLiteral("SELECT center_name FROM center WHERE company = ? AND center_code = ?"),
+                                 {company, row.center.trimmed()})
+                            .toString()
+                            .trimmed();
+    return n;
+}
+
+}  // namespace accounting

@@ -60,3 +60,14 @@ namespace accounting {
 std::optional<int> remove_unaccepted_codes(std::vector<draft_row>& rows, const voucher_chart& chart);
 
 }  // namespace accounting
+
+namespace accounting {
+
+// The names the generator shows for a draft row: its general-ledger, subsidiary and detail
+// accounts and its centre; each empty when the code is blank or unknown.
+struct row_names {
+    QString col_name, moein_name, taf_name, center_name;
+};
+row_names read_row_names(db::connection& c, int company, const draft_row& row, int col_width);
+
+}  // namespace accounting

@@ -261,7 +261,7 @@ std::vector<pick_entry> deduction_agents(db::connection& c, int company) {
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company) {
     return entries(c,
                    QStringLiteral("SELECT g.%1 AS code, g.mozoh AS name FROM gharar_sanad g WHERE g.company = ? "
-                                  "AND g.final = 1 ORDER BY g.%1")
+                                  "AND g.final = '1' ORDER BY g.%1")
                        .arg(c.sql().quote(QStringLiteral("number"))),
                    company);
 }

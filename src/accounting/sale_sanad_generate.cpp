@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -168,6 +169,15 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     sum_credit_ = label(this, "sum_credit1", {});
     sum_credit_->setMinimumWidth(110);
     sums->addWidget(sum_credit_);
+    // The names of the current row's accounts and centre.
+    auto* name_boxes = new QHBoxLayout;
+    for (const char* name : {"col_name", "moein_name", "taf_name", "center_name"}) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n(name));
+        e->setReadOnly(true);
+        name_boxes->addWidget(e);
+    }
+    sums->insertLayout(0, name_boxes, 3);
     v->addLayout(sums);
 
     auto* buttons = new QHBoxLayout;
@@ -196,6 +206,8 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     });
     connect(delete_b, &QPushButton::clicked, this, [this] { guarded(this, n("del_row"), [this] { delete_rows(); }); });
     connect(layout_, &QComboBox::currentTextChanged, this, [this] { show_layout_text(); });
+    connect(grid_, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, n("SSDBGrid1"), [this] { show_names(); }); });
 
     guarded(this, n("load"), [&] {
         const QString grd = widgets::grid_layout_file::find(
@@ -271,6 +283,22 @@ void sale_sanad_generate::show_draft(const draft_voucher& d) {
     for (qint64 s : taken_) taken_grid_->add_row({QString::number(s), QString()});
     if (grid_->row_count() > 0) grid_->set_current(0, n("num_hasab"));
     show_totals();
+}
+
+void sale_sanad_generate::show_names() {
+    const int row = grid_->current_row();
+    row_names names;
+    if (row >= 0 && row < grid_->row_count()) {
+        draft_row r;
+        r.num_hasab = grid_->text(row, n("num_hasab"));
+        r.number5 = grid_->text(row, n("number5"));
+        r.center = grid_->text(row, n("center"));
+        names = read_row_names(*s_.conn, s_.company, r, setup_.col_width);
+    }
+    findChild<QLineEdit*>(n("col_name"))->setText(names.col_name);
+    findChild<QLineEdit*>(n("moein_name"))->setText(names.moein_name);
+    findChild<QLineEdit*>(n("taf_name"))->setText(names.taf_name);
+    findChild<QLineEdit*>(n("center_name"))->setText(names.center_name);
 }
 
 void sale_sanad_generate::show_totals() {

@@ -55,6 +55,7 @@ private:
     void store_settings();
     void show_layout_text();
     void show_totals();
+    void show_names();
     void remove_codes();
     void delete_rows();
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -82,6 +83,11 @@ TEST_P(sale_sanad_generate_test, build_edit_summarise_and_post) {
     click(w, "Command1");
     ASSERT_EQ(grid->row_count(), 8);  // each invoice once: debtor, sales, levy, tax
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("sum_debit1"))->text(), QStringLiteral("2,180"));
+    grid->set_current(1, QStringLiteral("num_hasab"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("moein_name"))->text(), QStringLiteral("حساب 401-01"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("col_name"))->text(), QStringLiteral("حساب 401"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("taf_name"))->text(), QStringLiteral("حساب 6001"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("center_name"))->text(), QStringLiteral("مرکز"));
 
     // An edit that unbalances the draft: the post refuses and writes nothing.
     grid->set_text(1, QStringLiteral("credit"), QStringLiteral("999"));
@@ -130,6 +136,13 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     conn().exec(QStringLiteral("UPDATE sale_book SET moein = ?, taf = ?"), {QStringLiteral("101-01"), QStringLiteral("5001")});
     auto* r = new accounting::sale_hasab_menus(s);
     r->show();
+    if (p.last_error) {
+        try {
+            std::rethrow_exception(p.last_error);
+        } catch (const std::exception& e) {
+            FAIL() << p.errors.join(QStringLiteral(", ")).toStdString() << ": " << e.what();
+        }
+    }
     EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/05/10"));
     click(r, "m_calc");
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
