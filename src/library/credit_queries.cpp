@@ -1,5 +1,8 @@
 #include "library/credit_queries.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -81,78 +84,196 @@ QString link_sum(const QString& invoice_set, const QString& extra, const QString
 
 const QString empty_factor = QStringLiteral("trim(coalesce({factor}, '')) = ''");
 
-}  // namespace
-
-core::money customer_credit_remaining(db::connection& c, int company, const QString& customer) {
-    const ceiling ceil = read_ceiling(c, company, customer);
-    if (!ceil.found) return {};
-
-    const QString invoices = QStringLiteral(
-        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {tayid} = 1 AND "
-        "{money_ok} = 0"
-        " AND {by_pass} = 0 AND {batel} = 0 AND {person_atabar} = ? AND {date} >= ?");
-    const QString current_year = QStringLiteral("AND f.{year} = 0 AND f.{no_kharid_zavlin} = 0");
-    const QString sql =
-        QStringLiteral(
-            "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) FROM {sale_book} WHERE {company} = ? AND {by_pass} = 0"
-            " AND {batel} = 0 AND {tayid} = 1 AND {money_ok} = 0 AND {date} >= ? AND {person_atabar} = ?"
-            " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1))) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check,"
-            " %4 AS sum_pay")
-            .arg(empty_factor,
-                 link_sum(invoices, current_year,
-                          QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3)"
-                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 0)")),
-                 link_sum(invoices, current_year, QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
-                 link_sum(invoices, current_year,
-                          QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"
-                                         " OR (n.{no_sanad} = 3 AND n.{situation} = 7 AND f.{vagozar} = 1)")));
-    const db::binds links{company, company, company, customer, ceil.atabar_date};
-    db::binds b{company, ceil.atabar_date, customer};
-    for (int i = 0; i < 3; ++i) b.insert(b.end(), links.begin(), links.end());
-    db::row_set r = c.query(quoted(c.sql(), sql), b);
-    r.move_first();
-    agent_customer_credit row;
-    row.atabar = ceil.atabar;
-    row.atabar2 = ceil.atabar2;
-    row.sum_factor = amount_of(r.value(QStringLiteral("sum_factor")));
-    row.sum_res = amount_of(r.value(QStringLiteral("sum_res")));
-    row.sum_res_check = amount_of(r.value(QStringLiteral("sum_res_check")));
-    row.sum_pay = amount_of(r.value(QStringLiteral("sum_pay")));
-    return row.remaining();
+// Which treasury lines (n) and settlement rows (x) make each of the three sums.
+QString link_condition(credit_link which) {
+    switch (which) {
+    case credit_link::received:
+        return QStringLiteral(
+            "(n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3) OR (n.{no_sanad} = 3 AND n.{situation} = 7"
+            " AND x.{vagozar} = 0))");
+    case credit_link::in_hand:
+        return QStringLiteral("(n.{no_sanad} = 3 AND n.{situation} IN (1, 2))");
+    case credit_link::paid:
+        break;
+    }
+    return QStringLiteral(
+        "(n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3)) OR (n.{no_sanad} = 3 AND"
+        " n.{situation} = 7 AND x.{vagozar} = 1))");
 }
 
-std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int company, const QString& agent) {
+}  // namespace
+
+std::vector<agent_customer_credit> buyer_credits(db::connection& c, int company, const buyer_credit_scope& scope) {
+    const auto& d = c.sql();
+    // The buyers.
+    QString who = QStringLiteral("p.{company} = ? AND coalesce(p.atabar, 0) <> 0");
+    db::binds who_binds{company};
+    if (!scope.person.trimmed().isEmpty()) {
+        who += QStringLiteral(" AND p.{serial} = ?");
+        who_binds.push_back(scope.person.trimmed());
+    }
+    if (scope.skip_agents)
+        who += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM sale_visitor v WHERE v.{company} = p.{company} AND"
+                              " v.{person} = p.{serial})");
+    db::row_set buyers = c.query(
+        quoted(d, QStringLiteral("SELECT p.{serial}, p.family, p.name, p.laghab, p.no_person, p.char_name, p.atabar,"
+                                 " p.atabar2, p.atabar_date FROM file_person p WHERE %1 ORDER BY p.{serial}")
+                      .arg(who)),
+        who_binds);
+    std::vector<agent_customer_credit> out;
+    if (buyers.empty()) return out;
+
+    // The buyer's documents: approved, open, dated from the buyer's credit date (an empty date
+    // counts from the beginning) up to the scope's date.
+    QString documents = QStringLiteral(
+        "b.{company} = ? AND b.{tayid} = 1 AND b.{money_ok} = 0 AND b.{by_pass} = 0 AND b.{batel} = 0"
+        " AND b.{date} >= coalesce(p.atabar_date, '')");
+    db::binds document_binds{company};
+    if (!scope.date_to.isEmpty()) {
+        documents += QStringLiteral(" AND b.{date} <= ?");
+        document_binds.push_back(scope.date_to);
+    }
+    const QString buyer_join =
+        QStringLiteral("JOIN file_person p ON p.{company} = b.{company} AND p.{serial} = b.{person_atabar} AND %1")
+            .arg(who);
+    db::binds factor_binds = who_binds;
+    factor_binds.insert(factor_binds.end(), document_binds.begin(), document_binds.end());
+    const QString final_test = scope.final_only ? QStringLiteral(" AND b.final = 1") : QString();
+    const db::row_set factors = c.query(
+        quoted(d, QStringLiteral("SELECT b.{person_atabar} AS who, sum(b.{sum_amount_f}) AS amount FROM {sale_book} b"
+                                 " %1 WHERE %2 AND (b.{no_sanad} = 1 OR (b.{no_sanad} = 3 AND"
+                                 " trim(coalesce(b.{factor}, '')) = ''))%3 GROUP BY b.{person_atabar}")
+                      .arg(buyer_join, documents, final_test)),
+        factor_binds);
+
+    // What the treasury settled of the buyer's invoices (of any finality), by the kind and state
+    // of the settling line; each settlement row is taken with its own line (the cheque it names).
+    const QString received = link_condition(credit_link::received);
+    const QString in_hand = link_condition(credit_link::in_hand);
+    const QString paid = link_condition(credit_link::paid);
+    db::binds link_binds = factor_binds;
+    link_binds.push_back(company);
+    const db::row_set links = c.query(
+        quoted(d, QStringLiteral(
+                      "SELECT i.who, sum(CASE WHEN %1 THEN x.{amount} ELSE 0 END) AS sum_res,"
+                      " sum(CASE WHEN %2 THEN x.{amount} ELSE 0 END) AS sum_res_check,"
+                      " sum(CASE WHEN %3 THEN x.{amount} ELSE 0 END) AS sum_pay FROM {nagad_sanad_factor} x"
+                      " JOIN (SELECT DISTINCT b.{factor} AS factor, b.{person_atabar} AS who FROM {sale_book} b %4"
+                      " WHERE %5 AND b.{no_sanad} = 1) i ON i.factor = x.{zavlin}"
+                      " JOIN {nagad_sanad} n ON n.{serial} = x.{serial} AND n.{no_sanad} = x.{no_sanad} AND"
+                      " n.{company} = x.{company} AND coalesce(n.{check_hasab}, '') = coalesce(x.{number_check}, '')"
+                      " WHERE x.{company} = ? AND x.{year} = 0 AND x.{no_kharid_zavlin} = 0 AND"
+                      " coalesce(n.{batel}, 0) = 0%6 GROUP BY i.who")
+                      .arg(received, in_hand, paid, buyer_join, documents,
+                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString())),
+        link_binds);
+
+    QHash<QString, int> factor_row, link_row;
+    for (int i = 0; i < factors.record_count(); ++i)
+        factor_row.insert(factors.value_at(i, QStringLiteral("who")).toString().trimmed(), i);
+    for (int i = 0; i < links.record_count(); ++i)
+        link_row.insert(links.value_at(i, QStringLiteral("who")).toString().trimmed(), i);
+    for (buyers.move_first(); !buyers.eof(); buyers.move_next()) {
+        agent_customer_credit row;
+        row.person = buyers.text(QStringLiteral("serial"));
+        QStringList parts;
+        for (const char* n : {"family", "name", "laghab"}) {
+            const QString p = buyers.text(QLatin1String(n)).trimmed();
+            if (!p.isEmpty()) parts << p;
+        }
+        row.person_name = parts.join(QLatin1Char(' '));
+        row.no_person = buyers.integer(QStringLiteral("no_person"));
+        row.char_name = buyers.text(QStringLiteral("char_name"));
+        row.atabar = amount_of(buyers.value(QStringLiteral("atabar")));
+        row.atabar2 = buyers.integer(QStringLiteral("atabar2"));
+        row.atabar_date = buyers.text(QStringLiteral("atabar_date"));
+        const QString key = row.person.trimmed();
+        if (const int f = factor_row.value(key, -1); f >= 0)
+            row.sum_factor = amount_of(factors.value_at(f, QStringLiteral("amount")));
+        if (const int l = link_row.value(key, -1); l >= 0) {
+            row.sum_res = amount_of(links.value_at(l, QStringLiteral("sum_res")));
+            row.sum_res_check = amount_of(links.value_at(l, QStringLiteral("sum_res_check")));
+            row.sum_pay = amount_of(links.value_at(l, QStringLiteral("sum_pay")));
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+db::row_set buyer_credit_links(db::connection& c, int company, const buyer_credit_scope& scope,
+                               const QString& credit_date, credit_link which) {
+    const auto& d = c.sql();
+    QString invoices = QStringLiteral(
+        "b.{company} = ? AND b.{no_sanad} = 1 AND b.{tayid} = 1 AND b.{money_ok} = 0 AND b.{by_pass} = 0 AND"
+        " b.{batel} = 0 AND b.{person_atabar} = ? AND b.{date} >= ?");
+    // An empty credit date, or none, counts from the beginning.
+    db::binds b{company, scope.person.trimmed(), credit_date.isNull() ? QStringLiteral("") : credit_date};
+    if (!scope.date_to.isEmpty()) {
+        invoices += QStringLiteral(" AND b.{date} <= ?");
+        b.push_back(scope.date_to);
+    }
+    b.push_back(company);
+    const QString amount = QStringLiteral("x.{amount}");
+    const bool pay = which == credit_link::paid;
+    return c.query(
+        quoted(d, QStringLiteral("SELECT n.{serial}, n.{no_sanad}, n.%1 AS no, n.{date}, n.resead_date, n.vosol_date,"
+                                 " n.babat, n.{situation}, %2 AS money_res, %3 AS money_pay, n.{person} FROM"
+                                 " {nagad_sanad_factor} x JOIN {nagad_sanad} n ON n.{serial} = x.{serial} AND"
+                                 " n.{no_sanad} = x.{no_sanad} AND n.{company} = x.{company} AND"
+                                 " coalesce(n.{check_hasab}, '') = coalesce(x.{number_check}, '')"
+                                 " WHERE x.{zavlin} IN (SELECT b.{factor} FROM {sale_book} b WHERE %4) AND"
+                                 " x.{company} = ? AND x.{year} = 0 AND x.{no_kharid_zavlin} = 0 AND"
+                                 " coalesce(n.{batel}, 0) = 0 AND %5%6 ORDER BY n.{date}, n.{serial}")
+                      .arg(d.quote(QStringLiteral("no")), pay ? QStringLiteral("0") : amount,
+                           pay ? amount : QStringLiteral("0"), invoices, link_condition(which),
+                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString())),
+        b);
+}
+
+core::money customer_credit_remaining(db::connection& c, int company, const QString& customer) {
+    buyer_credit_scope scope;
+    scope.person = customer;
+    scope.skip_agents = false;
+    const std::vector<agent_customer_credit> rows = buyer_credits(c, company, scope);
+    return rows.empty() ? core::money() : rows.front().remaining();
+}
+
+std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int company, const QString& agent,
+                                                        const QString& date_to) {
+    // Documents dated up to `date_to`, when one is given.
+    const QString upto = date_to.isEmpty() ? QString() : QStringLiteral(" AND {date} <= ?");
     const auto& d = c.sql();
     auto q = [&d](const char* n) { return d.quote(QLatin1String(n)); };
     db::row_set customers = c.query(
         quoted(d, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (SELECT DISTINCT {person} FROM {sale_book}"
                                  " WHERE {company} = ? AND {no_sanad} IN (1, 3) AND {by_pass} = 0 AND {batel} = 0"
-                                 " AND {person_sale_atabar} = ?) ORDER BY %4")
+                                 " AND {person_sale_atabar} = ?%5) ORDER BY %4")
                       .arg(d.quote_list({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"),
                                          QStringLiteral("laghab"), QStringLiteral("no_person"),
                                          QStringLiteral("char_name"), QStringLiteral("atabar"),
                                          QStringLiteral("atabar2"), QStringLiteral("atabar_date")}),
-                           q("file_person"), q("company"), q("serial"))),
-        {company, company, agent});
+                           q("file_person"), q("company"), q("serial"), upto)),
+        date_to.isEmpty() ? db::binds{company, company, agent} : db::binds{company, company, agent, date_to});
 
     // Invoices charged to customer and agent: the charged pair of an approved document, else its own.
     const QString invoices = QStringLiteral(
         "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {by_pass} = 0 AND "
         "{batel} = 0"
         " AND {date} >= ? AND (CASE WHEN {tayid} = 1 THEN {person_atabar} ELSE {person} END) = ?"
-        " AND (CASE WHEN {tayid} = 1 THEN {person_sale_atabar} ELSE {person_sale} END) = ?");
+        " AND (CASE WHEN {tayid} = 1 THEN {person_sale_atabar} ELSE {person_sale} END) = ?") + upto;
     const QString sql = quoted(
         d, QStringLiteral(
                "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) - coalesce(sum({by_pass_amount_f}), 0) FROM {sale_book}"
                " WHERE {company} = ? AND {tayid} = 1 AND {by_pass} = 0 AND {batel} = 0"
                " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1)) AND {date} >= ? AND {person_atabar} = ?"
-               " AND {person_sale_atabar} = ?) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
+               " AND {person_sale_atabar} = ?%5) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
                .arg(empty_factor,
                     link_sum(invoices, QString(),
                              QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} IN (3, 7))")),
                     link_sum(invoices, QString(), QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
                     link_sum(invoices, QString(),
-                             QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))"))));
+                             QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))")),
+                    upto));
 
     std::vector<agent_customer_credit> out;
     for (customers.move_first(); !customers.eof(); customers.move_next()) {
@@ -170,8 +291,12 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
         row.atabar2 = customers.integer(QStringLiteral("atabar2"));
         row.atabar_date = customers.text(QStringLiteral("atabar_date"));
 
-        const db::binds links{company, company, company, row.atabar_date, row.person, agent};
+        db::binds links{company, company, company, row.atabar_date, row.person, agent};
         db::binds b{company, row.atabar_date, row.person, agent};
+        if (!date_to.isEmpty()) {
+            links.push_back(date_to);
+            b.push_back(date_to);
+        }
         for (int i = 0; i < 3; ++i) b.insert(b.end(), links.begin(), links.end());
         db::row_set r = c.query(sql, b);
         r.move_first();

@@ -74,8 +74,9 @@ void put_wide_slot(report::report_run& r, int k, const official_slot& c) {
 
 // Empties a slot; its tax cell keeps the layout's own blank.
 void blank_wide_slot(report::report_run& r, int k) {
-    for (const QString& name : {n("radif", k), n("part", k), n("part_name", k), n("quantity", k), n("vaheed", k),
-                                n("fee", k), wide_amount_cell(k), n("takhfif", k), n("amount", k, "1"), n("amount", k, "2")})
+    for (const QString& name :
+         {n("radif", k), n("part", k), n("part_name", k), n("quantity", k), n("vaheed", k), n("fee", k),
+          wide_amount_cell(k), n("takhfif", k), n("amount", k, "1"), n("amount", k, "2")})
         set_text(r, name, QString());
 }
 
@@ -131,7 +132,6 @@ void lay_notes_box(report::report_run& r, const invoice_print_job& job) {
 }
 
 namespace {
-
 
 void fill_head(report::report_run& r, const invoice_print_job& job) {
     fill_official_seller(r, job);

@@ -10,9 +10,12 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/report_printing.h"
+#include "platform/widgets/data_grid.h"
 #include "printing/invoice_list_forms.h"
 #include "printing/proforma_list_forms.h"
 #include "printing/proforma_official_forms.h"
+#include "sales/sale_proforma_serial_print.h"
 #include "sales/sale_sanad_pish.h"
 
 namespace printing {
@@ -67,7 +70,28 @@ void fill_proforma_closing(report::report_run& r, const invoice_print_job& job, 
     }
 }
 
+// Whether the screen's lines grid shows a column.
+bool grid_shows(QWidget& screen, const QString& column) {
+    auto* g = screen.findChild<widgets::data_grid*>(s("SSDBGrid1"));
+    if (!g || g->column_index(column) < 0) return false;
+    return g->column(column).visible && !g->isColumnHidden(g->column_index(column));
+}
+
 }  // namespace
+
+QStringList proforma_serial_layouts(int form, bool expiry, bool dollar) {
+    if (form == 1)
+        return {s(!expiry && !dollar ? "sale_sanad_pish1_REP"
+                  : expiry && dollar ? "sale_sanad_pish2_REP"
+                  : expiry           ? "sale_sanad_pish3_REP"
+                                     : "sale_sanad_pish4_REP")};
+    if (form >= 2 && form <= 5) return {QStringLiteral("sale_sanad_pish_num%1_REP").arg(form)};
+    if (form == 6) return {s("sale_sanad_pish_num6_rep")};
+    if (form == 7) return {s("sale_sanad_pish_num8_REP"), s("sale_sanad_pish_num7_REP")};
+    if (form == 9)
+        return {s("sale_sanad_pish_num9_REP"), s("sale_sanad_pish_num10_REP"), s("sale_sanad_pish_num11_REP")};
+    return {};
+}
 
 invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen) {
     invoice_print_data d;
@@ -157,6 +181,32 @@ void register_proforma_prints() {
     register_proforma_forms();
     for (const QString& layout : proforma_layout_names())
         print_layouts::add(layout, [layout](QWidget* screen) { show_proforma_layout(layout, screen); });
+    // The serial print: every layout of the form number, one after the other, straight to the
+    // default printer. A layout that cannot hold the pro-forma prints what fits.
+    sales::serial_proforma_print().print = [](sales::sale_sanad_pish& screen, int form) {
+        sales::direct_print_outcome out;
+        session_state& st = current_session();
+        if (!st.conn) return out;
+        const invoice_print_data data = proforma_data_from_screen(screen);
+        invoice_print_queries queries(*st.conn, st.company);
+        report::report_document document;
+        for (const QString& layout :
+             proforma_serial_layouts(form, grid_shows(screen, s("expire_date")), grid_shows(screen, s("dollar")))) {
+            if (!find_invoice_layout(layout)) {
+                out.missing << layout;
+                continue;
+            }
+            rendered_invoice r = render_invoice_layout(layout, {data, queries, st});
+            if (!r.message.isEmpty()) out.messages << r.message;
+            if (document.name.isEmpty()) {
+                document.name = r.document.name;
+                document.title = r.document.title;
+            }
+            for (report::report_page& page : r.document.pages) document.pages.push_back(std::move(page));
+        }
+        if (!document.pages.empty()) report::print_document(document, QString(), &out.error);
+        return out;
+    };
 }
 
 }  // namespace printing

@@ -22,6 +22,11 @@ invoice_print_data proforma_data_from_screen(sales::sale_sanad_pish& screen);
 // again.
 void register_proforma_forms();
 
+// The layouts the serial print of the pro-forma screen prints for a form number, in order: for
+// form 1 the one whose columns match the lines grid's expiry and currency columns; none for a
+// number it does not print.
+QStringList proforma_serial_layouts(int form, bool expiry, bool dollar);
+
 // Every pro-forma layout that is built.
 QStringList proforma_layout_names();
 

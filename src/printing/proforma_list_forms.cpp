@@ -1,8 +1,8 @@
 // The list-style pro-forma layouts of formats 2 to 7, 12, 20 and 27.
 #include "printing/proforma_list_forms.h"
 
-#include "platform/db/row_set.h"
 #include "library/amount_words.h"
+#include "platform/db/row_set.h"
 #include "platform/report/number_format.h"
 #include "printing/invoice_company_forms.h"
 #include "printing/invoice_list_forms.h"
@@ -226,7 +226,8 @@ void fill_wide_line(report::report_run& r, const invoice_print_job& job, bool fo
     const qint64 amount = rials_of(*rec, "amount"), off = rials_of(*rec, "takhfif") + rials_of(*rec, "takhfif_s");
     set_text(r, s("amount_f"), whole(amount - off));
     // The discount as a whole percentage of the amount, halves to the even neighbour.
-    set_text(r, s("takhfif_darsad"), amount == 0 ? QString() : QString::number(div_half_even(__int128(off) * 100, amount)));
+    set_text(r, s("takhfif_darsad"),
+             amount == 0 ? QString() : QString::number(div_half_even(__int128(off) * 100, amount)));
     set_text(r, s("PART_name1"), rec->text(s("part_name")));
     set_text(r, s("radif"), QString::number(r.record_number()));
 }
@@ -350,6 +351,51 @@ void fill_euro_page(report::report_run& r, const invoice_print_job& job, bool wi
     }
 }
 
+// ---- format 9's two extra sheets of the serial print: fourteen fixed line slots ----
+
+constexpr int batch_sheet_slots = 14;
+
+void fill_batch_sheet(report::report_run& r, const invoice_print_job& job, bool surgical) {
+    const invoice_print_data& d = job.data;
+    const sales::sale_invoice& inv = d.invoice;
+    fill_official_seller(r, job);
+    set_text(r, s("mshenaseh1"), job.queries.seller().value_or(seller_row{}).shenaseh);
+    fill_page_slots(
+        d.line_rows(), 0, batch_sheet_slots,
+        [&](int entry, int k) {
+            const sales::sale_invoice_line& l = inv.lines[size_t(entry)];
+            set_text(r, k_name("radif", k), QString::number(k));
+            set_text(r, k_name("part", k), l.part.trimmed());
+            set_text(r, k_name("PART_name", k), last_chars(l.part_name, 30));
+            set_text(r, k_name("quantity", k), whole(l.quantity));
+            set_text(r, k_name("fee", k), whole(l.fee));
+            // The amount before the line's discount; no discount is printed.
+            set_text(r, k_name("amount", k), whole(l.amount.rials() + l.takhfif.rials()));
+        },
+        [&](int k) {
+            for (const char* stem : {"radif", "part", "PART_name", "quantity", "fee", "amount"})
+                set_text(r, k_name(stem, k), QString());
+        });
+    core::quantity quantity;
+    for (const sales::sale_invoice_line& l : inv.lines) quantity = quantity + l.quantity;
+    set_text(r, s("sum_quantity"), whole(quantity));
+    set_text(r, s("sum1"), d.sum_amount.format(true));
+    fill_number_and_date(r, job, "MFACTOR");
+    set_text(r, s("attach"), inv.attach.trimmed());
+    set_text(r, s("no_pish"), d.terms.place_pish.trimmed());
+    set_text(r, s("date_pish"), d.terms.atabar_pish.trimmed());
+    if (surgical) {
+        set_text(r, s("doctor"), d.terms.no_pish.trimmed());
+        set_text(r, s("sick"), d.terms.date_pish.trimmed());
+        set_text(r, s("amal"), d.terms.hamel_pish.trimmed());
+    }
+    fill_official_buyer(r, job, buyer_id::sabat);
+    const QString code = inv.person.trimmed();
+    const auto buyer = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
+    set_text(r, s("mshenaseh2"), buyer ? buyer->shenaseh : QString());
+    set_text(r, s("sum_name"), payable_in_words(whole(d.sum_amount.rials())));
+}
+
 }  // namespace
 
 void fill_proforma_buyer(report::report_run& r, const invoice_print_job& job) {
@@ -434,6 +480,14 @@ void register_proforma_list_forms() {
         f.logo = invoice_logo::none;
         f.title = proforma_title;
         f.addition_capacity = 2;
+        add_invoice_layout(std::move(f));
+    }
+    for (const bool surgical : {false, true}) {
+        invoice_layout_decl f;
+        f.layout = surgical ? s("sale_sanad_pish_num11_rep") : s("sale_sanad_pish_num10_REP");
+        f.start = [surgical](report::report_run& r, const invoice_print_job& j) { fill_batch_sheet(r, j, surgical); };
+        f.title = QStringLiteral("پيش فاکتور فروش");
+        f.line_capacity = batch_sheet_slots;
         add_invoice_layout(std::move(f));
     }
     for (const bool with_discount : {true, false}) {

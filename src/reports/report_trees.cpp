@@ -10,7 +10,6 @@ const std::vector<report_group>& sale_report_tree() {
          {
              {u"دفتر فاكتور فروش"_s, u"sale_book"_s},
              {u"ليست قيمت فروش / آخرين فروش / آخرين خريد"_s, u"sale_list_price"_s},
-             {u"حساب اعتبار فروش"_s, u"sale_hasab_atabar"_s},
              {u"خلاصه اسناد"_s, u"sale_detail_sanad"_s},
              {u"كاردكس فروش كالا"_s, u"sale_cardex_part"_s},
              {u"بهترين كالاها"_s, u"sale_best_Part"_s},
@@ -80,6 +79,9 @@ const std::vector<report_group>& sale_report_tree() {
         {u"حسابداري فروش"_s, u"حسابداري فروش"_s,
          {
              {u"حسابداري اشخاص"_s, u"sale_hasab_person"_s},
+             {u"تحليلي اعتبار اشخاص"_s, u"sale_atabar_person"_s},
+             {u"تحليلي اعتبار نماينده هاي فروش"_s, u"sale_atabar_person_sale"_s},
+             {u"حساب اعتبار فروش"_s, u"sale_hasab_atabar"_s},
              {u"فاكتورهاي تسويه نشده"_s, u"sale_hasab_factor"_s},
              {u"ليست بدهكاران"_s, u"sale_hasab_debit"_s},
              {u"تسويه فاكتورهاي فروش"_s, u"sale_hasab_money_ok"_s},

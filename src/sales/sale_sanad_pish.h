@@ -62,6 +62,7 @@ private:
     std::vector<qint64> listed_serials() const;
     void convert_listed_to_invoices();
     void convert_listed_to_goods_requests();
+    void print_listed_proformas();
     void tab_shown(int index) override;
     void copy_lines_of(QLineEdit* copy_box);
     void open_finalising();

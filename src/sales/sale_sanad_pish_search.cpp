@@ -113,7 +113,9 @@ QWidget* sale_sanad_pish::build_search_tab() {
     invoices->setObjectName(n("SSCommand1"));
     auto* requests = new QPushButton(QStringLiteral("صدور درخواست کالا در انبارداري"), panel);
     requests->setObjectName(n("SSCommand18"));
-    for (QPushButton* b : {calc, invoices, requests}) buttons->addWidget(b);
+    auto* print_listed = new QPushButton(QStringLiteral("چاپ سريالي پيش فاکتورهاي فروش"), panel);
+    print_listed->setObjectName(n("SSCommand16"));
+    for (QPushButton* b : {calc, invoices, requests, print_listed}) buttons->addWidget(b);
     buttons->addStretch(1);
     g->addLayout(buttons, row, 0, 1, 4);
     g->setRowStretch(row + 1, 1);
@@ -122,6 +124,8 @@ QWidget* sale_sanad_pish::build_search_tab() {
             [this] { guarded(n("SSCommand1"), [this] { convert_listed_to_invoices(); }); });
     connect(requests, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand18"), [this] { convert_listed_to_goods_requests(); }); });
+    connect(print_listed, &QPushButton::clicked, this,
+            [this] { guarded(n("SSCommand16"), [this] { print_listed_proformas(); }); });
 
     auto* v = new QVBoxLayout(page);
     v->addWidget(panel, 1);

@@ -10,6 +10,11 @@
 #include "salesmgmt/raw_material_screens.h"
 #include "salesmgmt/price_report_screens.h"
 #include "salesmgmt/credit_report_screen.h"
+#include "salesmgmt/credit_analysis_screens.h"
+#include "salesmgmt/commission_scale_screen.h"
+#include "salesmgmt/marketing_dialogs.h"
+#include "salesmgmt/marketing_lists.h"
+#include "salesmgmt/route_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -582,6 +587,11 @@ void register_announcement_screens() {
     register_add_menu_screen();
     register_price_report_screens();
     register_buyer_credit_screen();
+    register_credit_analysis_screens();
+    register_commission_scale_screens();
+    register_marketing_dialogs();
+    register_marketing_lists();
+    register_route_screen();
 }
 
 }  // namespace salesmgmt

@@ -329,13 +329,18 @@ void announcement_store::insert_rows(const announcement& a, qint64 serial) {
     }
 }
 
+void log_sales_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
+                        const QString& attach) {
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
+               .arg(d.quote(QStringLiteral("sale_carbar_control")),
+                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
+                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
+           {server_now_jalali(c), u.serial, u.name, amal, attach, company});
+}
+
 void announcement_store::log(const activity_user& u, const QString& action, qint64 serial) {
-    const auto& d = c_.sql();
-    c_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                     d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                   QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-            {server_now_jalali(c_), u.serial, u.name, action, announcement_activity_text(kind_, serial), company_});
+    log_sales_activity(c_, company_, u, action, announcement_activity_text(kind_, serial));
 }
 
 qint64 announcement_store::save_new(const announcement& a, const activity_user& u) {

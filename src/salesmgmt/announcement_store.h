@@ -65,6 +65,11 @@ struct activity_user {
     QString name;
 };
 
+// Writes the sales activity row of an action (`amal`, with its description) of the user at the
+// server's time, inside the caller's transaction.
+void log_sales_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
+                        const QString& attach);
+
 class announcement_store {
 public:
     announcement_store(db::connection& c, int company, announcement_kind k) : c_(c), company_(company), kind_(k) {}

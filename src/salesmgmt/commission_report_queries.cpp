@@ -126,6 +126,66 @@ db::row_set porsant_agent_rows(db::connection& c, int company, const commission_
                    b);
 }
 
+namespace {
+
+// One row per invoice slot with a commission in the period: `agent`, `porsant`, `amount`. Binds
+// four times the company and the two dates.
+QString slot_rows(const db::dialect& d, db::binds& b, int company, const commission_period& p) {
+    static const char* const agents[] = {"person_sale", "person_sale2", "person_sale3", "person_sale4"};
+    QStringList parts;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const QString porsant = QStringLiteral("coalesce(b.porsant%1, 0)").arg(slot);
+        parts << QStringLiteral("SELECT b.%1 AS agent, %2 AS porsant, coalesce(b.sum_amount, 0) AS amount FROM"
+                                " sale_book b WHERE %3 AND %2 <> 0")
+                     .arg(QLatin1String(agents[slot - 1]), porsant, period_where(d));
+        b.insert(b.end(), {company, p.from, p.to});
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+}  // namespace
+
+db::row_set porsant_scale_centers(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT b.center, sum(%1) AS porsant, coalesce(sum(b.sum_amount), 0) AS amount,"
+                                  " (SELECT max(t.center_name) FROM center t WHERE t.company = b.company AND"
+                                  " t.center_code = b.center) AS center_name FROM sale_book b WHERE %2"
+                                  " GROUP BY b.company, b.center HAVING sum(%1) <> 0 ORDER BY b.center")
+                       .arg(total_sql(), period_where(d)),
+                   {company, p.from, p.to});
+}
+
+db::row_set porsant_scale_agents(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    db::binds b;
+    const QString slot_sql = slot_rows(d, b, company, p);
+    b.push_back(company);
+    // An agent code without a person row shows as its code.
+    return c.query(QStringLiteral("SELECT n.person_name, sum(n.porsant) AS porsant, sum(n.amount) AS amount FROM"
+                                  " (SELECT coalesce(nullif(trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '')"
+                                  " || ' ' || coalesce(f.laghab, '')), ''), trim(u.agent)) AS person_name, u.porsant,"
+                                  " u.amount FROM (%1) u LEFT JOIN file_person f ON f.company = ? AND f.serial ="
+                                  " u.agent) n GROUP BY n.person_name ORDER BY n.person_name")
+                       .arg(slot_sql),
+                   b);
+}
+
+db::row_set porsant_scale_managers(db::connection& c, int company, const commission_period& p) {
+    const auto& d = c.sql();
+    db::binds b;
+    const QString slot_sql = slot_rows(d, b, company, p);
+    b.insert(b.end(), {company, company});
+    return c.query(QStringLiteral("SELECT g.name AS person_name, sum(a.porsant) AS porsant, sum(a.amount) AS amount FROM"
+                                  " (SELECT trim(u.agent) AS agent, sum(u.porsant) AS porsant, sum(u.amount) AS amount"
+                                  " FROM (%1) u GROUP BY trim(u.agent) HAVING sum(u.porsant) <> 0) a"
+                                  " JOIN file_collection g ON g.company = ? AND trim(g.person) = a.agent"
+                                  " WHERE a.agent IN (SELECT trim(v.person) FROM sale_visitor v JOIN file_person f ON"
+                                  " f.company = v.company AND f.serial = v.person WHERE v.company = ? AND"
+                                  " v.no_sanad = 1) GROUP BY g.name ORDER BY g.name")
+                       .arg(slot_sql),
+                   b);
+}
+
 commission_totals commission_report_totals(const db::row_set& rows) {
     commission_totals t;
     QSet<qint64> counted;

@@ -42,6 +42,20 @@ db::row_set porsant_agent_rows(db::connection& c, int company, const commission_
 
 // The totals under a report grid: every row's commission, and each invoice's amount once, also
 // when the invoice is listed for two of an agent's slots.
+// The comparisons of one period, one row per compared group with its commission (`porsant`, the
+// four slots added together) and its sales (`amount`), over final sales invoices:
+// per centre code (`center`, `porsant`, `amount`, `center_name`; centres whose commission adds up
+// to 0 are left out), ordered by code;
+db::row_set porsant_scale_centers(db::connection& c, int company, const commission_period& p);
+// per agent's display name (`person_name`, `porsant`, `amount`), one share per invoice slot with a
+// commission, so that an agent on two slots of an invoice counts its amount twice; ordered by
+// name;
+db::row_set porsant_scale_agents(db::connection& c, int company, const commission_period& p);
+// per sales manager (`person_name` = the name of a person group of `file_collection`, `porsant`,
+// `amount`): the totals of the group's members among the sales agents whose commission is not 0;
+// an agent in two groups counts in both. Ordered by name.
+db::row_set porsant_scale_managers(db::connection& c, int company, const commission_period& p);
+
 struct commission_totals {
     qint64 porsant = 0;
     qint64 amount = 0;

@@ -13,6 +13,7 @@
 #include "documents/document_screen.h"
 #include "library/help_system.h"
 #include "library/notices.h"
+#include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -21,6 +22,7 @@
 #include "library/user_prompts.h"
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_store.h"
@@ -357,10 +359,12 @@ db::row_set band_table_screen::list_rows() {
 
 // --- the first-method rules
 
-commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent)
-    : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent) {
-    setObjectName(QStringLiteral("sale_porsant"));
-    setWindowTitle(QStringLiteral("روش محاسبه پورسانت روش اول & فروش"));
+commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent, rule_method method)
+    : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent),
+      method_(method) {
+    setObjectName(second() ? QStringLiteral("sale_porsant_two") : QStringLiteral("sale_porsant"));
+    setWindowTitle(second() ? QStringLiteral("روش محاسبه پورسانت نوع دوم & فروش")
+                            : QStringLiteral("روش محاسبه پورسانت روش اول & فروش"));
     setLayoutDirection(Qt::RightToLeft);
     db::connection& c = *s.conn;
     using documents::document_column;
@@ -392,7 +396,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     matrix_ = new QComboBox(entry);
     matrix_->setObjectName(QStringLiteral("mmatrix"));
     matrix_->addItem(QString(), 0);
-    const db::row_set tables = band_table_list(c, s.company);
+    const db::row_set tables = second() ? db::row_set() : band_table_list(c, s.company);
     for (int i = 0; i < tables.record_count(); ++i)
         matrix_->addItem(tables.value_at(i, QStringLiteral("serial")).toString() + QStringLiteral(" - ") +
                              tables.value_at(i, QStringLiteral("name")).toString().trimmed(),
@@ -407,22 +411,39 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     only_settled_ = check_box(entry, "monly_factor_ok", QStringLiteral("فقط با فاکتورهاي تسويه شده"));
     batel_ = check_box(entry, "mbatel", QStringLiteral("باطل شده"));
     attach_ = line_box(entry, "Mattach", false, 1000);
-    const std::pair<const char*, QWidget*> fields[] = {
+    std::vector<std::pair<const char*, QWidget*>> fields = {
         {"سريال", serial_}, {"تاريخ", date_}, {"سطح", no_}, {" نماينده فروش", agent_}, {"روش محاسبه", ravesh_},
         {" مبلغ / درصد ", money_}, {"جدول پورسانت", matrix_}, {"نوع تسويه", tasviyeh_}, {"ملاحظات", attach_}};
+    // The second method has no method, amount, band table or settlement of its own.
+    if (second()) {
+        fields = {{"سريال", serial_}, {"تاريخ", date_}, {"سطح", no_}, {" نماينده فروش", agent_}, {"ملاحظات", attach_}};
+        for (QWidget* w : std::initializer_list<QWidget*>{ravesh_, money_, matrix_, tasviyeh_, only_amount_, only_settled_})
+            w->hide();
+    }
     int i = 0;
     for (const auto& [caption, w] : fields) {
         g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 2);
         g->addWidget(w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    g->addWidget(only_amount_, 5, 0, 1, 2);
-    g->addWidget(only_settled_, 5, 2);
+    if (!second()) {
+        g->addWidget(only_amount_, 5, 0, 1, 2);
+        g->addWidget(only_settled_, 5, 2);
+    }
     g->addWidget(batel_, 5, 3);
     v->addLayout(g);
     lines_ = new widgets::data_grid(entry);
     lines_->setObjectName(QStringLiteral("SSDBGrid1"));
     const QString amounts = QStringLiteral("###,###,###");
+    if (second())
+        lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
+                             document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
+                             document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
+                             document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90),
+                             document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90),
+                             document_column(QStringLiteral("money1"), QStringLiteral("قيمت پايه"), amounts, 110),
+                             document_column(QStringLiteral("tasviyeh"), QStringLiteral("نحوه تسويه"), {}, 120)});
+    else
     lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
                          document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
                          document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
@@ -435,8 +456,26 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                          document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90)});
     lines_->set_allow_add_new(true);
     lines_->set_allow_delete(true);
-    for (const char* col : {"darsad", "fee", "quantity1", "quantity2", "money1", "money2"})
-        lines_->set_key_filter(QString::fromLatin1(col), number_key);
+    for (const QString& col : lines_->column_names())
+        if (QStringList{QStringLiteral("darsad"), QStringLiteral("fee"), QStringLiteral("quantity1"),
+                        QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2")}
+                .contains(col))
+            lines_->set_key_filter(col, number_key);
+    if (second()) {
+        // The settlement kind is one of list 110's texts or empty.
+        auto* kinds = new widgets::grid_drop_down(this);
+        kinds->setObjectName(QStringLiteral("tasviyeh_list"));
+        std::vector<QVector<QVariant>> rows;
+        for (int k = 0; k < tasviyeh_->count(); ++k)
+            if (tasviyeh_->itemText(k) != all_slots_text() && !tasviyeh_->itemText(k).isEmpty())
+                rows.push_back({tasviyeh_->itemText(k).trimmed()});
+        if (!rows.empty()) rows.push_back({QString()});
+        kinds->set_rows(db::row_set({QStringLiteral("tasviyeh")}, rows));
+        kinds->set_columns({document_column(QStringLiteral("tasviyeh"), QStringLiteral("نحوه تسويه"), {}, 120)});
+        kinds->set_value_column(QStringLiteral("tasviyeh"));
+        lines_->attach_drop_down(QStringLiteral("tasviyeh"), kinds);
+        require_in_list(kinds, QStringLiteral("tasviyeh"), this);
+    }
     attach_item_drop_downs(this, lines_, lookups_, s, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2");
     v->addWidget(lines_, 1);
     auto* tools = new QHBoxLayout;
@@ -451,9 +490,12 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
     outer->addWidget(tabs);
-    const QStringList copied{QStringLiteral("darsad"),    QStringLiteral("fee"),    QStringLiteral("quantity1"),
-                             QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
-                             QStringLiteral("date1"),     QStringLiteral("date2")};
+    const QStringList copied =
+        second() ? QStringList{QStringLiteral("darsad"), QStringLiteral("date1"), QStringLiteral("date2"),
+                               QStringLiteral("money1"), QStringLiteral("tasviyeh")}
+                 : QStringList{QStringLiteral("darsad"),    QStringLiteral("fee"),    QStringLiteral("quantity1"),
+                               QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
+                               QStringLiteral("date1"),     QStringLiteral("date2")};
     connect(copy_row, &QPushButton::clicked, this, [this, copied] {
         copy_row_to_all(this, lines_, copied, QStringLiteral("darsad"));
         mark_dirty();
@@ -489,16 +531,24 @@ rule_entry commission_rule_screen::on_screen() const {
     r.only_amount_f = only_amount_->isChecked();
     r.only_factor_ok = only_settled_->isChecked();
     r.batel = batel_->isChecked();
+    const QStringList columns = lines_->column_names();
     for (int row = 0; row < lines_->row_count(); ++row) {
-        auto t = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
+        auto t = [&](const char* c) {
+            const QString name = QString::fromLatin1(c);
+            return columns.contains(name) ? lines_->text(row, name) : QString();
+        };
         r.lines.push_back({t("number"), t("darsad"), t("fee"), t("quantity1"), t("quantity2"), t("money1"), t("money2"),
-                           t("date1"), t("date2")});
+                           t("date1"), t("date2"), t("tasviyeh")});
     }
     return r;
 }
 
 bool commission_rule_screen::chk_sanad() {
     rule_entry r = on_screen();
+    if (second()) {
+        if (const auto fault = check_rule_two(r)) throw refusal(fault->message, fault->focus);
+        return true;
+    }
     if (const auto fault = check_rule(r)) throw refusal(fault->message, fault->focus);
     money_->setText(r.money1);
     return true;
@@ -538,13 +588,16 @@ void commission_rule_screen::copy_to_mem() {
     for (const rule_line_entry& l : r.lines) {
         const QVariant name = session().conn->scalar(
             QStringLiteral("SELECT name FROM stock_part WHERE company = ? AND number = ?"), {session().company, l.part});
-        lines_->add_row({l.part, name.toString().trimmed(), l.darsad, l.fee, l.quantity1, l.quantity2, l.money1, l.money2,
-                         l.date1, l.date2});
+        if (second())
+            lines_->add_row({l.part, name.toString().trimmed(), l.darsad, l.date1, l.date2, l.money1, l.tasviyeh});
+        else
+            lines_->add_row({l.part, name.toString().trimmed(), l.darsad, l.fee, l.quantity1, l.quantity2, l.money1,
+                             l.money2, l.date1, l.date2});
     }
 }
 
 bool commission_rule_screen::load_record(const QString& code) {
-    const auto r = load_rule(*session().conn, session().company, code.toLongLong());
+    const auto r = load_rule(*session().conn, session().company, code.toLongLong(), method_);
     if (!r) return false;
     loaded_ = *r;
     set_stored_code(code);
@@ -567,13 +620,13 @@ std::optional<QString> commission_rule_screen::save_record() {
     const activity_user user{s.user_serial, s.user_name};
     rule_entry r = on_screen();
     r.serial = adding() ? 0 : stored_code().toLongLong();
-    qint64 serial = save_rule(*s.conn, s.company, r, user);
+    qint64 serial = save_rule(*s.conn, s.company, r, user, method_);
     if (serial == 0) {
         if (!active_prompts().yes_no(this, QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي"
                                                           " صفحه به عنوان سند جديد ذخيره گردد ..... ادامه ")))
             return std::nullopt;
         r.serial = 0;
-        serial = save_rule(*s.conn, s.company, r, user);
+        serial = save_rule(*s.conn, s.company, r, user, method_);
     }
     serial_->setText(QString::number(serial));
     return QString::number(serial);
@@ -581,33 +634,33 @@ std::optional<QString> commission_rule_screen::save_record() {
 
 void commission_rule_screen::delete_record() {
     delete_rule(*session().conn, session().company, stored_code().toLongLong(), loaded_.person,
-                {session().user_serial, session().user_name});
+                {session().user_serial, session().user_name}, method_);
 }
 
 std::optional<QString> commission_rule_screen::code_after_delete(const QString& deleted) {
-    const qint64 last = last_rule_serial(*session().conn, session().company);
+    const qint64 last = last_rule_serial(*session().conn, session().company, method_);
     if (last == 0) return std::nullopt;
     return QString::number(std::min(deleted.toLongLong(), last));
 }
 
 std::optional<QString> commission_rule_screen::first_code() {
-    const qint64 c = first_rule_serial(*session().conn, session().company);
+    const qint64 c = first_rule_serial(*session().conn, session().company, method_);
     return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
 }
 
 std::optional<QString> commission_rule_screen::last_code() {
-    const qint64 c = last_rule_serial(*session().conn, session().company);
+    const qint64 c = last_rule_serial(*session().conn, session().company, method_);
     return c == 0 ? std::nullopt : std::optional<QString>(QString::number(c));
 }
 
 std::optional<QString> commission_rule_screen::next_code(const QString& after) {
-    const qint64 last = last_rule_serial(*session().conn, session().company);
+    const qint64 last = last_rule_serial(*session().conn, session().company, method_);
     if (last == 0) return std::nullopt;
     return QString::number(std::min(after.toLongLong() + 1, last));
 }
 
 std::optional<QString> commission_rule_screen::previous_code(const QString& before) {
-    const qint64 first = first_rule_serial(*session().conn, session().company);
+    const qint64 first = first_rule_serial(*session().conn, session().company, method_);
     if (first == 0) return std::nullopt;
     return QString::number(std::max(before.toLongLong() - 1, first));
 }
@@ -615,6 +668,9 @@ std::optional<QString> commission_rule_screen::previous_code(const QString& befo
 void register_commission_screens() {
     register_screen(QStringLiteral("sale_porsant"),
                     [](QWidget* p) { return new commission_rule_screen(current_session(), p); });
+    register_screen(QStringLiteral("sale_porsant_two"), [](QWidget* p) {
+        return new commission_rule_screen(current_session(), p, rule_method::second);
+    });
     register_screen(QStringLiteral("sale_porsant_calc"),
                     [](QWidget* p) { return new commission_run_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_porsant_matrix"),

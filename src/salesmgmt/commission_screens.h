@@ -80,11 +80,14 @@ private:
 };
 
 // The first-method rules `sale_porsant`: one rule at a time (agent, slot, method, percentage or
-// amount, band table, settlement kind, the listed items with their windows).
+// amount, band table, settlement kind, the listed items with their windows); and the
+// second-method rules `sale_porsant_two`: agent, slot and the listed items, each with its
+// percentage, base price, window and settlement kind.
 class commission_rule_screen : public record_screen {
     Q_OBJECT
 public:
-    explicit commission_rule_screen(session_state& s, QWidget* parent = nullptr);
+    explicit commission_rule_screen(session_state& s, QWidget* parent = nullptr,
+                                    rule_method method = rule_method::first);
 
     bool chk_sanad() override;
     void empty_file() override;
@@ -109,6 +112,9 @@ protected:
     std::optional<QString> code_after_delete(const QString& deleted) override;
 
 private:
+    bool second() const { return method_ == rule_method::second; }
+
+    rule_method method_;
     rule_entry loaded_;
     lookup_lists lookups_;
     QLineEdit *serial_ = nullptr, *money_ = nullptr, *attach_ = nullptr;

@@ -30,15 +30,6 @@ QString text_date(const QVariant& v) {
     return v.isNull() ? empty_jalali_date : v.toString();
 }
 
-void log_activity(db::connection& c, int company, const activity_user& u, const QString& amal,
-                  const QString& attach) {
-    const auto& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, amal, attach, company});
-}
 
 struct run_invoice {
     commission_invoice inv;
@@ -264,7 +255,7 @@ qint64 run_commission(db::connection& c, int company, const commission_run_reque
         if (progress) progress(qint64(last), total);
     }
 
-    log_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
+    log_sales_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),
                  QStringLiteral(" محاسبه پورسانت فاكتورهاي فروش از تاريخ ") + r.date_from + QStringLiteral(" تا تاريخ ") +
                      r.date_to);
     t.commit();
@@ -329,7 +320,7 @@ qint64 save_band_table(db::connection& c, int company, const band_table_record& 
     for (const commission_band& b : t.bands)
         ins.exec({serial, name, b.money1, b.money2, radif++, QString::number(double(b.darsad) / 100, 'f', 2),
                   company, t.no == 1 ? 1 : 2, attach});
-    log_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+    log_sales_activity(c, company, u, t.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                  QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
     tx.commit();
     return serial;
@@ -349,7 +340,7 @@ void delete_band_table(db::connection& c, int company, qint64 serial, const acti
            {company, serial});
     c.exec(QStringLiteral("UPDATE sale_porsant SET matrix = matrix - 1 WHERE company = ? AND matrix > ?"),
            {company, serial});
-    log_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
+    log_sales_activity(c, company, u, QStringLiteral("حذف"), QStringLiteral(" فرم تعريف جدول پورسانت كد جدول ") + QString::number(serial));
     tx.commit();
 }
 
@@ -433,12 +424,53 @@ std::optional<rule_fault> check_rule(rule_entry& r) {
     return std::nullopt;
 }
 
-std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial) {
+namespace {
+
+QString rule_table(rule_method m) {
+    return m == rule_method::first ? QStringLiteral("sale_porsant") : QStringLiteral("sale_porsant2");
+}
+
+QString rule_lines_table(rule_method m) { return rule_table(m) + QStringLiteral("_radif"); }
+
+}  // namespace
+
+std::optional<rule_fault> check_rule_two(const rule_entry& r) {
+    if (r.no.trimmed().isEmpty()) return rule_fault{QStringLiteral(" نوع سطح مشخص نشده است "), QStringLiteral("mNO")};
+    if (r.person.trimmed().isEmpty())
+        return rule_fault{QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "), QStringLiteral("person_sale_list")};
+    if (r.date == empty_jalali_date || r.date.trimmed().isEmpty())
+        return rule_fault{QStringLiteral(" تاريخ  وارد نشده است "), QStringLiteral("MDATE")};
+    if (r.lines.empty()) return rule_fault{QStringLiteral(" کالا انتخاب نشده است "), QStringLiteral("SSDBGrid1")};
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const rule_line_entry& l = r.lines[i];
+        if (l.part.trimmed().isEmpty()) continue;
+        auto fault = [&](const QString& m) {
+            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m,
+                              QStringLiteral("SSDBGrid1")};
+        };
+        for (const QString* cell : {&l.darsad, &l.money1})
+            if (!typed(*cell)) return rule_fault{invalid, QStringLiteral("SSDBGrid1")};
+        if (value_of(l.darsad) == 0) return fault(QStringLiteral(" مقدار درصد  وارد نشده است . "));
+        if (value_of(l.darsad) > 9999) return fault(QStringLiteral(" مبلغ درصد نبايد از 99.99 بيشتر باشد "));
+        if (value_of(l.money1) == 0) return fault(QStringLiteral(" قيمت پايه بايد وارد گردد . "));
+        if (l.date1 > l.date2) return fault(QStringLiteral(" تاريخ ابتدا از تاريخ انتها نبايد بزرگتر باشد . "));
+        for (const QString* d : {&l.date1, &l.date2}) {
+            if (blank_date_text(*d)) continue;
+            const QString message = jalali_date_error(*d);
+            if (!message.isEmpty()) return rule_fault{message, QStringLiteral("SSDBGrid1")};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial, rule_method m) {
     const auto& d = c.sql();
     db::row_set r = c.query(QStringLiteral("SELECT s.*, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') ||"
-                                           " ' ' || coalesce(f.laghab, '')) AS person_name FROM sale_porsant s LEFT"
+                                           " ' ' || coalesce(f.laghab, '')) AS person_name FROM %1 s LEFT"
                                            " JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE"
-                                           " s.company = ? AND s.serial = ?"),
+                                           " s.company = ? AND s.serial = ?")
+                                .arg(rule_table(m)),
                             {company, serial});
     if (r.empty()) return std::nullopt;
     r.move_first();
@@ -448,8 +480,8 @@ std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 seria
     e.person = r.text(QStringLiteral("person")).trimmed();
     e.person_name = r.text(QStringLiteral("person_name")).trimmed();
     e.ravesh = r.text(QStringLiteral("ravesh")).trimmed();
-    const hundredths m = h(r.value(QStringLiteral("money1")));
-    e.money1 = m == 0 ? QString() : core::detail::format_fixed(m, 2, -1, false);
+    const hundredths amount = h(r.value(QStringLiteral("money1")));
+    e.money1 = amount == 0 ? QString() : core::detail::format_fixed(amount, 2, -1, false);
     e.matrix = r.integer(QStringLiteral("matrix")) == 0 ? QString() : r.text(QStringLiteral("matrix"));
     e.tasviyeh = r.text(QStringLiteral("tasviyeh")).trimmed();
     e.date = text_date(r.value(QStringLiteral("date")));
@@ -457,9 +489,10 @@ std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 seria
     e.only_amount_f = r.integer(QStringLiteral("only_amount_f")) != 0;
     e.only_factor_ok = r.integer(QStringLiteral("only_factor_ok")) != 0;
     e.batel = r.integer(QStringLiteral("batel")) != 0;
-    db::row_set l = c.query(QStringLiteral("SELECT r.* FROM sale_porsant_radif r JOIN stock_part p ON p.company ="
+    db::row_set l = c.query(QStringLiteral("SELECT r.* FROM %1 r JOIN stock_part p ON p.company ="
                                            " r.company AND p.number = r.part WHERE r.company = ? AND r.serial = ?"
-                                           " ORDER BY r.radif"),
+                                           " ORDER BY r.radif")
+                                .arg(rule_lines_table(m)),
                             {company, serial});
     auto cell = [&](const char* column) {
         const hundredths v = h(l.value(QString::fromLatin1(column)));
@@ -468,37 +501,68 @@ std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 seria
     for (l.move_first(); !l.eof(); l.move_next())
         e.lines.push_back({l.text(QStringLiteral("part")).trimmed(), cell("darsad"), cell("money"), cell("quantity1"),
                            cell("quantity2"), cell("money1"), cell("money2"), text_date(l.value(QStringLiteral("date1"))),
-                           text_date(l.value(QStringLiteral("date2")))});
+                           text_date(l.value(QStringLiteral("date2"))),
+                           m == rule_method::second ? l.text(QStringLiteral("tasviyeh")).trimmed() : QString()});
     (void)d;
     return e;
 }
 
-qint64 first_rule_serial(db::connection& c, int company) {
-    return c.scalar(QStringLiteral("SELECT min(serial) FROM sale_porsant WHERE company = ?"), {company}).toLongLong();
+qint64 first_rule_serial(db::connection& c, int company, rule_method m) {
+    return c.scalar(QStringLiteral("SELECT min(serial) FROM %1 WHERE company = ?").arg(rule_table(m)), {company})
+        .toLongLong();
 }
 
-qint64 last_rule_serial(db::connection& c, int company) {
-    return c.scalar(QStringLiteral("SELECT max(serial) FROM sale_porsant WHERE company = ?"), {company}).toLongLong();
+qint64 last_rule_serial(db::connection& c, int company, rule_method m) {
+    return c.scalar(QStringLiteral("SELECT max(serial) FROM %1 WHERE company = ?").arg(rule_table(m)), {company})
+        .toLongLong();
 }
 
-qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u) {
+qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u, rule_method m) {
     const auto& d = c.sql();
     db::transaction t(c);
-    d.lock_numbering(c, QStringLiteral("sale_porsant"), company);
+    d.lock_numbering(c, rule_table(m), company);
     qint64 serial = r.serial;
     if (serial == 0) {
-        serial = last_rule_serial(c, company) + 1;
+        serial = last_rule_serial(c, company, m) + 1;
     } else {
-        if (!c.scalar(QStringLiteral("SELECT 1 FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial})
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND serial = ?").arg(rule_table(m)),
+                      {company, serial})
                  .isValid())
             return 0;
-        c.exec(QStringLiteral("DELETE FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial});
-        c.exec(QStringLiteral("DELETE FROM sale_porsant_radif WHERE company = ? AND serial = ?"), {company, serial});
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(rule_table(m)), {company, serial});
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(rule_lines_table(m)),
+               {company, serial});
     }
     auto txt = [](const QString& s) {
         const QString v = s.trimmed();
         return v.isNull() ? QStringLiteral("") : v;
     };
+    if (m == rule_method::second) {
+        // The second method keeps only the header's agent, slot, date and remark; the rest is fixed.
+        c.exec(QStringLiteral("INSERT INTO sale_porsant2 (serial, batel, person, company, date1, date2, matrix, money1,"
+                              " ravesh, %1, attach, sale_base, tasviyeh, %2, only_amount_f, only_factor_ok, choice)"
+                              " VALUES (?, ?, ?, ?, '', '', 0, 0, '', ?, ?, 0, '', ?, 0, 0, 0)")
+                   .arg(d.quote(QStringLiteral("no")), d.quote(QStringLiteral("date"))),
+               {serial, r.batel ? 1 : 0, txt(r.person), company, txt(r.no), txt(r.attach), r.date});
+        db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant2_radif (serial, radif, part, company, money,"
+                                            " darsad, money1, money2, quantity1, quantity2, date1, date2, tasviyeh)"
+                                            " VALUES (?, ?, ?, ?, 0, ?, ?, 0, 0, 0, ?, ?, ?)"));
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            const rule_line_entry& l = r.lines[i];
+            if (l.part.trimmed().isEmpty()) continue;
+            ins.exec({serial, qint64(i + 1), txt(l.part), company,
+                      core::detail::format_fixed(value_of(l.darsad), 2, 2, false),
+                      round_half_even(value_of(l.money1), 100),
+                      blank_date_text(l.date1) ? empty_jalali_date : l.date1,
+                      blank_date_text(l.date2) ? empty_jalali_date : l.date2,
+                      l.tasviyeh.isNull() ? QStringLiteral("") : l.tasviyeh});
+        }
+        log_sales_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                     QStringLiteral(" نحوه محاسبه پورسانت فروش 2 براي ويزيتور ") + txt(r.person) +
+                         QStringLiteral(" و به شماره سريال ") + QString::number(serial));
+        t.commit();
+        return serial;
+    }
     const int method = int(commission_method_texts().indexOf(r.ravesh.trimmed()));
     c.exec(QStringLiteral("INSERT INTO sale_porsant (serial, batel, person, company, date1, date2, matrix, money1,"
                           " ravesh, %1, attach, sale_base, tasviyeh, %2, only_amount_f, only_factor_ok, choice) VALUES"
@@ -520,22 +584,24 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
                   whole(l.quantity1), whole(l.quantity2), blank_date_text(l.date1) ? empty_jalali_date : l.date1,
                   blank_date_text(l.date2) ? empty_jalali_date : l.date2});
     }
-    log_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+    log_sales_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                  QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + txt(r.person) +
                      QStringLiteral(" و به شماره سريال ") + QString::number(serial));
     t.commit();
     return serial;
 }
 
-void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u) {
+void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u,
+                 rule_method m) {
     db::transaction t(c);
-    c.sql().lock_numbering(c, QStringLiteral("sale_porsant"), company);
-    c.exec(QStringLiteral("DELETE FROM sale_porsant WHERE company = ? AND serial = ?"), {company, serial});
-    c.exec(QStringLiteral("DELETE FROM sale_porsant_radif WHERE company = ? AND serial = ?"), {company, serial});
-    c.exec(QStringLiteral("UPDATE sale_porsant SET serial = serial - 1 WHERE company = ? AND serial > ?"), {company, serial});
-    c.exec(QStringLiteral("UPDATE sale_porsant_radif SET serial = serial - 1 WHERE company = ? AND serial > ?"),
+    const QString head = rule_table(m), lines = rule_lines_table(m);
+    c.sql().lock_numbering(c, head, company);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(head), {company, serial});
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(lines), {company, serial});
+    c.exec(QStringLiteral("UPDATE %1 SET serial = serial - 1 WHERE company = ? AND serial > ?").arg(head), {company, serial});
+    c.exec(QStringLiteral("UPDATE %1 SET serial = serial - 1 WHERE company = ? AND serial > ?").arg(lines),
            {company, serial});
-    log_activity(c, company, u, QStringLiteral("حذف"),
+    log_sales_activity(c, company, u, QStringLiteral("حذف"),
                  QStringLiteral(" نحوه محاسبه پورسانت فروش براي ويزيتور ") + person.trimmed() +
                      QStringLiteral(" و به شماره سريال ") + QString::number(serial));
     t.commit();

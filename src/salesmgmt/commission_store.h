@@ -76,9 +76,16 @@ qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
 // them, with its activity row, in one transaction.
 void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u);
 
-// A first-method rule as its editor holds it: the header and its item lines (cells as typed).
+// The two sets of commission rules: the first method's (`sale_porsant`) and the second's
+// (`sale_porsant2`: item lines only, each with a percentage, a base price, a date window and a
+// settlement kind).
+enum class rule_method { first, second };
+
+// A rule as its editor holds it: the header and its item lines (cells as typed). On a
+// second-method line `money1` is the base price.
 struct rule_line_entry {
     QString part, darsad, fee, quantity1, quantity2, money1, money2, date1, date2;
+    QString tasviyeh = {};
 };
 struct rule_entry {
     qint64 serial = 0;  // 0: not stored yet
@@ -95,16 +102,22 @@ struct rule_fault {
     QString message, focus;
 };
 std::optional<rule_fault> check_rule(rule_entry& r);
+// The checks of a second-method rule: slot, agent, date, at least one line, then each line with
+// an item (percentage above 0 and at most 99.99, a base price, the date window in order and
+// valid).
+std::optional<rule_fault> check_rule_two(const rule_entry& r);
 
-std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial);
-qint64 first_rule_serial(db::connection& c, int company);
-qint64 last_rule_serial(db::connection& c, int company);
+std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial, rule_method m = rule_method::first);
+qint64 first_rule_serial(db::connection& c, int company, rule_method m = rule_method::first);
+qint64 last_rule_serial(db::connection& c, int company, rule_method m = rule_method::first);
 // Saves the rule in one transaction with its activity row: a new one under the next serial
 // (taken under the numbering lock), a stored one in place. Returns the serial, or 0 when the
 // stored rule has gone meanwhile.
-qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u);
+qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u,
+                 rule_method m = rule_method::first);
 // Deletes the rule and moves the later rules down one serial, in one transaction.
-void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u);
+void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u,
+                 rule_method m = rule_method::first);
 // The company's sales agents: `serial`, `no_person`, `name`.
 db::row_set rule_agents(db::connection& c, int company);
 

@@ -1,6 +1,7 @@
 #include "salesmgmt/credit_report_queries.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
@@ -54,6 +55,96 @@ db::row_set buyer_credit_rows(db::connection& c, int company, const QString& fro
     return db::row_set({u"mandeh"_s, u"credit"_s, u"atabar"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
                         u"char_name"_s},
                        std::move(rows));
+}
+
+db::row_set credit_analysis_rows(const std::vector<agent_customer_credit>& credits) {
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(credits.size());
+    for (const agent_customer_credit& r : credits)
+        rows.push_back({r.remaining().to_db(), r.sum_pay.to_db(), r.sum_res_check.to_db(), r.sum_res.to_db(),
+                        r.sum_factor.to_db(), r.atabar2, r.atabar.to_db(), r.person_name, r.person, r.no_person,
+                        r.char_name, r.atabar_date});
+    return db::row_set({u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s, u"atabar2"_s,
+                        u"atabar"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s, u"atabar_date"_s},
+                       std::move(rows));
+}
+
+db::row_set credit_documents(db::connection& c, int company, const buyer_credit_scope& scope,
+                             const QString& credit_date, int kind) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s);
+    QString where = kind == 1 ? u"s.tayid = 1 AND s.money_ok = 0 AND s.no_sanad = 1"_s
+                              : u"TRIM(COALESCE(s.factor, '')) = '' AND s.no_sanad = 3"_s;
+    where += u" AND s.company = ? AND s.by_pass = 0 AND s.batel = 0 AND s.person_atabar = ? AND s.%1 >= ?"_s.arg(date);
+    db::binds b{company, scope.person.trimmed(), credit_date.isNull() ? u""_s : credit_date};
+    if (!scope.date_to.isEmpty()) {
+        where += u" AND s.%1 <= ?"_s.arg(date);
+        b.push_back(scope.date_to);
+    }
+    if (scope.final_only) where += u" AND s.final = 1"_s;
+    auto name_of = [](const QString& code) {
+        return u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(f.family, '')) || ' ' || TRIM(COALESCE(f.name, '')) || ' ' ||"
+               u" TRIM(COALESCE(f.laghab, '')))) FROM file_person f WHERE f.company = s.company AND f.serial = s.%1), '')"_s
+            .arg(code);
+    };
+    return c.query(u"SELECT s.serial, s.no_sanad, s.factor, s.%1 AS date, s.sum_amount, s.sum_amount_f,"
+                   u" COALESCE((SELECT MAX(k.center_name) FROM center k WHERE k.company = s.company AND"
+                   u" k.center_code = s.center), '') AS center_name, %2 AS person_sale_name, %3 AS person_name,"
+                   u" COALESCE((SELECT MAX(w.name) FROM stock_stock w WHERE w.company = s.company AND"
+                   u" w.serial = s.stock), '') AS stock_name FROM sale_book s WHERE %4 ORDER BY s.%1, s.serial"_s
+                       .arg(date, name_of(u"person_sale"_s), name_of(u"person"_s), where),
+                   b);
+}
+
+db::row_set credit_treasury_rows(db::connection& c, int company, const buyer_credit_scope& scope,
+                                 const QString& credit_date, credit_link which) {
+    const db::row_set links = buyer_credit_links(c, company, scope, credit_date, which);
+    QStringList columns = links.columns();
+    columns << u"situation_name"_s;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(links.record_count()));
+    for (int i = 0; i < links.record_count(); ++i) {
+        QVector<QVariant> r;
+        for (int k = 0; k < links.columns().size(); ++k) r.push_back(links.value_at(i, k));
+        const int kind = links.value_at(i, u"no_sanad"_s).toInt();
+        const int situation = links.value_at(i, u"situation"_s).toInt();
+        QString name;
+        switch (which) {
+        case credit_link::received:
+            name = kind == 1 || situation == 3 ? u"وصول شده"_s : u"واگذار شده"_s;
+            break;
+        case credit_link::in_hand:
+            name = situation == 1 ? u"نزد صندوق"_s : u"در جريان وصول"_s;
+            break;
+        case credit_link::paid:
+            if (kind == 2 || (kind == 4 && situation == 3))
+                name = u"وصول شده"_s;
+            else if (kind == 3 && situation == 7)
+                name = u"واگذار شده"_s;
+            else
+                name = u"در جريان وصول"_s;
+            break;
+        }
+        r.push_back(name);
+        rows.push_back(r);
+    }
+    return db::row_set(columns, std::move(rows));
+}
+
+db::row_set credit_agents(db::connection& c, int company) {
+    return c.query(
+        u"SELECT CAST(NULL AS BIGINT) AS sum_mandeh, CAST(NULL AS BIGINT) AS sum_factor, p.atabar,"
+        u" TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')))"
+        u" AS person_name, p.serial AS person, p.no_person FROM file_person p WHERE p.company = ? AND"
+        u" COALESCE(p.atabar, 0) <> 0 AND p.serial IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
+        u" v.no_sanad = 1) ORDER BY p.serial"_s,
+        {company, company});
+}
+
+QString latest_sales_date(db::connection& c, int company) {
+    return c.scalar(u"SELECT MAX(%1) FROM sale_book WHERE company = ? AND no_sanad IN (1, 3)"_s.arg(c.sql().quote(u"date"_s)),
+                    {company})
+        .toString();
 }
 
 }  // namespace salesmgmt

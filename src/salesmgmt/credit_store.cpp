@@ -22,12 +22,7 @@ QString full_name_sql(const db::dialect& d, const QString& alias) {
 }
 
 void log_activity(db::connection& c, int company, const activity_user& u, const QString& attach) {
-    const auto& d = c.sql();
-    c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("sale_carbar_control")),
-                    d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"), attach, company});
+    log_sales_activity(c, company, u, QStringLiteral("بروزآوري"), attach);
 }
 
 // The stored settings of the persons, by code.

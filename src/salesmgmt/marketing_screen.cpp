@@ -19,6 +19,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "salesmgmt/announcement_store.h"
+#include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/screen_parts.h"
 #include "salesmgmt/target_store.h"
 
@@ -94,7 +95,11 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     v->addWidget(contacts_, 1);
     auto* buttons = new QHBoxLayout;
     auto* update = push(entry, "m_update", QStringLiteral("ذخيره"));
+    auto* today = push(entry, "SSCommand1", QStringLiteral("پيگيريهاي امروز"));
+    auto* history = push(entry, "SSCommand4", QStringLiteral("اطلاعات سوابق مشتري"));
     buttons->addWidget(update);
+    buttons->addWidget(today);
+    buttons->addWidget(history);
     buttons->addStretch();
     v->addLayout(buttons);
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -117,6 +122,17 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     connect(previous, &QPushButton::clicked, this, [this] { step_month(-1); });
     connect(next, &QPushButton::clicked, this, [this] { step_month(+1); });
     connect(update, &QPushButton::clicked, this, [this] { save(); });
+    connect(today, &QPushButton::clicked, this, [this] {
+        follow_up_dialog list(s_, selected_day(), marketer_.code, this);
+        if (list.exec() == QDialog::Accepted) add_customers(list.chosen());
+    });
+    connect(history, &QPushButton::clicked, this, [this] {
+        const int r = contacts_->current_row();
+        const QString customer =
+            r >= 0 && r < contacts_->row_count() ? contacts_->text(r, QStringLiteral("person_name")).trimmed() : QString();
+        customer_history_dialog list(s_, customer, this);
+        list.exec();
+    });
     connect(calendar_, &widgets::data_grid::row_column_changed, this, [this] {
         if (!activated_) return;
         const int row = calendar_->current_row();
@@ -191,6 +207,18 @@ void marketing_screen::step_month(int step) {
     // The grid belongs to the day of the month left: it is emptied and the day forgotten with it.
     contacts_->clear_rows();
     if (day_->step_month(step)) set_month();
+}
+
+QString marketing_screen::selected_day() const {
+    if (const auto date = day_->date()) return *date;
+    const QDate today = QDate::currentDate();
+    const jalali_date j = gregorian_to_jalali(today.year(), today.month(), today.day());
+    return jalali_date_text({s_.fiscal_year, j.month, j.day});
+}
+
+void marketing_screen::add_customers(const QStringList& customers) {
+    for (const QString& c : customers)
+        contacts_->add_row({c, QString(), QString(), QString(), QString(), QString(), marketer_.code, QString()});
 }
 
 bool marketing_screen::save() {

@@ -30,6 +30,11 @@ public:
     void step_month(int step);
     // `m_update`: true when the day was saved.
     bool save();
+    // The day the follow-ups are for: the chosen day, or today in the fiscal year before any.
+    QString selected_day() const;
+    // Appends one contact line per customer (the follow-ups carried back).
+    void add_customers(const QStringList& customers);
+    const marketer& current_marketer() const { return marketer_; }
 
     widgets::data_grid* calendar() const { return calendar_; }
     widgets::data_grid* contacts() const { return contacts_; }

@@ -1,5 +1,10 @@
 #include "salesmgmt/marketing_store.h"
 
+#include "platform/core/money.h"
+
+#include <array>
+#include <map>
+
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -66,11 +71,13 @@ std::optional<QString> diary_day::save_refusal() const {
 
 marketer marketer_of(db::connection& c, int company, const QString& user_name) {
     marketer m;
-    db::row_set r = c.query(QStringLiteral("SELECT person FROM sale_control_bazar WHERE company = ? AND carbar = ? AND"
-                                           " bazar = ?"),
+    db::row_set r = c.query(QStringLiteral("SELECT person, active FROM sale_control_bazar WHERE company = ? AND carbar = ?"
+                                           " AND bazar = ?"),
                             {company, user_name.trimmed(), QStringLiteral("دارد")});
     if (r.empty()) return m;
     r.move_first();
+    // Ties switched off hold for nobody.
+    if (r.integer(QStringLiteral("active")) != 0) return m;
     m.code = r.text(QStringLiteral("person")).trimmed();
     if (m.code.isEmpty()) return m;
     m.name = c.scalar(QStringLiteral("SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ?")
@@ -118,11 +125,7 @@ void save_diary_day(db::connection& c, int company, const QString& marketer, con
         ins.exec({date, text(l.time), company, text(marketer), text(l.attach), text(l.person_name), text(l.result),
                   text(l.projeh), l.date_next.isNull() ? empty_jalali_date : l.date_next});
     }
-    c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1) VALUES (?, ?, ?, ?, ?, ?)")
-               .arg(d.quote_list({QStringLiteral("datetime"), QStringLiteral("serial"), QStringLiteral("name"),
-                                  QStringLiteral("amal"), QStringLiteral("attach"), QStringLiteral("company")})),
-           {server_now_jalali(c), u.serial, u.name, QStringLiteral("بروزآوري"),
-            QStringLiteral(" ثبت اطلاعات بازاريابي در تاريخ ") + date, company});
+    log_sales_activity(c, company, u, QStringLiteral("بروزآوري"), QStringLiteral(" ثبت اطلاعات بازاريابي در تاريخ ") + date);
     t.commit();
 }
 
@@ -140,12 +143,380 @@ db::row_set marketer_customers(db::connection& c, int company, const QString& ma
                    {company, text(marketer)});
 }
 
-db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer) {
+db::row_set customer_history(db::connection& c, int company, const QString& customer) {
     const auto& d = c.sql();
-    return c.query(QStringLiteral("SELECT attach, result, date_next, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
-                                  " no_sanad = 5 AND company = ? AND person_name = ? AND person = ? ORDER BY %2, %1")
+    const QString name = customer.trimmed();
+    if (name.isEmpty())
+        return db::row_set({QStringLiteral("attach"), QStringLiteral("date_next"), QStringLiteral("result"),
+                            QStringLiteral("time"), QStringLiteral("date"), QStringLiteral("person_name")},
+                           {});
+    return c.query(QStringLiteral("SELECT attach, date_next, result, %1 AS time, %2 AS date, person_name FROM monshi_rozaneh"
+                                  " WHERE no_sanad = 5 AND company = ? AND person_name LIKE ? ORDER BY %2, %1")
                        .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
-                   {company, text(customer), text(marketer)});
+                   {company, QStringLiteral("%") + name + QStringLiteral("%")});
+}
+
+db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer) {
+    const auto& d = c.sql();
+    QString sql = QStringLiteral("SELECT attach, person_name, result, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
+                                 " no_sanad = 5 AND company = ? AND date_next = ?")
+                      .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date")));
+    db::binds b{company, date.trimmed()};
+    if (!marketer.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND person = ?");
+        b.push_back(marketer.trimmed());
+    }
+    return c.query(sql + QStringLiteral(" ORDER BY %1, %2").arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("time"))),
+                   b);
+}
+
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date")), time = d.quote(QStringLiteral("time"));
+    QStringList where{QStringLiteral("m.no_sanad = 5"), QStringLiteral("m.company = ?")};
+    db::binds b{company};
+    auto add = [&](const QString& condition, const QVariant& v) {
+        where << condition;
+        b.push_back(v);
+    };
+    auto given = [](const QString& box) { return !box.trimmed().isEmpty() && box.trimmed() != QStringLiteral("/  /"); };
+    if (!f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), f.agent.trimmed());
+    switch (f.kind) {
+    case marketing_list::paygir: {
+        if (given(f.date3)) add(QStringLiteral("m.%1 >= ?").arg(date), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.%1 <= ?").arg(date), f.date4);
+        where << QStringLiteral("m.date_next <> ?") << QStringLiteral("m.date_next <> ''");
+        b.push_back(empty_jalali_date);
+        // Not done: no row of the marketer with the customer on the planned day (or, late, on or
+        // after it).
+        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
+                                " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next)")
+                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="));
+        break;
+    }
+    case marketing_list::daily:
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        break;
+    case marketing_list::book:
+        add(QStringLiteral("m.%1 >= ?").arg(date), f.date1);
+        add(QStringLiteral("m.%1 <= ?").arg(date), f.date2);
+        if (!f.customer.trimmed().isEmpty())
+            add(QStringLiteral("m.person_name LIKE ?"), QStringLiteral("%") + f.customer.trimmed() + QStringLiteral("%"));
+        if (!f.attach.trimmed().isEmpty())
+            add(QStringLiteral("m.attach LIKE ?"), QStringLiteral("%") + f.attach.trimmed() + QStringLiteral("%"));
+        if (!f.result.trimmed().isEmpty()) add(QStringLiteral("m.result = ?"), f.result.trimmed());
+        if (given(f.date3)) add(QStringLiteral("m.date_next >= ?"), f.date3);
+        if (given(f.date4)) add(QStringLiteral("m.date_next <= ?"), f.date4);
+        if (!f.projeh.trimmed().isEmpty()) add(QStringLiteral("m.projeh = ?"), f.projeh.trimmed());
+        break;
+    }
+    return c.query(QStringLiteral("SELECT m.attach, m.person_name, (SELECT %1 FROM file_person f WHERE f.company ="
+                                  " m.company AND f.serial = m.person) AS f_person, m.result, m.date_next, m.%2 AS time,"
+                                  " m.%3 AS date, m.person, m.projeh FROM monshi_rozaneh m WHERE %4 ORDER BY m.%3, m.%2")
+                       .arg(full_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
+                   b);
+}
+
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS first_date, MAX(%1) AS last_date FROM monshi_rozaneh WHERE"
+                                           " no_sanad = 5 AND company = ?")
+                                .arg(d.quote(QStringLiteral("date"))),
+                            {company});
+    if (r.empty()) return {};
+    return {r.value_at(0, QStringLiteral("first_date")).toString(), r.value_at(0, QStringLiteral("last_date")).toString()};
+}
+
+namespace {
+
+// The count of each result among the contacts `m`: `col1` ... `col5`.
+QString result_counts(const QStringList& results, db::binds& b) {
+    QStringList cols;
+    for (int k = 0; k < 5; ++k) {
+        cols << QStringLiteral("SUM(CASE WHEN COALESCE(TRIM(m.result), '') = ? THEN 1 ELSE 0 END) AS col%1").arg(k + 1);
+        // A column without a result counts the contacts without one (an empty text, never NULL).
+        const QString text = k < results.size() ? results[k].trimmed() : QString();
+        b.push_back(text.isEmpty() ? QStringLiteral("") : text);
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+db::row_set marketer_performance(db::connection& c, int company, const QString& from, const QString& to,
+                                 const QStringList& results) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    // Values in the order of the statement: the three document counts, the result counts, the
+    // person join and the window.
+    db::binds b{company, from, to, company, from, to, company, from, to};
+    const QString counts = result_counts(results, b);
+    b.insert(b.end(), {company, company, from, to});
+    return c.query(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1 AND s.person_sale ="
+                       " m.person AND s.%1 >= ? AND s.%1 <= ?) AS sale, (SELECT COUNT(*) FROM sale_book s WHERE s.company"
+                       " = ? AND s.no_sanad = 3 AND s.person_sale = m.person AND s.%1 >= ? AND s.%1 <= ?) AS pish,"
+                       " (SELECT COUNT(*) FROM sale_request r WHERE r.company = ? AND r.person_sale = m.person AND r.%1"
+                       " >= ? AND r.%1 <= ?) AS request, %2, COUNT(*) AS col_tel, %3 AS person_name, m.person FROM"
+                       " monshi_rozaneh m JOIN file_person f ON f.company = ? AND f.serial = m.person WHERE m.no_sanad = 5"
+                       " AND m.company = ? AND m.%1 >= ? AND m.%1 <= ? GROUP BY m.person, f.family, f.name, f.laghab"
+                       " ORDER BY m.person")
+            .arg(date, counts, full_name_sql(QStringLiteral("f"))),
+        b);
+}
+
+db::row_set monthly_marketing(db::connection& c, int company, const QString& agent, const QStringList& results) {
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date"));
+    // A row's month: characters 6 and 7 of its date, its day 01 to 31.
+    const QString month = QStringLiteral("SUBSTR(m.%1, 6, 2)").arg(date);
+    const QString in_year = QStringLiteral("SUBSTR(m.%1, 9, 2) >= '01' AND SUBSTR(m.%1, 9, 2) <= '31'").arg(date);
+    const bool one = !agent.trimmed().isEmpty();
+    std::map<QString, std::array<qint64, 9>> counts;  // month → sale, pish, request, col5..col1, col_tel
+    auto add = [&](const QString& sql, db::binds b, const std::vector<int>& targets) {
+        const db::row_set r = c.query(sql, b);
+        for (int i = 0; i < r.record_count(); ++i) {
+            auto& row = counts[r.value_at(i, 0).toString()];
+            for (std::size_t k = 0; k < targets.size(); ++k) row[std::size_t(targets[k])] += r.value_at(i, int(k) + 1).toLongLong();
+        }
+    };
+    for (int kind : {1, 3}) {
+        db::binds b{company, kind};
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, COUNT(*) FROM sale_book m WHERE m.company = ? AND m.no_sanad = ?%2 AND %3"
+                           " GROUP BY %1")
+                .arg(month, one ? QStringLiteral(" AND m.person_sale = ?") : QString(), in_year),
+            b, {kind == 1 ? 0 : 1});
+    }
+    {
+        db::binds b{company};
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, COUNT(*) FROM sale_request m WHERE m.company = ?%2 AND %3 GROUP BY %1")
+                .arg(month, one ? QStringLiteral(" AND m.person_sale = ?") : QString(), in_year),
+            b, {2});
+    }
+    {
+        db::binds b;
+        const QString by_result = result_counts(results, b);
+        b.push_back(company);
+        if (one) b.push_back(agent.trimmed());
+        add(QStringLiteral("SELECT %1 AS mm, %2, COUNT(*) FROM monshi_rozaneh m WHERE m.no_sanad = 5 AND m.company = ?%3"
+                           " AND %4 GROUP BY %1")
+                .arg(month, by_result, one ? QStringLiteral(" AND m.person = ?") : QString(), in_year),
+            b, {7, 6, 5, 4, 3, 8});
+    }
+    static const QStringList names = {QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
+                                      QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
+                                      QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),
+                                      QStringLiteral("دي"),      QStringLiteral("بهمن"),     QStringLiteral("اسفند")};
+    std::vector<QVector<QVariant>> rows;
+    for (int m = 1; m <= 12; ++m) {
+        const std::array<qint64, 9> n = counts[QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))];
+        QVector<QVariant> row;
+        for (qint64 v : n) row.push_back(v);
+        row.push_back(names[m - 1]);
+        row.push_back(m);
+        rows.push_back(row);
+    }
+    return db::row_set({QStringLiteral("sale"), QStringLiteral("pish"), QStringLiteral("request"), QStringLiteral("col5"),
+                        QStringLiteral("col4"), QStringLiteral("col3"), QStringLiteral("col2"), QStringLiteral("col1"),
+                        QStringLiteral("col_tel"), QStringLiteral("month"), QStringLiteral("month_no")},
+                       std::move(rows));
+}
+
+std::optional<std::pair<QString, QString>> route_refusal(const route_entry& r) {
+    if (r.person_name.trimmed().isEmpty())
+        return std::pair{QStringLiteral(" نام نماينده فروش وارد نشده است .... ثبت امكان پذير نيست "),
+                         QStringLiteral("person_sale_list")};
+    if (r.name.trimmed().isEmpty())
+        return std::pair{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
+    if (r.date == empty_jalali_date || r.date.trimmed().isEmpty())
+        return std::pair{QStringLiteral(" تاريخ وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mdate")};
+    if (r.regions.empty())
+        return std::pair{QStringLiteral(" مسير وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
+    return std::nullopt;
+}
+
+std::optional<route_entry> load_route(db::connection& c, int company, qint64 serial) {
+    const auto& d = c.sql();
+    db::row_set r = c.query(QStringLiteral("SELECT m.%1 AS date, m.name, m.attach, m.person_sale, m.ostan, m.city,"
+                                           " m.mantageh, m.nahiyeh, %2 AS person_name, f.no_person FROM sale_masir m LEFT"
+                                           " JOIN file_person f ON f.company = m.company AND f.serial = TRIM(m.person_sale)"
+                                           " WHERE m.company = ? AND m.serial = ? ORDER BY m.radif")
+                                .arg(d.quote(QStringLiteral("date")), full_name_sql(QStringLiteral("f"))),
+                            {company, serial});
+    if (r.empty()) return std::nullopt;
+    route_entry e;
+    e.serial = serial;
+    r.move_first();
+    e.date = r.text(QStringLiteral("date"));
+    e.name = r.text(QStringLiteral("name")).trimmed();
+    e.attach = r.text(QStringLiteral("attach"));
+    // An agent no longer on file leaves the route without one.
+    if (!r.value(QStringLiteral("no_person")).isNull()) {
+        e.person_sale = r.text(QStringLiteral("person_sale")).trimmed();
+        e.person_name = r.text(QStringLiteral("person_name")).trimmed();
+        e.no_person = int(r.integer(QStringLiteral("no_person")));
+    }
+    for (; !r.eof(); r.move_next())
+        e.regions.push_back({r.text(QStringLiteral("ostan")).trimmed(), r.text(QStringLiteral("city")).trimmed(),
+                             r.text(QStringLiteral("mantageh")).trimmed(), r.text(QStringLiteral("nahiyeh")).trimmed()});
+    return e;
+}
+
+qint64 first_route_serial(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT MIN(serial) FROM sale_masir WHERE company = ?"), {company}).toLongLong();
+}
+
+qint64 last_route_serial(db::connection& c, int company) {
+    return c.scalar(QStringLiteral("SELECT MAX(serial) FROM sale_masir WHERE company = ?"), {company}).toLongLong();
+}
+
+qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u) {
+    const auto& d = c.sql();
+    db::transaction t(c);
+    d.lock_numbering(c, QStringLiteral("sale_masir"), company);
+    qint64 serial = r.serial;
+    if (serial == 0) {
+        serial = last_route_serial(c, company) + 1;
+    } else {
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM sale_masir WHERE company = ? AND serial = ?"), {company, serial})
+                 .isValid())
+            return 0;
+        c.exec(QStringLiteral("DELETE FROM sale_masir WHERE company = ? AND serial = ?"), {company, serial});
+    }
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_masir (serial, %1, radif, person_sale, name, company, attach,"
+                                        " ostan, city, mantageh, nahiyeh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .arg(d.quote(QStringLiteral("date"))));
+    for (std::size_t i = 0; i < r.regions.size(); ++i) {
+        const route_region& g = r.regions[i];
+        ins.exec({serial, r.date, qint64(i + 1), text(r.person_sale), text(r.name), company,
+                  r.attach.isNull() ? QStringLiteral("") : r.attach, text(g.ostan), text(g.city), text(g.mantageh),
+                  text(g.nahiyeh)});
+    }
+    log_sales_activity(c, company, u, r.serial == 0 ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+                       QStringLiteral(" تعريف مسير بازاريابي به شماره ") + QString::number(serial));
+    t.commit();
+    return serial;
+}
+
+void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u) {
+    db::transaction t(c);
+    c.sql().lock_numbering(c, QStringLiteral("sale_masir"), company);
+    c.exec(QStringLiteral("DELETE FROM sale_masir WHERE company = ? AND serial = ?"), {company, serial});
+    c.exec(QStringLiteral("UPDATE sale_masir SET serial = serial - 1 WHERE company = ? AND serial > ?"), {company, serial});
+    log_sales_activity(c, company, u, QStringLiteral("حذف"),
+                       QStringLiteral(" تعريف مسير بازاريابي به شماره ") + QString::number(serial));
+    t.commit();
+}
+
+db::row_set route_list(db::connection& c, int company) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT DISTINCT serial, name, %1 AS date FROM sale_masir WHERE company = ? ORDER BY"
+                                  " serial")
+                       .arg(d.quote(QStringLiteral("date"))),
+                   {company});
+}
+
+db::row_set route_persons(db::connection& c, int company, qint64 serial) {
+    auto same = [](const char* column) {
+        return QStringLiteral("COALESCE(TRIM(f.%1), '') = COALESCE(TRIM(m.%1), '')").arg(QLatin1String(column));
+    };
+    return c.query(QStringLiteral("SELECT f.address, f.mobile, %1 AS name, f.serial FROM file_person f JOIN sale_masir m"
+                                  " ON m.company = f.company AND %2 AND %3 AND %4 AND %5 WHERE f.company = ? AND"
+                                  " m.serial = ? ORDER BY m.radif, f.serial")
+                       .arg(full_name_sql(QStringLiteral("f")), same("ostan"), same("city"), same("mantageh"),
+                            same("nahiyeh")),
+                   {company, serial});
+}
+
+namespace {
+
+// The counted invoices `b` of a period (binds: company, from, to) and the score of one of them.
+QString counted_invoices(const db::dialect& d) {
+    return QStringLiteral("b.company = ? AND b.no_sanad = 1 AND b.final = 1 AND COALESCE(b.batel, 0) = 0 AND"
+                          " COALESCE(b.by_pass, 0) = 0 AND b.%1 >= ? AND b.%1 <= ?")
+        .arg(d.quote(QStringLiteral("date")));
+}
+
+const QString invoice_score = QStringLiteral(
+    "COALESCE((SELECT SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) FROM sale_book_radif r WHERE r.company ="
+    " b.company AND r.no_sanad = b.no_sanad AND r.serial = b.serial), 0)");
+
+}  // namespace
+
+db::row_set invoice_scores(db::connection& c, int company, const QString& from, const QString& to) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT b.serial, b.factor, b.%1 AS date, %2 AS person_name, %3 AS person_sale_name,"
+                                  " b.sum_amount, fb.char_name, %4 AS amtiyaz FROM sale_book b JOIN file_person fb ON"
+                                  " fb.company = b.company AND fb.serial = b.person JOIN file_person fa ON fa.company ="
+                                  " b.company AND fa.serial = b.person_sale WHERE %5 ORDER BY b.serial")
+                       .arg(d.quote(QStringLiteral("date")), full_name_sql(QStringLiteral("fb")),
+                            full_name_sql(QStringLiteral("fa")), invoice_score, counted_invoices(d)),
+                   {company, from, to});
+}
+
+db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents) {
+    const auto& d = c.sql();
+    const QString code = agents ? QStringLiteral("b.person_sale") : QStringLiteral("b.person");
+    QString sql = QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(%2) AS score FROM sale_book b JOIN file_person f"
+                                 " ON f.company = b.company AND f.serial = TRIM(%3) WHERE %4")
+                      .arg(full_name_sql(QStringLiteral("f")), invoice_score, code, counted_invoices(d));
+    db::binds b{company, from, to};
+    if (agents) {
+        sql += QStringLiteral(" AND TRIM(b.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
+                              " v.no_sanad = 1)");
+        b.push_back(company);
+    }
+    const db::row_set r =
+        c.query(sql + QStringLiteral(" GROUP BY f.serial, f.family, f.name, f.laghab ORDER BY 2, f.serial"), b);
+    // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < r.record_count(); ++i) {
+        qint64 score = 0;
+        core::detail::fixed_from_db(r.value_at(i, QStringLiteral("score")), 0, core::rounding::half_even, score);
+        if (score != 0) rows.push_back({r.value_at(i, QStringLiteral("person_name")).toString().trimmed(), score});
+    }
+    return db::row_set({QStringLiteral("person_name"), QStringLiteral("amtiyaz")}, std::move(rows));
+}
+
+marketer_controls load_marketer_controls(db::connection& c, int company) {
+    db::row_set r = c.query(QStringLiteral("SELECT b.carbar, b.person, %1 AS person_name, b.active, b.sale, b.pish,"
+                                           " b.request, b.bazar FROM sale_control_bazar b JOIN file_person f ON"
+                                           " f.company = b.company AND f.serial = b.person WHERE b.company = ?")
+                                .arg(full_name_sql(QStringLiteral("f"))),
+                            {company});
+    marketer_controls out;
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        out.inactive = r.integer(QStringLiteral("active")) != 0;
+        out.rows.push_back({r.text(QStringLiteral("carbar")).trimmed(), r.text(QStringLiteral("person")).trimmed(),
+                            r.text(QStringLiteral("person_name")).trimmed(), r.text(QStringLiteral("sale")).trimmed(),
+                            r.text(QStringLiteral("pish")).trimmed(), r.text(QStringLiteral("request")).trimmed(),
+                            r.text(QStringLiteral("bazar")).trimmed()});
+    }
+    return out;
+}
+
+std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows) {
+    for (const marketer_control& m : rows) {
+        if (m.person_name.trimmed().isEmpty()) return QStringLiteral(" نام بازارياب وارد نشده است . ");
+        if (m.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");
+    }
+    return std::nullopt;
+}
+
+void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+                            const activity_user& u) {
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM sale_control_bazar WHERE company = ?"), {company});
+    db::statement ins(c, QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish,"
+                                        " bazar, request) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const marketer_control& m : rows)
+        ins.exec({text(m.carbar), text(m.person), company, inactive ? 1 : 0, text(m.sale), text(m.pish), text(m.bazar),
+                  text(m.request)});
+    log_sales_activity(c, company, u, QStringLiteral("بروزآوري"), QStringLiteral(" كنترل بازارياب در تنظيمات فروش "));
+    t.commit();
 }
 
 }  // namespace salesmgmt

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -71,7 +72,95 @@ void save_diary_day(db::connection& c, int company, const QString& marketer, con
 // The marketer's customers: `serial`, `name` (full name), `no_person`, `char_name`, and `tel`,
 // the first four telephone rows joined, by name.
 db::row_set marketer_customers(db::connection& c, int company, const QString& marketer);
-// The marketer's contacts with one customer, by date and time.
-db::row_set customer_history(db::connection& c, int company, const QString& marketer, const QString& customer);
+// Every marketer's contacts with the customers whose stored name contains `customer` (a part of
+// the name matches), by date and time: `attach`, `date_next`, `result`, `time`, `date`,
+// `person_name`. An empty customer text lists nothing.
+db::row_set customer_history(db::connection& c, int company, const QString& customer);
+// The contacts whose next follow-up falls on `date`, of the marketer when one is given, by date
+// and time: `attach`, `person_name`, `result`, `time`, `date`.
+db::row_set follow_ups_due(db::connection& c, int company, const QString& date, const QString& marketer);
+
+// The marketing lists: not done follow-ups, the daily programme and the marketing book.
+enum class marketing_list { paygir, daily, book };
+struct marketing_list_filters {
+    marketing_list kind = marketing_list::book;
+    QString date1, date2;       // the contact-date window (book)
+    QString date3, date4;       // contact dates (not done follow-ups) or next-contact dates
+    QString agent;              // the marketer's person code; empty: every marketer
+    bool late = false;          // not done follow-ups: a later contact clears the entry too
+    QString customer, attach, result, projeh;  // book only
+};
+// The contact rows of the list (`no_sanad` 5 of the company) with `f_person`, the marketer's
+// name, ordered by date and time. An empty date box puts no bound, except the book's contact
+// window, which always applies.
+db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f);
+// The first and last contact dates of the company; empty without contacts.
+std::pair<QString, QString> marketing_date_range(db::connection& c, int company);
+
+// `results`: the first five texts of the marketing results list, trimmed.
+// Per marketer with contacts in the window (by person code): `sale`, `pish`, `request` (the
+// marketer's invoices, pro-formas and requests in the window, whatever their state, tied by their
+// sales agent), `col5` ... `col1` (contacts with the fifth ... first result), `col_tel` (all
+// contacts), `person_name`, `person`. An empty to-date gives no rows.
+db::row_set marketer_performance(db::connection& c, int company, const QString& from, const QString& to,
+                                 const QStringList& results);
+// The same counts per Solar Hijri month of the year, twelve rows with `month` (its name) in
+// place of the marketer, for one agent or (empty) for all.
+db::row_set monthly_marketing(db::connection& c, int company, const QString& agent, const QStringList& results);
+
+// A marketing route: its number, name, date, agent and remark, and its regions in order.
+struct route_region {
+    QString ostan, city, mantageh, nahiyeh;
+};
+struct route_entry {
+    qint64 serial = 0;  // 0: not stored yet
+    QString date, name, attach, person_sale, person_name;
+    int no_person = 0;
+    std::vector<route_region> regions;
+};
+// The first failed check before a route is saved (agent, name, date, regions): message and the
+// control to focus.
+std::optional<std::pair<QString, QString>> route_refusal(const route_entry& r);
+std::optional<route_entry> load_route(db::connection& c, int company, qint64 serial);
+qint64 first_route_serial(db::connection& c, int company);
+qint64 last_route_serial(db::connection& c, int company);
+// Saves the route with its activity row in one transaction, under the numbering lock: a new one
+// under the next number, a stored one in place of its rows. Returns the number, or 0 when the
+// stored route has gone meanwhile.
+qint64 save_route(db::connection& c, int company, const route_entry& r, const activity_user& u);
+// Deletes the route and moves the later routes down one number, in one transaction.
+void delete_route(db::connection& c, int company, qint64 serial, const activity_user& u);
+// The company's routes: `serial`, `name`, `date`, by number.
+db::row_set route_list(db::connection& c, int company);
+// The persons whose address is one of the route's regions: `address`, `mobile`, `name`, `serial`.
+db::row_set route_persons(db::connection& c, int company, qint64 serial);
+
+// The scores of the final, uncancelled, unreturned sales invoices of a period (a line's score is
+// its item's score per unit times its quantity):
+// per invoice whose buyer and agent have person rows, by serial: `serial`, `factor`, `date`,
+// `person_name`, `person_sale_name`, `sum_amount`, `char_name`, `amtiyaz`;
+db::row_set invoice_scores(db::connection& c, int company, const QString& from, const QString& to);
+// per buyer (`agents` false) or per sales agent of the invoice's first slot (`agents` true) with
+// a person row, those whose score is not 0, by name: `person_name`, `amtiyaz` (whole).
+db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents);
+
+// One tie of a user to a marketer with the screens it holds for ("دارد" or "ندارد" each).
+struct marketer_control {
+    QString carbar, person, person_name, sale, pish, request, bazar;
+};
+// The company's ties whose marketer has a person row, as stored, and whether they are switched
+// off (the last row's flag).
+struct marketer_controls {
+    std::vector<marketer_control> rows;
+    bool inactive = false;
+};
+marketer_controls load_marketer_controls(db::connection& c, int company);
+// Why the ties cannot be saved (the first line without a marketer, then without a user), or
+// nothing.
+std::optional<QString> marketer_controls_refusal(const std::vector<marketer_control>& rows);
+// Replaces the company's ties by `rows`, all switched off when `inactive`, with the activity row,
+// in one transaction.
+void save_marketer_controls(db::connection& c, int company, const std::vector<marketer_control>& rows, bool inactive,
+                            const activity_user& u);
 
 }  // namespace salesmgmt

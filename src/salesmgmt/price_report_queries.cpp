@@ -15,34 +15,82 @@ int kind_of(report_twin t) { return t == report_twin::sale ? 1 : 2; }
 
 }  // namespace
 
+namespace {
+
+// The conditions of the item filters on the items of alias `p` (the item's own company bound
+// first), appended to `where` with their values in `b`.
+void add_item_filters(QStringList& where, db::binds& b, int company, const price_list_filters& f, const QString& p) {
+    const bool sale = f.twin == report_twin::sale;
+    // The sales list compares the trimmed class and group, the purchase list the text as typed.
+    if (!f.tabag.trimmed().isEmpty()) {
+        where << p + u"tabag = ?"_s;
+        b.push_back(sale ? f.tabag.trimmed() : f.tabag);
+    }
+    if (!f.group.trimmed().isEmpty()) {
+        where << p + u"band = ?"_s;
+        b.push_back(sale ? f.group.trimmed() : f.group);
+    }
+    const QString pattern = f.pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) {
+        where << p + u"number LIKE ?"_s;
+        b.push_back(pattern);
+    }
+    if (!f.mix.trimmed().isEmpty()) {
+        where << p + u"number IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s;
+        b.push_back(f.mix.trimmed().toLongLong());
+        b.push_back(company);
+    }
+}
+
+}  // namespace
+
 db::row_set price_list_rows(db::connection& c, int company, const price_list_filters& f) {
     const bool sale = f.twin == report_twin::sale;
     QStringList where{u"active = 1"_s, sale ? u"active_sale = 1"_s : u"active_kharid = 1"_s, u"company = ?"_s,
                       u"COALESCE(price, 0) + COALESCE(last_kharid, 0) + COALESCE(last_sale, 0) + "
                       u"COALESCE(max_kharid, 0) + COALESCE(max_sale, 0) <> 0"_s};
     db::binds b{company};
-    // The sales list compares the trimmed class and group, the purchase list the text as typed.
-    if (!f.tabag.trimmed().isEmpty()) {
-        where << u"tabag = ?"_s;
-        b.push_back(sale ? f.tabag.trimmed() : f.tabag);
-    }
-    if (!f.group.trimmed().isEmpty()) {
-        where << u"band = ?"_s;
-        b.push_back(sale ? f.group.trimmed() : f.group);
-    }
-    const QString pattern = f.pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) {
-        where << u"number LIKE ?"_s;
-        b.push_back(pattern);
-    }
-    if (!f.mix.trimmed().isEmpty()) {
-        where << u"number IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s;
-        b.push_back(f.mix.trimmed().toLongLong());
-        b.push_back(company);
-    }
+    add_item_filters(where, b, company, f, QString());
     return c.query(u"SELECT number, name, price, last_kharid, last_sale, max_kharid, max_sale FROM stock_part WHERE "_s +
                        where.join(u" AND "_s) + u" ORDER BY number"_s,
                    b);
+}
+
+db::row_set fee_control_rows(db::connection& c, int company, const price_list_filters& f) {
+    const db::dialect& d = c.sql();
+    // The month of a line: the month and day of its invoice's date against the month's days
+    // (31 in the first six months, 30 in the others, so that a leap Esfand's 30th counts).
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << u"COALESCE(AVG(CASE WHEN SUBSTR(s.%1, 6, 5) >= '%2/01' AND SUBSTR(s.%1, 6, 5) <= '%2/%3' THEN"
+                  u" r.fee END), 0) AS month%4"_s.arg(d.quote(u"date"_s))
+                      .arg(m, 2, 10, QLatin1Char('0'))
+                      .arg(m <= 6 ? 31 : 30)
+                      .arg(m);
+    QStringList zeros;
+    for (int m = 1; m <= 12; ++m) zeros << u"0 AS month%1"_s.arg(m);
+    // The company's yearly target of an item: no centre, agent, manager, month or quarter.
+    const QString yearly = u"t.no_sanad = 3 AND t.company = ? AND t.center = '' AND t.person = '' AND"
+                           u" t.collection = '' AND t.month = '' AND t.fasl = ''"_s;
+    const QString sold = u"s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND s.company = ?"_s;
+    QStringList first{yearly, sold};
+    db::binds b{company, company};
+    add_item_filters(first, b, company, f, u"p."_s);
+    QStringList second{yearly, u"NOT EXISTS (SELECT 1 FROM sale_book_radif r JOIN sale_book s ON s.serial = r.serial"
+                               u" AND s.no_sanad = r.no_sanad AND s.company = r.company WHERE r.part = t.part AND "_s +
+                                   sold + u")"_s};
+    b.push_back(company);
+    b.push_back(company);
+    add_item_filters(second, b, company, f, u"p."_s);
+    return c.query(
+        u"SELECT * FROM (SELECT %1, r.part, p.name, t.fee FROM sale_book_radif r"
+        u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
+        u" JOIN stock_part p ON p.number = r.part AND p.company = s.company"
+        u" JOIN bojeh_stock t ON t.part = r.part WHERE %2 GROUP BY r.part, p.name, t.fee"
+        u" UNION SELECT %3, t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number = t.part AND"
+        u" p.company = t.company WHERE %4) u ORDER BY part"_s.arg(months.join(u", "_s), first.join(u" AND "_s),
+                                                              zeros.join(u", "_s), second.join(u" AND "_s)),
+        b);
 }
 
 db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p) {
@@ -80,11 +128,11 @@ db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_per
         b);
 }
 
-qint64 amount_sum(const db::row_set& rows) {
+qint64 amount_sum(const db::row_set& rows, const QString& column) {
     qint64 total = 0;
     for (int i = 0; i < rows.record_count(); ++i) {
         qint64 v = 0;
-        core::detail::fixed_from_db(rows.value_at(i, u"amount"_s), 0, core::rounding::half_even, v);
+        core::detail::fixed_from_db(rows.value_at(i, column), 0, core::rounding::half_even, v);
         total += v;
     }
     return total;

@@ -28,6 +28,12 @@ struct price_list_filters {
 // left out.
 db::row_set price_list_rows(db::connection& c, int company, const price_list_filters& f);
 
+// The average fee at which each item sold in each month of the year (`month1` ... `month12`, 0
+// for a month without a sale) beside its yearly company sales target fee (`fee`), with `part` and
+// `name`, over final uncancelled sales invoices; the items with a target and no sale at all are
+// listed with every month 0. Ordered by item code. Only the item filters of `f` apply.
+db::row_set fee_control_rows(db::connection& c, int company, const price_list_filters& f);
+
 // The period of an additions-and-deductions report and, on the sales twin, the warehouse that
 // narrows the invoice list (empty: every warehouse).
 struct add_menu_period {
@@ -45,7 +51,7 @@ db::row_set add_menu_totals(db::connection& c, int company, const add_menu_perio
 // row is not listed.
 db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item);
 
-// The signed sum of the `amount` column of `rows`, exact to the rial.
-qint64 amount_sum(const db::row_set& rows);
+// The signed sum of column `column` of `rows`, exact to the rial.
+qint64 amount_sum(const db::row_set& rows, const QString& column = QStringLiteral("amount"));
 
 }  // namespace salesmgmt

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 #include <memory>
 
 #include "library/jalali_calendar.h"
@@ -27,6 +28,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "masterdata/shared_fields.h"
+#include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 
@@ -84,6 +87,84 @@ void show_preview(QWidget* screen, const QString& layout, report::report_documen
 
 }  // namespace
 
+// ---- item filters ----
+
+item_filter_boxes item_filter_boxes::add(QWidget* screen, QWidget* page, QGridLayout* g) {
+    item_filter_boxes boxes;
+    int row = g->rowCount();
+    auto field = [&](const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption, page);
+        l->setObjectName(w->objectName() + u"_caption"_s);
+        g->addWidget(l, row, 0);
+        g->addWidget(w, row++, 1);
+    };
+    boxes.tabag = new QComboBox(page);
+    boxes.tabag->setObjectName(u"mtabag"_s);
+    field(u"طبقه كالا"_s, boxes.tabag);
+    boxes.group = new QComboBox(page);
+    boxes.group->setObjectName(u"mgroup"_s);
+    field(u"گروه كالا"_s, boxes.group);
+    for (QComboBox* c : {boxes.tabag, boxes.group}) {
+        c->setEditable(true);
+        c->setMinimumWidth(200);
+        require_in_list(c, screen);
+    }
+    boxes.pattern = new QLineEdit(page);
+    boxes.pattern->setObjectName(u"mnum_part"_s);
+    field(u"كد كالا"_s, boxes.pattern);
+    boxes.mix = new widgets::lookup_combo(page);
+    boxes.mix->setObjectName(u"part_mix_list"_s);
+    boxes.mix->set_columns({col(u"serial"_s, u"كد"_s, 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    boxes.mix->set_display_column(u"name"_s);
+    boxes.mix->set_value_column(u"serial"_s);
+    boxes.mix->setMinimumWidth(220);
+    require_in_list(boxes.mix, screen);
+    field(u"مجموع كالا"_s, boxes.mix);
+    return boxes;
+}
+
+void item_filter_boxes::fill(const session_state& s) {
+    pattern->setText(u"%"_s);
+    auto put = [](QComboBox* c, const QStringList& items) {
+        c->clear();
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    };
+    put(tabag, reports::coded_list(*s.conn, s.company, 15));
+    put(group, reports::coded_list(*s.conn, s.company, 16));
+    mix->set_rows(reports::part_mixes(*s.conn, s.company));
+    mix->setCurrentIndex(-1);
+}
+
+price_list_filters item_filter_boxes::read(report_twin twin) const {
+    price_list_filters f;
+    f.twin = twin;
+    f.tabag = tabag->currentText();
+    f.group = group->currentText();
+    f.pattern = pattern->text();
+    if (!mix->currentText().trimmed().isEmpty()) {
+        if (mix->position() < 0) throw refusal(not_in_list_text(), u"part_mix_list"_s);
+        f.mix = mix->value().toString().trimmed();
+    }
+    return f;
+}
+
+QString item_filter_boxes::tabag_text() const {
+    const QString t = tabag->currentText().trimmed();
+    return t.isEmpty() ? u"بدون طبقه بندي"_s : t;
+}
+
+QString item_filter_boxes::group_text() const {
+    const QString t = group->currentText().trimmed();
+    return t.isEmpty() ? u"بدون گروه بندي"_s : t;
+}
+
+QString item_filter_boxes::mix_text(const QString& none) const {
+    const QString t = mix->currentText().trimmed();
+    return t.isEmpty() ? none : t;
+}
+
 // ---- price lists ----
 
 price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget* parent)
@@ -92,38 +173,7 @@ price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget
                                  : u"ليست قيمت فروش / آخرين قيمت خريد و  فروش / بالاترين قيمت خريد و فروش"_s,
                    parent),
       twin_(twin) {
-    QWidget* page = filter_page();
-    QGridLayout* g = filter_grid();
-    int row = 0;
-    auto field = [&](const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption, page);
-        l->setObjectName(w->objectName() + u"_caption"_s);
-        g->addWidget(l, row, 0);
-        g->addWidget(w, row++, 1);
-    };
-    tabag_ = new QComboBox(page);
-    tabag_->setObjectName(u"mtabag"_s);
-    field(u"طبقه كالا"_s, tabag_);
-    group_ = new QComboBox(page);
-    group_->setObjectName(u"mgroup"_s);
-    field(u"گروه كالا"_s, group_);
-    for (QComboBox* c : {tabag_, group_}) {
-        c->setEditable(true);
-        c->setMinimumWidth(200);
-        require_in_list(c, this);
-    }
-    pattern_ = new QLineEdit(page);
-    pattern_->setObjectName(u"mnum_part"_s);
-    field(u"كد كالا"_s, pattern_);
-    mix_ = new widgets::lookup_combo(page);
-    mix_->setObjectName(u"part_mix_list"_s);
-    mix_->set_columns({col(u"serial"_s, QString(), 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
-    mix_->set_display_column(u"name"_s);
-    mix_->set_value_column(u"serial"_s);
-    mix_->setMinimumWidth(220);
-    require_in_list(mix_, this);
-    field(u"مجموع كالا"_s, mix_);
-
+    boxes_ = item_filter_boxes::add(this, filter_page(), filter_grid());
     add_grid(1, u"ليست قيمت"_s,
              {col(u"last_sale"_s, u"آخرين فروش"_s, 100, amount_format),
               col(u"max_sale"_s, u"بالاترين فروش"_s, 100, amount_format),
@@ -145,34 +195,10 @@ price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget
     });
     clear_button()->hide();
     guarded(this, u"load"_s, [this] {
-        session_state& st = session();
         load_layouts();
-        pattern_->setText(u"%"_s);
-        auto fill = [](QComboBox* c, const QStringList& items) {
-            c->clear();
-            c->addItems(items);
-            c->setCurrentIndex(-1);
-            c->setEditText(QString());
-        };
-        fill(tabag_, reports::coded_list(*st.conn, st.company, 15));
-        fill(group_, reports::coded_list(*st.conn, st.company, 16));
-        mix_->set_rows(reports::part_mixes(*st.conn, st.company));
-        mix_->setCurrentIndex(-1);
+        boxes_.fill(session());
     });
     calculate();
-}
-
-price_list_filters price_list_screen::filters() const {
-    price_list_filters f;
-    f.twin = twin_;
-    f.tabag = tabag_->currentText();
-    f.group = group_->currentText();
-    f.pattern = pattern_->text();
-    if (!mix_->currentText().trimmed().isEmpty()) {
-        if (mix_->position() < 0) throw refusal(not_in_list_text(), u"part_mix_list"_s);
-        f.mix = mix_->value().toString().trimmed();
-    }
-    return f;
 }
 
 reports::report_frame::calc_job price_list_screen::prepare_calc() {
@@ -187,8 +213,6 @@ report::report_document price_list_document(price_list_screen& screen, QString* 
     session_state& s = screen.session();
     const bool sale = is_sale(screen.twin());
     const QString layout = sale ? u"SALE_list_price_REP"_s : u"kharid_list_price_REP"_s;
-    const price_list_filters f = screen.filters();
-    const QString mix = screen.findChild<widgets::lookup_combo*>(u"part_mix_list"_s)->currentText().trimmed();
     report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
@@ -200,11 +224,88 @@ report::report_document price_list_document(price_list_screen& screen, QString* 
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
         r.ctl(u"Label11"_s).text = title;
-        r.ctl(u"mpart_mix"_s).text = mix.isEmpty() ? u"بدون مجموع"_s : mix;
-        r.ctl(u"MTABAG"_s).text = f.tabag.trimmed().isEmpty() ? u"بدون طبقه بندي"_s : f.tabag.trimmed();
-        r.ctl(u"MGROUP"_s).text = f.group.trimmed().isEmpty() ? u"بدون گروه بندي"_s : f.group.trimmed();
+        r.ctl(u"mpart_mix"_s).text = screen.boxes().mix_text(u"بدون مجموع"_s);
+        r.ctl(u"MTABAG"_s).text = screen.boxes().tabag_text();
+        r.ctl(u"MGROUP"_s).text = screen.boxes().group_text();
     };
     run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+// ---- fee control ----
+
+fee_control_screen::fee_control_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_bojeh_scale"_s, u"كنترل في فروش & فروش "_s, parent) {
+    boxes_ = item_filter_boxes::add(this, filter_page(), filter_grid());
+    const QString halves = u"###,###.##"_s;
+    std::vector<widgets::grid_column> columns = {col(u"part"_s, u"كد كالا"_s, 90), col(u"name"_s, u"نام کالا"_s, 200),
+                                                 col(u"fee"_s, u"في پيش بيني فروش "_s, 100, amount_format)};
+    const QStringList months = {u"فروردين"_s, u"ارديبهشت"_s, u"خرداد"_s, u"تير"_s, u"مرداد"_s, u"شهريور"_s,
+                                u"مهر"_s,     u"آبان"_s,     u"آذر"_s,   u"دي"_s,  u"بهمن"_s,  u"اسفند"_s};
+    for (int m = 1; m <= 12; ++m)
+        columns.push_back(col(u"month%1"_s.arg(m), months[m - 1], 80, m <= 6 ? halves : amount_format));
+    widgets::data_grid* list = add_grid(1, u"ليست كالاها"_s, std::move(columns));
+    // A month without a sale shows empty.
+    list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
+        const db::row_set& rows = list->source();
+        if (r < 0 || r >= rows.record_count() || !column.startsWith(u"month"_s)) return;
+        if (rows.value_at(r, column).toString().trimmed().toDouble() == 0) look.text.clear();
+    });
+    auto* item = add_open_button(u"تعريف كالا"_s);
+    item->setObjectName(u"SSCommand3"_s);
+    disconnect(item, nullptr, nullptr, nullptr);
+    connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
+    clear_button()->hide();
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        boxes_.fill(session());
+    });
+}
+
+reports::report_frame::calc_job fee_control_screen::prepare_calc() {
+    const price_list_filters f = filters();
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = fee_control_rows(c, company, f); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+QString fee_control_screen::open_item() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0 || g->current_row() < 0 || !session().has_right(u"MENU_STOCK_PART"_s)) return {};
+    masterdata::open_part_number() = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    return reports::open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s) ? u"stock_part"_s : QString();
+}
+
+report::report_document fee_control_document(fee_control_screen& screen, QString* message) {
+    session_state& s = screen.session();
+    const QString layout = u"sale_bojeh_scale_rep"_s;
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = screen.grid(1)->source().clone();
+    copy.move_first();
+    run.set_data(copy);
+    const QString title = report_title(s, u"sale_bojeh_scale"_s);
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(u"Label11"_s).text = title;
+        r.ctl(u"MGROUP"_s).text = screen.boxes().group_text();
+        r.ctl(u"MTABAG"_s).text = screen.boxes().tabag_text();
+        r.ctl(u"mnum_part"_s).text = screen.boxes().pattern->text();
+        r.ctl(u"mpart_mix"_s).text = screen.boxes().mix_text(u"بدون مجموع كالا"_s);
+    };
+    // The first six months print their decimals only when a value has them.
+    run.hooks.fetch = [](report::report_run& r) {
+        r.ctl(u"radif"_s).text = QString::number(r.record_number());
+        for (int m = 1; m <= 6; ++m) {
+            const QString name = u"month%1"_s.arg(m);
+            const double v = r.record() ? r.record()->value(name).toString().toDouble() : 0;
+            r.ctl(u"Month%1"_s.arg(m)).format = v == std::floor(v) ? amount_format : u"###,###.##"_s;
+        }
+    };
     run.hooks.format = fill_page_number;
     return run.render();
 }
@@ -378,6 +479,14 @@ void register_price_report_screens() {
         print_layouts::add({list_layout,
                             [list_layout](QWidget* w) { print_screen<price_list_screen>(w, list_layout, 1, price_list_document); },
                             list.toUpper(), u"SSDBGrid1"_s});
+        if (sale) {
+            register_screen(u"sale_bojeh_scale"_s, [](QWidget* p) { return new fee_control_screen(current_session(), p); });
+            print_layouts::add({u"sale_bojeh_scale_rep"_s,
+                                [](QWidget* w) {
+                                    print_screen<fee_control_screen>(w, u"sale_bojeh_scale_rep"_s, 1, fee_control_document);
+                                },
+                                u"SALE_BOJEH_SCALE"_s, u"SSDBGrid1"_s});
+        }
         const QString adds = sale ? u"sale_pay_add_menus"_s : u"kharid_pay_add_menus"_s;
         register_screen(adds, [t](QWidget* p) { return new add_menu_report_screen(current_session(), t, p); });
         const QString adds_layout = sale ? u"SALE_pay_add_menus_REP"_s : u"kharid_pay_add_menus_REP"_s;

@@ -5,6 +5,7 @@
 #include "salesmgmt/price_report_queries.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -19,6 +20,24 @@ class lookup_combo;
 
 namespace salesmgmt {
 
+// The item filters of the item reports: class `mtabag`, group `mgroup`, code pattern `mnum_part`
+// and item mix `part_mix_list`, placed on a filter grid and filled from the company's lists.
+struct item_filter_boxes {
+    QComboBox* tabag = nullptr;
+    QComboBox* group = nullptr;
+    QLineEdit* pattern = nullptr;
+    widgets::lookup_combo* mix = nullptr;
+
+    static item_filter_boxes add(QWidget* screen, QWidget* page, QGridLayout* grid);
+    void fill(const session_state& s);
+    // The filters as typed; a mix typed that is not a listed one is refused.
+    price_list_filters read(report_twin twin) const;
+    // The header texts of the printed layouts: the chosen text or the text for none.
+    QString tabag_text() const;
+    QString group_text() const;
+    QString mix_text(const QString& none) const;
+};
+
 // `sale_list_price` and `kharid_list_price`: the items active for sale (purchase) with the
 // prices the item master keeps, narrowed by class, group, code pattern and item mix.
 class price_list_screen : public reports::report_frame {
@@ -26,7 +45,8 @@ class price_list_screen : public reports::report_frame {
 public:
     price_list_screen(session_state& s, report_twin twin, QWidget* parent = nullptr);
 
-    price_list_filters filters() const;
+    price_list_filters filters() const { return boxes_.read(twin_); }
+    const item_filter_boxes& boxes() const { return boxes_; }
     report_twin twin() const { return twin_; }
 
 protected:
@@ -35,9 +55,27 @@ protected:
 
 private:
     report_twin twin_;
-    QComboBox *tabag_ = nullptr, *group_ = nullptr;
-    QLineEdit* pattern_ = nullptr;
-    widgets::lookup_combo* mix_ = nullptr;
+    item_filter_boxes boxes_;
+};
+
+// `sale_bojeh_scale`: per item, the average fee it sold at in each month of the year beside its
+// yearly sales target fee.
+class fee_control_screen : public reports::report_frame {
+    Q_OBJECT
+public:
+    explicit fee_control_screen(session_state& s, QWidget* parent = nullptr);
+
+    price_list_filters filters() const { return boxes_.read(report_twin::sale); }
+    const item_filter_boxes& boxes() const { return boxes_; }
+    // The SSCommand3 button: the item master on the current row's item. Returns the screen.
+    QString open_item();
+
+protected:
+    calc_job prepare_calc() override;
+    void clear_filters() override {}
+
+private:
+    item_filter_boxes boxes_;
 };
 
 // `sale_pay_add_menus` and `kharid_pay_add_menus`: per addition or deduction item the amounts
@@ -71,6 +109,7 @@ private:
 // The printed layouts of the two pairs of screens over what the open screen shows.
 report::report_document price_list_document(price_list_screen& screen, QString* message = nullptr);
 report::report_document add_menu_document(add_menu_report_screen& screen, QString* message = nullptr);
+report::report_document fee_control_document(fee_control_screen& screen, QString* message = nullptr);
 
 void register_price_report_screens();
 

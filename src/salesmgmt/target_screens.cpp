@@ -13,6 +13,9 @@
 
 #include "documents/document_screen.h"
 #include "library/jalali_calendar.h"
+#include "library/print_fill.h"
+#include "library/print_layouts.h"
+#include "library/report_setup_rules.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -20,7 +23,10 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/core/money.h"
+#include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_run.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -237,11 +243,18 @@ void sales_target_screen::load_targets(int n) {
     const target_tab_controls& c = tabs_[std::size_t(n - 1)];
     c.grid->clear_rows();
     hundredths q = 0, a = 0;
+    std::vector<QVector<QVariant>> printed;
     for (const target_line& l : salesmgmt::load_targets(*s_.conn, s_.company, *key)) {
         c.grid->add_row({l.part, l.part_name, cell_text(l.quantity), cell_text(l.fee), cell_text(l.amount)});
+        printed.push_back({l.part, l.part_name, core::detail::format_fixed(l.quantity, 2, -1, false),
+                           core::detail::format_fixed(l.fee, 2, -1, false),
+                           core::detail::format_fixed(l.amount, 2, -1, false), QString()});
         q += l.quantity;
         a += l.amount;
     }
+    last_loaded_ = db::row_set({QStringLiteral("part"), QStringLiteral("part_name"), QStringLiteral("quantity"),
+                                QStringLiteral("fee"), QStringLiteral("amount"), QStringLiteral("CENTER")},
+                               std::move(printed));
     findChild<QLabel*>(n_name("sum_quantity", n))->setText(whole(q));
     findChild<QLabel*>(n_name("sum_amount", n))->setText(whole(a));
 }
@@ -355,6 +368,97 @@ QLabel* target_control_screen::total(const QString& name) const {
     return findChild<QLabel*>(name);
 }
 
+int target_control_screen::active_tab() const {
+    const int scope = findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex();
+    const int period = findChild<QTabWidget*>(n_name("SSTab", scope + 2))->currentIndex();
+    return scope * 3 + period + 1;
+}
+
+QString target_control_screen::period_line(int n) const {
+    const target_tab_controls& c = tabs_[std::size_t(n - 1)];
+    switch (target_tab_of(n).period) {
+    case 0:
+        return QStringLiteral(" تا تاريخ : ") + c.to_date->date_text();
+    case 1:
+        return QStringLiteral(" ماه : ") + c.period->currentText();
+    default:
+        return c.period->currentText();
+    }
+}
+
+QString target_control_screen::scope_line(int n) const {
+    const target_tab_controls& c = tabs_[std::size_t(n - 1)];
+    switch (target_tab_of(n).scope) {
+    case target_scope::company:
+        return {};
+    case target_scope::centre:
+        return QStringLiteral(" مرکز : ") + c.picker->currentText();
+    case target_scope::agent:
+        return QStringLiteral(" نماينده فروش : ") + c.picker->currentText();
+    case target_scope::manager:
+        break;
+    }
+    return QStringLiteral(" مدير فروش : ") + c.picker->currentText();
+}
+
+namespace {
+
+// A printed layout over `rows` with the company header and the title of `title_code`; `start`
+// fills the screen's own header lines.
+report::report_document print_rows(session_state& s, const QString& layout, const QString& title_code,
+                                   const db::row_set& rows, QString* message,
+                                   const std::function<void(report::report_run&)>& start) {
+    report::loaded_layout loaded = report::load_layout(layout, s.layout_print_folder, !s.layout_print_folder.isEmpty());
+    if (message) *message = loaded.message;
+    report::report_run run(std::move(loaded.design));
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = rows.clone();
+    copy.move_first();
+    run.set_data(copy);
+    const QString title =
+        QStringLiteral(" گزارش ") + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
+    run.hooks.start = [&](report::report_run& r) {
+        fill_company_header(r, s);
+        r.ctl(QStringLiteral("Label11")).text = title;
+        if (start) start(r);
+    };
+    run.hooks.fetch = [](report::report_run& r) {
+        r.ctl(QStringLiteral("radif")).text = QString::number(r.record_number());
+    };
+    run.hooks.format = fill_page_number;
+    return run.render();
+}
+
+void show_document(QWidget* screen, const QString& layout, const std::function<report::report_document(QString*)>& make) {
+    guarded(screen, layout, [&] {
+        QString message;
+        auto* preview = new report::report_preview(make(&message));
+        if (!message.isEmpty()) active_prompts().notice(screen, message);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->setObjectName(layout);
+        show_form(preview);
+    });
+}
+
+}  // namespace
+
+report::report_document sales_target_document(sales_target_screen& screen, QString* message) {
+    return print_rows(current_session(), QStringLiteral("SALE_bojeh_rep"), QStringLiteral("SALE_bojeh"),
+                      screen.last_loaded(), message, {});
+}
+
+report::report_document target_control_document(target_control_screen& screen, QString* message) {
+    const int n = screen.active_tab();
+    const QString period = screen.period_line(n), scope = screen.scope_line(n);
+    // A tab not computed since the screen opened prints an empty list.
+    widgets::data_grid* g = screen.tab(n).grid;
+    return print_rows(current_session(), QStringLiteral("sale_bojeh_part_rep"), QStringLiteral("sale_bojeh_part"),
+                      g->bound() ? g->source() : db::row_set(), message, [&](report::report_run& r) {
+                          r.ctl(QStringLiteral("text1")).text = period;
+                          r.ctl(QStringLiteral("text2")).text = scope;
+                      });
+}
+
 bool target_control_screen::calculate(int n) {
     bool done = false;
     guarded(this, n_name("m_calc", n), [&] {
@@ -408,6 +512,20 @@ void register_target_screens() {
     register_screen(QStringLiteral("sale_bojeh"), [](QWidget* p) { return new sales_target_screen(current_session(), p); });
     register_screen(QStringLiteral("sale_bojeh_part"),
                     [](QWidget* p) { return new target_control_screen(current_session(), p); });
+    print_layouts::add({QStringLiteral("SALE_bojeh_rep"),
+                        [](QWidget* w) {
+                            if (auto* screen = qobject_cast<sales_target_screen*>(w))
+                                show_document(screen, QStringLiteral("SALE_bojeh_rep"),
+                                              [screen](QString* m) { return sales_target_document(*screen, m); });
+                        },
+                        QStringLiteral("SALE_BOJEH")});
+    print_layouts::add({QStringLiteral("sale_bojeh_part_rep"),
+                        [](QWidget* w) {
+                            if (auto* screen = qobject_cast<target_control_screen*>(w))
+                                show_document(screen, QStringLiteral("sale_bojeh_part_rep"),
+                                              [screen](QString* m) { return target_control_document(*screen, m); });
+                        },
+                        QStringLiteral("SALE_BOJEH_PART")});
 }
 
 }  // namespace salesmgmt

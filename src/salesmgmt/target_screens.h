@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/row_set.h"
+
 // The sales targets screen `sale_bojeh` (twelve tabs: the company, a sales centre, a sales agent
 // and a sales manager, each by year, month and season) and the target control `sale_bojeh_part`
 // (the same twelve, each set against the final invoices of its scope and period). The work is
@@ -15,6 +17,10 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 struct session_state;
+
+namespace report {
+struct report_document;
+}
 
 namespace widgets {
 class data_grid;
@@ -56,6 +62,9 @@ public:
     // The grid's rows as lines.
     std::vector<target_line> lines_of(int tab) const;
     const target_tab_controls& tab(int n) const { return tabs_[std::size_t(n - 1)]; }
+    // The lines the last load read, whichever tab it was (what the print shows): `part`,
+    // `part_name`, `quantity`, `fee`, `amount`, `CENTER`.
+    const db::row_set& last_loaded() const { return last_loaded_; }
 
 private:
     void recompute(int tab, int row, const QString& column);
@@ -64,6 +73,7 @@ private:
     lookup_lists lookups_;
     std::array<target_tab_controls, 12> tabs_;
     std::vector<target_line> clip_;
+    db::row_set last_loaded_;
     bool activated_ = false;
 
 protected:
@@ -78,11 +88,20 @@ public:
     bool calculate(int tab);
     const target_tab_controls& tab(int n) const { return tabs_[std::size_t(n - 1)]; }
     QLabel* total(const QString& name) const;
+    // The tab in front: the scope tab's period tab (1 to 12).
+    int active_tab() const;
+    // The printed period and scope lines of tab n, from its controls as they stand.
+    QString period_line(int n) const;
+    QString scope_line(int n) const;
 
 private:
     session_state& s_;
     std::array<target_tab_controls, 12> tabs_;
 };
+
+// The printed layouts: the targets' last loaded lines, and the front tab of the control.
+report::report_document sales_target_document(sales_target_screen& screen, QString* message = nullptr);
+report::report_document target_control_document(target_control_screen& screen, QString* message = nullptr);
 
 void register_target_screens();
 

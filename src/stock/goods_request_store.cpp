@@ -3,6 +3,7 @@
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
+#include "documents/document_pictures.h"
 #include "library/action_log_store.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -477,6 +478,92 @@ goods_request_outcome goods_request_store::approve(const loaded_goods_request& l
         out.refused = e;
         return out;
     }
+}
+
+referred_kind goods_request_referral() {
+    const QString words = QStringLiteral("درخواست کالا به شماره سريال ");
+    return {20, QStringLiteral("درخواست کالا"), words, words, QStringLiteral(" پاسخ داده شد ")};
+}
+
+std::vector<warehouse_referral> goods_request_store::referrals(qint64 serial) {
+    return document_referrals(*ctx_.conn, ctx_.company, goods_request_referral().automation, serial);
+}
+
+std::optional<QByteArray> goods_request_store::picture(qint64 serial, bool approval) {
+    db::row_set r = ctx_.conn->query(
+        ctx_.conn->sql().limit(QStringLiteral("SELECT \"picture\" FROM \"pictures\" WHERE \"company\" = ? AND "
+                                              "\"no_sanad\" = ? AND \"sanad\" = ? ORDER BY \"radif\""),
+                               1),
+        {ctx_.company, approval ? picture_approval : picture_request, serial});
+    if (r.empty()) return std::nullopt;
+    r.move_first();
+    const QByteArray bytes = r.value(n("picture")).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return bytes;
+}
+
+namespace {
+
+void write_request_picture(db::connection& c, const documents::document_kind& kind, int company,
+                           const loaded_goods_request& loaded, const QByteArray& image, const QString& refused) {
+    if (loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + refused);
+    db::transaction tx(c);
+    if (!documents::identity_holds(c, kind, company, loaded.identity))
+        throw refusal(QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است ."));
+    documents::replace_document_picture(c, company, picture_request, loaded.request.serial, image);
+    tx.commit();
+}
+
+}  // namespace
+
+void goods_request_store::save_picture(const loaded_goods_request& loaded, const QByteArray& image) {
+    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, image, QStringLiteral(" .... ثبت امكان پذير نيست "));
+}
+
+void goods_request_store::delete_picture(const loaded_goods_request& loaded) {
+    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, QByteArray(),
+                          QStringLiteral(" .... حذف امكان پذير نيست "));
+}
+
+void goods_request_store::answer_referral(qint64 serial, const cartable_context& context,
+                                          const referral_answer& answer, const std::vector<goods_request_line>& lines) {
+    db::connection& c = *ctx_.conn;
+    const int company = ctx_.company;
+    const referred_kind kind = goods_request_referral();
+    db::transaction tx(c);
+    send_referral_answer(c, {company, ctx_.user_serial, ctx_.user_name, ctx_.today}, kind, serial, context, answer);
+    if (answer.ok && !answer.not_ok) {
+        // The attributes of the stored lines are kept: the review shows and changes only the
+        // approved quantities.
+        std::vector<goods_request_line> stored;
+        if (auto loaded = load(serial)) stored = loaded->request.lines;
+        c.exec(QStringLiteral("UPDATE \"stock_request\" SET \"attach_ok\" = ?, \"tayid\" = 1, \"tayid_date\" = ?, "
+                              "\"person_ok\" = '', \"name_person_ok\" = ? WHERE \"company\" = ? AND \"serial\" = ?"),
+               {text(answer.text), ctx_.today, text(ctx_.user_name), company, serial});
+        c.exec(QStringLiteral("DELETE FROM \"stock_request_radif\" WHERE \"company\" = ? AND \"serial\" = ?"),
+               {company, serial});
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const goods_request_line& l = lines[i];
+            if (l.part.trimmed().isEmpty()) continue;
+            QString dish, dish_serial;
+            if (i < stored.size() && stored[i].part == l.part.trimmed()) {
+                dish = stored[i].dish;
+                dish_serial = stored[i].dish_serial;
+            }
+            c.exec(QStringLiteral("INSERT INTO \"stock_request_radif\" (\"serial\", \"radif\", \"part\", \"quantity\", "
+                                  "\"quantity_ok\", \"company\", \"center\", \"projeh\", \"gharar\", \"description\", "
+                                  "\"dish\", \"dish_serial\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {serial, qint64(i + 1), text(l.part), request_quantity(l.quantity).to_db(),
+                    request_quantity(l.quantity_ok).to_db(), company, text(l.center), text(l.projeh), text(l.gharar),
+                    text(l.description), text(dish), text(dish_serial)});
+        }
+    }
+    log_document_action(c, ctx_.user_name, company, serial, action_log_approval, documents::amal::store);
+    const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, kind_, who, QStringLiteral("پاسخ"),
+                                    QLatin1Char(' ') + kind.words + documents::audit_number(context.sanad) +
+                                        QStringLiteral(" ارسال شده از ") + context.faras.trimmed() + kind.audit_tail);
+    tx.commit();
 }
 
 }  // namespace stock

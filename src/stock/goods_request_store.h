@@ -26,6 +26,8 @@
 #include "documents/document_kind.h"
 #include "library/refusal.h"
 #include "platform/core/money.h"
+#include "stock/warehouse_document_queries.h"
+#include "stock/warehouse_referral_reply.h"
 
 namespace db {
 class connection;
@@ -103,6 +105,9 @@ struct goods_request_outcome {
 // them.
 documents::document_kind goods_request_document_kind(int company);
 
+// How the office automation and the answers name a goods request (kind 20, "درخواست کالا").
+referred_kind goods_request_referral();
+
 // A typed quantity as stored: two decimals, rounded half away from zero.
 core::quantity request_quantity(core::quantity typed);
 
@@ -142,6 +147,25 @@ public:
     // Stores the approval shown (`tayid`, approved quantities, the approver's remark) of the loaded
     // request; only the approval columns change.
     goods_request_outcome approve(const loaded_goods_request& loaded, goods_request shown);
+
+    // The referrals of request `serial` in the office automation, in the order they were made.
+    std::vector<warehouse_referral> referrals(qint64 serial);
+    // The request's first picture (`approval`: the approval's); nullopt when there is none or it
+    // is empty.
+    std::optional<QByteArray> picture(qint64 serial, bool approval = false);
+    // Replaces the loaded request's picture by `image` (an empty image removes it), or removes it;
+    // refused for an approved request and for one another user deleted meanwhile. One transaction.
+    void save_picture(const loaded_goods_request& loaded, const QByteArray& image);
+    void delete_picture(const loaded_goods_request& loaded);
+
+    // The answer to the referral of request `serial` that the cartable item `context` is about,
+    // with the lines as the review shows them (`radif` = grid position from 1; a line without an
+    // item is skipped). In one transaction: the referral, the cartable item, the answer item to
+    // the sender, and when approving (only `ok` ticked) the request's approval and its lines
+    // rewritten with their approved quantities (their attributes kept); then the action-log row
+    // and the usage-log rows. Refusals (no mark, no text) throw `refusal` with nothing written.
+    void answer_referral(qint64 serial, const cartable_context& context, const referral_answer& answer,
+                         const std::vector<goods_request_line>& lines);
 
 private:
     goods_request_context ctx_;

@@ -200,12 +200,16 @@ std::vector<warehouse_action> warehouse_history(db::connection& c, int company, 
 
 std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int company, documents::slip_kind kind,
                                                     qint64 serial) {
+    return document_referrals(c, company, automation_kind(kind), serial);
+}
+
+std::vector<warehouse_referral> document_referrals(db::connection& c, int company, int automation, qint64 serial) {
     db::row_set r = c.query(
         QStringLiteral(
             "SELECT \"faras\", \"zaman_arja\", \"mahal\", \"pasokh\", \"zaman_pasokh\", \"person_pasokh\", \"ok\" "
             "FROM \"dabir_auto_arja\" WHERE \"company\" = ? AND \"no\" = ? AND \"daftar_num\" = ? "
             "ORDER BY \"zaman_arja\""),
-        {company, automation_kind(kind), serial});
+        {company, automation, serial});
     std::vector<warehouse_referral> out;
     for (r.move_first(); !r.eof(); r.move_next()) {
         warehouse_referral w;

@@ -68,6 +68,8 @@ struct warehouse_referral {
 };
 std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int company, documents::slip_kind kind,
                                                     qint64 serial);
+// The referrals of any referred document: `automation` is its kind code in the referrals.
+std::vector<warehouse_referral> document_referrals(db::connection& c, int company, int automation, qint64 serial);
 
 // What the review screens take from the company's `stock_setup` row (created when missing).
 struct warehouse_view_settings {

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/cartable_link.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -23,6 +24,7 @@
 #include "stock/barcode_collector_frame.h"
 #include "stock/production_card_queries.h"
 #include "stock/stock_barcode2.h"
+#include "stock/stock_request_view.h"
 #include "stock/tolid_generate_view.h"
 
 namespace stock {
@@ -551,18 +553,33 @@ void warehouse_document_view::send_reply() {
     if (!refused) close();
 }
 
+namespace {
+
+// The screen of `kind`: opened from the personal cartable it shows the document its item is about
+// and may answer it; otherwise the document the opener named.
+QWidget* open_warehouse_document(documents::slip_kind kind, qint64 named, QWidget* parent) {
+    const std::optional<cartable_link::item> item = cartable_link::take(automation_kind(kind));
+    if (item)
+        open_cartable_context() = cartable_context{item->document, item->inbox, item->subject, item->sender,
+                                                   item->kind_text, QString(), item->answerable ? 0 : 1};
+    else
+        open_cartable_context().reset();
+    return new warehouse_document_view(current_session(), kind, item ? item->document : named, parent);
+}
+
+}  // namespace
+
 void register_stock_screens() {
     screen_registry::add(QStringLiteral("stock_resid_view"), [](QWidget* p) {
-        return new warehouse_document_view(current_session(), documents::slip_kind::receipt, open_stock_resid_serial(),
-                                           p);
+        return open_warehouse_document(documents::slip_kind::receipt, open_stock_resid_serial(), p);
     });
     screen_registry::add(QStringLiteral("stock_haval_view"), [](QWidget* p) {
-        return new warehouse_document_view(current_session(), documents::slip_kind::issue, open_stock_haval_serial(),
-                                           p);
+        return open_warehouse_document(documents::slip_kind::issue, open_stock_haval_serial(), p);
     });
     register_barcode_screens();
     register_unit_collectors();
     register_production_card_screen();
+    register_goods_request_screens();
 }
 
 }  // namespace stock

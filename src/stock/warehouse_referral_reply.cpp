@@ -108,7 +108,7 @@ void send_referral_answer(db::connection& c, const reply_actor& who, const refer
                           "\"attach\", \"company\") VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("پاسخ"),
             QLatin1Char(' ') + words + documents::audit_number(context.sanad) + QStringLiteral(" ارسال شده از ") +
-                context.faras.trimmed(),
+                context.faras.trimmed() + kind.audit_tail,
             who.company});
     tx.commit();
 }

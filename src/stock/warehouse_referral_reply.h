@@ -40,6 +40,8 @@ struct referred_kind {
     QString kind_text;
     QString words;
     QString viewing_words = words;
+    // Words the usage-log row of an answer ends with (empty unless the kind adds some).
+    QString audit_tail = QString();
 };
 referred_kind referred_slip(documents::slip_kind kind);
 

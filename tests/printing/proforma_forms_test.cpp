@@ -305,7 +305,8 @@ TEST(proforma_prints, the_print_command_knows_the_four_layouts_of_form_1) {
 
 ZAVLIN_BOTH_BACKENDS(proforma_forms);
 
-// The first pages of the first and the widest layout of form 1 and of formats 12 and 7 for one fixed pro-forma against the pictures
+// The first pages of the first and the widest layout of form 1 and of formats 12, 7, 13, 17, 25
+// and 26 for one fixed pro-forma against the pictures
 // kept under expected/, with a tolerance. ZAVLIN_UPDATE_PRINT_PICTURES=1 writes them anew.
 TEST(proforma_pictures, first_pages_match_the_kept_pictures) {
     test_db::scratch_database db(db::backend::sqlite);
@@ -317,7 +318,8 @@ TEST(proforma_pictures, first_pages_match_the_kept_pictures) {
     const QDir expected(QStringLiteral(ZAVLIN_PRINT_EXPECTED));
     const bool update = qEnvironmentVariableIntValue("ZAVLIN_UPDATE_PRINT_PICTURES") == 1;
     for (const char* name :
-         {"sale_sanad_pish1_REP", "sale_sanad_pish2_REP", "sale_sanad_pish_num12_REP", "sale_sanad_pish_num7_REP"}) {
+         {"sale_sanad_pish1_REP", "sale_sanad_pish2_REP", "sale_sanad_pish_num12_REP", "sale_sanad_pish_num7_REP",
+          "sale_sanad_pish_num13_REP", "sale_sanad_pish_num17_REP", "sale_sanad_pish_num25_REP", "sale_sanad_pish_num26_REP"}) {
         const QString layout = QString::fromLatin1(name);
         printing::invoice_print_queries q(*c, 1);
         const auto r = printing::render_invoice_layout(layout, {d, q, current_session()});

@@ -4,8 +4,10 @@
 // line discounts, the shipping order's units and quantities, negative totals.
 #include <gtest/gtest.h>
 
+#include "../library/ui_test_support.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "invoice_print_fixture.h"
+#include "library/error_handler.h"
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -20,25 +22,26 @@ QString t(const char* utf8) {
 }
 
 // The layouts drawn for portrait paper; the others for landscape.
-const char* const portrait_layouts[] = {"sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",
-                                        "sale_sanad_pish_num4_REP",  "sale_sanad_pish_num5_REP",
-                                        "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP",
-                                        "sale_sanad_pish_num9_REP",  "sale_sanad_pish_num90_REP"};
+const char* const portrait_layouts[] = {
+    "sale_sanad_pish_num2_REP",  "sale_sanad_pish_num3_REP",  "sale_sanad_pish_num4_REP", "sale_sanad_pish_num5_REP",
+    "sale_sanad_pish_num8_REP",  "sale_sanad_pish_num20_REP", "sale_sanad_pish_num9_REP", "sale_sanad_pish_num90_REP",
+    "sale_sanad_pish_num10_REP", "sale_sanad_pish_num11_rep"};
 
 class proforma_list_forms : public print_test::invoice_print_case {
 protected:
     void SetUp() override {
         invoice_print_case::SetUp();
         printing::register_proforma_forms();
-        conn().exec(QStringLiteral("UPDATE stock_part SET unit1 = 'كارتن', standard_ezo = 'ISO 9001' WHERE number = 'P1'"));
+        conn().exec(
+            QStringLiteral("UPDATE stock_part SET unit1 = 'كارتن', standard_ezo = 'ISO 9001' WHERE number = 'P1'"));
         // The company prints the portrait layouts on portrait paper.
         masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
         for (const char* layout : portrait_layouts)
-                conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, "
-                                           "printer_no_paper, printer_topmargin, printer_bottommargin, "
-                                           "printer_leftmargin, printer_rightmargin, printer_height, printer_width, "
-                                           "print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 1)"),
-                            std::vector<QVariant>{QString::fromLatin1(layout)});
+            conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, "
+                                       "printer_no_paper, printer_topmargin, printer_bottommargin, "
+                                       "printer_leftmargin, printer_rightmargin, printer_height, printer_width, "
+                                       "print_date_time) VALUES (1, ?, 1, 9, 150, 150, 150, 150, 1000, 1000, 1)"),
+                        std::vector<QVariant>{QString::fromLatin1(layout)});
         current_session().conn = &conn();
     }
     void TearDown() override {
@@ -256,7 +259,11 @@ const std::vector<form_case>& cases() {
           {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num14_REP",
-         {{"MFACTOR", "7"}, {"radif3", "3"}, {"PART_name1", "كالاي شماره 1"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
+         {{"MFACTOR", "7"},
+          {"radif3", "3"},
+          {"PART_name1", "كالاي شماره 1"},
+          {"amount3", "9,000"},
+          {"sum_col_col1", "15,151"}},
          true},
         {"sale_sanad_pish_num16_REP",
          {{"MFACTOR", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col1", "13,890"}, {"sum_col_col1", "15,151"}},
@@ -264,6 +271,70 @@ const std::vector<form_case>& cases() {
         {"sale_sanad_pish_num23_REP",
          {{"Mfactor", "7"}, {"radif3", "3"}, {"amount3", "9,000"}, {"sum_col_col1", "15,151"}},
          true},
+        {"sale_sanad_pish_num17_REP",
+         {{"Label42", "پيش فاکتور فروش كالا "},
+          {"MFACTOR", "7"},
+          {"mvisitor_name", "فروشنده"},
+          {"mstock_name", "انبار مركزي"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"amount21", "3,900"},
+          {"sayer", "نقدي"},
+          {"sayer3",
+           " کالا به رؤيت و تأييد خريدار رسيده و تا يك هفته روز پس از تأييد پيش فاکتور و انجام شرايط پرداخت درب "
+           "کارخانه فروشنده تحويل و يا با مسئوليت خريدار بصورت پس کرايه ارسال مي گردد "},
+          {"sayer4",
+           " قيمت هاي پيش فاکتور بر اساس حداقل ميزان خريد آتي به ترتيب انبار كارخانه چسب گرانول و چسب قالبي اعلام شده "
+           "است"},
+          {"sayer5", "تحويل در انبار"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num18_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num10_REP",
+         {{"Label81", "پيش فاکتور فروش"},
+          {"MFACTOR", "7"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mcode1", "411111111111"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"mshenaseh2", "0012345678"},
+          {"msabat2", "777"},
+          {"mtel2", "071-5555"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"amount2", "4,100"},
+          {"sum_quantity", "6"},
+          {"no_pish", "انبار كارخانه"},
+          {"date_pish", "1403/06/12"},
+          {"attach", "تحويل در انبار"},
+          {"sum1", "14,000"}},
+         true},
+        {"sale_sanad_pish_num11_rep",
+         {{"MFACTOR", "7"}, {"doctor", "نقدي"}, {"sick", "يك هفته"}, {"amal", "1403/05/20"}, {"sum1", "14,000"}},
+         true},
+        {"sale_sanad_pish_num25_REP",
+         {{"Label42", "پيش فاکتور فروش كالا و خدمات"},
+          {"Label41", ": پيش فاکتور"},
+          {"Mserial", "7"},
+          {"MDATE", "1403/05/12"},
+          {"mperson1", "شركت نمونه فروش"},
+          {"mperson2", "آقاي دكتر علي احمدي"},
+          {"attach", "تحويل در انبار"},
+          {"radif3", "3"},
+          {"part1", "P1"},
+          {"PART_name2", "كالاي شماره 2"},
+          {"vaheed1", "عدد"},
+          {"amount21", "3,900"},
+          {"sum_col_title", "جمع كل"},
+          {"sum_takhfif1", "110"},
+          {"sum_col_col1", "15,151"}},
+         true},
+        {"sale_sanad_pish_num24_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num26_REP", {{"Mserial", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
+        {"sale_sanad_pish_num19_REP", {{"MFACTOR", "7"}, {"radif3", "3"}, {"sum_col_col1", "15,151"}}, true},
     };
     return c;
 }
@@ -314,7 +385,7 @@ TEST_P(proforma_list_forms, the_amount_payable_is_also_printed_in_words) {
     const auto d = sample_proforma(3);
     for (const char* layout : {"sale_sanad_pish_num2_REP", "sale_sanad_pish_num5_REP", "sale_sanad_pish_num20_REP"}) {
         const QString field = QString::fromLatin1(layout).contains(QStringLiteral("num20")) ? QStringLiteral("sum_name")
-                                                                                             : QStringLiteral("money");
+                                                                                            : QStringLiteral("money");
         const QString words = render(QString::fromLatin1(layout), d).text(1, field);
         EXPECT_TRUE(words.endsWith(t(" ريال تمام"))) << layout << " " << words.toStdString();
         EXPECT_GT(words.size(), t(" ريال تمام").size()) << layout;
@@ -325,8 +396,8 @@ TEST_P(proforma_list_forms, the_amount_payable_is_also_printed_in_words) {
 
 TEST_P(proforma_list_forms, each_format_prints_the_additions_its_own_way) {
     auto d = sample_proforma(3);
-    d.invoice.additions = {addition("يك", 100), addition("خالي", 0), addition("سه", 300), addition("چهار", 400),
-                           addition("پنج", 500), addition("شش", 600)};
+    d.invoice.additions = {addition("يك", 100),   addition("خالي", 0),  addition("سه", 300),
+                           addition("چهار", 400), addition("پنج", 500), addition("شش", 600)};
     {
         // Format 2: only rows with an amount, in their own slots; the sixth neither prints nor counts.
         const printed p = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
@@ -365,7 +436,8 @@ TEST_P(proforma_list_forms, negative_totals_keep_their_minus_sign) {
     const printed p2 = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
     EXPECT_EQ(p2.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("-20,000"));
     EXPECT_EQ(p2.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("-6,000"));
-    EXPECT_TRUE(p2.text(1, QStringLiteral("money")).startsWith(t("منفي"))) << p2.text(1, QStringLiteral("money")).toStdString();
+    EXPECT_TRUE(p2.text(1, QStringLiteral("money")).startsWith(t("منفي")))
+        << p2.text(1, QStringLiteral("money")).toStdString();
     const printed p12 = render(QStringLiteral("sale_sanad_pish_num12_REP"), d);
     EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY1")), QStringLiteral("-20,000"));
     EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-6,000"));
@@ -431,7 +503,8 @@ TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_an
     };
     // Nine percent of 12,345 less deductions of 1,000: on the amount (basis 2) 1,111, on the net
     // 1,021, both rounded down; an unknown item pays none and shows no unit.
-    const row rows[] = {{2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
+    const row rows[] = {
+        {2, "P1", "1,111", "12,456", "عدد"}, {0, "P1", "1,021", "12,366", "عدد"}, {2, "NOPE", "", "11,345", ""}};
     for (const row& c : rows) {
         auto d = sample_proforma(1);
         d.invoice.lines[0].part = QString::fromLatin1(c.part);
@@ -469,8 +542,10 @@ TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_r
     two.invoice.lines.push_back(two.invoice.lines[0]);
     // 9 percent of 12,350 is 1,111.5: a lone line goes to the even 1,112; with two lines, and on
     // the sheet of format 22 always, it is rounded down.
-    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")), QStringLiteral("1,112"));
-    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), one).text(1, QStringLiteral("sum21")),
+              QStringLiteral("1,112"));
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_pish_num13_REP"), two).text(1, QStringLiteral("sum21")),
+              QStringLiteral("1,111"));
     const printed p23 = render(QStringLiteral("sale_sanad_pish_num23_REP"), one);
     EXPECT_EQ(p23.text(1, QStringLiteral("sum21")), QStringLiteral("1,111"));
     EXPECT_EQ(p23.text(1, QStringLiteral("part1")), QStringLiteral("6260001"));  // the barcode
@@ -487,6 +562,73 @@ TEST_P(proforma_list_forms, the_official_sheets_tax_a_lone_line_to_the_nearest_r
     EXPECT_EQ(p16.text(1, QStringLiteral("amount150")), QStringLiteral("225,000"));
     EXPECT_EQ(p16.text(1, QStringLiteral("sum1")), QStringLiteral("1,240,000"));
     EXPECT_TRUE(p16.outside_paper().isEmpty()) << p16.outside_paper().toStdString();
+}
+
+TEST_P(proforma_list_forms, the_client_pages_round_every_tax_down_and_spell_the_screens_final_amount) {
+    auto one = sample_proforma(1);
+    one.invoice.lines[0].amount = core::money::from_rials(1150);
+    one.invoice.additions[0].percent_add = *core::rate::from_percent(9);
+    one.invoice.additions[0].mabna = 2;
+    one.invoice.lines[0].part_name = QString(120, QChar(u'ب'));
+    // 9 percent of 1,150 is 103.5: rounded down even for a lone line.
+    const printed p = render(QStringLiteral("sale_sanad_pish_num17_REP"), one);
+    EXPECT_EQ(p.text(1, QStringLiteral("sum21")), QStringLiteral("103"));
+    EXPECT_EQ(p.text(1, QStringLiteral("PART_name1")).size(), 100);
+    // Seven lines: the first five print, the totals are those of the slots, the words the screen's.
+    const auto seven = sample_proforma(7);
+    EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num18_REP"), seven).isEmpty());
+    const printed p18 = render(QStringLiteral("sale_sanad_pish_num18_REP"), seven);
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum1")), QStringLiteral("55,000"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sayer3")).right(4), t("گردد"));
+    EXPECT_EQ(p18.text(1, QStringLiteral("sum_name")),
+              render(QStringLiteral("sale_sanad_pish_num19_REP"), seven).text(1, QStringLiteral("sum_name")));
+    EXPECT_TRUE(p18.text(1, QStringLiteral("sum_name")).endsWith(t(" ريال تمام")));
+}
+
+TEST_P(proforma_list_forms, the_official_form_runs_over_three_pages_with_page_sums_before_the_last) {
+    conn().exec(
+        QStringLiteral("UPDATE stock_part SET barcode = '6260001', number_latin = 'INT-1' WHERE number = 'P1'"));
+    const auto d = sample_proforma(25);
+    for (const char* form : {"25", "24", "26"}) {
+        SCOPED_TRACE(form);
+        const QString first = QStringLiteral("sale_sanad_pish_num%1_REP").arg(QString::fromLatin1(form));
+        const printed p1 = render(first, d);
+        EXPECT_EQ(p1.pages, 1);
+        EXPECT_TRUE(p1.outside_paper().isEmpty()) << p1.outside_paper().toStdString();
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("attach")));
+        EXPECT_FALSE(p1.shown(1, QStringLiteral("page2")));
+        // Lines 1 to 10: 385,000 before discount.
+        EXPECT_EQ(p1.text(1, QStringLiteral("sum1")), QStringLiteral("385,000"));
+        const QString code = p1.text(1, QStringLiteral("part1"));
+        EXPECT_EQ(code, QString::fromLatin1(form == QByteArray("25")   ? "P1"
+                                            : form == QByteArray("24") ? "6260001"
+                                                                       : "INT-1"));
+        const printed p2 = render(QStringLiteral("sale_sanad_pish_num%1_2_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p2.text(1, QStringLiteral("radif1")), QStringLiteral("11"));
+        EXPECT_EQ(p2.text(1, QStringLiteral("sum_col_title")), t("جمع صفحه"));
+        const printed p3 = render(QStringLiteral("sale_sanad_pish_num%1_3_REP").arg(QString::fromLatin1(form)), d);
+        EXPECT_EQ(p3.text(1, QStringLiteral("radif5")), QStringLiteral("25"));
+        EXPECT_TRUE(p3.text(1, QStringLiteral("radif6")).isEmpty());
+        // The last page: the pro-forma's own totals, the terms and the remarks.
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum_col_title")), t("جمع كل"));
+        EXPECT_EQ(p3.text(1, QStringLiteral("sum1")), d.sum_amount.format(true));
+        EXPECT_EQ(p3.text(1, QStringLiteral("attach")), t("تحويل در انبار"));
+        EXPECT_TRUE(p3.outside_paper().isEmpty()) << p3.outside_paper().toStdString();
+    }
+}
+
+TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_and_the_program_goes_on) {
+    conn().exec(QStringLiteral("DROP TABLE stock_part"));
+    bool reported = false;
+    on_next_modal([&](QWidget* w) {
+        reported = true;
+        w->close();
+    });
+    const bool ran = run_guarded(QStringLiteral("sale_sanad_pish_num25_REP"),
+                                 [&] { render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2)); });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(reported);
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);

@@ -6,6 +6,7 @@
 #include "salesmgmt/commission_report_queries.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "test_db.h"
@@ -123,6 +124,29 @@ TEST_P(commission_report_test, an_agent_on_two_slots_is_listed_per_slot_and_its_
     // Agent 102 holds slot 2 of invoice 2 with no commission there.
     EXPECT_EQ(serials(salesmgmt::porsant_agent_rows(conn(), 1, month(), QStringLiteral("102"))),
               (std::vector<qint64>{4}));
+}
+
+TEST_P(commission_report_test, comparisons_per_centre_agent_and_manager) {
+    auto rows_of = [](const db::row_set& r, const QString& name) {
+        std::vector<std::tuple<QString, qint64, qint64>> out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out.emplace_back(r.value_at(i, name).toString().trimmed(), r.value_at(i, QStringLiteral("porsant")).toLongLong(),
+                             qint64(r.value_at(i, QStringLiteral("amount")).toDouble()));
+        return out;
+    };
+    using rows = std::vector<std::tuple<QString, qint64, qint64>>;
+    // Centre 1 keeps invoice 3's sales though it carries no commission; the final invoice 4 counts.
+    EXPECT_EQ(rows_of(salesmgmt::porsant_scale_centers(conn(), 1, month()), QStringLiteral("center")),
+              (rows{{QStringLiteral("1"), 39001, 2300000}, {QStringLiteral("2"), 8000, 400000}}));
+    // Agent 101 holds two slots of invoice 2: its amount counts twice.
+    EXPECT_EQ(rows_of(salesmgmt::porsant_scale_agents(conn(), 1, month()), QStringLiteral("person_name")),
+              (rows{{QStringLiteral("فروشنده"), 8000, 400000}, {QStringLiteral("ويزيتور"), 39001, 2600000}}));
+    masterdata_test::create_tables(conn(), {QStringLiteral("file_collection")});
+    conn().exec(QStringLiteral("INSERT INTO file_collection (company, serial, name, person) VALUES (1, 1, 'شمال', '101'),"
+                               " (1, 1, 'شمال', '102'), (1, 2, 'جنوب', '101'), (1, 3, 'غرب', '999')"));
+    // An agent in two groups counts in both; an agent without a person row counts in none.
+    EXPECT_EQ(rows_of(salesmgmt::porsant_scale_managers(conn(), 1, month()), QStringLiteral("person_name")),
+              (rows{{QStringLiteral("جنوب"), 39001, 2600000}, {QStringLiteral("شمال"), 47001, 3000000}}));
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_report_test);

@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include <QComboBox>
 #include "salesmgmt/commission_report_screen.h"
+#include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_screens.h"
 #include "test_db.h"
 
@@ -199,6 +200,94 @@ TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
     EXPECT_TRUE(screen.run());
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant1 = 10000 AND serial = 1")), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 = 8000 AND serial = 2")), 1);
+}
+
+TEST_P(commission_screen_test, agent_comparison_totals_and_print) {
+    auto* screen = new salesmgmt::commission_scale_screen(s, salesmgmt::commission_scale_screen::kind::agent);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    // Invoice 2's agent holds slots 1 and 3: its amount counts once per slot.
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_porsant_col"))->text(), QStringLiteral("39,000"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount_col"))->text(), QStringLiteral("2,600,000"));
+    const report::report_document doc = salesmgmt::commission_scale_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field325")), QStringList{QStringLiteral("ويزيتور")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Field316")), QStringList{QStringLiteral("39,000")});
+    screen->close();
+}
+
+TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lines) {
+    using salesmgmt::rule_entry;
+    using salesmgmt::rule_line_entry;
+    const QString empty_date = QStringLiteral("    /  /  ");
+    auto rule = [&](std::vector<rule_line_entry> lines) {
+        rule_entry r;
+        r.no = QStringLiteral("همه موارد");
+        r.person = QStringLiteral("101");
+        r.date = QStringLiteral("1403/01/01");
+        r.lines = std::move(lines);
+        return r;
+    };
+    auto line = [&](const QString& darsad, const QString& base, const QString& from = QStringLiteral("    /  /  "),
+                    const QString& to = QStringLiteral("    /  /  ")) {
+        rule_line_entry l;
+        l.part = QStringLiteral("A");
+        l.darsad = darsad;
+        l.money1 = base;
+        l.date1 = from;
+        l.date2 = to;
+        return l;
+    };
+    struct case_ {
+        rule_entry r;
+        QString message;  // empty: accepted
+    };
+    const std::vector<case_> cases = {
+        {rule({}), QStringLiteral(" کالا انتخاب نشده است ")},
+        {rule({rule_line_entry{}}), QString()},  // only a line without an item
+        {rule({line(QStringLiteral("0"), QStringLiteral("1000"))}), QStringLiteral(" مقدار درصد  وارد نشده است . ")},
+        {rule({line(QStringLiteral("99.99"), QStringLiteral("1000"))}), QString()},
+        {rule({line(QStringLiteral("100"), QStringLiteral("1000"))}), QStringLiteral(" مبلغ درصد نبايد از 99.99 بيشتر باشد ")},
+        {rule({line(QStringLiteral("5"), QStringLiteral("0"))}), QStringLiteral(" قيمت پايه بايد وارد گردد . ")},
+        {rule({line(QStringLiteral("5"), QStringLiteral("1000"), QStringLiteral("1403/01/01"), QString())}),
+         QStringLiteral(" تاريخ ابتدا از تاريخ انتها نبايد بزرگتر باشد . ")},
+    };
+    for (const case_& c : cases) {
+        const auto fault = salesmgmt::check_rule_two(c.r);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(fault) << (fault ? fault->message.toStdString() : std::string());
+        } else {
+            ASSERT_TRUE(fault) << c.message.toStdString();
+            EXPECT_TRUE(fault->message.endsWith(c.message)) << fault->message.toStdString();
+        }
+    }
+
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant2"), QStringLiteral("sale_porsant2_radif"),
+                                            QStringLiteral("sale_carbar_control"), QStringLiteral("stock_part"),
+                                            QStringLiteral("list_group"), QStringLiteral("tables_status")});
+    conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name) VALUES (1, 'A', 'پيچ')"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::commission_rule_screen screen(s, nullptr, salesmgmt::rule_method::second);
+    EXPECT_EQ(screen.objectName(), QStringLiteral("sale_porsant_two"));
+    screen.button("m_append")->click();
+    screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/01/01"));
+    ASSERT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->set_position(0));
+    screen.lines_grid()->add_row({QStringLiteral("A"), QStringLiteral("پيچ"), QStringLiteral("2.5"), empty_date, empty_date,
+                                  QStringLiteral("150000"), QString()});
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant2"),
+                                     QStringLiteral("serial = 1 AND person = '101' AND choice = 0 AND matrix = 0 AND"
+                                                    " sale_base = 0 AND ravesh = '' AND tasviyeh = ''")),
+              1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant2_radif"),
+                                     QStringLiteral("serial = 1 AND radif = 1 AND darsad = 2.5 AND money1 = 150000 AND"
+                                                    " money = 0")),
+              1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"),
+                                     QStringLiteral("attach LIKE ?"), {QStringLiteral("% نحوه محاسبه پورسانت فروش 2 براي ويزيتور %")}),
+              1);
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_screen_test);

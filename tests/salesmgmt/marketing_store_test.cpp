@@ -115,7 +115,9 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
     ASSERT_EQ(customers.record_count(), 1);
     EXPECT_EQ(customers.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مشتري اول"));
     EXPECT_EQ(customers.value_at(0, QStringLiteral("tel")).toString(), QStringLiteral("دفتر 021-1 , همراه 0912"));
-    EXPECT_EQ(customer_history(conn(), 1, m.code, QStringLiteral("مشتري اول")).record_count(), 1);
+    // A customer's history covers every marketer and matches a part of the name.
+    EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري اول")).record_count(), 1);
+    EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري")).record_count(), 2);
 }
 
 ZAVLIN_BOTH_BACKENDS(marketing_store_test);

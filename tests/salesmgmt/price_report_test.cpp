@@ -281,6 +281,61 @@ TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
     s.conn = nullptr;
 }
 
+TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_target) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    auto target = [&](const QString& part, qint64 fee, const QString& center) {
+        conn().exec(QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, ?, ?)"),
+                    {part, fee, center});
+    };
+    target(QStringLiteral("101"), 1000, QStringLiteral(""));
+    target(QStringLiteral("201"), 2000, QStringLiteral(""));  // never sold
+    target(QStringLiteral("103"), 500, QStringLiteral("1"));  // a centre's target only
+    invoice(10, 1, QStringLiteral("1403/12/30"), QStringLiteral("10"), QStringLiteral("1"));
+    auto sold = [&](int serial, const QString& part, qint64 fee, qint64 quantity) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity) VALUES"
+                                   " (1, ?, 1, ?, ?, ?)"),
+                    {serial, part, fee, quantity});
+    };
+    sold(1, QStringLiteral("101"), 100, 1);
+    sold(2, QStringLiteral("101"), 300, 50);  // quantities do not weigh the average
+    sold(6, QStringLiteral("101"), 250, 1);
+    sold(10, QStringLiteral("101"), 400, 1);  // a leap Esfand's 30th
+    sold(3, QStringLiteral("101"), 9999, 1);  // not final
+    sold(4, QStringLiteral("101"), 9999, 1);  // cancelled
+    sold(1, QStringLiteral("103"), 50, 1);
+    salesmgmt::price_list_filters f;
+    f.pattern = QStringLiteral("%");
+    const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, f);
+    ASSERT_EQ(column_texts(rows, QStringLiteral("part")), (QStringList{QStringLiteral("101"), QStringLiteral("201")}));
+    const std::array<double, 12> expected = {0, 200, 0, 0, 250, 0, 0, 0, 0, 0, 0, 400};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_DOUBLE_EQ(rows.value_at(0, QStringLiteral("month%1").arg(m)).toDouble(), expected[size_t(m - 1)]) << m;
+        EXPECT_DOUBLE_EQ(rows.value_at(1, QStringLiteral("month%1").arg(m)).toDouble(), 0) << m;
+    }
+    EXPECT_DOUBLE_EQ(rows.value_at(1, QStringLiteral("fee")).toDouble(), 2000);
+    f.pattern = QStringLiteral("10");  // exactly as typed: no item is numbered 10
+    EXPECT_EQ(salesmgmt::fee_control_rows(conn(), 1, f).record_count(), 0);
+
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::fee_control_screen(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(shown(screen->grid(1), 0, QStringLiteral("month1")).toString(), QString());
+    const report::report_document doc = salesmgmt::fee_control_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("MGROUP")), QStringList{QStringLiteral("بدون گروه بندي")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع كالا")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("Month2")).first(), QStringLiteral("200"));
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum12")), QStringList{QStringLiteral("400")});
+    screen->close();
+    s.conn = nullptr;
+}
+
 ZAVLIN_BOTH_BACKENDS(price_report_test);
 
 }  // namespace

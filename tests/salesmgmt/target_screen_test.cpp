@@ -3,17 +3,26 @@
 // arithmetic as cells are typed, the control of a tab, and the diary refusing to save an emptied
 // grid after a change of month.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_screen.h"
+#include "salesmgmt/announcement_store.h"
+#include "salesmgmt/marketing_store.h"
+#include "salesmgmt/route_screen.h"
+#include "platform/widgets/lookup_combo.h"
+#include <QLineEdit>
 #include "salesmgmt/target_screens.h"
 #include "test_db.h"
 
@@ -28,7 +37,7 @@ protected:
             conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("bojeh_carbar_control"), QStringLiteral("stock_part"),
                      QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("file_collection"),
                      QStringLiteral("center"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
-                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"),
+                     QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"), QStringLiteral("tittle_report"),
                      QStringLiteral("file_person_tel"), QStringLiteral("sale_carbar_control"),
                      QStringLiteral("main_setup"), QStringLiteral("tables_status")});
         masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
@@ -52,6 +61,14 @@ protected:
     scripted_prompts prompts;
 };
 
+QStringList texts_of(const report::report_document& doc, const QString& control) {
+    QStringList out;
+    for (const report::report_page& p : doc.pages)
+        for (const report::page_item& i : p.items)
+            if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+    return out;
+}
+
 TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     salesmgmt::sales_target_screen screen(s);
     widgets::data_grid* g = screen.tab(2).grid;
@@ -73,6 +90,10 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
                                      {QStringLiteral("ارديبهشت")}),
               1);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
+    // The print shows the saved lines the save loaded again.
+    const report::report_document doc = salesmgmt::sales_target_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum2")), QStringList{QStringLiteral("9,000")});
     // A centre tab without its centre is refused.
     screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
     EXPECT_FALSE(screen.save(4));
@@ -97,6 +118,13 @@ TEST_P(target_screen_test, control_tab_compares_with_sales) {
     EXPECT_EQ(screen.tab(2).grid->row_count(), 1);
     EXPECT_EQ(screen.total(QStringLiteral("quantity_sale2"))->text(), QStringLiteral("4"));
     EXPECT_EQ(screen.total(QStringLiteral("amount_percent2"))->text(), QStringLiteral("50.00"));
+    // The print takes the tab in front with its month line and an empty scope line.
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"))->setCurrentIndex(1);
+    ASSERT_EQ(screen.active_tab(), 2);
+    const report::report_document doc = salesmgmt::target_control_document(screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : ارديبهشت")});
+    EXPECT_TRUE(texts_of(doc, QStringLiteral("text2")).join(QString()).isEmpty());
+    EXPECT_EQ(texts_of(doc, QStringLiteral("part_name")), QStringList{QStringLiteral("پيچ")});
     EXPECT_FALSE(screen.calculate(7));  // no agent chosen
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));
 }
@@ -127,6 +155,209 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(0, 6);
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+}
+
+TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("carbar")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach) VALUES (5, '1403/01/02', '09:00', 1, '101', 'شركت الف', '1403/01/10', 'اول'),"
+                               " (5, '1403/01/03', '10:00', 1, '102', 'شركت الف بزرگ', '1403/01/10', 'دوم'),"
+                               " (5, '1403/01/04', '11:00', 1, '101', 'شركت ب', '    /  /  ', 'سوم')"));
+    // Due on a day: the marketer's only, never the empty date.
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QStringLiteral("101")).record_count(), 1);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("1403/01/10"), QString()).record_count(), 2);
+    EXPECT_EQ(salesmgmt::follow_ups_due(conn(), 1, QStringLiteral("    /  /  "), QString()).record_count(), 0);
+    // History: any marketer, a part of the name matches; an empty name lists nothing.
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QStringLiteral("شركت الف")).record_count(), 2);
+    EXPECT_EQ(salesmgmt::customer_history(conn(), 1, QString()).record_count(), 0);
+
+    salesmgmt::follow_up_dialog today(s, QStringLiteral("1403/01/10"), QString());
+    ASSERT_EQ(today.list()->row_count(), 2);
+    today.toggle(1);
+    today.toggle(0);
+    today.toggle(0);
+    EXPECT_EQ(today.chosen(), QStringList{QStringLiteral("شركت الف بزرگ")});
+
+    salesmgmt::marketer_control_screen control(s);
+    widgets::data_grid* g = control.grid();
+    g->add_row({QStringLiteral("مريم"), QString(), QString(), QStringLiteral("دارد"), QStringLiteral("ندارد"),
+                QStringLiteral("ندارد"), QStringLiteral("دارد")});
+    EXPECT_FALSE(control.save());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام بازارياب وارد نشده است . "));
+    g->set_text(0, QStringLiteral("person_name"), QStringLiteral("بازارياب"));
+    g->set_text(0, QStringLiteral("person"), QStringLiteral("101"));
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QStringLiteral("101"));
+    // Switched off, the tie holds for nobody.
+    control.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
+    ASSERT_TRUE(control.save());
+    EXPECT_EQ(salesmgmt::marketer_of(conn(), 1, QStringLiteral("مريم")).code, QString());
+    const salesmgmt::marketer_controls stored = salesmgmt::load_marketer_controls(conn(), 1);
+    ASSERT_EQ(stored.rows.size(), 1u);
+    EXPECT_TRUE(stored.inactive);
+    EXPECT_EQ(stored.rows[0].person_name, QStringLiteral("بازارياب"));
+}
+
+TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                               " attach, result) VALUES"
+                               " (5, '1403/01/02', '09:00', 1, '101', 'الف', '1403/01/05', 'r1', 'خوب'),"
+                               " (5, '1403/01/06', '09:00', 1, '101', 'الف', '    /  /  ', 'r2', ''),"
+                               " (5, '1403/01/03', '09:00', 1, '101', 'ب', '1403/01/03', 'r3', ''),"
+                               " (5, '1403/01/04', '09:00', 1, '102', 'ج', '1403/01/08', 'r4', '')"));
+    using salesmgmt::marketing_list;
+    const QString none = QStringLiteral("    /  /  ");
+    struct case_ {
+        const char* what;
+        salesmgmt::marketing_list_filters f;
+        QStringList rows;
+    };
+    auto f = [&](marketing_list k, QString d1, QString d2, QString d3, QString d4, bool late = false,
+                 QString customer = {}) {
+        salesmgmt::marketing_list_filters x;
+        x.kind = k;
+        x.date1 = d1;
+        x.date2 = d2;
+        x.date3 = d3;
+        x.date4 = d4;
+        x.late = late;
+        x.customer = customer;
+        return x;
+    };
+    const std::vector<case_> cases = {
+        {"not done on the planned day", f(marketing_list::paygir, {}, {}, none, none),
+         {QStringLiteral("r1"), QStringLiteral("r4")}},
+        {"a later contact clears it with delay", f(marketing_list::paygir, {}, {}, none, none, true),
+         {QStringLiteral("r4")}},
+        {"programme up to a day lists the unplanned too", f(marketing_list::daily, {}, {}, none, QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1"), QStringLiteral("r3"), QStringLiteral("r2")}},
+        {"programme from a day", f(marketing_list::daily, {}, {}, QStringLiteral("1403/01/04"), QStringLiteral("1403/01/06")),
+         {QStringLiteral("r1")}},
+        {"book by date and a part of the name",
+         f(marketing_list::book, none, QStringLiteral("1403/01/03"), none, none, false, QStringLiteral("ال")),
+         {QStringLiteral("r1")}},
+        {"book with an empty to-date", f(marketing_list::book, none, none, none, none), {}},
+    };
+    for (const case_& c : cases) {
+        const db::row_set r = salesmgmt::marketing_list_rows(conn(), 1, c.f);
+        QStringList got;
+        for (int i = 0; i < r.record_count(); ++i) got << r.value_at(i, QStringLiteral("attach")).toString().trimmed();
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
+
+TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', 'خريد'),"
+                               " (5, '1403/02/31', '10:00', 1, '101', 'ب', 'خريد'),"
+                               " (5, '1403/12/30', '10:00', 1, '101', 'ج', ''),"
+                               " (5, '1403/02/05', '10:00', 1, '999', 'د', 'خريد')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_request (company, serial, date, person_sale) VALUES (1, 1, '1403/02/03', '101')"));
+    const QStringList results = {QStringLiteral("خريد"), QStringLiteral("پيگيري"), QString(), QString(), QString()};
+    // The fixture's invoice of agent 101 is dated 1403/02/10.
+    const db::row_set per = salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"),
+                                                             QStringLiteral("1403/02/31"), results);
+    ASSERT_EQ(per.record_count(), 1);  // 999 has no person row
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col_tel")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col1")).toLongLong(), 2);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("col2")).toLongLong(), 0);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(per.value_at(0, QStringLiteral("request")).toLongLong(), 1);
+    EXPECT_EQ(salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("    /  /  "), results)
+                  .record_count(),
+              0);
+
+    const db::row_set months = salesmgmt::monthly_marketing(conn(), 1, QStringLiteral("101"), results);
+    ASSERT_EQ(months.record_count(), 12);
+    EXPECT_EQ(months.value_at(1, QStringLiteral("month")).toString(), QStringLiteral("ارديبهشت"));
+    EXPECT_EQ(months.value_at(1, QStringLiteral("col_tel")).toLongLong(), 2);  // the 31st counts
+    EXPECT_EQ(months.value_at(1, QStringLiteral("sale")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col_tel")).toLongLong(), 1);
+    EXPECT_EQ(months.value_at(11, QStringLiteral("col3")).toLongLong(), 1);  // an empty result column counts empty results
+    EXPECT_EQ(salesmgmt::monthly_marketing(conn(), 1, QString(), results).value_at(1, QStringLiteral("col_tel")).toLongLong(),
+              3);
+}
+
+TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list_persons) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_masir"), QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, ostan, city,"
+                               " mantageh, nahiyeh, mobile, address) VALUES (1, '101', 'بازارياب', '', '', 1, 'تهران',"
+                               " 'تهران', '', '', '0912', 'خيابان'), (1, '102', 'شركت', '', '', 2, 'فارس', 'شيراز', '1', '',"
+                               " '', '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::route_screen screen(s);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    auto add_route = [&](const QString& name, const std::vector<QStringList>& regions) {
+        screen.button("m_append")->click();
+        screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(name);
+        screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1403/01/01"));
+        if (!regions.empty())
+            EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->set_position(0));
+        for (const QStringList& r : regions) screen.regions_grid()->add_row(r);
+        screen.button("m_update")->click();
+    };
+    add_route(QStringLiteral("شمال"), {});
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده فروش وارد نشده است .... ثبت امكان پذير نيست "));
+    screen.button("m_cancel")->click();
+    add_route(QStringLiteral("يك"), {{QStringLiteral("تهران"), QStringLiteral("تهران"), QString(), QString()},
+                                     {QStringLiteral("فارس"), QStringLiteral("شيراز"), QString(), QString()},
+                                     {QStringLiteral("تهران"), QStringLiteral("كرج"), QString(), QString()}});
+    add_route(QStringLiteral("دو"), {{QStringLiteral("فارس"), QStringLiteral("شيراز"), QStringLiteral("1"), QString()}});
+    add_route(QStringLiteral("سه"), {{QStringLiteral("گيلان"), QStringLiteral("رشت"), QString(), QString()}});
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"), QStringLiteral("serial = 1")), 3);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"),
+                                     QStringLiteral("serial = 1 AND radif = 3 AND name = 'يك' AND person_sale = '101'")),
+              1);
+    // A region with empty area and district matches only persons whose area and district are empty.
+    const db::row_set one = salesmgmt::route_persons(conn(), 1, 1);
+    ASSERT_EQ(one.record_count(), 1);
+    EXPECT_EQ(one.value_at(0, QStringLiteral("serial")).toString().trimmed(), QStringLiteral("101"));
+    EXPECT_EQ(salesmgmt::route_persons(conn(), 1, 2).record_count(), 1);
+
+    // Deleting route 2 moves route 3 down and shows it.
+    const auto r2 = salesmgmt::load_route(conn(), 1, 2);
+    ASSERT_TRUE(r2);
+    salesmgmt::delete_route(conn(), 1, 2, salesmgmt::activity_user{3, QStringLiteral("مريم")});
+    const auto moved = salesmgmt::load_route(conn(), 1, 2);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->name, QStringLiteral("سه"));
+    EXPECT_EQ(salesmgmt::last_route_serial(conn(), 1), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"),
+                                     QStringLiteral("amal = 'حذف' AND attach = ?"),
+                                     {QStringLiteral(" تعريف مسير بازاريابي به شماره 2")}),
+              1);
+}
+
+TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '101', 'نماينده', '', '', 1, 'ن'), (1, '10', 'خريدار', '', '', 1, 'خ')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    // The fixture's invoice 1 (agent 101) gets a buyer; invoice 2 has no agent; 3 is cancelled.
+    conn().exec(QStringLiteral("UPDATE sale_book SET person = '10', by_pass = 0 WHERE serial = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 2, 1, '1403/02/11', 1, 0, 0, '10', '', ''),"
+                               " (1, 3, 1, '1403/02/12', 1, 1, 0, '10', '101', '')"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 3 WHERE serial = 1"));  // 3 x 4 units
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 2, 1, 1, 'A1', 2, 5), (1, 3, 1, 1, 'A1', 9, 9)"));
+    const QString from = QStringLiteral("1403/01/01"), to = QStringLiteral("1403/12/29");
+    const db::row_set invoices = salesmgmt::invoice_scores(conn(), 1, from, to);
+    ASSERT_EQ(invoices.record_count(), 1);  // invoice 2 has no agent, 3 is cancelled
+    EXPECT_EQ(invoices.value_at(0, QStringLiteral("amtiyaz")).toDouble(), 12.0);
+    const db::row_set buyers = salesmgmt::person_scores(conn(), 1, from, to, false);
+    ASSERT_EQ(buyers.record_count(), 1);
+    EXPECT_EQ(buyers.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 22);
+    const db::row_set agents = salesmgmt::person_scores(conn(), 1, from, to, true);
+    ASSERT_EQ(agents.record_count(), 1);
+    EXPECT_EQ(agents.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 12);
+    EXPECT_EQ(salesmgmt::person_scores(conn(), 1, from, QStringLiteral("    /  /  "), false).record_count(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(target_screen_test);

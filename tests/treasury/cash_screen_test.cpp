@@ -5,7 +5,13 @@
 
 #include "treasury/cash/cash_screen.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QFocusEvent>
+#include <QImage>
+#include <QTabWidget>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +21,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/review/review_screen.h"
@@ -58,7 +65,7 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
     auto* bank = field<QComboBox>(screen, "bank_list");
     bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
-    field(screen, "moein_list")->setText(QStringLiteral("104001"));
+    field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
     auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
     ASSERT_EQ(sales->row_count(), 1);
     sales->set_text(0, QStringLiteral("name"), QStringLiteral("F1"));
@@ -86,6 +93,22 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+    EXPECT_EQ(field<QLabel>(screen, "sum_sum_res")->text(), QStringLiteral("1,000,000"));
+    // Only one of the two amounts: no amount condition, and the empty box shows 0.
+    field(screen, "mmoney1")->setText(QStringLiteral("5"));
+    click(screen, "m_calc");
+    EXPECT_EQ(field(screen, "mmoney2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(results->row_count(), 1);
+    // The state boxes of a pair exclude each other; clearing the criteria empties the list.
+    field<QCheckBox>(screen, "only_unfinal")->click();
+    field<QCheckBox>(screen, "only_final")->click();
+    EXPECT_FALSE(field<QCheckBox>(screen, "only_unfinal")->isChecked());
+    click(screen, "m_calc");
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_EQ(field<QLabel>(screen, "sum_sum_res")->text(), QStringLiteral("0"));
+    click(screen, "m_undo");
+    EXPECT_FALSE(field<QCheckBox>(screen, "only_final")->isChecked());
+    EXPECT_EQ(field(screen, "mmoney1")->text(), QString());
 
     // The quick balance of its cash box counts it with the documents that are not final.
     {
@@ -97,11 +120,41 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     }
 
     // The review screen opened from the document shows it and cannot reply without the cartable.
+    // It lists the referrals of the document and shows its first picture on the picture tab.
     {
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", mahal, pasokh, ok) "
+                                   "VALUES (1, 1, 14, 'مدير', '', 0)"));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
+                                   "(1, 1, 2, 1, ?, 'x')"),
+                    {png});
         treasury::review_screen review(session, treasury::cash_receipt_kind, 1, {});
         EXPECT_EQ(review.objectName(), QStringLiteral("nagad_sanad_res_nagad_view"));
         EXPECT_FALSE(field<QPushButton>(review, "m_save")->isEnabled());
-        EXPECT_GT(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 0);
+        EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 1);
+        EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid5")->row_count(), 0);
+        EXPECT_EQ(field(review, "person_list")->text(), QStringLiteral("نمونه"));
+        EXPECT_EQ(field(review, "mmoney_res")->text(), QStringLiteral("1,000,000"));
+        EXPECT_EQ(field(review, "mdate")->text(), QStringLiteral("1403/05/20"));
+        auto* referrals = field<widgets::data_grid>(review, "SSDBGrid_auto");
+        ASSERT_EQ(referrals->row_count(), 1);
+        EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));
+        auto* picture = field<widgets::picture_panel>(review, "ImgEdit1");
+        EXPECT_FALSE(picture->is_displayed());
+        field<QTabWidget>(review, "SSTab1")->setCurrentIndex(1);
+        EXPECT_TRUE(picture->is_displayed());
+
+        // The document screen's picture tab shows it too, with its counter.
+        field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
+        EXPECT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit1")->is_displayed());
+        EXPECT_EQ(field(screen, "picture_situation")->text(), QStringLiteral("1 از 1"));
+        field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(0);
+        conn().exec(QStringLiteral("DELETE FROM pictures"));
     }
 
     {
@@ -125,6 +178,108 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 0);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// A cashier confined to the bank account: the screen says so, offers only that account and opens
+// on its latest document; the shown document brings its list totals, referrals and action log;
+// New keeps the cash box and dates and, as the settings say, the person; a leaf number is found
+// through the box a double click opens over the leaf number; F2 saves when the settings allow it.
+TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_with_their_totals_and_referrals) {
+    treasury::cash_store store(treasury_test::context(conn()));
+    for (int seed = 1; seed <= 3; ++seed) {
+        treasury::cash_document d = treasury_test::sample_cash(treasury::cash_receipt_kind, seed);
+        d.bank = seed == 3 ? treasury_test::cash_box : treasury_test::bank_account;
+        store.save(d, {}, {});
+    }
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES "
+                               "('دريافت نقدي', ?, ?, 1, 0)"),
+                {session.user_name, treasury_test::bank_account});
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", faras, mahal, pasokh, ok) "
+                               "VALUES (2, 1, 14, 'فرستنده', 'مدير', 'تاييد شد', 1)"));
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET clear_res_nagad = 0, f2f5 = 1"));
+
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    EXPECT_FALSE(field<QLabel>(screen, "mnagad_control_pos")->isHidden());
+    EXPECT_TRUE(field<QLabel>(screen, "mnagad_control_center")->isHidden());
+    EXPECT_EQ(field<QComboBox>(screen, "bank_list")->count(), 2);  // the blank item and the bank account
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    // The currency list ends with one entry of 20 blanks; the account list offers every account
+    // when the company allows none for the kind.
+    auto* currencies = field<QComboBox>(screen, "mNO_DOLLAR");
+    ASSERT_GT(currencies->count(), 0);
+    EXPECT_EQ(currencies->itemText(currencies->count() - 1), QString(20, QLatin1Char(' ')));
+    EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QStringLiteral("104001"));
+    // The person's box shows the name of the document's person.
+    EXPECT_EQ(field<QComboBox>(screen, "person_list")->currentText(), QStringLiteral("نمونه"));
+    EXPECT_EQ(field(screen, "mperson")->text(), QStringLiteral("نمونه"));
+    EXPECT_EQ(field(screen, "sum_zavlin")->text(), QStringLiteral("400,000"));
+    EXPECT_EQ(field(screen, "sum_kharid")->text(), QString());
+    auto* referrals = field<widgets::data_grid>(screen, "SSDBGrid_auto");
+    ASSERT_EQ(referrals->row_count(), 1);
+    EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("-1"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("not_ok")), QStringLiteral("0"));
+    auto* history = field<widgets::data_grid>(screen, "history");
+    ASSERT_EQ(history->row_count(), 1);
+    EXPECT_EQ(history->text(0, QStringLiteral("amal")), QStringLiteral("درج"));
+
+    // The first document of the cashier is receipt 1; receipt 3 of the cash box is never reached.
+    click(screen, "m_first");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    click(screen, "m_last");
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+
+    // Leaf number 1 of the bank account is receipt 1; a leaf number it does not hold is said so.
+    auto* find_barg = field(screen, "mfind_barg");
+    find_barg->show();
+    find_barg->setText(QStringLiteral("1"));
+    emit find_barg->editingFinished();
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(find_barg->isHidden());
+    find_barg->show();
+    find_barg->setText(QStringLiteral("9"));
+    emit find_barg->editingFinished();
+    EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره برگه وجود ندارد "));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+
+    // New keeps the cash box, the date and (the settings do not clear them) the person and amount.
+    click(screen, "m_append");
+    EXPECT_EQ(field<QComboBox>(screen, "bank_list")->currentData().toLongLong(), treasury_test::bank_account);
+    EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mdate")->date_text(), QStringLiteral("1403/05/02"));
+    EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(field<QComboBox>(screen, "person_list")->currentText(), QStringLiteral("نمونه"));
+    EXPECT_EQ(field(screen, "mmoney_res")->text(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(field(screen, "mserial")->text(), QString());
+    EXPECT_EQ(referrals->row_count(), 0);
+    // The amount boxes show bare while edited and grouped after, rounded as their patterns say.
+    const auto leave_and_enter = [&](const char* name, const char* typed, const char* shown, const char* edited) {
+        QLineEdit* box = field(screen, name);
+        box->setText(QString::fromUtf8(typed));
+        QFocusEvent out(QEvent::FocusOut), in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QString::fromUtf8(shown)) << name << " " << typed;
+        QApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->text(), QString::fromUtf8(edited)) << name << " " << typed;
+    };
+    leave_and_enter("mDOLLAR_res", "1234.5", "1,234.5", "1234.5");
+    leave_and_enter("mDOLLAR_res", "12", "12.0", "12.0");
+    leave_and_enter("mDOLLAR_res", "0.127", "0.13", "0.13");
+    leave_and_enter("mdollar_change", "585000.6", "585,001", "585001");
+    leave_and_enter("mmoney_res", "45600", "45,600", "45600");
+    leave_and_enter("mmoney_res", "0", "", "");
+    leave_and_enter("mmoney_res", "1,000,000", "1,000,000", "1000000");
+    field(screen, "mDOLLAR_res")->clear();
+    field(screen, "mdollar_change")->clear();
+    field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
+    said.notices.clear();
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f2);
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("4"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("serial = 4 AND bank = ?"),
+                    {treasury_test::bank_account}),
+              1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 

@@ -298,6 +298,243 @@ TEST_P(cash_store_test, a_delete_renumbers_later_documents_their_rows_and_leaf_n
         count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
 }
 
+TEST_P(cash_store_test, a_user_confined_to_a_cash_box_and_a_centre_finds_only_their_documents) {
+    // Receipts 1 and 3 in the cash box, 2 and 4 at the bank; 4 also of centre 02.
+    for (int seed = 1; seed <= 4; ++seed) {
+        cash_document d = treasury_test::sample_cash(cash_receipt_kind, seed);
+        d.bank = seed % 2 == 1 ? treasury_test::cash_box : treasury_test::bank_account;
+        d.center = seed == 4 ? QStringLiteral("02") : QStringLiteral("01");
+        save(d);
+    }
+    const QString user = QStringLiteral("صندوقدار");
+    const QString pos = QStringLiteral(
+        "INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES (?, ?, ?, 1, ?)");
+    // A control that is not active, or of the other kind, is none.
+    conn().exec(pos, {QStringLiteral("پرداخت نقدي"), user, treasury_test::bank_account, 0});
+    EXPECT_FALSE(store().scope_of(cash_receipt_kind, user).any());
+    conn().exec(pos, {QStringLiteral(" دريافت نقدي "), user, treasury_test::bank_account, 0});
+    cash_scope scope = store().scope_of(cash_receipt_kind, user);
+    EXPECT_EQ(scope.bank, treasury_test::bank_account);
+    EXPECT_TRUE(scope.center.isEmpty());
+    EXPECT_EQ(store().scope_of(cash_payment_kind, user).bank, treasury_test::bank_account);
+
+    cash_store confined = store();
+    confined.set_scope(scope);
+    EXPECT_EQ(confined.first_serial(cash_receipt_kind), 2);
+    EXPECT_EQ(confined.last_serial(cash_receipt_kind), 4);
+    EXPECT_EQ(confined.serial_after(cash_receipt_kind, 2), 4);
+    EXPECT_EQ(confined.serial_before(cash_receipt_kind, 4), 2);
+    EXPECT_FALSE(confined.load(cash_receipt_kind, 3));  // another cash box: not shown
+    EXPECT_TRUE(confined.load(cash_receipt_kind, 4));
+    EXPECT_EQ(confined.search(cash_receipt_kind, {}).rows.record_count(), 2);
+    // The leaf number is looked up in the cash box named; the deposit slip in every cash box.
+    EXPECT_EQ(confined.serial_of_barg(cash_receipt_kind, treasury_test::bank_account, 2), 4);
+    EXPECT_FALSE(confined.serial_of_barg(cash_receipt_kind, treasury_test::cash_box, 1));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET fish = 'D7' WHERE serial = 3"));
+    EXPECT_EQ(confined.serial_of_fish(cash_receipt_kind, QStringLiteral(" D7 ")), 3);
+
+    // The seller control adds its centre; an inactive row is none.
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_center (carbar, center, company, active) VALUES (?, '02', 1, 0)"),
+                {user});
+    scope = store().scope_of(cash_receipt_kind, user);
+    EXPECT_EQ(scope.center, QStringLiteral("02"));
+    confined.set_scope(scope);
+    EXPECT_EQ(confined.first_serial(cash_receipt_kind), 4);
+    EXPECT_EQ(confined.last_serial(cash_receipt_kind), 4);
+
+    // The date order is kept against the neighbours within the scope: receipt 2 may not be dated
+    // after receipt 4 of the same cash box, while receipt 3 of the other box does not count.
+    set("control_date", 1);
+    confined.set_scope({treasury_test::bank_account, QString()});
+    auto loaded = confined.load(cash_receipt_kind, 2);
+    ASSERT_TRUE(loaded);
+    cash_document later = loaded->document;
+    later.date = QStringLiteral("1403/05/04");
+    EXPECT_NO_THROW(confined.save(later, loaded->identity, options));
+    loaded = confined.load(cash_receipt_kind, 2);
+    later = loaded->document;
+    later.date = QStringLiteral("1403/05/06");
+    try {
+        confined.save(later, loaded->identity, options);
+        ADD_FAILURE() << "saved out of date order";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+    }
+}
+
+TEST_P(cash_store_test, a_document_lists_its_referrals_with_their_marks_and_its_action_log) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    const QString arja = QStringLiteral(
+        "INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", radif, faras, mahal, zaman_arja, pasokh, ok) "
+        "VALUES (1, 1, ?, ?, 'فرستنده', ?, ?, ?, ?)");
+    conn().exec(arja, {14, 2, QStringLiteral("مدير"), QStringLiteral("1403/05/03"), QStringLiteral("رد شد"), 0});
+    conn().exec(arja, {14, 1, QStringLiteral("حسابدار"), QStringLiteral("1403/05/02"), QString(), 1});
+    conn().exec(arja, {14, 3, QStringLiteral("بازرس"), QStringLiteral("1403/05/04"), QStringLiteral("تاييد"), 1});
+    conn().exec(arja, {15, 1, QStringLiteral("ديگري"), QStringLiteral("1403/05/01"), QString(), 0});  // a payment's
+    const auto refs = store().referrals(cash_receipt_kind, 1);
+    ASSERT_EQ(refs.size(), 3u);
+    // By time; an unanswered referral carries no mark whatever its `ok`.
+    EXPECT_EQ(refs[0].mahal, QStringLiteral("حسابدار"));
+    EXPECT_FALSE(refs[0].ok || refs[0].not_ok);
+    EXPECT_EQ(refs[1].mahal, QStringLiteral("مدير"));
+    EXPECT_TRUE(refs[1].not_ok);
+    EXPECT_FALSE(refs[1].ok);
+    EXPECT_TRUE(refs[2].ok);
+    EXPECT_FALSE(refs[2].not_ok);
+    const auto log = store().history(cash_receipt_kind, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].amal, QStringLiteral("درج"));
+    EXPECT_TRUE(store().history(cash_payment_kind, 1).empty());
+}
+
+TEST_P(cash_store_test, pictures_are_kept_replaced_and_deleted_with_the_later_ones_renumbered) {
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    save(treasury_test::sample_cash(cash_payment_kind));
+    auto identity = [&] { return store().identity(cash_receipt_kind, 1); };
+    EXPECT_EQ(store().keep_picture(cash_receipt_kind, identity(), 0, QByteArray("one"), options), 1);
+    EXPECT_EQ(store().keep_picture(cash_receipt_kind, identity(), 0, QByteArray("two"), options), 2);
+    EXPECT_EQ(store().keep_picture(cash_receipt_kind, identity(), 0, QByteArray("three"), options), 3);
+    // Over picture 2; a replacement of a number that is not there becomes a new last picture.
+    EXPECT_EQ(store().keep_picture(cash_receipt_kind, identity(), 2, QByteArray("TWO"), options), 2);
+    EXPECT_EQ(store().keep_picture(cash_payment_kind, store().identity(cash_payment_kind, 1), 5, QByteArray("p"),
+                                   options),
+              1);
+    EXPECT_EQ(store().picture_count(cash_receipt_kind, 1), 3);
+    EXPECT_EQ(store().picture(cash_receipt_kind, 1, 2), QByteArray("TWO"));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 2 AND sanad = 1")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 3 AND sanad = 1")), 1);
+
+    store().remove_picture(cash_receipt_kind, identity(), 2, options);
+    EXPECT_EQ(store().picture_count(cash_receipt_kind, 1), 2);
+    EXPECT_EQ(store().picture(cash_receipt_kind, 1, 1), QByteArray("one"));
+    EXPECT_EQ(store().picture(cash_receipt_kind, 1, 2), QByteArray("three"));
+    EXPECT_TRUE(store().picture(cash_receipt_kind, 1, 3).isEmpty());
+
+    // A final document needs the right; a marked one is locked when the settings say so.
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE no_sanad = 1"));
+    EXPECT_EQ(refusal_of([&] { store().remove_picture(cash_receipt_kind, identity(), 1, options); }),
+              QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    options.may_change_final = true;
+    set("control_green", 1);
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET control_green = 1 WHERE no_sanad = 1"));
+    EXPECT_EQ(refusal_of([&] { store().keep_picture(cash_receipt_kind, identity(), 0, QByteArray("x"), options); }),
+              QStringLiteral(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(store().picture_count(cash_receipt_kind, 1), 2);
+}
+
+// Three receipts: 1 (500,000, final, with a remark holding a quote), 2 (1,000,000, red mark,
+// settling sales invoice F1 of the previous year, approved in the automation) and 3 (2,000,000,
+// cancelled, deposit slip D1, a referral left unanswered to user "مدير").
+TEST_P(cash_store_test, the_search_list_finds_documents_by_each_filter_and_totals_their_amounts) {
+    for (int seed = 1; seed <= 3; ++seed) {
+        cash_document d = treasury_test::sample_cash(cash_receipt_kind, seed);
+        d.amount = core::money::from_rials(seed == 1 ? 500000 : seed == 2 ? 1000000 : 2000000);
+        d.settlements = {link(against::sale, "F1", 100000, seed == 2 ? -1 : 0)};
+        d.attach = seed == 1 ? QStringLiteral("it's 50%") : QStringLiteral("itXs 50");
+        d.fish = seed == 3 ? QStringLiteral("D1") : QString();
+        d.batel = seed == 3;
+        d.control_red = seed == 2 ? 1 : 0;
+        save(d);
+    }
+    save(treasury_test::sample_cash(cash_payment_kind));  // another kind: never listed
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = '1' WHERE no_sanad = 1 AND serial = 1"));
+    const QString arja = QStringLiteral(
+        "INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", mahal, pasokh, ok) VALUES (?, 1, 14, ?, ?, ?)");
+    conn().exec(arja, {2, QStringLiteral("حسابدار"), QStringLiteral("تاييد"), 1});
+    conn().exec(arja, {3, QStringLiteral("مدير"), QString(), 0});
+
+    using state = cash_search::state;
+    using answer = cash_search::answer;
+    struct search_case {
+        const char* what;
+        std::function<void(cash_search&)> fill;
+        std::vector<qint64> serials;
+        qint64 total;
+    } const cases[] = {
+        {"an empty panel", [](cash_search&) {}, {1, 2, 3}, 3500000},
+        {"from a date alone", [](cash_search& f) { f.date_from = QStringLiteral("1403/05/03"); }, {2, 3}, 3000000},
+        {"up to a date alone", [](cash_search& f) { f.date_to = QStringLiteral("1403/05/03"); }, {1, 2}, 1500000},
+        {"an amount range",
+         [](cash_search& f) {
+             f.money_from = core::money::from_rials(600000);
+             f.money_to = core::money::from_rials(2000000);
+         },
+         {2, 3},
+         3000000},
+        {"one amount alone adds nothing", [](cash_search& f) { f.money_from = core::money::from_rials(600000); },
+         {1, 2, 3}, 3500000},
+        {"a remark with a quote and a percent sign", [](cash_search& f) { f.attach = QStringLiteral("'s 50%"); }, {1},
+         500000},
+        {"a deposit slip", [](cash_search& f) { f.fish = QStringLiteral(" D1 "); }, {3}, 2000000},
+        {"a deposit slip of blanks asks for none", [](cash_search& f) { f.fish = QStringLiteral("  "); }, {1, 2},
+         1500000},
+        {"cancelled", [](cash_search& f) { f.batel = true; }, {3}, 2000000},
+        {"final", [](cash_search& f) { f.final = state::yes; }, {1}, 500000},
+        {"not final", [](cash_search& f) { f.final = state::no; }, {2, 3}, 3000000},
+        {"red mark", [](cash_search& f) { f.red = state::yes; }, {2}, 1000000},
+        {"no green mark", [](cash_search& f) { f.green = state::no; }, {1, 2, 3}, 3500000},
+        {"a sales invoice", [](cash_search& f) { f.zavlin = QStringLiteral("F1"); }, {1, 2, 3}, 3500000},
+        {"a sales invoice of the previous year", [](cash_search& f) { f.zavlin_year = true; }, {2}, 1000000},
+        {"a purchase return", [](cash_search& f) { f.kharid_return = true; }, {}, 0},
+        {"approved in the automation", [](cash_search& f) { f.referral = answer::approved; }, {2}, 1000000},
+        {"left unanswered", [](cash_search& f) { f.referral = answer::unanswered; }, {3}, 2000000},
+        {"answered by a user", [](cash_search& f) { f.auto_user = QStringLiteral("حسابدار"); }, {2}, 1000000},
+        {"a user who has not answered", [](cash_search& f) { f.auto_user = QStringLiteral("مدير"); }, {}, 0},
+    };
+    for (const auto& c : cases) {
+        cash_search f;
+        c.fill(f);
+        const cash_search_result found = store().search(cash_receipt_kind, f);
+        std::vector<qint64> serials;
+        for (int i = 0; i < found.rows.record_count(); ++i)
+            serials.push_back(found.rows.value_at(i, found.rows.column_index(QStringLiteral("serial"))).toLongLong());
+        EXPECT_EQ(serials, c.serials) << c.what;
+        EXPECT_EQ(found.total.rials(), c.total) << c.what;
+    }
+    const cash_search_result all = store().search(cash_receipt_kind, {});
+    EXPECT_EQ(all.rows.value_at(0, all.rows.column_index(QStringLiteral("person_name"))).toString(),
+              QStringLiteral("نمونه"));
+}
+
+TEST_P(cash_store_test, the_boxes_offer_the_currencies_the_accounts_and_the_categories_of_the_kind) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, explain, radif, \"number\", company) VALUES "
+                               "(20, 'دلار', 1, '1', 1), (20, 'يورو', 2, '2', 1), (7, 'بابت', 1, '1', 1)"));
+    EXPECT_EQ(store().currencies(), (std::vector<QString>{QStringLiteral("دلار"), QStringLiteral("يورو"),
+                                                          QString(20, QLatin1Char(' '))}));
+    EXPECT_TRUE(store().counter_accounts(cash_receipt_kind).empty());
+    conn().exec(QStringLiteral("UPDATE hasab_hasab SET taf_ok = 1"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_finding (no_sanad, moein, company) VALUES (1, '104001', 1), "
+                               "(2, '999', 1)"));
+    const db::row_set accounts = store().counter_accounts(cash_receipt_kind);
+    ASSERT_EQ(accounts.record_count(), 1);
+    EXPECT_EQ(accounts.value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    EXPECT_TRUE(store().counter_accounts(cash_payment_kind).empty());  // 999 is no ledger account
+    conn().exec(QStringLiteral("INSERT INTO nagad_gardesh_nagad (\"no\", name, amal, company) VALUES "
+                               "('ورود', 'فروش', '1', 1), ('ورود', 'وام', '3', 1), ('خروج', 'خريد', '1', 1)"));
+    const db::row_set in = store().categories(cash_receipt_kind);
+    ASSERT_EQ(in.record_count(), 2);
+    EXPECT_EQ(in.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("وام"));
+    EXPECT_EQ(store().categories(cash_payment_kind).record_count(), 1);
+
+    // The statement list shows its person's name; a company without advances gets one blank row,
+    // and the lines of one advance show once with their sum.
+    const db::row_set statements = store().statement_choices();
+    ASSERT_GT(statements.record_count(), 0);
+    EXPECT_EQ(statements.value_at(0, QStringLiteral("person_name")).toString().isNull(), false);
+    conn().exec(QStringLiteral("DELETE FROM nagad_tankhah"));
+    const db::row_set none = store().petty_cash_choices();
+    ASSERT_EQ(none.record_count(), 1);
+    EXPECT_EQ(none.value_at(0, QStringLiteral("serial")).toString(), QString());
+    const QString line = QStringLiteral(
+        "INSERT INTO nagad_tankhah (serial, \"date\", barg, person, attach, money, company) VALUES (9, '1403/01/01', "
+        "3, '1001', 'سفر', ?, 1)");
+    for (int amount : {100, 200, 300}) conn().exec(line, {amount});
+    const db::row_set advances = store().petty_cash_choices();
+    ASSERT_EQ(advances.record_count(), 1);
+    EXPECT_EQ(advances.value_at(0, QStringLiteral("money")).toLongLong(), 600);
+    EXPECT_EQ(advances.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه"));
+}
+
 TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_cash(cash_receipt_kind, seed));
     save(treasury_test::sample_cash(cash_payment_kind, 1));

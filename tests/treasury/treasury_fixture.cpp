@@ -103,7 +103,9 @@ void prepare_cash(db::connection& c, int company) {
         c, {QStringLiteral("nagad_sanad_radif"), QStringLiteral("hasab_hasab"), QStringLiteral("gharar_sanad"),
             QStringLiteral("dabir_sanad"), QStringLiteral("sale_book"), QStringLiteral("file_person"),
             QStringLiteral("nagad_sorat"), QStringLiteral("nagad_tankhah"), QStringLiteral("list_desc"),
-            QStringLiteral("dabir_carbar_control")});
+            QStringLiteral("dabir_carbar_control"), QStringLiteral("nagad_control_pos"),
+            QStringLiteral("nagad_control_center"), QStringLiteral("carbar_report"), QStringLiteral("hasab_finding"),
+            QStringLiteral("nagad_gardesh_nagad"), QStringLiteral("list_group")});
     c.exec(QStringLiteral("INSERT INTO file_person (serial, name, hasab, company) VALUES ('1001', 'نمونه', '0101', ?)"),
            {company});
     c.exec(

@@ -271,7 +271,17 @@ private:
                                              QStringLiteral("sale_hasab_menus_Pay"),
                                              QStringLiteral("sale_list_price"), QStringLiteral("kharid_list_price"),
                                              QStringLiteral("sale_pay_add_menus"), QStringLiteral("kharid_pay_add_menus"),
-                                             QStringLiteral("sale_hasab_atabar")};
+                                             QStringLiteral("sale_hasab_atabar"), QStringLiteral("sale_atabar_person"),
+                                             QStringLiteral("sale_atabar_person_sale"),
+                                             QStringLiteral("sale_porsant_scale_center"),
+                                             QStringLiteral("sale_porsant_person_scale"),
+                                             QStringLiteral("sale_porsant_person_collection"),
+                                             QStringLiteral("sale_bojeh_scale"), QStringLiteral("sale_porsant_two"),
+                                             QStringLiteral("sale_control_bazar"), QStringLiteral("sale_bazar_paygir"),
+                                             QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book"),
+                                             QStringLiteral("sale_bazar_tahlil"), QStringLiteral("sale_bazar_tahlil_month"),
+                                             QStringLiteral("sale_masir"), QStringLiteral("sale_amtiyaz_factor"),
+                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

@@ -5,9 +5,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,7 +21,9 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_screen.h"
@@ -73,12 +78,48 @@ QString money_text(core::money m) {
     return m.rials() == 0 ? QString() : m.format(true);
 }
 
+// A typed number rounded to whole units (half away from zero); empty when the text is no number.
+std::optional<qint64> whole_of(const QString& text) {
+    const auto q = core::quantity::parse(text.trimmed());
+    if (!q) return std::nullopt;
+    const qint64 u = q->units(), one = core::quantity::one;
+    return u >= 0 ? (u + one / 2) / one : -((-u + one / 2) / one);
+}
+
+// A whole number with ("###,###") or without ("######") separators; 0 shows nothing.
+QString whole_text(qint64 v, bool grouping) {
+    return v == 0 ? QString() : core::money::from_rials(v).format(grouping);
+}
+
+// A currency amount: two decimals at most, the second only when it is not 0, at least one
+// ("###,##0.0#" with separators, "#####0.0#" without).
+QString currency_text(core::quantity q, bool grouping) {
+    QString t = q.format(2, grouping);
+    if (!t.contains(QLatin1Char('.'))) t += QStringLiteral(".0");
+    while (t.endsWith(QLatin1Char('0')) && t.section(QLatin1Char('.'), 1).size() > 1) t.chop(1);
+    return t;
+}
+
 QString figure_text(core::quantity q, int places) {
     return q.is_zero() ? QString() : q.format(places, true);
 }
 
 widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {}) {
     return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
+}
+
+// Opens a screen of another area by its registered name; one not built yet is said so.
+void open_named(QWidget* owner, const QString& name, const QString& caption) {
+    if (!screen_registry::has(name)) {
+        active_prompts().notice(owner, QStringLiteral("صفحه «") + caption.trimmed() +
+                                           QStringLiteral("» هنوز در دسترس نيست"));
+        return;
+    }
+    if (QWidget* open = find_open_screen(name)) {
+        show_form(open);
+        return;
+    }
+    if (QWidget* w = screen_registry::create(name, nullptr)) show_form(w);
 }
 
 }  // namespace
@@ -102,8 +143,12 @@ void register_cash_screens() {
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), kind_(kind) {
     guarded(QStringLiteral("open"), [this] {
-        accounts_ = cheque_store(treasury_context::from(session())).accounts();
-        store().settings(kind_);  // a company without its settings row gets one
+        const treasury_context ctx = treasury_context::from(session());
+        // The cashier and seller controls of the user confine what the screen finds.
+        scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
+        for (const account_choice& a : cheque_store(ctx).accounts())
+            if (scope_.bank == 0 || a.serial == scope_.bank) accounts_.push_back(a);
+        settings_ = store().settings(kind_);  // a company without its settings row gets one
     });
     build();
     guarded(objectName(), [this, open_serial] {
@@ -115,7 +160,9 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, QWidget
 }
 
 cash_store cash_screen::store() {
-    return cash_store(treasury_context::from(session()));
+    cash_store s(treasury_context::from(session()));
+    s.set_scope(scope_);
+    return s;
 }
 
 cash_save_options cash_screen::save_options() {
@@ -123,6 +170,7 @@ cash_save_options cash_screen::save_options() {
     o.may_change_final = session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"));
     o.no_linked_changes = session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE"));
     o.auto_final_off = auto_final_off_;
+    o.user_center = scope_.center;
     return o;
 }
 
@@ -160,17 +208,33 @@ void cash_screen::build() {
     });
     v->addLayout(buttons);
 
-    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(entry, receipt ? QStringLiteral(" ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
+    const QString place = receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت");
     results_ = make_list_grid(
         list_page, QStringLiteral("SSDBGrid3"),
-        {col("serial", "شماره", 60), col("date", "تاريخ", 90), col("barg", "برگه", 60), col("person", "شخص", 80),
-         col("bank", "حساب", 60), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("dollar", "ارز", 90),
-         col("no_dollar", "نوع ارز", 70), col("babat", "بابت", 220), col("final", "قطعي", 50)});
-    lv->addWidget(results_);
-    tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
+        {documents::document_column(QStringLiteral("money_pay"), QStringLiteral("مبلغ پرداخت"), QStringLiteral("###,###"), 110, !receipt),
+         documents::document_column(QStringLiteral("money_res"), QStringLiteral("مبلغ دريافت"), QStringLiteral("###,###"), 110, receipt),
+         documents::document_column(QStringLiteral("number_hasab"), QStringLiteral("شماره حساب"), {}, 90, false),
+         documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), {}, 90, false),
+         documents::document_column(QStringLiteral("shoab_hasab"), QStringLiteral("شعبه"), {}, 90, false),
+         documents::document_column(QStringLiteral("bank_hasab"), QStringLiteral("بانك"), {}, 90, false),
+         col("hasab_finding", "تشخيص حساب", 90), col("sorat", "صورت گردش وجوه نقد", 110), col("daftar", "دفتر", 60),
+         col("fish", "ش فيش", 70), col("gharar", "قرارداد", 80), col("hasab", "سند مالي", 70), col("projeh", "پروژه", 60),
+         col("center", "مركز", 60), documents::document_column(QStringLiteral("bank_name"), place, {}, 150),
+         documents::document_column(QStringLiteral("situation_name"), QStringLiteral("وضعيت چك"), {}, 90, false),
+         col("babat", "بابت", 200), col("person_name", "شخص", 150),
+         documents::document_column(QStringLiteral("vosol_date"), QStringLiteral("وصول"), {}, 90, false),
+         documents::document_column(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), {}, 90, false),
+         col("date", "تاريخ", 90), col("no", "نوع", 50), col("serial", "سند", 60), col("barg", "برگه", 60)});
+    sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
+    sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
+    lv->addWidget(results_, 1);
+    lv->addWidget(sum_sum_res_);
+    tabs->addTab(list_page, receipt ? QStringLiteral(" ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
+    tabs->addTab(build_picture_tab(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
     button("m_exit")->show();
@@ -187,6 +251,18 @@ QWidget* cash_screen::build_header(QWidget* page) {
     date_ = date_edit(header, "mdate");
     vosol_date_ = date_edit(header, "mvosol_date");
     person_ = text_box(header, "mperson_code", 10);
+    mperson_ = text_box(header, "mperson");
+    mno_person_ = text_box(header, "mno_person");
+    mcenter_ = text_box(header, "mcenter");
+    mprojeh_ = text_box(header, "mprojeh");
+    auto lookup = [&](const char* name) {
+        auto* box = new widgets::lookup_combo(header);
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    };
+    person_list_ = lookup("person_list");
+    center_list_ = lookup("center_list");
+    projeh_list_ = lookup("projeh_list");
     bank_list_ = new QComboBox(header);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
@@ -195,7 +271,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     dollar_ = text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
     no_dollar_->setObjectName(QStringLiteral("mNO_DOLLAR"));
-    no_dollar_->setEditable(true);
+    // The currencies are picked, never typed.
+    no_dollar_->setEditable(false);
     dollar_change_ = text_box(header, "mdollar_change", 15);
     babat_ = new QComboBox(header);
     babat_->setObjectName(QStringLiteral("mbabat"));
@@ -207,8 +284,10 @@ QWidget* cash_screen::build_header(QWidget* page) {
     center_ = text_box(header, "mcenter_code", 5);
     projeh_ = text_box(header, "mprojeh_code", 5);
     gharar_ = text_box(header, "mgharar", 20);
-    moein_ = text_box(header, "moein_list", 20);
+    moein_ = text_box(header, "mmoein", 20);
     sorat_ = text_box(header, "msorat", 50);
+    moein_list_ = lookup("moein_list");
+    sorat_list_ = lookup("sorat_list");
     fish_ = text_box(header, "mfish", 10);
     daftar_ = text_box(header, "mdaftar", 10);
     dabir_ = text_box(header, "MDABIR", 10);
@@ -225,6 +304,14 @@ QWidget* cash_screen::build_header(QWidget* page) {
     balance->setToolTip(QStringLiteral("موجودي نهايي حساب"));
 
     auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), header); };
+    pos_label_ = label("كنترل صندوقدار فعال شده است");
+    pos_label_->setObjectName(QStringLiteral("mnagad_control_pos"));
+    pos_label_->setVisible(scope_.bank != 0);
+    center_label_ = label("كنترل فروشنده فعال شده است");
+    center_label_->setObjectName(QStringLiteral("mnagad_control_center"));
+    center_label_->setVisible(!scope_.center.trimmed().isEmpty());
+    g->addWidget(pos_label_, 8, 0, 1, 3);
+    g->addWidget(center_label_, 8, 3, 1, 3);
     g->addWidget(label("شماره"), 0, 0);
     g->addWidget(serial_, 0, 1);
     g->addWidget(label("برگه"), 0, 2);
@@ -234,7 +321,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("تاريخ وصول"), 0, 6);
     g->addWidget(vosol_date_, 0, 7);
     g->addWidget(label("شخص"), 1, 0);
-    g->addWidget(person_, 1, 1);
+    g->addWidget(person_list_, 1, 1);
     g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
     g->addWidget(bank_list_, 1, 3, 1, 3);
     g->addWidget(balance, 1, 6);
@@ -252,21 +339,42 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("توضيحات"), 4, 0);
     g->addWidget(attach_, 4, 1, 1, 5);
     g->addWidget(label("مرکز"), 5, 0);
-    g->addWidget(center_, 5, 1);
+    g->addWidget(center_list_, 5, 1);
     g->addWidget(label("پروژه"), 5, 2);
-    g->addWidget(projeh_, 5, 3);
+    g->addWidget(projeh_list_, 5, 3);
     g->addWidget(label("قرارداد"), 5, 4);
     g->addWidget(gharar_, 5, 5);
     g->addWidget(label("تشخيص حساب"), 5, 6);
-    g->addWidget(moein_, 5, 7);
+    g->addWidget(moein_list_, 5, 7);
     g->addWidget(label("گردش وجوه"), 6, 0);
-    g->addWidget(sorat_, 6, 1);
+    g->addWidget(sorat_list_, 6, 1);
     g->addWidget(label("فيش"), 6, 2);
     g->addWidget(fish_, 6, 3);
     g->addWidget(label("دفتر"), 6, 4);
     g->addWidget(daftar_, 6, 5);
     g->addWidget(label("سند حسابداري"), 6, 6);
     g->addWidget(hasab_, 6, 7);
+    auto* voucher = new QPushButton(QStringLiteral("..."), header);
+    voucher->setObjectName(QStringLiteral("SSCommand3"));
+    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    g->addWidget(voucher, 6, 8);
+    // The find boxes, hidden over the serial, the leaf number and the deposit slip; a double click
+    // on the field opens its box and leaving the box finds the document.
+    auto find_box = [&](const char* name, QLineEdit* over, int row, int column) {
+        auto* box = text_box(header, name, 20);
+        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+        box->hide();
+        g->addWidget(box, row, column);
+        over->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            if (!box->isHidden()) find_by(box);
+        });
+        return box;
+    };
+    find_sanad_ = find_box("mfind_sanad", serial_, 0, 1);
+    find_barg_ = find_box("mfind_barg", barg_, 0, 3);
+    find_fish_ = find_box("mfind_fish", fish_, 6, 3);
+    connect(voucher, &QPushButton::clicked, this, [this] { open_voucher(); });
     g->addWidget(label("انديكاتور"), 7, 0);
     g->addWidget(no_dabir_, 7, 1);
     g->addWidget(dabir_, 7, 2);
@@ -275,10 +383,13 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(control_green_, 7, 5);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
-             barg_,          date_,   vosol_date_, person_,   bank_list_, money_,       dollar_,       no_dollar_,
-             dollar_change_, babat_,  attach_,     center_,   projeh_,    gharar_,      moein_,        sorat_,
+             barg_,          date_,   vosol_date_, person_list_,   bank_list_, money_,       dollar_,       no_dollar_,
+             dollar_change_, babat_,  attach_,     center_list_,   projeh_list_,    gharar_,      moein_list_,   sorat_list_,
              fish_,          daftar_, dabir_,      no_dabir_, batel_,     control_red_, control_green_})
         watch(w);
+    // The codes and chosen texts are the look-up boxes' hidden companions.
+    for (QLineEdit* e : {person_, mperson_, mno_person_, center_, mcenter_, projeh_, mprojeh_, moein_, sorat_}) e->hide();
+    bind_lookups();
     // The captions of the approval marks are the company's.
     guarded(QStringLiteral("mcontrol_red"), [this] {
         const auto titles = store().mark_titles();
@@ -286,11 +397,11 @@ QWidget* cash_screen::build_header(QWidget* page) {
         control_green_->setText(titles.second);
     });
     // Amounts show plain while edited and with separators after; a bad number is said at once.
-    connect(money_, &QLineEdit::editingFinished, this,
-            [this] { guarded(objectName(), [this] { money_->setText(money_text(money_of(money_->text()))); }); });
-    connect(dollar_, &QLineEdit::editingFinished, this, [this] {
-        guarded(objectName(), [this] { dollar_->setText(figure_text(figure_of(dollar_->text()), 2)); });
-    });
+    // The amounts, the currency amount and the rate show bare while edited and grouped after.
+    for (QLineEdit* e : {money_, dollar_, dollar_change_}) {
+        e->installEventFilter(this);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+    }
     connect(babat_list, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand_babat"), [this] {
             description_list_dialog dialog(session(), this);
@@ -306,94 +417,203 @@ QWidget* cash_screen::build_header(QWidget* page) {
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {
+    const bool receipt = kind_ == cash_receipt_kind;
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    auto grid_page = [&](const char* caption, const char* name, std::vector<widgets::grid_column> columns) {
-        auto* w = new QWidget;
-        auto* l = new QVBoxLayout(w);
+    // A settlement list with its total box beside it; numbers and amounts take digits, "," and
+    // "." only, and the total is counted again when the focus leaves the list.
+    auto list = [&](QWidget* w, QVBoxLayout* l, const char* name, const char* number_column, int number_length,
+                    std::vector<widgets::grid_column> columns, const char* total_name, QLineEdit*& total) {
         auto* grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
-        l->addWidget(grid);
-        tabs->addTab(w, QString::fromUtf8(caption));
+        grid->set_enter_as_tab(true);
+        const QString number = QString::fromLatin1(number_column);
+        for (const QString& column : {number, QStringLiteral("money")})
+            grid->set_key_filter(column, [](QChar ch) {
+                return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
+            });
+        Q_UNUSED(number_length);
+        total = new QLineEdit(w);
+        total->setObjectName(QString::fromLatin1(total_name));
+        total->setReadOnly(true);
+        connect(grid, &widgets::data_grid::left, this, [this] { show_totals(); });
+        l->addWidget(grid, 1);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(new QLabel(QStringLiteral("جمع"), w));
+        row->addWidget(total);
+        l->addLayout(row);
         return grid;
     };
-    sales_ = grid_page("فاکتورهاي فروش", "SSDBGrid4",
-                       {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                        col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
-    purchases_ = grid_page("فاکتورهاي خريد", "SSDBGrid5",
-                           {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
-                            col("year", "سال", 60), col("no_kharid_zavlin", "مرجوعي", 60)});
-    statements_ = grid_page(
-        "صورت وضعيت", "SSDBGrid9",
-        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
-    petty_ = grid_page(
-        "تنخواه", "SSDBGrid10",
-        {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")), col("year", "سال", 60)});
+    auto* invoices = new QWidget;
+    auto* iv = new QVBoxLayout(invoices);
+    sales_ = list(invoices, iv, "SSDBGrid4", "name", 10,
+                  {col("name", "شماره فاکتور", 110), col("money", "مبلغ", 120, QStringLiteral("####,####")),
+                   col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
+                  "sum_zavlin", sum_zavlin_);
+    purchases_ = list(invoices, iv, "SSDBGrid5", "name", 6,
+                      {col("name", "سريال خريد", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                       col("year", "سال قبل", 60), col("no_kharid_zavlin", "مرجوعي", 60)},
+                      "sum_kharid", sum_kharid_);
+    auto* accounts = new QHBoxLayout;
+    auto* sale_person = new QPushButton(QStringLiteral("حسابداري فروش"), invoices);
+    sale_person->setObjectName(QStringLiteral("sale_person"));
+    auto* kharid_person = new QPushButton(QStringLiteral("حسابداري خريد"), invoices);
+    kharid_person->setObjectName(QStringLiteral("kharid_person"));
+    accounts->addWidget(sale_person);
+    accounts->addWidget(kharid_person);
+    accounts->addStretch(1);
+    iv->addLayout(accounts);
+    connect(sale_person, &QPushButton::clicked, this, [this] { open_person_accounts(true); });
+    connect(kharid_person, &QPushButton::clicked, this, [this] { open_person_accounts(false); });
+    tabs->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
+
+    auto* automation = new QWidget;
+    auto* av = new QVBoxLayout(automation);
+    referrals_ = make_list_grid(automation, QStringLiteral("SSDBGrid_auto"),
+                                {col("faras", "فرستنده", 110), col("date", "تاريخ ارسال", 110), col("arja", "گيرنده", 110),
+                                 col("pasokh", "پاسخ گيرنده", 200), col("return_date", "تاريخ پاسخ", 110),
+                                 col("sound", "نام پاسخ دهنده", 110), col("ok", "تاييد", 50),
+                                 col("not_ok", "عدم تاييد", 60)});
+    history_ = make_list_grid(automation, QStringLiteral("history"),
+                              {col("carbar", "نام کاربر", 130), col("amal", "نوع عمل", 100),
+                               col("zaman", "تاريخ / زمان", 160)});
+    av->addWidget(referrals_, 2);
+    av->addWidget(history_, 1);
+    tabs->addTab(automation, QStringLiteral("اتوماسيون و اطلاعات ثبت"));
+
+    auto* others = new QWidget;
+    auto* ov = new QVBoxLayout(others);
+    statements_ = list(others, ov, "SSDBGrid9", "serial", receipt ? 5 : 6,
+                       {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                        col("year", "سال قبل", 60)},
+                       "sum_sorat", sum_sorat_);
+    petty_ = list(others, ov, "SSDBGrid10", "serial", receipt ? 5 : 10,
+                  {col("serial", "سريال", 110), col("money", "مبلغ", 120, QStringLiteral("###,###")),
+                   col("year", "سال قبل", 60)},
+                  "sum_tankhah", sum_tankhah_);
+    tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
+    // The serial cells of the statement and petty-cash lists offer the company's statements and
+    // advances, read again each time the list opens; a choice fills the serial only.
+    auto choices = [&](widgets::data_grid* grid, const char* name, std::vector<widgets::grid_column> columns,
+                       bool statements) {
+        auto* list = new widgets::grid_drop_down(grid);
+        list->setObjectName(QString::fromLatin1(name));
+        list->set_columns(std::move(columns));
+        list->set_value_column(QStringLiteral("serial"));
+        grid->attach_drop_down(QStringLiteral("serial"), list);
+        connect(list, &widgets::grid_drop_down::opened, this, [this, list, statements] {
+            guarded(list->objectName(), [&] {
+                list->set_rows(statements ? store().statement_choices() : store().petty_cash_choices());
+                list->reset();
+            });
+        });
+    };
+    choices(statements_, "sorat_dropdown",
+            {col("gharar", "قرارداد", 80), col("person_name", "نام شخص", 160),
+             col("money", "مبلغ پيشنهادي", 110, QStringLiteral("###,###")), col("number", "شماره وضعيت", 80),
+             col("date", "تاريخ", 90), col("serial", "سريال", 60)},
+            true);
+    choices(petty_, "tankhah_DropDown",
+            {col("attach", "توضيحات", 160), col("money", "مبلغ تنخواه", 110, QStringLiteral("###,###")),
+             col("person_name", "نام شخص", 160), col("barg", "برگه", 60), col("date", "تاريخ", 90),
+             col("serial", "سريال", 60)},
+            false);
     return tabs;
 }
 
-QWidget* cash_screen::build_search_tab() {
-    auto* page = new QWidget;
-    auto* panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("SSPanel5"));
-    auto* f = new QFormLayout(panel);
-    date_from_ = date_edit(panel, "mdate1");
-    date_to_ = date_edit(panel, "mdate2");
-    person_filter_ = text_box(panel, "mperson_code1", 10);
-    babat_filter_ = text_box(panel, "mbabat1", 100);
-    not_final_filter_ = check_box(panel, "mfinal1", QStringLiteral("اسناد غير قطعي"));
-    f->addRow(QStringLiteral("از تاريخ"), date_from_);
-    f->addRow(QStringLiteral("تا تاريخ"), date_to_);
-    f->addRow(QStringLiteral("شخص"), person_filter_);
-    f->addRow(QStringLiteral("بابت"), babat_filter_);
-    f->addRow(not_final_filter_);
-    auto* calc = new QPushButton(QStringLiteral("محاسبه"), panel);
-    calc->setObjectName(QStringLiteral("m_calc"));
-    f->addRow(calc);
-    connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { run_search(); }); });
-    // Finding one document by its leaf number or its deposit slip.
-    find_text_ = text_box(panel, "mfind", 10);
-    auto* by_barg = new QPushButton(QStringLiteral("برگه"), panel);
-    by_barg->setObjectName(QStringLiteral("m_find_barg"));
-    auto* by_fish = new QPushButton(QStringLiteral("فيش"), panel);
-    by_fish->setObjectName(QStringLiteral("m_find_fish"));
-    auto* find_row = new QHBoxLayout;
-    find_row->addWidget(find_text_);
-    find_row->addWidget(by_barg);
-    find_row->addWidget(by_fish);
-    f->addRow(QStringLiteral("جستجوي سند"), find_row);
-    connect(by_barg, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("barg")); });
-    connect(by_fish, &QPushButton::clicked, this, [this] { find_by(QStringLiteral("fish")); });
-    auto* v = new QVBoxLayout(page);
-    v->addWidget(panel);
-    v->addStretch(1);
-    return page;
+void cash_screen::show_totals() {
+    const std::pair<widgets::data_grid*, QLineEdit*> lists[] = {
+        {sales_, sum_zavlin_}, {purchases_, sum_kharid_}, {statements_, sum_sorat_}, {petty_, sum_tankhah_}};
+    for (const auto& [grid, total] : lists) {
+        // A list without rows keeps the total it showed; a cell that is no number counts 0.
+        if (grid->row_count() == 0) continue;
+        core::money sum;
+        for (int r = 0; r < grid->row_count(); ++r)
+            sum += core::money::parse(grid->text(r, QStringLiteral("money")).trimmed()).value_or(core::money());
+        total->setText(money_text(sum));
+    }
 }
 
-void cash_screen::run_search() {
-    cash_search f;
-    f.date_from = date_from_->date_text();
-    f.date_to = date_to_->date_text();
-    f.person = person_filter_->text();
-    f.babat = babat_filter_->text();
-    f.only_not_final = not_final_filter_->isChecked();
-    results_->fill(store().search(kind_, f));
-    document_tabs()->setCurrentIndex(2);
+void cash_screen::show_referrals(qint64 serial) {
+    referrals_->clear_rows();
+    history_->clear_rows();
+    const auto tick = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    cash_store s = store();
+    for (const cash_referral& r : s.referrals(kind_, serial))
+        referrals_->add_row(
+            {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
+    for (const cash_action& a : s.history(kind_, serial)) history_->add_row({a.carbar, a.amal, a.datetime});
 }
 
-void cash_screen::find_by(const QString& what) {
-    guarded(QStringLiteral("m_find_") + what, [&] {
-        if (has_unsaved_edits()) {
-            active_prompts().message(this, QStringLiteral(" ابتدا سند جاري را ذخيره و يا انصراف نماييد "));
+void cash_screen::open_voucher() {
+    guarded(QStringLiteral("SSCommand3"), [this] {
+        const qint64 paygir = hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        if (paygir != 0 && !store().voucher_exists(paygir)) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+        if (!session().has_right(QStringLiteral("MENU_AMKAN_ROYAT")))
+            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        if (paygir == 0) return;
+        open_named(this, QStringLiteral("hasab_sanad_view"), QStringLiteral("سند حسابداري"));
+    });
+}
+
+void cash_screen::open_person_accounts(bool sales) {
+    guarded(sales ? QStringLiteral("sale_person") : QStringLiteral("kharid_person"), [&] {
+        if (!store().may_open_person_accounts(sales ? QStringLiteral("sale") : QStringLiteral("kharid"))) {
+            active_prompts().notice(
+                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return;
         }
-        const QString text = find_text_->text().trimmed();
-        if (text.isEmpty()) return;
-        const auto serial = what == QLatin1String("barg") ? store().serial_of_barg(kind_, text.toLongLong())
-                                                          : store().serial_of_fish(kind_, text);
+        open_named(this, sales ? QStringLiteral("sale_hasab_person") : QStringLiteral("kharid_hasab_person"),
+                   sales ? QStringLiteral("حساب اشخاص فروش") : QStringLiteral("حساب اشخاص خريد"));
+    });
+}
+
+void cash_screen::open_find_box(QLineEdit* box) {
+    // The serial and leaf-number boxes open only while browsing; the deposit-slip box always.
+    if (box != find_fish_ && adding()) return;
+    box->clear();
+    box->show();
+    box->raise();
+    box->setFocus();
+}
+
+void cash_screen::find_by(QLineEdit* box) {
+    box->hide();
+    const QString text = box->text().trimmed();
+    QLineEdit* under = box == find_sanad_ ? serial_ : box == find_barg_ ? barg_ : fish_;
+    if (text.isEmpty() || text == under->text().trimmed()) return;
+    guarded(box->objectName(), [&] {
+        cash_store s = store();
+        std::optional<qint64> serial;
+        QString missing;
+        if (box == find_sanad_) {
+            const qint64 wanted = text.toLongLong();
+            if (s.load(kind_, wanted)) serial = wanted;
+            missing = QStringLiteral(" اين شماره سند وجود ندارد ");
+        } else if (box == find_barg_) {
+            // The leaf numbers of the cash box of the document shown.
+            serial = s.serial_of_barg(kind_, bank_list_->currentData().toLongLong(), text.toLongLong());
+            missing = QStringLiteral(" اين شماره برگه وجود ندارد ");
+        } else {
+            serial = s.serial_of_fish(kind_, text);
+            missing = QStringLiteral(" اين شماره فيش وجود ندارد ");
+        }
         if (!serial) {
-            active_prompts().message(this, QStringLiteral(" سند مورد نظر يافت نشد "));
+            active_prompts().notice(this, missing);
             return;
         }
+        if (adding()) {
+            // While a new document is entered the found document's values fill the fields and the
+            // screen stays a new document.
+            if (const auto found = cash_store(treasury_context::from(session())).load(kind_, *serial))
+                show_document(found->document);
+            return;
+        }
+        if (has_unsaved_edits() &&
+            !active_prompts().yes_no(
+                this, QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ")))
+            return;
         show_serial(serial);
         document_tabs()->setCurrentIndex(0);
     });
@@ -443,16 +663,19 @@ void cash_screen::show_document(const cash_document& d) {
         person_->setText(d.person);
         bank_list_->setCurrentIndex(std::max(0, bank_list_->findData(d.bank)));
         money_->setText(money_text(d.amount));
-        dollar_->setText(figure_text(d.dollar, 2));
-        no_dollar_->setEditText(d.no_dollar);
+        dollar_->setText(currency_text(d.dollar, true));
+        show_currency(d.no_dollar);
         dollar_change_->setText(figure_text(d.dollar_change, 0));
         babat_->setEditText(d.babat);
         attach_->setText(d.attach);
         center_->setText(d.center);
         projeh_->setText(d.projeh);
+        show_lookups();
         gharar_->setText(d.gharar);
         moein_->setText(d.hasab_finding);
+        moein_list_->setEditText(d.hasab_finding);
         sorat_->setText(d.sorat);
+        sorat_list_->setEditText(d.sorat);
         fish_->setText(d.fish);
         daftar_->setText(d.daftar == 0 ? QString() : QString::number(d.daftar));
         dabir_->setText(d.dabir == 0 ? QString() : QString::number(d.dabir));
@@ -463,6 +686,7 @@ void cash_screen::show_document(const cash_document& d) {
         control_green_->setChecked(d.control_green == 1);
         final_->setText(d.final == 1 ? QStringLiteral("قطعي شده") : QStringLiteral("قطعي نمودن"));
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+        for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
         for (const cash_settlement& l : d.settlements) {
             const QString money = QString::number(l.amount.rials()), year = QString::number(l.year);
             switch (l.what) {
@@ -480,6 +704,8 @@ void cash_screen::show_document(const cash_document& d) {
                     break;
             }
         }
+        show_totals();
+        show_referrals(d.serial);
     });
 }
 
@@ -545,18 +771,46 @@ void cash_screen::empty_file() {
         date_->clear_date();
         vosol_date_->clear_date();
         bank_list_->setCurrentIndex(0);
-        no_dollar_->setEditText(QString());
+        show_currency(QString());
+        moein_list_->setEditText(QString());
+        sorat_list_->setEditText(QString());
         babat_->setEditText(QString());
         no_dabir_->setCurrentIndex(0);
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         final_->setText(QStringLiteral("قطعي نمودن"));
         for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
+        for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
+        referrals_->clear_rows();
+        history_->clear_rows();
+        show_lookups();
     });
 }
 
 void cash_screen::begin_new() {
+    // A run of documents of one cash box is entered quickly: the cash box and the dates stay, and
+    // the person, the description and the amount too unless the settings clear them.
+    const cash_settings s = store().settings(kind_);
+    const QString date = date_->date_text(), vosol = vosol_date_->date_text(), person = person_->text(),
+                  babat = babat_->currentText(), money = money_->text();
+    const int bank = bank_list_->currentIndex();
     empty_file();
-    for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+    quietly([&] {
+        bank_list_->setCurrentIndex(bank);
+        date_->set_date_text(s.new_date_today ? session().today : date);
+        vosol_date_->set_date_text(s.new_date_today ? session().today : vosol);
+        if (!s.clear_on_new) {
+            person_->setText(person);
+            babat_->setEditText(babat);
+            money_->setText(money);
+        } else if (kind_ == cash_payment_kind) {
+            money_->setText(QStringLiteral("0"));
+        }
+        daftar_->setText(QStringLiteral("0"));
+        show_lookups();
+        referrals_->clear_rows();
+        history_->clear_rows();
+        for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+    });
     date_->setFocus();
 }
 
@@ -583,11 +837,59 @@ void cash_screen::delete_record() {
     store().remove(kind_, identity_, save_options());
 }
 
+bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
+    // Editing form on entering an amount box, display form on leaving it; a text that is no
+    // number stays as typed (the save refuses it).
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+        (watched == money_ || watched == dollar_ || watched == dollar_change_)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        const bool editing = e->type() == QEvent::FocusIn;
+        const bool currency = box == dollar_;
+        const int length = currency ? (editing ? 12 : 15) : box == money_ ? (editing ? 15 : 19) : (editing ? 9 : 11);
+        QString text = box->text();
+        if (currency) {
+            if (const auto q = core::quantity::parse(text.trimmed()); q && !text.trimmed().isEmpty())
+                text = currency_text(*q, !editing);
+        } else if (const auto v = whole_of(text)) {
+            text = whole_text(*v, !editing);
+        }
+        quietly([&] {
+            box->setMaxLength(std::max<int>(length, text.size()));
+            box->setText(text);
+            box->setAlignment(editing ? Qt::AlignLeft : Qt::AlignRight);
+        });
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == serial_) open_find_box(find_sanad_);
+        if (watched == barg_) open_find_box(find_barg_);
+        if (watched == fish_) open_find_box(find_fish_);
+    }
+    return documents::document_screen::eventFilter(watched, e);
+}
+
+void cash_screen::tab_shown(int index) {
+    if (index == 3) guarded(QStringLiteral("SSTab1"), [this] { load_pictures(); });
+}
+
+void cash_screen::keyPressEvent(QKeyEvent* e) {
+    // With the settings' F2/F5 keys on, F2 saves and F5 starts a new document wherever the focus is.
+    if (settings_.f2f5 && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        QPushButton* b = button(e->key() == Qt::Key_F2 ? "m_update" : "m_append");
+        if (b && b->isEnabled()) b->click();
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
 void cash_screen::mode_changed() {
     documents::document_screen::mode_changed();
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
     hasab_->setReadOnly(true);
+    // The approval marks are shown, never set, on these screens.
+    control_red_->setEnabled(false);
+    control_green_->setEnabled(false);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
 }
 

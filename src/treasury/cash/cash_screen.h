@@ -13,15 +13,19 @@
 
 #include "documents/document_identity.h"
 #include "documents/document_screen.h"
+#include "library/lookup_catalogue.h"
 #include "treasury/cash/cash_store.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace widgets {
 class data_grid;
+class lookup_combo;
+class picture_panel;
 class jalali_date_edit;
 }  // namespace widgets
 
@@ -58,6 +62,8 @@ protected:
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
     void mode_changed() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void tab_shown(int index) override;
 
 private:
     cash_store store();
@@ -68,18 +74,52 @@ private:
     QWidget* build_search_tab();
     void show_document(const cash_document& d);
     void run_search();
-    void find_by(const QString& what);
+    void clear_search();
+    void open_find_box(QLineEdit* box);
+    void find_by(QLineEdit* box);
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void refill_descriptions();
+    // The four settlement lists' totals, each in its box ('' for a sum of 0).
+    void show_totals();
+    void show_referrals(qint64 serial);
+    // The buttons that lead from the document to its voucher and the person's accounts.
+    void open_voucher();
+    void open_person_accounts(bool sales);
+    // The look-up boxes of the person, the centre and the project with their hidden fields.
+    void bind_coded_box(widgets::lookup_combo* box, const QString& kind, QLineEdit* chosen, QLineEdit* code,
+                        QLineEdit* person_kind);
+    void bind_lookups();
+    void show_lookups();
+    void show_currency(const QString& currency);
+    // The pictures tab.
+    QWidget* build_picture_tab();
+    void load_pictures();
+    void show_picture_counter();
+    void step_picture(int by);
+    void save_picture();
+    void delete_picture();
 
     int kind_;
     bool auto_final_off_ = false;
+    cash_settings settings_;
+    cash_scope scope_;
     std::vector<account_choice> accounts_;
     documents::document_identity identity_;
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     widgets::jalali_date_edit* vosol_date_ = nullptr;
-    QLineEdit* person_ = nullptr;
+    lookup_lists lookups_;
+    QLineEdit* person_ = nullptr;  // the hidden codes and chosen texts of the look-up boxes
+    QLineEdit* mperson_ = nullptr;
+    QLineEdit* mno_person_ = nullptr;
+    QLineEdit* mcenter_ = nullptr;
+    QLineEdit* mprojeh_ = nullptr;
+    widgets::lookup_combo* person_list_ = nullptr;
+    widgets::lookup_combo* center_list_ = nullptr;
+    widgets::lookup_combo* projeh_list_ = nullptr;
+    widgets::lookup_combo* moein_list_ = nullptr;  // its text is the counter account (`moein_` holds it)
+    widgets::lookup_combo* sorat_list_ = nullptr;  // the category chosen is kept in `sorat_`
     QComboBox* bank_list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* dollar_ = nullptr;
@@ -105,13 +145,24 @@ private:
     widgets::data_grid* purchases_ = nullptr;
     widgets::data_grid* statements_ = nullptr;
     widgets::data_grid* petty_ = nullptr;
+    QLineEdit* sum_zavlin_ = nullptr;
+    QLineEdit* sum_kharid_ = nullptr;
+    QLineEdit* sum_sorat_ = nullptr;
+    QLineEdit* sum_tankhah_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    QLabel* pos_label_ = nullptr;
+    widgets::picture_panel* picture_view_ = nullptr;
+    QLineEdit* picture_situation_ = nullptr;
+    int picture_no_ = 0, picture_count_ = 0;
+    qint64 picture_serial_ = -1;  // the serial whose pictures the tab last loaded
+    QLabel* center_label_ = nullptr;
+    QLineEdit* find_sanad_ = nullptr;
+    QLineEdit* find_barg_ = nullptr;
+    QLineEdit* find_fish_ = nullptr;
     // Search.
-    widgets::jalali_date_edit* date_from_ = nullptr;
-    widgets::jalali_date_edit* date_to_ = nullptr;
-    QLineEdit* person_filter_ = nullptr;
-    QLineEdit* babat_filter_ = nullptr;
-    QCheckBox* not_final_filter_ = nullptr;
-    QLineEdit* find_text_ = nullptr;
+    QWidget* search_panel_ = nullptr;
+    QLabel* sum_sum_res_ = nullptr;
     widgets::data_grid* results_ = nullptr;
 };
 

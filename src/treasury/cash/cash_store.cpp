@@ -6,6 +6,7 @@
 #include "documents/document_numbering.h"
 #include "documents/voucher_writer.h"
 #include "library/refusal.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "treasury/cash/cash_rules.h"
@@ -108,7 +109,8 @@ cash_settings cash_store::settings(int kind) {
     db::row_set r;
     for (int attempt = 0; attempt < 2; ++attempt) {
         r = c.query(n("SELECT alzam_res_nagad, alzam_pay_nagad, control_green, control_person_factor, control_date, "
-                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad FROM nagad_setup WHERE company = ?"),
+                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad, f2f5, clear_res_nagad, clear_pay_nagad, "
+                      "add_new_date FROM nagad_setup WHERE company = ?"),
                     {ctx_.company});
         if (!r.empty() || attempt == 1) break;
         c.exec(n("INSERT INTO nagad_setup (company) VALUES (?)"), {ctx_.company});
@@ -124,7 +126,40 @@ cash_settings cash_store::settings(int kind) {
     s.auto_final = i(6) == 1;
     s.auto_hasab = i(7) == 1;
     s.first_serial = std::max<qint64>(1, i(receipt ? 8 : 9));
+    s.f2f5 = i(10) == 1;
+    s.clear_on_new = i(receipt ? 11 : 12) == 1;
+    s.new_date_today = i(13) == 2;
     return s;
+}
+
+cash_scope cash_store::scope_of(int kind, const QString& user_name) {
+    db::connection& c = *ctx_.conn;
+    cash_scope out;
+    // The first row of the user is the one that counts; a row that is not active is none.
+    const db::row_set pos = c.query(
+        c.sql().limit(n("SELECT bank, active FROM nagad_control_pos WHERE carbar = ? AND company = ? AND "
+                        "TRIM(no_sanad) = ?"),
+                      1),
+        {user_name.trimmed(), ctx_.company, kind == cash_receipt_kind ? n("دريافت نقدي") : n("پرداخت نقدي")});
+    if (!pos.empty() && pos.value_at(0, 1).toInt() == 0) out.bank = pos.value_at(0, 0).toLongLong();
+    const db::row_set center =
+        c.query(c.sql().limit(n("SELECT center, active FROM nagad_control_center WHERE carbar = ? AND company = ?"), 1),
+                {user_name.trimmed(), ctx_.company});
+    if (!center.empty() && center.value_at(0, 1).toInt() == 0) out.center = center.value_at(0, 0).toString().trimmed();
+    return out;
+}
+
+QString cash_store::scope_terms(db::binds& values) const {
+    QString sql;
+    if (scope_.bank != 0) {
+        sql += n(" AND bank = ?");
+        values.push_back(scope_.bank);
+    }
+    if (!scope_.center.trimmed().isEmpty()) {
+        sql += n(" AND center = ?");
+        values.push_back(scope_.center.trimmed());
+    }
+    return sql;
 }
 
 std::pair<QString, QString> cash_store::mark_titles() {
@@ -136,12 +171,14 @@ std::pair<QString, QString> cash_store::mark_titles() {
 
 std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     db::connection& c = *ctx_.conn;
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
     const db::row_set r =
         c.query(c.sql().limit(QStringLiteral("SELECT %1 FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                             "serial = ?")
-                                  .arg(n(row_columns)),
+                                             "serial = ?%2")
+                                  .arg(n(row_columns), scope),
                               1),
-                {ctx_.company, kind, serial});
+                values);
     if (r.empty()) return std::nullopt;
     auto v = [&](const char* col) { return r.value_at(0, r.column_index(n(col))); };
     auto t = [&](const char* col) { return v(col).toString(); };
@@ -203,6 +240,61 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
     }
     out.identity = documents::read_document_identity(c, cash_document_kind(kind), ctx_.company, serial);
     return out;
+}
+
+std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial) {
+    const db::row_set r = c.query(
+        n("SELECT faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh, ok FROM dabir_auto_arja WHERE "
+          "company = ? AND \"no\" = ? AND daftar_num = ? ORDER BY zaman_arja, radif"),
+        {company, referral_kind, serial});
+    std::vector<cash_referral> out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        cash_referral x;
+        x.faras = r.value_at(i, 0).toString().trimmed();
+        x.zaman_arja = r.value_at(i, 1).toString();
+        x.mahal = r.value_at(i, 2).toString().trimmed();
+        x.pasokh = r.value_at(i, 3).toString().trimmed();
+        x.zaman_pasokh = r.value_at(i, 4).toString();
+        x.person_pasokh = r.value_at(i, 5).toString().trimmed();
+        // Only an answered referral carries a mark: approval when `ok` is 1, refusal otherwise.
+        const bool answered = !x.pasokh.isEmpty();
+        x.ok = answered && r.value_at(i, 6).toInt() == 1;
+        x.not_ok = answered && r.value_at(i, 6).toInt() != 1;
+        out.push_back(x);
+    }
+    return out;
+}
+
+std::vector<cash_referral> cash_store::referrals(int kind, qint64 serial) {
+    return read_referrals(*ctx_.conn, ctx_.company, cash_codes(kind).referral, serial);
+}
+
+std::vector<cash_action> cash_store::history(int kind, qint64 serial) {
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT carbar, amal, \"datetime\" FROM nagad_sanad_save WHERE company = ? AND no_sanad = ? AND sanad = ? "
+          "ORDER BY \"datetime\""),
+        {ctx_.company, cash_codes(kind).action_log, serial});
+    std::vector<cash_action> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
+                       r.value_at(i, 2).toString()});
+    return out;
+}
+
+bool cash_store::voucher_exists(qint64 paygir) {
+    db::connection& c = *ctx_.conn;
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM hasab_sanad WHERE company = ? AND paygir = ?"), 1),
+                    {ctx_.company, paygir})
+        .isValid();
+}
+
+bool cash_store::may_open_person_accounts(const QString& side) {
+    db::connection& c = *ctx_.conn;
+    return c.scalar(c.sql().limit(n("SELECT 1 FROM carbar_report WHERE company = ? AND serial = ? AND name_report = ? "
+                                    "AND name_latin = ?"),
+                                  1),
+                    {ctx_.company, ctx_.user_serial, n("حسابداري اشخاص"), side})
+        .isValid();
 }
 
 documents::document_identity cash_store::identity(int kind, qint64 serial) {
@@ -307,25 +399,25 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
 void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s) {
     if (!s.date_order) return;
     db::connection& c = *ctx_.conn;
-    auto date_of = [&](const QString& sql, qint64 at) {
-        return c.scalar(c.sql().limit(sql, 1), {ctx_.company, doc.kind, at}).toString();
+    // The neighbours are the nearest documents of the kind within the user's scope.
+    auto date_of = [&](std::optional<qint64> at) {
+        if (!at) return QString();
+        return c.scalar(c.sql().limit(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                        "serial = ?"),
+                                      1),
+                        {ctx_.company, doc.kind, *at})
+            .toString();
     };
     const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
     if (is_new) {
-        const QString last =
-            c.scalar(n("SELECT MAX(\"date\") FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                       "serial = (SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?)"),
-                     {ctx_.company, doc.kind, ctx_.company, doc.kind})
-                .toString();
+        const QString last = date_of(last_serial(doc.kind));
         if (!last.isEmpty() && last > doc.date)
             throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail);
         return;
     }
-    const QString before =
-        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial - 1);
+    const QString before = date_of(serial_before(doc.kind, serial));
     if (!before.isEmpty() && before > doc.date) throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail);
-    const QString after =
-        date_of(n("SELECT \"date\" FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial = ?"), serial + 1);
+    const QString after = date_of(serial_after(doc.kind, serial));
     if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail);
 }
 
@@ -634,31 +726,39 @@ std::optional<qint64> serial_or_none(const QVariant& v) {
 }  // namespace
 
 std::optional<qint64> cash_store::first_serial(int kind) {
-    return serial_or_none(ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
-                                            {ctx_.company, kind}));
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_terms(values);
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::last_serial(int kind) {
-    return serial_or_none(ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?"),
-                                            {ctx_.company, kind}));
+    db::binds values{ctx_.company, kind};
+    const QString scope = scope_terms(values);
+    return serial_or_none(
+        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_before(int kind, qint64 serial) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?"),
-                          {ctx_.company, kind, serial}));
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MAX(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial < ?") + scope, values));
 }
 
 std::optional<qint64> cash_store::serial_after(int kind, qint64 serial) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?"),
-                          {ctx_.company, kind, serial}));
+    db::binds values{ctx_.company, kind, serial};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND serial > ?") + scope, values));
 }
 
-std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 barg) {
-    return serial_or_none(
-        ctx_.conn->scalar(n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND barg = ?"),
-                          {ctx_.company, kind, barg}));
+std::optional<qint64> cash_store::serial_of_barg(int kind, qint64 bank, qint64 barg) {
+    db::binds values{ctx_.company, kind, bank, barg};
+    const QString scope = scope_terms(values);
+    return serial_or_none(ctx_.conn->scalar(
+        n("SELECT MIN(serial) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND bank = ? AND barg = ?") + scope,
+        values));
 }
 
 std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) {
@@ -667,37 +767,110 @@ std::optional<qint64> cash_store::serial_of_fish(int kind, const QString& fish) 
                           {ctx_.company, kind, fish.trimmed()}));
 }
 
-db::row_set cash_store::search(int kind, const cash_search& f) {
-    QString sql =
-        n("SELECT serial, \"date\", barg, person, bank, money_res + money_pay AS money, dollar_res + "
-          "dollar_pay AS dollar, no_dollar, babat, \"final\" FROM nagad_sanad WHERE company = ? AND "
-          "no_sanad = ?");
+namespace {
+// A text matched anywhere, its wildcard characters standing for themselves.
+QString contains_pattern(const QString& text) {
+    QString pattern = text.trimmed();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+}  // namespace
+
+cash_search_result cash_store::search(int kind, const cash_search& f) {
+    const bool receipt = kind == cash_receipt_kind;
+    const QString amount = receipt ? n("s.money_res") : n("s.money_pay");
+    QString where = n(" WHERE s.company = ? AND s.no_sanad = ?");
     db::binds values{ctx_.company, kind};
-    const bool range = !blank(f.date_from) && !blank(f.date_to) && f.date_from != empty_date && f.date_to != empty_date;
-    if (range) {
-        sql += n(" AND \"date\" >= ? AND \"date\" <= ?");
-        values.push_back(f.date_from);
-        values.push_back(f.date_to);
+    auto add = [&](const char* term, const QVariant& value) {
+        where += n(term);
+        values.push_back(value);
+    };
+    if (scope_.bank != 0) add(" AND s.bank = ?", scope_.bank);
+    if (!scope_.center.trimmed().isEmpty()) add(" AND s.center = ?", scope_.center.trimmed());
+    if (!blank(f.date_from) && f.date_from != empty_date) add(" AND s.\"date\" >= ?", f.date_from);
+    if (!blank(f.date_to) && f.date_to != empty_date) add(" AND s.\"date\" <= ?", f.date_to);
+    if (!blank(f.person)) add(" AND s.person = ?", f.person.trimmed());
+    if (!f.money_from.is_zero() && !f.money_to.is_zero()) {
+        where += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(amount);
+        values.push_back(f.money_from.rials());
+        values.push_back(f.money_to.rials());
     }
-    if (!blank(f.person)) {
-        sql += n(" AND person = ?");
-        values.push_back(f.person.trimmed());
-    }
-    if (f.bank != 0) {
-        sql += n(" AND bank = ?");
-        values.push_back(f.bank);
-    }
-    if (!blank(f.babat)) {
-        // The typed text is matched anywhere, its wildcard characters standing for themselves.
-        QString pattern = f.babat.trimmed();
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        sql += n(" AND babat LIKE ? ESCAPE '\\'");
-        values.push_back(QLatin1Char('%') + pattern + QLatin1Char('%'));
-    }
-    if (f.only_not_final) sql += n(" AND (\"final\" IS NULL OR \"final\" <> '1')");
-    return ctx_.conn->query(sql + n(" ORDER BY serial"), values);
+    if (!blank(f.babat)) add(" AND s.babat LIKE ? ESCAPE '\\'", contains_pattern(f.babat));
+    if (!blank(f.attach)) add(" AND s.attach LIKE ? ESCAPE '\\'", contains_pattern(f.attach));
+    if (!blank(f.center)) add(" AND s.center = ?", f.center.trimmed());
+    if (!blank(f.projeh)) add(" AND s.projeh = ?", f.projeh.trimmed());
+    if (f.bank != 0) add(" AND s.bank = ?", f.bank);
+    if (f.hasab != 0) add(" AND s.hasab = ?", f.hasab);
+    if (!blank(f.sorat)) add(" AND s.sorat = ?", f.sorat.trimmed());
+    if (!blank(f.gharar)) add(" AND s.gharar = ?", f.gharar.trimmed());
+    // A deposit-slip box holding only blanks asks for the documents without one.
+    if (!f.fish.isEmpty()) add(" AND TRIM(s.fish) = ?", f.fish.trimmed());
+    if (f.daftar != 0) add(" AND s.daftar = ?", f.daftar);
+    if (f.batel) where += n(" AND s.batel = 1");
+    using state = cash_search::state;
+    if (f.final == state::yes) where += n(" AND s.\"final\" = '1'");
+    if (f.final == state::no) where += n(" AND (s.\"final\" IS NULL OR s.\"final\" <> '1')");
+    if (f.green != state::any) where += f.green == state::yes ? n(" AND s.control_green = 1") : n(" AND s.control_green = 0");
+    if (f.red != state::any) where += f.red == state::yes ? n(" AND s.control_red = 1") : n(" AND s.control_red = 0");
+    // Settlement rows of the document's own kind (statements and petty cash never match).
+    const QString settled =
+        n(" AND s.serial IN (SELECT f.serial FROM nagad_sanad_factor f WHERE f.company = ? AND f.no_sanad = ? AND "
+          "f.vagozar = 0 AND %1)");
+    auto settles = [&](const QString& condition, const QVariant& value = {}) {
+        where += settled.arg(condition);
+        values.push_back(ctx_.company);
+        values.push_back(kind);
+        if (value.isValid()) values.push_back(value);
+    };
+    if (number_of(f.kharid) != 0) settles(n("f.kharid = ?"), f.kharid.trimmed());
+    if (number_of(f.zavlin) != 0) settles(n("f.zavlin = ?"), f.zavlin.trimmed());
+    if (f.kharid_year) settles(n("f.\"year\" = -1 AND TRIM(f.kharid) <> ''"));
+    if (f.zavlin_year) settles(n("f.\"year\" = -1 AND TRIM(f.zavlin) <> ''"));
+    if (f.kharid_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.kharid) <> ''"));
+    if (f.zavlin_return) settles(n("f.no_kharid_zavlin = -1 AND TRIM(f.zavlin) <> ''"));
+    // Referrals of the document in the office automation.
+    const QString referred = n(" AND s.serial IN (SELECT r.daftar_num FROM dabir_auto_arja r WHERE r.company = ? AND "
+                               "r.\"no\" = ? AND %1)");
+    auto referral = [&](const QString& condition, const QVariant& value = {}) {
+        where += referred.arg(condition);
+        values.push_back(ctx_.company);
+        values.push_back(cash_codes(kind).referral);
+        if (value.isValid()) values.push_back(value);
+    };
+    using answer = cash_search::answer;
+    if (f.referral == answer::approved) referral(n("TRIM(r.pasokh) <> '' AND r.ok = 1"));
+    if (f.referral == answer::refused) referral(n("TRIM(r.pasokh) <> '' AND r.ok = 0"));
+    if (f.referral == answer::unanswered) referral(n("COALESCE(TRIM(r.pasokh), '') = '' AND r.ok = 0"));
+    if (!blank(f.auto_user)) referral(n("TRIM(r.pasokh) <> '' AND TRIM(r.mahal) = ?"), f.auto_user.trimmed());
+
+    db::connection& c = *ctx_.conn;
+    cash_search_result out;
+    out.rows = c.query(
+        n("SELECT s.money_pay, s.money_res, s.number_hasab, s.check_hasab, s.shoab_hasab, s.bank_hasab, "
+          "s.hasab_finding, s.sorat, s.daftar, s.fish, s.gharar, s.hasab, s.projeh, s.center, "
+          "TRIM(COALESCE(b.num_hasab, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.bank, '')) "
+          "AS bank_name, '' AS situation_name, s.babat, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || "
+          "' ' || COALESCE(p.laghab, '')) AS person_name, s.vosol_date, s.resead_date, s.\"date\", s.\"no\", s.serial, "
+          "s.barg, s.\"final\", ") +
+            amount +
+            n(" AS money FROM nagad_sanad s LEFT JOIN nagad_bank b ON b.company = s.company AND b.serial = s.bank "
+              "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person") +
+            where + n(" ORDER BY s.serial"),
+        values);
+    out.total = core::money::from_rials(
+        c.scalar(n("SELECT COALESCE(SUM(") + amount + n("), 0) FROM nagad_sanad s") + where, values).toLongLong());
+    return out;
+}
+
+std::vector<QString> cash_store::automation_users() {
+    std::vector<QString> out;
+    if (!ctx_.conn->table_exists(n("dabir_adari"))) return out;
+    const db::row_set r = ctx_.conn->query(
+        n("SELECT name FROM dabir_adari WHERE company = ? AND active = 0 ORDER BY name"), {ctx_.company});
+    for (int i = 0; i < r.record_count(); ++i) out.push_back(r.value_at(i, 0).toString().trimmed());
+    return out;
 }
 
 namespace {
@@ -779,6 +952,139 @@ db::row_set cash_store::balance_cheques(int figure, qint64 account, const QStrin
                               "resead_date FROM nagad_sanad") +
                                 terms + state + n(" ORDER BY \"date\", serial"),
                             values);
+}
+
+void cash_store::check_picture_locks(int kind, qint64 serial, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const db::row_set r =
+        c.query(c.sql().limit(n("SELECT \"final\", control_red, control_green FROM nagad_sanad WHERE company = ? AND "
+                                "no_sanad = ? AND serial = ?"),
+                              1),
+                {ctx_.company, kind, serial});
+    if (r.empty()) return;
+    if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !options.may_change_final)
+        throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    if (settings(kind).lock_marked && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+        throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
+}
+
+int cash_store::picture_count(int kind, qint64 serial) {
+    return int(ctx_.conn
+                   ->scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ?"),
+                            {ctx_.company, cash_codes(kind).action_log, serial})
+                   .toLongLong());
+}
+
+QByteArray cash_store::picture(int kind, qint64 serial, int radif) {
+    db::connection& c = *ctx_.conn;
+    return c
+        .scalar(c.sql().limit(n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND "
+                                "radif = ?"),
+                              1),
+                {ctx_.company, cash_codes(kind).action_log, serial, radif})
+        .toByteArray();
+}
+
+int cash_store::keep_picture(int kind, const documents::document_identity& loaded, int replace,
+                             const QByteArray& bytes, const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const int code = cash_codes(kind).action_log;
+    db::transaction t(c);
+    // The numbering lock of the kind keeps two users from giving two pictures one number.
+    documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
+    if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, options);
+    int radif = replace;
+    const bool exists = replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? "
+                                                  "AND sanad = ? AND radif = ?"),
+                                                {ctx_.company, code, loaded.serial, replace})
+                                               .toLongLong() > 0;
+    if (exists) {
+        c.exec(n("UPDATE pictures SET picture = ? WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+               {bytes, ctx_.company, code, loaded.serial, replace});
+    } else {
+        // A replacement with no picture of that number is kept as a new last picture (picture 1 on
+        // a document without pictures), so that no picture is lost and no number is held twice.
+        radif = int(c.scalar(n("SELECT COALESCE(MAX(radif), 0) FROM pictures WHERE company = ? AND no_sanad = ? AND "
+                               "sanad = ?"),
+                             {ctx_.company, code, loaded.serial})
+                        .toLongLong()) +
+                1;
+        c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
+               {ctx_.company, loaded.serial, code, radif, bytes, ctx_.user_name});
+    }
+    t.commit();
+    return radif;
+}
+
+void cash_store::remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                                const cash_save_options& options) {
+    db::connection& c = *ctx_.conn;
+    const int code = cash_codes(kind).action_log;
+    db::transaction t(c);
+    documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
+    if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
+    check_picture_locks(kind, loaded.serial, options);
+    c.exec(n("DELETE FROM pictures WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif = ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    c.exec(n("UPDATE pictures SET radif = radif - 1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND radif > ?"),
+           {ctx_.company, code, loaded.serial, radif});
+    t.commit();
+}
+
+std::vector<QString> cash_store::currencies() {
+    std::vector<QString> out;
+    if (ctx_.conn->table_exists(n("list_group")))
+        for (const auto& e : masterdata::file_list_group(*ctx_.conn, 20, ctx_.company)) out.push_back(e.explain);
+    out.push_back(QString(20, QLatin1Char(' ')));
+    return out;
+}
+
+namespace {
+// The list as read, or one row of empty texts so that the open list shows one blank row.
+db::row_set or_blank_row(db::row_set r) {
+    if (!r.empty()) return r;
+    QVector<QVariant> blank_row;
+    for (int i = 0; i < r.columns().size(); ++i) blank_row << QString();
+    return db::row_set(r.columns(), {blank_row});
+}
+const char* person_name_sql = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
+                              "COALESCE(p.laghab, ''))";
+}  // namespace
+
+db::row_set cash_store::statement_choices() {
+    return or_blank_row(ctx_.conn->query(
+        n("SELECT s.gharar, ") + n(person_name_sql) +
+            n(" AS person_name, s.money, s.\"number\", s.\"date\", s.serial FROM nagad_sorat s LEFT JOIN file_person p "
+              "ON p.company = s.company AND p.serial = s.person WHERE s.company = ? ORDER BY s.person, s.serial"),
+        {ctx_.company}));
+}
+
+db::row_set cash_store::petty_cash_choices() {
+    return or_blank_row(ctx_.conn->query(
+        n("SELECT t.attach, COALESCE(SUM(t.money), 0) AS money, ") + n(person_name_sql) +
+            n(" AS person_name, t.barg, t.\"date\", t.serial FROM nagad_tankhah t LEFT JOIN file_person p ON p.company = "
+              "t.company AND p.serial = t.person WHERE t.company = ? GROUP BY t.attach, t.serial, t.\"date\", t.barg, "
+              "t.person, p.family, p.name, p.laghab ORDER BY t.person, t.serial"),
+        {ctx_.company}));
+}
+
+db::row_set cash_store::counter_accounts(int kind) {
+    db::row_set r = ctx_.conn->query(
+        n("SELECT h.\"number\", h.name, h.taf_ok FROM hasab_finding f JOIN hasab_hasab h ON h.company = f.company AND "
+          "h.level_hasab = 4 AND h.\"number\" = f.moein WHERE f.company = ? AND f.no_sanad = ? ORDER BY f.moein"),
+        {ctx_.company, kind});
+    for (int i = 0; i < r.record_count(); ++i) {
+        r.move_to(i);
+        r.set_value(n("taf_ok"), r.integer(n("taf_ok")) == 1 ? n("بله") : n("خير"));
+    }
+    return r;
+}
+
+db::row_set cash_store::categories(int kind) {
+    return ctx_.conn->query(
+        n("SELECT name, amal FROM nagad_gardesh_nagad WHERE company = ? AND \"no\" = ? ORDER BY amal DESC"),
+        {ctx_.company, kind == cash_receipt_kind ? n("ورود") : n("خروج")});
 }
 
 std::vector<QString> cash_store::descriptions() {

@@ -36,6 +36,9 @@ struct cash_settings {
     bool auto_final = false;
     bool auto_hasab = false;
     qint64 first_serial = 1;  // `res_nagad` / `pay_nagad`
+    bool f2f5 = false;         // F2 saves and F5 starts a new document
+    bool clear_on_new = true;  // `clear_res_nagad` / `clear_pay_nagad`: New clears person, description, amount
+    bool new_date_today = false;  // `add_new_date` 2: a new document is dated today
 };
 
 // What the screen and the session add to a save: the user's rights and the screen's state.
@@ -61,13 +64,58 @@ struct loaded_cash_document {
     documents::document_identity identity;
 };
 
-// The search filters of the list tab; an empty filter adds nothing, a range needs both ends.
-struct cash_search {
-    QString date_from, date_to;
-    QString person;
+// The cash box and the cost centre to which a user's cash documents of a kind are confined (the
+// cashier and seller controls); 0 and '' when the user is not confined. Opening, navigation, the
+// search list, the find by leaf number and the date-order check see only the documents within.
+struct cash_scope {
     qint64 bank = 0;
-    QString babat;  // part of the description
-    bool only_not_final = false;
+    QString center;
+    bool any() const { return bank != 0 || !center.trimmed().isEmpty(); }
+};
+
+// One referral of a document as its screen lists it.
+struct cash_referral {
+    QString faras, zaman_arja, mahal, pasokh, zaman_pasokh, person_pasokh;
+    bool ok = false, not_ok = false;  // both false while the referral is unanswered
+};
+
+// The referrals of a treasury document (`dabir_auto_arja` rows of `referral_kind`), by their time.
+std::vector<cash_referral> read_referrals(db::connection& c, int company, int referral_kind, qint64 serial);
+
+// One row of a document's action log.
+struct cash_action {
+    QString carbar, amal, datetime;
+};
+
+// The search filters of the list tab. A filter left empty (or 0, or `any`) adds nothing; each
+// typed value is bound.
+struct cash_search {
+    enum class state { any, yes, no };
+    enum class answer { any, approved, refused, unanswered };
+    QString date_from, date_to;    // each on its own; the empty date adds nothing
+    QString person;                // person code
+    core::money money_from, money_to;  // the amount between both, only when both are not 0
+    QString babat, attach;         // part of the description or of the remark
+    QString center, projeh;
+    qint64 bank = 0;
+    qint64 hasab = 0;              // voucher tracking number
+    QString sorat;                 // cash-flow category
+    QString gharar;                // contract number
+    QString fish;                  // deposit slip: any text that is not empty, compared trimmed
+    qint64 daftar = 0;
+    bool batel = false;            // only cancelled documents
+    state final = state::any, red = state::any, green = state::any;
+    QString kharid, zavlin;        // settling a purchase serial or a sales invoice number (not 0)
+    bool kharid_year = false, zavlin_year = false;      // settling a document of the previous year
+    bool kharid_return = false, zavlin_return = false;  // settling a return
+    answer referral = answer::any;
+    QString auto_user;  // a referral answered by this automation user
+};
+
+// The search list and the total of its amounts.
+struct cash_search_result {
+    db::row_set rows;
+    core::money total;
 };
 
 // The figures of the quick balance of one cash box or bank account up to a date.
@@ -83,10 +131,25 @@ public:
     explicit cash_store(treasury_context ctx);
 
     cash_settings settings(int kind);
+    // The user's cashier control of the kind (`nagad_control_pos`) and seller control
+    // (`nagad_control_center`), each only when its row is active.
+    cash_scope scope_of(int kind, const QString& user_name);
+    // The documents this store finds are those within `scope` from now on.
+    void set_scope(cash_scope scope) { scope_ = std::move(scope); }
+    const cash_scope& scope() const { return scope_; }
     // The captions of the two approval marks (`title_red`, `title_green` of the settings).
     std::pair<QString, QString> mark_titles();
 
+    // The document, when it is within the scope.
     std::optional<loaded_cash_document> load(int kind, qint64 serial);
+    // The referrals of a document in the office automation, by their time, and its action log.
+    std::vector<cash_referral> referrals(int kind, qint64 serial);
+    std::vector<cash_action> history(int kind, qint64 serial);
+    // Whether the company holds a voucher with this tracking number.
+    bool voucher_exists(qint64 paygir);
+    // Whether the user may open the persons' accounts of the sales side ("sale") or the purchase
+    // side ("kharid").
+    bool may_open_person_accounts(const QString& side);
     documents::document_identity identity(int kind, qint64 serial);
 
     // The checks before a save that need no numbering (the refusals of the save and of its
@@ -112,13 +175,17 @@ public:
     std::optional<qint64> last_serial(int kind);
     std::optional<qint64> serial_before(int kind, qint64 serial);
     std::optional<qint64> serial_after(int kind, qint64 serial);
-    // The serial of the document with this leaf number or deposit-slip number.
-    std::optional<qint64> serial_of_barg(int kind, qint64 barg);
+    // The serial of the document of cash box `bank` with this leaf number (within the scope), or
+    // of the document with this deposit-slip number (of any cash box).
+    std::optional<qint64> serial_of_barg(int kind, qint64 bank, qint64 barg);
     std::optional<qint64> serial_of_fish(int kind, const QString& fish);
 
-    // The documents the filters find (columns `serial`, `date`, `barg`, `person`, `bank`,
-    // `money`, `dollar`, `no_dollar`, `babat`, `final`), by serial.
-    db::row_set search(int kind, const cash_search& filter);
+    // The documents of the kind the filters find within the scope, by serial, with the columns of
+    // the search list (`money_pay`, `money_res`, ..., `person_name`, `bank_name`, `serial`,
+    // `barg`, `final`, `money`) and the total of their amounts.
+    cash_search_result search(int kind, const cash_search& filter);
+    // The names of the company's active automation users, in name order.
+    std::vector<QString> automation_users();
 
     // The quick balance of `account` (0: every account) up to `to`; not final documents count
     // with `with_not_final`. The empty date counts nothing.
@@ -129,6 +196,36 @@ public:
     // The cheques behind a figure of the balance: 2, 3, 5 or 9 (columns `serial`, `date`,
     // `money`, `babat`, `person`, `situation_date`, `resead_date`).
     db::row_set balance_cheques(int figure, qint64 account, const QString& to, bool with_not_final);
+
+    // The pictures of a document (`pictures` rows of its kind, numbered from 1 without gaps): how
+    // many it has and the bytes of one (empty when there is none of that number).
+    int picture_count(int kind, qint64 serial);
+    QByteArray picture(int kind, qint64 serial, int radif);
+    // Keeps `bytes` as a new last picture (`replace` 0) or in place of picture `replace` (a new last
+    // one when there is none of that number), and removes picture `radif` closing the gap; each in one
+    // transaction, on the document still as it was loaded. A final document needs the right to
+    // change final documents, and a marked one is locked when the settings say so. `keep_picture`
+    // answers the number of the picture kept.
+    int keep_picture(int kind, const documents::document_identity& loaded, int replace, const QByteArray& bytes,
+                     const cash_save_options& options);
+    void remove_picture(int kind, const documents::document_identity& loaded, int radif,
+                        const cash_save_options& options);
+
+    // The lists the document's boxes offer: the company's currencies (coded list 20) followed by
+    // one entry of 20 blanks; the ledger accounts allowed for the kind (`number`, `name`,
+    // `taf_ok` as "بله" or "خير"; empty when the company allows none, and then every account
+    // is offered); the cash-flow categories of the kind (`name`, `amal`; "ورود" for receipts,
+    // "خروج" for payments, by activity descending).
+    std::vector<QString> currencies();
+    // The drop-downs of the statement and petty-cash lists: every statement of the company with
+    // its person's name (`gharar`, `person_name`, `money`, `number`, `date`, `serial`), and the
+    // petty-cash advances summed per description, serial, date, leaf and person (`attach`,
+    // `money`, `person_name`, `barg`, `date`, `serial`), both by person; one blank row when
+    // there is none.
+    db::row_set statement_choices();
+    db::row_set petty_cash_choices();
+    db::row_set counter_accounts(int kind);
+    db::row_set categories(int kind);
 
     // The company's standard descriptions of treasury documents, in their order.
     std::vector<QString> descriptions();
@@ -142,7 +239,12 @@ private:
                         const cash_settings& s);
     documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
 
+    void check_picture_locks(int kind, qint64 serial, const cash_save_options& options);
+    // The terms of the scope for `nagad_sanad` (with a leading " AND"), their values added.
+    QString scope_terms(db::binds& values) const;
+
     treasury_context ctx_;
+    cash_scope scope_;
 };
 
 }  // namespace treasury

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cheque_states.h"
 
@@ -93,7 +95,13 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
     setWindowTitle(QStringLiteral("بررسي ") + k.words.trimmed().section(QLatin1Char(' '), 0, 2) +
                    QStringLiteral(" & نقدينگي "));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* v = new QVBoxLayout(this);
+    const bool cash = kind == cash_receipt_kind || kind == cash_payment_kind;
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(tabs);
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     serial_box_ = new QLineEdit(this);
     serial_box_->setObjectName(QStringLiteral("mserial"));
@@ -113,8 +121,12 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
     }
     top->addStretch(1);
     v->addLayout(top);
-    header_ = list_grid(this, "SSDBGrid6", {column("caption", "شرح", 160), column("value", "مقدار", 420)});
-    v->addWidget(header_, 2);
+    if (cash) {
+        v->addWidget(build_cash_fields());
+    } else {
+        header_ = list_grid(this, "SSDBGrid6", {column("caption", "شرح", 160), column("value", "مقدار", 420)});
+        v->addWidget(header_, 2);
+    }
     if (kind == cheque_receipt_kind || kind == cheque_payment_kind) {
         rows_ = list_grid(
             this, "SSDBGrid1",
@@ -122,10 +134,30 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
              column("resead_date", "سررسيد", 90), column("money", "مبلغ", 120), column("situation", "وضعيت", 140)});
         v->addWidget(rows_, 2);
     }
-    links_ = list_grid(this, "SSDBGrid4",
-                       {column("what", "نوع", 110), column("number", "شماره", 110), column("money", "مبلغ", 120),
-                        column("year", "سال", 60)});
-    v->addWidget(links_, 1);
+    if (cash) {
+        // The sales invoices and returns, and the purchase invoices, the document settles.
+        links_ = list_grid(this, "SSDBGrid4",
+                           {column("name", "شماره فاکتور", 110), column("money", "مبلغ", 120),
+                            column("year", "سال قبل", 60), column("no_kharid_zavlin", "مرجوعي", 60)});
+        purchases_ = list_grid(this, "SSDBGrid5",
+                               {column("name", "سريال خريد", 110), column("money", "مبلغ", 120),
+                                column("year", "سال قبل", 60), column("no_kharid_zavlin", "مرجوعي", 60)});
+        auto* lists = new QHBoxLayout;
+        lists->addWidget(links_);
+        lists->addWidget(purchases_);
+        v->addLayout(lists, 1);
+    } else {
+        links_ = list_grid(this, "SSDBGrid4",
+                           {column("what", "نوع", 110), column("number", "شماره", 110), column("money", "مبلغ", 120),
+                            column("year", "سال", 60)});
+        v->addWidget(links_, 1);
+    }
+    referrals_ = list_grid(this, "SSDBGrid_auto",
+                           {column("faras", "فرستنده", 110), column("date", "تاريخ ارسال", 110),
+                            column("arja", "گيرنده", 110), column("pasokh", "پاسخ گيرنده", 200),
+                            column("return_date", "تاريخ پاسخ", 110), column("sound", "نام پاسخ دهنده", 110),
+                            column("ok", "تاييد", 50), column("not_ok", "عدم تاييد", 60)});
+    v->addWidget(referrals_, 1);
 
     auto* reply = new QGridLayout;
     ok_ = new QCheckBox(QStringLiteral("تاييد سند"), this);
@@ -143,6 +175,16 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
     reply->addWidget(answer_, 1, 1, 1, 3);
     reply->addWidget(save_, 0, 3);
     v->addLayout(reply);
+    tabs->addTab(page, kind == cash_payment_kind ? QStringLiteral(" ورود اطلاعات ") : QStringLiteral(" ورود اطلاعات"));
+    auto* picture_page = new QWidget;
+    auto* pv = new QVBoxLayout(picture_page);
+    picture_ = new widgets::picture_panel(picture_page);
+    picture_->setObjectName(QStringLiteral("ImgEdit1"));
+    pv->addWidget(picture_);
+    tabs->addTab(picture_page, QStringLiteral("تصوير "));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1) guarded(this, QStringLiteral("SSTab1"), [this] { show_picture(); });
+    });
 
     // Each choice proposes its answer and clears the other; unticking empties the answer.
     connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
@@ -173,6 +215,7 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
         control_red_->setText(titles.first);
         control_green_->setText(titles.second);
         shown = show_document();
+        if (shown) show_referrals();
     });
     // Marks are set on a document shown, and only on a cheque payment.
     for (QCheckBox* box : {control_red_, control_green_, tahvil_})
@@ -186,8 +229,9 @@ review_screen::review_screen(session_state& s, int kind, qint64 serial, review_c
 bool review_screen::show_document() {
     const treasury_context ctx = treasury_context::from(session_);
     serial_box_->setText(QString::number(serial_));
-    header_->clear_rows();
+    if (header_) header_->clear_rows();
     links_->clear_rows();
+    if (purchases_) purchases_->clear_rows();
     auto field = [&](const char* caption, const QString& value) {
         header_->add_row({QString::fromUtf8(caption), value});
     };
@@ -195,21 +239,14 @@ bool review_screen::show_document() {
         const auto loaded = cash_store(ctx).load(kind_, serial_);
         if (!loaded) return false;
         const cash_document& d = loaded->document;
-        field("تاريخ", d.date);
-        field("شخص", d.person);
-        field("حساب", QString::number(d.bank));
-        field("مبلغ", rials(d.amount));
-        if (!d.dollar.is_zero()) field("مبلغ ارز", d.dollar.format(2, true) + QLatin1Char(' ') + d.no_dollar);
-        field("بابت", d.babat);
-        field("توضيحات", d.attach);
-        field("برگه", QString::number(d.barg));
-        field("قطعي", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+        show_cash_fields(d);
         control_red_->setChecked(d.control_red == 1);
         control_green_->setChecked(d.control_green == 1);
         for (const cash_settlement& l : d.settlements) {
-            static const char* words[] = {"فاکتور فروش", "فاکتور خريد", "صورت وضعيت", "تنخواه"};
-            links_->add_row(
-                {QString::fromUtf8(words[int(l.what)]), l.number, rials(l.amount), QString::number(l.year)});
+            const QStringList row{l.number, rials(l.amount), QString::number(l.year),
+                                  QString::number(l.no_kharid_zavlin)};
+            if (l.what == cash_settlement::against::sale) links_->add_row(row);
+            if (l.what == cash_settlement::against::purchase) purchases_->add_row(row);
         }
         return true;
     }
@@ -240,6 +277,97 @@ bool review_screen::show_document() {
         links_->add_row({l.statement_kind ? QStringLiteral("صورت وضعيت") : QStringLiteral("فاکتور"),
                          l.zavlin.isEmpty() ? l.kharid : l.zavlin, rials(l.amount), QString::number(l.year)});
     return true;
+}
+
+QWidget* review_screen::build_cash_fields() {
+    const bool receipt = kind_ == cash_receipt_kind;
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("SSFrame2"));
+    auto* g = new QGridLayout(frame);
+    int row = 0, column = 0;
+    auto box = [&](const char* name, const QString& caption, int span = 1) {
+        auto* e = new QLineEdit(frame);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        g->addWidget(new QLabel(caption, frame), row, column);
+        g->addWidget(e, row, column + 1, 1, span);
+        column += 1 + span;
+        if (column >= 8) {
+            column = 0;
+            ++row;
+        }
+        boxes_[QString::fromLatin1(name)] = e;
+    };
+    box("mbarg", QStringLiteral("برگه"));
+    box("mdate", QStringLiteral("تاريخ"));
+    box(receipt ? "mmoney_res" : "mmoney_pay", QStringLiteral("مبلغ"));
+    batel_ = new QCheckBox(QStringLiteral("باطل شده"), frame);
+    batel_->setObjectName(QStringLiteral("mbatel"));
+    batel_->setEnabled(false);
+    g->addWidget(batel_, row, column, 1, 2);
+    column += 2;
+    box("person_list", QStringLiteral("شخص"), 3);
+    box("bank_list", receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), 3);
+    box("mbabat", QStringLiteral("بابت"), 7);
+    box("mdaftar", QStringLiteral("دفتر"));
+    box("mfish", QStringLiteral("ش فيش واريز"));
+    box("center_list", QStringLiteral("مركز هزينه"));
+    box("projeh_list", QStringLiteral("پروژه"));
+    box("list_hasab_sanad", QStringLiteral("سند حسابداري"));
+    box("moein_list", QStringLiteral("تشخيص حساب"));
+    box("sorat_list", QStringLiteral("صورت گردش"));
+    box("mgharar", QStringLiteral("شماره قرارداد"));
+    box("mNO_DOLLAR", QStringLiteral("نوع ارز"));
+    box(receipt ? "mDOLLAR_res" : "mDOLLAR_pay", QStringLiteral("ارز"));
+    box("mdollar_change", QStringLiteral("نرخ تبديل"));
+    box("final", QStringLiteral("قطعي"));
+    box("mattach", QStringLiteral("ملاحظات"), 7);
+    return frame;
+}
+
+void review_screen::show_cash_fields(const cash_document& d) {
+    const bool receipt = kind_ == cash_receipt_kind;
+    const treasury_context ctx = treasury_context::from(session_);
+    auto set = [&](const char* name, const QString& value) { boxes_.at(QString::fromLatin1(name))->setText(value); };
+    QString bank;
+    for (const account_choice& a : cheque_store(ctx).accounts())
+        if (a.serial == d.bank) bank = a.text;
+    set("mbarg", QString::number(d.barg));
+    set("mdate", d.date);
+    set(receipt ? "mmoney_res" : "mmoney_pay", d.amount.is_zero() ? QString() : rials(d.amount));
+    batel_->setChecked(d.batel);
+    set("person_list", review_store(ctx).person_name(d.person));
+    set("bank_list", bank);
+    set("mbabat", d.babat.trimmed());
+    set("mdaftar", QString::number(d.daftar));
+    set("mfish", d.fish);
+    set("center_list", d.center.trimmed());
+    set("projeh_list", d.projeh.trimmed());
+    set("list_hasab_sanad", d.hasab == 0 ? QString() : QString::number(d.hasab));
+    set("moein_list", d.hasab_finding);
+    set("sorat_list", d.sorat);
+    set("mgharar", d.gharar);
+    set("mNO_DOLLAR", d.no_dollar);
+    set(receipt ? "mDOLLAR_res" : "mDOLLAR_pay", d.dollar.format(2, true));
+    set("mdollar_change", d.dollar_change.is_zero() ? QString() : d.dollar_change.format(0, true));
+    set("final", d.final == 1 ? QStringLiteral("قطعي شده") : QString());
+    set("mattach", d.attach.trimmed());
+}
+
+void review_screen::show_referrals() {
+    referrals_->clear_rows();
+    const auto tick = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
+    for (const cash_referral& r : review_store(treasury_context::from(session_)).referrals(kind_, serial_))
+        referrals_->add_row(
+            {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
+}
+
+void review_screen::show_picture() {
+    if (serial_ == 0 || serial_ == picture_serial_) return;
+    const QByteArray bytes = review_store(treasury_context::from(session_)).first_picture(kind_, serial_);
+    // A document without a picture is looked up again at the next switch to the tab.
+    picture_serial_ = bytes.isEmpty() ? 0 : serial_;
+    if (bytes.isEmpty() || !picture_->set_bytes(bytes)) picture_->clear();
 }
 
 void review_screen::mark(QCheckBox* box, const QString& column) {

@@ -9,6 +9,7 @@
 // marks and the delivery mark.
 
 #include <QWidget>
+#include <map>
 
 #include "shell/toolbar_screen.h"
 #include "treasury/review/review_store.h"
@@ -22,6 +23,7 @@ struct session_state;
 
 namespace widgets {
 class data_grid;
+class picture_panel;
 }
 
 namespace treasury {
@@ -41,6 +43,12 @@ public:
 private:
     // Shows the document; false when there is none to show.
     bool show_document();
+    void show_referrals();
+    // A cash document's fields, each in its named read-only box.
+    QWidget* build_cash_fields();
+    void show_cash_fields(const cash_document& d);
+    // The picture tab shows the document's first picture, read once per document.
+    void show_picture();
     void mark(QCheckBox* box, const QString& column);
 
     session_state& session_;
@@ -51,6 +59,12 @@ private:
     widgets::data_grid* header_ = nullptr;
     widgets::data_grid* rows_ = nullptr;
     widgets::data_grid* links_ = nullptr;
+    widgets::data_grid* purchases_ = nullptr;  // cash documents: the purchase invoices apart
+    widgets::data_grid* referrals_ = nullptr;
+    std::map<QString, QLineEdit*> boxes_;  // the cash document's fields by name
+    QCheckBox* batel_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    qint64 picture_serial_ = 0;  // the document whose picture was last looked up
     QCheckBox* ok_ = nullptr;
     QCheckBox* not_ok_ = nullptr;
     QTextEdit* answer_ = nullptr;

@@ -1,0 +1,199 @@
+#include "stock/goods_request_control_screen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "library/lookup_binding.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "stock/goods_request_queries.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+widgets::grid_column column(const char* name, const QString& caption, int width) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    return c;
+}
+
+widgets::grid_drop_down* drop_down(QObject* owner, const char* name, std::vector<widgets::grid_column> columns,
+                                   const char* value) {
+    auto* d = new widgets::grid_drop_down(owner);
+    d->setObjectName(n(name));
+    d->set_columns(std::move(columns));
+    d->set_value_column(n(value));
+    return d;
+}
+
+db::row_set texts(const QStringList& values, const char* name) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& v : values) rows.push_back({v});
+    return db::row_set(QStringList{n(name)}, rows);
+}
+
+}  // namespace
+
+goods_request_control_screen::goods_request_control_screen(session_state& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName(n("stock_control_request"));
+    setWindowTitle(QStringLiteral("كنترل درخواست كالا & انبارداري"));
+    setLayoutDirection(Qt::RightToLeft);
+    users_ = new widgets::data_grid(this);
+    users_->setObjectName(n("SSDBGrid1"));
+    users_->set_columns({column("person", QStringLiteral("شخص درخواست کننده"), 180),
+                         column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                         column("carbar", QStringLiteral("نام كاربر"), 140)});
+    users_->set_allow_add_new(true);
+    users_->set_allow_delete(true);
+    // The cells are filled by choosing from the lists only.
+    for (const char* c : {"person", "vahead", "carbar"}) users_->set_key_filter(n(c), [](QChar) { return false; });
+    limits_ = new widgets::data_grid(this);
+    limits_->setObjectName(n("SSDBGrid2"));
+    limits_->set_columns({column("center", QStringLiteral("مرکز"), 90), column("projeh", QStringLiteral("پروژه"), 90),
+                          column("gharar", QStringLiteral("قرارداد"), 110)});
+    limits_->set_allow_add_new(true);
+    limits_->set_allow_delete(true);
+
+    mactive_ = new QCheckBox(QStringLiteral("غير فعال گردد"), this);
+    mactive_->setObjectName(n("mactive"));
+    auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
+    del_row->setObjectName(n("del_row"));
+    auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1->setObjectName(n("Command1"));
+    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
+    command2->setObjectName(n("Command2"));
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(users_, 3);
+    grids->addWidget(limits_, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(command1);
+    buttons->addWidget(command2);
+    buttons->addWidget(del_row);
+    buttons->addWidget(mactive_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grids, 1);
+    layout->addLayout(buttons);
+    resize(900, 460);
+    connect(command1, &QPushButton::clicked, this, [this] { save(); });
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(del_row, &QPushButton::clicked, this, [this] {
+        const int row = users_->current_row();
+        if (row < 0 || row >= users_->row_count()) return;
+        if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
+            return;
+        users_->remove_row(row);
+        show_limits();
+    });
+    // Moving to another user shows that user's restrictions; edits not saved are dropped.
+    connect(users_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) {
+        if (users_->current_row() != limits_row_) guarded(this, n("SSDBGrid1"), [this] { show_limits(); });
+    });
+    guarded(this, objectName(), [this] { load(); });
+}
+
+goods_request_control_store goods_request_control_screen::store() const {
+    return goods_request_control_store(*session_.conn, session_.company, session_.user_serial, session_.user_name);
+}
+
+void goods_request_control_screen::load() {
+    db::connection& c = *session_.conn;
+    const int company = session_.company;
+    auto* persons = drop_down(this, "person_list", {column("person_name", QStringLiteral("نام شخص"), 180)}, "person_name");
+    persons->set_rows(texts(request_persons(c, company), "person_name"));
+    users_->attach_drop_down(n("person"), persons);
+    auto* units = drop_down(this, "stock_list", {column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
+    units->set_rows(request_coded_list(c, 22, company, false));
+    users_->attach_drop_down(n("vahead"), units);
+    auto* names = drop_down(this, "carbar_list", {column("name", QStringLiteral("نام كاربر"), 140)}, "name");
+    names->set_rows(texts(store().users(), "name"));
+    users_->attach_drop_down(n("carbar"), names);
+
+    auto* centres = new widgets::grid_drop_down(this);
+    centres->setObjectName(n("center_DropDown"));
+    bind_lookup(centres, lookups_, session_, n("list_center"));
+    centres->set_value_column(n("center_code"));
+    limits_->attach_drop_down(n("center"), centres);
+    auto* projects = new widgets::grid_drop_down(this);
+    projects->setObjectName(n("projeh_DropDown"));
+    bind_lookup(projects, lookups_, session_, n("list_projeh"));
+    projects->set_value_column(n("projeh_code"));
+    limits_->attach_drop_down(n("projeh"), projects);
+    auto* contracts = drop_down(this, "gharar_DropDown",
+                                {column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
+                                 column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                                 column("date", QStringLiteral("تاريخ"), 80), column("number", QStringLiteral("شماره"), 80)},
+                                "number");
+    contracts->set_rows(request_contracts(c, company, std::nullopt));
+    limits_->attach_drop_down(n("gharar"), contracts);
+
+    bool off = false;
+    users_->clear_rows();
+    for (const request_control_row& r : store().load(&off)) users_->add_row({r.person, r.vahead, r.carbar});
+    mactive_->setChecked(off);
+    seen_ = store().fingerprint();
+    if (users_->row_count() > 0) users_->set_current(0, n("person"));
+    show_limits();
+}
+
+void goods_request_control_screen::show_limits() {
+    limits_->clear_rows();
+    limits_row_ = users_->current_row();
+    if (limits_row_ < 0 || limits_row_ >= users_->row_count() || !session_.conn) return;
+    for (const request_limit_row& l : store().limits(users_->text(limits_row_, n("carbar")).trimmed()))
+        limits_->add_row({l.center, l.projeh, l.gharar});
+}
+
+std::vector<request_control_row> goods_request_control_screen::user_rows() const {
+    std::vector<request_control_row> out;
+    for (int r = 0; r < users_->row_count(); ++r) {
+        request_control_row row{users_->text(r, n("person")), users_->text(r, n("vahead")), users_->text(r, n("carbar"))};
+        // A row left blank below the list is no user.
+        if (row.person.trimmed().isEmpty() && row.vahead.trimmed().isEmpty() && row.carbar.trimmed().isEmpty()) continue;
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<request_limit_row> goods_request_control_screen::limit_rows() const {
+    std::vector<request_limit_row> out;
+    for (int r = 0; r < limits_->row_count(); ++r)
+        out.push_back({limits_->text(r, n("center")), limits_->text(r, n("projeh")), limits_->text(r, n("gharar"))});
+    // Blank rows at the end hold no position.
+    while (!out.empty() && out.back().center.trimmed().isEmpty() && out.back().projeh.trimmed().isEmpty() &&
+           out.back().gharar.trimmed().isEmpty())
+        out.pop_back();
+    return out;
+}
+
+bool goods_request_control_screen::save() {
+    const int row = users_->current_row();
+    const QString user = row >= 0 && row < users_->row_count() ? users_->text(row, n("carbar")).trimmed() : QString();
+    bool saved = false;
+    const bool ok = guarded(this, n("Command1"), [&] {
+        saved = store().save(user_rows(), mactive_->isChecked(), user, limit_rows(), seen_,
+                             [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    });
+    if (!ok || !saved) return false;
+    seen_ = store().fingerprint();
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return true;
+}
+
+}  // namespace stock

@@ -1,0 +1,141 @@
+#include "stock/goods_request_control_store.h"
+
+#include <QSet>
+
+#include "documents/document_audit.h"
+#include "library/refusal.h"
+#include "masterdata/base_data/list_fingerprint.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QVariant text(const QString& s) {
+    const QString t = s.trimmed();
+    return t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t);
+}
+
+// The goods request restrictions' kind among the rows of `control_request`.
+constexpr int goods_requests = 1;
+
+bool exists(db::connection& c, const QString& sql, const db::binds& values) {
+    return !c.query(c.sql().limit(sql, 1), values).empty();
+}
+
+}  // namespace
+
+goods_request_control_store::goods_request_control_store(db::connection& c, int company, int user_serial,
+                                                         QString user_name)
+    : c_(c), company_(company), user_serial_(user_serial), user_name_(std::move(user_name)) {}
+
+std::vector<request_control_row> goods_request_control_store::load(bool* turned_off) {
+    db::row_set r = c_.query(QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM "
+                                            "\"stock_control_request\" WHERE \"company\" = ?"),
+                             {company_});
+    std::vector<request_control_row> out;
+    if (turned_off) *turned_off = false;
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        if (out.empty() && turned_off) *turned_off = r.integer(n("active")) != 0;
+        out.push_back({r.text(n("person")).trimmed(), r.text(n("vahead")).trimmed(), r.text(n("carbar")).trimmed()});
+    }
+    return out;
+}
+
+std::vector<request_limit_row> goods_request_control_store::limits(const QString& user) {
+    db::row_set r = c_.query(QStringLiteral("SELECT \"center\", \"projeh\", \"gharar\" FROM \"control_request\" WHERE "
+                                            "\"company\" = ? AND \"no_sanad\" = ? AND TRIM(\"carbar\") = ? "
+                                            "ORDER BY \"radif\""),
+                             {company_, goods_requests, user.trimmed()});
+    std::vector<request_limit_row> out;
+    for (r.move_first(); !r.eof(); r.move_next())
+        out.push_back({r.text(n("center")).trimmed(), r.text(n("projeh")).trimmed(), r.text(n("gharar")).trimmed()});
+    return out;
+}
+
+QStringList goods_request_control_store::users() {
+    db::row_set r = c_.query(
+        QStringLiteral("SELECT DISTINCT \"name\" FROM \"carbar\" WHERE \"company\" = ? ORDER BY \"name\""), {company_});
+    QStringList out;
+    for (r.move_first(); !r.eof(); r.move_next()) out << r.text(n("name")).trimmed();
+    return out;
+}
+
+QString goods_request_control_store::fingerprint() {
+    return masterdata::base_data::rows_fingerprint(
+               c_,
+               QStringLiteral("SELECT \"person\", \"vahead\", \"carbar\", \"active\" FROM \"stock_control_request\" "
+                              "WHERE \"company\" = ?"),
+               {company_}) +
+           masterdata::base_data::rows_fingerprint(
+               c_,
+               QStringLiteral("SELECT \"carbar\", \"radif\", \"center\", \"projeh\", \"gharar\" FROM "
+                              "\"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ?"),
+               {company_, goods_requests});
+}
+
+bool goods_request_control_store::save(const std::vector<request_control_row>& rows, bool turned_off,
+                                       const QString& user, const std::vector<request_limit_row>& limits,
+                                       const QString& seen, const std::function<bool(const QString&)>& ask) {
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const request_limit_row& l = limits[i];
+        const QString line = QStringLiteral("خطا در خط") + QLatin1Char(' ') + QString::number(i + 1) + QLatin1Char('\r');
+        if (!l.gharar.trimmed().isEmpty() &&
+            !exists(c_, QStringLiteral("SELECT 1 FROM \"gharar_sanad\" WHERE \"company\" = ? AND TRIM(\"number\") = ?"),
+                    {company_, l.gharar.trimmed()}))
+            throw refusal(line + QStringLiteral(" شماره قرارداد ثبت نشده ميباشد "));
+        if (!l.center.trimmed().isEmpty() &&
+            !exists(c_, QStringLiteral("SELECT 1 FROM \"center\" WHERE \"company\" = ? AND TRIM(\"center_code\") = ?"),
+                    {company_, l.center.trimmed()}))
+            throw refusal(line + QStringLiteral(" مرکز ثبت نشده ميباشد "));
+        if (!l.projeh.trimmed().isEmpty() &&
+            !exists(c_, QStringLiteral("SELECT 1 FROM \"projeh\" WHERE \"company\" = ? AND TRIM(\"projeh_code\") = ?"),
+                    {company_, l.projeh.trimmed()}))
+            throw refusal(line + QStringLiteral(" پروژه ثبت نشده ميباشد "));
+    }
+    QSet<QString> names;
+    for (const request_control_row& r : rows) {
+        if (names.contains(r.carbar))
+            throw refusal(QStringLiteral(" نام کاربر تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+        names.insert(r.carbar);
+    }
+    for (const request_control_row& r : rows) {
+        if (r.person.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام شخص درخواست کننده وارد نشده است . "));
+        if (r.vahead.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام واحد وارد نشده است . "));
+        if (r.carbar.trimmed().isEmpty()) throw refusal(QStringLiteral(" نام كاربر وارد نشده است . "));
+    }
+    if (!seen.isEmpty() && fingerprint() != seen &&
+        (!ask || !ask(masterdata::base_data::changed_meanwhile_refusal())))
+        return false;
+
+    db::transaction tx(c_);
+    c_.exec(QStringLiteral("DELETE FROM \"control_request\" WHERE \"company\" = ? AND \"no_sanad\" = ? AND "
+                           "TRIM(\"carbar\") = ?"),
+            {company_, goods_requests, user.trimmed()});
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        const request_limit_row& l = limits[i];
+        if (l.center.trimmed().isEmpty() && l.projeh.trimmed().isEmpty() && l.gharar.trimmed().isEmpty()) continue;
+        c_.exec(QStringLiteral("INSERT INTO \"control_request\" (\"center\", \"carbar\", \"projeh\", \"gharar\", "
+                               "\"company\", \"no_sanad\", \"radif\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {text(l.center), text(user), text(l.projeh), text(l.gharar), company_, goods_requests, qint64(i + 1)});
+    }
+    c_.exec(QStringLiteral("DELETE FROM \"stock_control_request\" WHERE \"company\" = ?"), {company_});
+    for (const request_control_row& r : rows)
+        c_.exec(QStringLiteral("INSERT INTO \"stock_control_request\" (\"person\", \"carbar\", \"vahead\", \"company\", "
+                               "\"active\") VALUES (?, ?, ?, ?, ?)"),
+                {text(r.person), text(r.carbar), text(r.vahead), company_, turned_off ? 1 : 0});
+    documents::document_kind kind;
+    kind.audit_table = n("stock_carbar_control");
+    documents::write_document_audit(c_, kind, {company_, user_serial_, user_name_}, documents::amal::update,
+                                    QStringLiteral(" كنترل درخواست کالا در تنظيمات انبارداري "));
+    tx.commit();
+    return true;
+}
+
+}  // namespace stock

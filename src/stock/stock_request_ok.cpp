@@ -1,0 +1,608 @@
+#include "stock/stock_request_ok.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
+#include "stock/goods_request_queries.h"
+#include "stock/warehouse_document_queries.h"
+
+namespace stock {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+const QString empty_date = QStringLiteral("    /  /  ");
+const char* const delivery_names[8] = {"mnum_distribute", "mnum_gomrok", "mdate_distribute", "mcar_driver",
+                                       "mnum_barnameh",   "mname_driver", "mno_car",         "mname_barnameh"};
+const char* const delivery_captions[8] = {"شماره پخش",     "شماره گمركي", "تاريخ پخش", "شماره خودرو",
+                                          "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
+
+QLineEdit* locked_box(QWidget* parent, const char* name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(n(name));
+    b->setReadOnly(true);
+    return b;
+}
+
+widgets::grid_column column(const char* name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    return c;
+}
+
+QString cell(core::quantity q) {
+    return q.is_zero() ? QString() : q.format(-1, false);
+}
+
+std::optional<core::quantity> read_cell(const QString& text) {
+    const QString t = QString(text).remove(QLatin1Char(',')).trimmed();
+    if (t.isEmpty()) return core::quantity();
+    return core::quantity::parse(t);
+}
+
+}  // namespace
+
+stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidget* parent)
+    : QWidget(parent), session_(session) {
+    setObjectName(n("stock_request_ok"));
+    setWindowTitle(QStringLiteral("تاييد درخواست كالا & انبارداري"));
+    setLayoutDirection(Qt::RightToLeft);
+    build();
+    if (!session_.layout_report_folder.isEmpty()) {
+        const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
+        // A saved layout that no longer loads is replaced by the designed one.
+        if (!QFileInfo::exists(path) || !lines_->load_layout(path).ok) lines_->save_layout(path);
+    }
+    if (!session_.conn) return;
+    guarded(this, objectName(), [&] {
+        const warehouse_view_settings s = read_warehouse_view_settings(*session_.conn, session_.company);
+        for (int i = 0; i < 8; ++i)
+            if (s.takmil[i])
+                if (auto* l = findChild<QLabel*>(QStringLiteral("mtakmil%1").arg(i + 1))) l->setText(*s.takmil[i]);
+        lines_->set_caption(n("dish"), s.dish_name);
+        lines_->set_caption(n("dish_serial"), s.dish_name2);
+        lines_->set_column_visible(n("dish"), s.dish);
+        lines_->set_column_visible(n("dish_serial"), s.dish);
+    });
+    std::optional<qint64> first;
+    guarded(this, objectName(), [&] {
+        first = serial != 0 && store().load(serial) ? std::optional<qint64>(serial) : store().last_serial(std::nullopt);
+    });
+    show_serial(first);
+}
+
+void stock_request_ok::build() {
+    auto* outer = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(n("SSTab1"));
+    outer->addWidget(tabs);
+    auto* entry = new QWidget(tabs);
+    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    auto* page = new QVBoxLayout(entry);
+
+    auto* head = new QGridLayout;
+    page->addLayout(head);
+    mserial_ = locked_box(entry, "mserial");
+    mserial_->installEventFilter(this);
+    mfind_sanad_ = new QLineEdit(entry);
+    mfind_sanad_->setObjectName(n("mfind_sanad"));
+    filter_number_keys(mfind_sanad_);
+    mfind_sanad_->hide();
+    connect(mfind_sanad_, &QLineEdit::editingFinished, this, [this] {
+        if (!mfind_sanad_->isHidden()) guarded(this, n("mfind_sanad"), [this] { find_typed_serial(); });
+    });
+    mdate_ = locked_box(entry, "MDATE");
+    mperson_ = locked_box(entry, "Mperson");
+    mname_person_ = locked_box(entry, "mname_person");
+    mvahead_ = locked_box(entry, "Mvahead");
+    mserial_pish_ = locked_box(entry, "mserial_pish");
+    head->addWidget(new QLabel(QStringLiteral("شماره"), entry), 0, 0);
+    head->addWidget(mserial_, 0, 1);
+    head->addWidget(mfind_sanad_, 0, 2);
+    head->addWidget(new QLabel(QStringLiteral("تاريخ"), entry), 0, 3);
+    head->addWidget(mdate_, 0, 4);
+    head->addWidget(mserial_pish_, 0, 5);
+    head->addWidget(new QLabel(QStringLiteral("شخص درخواست كننده"), entry), 1, 0);
+    head->addWidget(mname_person_, 1, 1);
+    head->addWidget(mperson_, 1, 2);
+    head->addWidget(new QLabel(QStringLiteral("واحد درخواست كننده"), entry), 1, 3);
+    head->addWidget(mvahead_, 1, 4, 1, 2);
+    auto* marks = new QHBoxLayout;
+    mtayid_ = new QCheckBox(QStringLiteral("تاييد شد"), entry);
+    mtayid_->setObjectName(n("mtayid"));
+    mbatel_ = new QCheckBox(QStringLiteral("باطل شده"), entry);
+    mbatel_->setObjectName(n("mbatel"));
+    mbatel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mbatel_->setFocusPolicy(Qt::NoFocus);
+    mname_person_ok_ = locked_box(entry, "mname_person_ok");
+    mtayid_date_ = locked_box(entry, "mtayid_date");
+    marks->addWidget(mtayid_);
+    marks->addWidget(new QLabel(QStringLiteral("تاييد کننده"), entry));
+    marks->addWidget(mname_person_ok_);
+    marks->addWidget(new QLabel(QStringLiteral("تاريخ تاييد"), entry));
+    marks->addWidget(mtayid_date_);
+    marks->addWidget(mbatel_);
+    marks->addStretch(1);
+    page->addLayout(marks);
+
+    lines_ = new widgets::data_grid(entry);
+    lines_->setObjectName(n("SSDBGrid1"));
+    lines_->set_columns({column("part", QStringLiteral("كد كالا"), 100),
+                         column("part_name", QStringLiteral("نام كالا"), 220),
+                         column("quantity", QStringLiteral("تعداد درخواست"), 90, QStringLiteral("###,###.##")),
+                         column("quantity_ok", QStringLiteral("تعداد تاييد شده"), 90, QStringLiteral("###,###.##")),
+                         column("center", QStringLiteral("مرکز"), 60), column("projeh", QStringLiteral("پروژه"), 60),
+                         column("gharar", QStringLiteral("قرارداد"), 90),
+                         column("description", QStringLiteral("توضيحات"), 180), column("radif", QString(), 40),
+                         column("dish", QString(), 90), column("dish_serial", QString(), 90)});
+    lines_->set_column_visible(n("radif"), false);
+    for (const char* c : {"part", "part_name", "quantity", "center", "projeh", "gharar", "description", "dish",
+                          "dish_serial"})
+        lines_->set_column_locked(n(c), true);
+    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& col) {
+        if (col != n("quantity_ok")) return;
+        const auto q = read_cell(lines_->text(row, col));
+        if (!q) {
+            lines_->set_text(row, col, QString());
+            active_prompts().message(this, not_in_list_text());
+        } else {
+            lines_->set_text(row, col, cell(request_quantity(*q)));
+        }
+        show_totals();
+    });
+    page->addWidget(lines_, 3);
+    auto* totals = new QHBoxLayout;
+    auto* copy = new QPushButton(QStringLiteral("كپي ستون درخواست شده بر روي ستون تاييد شده"), entry);
+    copy->setObjectName(n("SSCommand1"));
+    connect(copy, &QPushButton::clicked, this, [this] {
+        for (int r = 0; r < lines_->row_count(); ++r) {
+            const auto ok = read_cell(lines_->text(r, n("quantity_ok")));
+            if (!ok || ok->is_zero()) lines_->set_text(r, n("quantity_ok"), lines_->text(r, n("quantity")));
+        }
+        show_totals();
+    });
+    sum_quantity_ = new QLabel(QStringLiteral("0"), entry);
+    sum_quantity_->setObjectName(n("sum_quantity"));
+    sum_quantity_ok_ = new QLabel(entry);
+    sum_quantity_ok_->setObjectName(n("sum_quantity_ok"));
+    totals->addWidget(copy);
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("جمع"), entry));
+    totals->addWidget(sum_quantity_);
+    totals->addWidget(sum_quantity_ok_);
+    page->addLayout(totals);
+
+    auto* inner = new QTabWidget(entry);
+    inner->setObjectName(n("SSTab2"));
+    mattach_ = new QPlainTextEdit(inner);
+    mattach_->setObjectName(n("mattach"));
+    mattach_->setReadOnly(true);
+    inner->addTab(mattach_, QStringLiteral("درخواست كننده"));
+    mattach_ok_ = new QPlainTextEdit(inner);
+    mattach_ok_->setObjectName(n("mattach_ok"));
+    inner->addTab(mattach_ok_, QStringLiteral("تاييد كننده"));
+    history_ = new widgets::data_grid(inner);
+    history_->setObjectName(n("history"));
+    history_->set_columns({column("carbar", QStringLiteral("نام کاربر"), 140), column("amal", QStringLiteral("نوع عمل"), 100),
+                           column("datetime", QStringLiteral("تاريخ / زمان"), 160)});
+    history_->set_read_only(true);
+    inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
+    referrals_ = new widgets::data_grid(inner);
+    referrals_->setObjectName(n("SSDBGrid_auto"));
+    referrals_->set_columns({column("faras", QStringLiteral("فرستنده"), 120), column("date", QStringLiteral("تاريخ ارسال"), 130),
+                             column("arja", QStringLiteral("گيرنده"), 120), column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
+                             column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
+                             column("sound", QStringLiteral("نام پاسخ دهنده"), 120), column("ok", QStringLiteral("تاييد"), 50),
+                             column("not_ok", QStringLiteral("عدم تاييد"), 60)});
+    referrals_->set_read_only(true);
+    inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
+    for (int p = 0; p < 2; ++p) {
+        auto* panel = new QWidget(inner);
+        panel->setObjectName(p == 0 ? n("SSPanel2") : n("SSPanel3"));
+        auto* g = new QGridLayout(panel);
+        for (int i = 0; i < 4; ++i) {
+            const int f = p * 4 + i;
+            auto* label = new QLabel(QString::fromUtf8(delivery_captions[f]), panel);
+            label->setObjectName(QStringLiteral("mtakmil%1").arg(f + 1));
+            delivery_[f] = locked_box(panel, delivery_names[f]);
+            g->addWidget(label, i, 0);
+            g->addWidget(delivery_[f], i, 1);
+        }
+        g->setRowStretch(4, 1);
+        inner->addTab(panel, p == 0 ? QStringLiteral("تکميلي 1") : QStringLiteral("تکميلي 2"));
+    }
+    page->addWidget(inner, 2);
+
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, caption] : {std::pair{"m_first", "اولين"}, std::pair{"m_pre", "قبلي"},
+                                        std::pair{"m_next", "بعدي"}, std::pair{"m_last", "آخرين"}}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), entry);
+        b->setObjectName(n(name));
+        const char* button = name;
+        connect(b, &QPushButton::clicked, this, [this, button] { guarded(this, n(button), [&] { move(button); }); });
+        buttons->addWidget(b);
+    }
+    auto* update = new QPushButton(QStringLiteral("ذخيره"), entry);
+    update->setObjectName(n("m_update"));
+    update->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
+    connect(update, &QPushButton::clicked, this, [this] { save(); });
+    buttons->addWidget(update);
+    buttons->addStretch(1);
+    page->addLayout(buttons);
+
+    search_page_ = build_search(tabs);
+    tabs->addTab(search_page_, QStringLiteral("جستجو"));
+    results_ = new widgets::data_grid(tabs);
+    results_->setObjectName(n("SSDBGrid2"));
+    results_->set_columns({column("serial", QStringLiteral("سريال"), 70), column("date", QStringLiteral("تاريخ"), 90),
+                           column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                           column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                           column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)});
+    results_->set_read_only(true);
+    tabs->addTab(results_, QStringLiteral("ليست اطلاعات"));
+
+    // The approval's picture, read when the page is first opened for the request.
+    picture_page_ = new QWidget(tabs);
+    auto* pv = new QVBoxLayout(picture_page_);
+    picture_ = new widgets::picture_panel(picture_page_);
+    picture_->setObjectName(n("ImgEdit1"));
+    pv->addWidget(picture_, 1);
+    tabs->addTab(picture_page_, QStringLiteral("تصوير"));
+    // Back on the request page, the request chosen in the result list is shown.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, entry](int) {
+        if (tabs->currentWidget() != entry || results_->row_count() == 0 || results_->current_row() < 0) return;
+        const qint64 chosen = results_->text(results_->current_row(), n("serial")).trimmed().toLongLong();
+        if (chosen > 0 && chosen != shown_serial()) guarded(this, n("SSTab1"), [&] { show_serial(chosen); });
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int) {
+        if (tabs->currentWidget() != picture_page_ || !session_.conn || shown_serial() == picture_serial_) return;
+        guarded(this, n("ImgEdit1"), [this] {
+            const auto bytes = store().picture(shown_serial(), true);
+            picture_serial_ = shown_serial();
+            picture_->clear();
+            if (!bytes) return;
+            picture_->set_fit(false);
+            picture_->set_bytes(*bytes);
+        });
+    });
+    resize(1100, 700);
+}
+
+goods_request_store stock_request_ok::store() const {
+    return goods_request_store(goods_request_context::from(session_));
+}
+
+void stock_request_ok::show_serial(std::optional<qint64> serial) {
+    loaded_.reset();
+    if (serial && session_.conn) loaded_ = store().load(*serial);
+    swap();
+}
+
+void stock_request_ok::swap() {
+    lines_->clear_rows();
+    history_->clear_rows();
+    referrals_->clear_rows();
+    if (!loaded_) {
+        empty_file();
+        show_totals();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{mdate_, mserial_, mtayid_, mtayid_date_, mattach_, mattach_ok_})
+        w->setEnabled(true);
+    for (const char* b : {"m_first", "m_pre", "m_next", "m_last"})
+        findChild<QPushButton*>(n(b))->setEnabled(true);
+    findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
+    const goods_request& r = loaded_->request;
+    mserial_->setText(QString::number(r.serial));
+    mdate_->setText(r.date);
+    mperson_->setText(r.person);
+    mname_person_->setText(r.name_person);
+    mvahead_->setText(r.vahead);
+    mserial_pish_->setText(QString::number(r.serial_pish));
+    mtayid_->setChecked(r.tayid);
+    mbatel_->setChecked(r.batel);
+    mname_person_ok_->setText(r.name_person_ok);
+    mtayid_date_->setText(r.tayid_date);
+    mattach_->setPlainText(r.attach);
+    mattach_ok_->setPlainText(r.attach_ok);
+    const QString delivery[8] = {r.num_distribute, r.num_gomrok, r.date_distribute, r.car_driver,
+                                 r.num_barnameh,   r.name_driver, r.no_car,         r.name_barnameh};
+    for (int i = 0; i < 8; ++i) delivery_[i]->setText(delivery[i]);
+    for (const goods_request_line& l : r.lines)
+        lines_->add_row({l.part, l.part_name, cell(l.quantity), cell(l.quantity_ok), l.center, l.projeh, l.gharar,
+                         l.description, QString::number(l.radif), l.dish, l.dish_serial});
+    for (const warehouse_action& h : goods_request_history(*session_.conn, session_.company, r.serial, 10))
+        history_->add_row({h.carbar, h.amal, h.zaman});
+    for (const warehouse_referral& x : store().referrals(r.serial))
+        referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
+                             x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+    show_totals();
+}
+
+void stock_request_ok::empty_file() {
+    mdate_->setText(empty_date);
+    mserial_->setText(QStringLiteral("0"));
+    mattach_->clear();
+    mperson_->clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{mdate_, mserial_, mtayid_, mtayid_date_, mattach_, mattach_ok_})
+        w->setEnabled(false);
+    for (const char* b : {"m_first", "m_pre", "m_next", "m_last", "m_update"})
+        findChild<QPushButton*>(n(b))->setEnabled(false);
+}
+
+void stock_request_ok::show_totals() {
+    // "###,##0.0#": grouped, at least one and at most two decimals.
+    sum_quantity_->setText(lines_->column_sum(n("quantity")).format(1, 2));
+    sum_quantity_ok_->setText(lines_->column_sum(n("quantity_ok")).format(1, 2));
+}
+
+void stock_request_ok::move(const char* button) {
+    const QString b = n(button);
+    if (results_->row_count() > 0) {
+        const std::optional<qint64> chosen = walk_results(b);
+        show_serial(chosen && store().load(*chosen) ? chosen : std::nullopt);
+        return;
+    }
+    goods_request_store s = store();
+    const qint64 shown = shown_serial();
+    std::optional<qint64> target;
+    if (b == u"m_first")
+        target = s.first_serial(std::nullopt);
+    else if (b == u"m_last")
+        target = s.last_serial(std::nullopt);
+    else if (b == u"m_next")
+        target = s.serial_after(shown, std::nullopt).value_or(s.last_serial(std::nullopt).value_or(0));
+    else
+        target = s.serial_before(shown, std::nullopt).value_or(s.first_serial(std::nullopt).value_or(0));
+    show_serial(target && *target > 0 ? target : std::nullopt);
+}
+
+std::optional<qint64> stock_request_ok::walk_results(const QString& button) {
+    const int rows = results_->row_count();
+    auto serial_at = [this](int r) { return results_->text(r, n("serial")).trimmed().toLongLong(); };
+    const qint64 shown = shown_serial();
+    int at = std::clamp(results_->current_row(), 0, rows - 1);
+    if (button == u"m_first") {
+        at = 0;
+    } else if (button == u"m_last") {
+        at = rows - 1;
+    } else if (button == u"m_next") {
+        int r = at;
+        while (r < rows && serial_at(r) <= shown) ++r;
+        at = r < rows ? r : rows - 1;
+    } else {
+        int r = at;
+        while (r >= 0 && serial_at(r) >= shown) --r;
+        at = r >= 0 ? r : 0;
+    }
+    results_->set_current(at, n("serial"));
+    return serial_at(at);
+}
+
+QWidget* stock_request_ok::build_search(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* panel = new QWidget(page);
+    panel->setObjectName(n("SSPanel1"));
+    auto* g = new QGridLayout(panel);
+    int row = 0;
+    auto box = [&](const char* name, bool number) {
+        auto* b = new QLineEdit(panel);
+        b->setObjectName(n(name));
+        if (number) filter_number_keys(b);
+        return b;
+    };
+    auto date = [&](const char* name) {
+        auto* d = new widgets::jalali_date_edit(panel);
+        d->setObjectName(n(name));
+        connect(d, &QLineEdit::editingFinished, d, [d] {
+            if (!validate_jalali_date(d->date_text())) d->setFocus();
+        });
+        return d;
+    };
+    // A pair of fields with the "تا" button that copies the first into the second.
+    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
+        g->addWidget(new QLabel(caption, panel), row, 0);
+        g->addWidget(from, row, 1);
+        auto* b = new QPushButton(QStringLiteral("تا"), panel);
+        b->setObjectName(n(copy));
+        connect(b, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
+        g->addWidget(b, row, 2);
+        g->addWidget(to, row, 3);
+        ++row;
+    };
+    auto single = [&](const QString& caption, QWidget* w) {
+        g->addWidget(new QLabel(caption, panel), row, 0);
+        g->addWidget(w, row, 1, 1, 3);
+        ++row;
+    };
+    pair(QStringLiteral("از شماره درخواست"), box("mserial1", true), box("mserial2", true), "SSCommand11");
+    pair(QStringLiteral("از تاريخ درخواست"), date("mdate1"), date("mdate2"), "SSCommand10");
+    auto* persons = new QComboBox(panel);
+    persons->setObjectName(n("person_list_ok2"));
+    persons->setEditable(true);
+    single(QStringLiteral("پرسنل درخواست كننده"), persons);
+    auto* units = new QComboBox(panel);
+    units->setObjectName(n("mvahead1"));
+    units->setEditable(true);
+    single(QStringLiteral("واحد درخواست كننده"), units);
+    single(QStringLiteral("كالا"), box("mpart_code1", false));
+    pair(QStringLiteral("از تعداد درخواست"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
+    single(QStringLiteral("ملاحظات درخواست كننده"), box("mattach1", false));
+    single(QStringLiteral("پرسنل تاييد كننده"), box("person_list_ok1", false));
+    pair(QStringLiteral("از تعداد تاييد شده"), box("mquantity_ok1", true), box("mquantity_ok2", true), "SSCommand3");
+    single(QStringLiteral("ملاحظات تاييد كننده"), box("mattach_ok1", false));
+    pair(QStringLiteral("از تاريخ تاييد"), date("mdate_ok1"), date("mdate_ok2"), "SSCommand4");
+    single(QStringLiteral("مرکز"), box("center_list1", false));
+    single(QStringLiteral("پروژه"), box("projeh_list1", false));
+    single(QStringLiteral("قرارداد"), box("mgharar", false));
+    pair(QStringLiteral("سريال ظرف"), box("mdish1", false), box("mdish2", false), "SSCommand18");
+    single(QStringLiteral("نوع ظرف"), box("dish_list1", false));
+    for (const char* t : {"mattach1", "mattach_ok1"}) {
+        auto* b = panel->findChild<QLineEdit*>(n(t));
+        connect(b, &QLineEdit::editingFinished, b, [b] {
+            if (!is_safe_text(b->text())) b->setFocus();
+        });
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* calc = new QPushButton(QStringLiteral("محاسبه"), page);
+    calc->setObjectName(n("m_calc"));
+    auto* undo = new QPushButton(QStringLiteral("پاك كن"), page);
+    undo->setObjectName(n("m_undo"));
+    connect(calc, &QPushButton::clicked, this, [this] { guarded(this, n("m_calc"), [this] { run_search(); }); });
+    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    buttons->addWidget(calc);
+    buttons->addWidget(undo);
+    buttons->addStretch(1);
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(panel);
+    v->addLayout(buttons);
+    v->addStretch(1);
+    if (session_.conn)
+        guarded(this, n("SSPanel1"), [&] {
+            persons->addItems(request_persons(*session_.conn, session_.company));
+            db::row_set u = request_coded_list(*session_.conn, 22, session_.company, false);
+            for (u.move_first(); !u.eof(); u.move_next()) units->addItem(u.text(n("explain")));
+            persons->setCurrentIndex(-1);
+            units->setCurrentIndex(-1);
+            require_in_list(persons, this);
+            require_in_list(units, this);
+        });
+    return page;
+}
+
+void stock_request_ok::run_search() {
+    auto t = [this](const char* name) {
+        if (auto* d = search_page_->findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
+        return search_page_->findChild<QLineEdit*>(n(name))->text();
+    };
+    auto c = [this](const char* name) { return search_page_->findChild<QComboBox*>(n(name))->currentText(); };
+    goods_request_filter f;
+    f.serial_from = t("mserial1");
+    f.serial_to = t("mserial2");
+    f.date_from = t("mdate1");
+    f.date_to = t("mdate2");
+    f.name_person = c("person_list_ok2");
+    f.vahead = c("mvahead1");
+    f.part = t("mpart_code1");
+    f.quantity_from = t("mquantity1");
+    f.quantity_to = t("mquantity2");
+    f.attach = t("mattach1");
+    f.name_person_ok = t("person_list_ok1");
+    f.quantity_ok_from = t("mquantity_ok1");
+    f.quantity_ok_to = t("mquantity_ok2");
+    f.attach_ok = t("mattach_ok1");
+    f.tayid_date_from = t("mdate_ok1");
+    f.tayid_date_to = t("mdate_ok2");
+    f.center = t("center_list1");
+    f.projeh = t("projeh_list1");
+    f.gharar = t("mgharar");
+    f.dish_serial_from = t("mdish1");
+    f.dish_serial_to = t("mdish2");
+    f.dish = t("dish_list1");
+    results_->clear_rows();
+    results_->fill(search_goods_requests(*session_.conn, session_.company, f));
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
+}
+
+void stock_request_ok::clear_search() {
+    results_->clear_rows();
+    for (const char* name : {"mserial1", "mserial2", "person_list_ok1", "mpart_code1", "mquantity1", "mquantity2",
+                             "mquantity_ok1", "mquantity_ok2", "mattach1", "mattach_ok1"})
+        search_page_->findChild<QLineEdit*>(n(name))->clear();
+    for (const char* name : {"mdate1", "mdate2", "mdate_ok1", "mdate_ok2"})
+        search_page_->findChild<widgets::jalali_date_edit*>(n(name))->clear_date();
+    for (const char* name : {"person_list_ok2", "mvahead1"}) {
+        auto* combo = search_page_->findChild<QComboBox*>(n(name));
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+}
+
+goods_request stock_request_ok::shown_request() const {
+    goods_request r = loaded_ ? loaded_->request : goods_request{};
+    r.tayid = mtayid_->isChecked();
+    r.attach_ok = mattach_ok_->toPlainText().trimmed();
+    r.lines.clear();
+    for (int row = 0; row < lines_->row_count(); ++row) {
+        goods_request_line l;
+        l.radif = lines_->text(row, n("radif")).toLongLong();
+        l.part = lines_->text(row, n("part")).trimmed();
+        if (l.part.isEmpty()) continue;
+        const auto q = read_cell(lines_->text(row, n("quantity")));
+        const auto ok = read_cell(lines_->text(row, n("quantity_ok")));
+        if (!q || !ok)
+            throw refusal(QStringLiteral("خطا در خط ") + QString::number(row + 1) + QStringLiteral("\r") +
+                              not_in_list_text(),
+                          n("SSDBGrid1"));
+        l.quantity = *q;
+        l.quantity_ok = *ok;
+        r.lines.push_back(l);
+    }
+    return r;
+}
+
+bool stock_request_ok::save() {
+    if (!loaded_ || !session_.conn) return false;
+    goods_request_outcome out;
+    const bool ran = guarded(this, n("m_update"), [&] {
+        out = store().approve(*loaded_, shown_request());
+        if (out.refused) throw *out.refused;
+    });
+    if (!ran || !out.done()) return false;
+    show_serial(out.serial);
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    return true;
+}
+
+bool stock_request_ok::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == mserial_) {
+        mfind_sanad_->clear();
+        mfind_sanad_->show();
+        mfind_sanad_->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void stock_request_ok::find_typed_serial() {
+    mfind_sanad_->hide();
+    const QString typed = mfind_sanad_->text().trimmed();
+    if (typed.isEmpty() || typed == mserial_->text().trimmed()) return;
+    bool whole = false;
+    const qint64 serial = typed.toLongLong(&whole);
+    if (!whole || serial <= 0 || !store().load(serial)) {
+        active_prompts().notice(this, QStringLiteral(" اين شماره درخواست وجود ندارد "));
+        return;
+    }
+    show_serial(serial);
+}
+
+}  // namespace stock

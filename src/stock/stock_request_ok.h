@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "shell/toolbar_screen.h"
+#include "stock/goods_request_store.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class picture_panel;
+}  // namespace widgets
+
+namespace stock {
+
+// The goods request approval "تاييد درخواست كالا & انبارداري" (`stock_request_ok`): one request of
+// the company at a time, browsed by number and found by its number, shown with its lines, the
+// requester's and the approver's remarks, history, referrals and delivery fields. The approver
+// ticks `mtayid` (or withdraws an own approval), sets the approved quantity of each line
+// (`SSCommand1` copies the requested ones) and saves (`m_update`) through the goods request
+// store, which checks the approval and changes only the approval's columns.
+class stock_request_ok : public QWidget, public toolbar_screen {
+    Q_OBJECT
+public:
+    stock_request_ok(session_state& session, qint64 serial, QWidget* parent = nullptr);
+
+    qint64 shown_serial() const { return loaded_ ? loaded_->request.serial : 0; }
+    // The request as the screen shows it: the loaded one with the approval mark, the approver's
+    // remark and the approved quantities typed (throws `refusal` for a quantity that is no number).
+    goods_request shown_request() const;
+    bool save();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void show_serial(std::optional<qint64> serial);
+    void swap();
+    void empty_file();
+    void show_totals();
+    void move(const char* button);
+    void find_typed_serial();
+    QWidget* build_search(QWidget* parent);
+    void run_search();
+    void clear_search();
+    // List mode: the result row to show for `button`, from the current row.
+    std::optional<qint64> walk_results(const QString& button);
+    goods_request_store store() const;
+
+    session_state& session_;
+    std::optional<loaded_goods_request> loaded_;
+    qint64 picture_serial_ = 0;
+    QWidget* picture_page_ = nullptr;
+    QLineEdit *mserial_ = nullptr, *mfind_sanad_ = nullptr, *mdate_ = nullptr, *mperson_ = nullptr;
+    QLineEdit *mname_person_ = nullptr, *mvahead_ = nullptr, *mserial_pish_ = nullptr, *mname_person_ok_ = nullptr;
+    QLineEdit* mtayid_date_ = nullptr;
+    QLineEdit* delivery_[8] = {};
+    QCheckBox *mtayid_ = nullptr, *mbatel_ = nullptr;
+    QPlainTextEdit *mattach_ = nullptr, *mattach_ok_ = nullptr;
+    QLabel *sum_quantity_ = nullptr, *sum_quantity_ok_ = nullptr;
+    widgets::data_grid* lines_ = nullptr;
+    widgets::data_grid* history_ = nullptr;
+    widgets::data_grid* referrals_ = nullptr;
+    widgets::picture_panel* picture_ = nullptr;
+    widgets::data_grid* results_ = nullptr;
+    QWidget* search_page_ = nullptr;
+};
+
+}  // namespace stock

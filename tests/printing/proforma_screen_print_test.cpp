@@ -1,0 +1,154 @@
+// The print command of the pro-forma screen: a pro-forma saved and shown on the screen prints on
+// every pro-forma layout declared to the print command, each in its own preview, and the preview's
+// document goes to a PDF file.
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../documents/sale_proforma_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/report/recording_target.h"
+#include "platform/report/report_exports.h"
+#include "platform/report/report_preview.h"
+#include "platform/widgets/data_grid.h"
+#include "printing/proforma_forms.h"
+#include "sales/sale_proforma_serial_print.h"
+#include "sales/sale_sanad_pish.h"
+#include "test_db.h"
+
+namespace {
+
+class proforma_screen_print : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        proforma_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel"),
+                                                QStringLiteral("hasab_tayid"), QStringLiteral("printer_driver")});
+        conn().exec(QStringLiteral("INSERT INTO company (serial, name, description1) VALUES (1, 'ش', 'شركت فروشنده')"));
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/20");
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+report::report_preview* preview_named(const QString& layout) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_P(proforma_screen_print, a_saved_pro_forma_prints_on_every_layout_in_preview_and_to_pdf) {
+    proforma_test::save_new(conn(), proforma_test::sample(1));
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    current.fiscal_year = 1403;
+    current.layout_print_folder.clear();
+    current.program_folder.clear();
+
+    sales::sale_sanad_pish screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    const QString final_sum = screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text().trimmed();
+    ASSERT_FALSE(final_sum.isEmpty());
+    printing::register_proforma_prints();
+    const QStringList layouts = printing::proforma_layout_names();
+    EXPECT_EQ(layouts.size(), 36);
+    QTemporaryDir folder;
+    for (const QString& layout : layouts) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(print_layouts::show(layout, &screen));
+        report::report_preview* preview = preview_named(layout);
+        ASSERT_NE(preview, nullptr) << said.errors.join(u' ').toStdString();
+        EXPECT_GE(preview->page_count(), 1);
+        QStringList texts;
+        for (const auto& it : report::record(preview->document())) texts << it.text;
+        // The pro-forma's final total, except on the shipping order, which carries no prices, on
+        // formats 2 to 5, which add the additions to the lines' total themselves, and on format
+        // 9's extra sheets, which print the lines' total.
+        if (!layout.contains(QRegularExpression(QStringLiteral("num(8|10|11)_"))) &&
+            !layout.contains(QRegularExpression(QStringLiteral("num[2-5]_"))))
+            EXPECT_TRUE(texts.contains(final_sum)) << texts.join(u'|').toStdString();
+        const QString pdf = folder.filePath(layout + QStringLiteral(".pdf"));
+        ASSERT_TRUE(report::export_pdf(preview->document(), pdf));
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        preview->close();
+        delete preview;
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
+    current = kept;
+}
+
+TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_the_form_numbers_layouts) {
+    for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    printing::register_proforma_prints();
+    // The layouts each pro-forma printed in, in order, with the real rendering but no printer.
+    const auto real = sales::serial_proforma_print().print;
+    QStringList printed;
+    sales::serial_proforma_print().print = [&](sales::sale_sanad_pish& screen, int form) {
+        printed << QString::number(screen.shown_serial()) + u':' +
+                       printing::proforma_serial_layouts(form, false, false).join(u',');
+        sales::direct_print_outcome out;
+        for (const QString& l : printing::proforma_serial_layouts(form, false, false))
+            if (!print_layouts::has(l)) out.missing << l;
+        return out;
+    };
+    sales::sale_sanad_pish screen(session);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->row_count(), 3);
+    auto* form = screen.findChild<QLineEdit*>(QStringLiteral("form_factor"));
+
+    form->setText(QStringLiteral("7"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("1:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP"),
+                                    QStringLiteral("2:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP"),
+                                    QStringLiteral("3:sale_sanad_pish_num8_REP,sale_sanad_pish_num7_REP")}));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+
+    // Format 9 adds its two extra sheets.
+    printed.clear();
+    form->setText(QStringLiteral("9"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed[0],
+              QStringLiteral("1:sale_sanad_pish_num9_REP,sale_sanad_pish_num10_REP,sale_sanad_pish_num11_REP"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+
+    // A form number the serial print does not know prints nothing; a no prints nothing either.
+    printed.clear();
+    form->setText(QStringLiteral("12"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("1:"), QStringLiteral("2:"), QStringLiteral("3:")}));
+    printed.clear();
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand16"))->click();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
+    sales::serial_proforma_print().print = real;
+    current = kept;
+}
+
+ZAVLIN_BOTH_BACKENDS(proforma_screen_print);

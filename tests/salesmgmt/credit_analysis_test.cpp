@@ -1,0 +1,187 @@
+// The credit analyses of buyers and of sales agents on SQLite and PostgreSQL: which documents and
+// settlements count up to the analysis date, with and without the non-final ones, the tabs of a
+// buyer's documents with their totals, the agent's used and remaining credit, and the printed
+// list.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/credit_queries.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/report/report_page.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "salesmgmt/credit_analysis_screens.h"
+#include "test_db.h"
+
+namespace {
+
+class credit_analysis_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        masterdata_test::create_tables(
+            conn(), {QStringLiteral("file_person"), QStringLiteral("sale_visitor"), QStringLiteral("sale_book"),
+                     QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor"), QStringLiteral("center"),
+                     QStringLiteral("stock_stock"), QStringLiteral("sale_setup"), QStringLiteral("carbar_report"),
+                     QStringLiteral("tittle_report")});
+        person(QStringLiteral("B1"), QStringLiteral("كريمي"), 100000);
+        person(QStringLiteral("B2"), QStringLiteral("ويزيتور"), 50000);  // a sales agent: never a buyer here
+        person(QStringLiteral("B3"), QStringLiteral("بي اعتبار"), 0);
+        person(QStringLiteral("A1"), QStringLiteral("نماينده"), 500000);
+        conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, 'B2', 1), (1, 'A1', 1)"));
+        // Approved documents of B1 (F1 also charged to agent A1).
+        document(1, QStringLiteral("F1"), QStringLiteral("1403/01/10"), 30000, 1, 0, QStringLiteral("A1"));
+        document(2, QStringLiteral("F2"), QStringLiteral("1403/02/10"), 20000, 0);
+        document(3, QStringLiteral(""), QStringLiteral("1403/01/15"), 5000, 1, 0, QStringLiteral(""), 3);  // open pro-forma
+        document(4, QStringLiteral("F3"), QStringLiteral("1403/01/20"), 7000, 1, 1);       // settled
+        document(5, QStringLiteral("F4"), QStringLiteral("1402/12/01"), 9000);              // before the credit date
+        document(6, QStringLiteral("F5"), QStringLiteral("1403/03/10"), 8000);              // after the analysis date
+        line(1, 1, 0, QStringLiteral("F1"), 4000, 0, true);  // cash receipt
+        line(2, 3, 1, QStringLiteral("F1"), 1500, 0, true);  // cheque at the cash desk
+        line(3, 3, 7, QStringLiteral("F2"), 600, 1, true);   // cheque passed on, counted as paid
+        line(4, 2, 0, QStringLiteral("F1"), 300, 0, false);  // non-final cash payment
+    }
+    void person(const QString& serial, const QString& family, qint64 atabar) {
+        conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name,"
+                                   " atabar, atabar2, atabar_date) VALUES (1, ?, ?, '', '', 1, 'ك', ?, 0, '1403/01/01')"),
+                    {serial, family, atabar});
+    }
+    void document(int serial, const QString& factor, const QString& date, qint64 amount, int final = 1,
+                  int money_ok = 0, const QString& agent = QStringLiteral(""), int kind = 1) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, by_pass,"
+                                   " tayid, money_ok, person, person_atabar, person_sale, person_sale_atabar, sum_amount,"
+                                   " sum_amount_f, stock, center) VALUES (1, ?, ?, ?, ?, ?, 0, 0, 1, ?, 'B1', 'B1', ?,"
+                                   " ?, ?, ?, '', '')"),
+                    {serial, kind, factor, date, final, money_ok, agent, agent, amount, amount});
+    }
+    void line(int serial, int kind, int situation, const QString& invoice, qint64 amount, int vagozar, bool final) {
+        const QString cheque = kind >= 3 ? QStringLiteral("C%1").arg(serial) : QStringLiteral("");
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, date, situation, check_hasab, batel,"
+                                   " final, babat) VALUES (1, ?, ?, '1403/02/01', ?, ?, 0, ?, 'بابت')"),
+                    {serial, kind, situation, cheque, final ? QStringLiteral("1") : QStringLiteral("0")});
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check,"
+                                   " vagozar) VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                    {serial, kind, invoice, amount, cheque, vagozar});
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    static QStringList texts_of(const report::report_document& doc, const QString& control) {
+        QStringList out;
+        for (const report::report_page& p : doc.pages)
+            for (const report::page_item& i : p.items)
+                if (i.name == control && i.kind == report::item_kind::text) out << i.text;
+        return out;
+    }
+};
+
+TEST_P(credit_analysis_test, buyer_sums_by_date_and_finality) {
+    struct case_ {
+        const char* what;
+        buyer_credit_scope scope;
+        qint64 factor, res, res_check, pay, remaining;
+    };
+    const std::vector<case_> cases = {
+        {"with non-final documents", {QStringLiteral("1403/02/31"), false, {}, true}, 55000, 4000, 1500, 900, 48100},
+        {"final ones only", {QStringLiteral("1403/02/31"), true, {}, true}, 35000, 4000, 1500, 600, 68400},
+        {"the empty date counts nothing", {QStringLiteral("    /  /  "), false, {}, true}, 0, 0, 0, 0, 100000},
+    };
+    for (const case_& c : cases) {
+        const std::vector<agent_customer_credit> rows = buyer_credits(conn(), 1, c.scope);
+        ASSERT_EQ(rows.size(), 1u) << c.what;  // B2 is an agent, B3 has no ceiling
+        EXPECT_EQ(rows[0].person, QStringLiteral("B1"));
+        EXPECT_EQ(rows[0].sum_factor.rials(), c.factor) << c.what;
+        EXPECT_EQ(rows[0].sum_res.rials(), c.res) << c.what;
+        EXPECT_EQ(rows[0].sum_res_check.rials(), c.res_check) << c.what;
+        EXPECT_EQ(rows[0].sum_pay.rials(), c.pay) << c.what;
+        EXPECT_EQ(rows[0].remaining().rials(), c.remaining) << c.what;
+    }
+    // The cheques in hand raise the credit of a buyer whose switch is on.
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar2 = -1 WHERE serial = 'B1'"));
+    EXPECT_EQ(buyer_credits(conn(), 1, {QStringLiteral("1403/02/31"), false, {}, true})[0].remaining().rials(), 49600);
+}
+
+TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    masterdata::persons::open_person_code() = QStringLiteral("B1");
+    auto* screen = new salesmgmt::buyer_credit_analysis_screen(s);
+    masterdata::persons::open_person_code().clear();
+    screen->show();
+    // The latest sales date of invoices and pro-formas.
+    EXPECT_EQ(screen->date_to(), QStringLiteral("1403/03/10"));
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(2)->row_count(), 3);  // F1, F2 and F5
+    EXPECT_EQ(screen->grid(4)->row_count(), 1);
+    EXPECT_EQ(screen->grid(5)->row_count(), 1);
+    EXPECT_EQ(screen->grid(6)->row_count(), 1);
+    EXPECT_EQ(screen->grid(7)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount1"))->text(), QStringLiteral("58,000"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount7"))->text(), QStringLiteral("900"));
+    EXPECT_EQ(screen->grid(5)->source().value_at(0, QStringLiteral("situation_name")).toString(), QStringLiteral("وصول شده"));
+    EXPECT_EQ(screen->grid(6)->source().value_at(0, QStringLiteral("situation_name")).toString(), QStringLiteral("نزد صندوق"));
+
+    const report::report_document list = salesmgmt::buyer_credit_analysis_document(*screen, 1);
+    EXPECT_EQ(texts_of(list, QStringLiteral("WITH_SANAD")), QStringList{QStringLiteral("با اسناد غير قطعي")});
+    EXPECT_EQ(texts_of(list, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
+    const report::report_document paid = salesmgmt::buyer_credit_analysis_document(*screen, 7);
+    EXPECT_EQ(texts_of(paid, QStringLiteral("PERSON_NAME")), QStringList{QStringLiteral("كريمي")});
+    EXPECT_EQ(texts_of(paid, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("900")});
+
+    // Without the right to the invoice screen the invoice button opens nothing.
+    s.rights.clear();
+    screen->tabs()->setCurrentIndex(1);
+    screen->grid(2)->set_current(0, QStringLiteral("serial"));
+    EXPECT_EQ(screen->open_sales_document(), QString());
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(credit_analysis_test, agent_screen_used_and_remaining_credit) {
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::agent_credit_analysis_screen(s);
+    screen->show();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* agents = screen->grid(6);
+    ASSERT_EQ(agents->row_count(), 2);  // A1 and B2, by code; the list stands on A1
+    // Buyer B1 through A1's invoice F1: 100,000 - 30,000 + 4,000 - 300 left, so A1 used 26,300.
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->source().value_at(0, QStringLiteral("sum_mandeh")).toLongLong(), 73700);
+    EXPECT_EQ(agents->text(0, QStringLiteral("sum_factor")), QStringLiteral("26300"));
+    EXPECT_EQ(agents->text(0, QStringLiteral("sum_mandeh")), QStringLiteral("473700"));
+    screen->close();
+    s.conn = nullptr;
+}
+
+ZAVLIN_BOTH_BACKENDS(credit_analysis_test);
+
+}  // namespace

@@ -1,0 +1,314 @@
+// The goods request review on both back-ends: the request shown with its lines, totals and
+// referrals; the answer to the referral it was opened from, which on approval stores the approval
+// and the approved quantities of the lines (a blank grid row leaves its gap, attributes are kept)
+// and on rejection leaves the request as it was; and the openings from the cartable, which show
+// the document its item is about (goods requests and warehouse documents alike).
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "stock/stock_request_ok.h"
+#include "stock/stock_request_view.h"
+#include "stock/warehouse_document_view.h"
+#include "test_db.h"
+
+namespace {
+
+class goods_request_view_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("stock_request"), QStringLiteral("stock_request_radif"), QStringLiteral("stock_part"),
+                QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"), QStringLiteral("pictures"),
+                QStringLiteral("stock_carbar_control"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
+                QStringLiteral("dabir_carbar_control"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
+                QStringLiteral("stock_book_serial"), QStringLiteral("file_person"), QStringLiteral("stock_stock"),
+                QStringLiteral("center"), QStringLiteral("projeh"), QStringLiteral("tables_status")});
+        masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
+        masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral(
+            "INSERT INTO stock_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, "
+            "attach, serial_pish, company) VALUES (12, '1403/04/10', '1001', 'رضايي', 'توليد', 0, '    /  /  ', 0, "
+            "'فوري لازم است', 0, 1), (13, '1403/04/11', '', 'x', 'y', 0, '    /  /  ', 0, '', 0, 1)"));
+        c.exec(QStringLiteral(
+            "INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, "
+            "description, dish, dish_serial, company) VALUES (12, 1, 'P1', 5, 0, '', '', '', 'الف', 'بشکه', 'B-7', 1), "
+            "(12, 2, 'P2', 2.5, 0, '', '', '', '', '', '', 1), (12, 3, 'P2', 1, 0, '', '', '', 'ج', '', '', 1), "
+            "(13, 1, 'P1', 1, 0, '', '', '', '', '', '', 1)"));
+        c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh) VALUES "
+                              "(12, 20, 1, 40, 'مدير', 'انباردار', ''), (13, 20, 1, 42, 'مدير', 'انباردار', '')"));
+        c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras) VALUES "
+                              "(40, 12, '20', 1, 'انباردار', 'مدير')"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 4;
+        session.user_name = QStringLiteral("انباردار");
+        session.today = QStringLiteral("1403/05/02");
+        item.inbox = 40;
+        item.document = 12;
+        item.kind = 20;
+        item.kind_text = QStringLiteral("درخواست کالا");
+        item.subject = QStringLiteral("بررسي");
+        item.sender = QStringLiteral("مدير");
+        item.answerable = true;
+    }
+    qint64 count(const char* table, const QString& where) {
+        return masterdata_test::count(conn(), QString::fromLatin1(table), where);
+    }
+    template <class T>
+    static T* child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+    session_state session;
+    scripted_prompts prompts;
+    cartable_link::item item;
+};
+
+TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_without_an_item_cannot_answer) {
+    stock::stock_request_view view(session, 12);
+    EXPECT_EQ(view.shown_serial(), 12);
+    EXPECT_EQ(child<QLineEdit>(&view, "mname_person")->text(), QStringLiteral("رضايي"));
+    EXPECT_EQ(child<QLineEdit>(&view, "Mvahead")->text(), QStringLiteral("توليد"));
+    EXPECT_EQ(child<QPlainTextEdit>(&view, "mattach")->toPlainText(), QStringLiteral("فوري لازم است"));
+    auto* lines = child<widgets::data_grid>(&view, "SSDBGRID1");
+    ASSERT_EQ(lines->row_count(), 3);
+    EXPECT_EQ(lines->text(1, QStringLiteral("part_name")), QStringLiteral("مهره"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity_ok")), QString());  // 0 shows empty
+    EXPECT_EQ(child<QLabel>(&view, "sum_quantity")->text(), QStringLiteral("8.5"));
+    EXPECT_EQ(child<QLabel>(&view, "sum_quantity_ok")->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(child<widgets::data_grid>(&view, "SSDBGrid_auto")->row_count(), 1);
+    // Opened from a pro-forma: no cartable item, no answer.
+    EXPECT_FALSE(child<QPushButton>(&view, "m_save")->isEnabled());
+
+    stock::stock_request_view missing(session, 99);
+    EXPECT_EQ(missing.shown_serial(), 0);
+    EXPECT_EQ(child<QLineEdit>(&missing, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(&missing, "MDATE")->text(), QStringLiteral("    /  /  "));
+    EXPECT_EQ(child<widgets::data_grid>(&missing, "SSDBGRID1")->row_count(), 0);
+}
+
+TEST_P(goods_request_view_test, an_approval_stores_the_approved_quantities_and_reaches_the_sender) {
+    auto* view = new stock::stock_request_view(session, 12, item);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    auto* save = child<QPushButton>(view, "m_save");
+    ASSERT_TRUE(save->isEnabled());
+    auto* lines = child<widgets::data_grid>(view, "SSDBGRID1");
+    lines->set_text(0, QStringLiteral("quantity_ok"), QStringLiteral("4.5"));
+    lines->set_text(1, QStringLiteral("part"), QString());  // a blank grid row leaves its position free
+    lines->set_text(2, QStringLiteral("quantity_ok"), QStringLiteral("3"));  // more than requested is accepted
+
+    // Neither mark, then no text: refused, the screen stays and nothing is written.
+    save->click();
+    child<QCheckBox>(view, "ok")->click();
+    EXPECT_EQ(child<QPlainTextEdit>(view, "mpasokh")->toPlainText(), QStringLiteral("سند تاييد شد"));
+    child<QPlainTextEdit>(view, "mpasokh")->clear();
+    save->click();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[0],
+              QStringLiteral(" گزينه تاييد سند و يا عدم تاييد سند بايد انتخاب گردد \r\r  ثبت امكان پذير نيست"));
+    EXPECT_EQ(prompts.messages[1], QStringLiteral(" متن پاسخ وارد نشده است \r\r  ثبت امكان پذير نيست"));
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("1 = 1")), 0);
+
+    child<QPlainTextEdit>(view, "mpasokh")->setPlainText(QStringLiteral(" تحويل شود "));
+    QPointer<QWidget> guard(view);
+    save->click();
+    EXPECT_EQ(prompts.messages.size(), 2);
+    EXPECT_TRUE(!guard || !guard->isVisible());
+
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 1 AND tayid_date = '1403/05/02' AND "
+                                                    "name_person_ok = 'انباردار' AND attach_ok = 'تحويل شود' AND "
+                                                    "person_ok = '' AND attach = 'فوري لازم است'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12")), 2);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND part = 'P1' AND quantity = 5 "
+                                                          "AND quantity_ok = 4.5 AND dish = 'بشکه' AND "
+                                                          "dish_serial = 'B-7' AND description = 'الف'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif",
+                    QStringLiteral("serial = 12 AND radif = 3 AND quantity = 1 AND quantity_ok = 3 AND description = 'ج'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 13")), 1);
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("daftar_num = 12 AND ok = 1 AND pasokh = 'تحويل شود'")), 1);
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("daftar_num = 13 AND pasokh = ''")), 1);
+    EXPECT_EQ(count("dabir_inbox", QStringLiteral("serial = 41 AND girandeh = 'مدير' AND sanad = 12 AND aghdam = "
+                                                  "'درخواست کالا به شماره سريال 12 پاسخ داده شد '")),
+              1);
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12 AND amal = 'ثبت'")), 1);
+    const QString audit =
+        QStringLiteral("amal = 'پاسخ' AND attach = ' درخواست کالا به شماره سريال  12 ارسال شده از مدير پاسخ داده شد '");
+    EXPECT_EQ(count("stock_carbar_control", audit), 1);
+    EXPECT_EQ(count("dabir_carbar_control", audit), 1);
+}
+
+TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_item_saves_nothing) {
+    {
+        stock::stock_request_view view(session, 12, item);
+        child<QCheckBox>(&view, "not_ok")->click();
+        EXPECT_EQ(child<QPlainTextEdit>(&view, "mpasokh")->toPlainText(), QStringLiteral("عدم تاييد سند"));
+        child<QPushButton>(&view, "m_save")->click();
+    }
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("daftar_num = 12 AND ok = 0 AND pasokh = 'عدم تاييد سند'")), 1);
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 0 AND name_person_ok = '' AND "
+                                                    "tayid_date = '    /  /  '")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12")), 3);
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12")), 1);
+
+    // The item is about request 12 while request 13 is shown: nothing can be answered.
+    stock::stock_request_view other(session, 13, item);
+    EXPECT_FALSE(child<QPushButton>(&other, "m_save")->isEnabled());
+}
+
+TEST_P(goods_request_view_test, opened_from_the_cartable_a_review_shows_the_document_its_item_is_about) {
+    stock::register_stock_screens();
+    current_session() = session;
+    stock::open_stock_request_serial() = 13;
+    cartable_link::hand_over(item);
+    std::unique_ptr<QWidget> request(screen_registry::create(QStringLiteral("stock_request_view")));
+    auto* view = qobject_cast<stock::stock_request_view*>(request.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->shown_serial(), 12);
+    EXPECT_TRUE(child<QPushButton>(view, "m_save")->isEnabled());
+
+    // A warehouse receipt's item: the receipt it names, with its answer.
+    conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company, \"date\") VALUES (7, 1, 1, '1403/02/10')"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, company, part, radif, i_quantity, "
+                               "quantity) VALUES (7, 1, 1, 'P1', 0, 1, 1)"));
+    stock::open_stock_resid_serial() = 0;
+    cartable_link::item receipt = item;
+    receipt.kind = 18;
+    receipt.document = 7;
+    receipt.kind_text = QStringLiteral("رسيد انبار");
+    cartable_link::hand_over(receipt);
+    std::unique_ptr<QWidget> slip(screen_registry::create(QStringLiteral("stock_resid_view")));
+    auto* resid = qobject_cast<stock::warehouse_document_view*>(slip.get());
+    ASSERT_TRUE(resid);
+    EXPECT_EQ(resid->shown_serial(), 7);
+    EXPECT_TRUE(child<QPushButton>(resid, "m_save")->isEnabled());
+    stock::open_cartable_context().reset();
+    slip.reset();
+    request.reset();
+    current_session() = session_state{};
+}
+
+TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraws_its_own_approval) {
+    session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
+    stock::stock_request_ok screen(session, 12);
+    EXPECT_EQ(screen.shown_serial(), 12);
+    auto* lines = child<widgets::data_grid>(&screen, "SSDBGrid1");
+    ASSERT_EQ(lines->row_count(), 3);
+    child<QCheckBox>(&screen, "mtayid")->setChecked(true);
+    child<QPushButton>(&screen, "SSCommand1")->click();
+    EXPECT_EQ(lines->text(1, QStringLiteral("quantity_ok")), QStringLiteral("2.5"));
+    EXPECT_EQ(child<QLabel>(&screen, "sum_quantity_ok")->text(), QStringLiteral("8.5"));
+    lines->set_text(2, QStringLiteral("quantity_ok"), QStringLiteral("3"));
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], QStringLiteral("خطا در خط 3\r تعداد تاييد شده بيش از تعداد درخواست ميباشد . "));
+    lines->set_text(2, QStringLiteral("quantity_ok"), QStringLiteral("0.5"));
+    child<QPlainTextEdit>(&screen, "mattach_ok")->setPlainText(QStringLiteral("تحويل شود"));
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.errors.join(u' ').toStdString();
+    EXPECT_EQ(prompts.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 1 AND tayid_date = '1403/05/02' AND "
+                                                    "name_person_ok = 'انباردار' AND attach_ok = 'تحويل شود'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 3 AND quantity_ok = 0.5 AND "
+                                                          "description = 'ج'")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND quantity_ok = 5 AND "
+                                                          "dish = 'بشکه'")),
+              1);
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12")), 1);
+    EXPECT_EQ(child<widgets::data_grid>(&screen, "history")->row_count(), 1);
+    EXPECT_EQ(count("stock_carbar_control", QStringLiteral("attach = ' تاييد درخواست كالا شماره 12'")), 1);
+
+    // Browsing, then the approver withdraws his own approval: the approved quantities go back to 0.
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 13);
+    child<QPushButton>(&screen, "m_pre")->click();
+    EXPECT_EQ(screen.shown_serial(), 12);
+    child<QCheckBox>(&screen, "mtayid")->setChecked(false);
+    child<QPushButton>(&screen, "m_update")->click();
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 0 AND name_person_ok = ''")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND quantity_ok = 0")), 3);
+
+    // Another approver's approval cannot be withdrawn; a cancelled request cannot be approved.
+    conn().exec(QStringLiteral("UPDATE stock_request SET tayid = 1, name_person_ok = 'مدير' WHERE serial = 13"));
+    child<QPushButton>(&screen, "m_last")->click();
+    child<QCheckBox>(&screen, "mtayid")->setChecked(false);
+    prompts.messages.clear();
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0], QStringLiteral(" درخواست توسط شخص ديگري قبلا تاييد شده است \r\r ثبت امكان پذير نيست "));
+    conn().exec(QStringLiteral("UPDATE stock_request SET batel = 1 WHERE serial = 12"));
+    child<QPushButton>(&screen, "m_first")->click();
+    child<QCheckBox>(&screen, "mtayid")->setChecked(true);
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 2);
+    EXPECT_EQ(prompts.messages[1], QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
+}
+
+TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and_browsing_walks_the_list) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, attach, company) "
+        "VALUES (14, '1403/04/12', 'رضايي', 'توليد', 0, '    /  /  ', 0, 'براي خط دو', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) "
+                               "VALUES (14, 1, 'P2', 7, 0, 1)"));
+    stock::stock_request_ok screen(session, 13);
+    auto* results = child<widgets::data_grid>(&screen, "SSDBGrid2");
+    auto set = [&](const char* name, const QString& text) { child<QLineEdit>(&screen, name)->setText(text); };
+    // Requests of unit "توليد" with a line of item P2 and a requested quantity of at least 2: 12 and 14
+    // (one line must meet both line conditions).
+    child<QComboBox>(&screen, "mvahead1")->setCurrentText(QStringLiteral("توليد"));
+    set("mpart_code1", QStringLiteral("P2"));
+    set("mquantity1", QStringLiteral("2"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_EQ(results->row_count(), 2);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("12"));
+    EXPECT_EQ(results->text(1, QStringLiteral("serial")), QStringLiteral("14"));
+    // List mode: the buttons walk the result rows.
+    child<QPushButton>(&screen, "m_first")->click();
+    EXPECT_EQ(screen.shown_serial(), 12);
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+    child<QPushButton>(&screen, "m_next")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+    // A remark searched by a part of it; a typed quantity that is no number is refused.
+    child<QPushButton>(&screen, "m_undo")->click();
+    EXPECT_EQ(results->row_count(), 0);
+    child<QComboBox>(&screen, "mvahead1")->setCurrentText(QString());
+    set("mattach1", QStringLiteral("خط"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("14"));
+    set("mquantity_ok1", QStringLiteral("1.2.3"));
+    child<QPushButton>(&screen, "m_calc")->click();
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // Without a list the buttons move over all requests again.
+    child<QPushButton>(&screen, "m_undo")->click();
+    child<QPushButton>(&screen, "m_last")->click();
+    EXPECT_EQ(screen.shown_serial(), 14);
+}
+
+ZAVLIN_BOTH_BACKENDS(goods_request_view_test);
+
+}  // namespace

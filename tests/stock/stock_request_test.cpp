@@ -1,0 +1,303 @@
+// The goods request entry screen driven offscreen on both back-ends: a request typed with a blank
+// grid row, refused without a unit, saved from the company's first request number, changed and
+// saved again, found by its number, browsed under the user's request control, and deleted with
+// renumbering; an approved request cannot be saved again.
+
+#include "stock/stock_request.h"
+
+#include <QCheckBox>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
+#include "stock/goods_request_control_screen.h"
+#include "test_db.h"
+
+namespace {
+
+class stock_request_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("stock_request"), QStringLiteral("stock_request_radif"), QStringLiteral("stock_part"),
+                QStringLiteral("stock_setup"), QStringLiteral("gharar_sanad"), QStringLiteral("stock_sanad_save"),
+                QStringLiteral("stock_carbar_control"), QStringLiteral("pictures"), QStringLiteral("sale_book"),
+                QStringLiteral("stock_book_radif"), QStringLiteral("stock_control_request"),
+                QStringLiteral("control_request"), QStringLiteral("stock_request_person"), QStringLiteral("list_group"),
+                QStringLiteral("dabir_auto_arja"), QStringLiteral("center"), QStringLiteral("projeh"),
+                QStringLiteral("center_setup"), QStringLiteral("projeh_setup"), QStringLiteral("file_person"),
+                QStringLiteral("tables_status"), QStringLiteral("carbar")});
+        masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
+        masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("INSERT INTO stock_setup (company, first_request, add_new_date) VALUES (1, 500, 2)"));
+        c.exec(QStringLiteral("INSERT INTO stock_request_person (person, person_name, company) VALUES "
+                              "('1', 'رضايي', 1), ('2', 'احمدي', 1)"));
+        c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                              "('1', 'توليد', 22, 1, ''), ('2', 'اداري', 22, 1, '')"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 3;
+        session.user_name = QStringLiteral("انباردار");
+        session.today = QStringLiteral("1403/05/02");
+        session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("MENU_STOCK_DELETEABLE")};
+    }
+    static QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
+    static void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        while (g->row_count() <= row) g->add_row({});
+        g->set_text(row, QString::fromLatin1(column), text);
+        emit g->after_column_update(row, QString::fromLatin1(column));
+    }
+    qint64 count(const char* table, const QString& where) {
+        return masterdata_test::count(conn(), QString::fromLatin1(table), where);
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
+    stock::stock_request_screen screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
+    ASSERT_EQ(combo(screen, "person_list_vahead")->count(), 2);
+    EXPECT_EQ(combo(screen, "mvahead")->count(), 2);
+    EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("mstock_control_request"))->isHidden());
+
+    screen.button("m_append")->click();
+    // The setting proposes today's date for a new request.
+    EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->date_text(),
+              QStringLiteral("1403/05/02"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_NE(lines, nullptr);
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
+    type(lines, 2, "part", QStringLiteral("P2"));
+    type(lines, 2, "quantity", QStringLiteral("1,000"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("1,002.35"));
+    combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("رضايي"));
+
+    // No unit: refused, nothing written.
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" نام واحد درخواست كننده بايد حتما وارد شود .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(count("stock_request", QStringLiteral("1 = 1")), 0);
+
+    combo(screen, "mvahead")->setCurrentText(QStringLiteral("توليد"));
+    box(screen, "mname_driver")->setText(QStringLiteral("کريمي"));
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1) << said.messages.join(u' ').toStdString() << said.errors.join(u' ').toStdString();
+    // The company's first request takes the first request number of the settings.
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("500"));
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 500 AND vahead = 'توليد' AND name_person = 'رضايي' AND "
+                                                    "name_driver = 'کريمي' AND tayid = 0")),
+              1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500 AND radif = 1 AND quantity = 2.35")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500 AND radif = 3 AND quantity = 1000")), 1);
+    EXPECT_EQ(lines->row_count(), 3);  // shown again at their positions
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
+
+    // Changed and saved again in place.
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500")), 3);
+    EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 9 AND sanad = 500 AND amal = 'ثبت'")), 1);
+    EXPECT_EQ(count("stock_carbar_control", QStringLiteral("amal = 'بروزآوري' AND attach = ' درخواست كالا شماره 500'")),
+              1);
+
+    // A second request, then the first found by its number.
+    screen.button("m_append")->click();
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "quantity", QStringLiteral("1"));
+    combo(screen, "mvahead")->setCurrentText(QStringLiteral("اداري"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("501"));
+    QLineEdit* find = box(screen, "mfind_sanad");
+    find->show();
+    find->setText(QStringLiteral("500"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("500"));
+    find->show();
+    find->setText(QStringLiteral("5x"));
+    emit find->editingFinished();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" اين شماره درخواست وجود ندارد "));
+
+    // An approved request cannot be saved again; deleting 500 moves 501 down.
+    conn().exec(QStringLiteral("UPDATE stock_request SET tayid = 1 WHERE serial = 500"));
+    screen.button("m_first")->click();
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست "));
+    conn().exec(QStringLiteral("UPDATE stock_request SET tayid = 0 WHERE serial = 500"));
+    screen.button("m_first")->click();
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("500"));
+    EXPECT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("اداري"));
+    EXPECT_EQ(count("stock_request", QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500")), 1);
+}
+
+TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are_browsed) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1), "
+                          "(2, '1403/01/02', 'احمدي', 'اداري', 0, '    /  /  ', 0, 1), "
+                          "(3, '1403/01/03', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1), "
+                          "(4, '1403/01/04', 'احمدي', 'اداري', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1), (2, 1, 'P1', 1, 0, 1), (3, 1, 'P2', 1, 0, 1), (4, 1, 'P2', 1, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_control_request (carbar, vahead, person, company, active) VALUES "
+                          "('انباردار', 'توليد', 'رضايي', 1, 0)"));
+    stock::stock_request_screen screen(session);
+    EXPECT_FALSE(screen.findChild<QLabel*>(QStringLiteral("mstock_control_request"))->isHidden());
+    EXPECT_EQ(combo(screen, "person_list_vahead")->count(), 1);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    screen.button("m_pre")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    // Another unit's request is not found by its number.
+    QLineEdit* find = box(screen, "mfind_sanad");
+    find->show();
+    find->setText(QStringLiteral("2"));
+    emit find->editingFinished();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+
+    // The search names the controlled unit and requester: requests 1 and 3, which the buttons then walk.
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2);
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    // Cleared, the unit must be named again under the control.
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->row_count(), 0);
+    combo(screen, "mvahead1")->setEditText(QString());
+    combo(screen, "mvahead1")->setCurrentIndex(-1);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "));
+
+    // Opened on a named request, the screen shows it even outside the control.
+    stock::stock_request_screen named(session, 4);
+    EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("4"));
+    named.button("m_first")->click();
+    EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
+}
+
+TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referral_needs_its_right) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1)"));
+    stock::stock_request_screen screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    ASSERT_NE(view, nullptr);
+    view->set_image(image);
+    screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10 AND sanad = 1 AND radif = 1")), 1);
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    screen.findChild<QPushButton*>(QStringLiteral("picture_delete"))->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
+    EXPECT_FALSE(view->is_displayed());
+
+    // Referral without the right: refused with its message.
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("m_auto"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد \r\rبراي انجام اين عمل "
+                                               "دسترسي لازم را نداريد"));
+
+    // An approved request keeps its picture.
+    c.exec(QStringLiteral("UPDATE stock_request SET tayid = 1"));
+    stock::stock_request_screen approved(session, 1);
+    approved.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"))->set_image(image);
+    approved.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
+}
+
+TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_current_user_only) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'توليد', 1)"));
+    c.exec(QStringLiteral("INSERT INTO control_request (carbar, radif, center, projeh, gharar, company, no_sanad) VALUES "
+                          "('حسابدار', 1, 'C9', '', '', 1, 1), ('انباردار', 1, '', 'P9', '', 1, 2)"));
+    c.exec(QStringLiteral("INSERT INTO stock_control_request (carbar, vahead, person, company, active) VALUES "
+                          "('حسابدار', 'اداري', 'احمدي', 1, 0)"));
+    stock::goods_request_control_screen screen(session);
+    auto* users = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* limits = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    ASSERT_TRUE(users && limits);
+    ASSERT_EQ(users->row_count(), 1);
+    EXPECT_EQ(limits->row_count(), 1);  // the restrictions of the first user
+    EXPECT_EQ(limits->text(0, QStringLiteral("center")), QStringLiteral("C9"));
+
+    users->add_row({QStringLiteral("رضايي"), QStringLiteral("توليد"), QStringLiteral("حسابدار")});
+    users->set_current(1, QStringLiteral("person"));
+    emit users->row_column_changed(0, QStringLiteral("person"));
+    EXPECT_EQ(limits->text(0, QStringLiteral("center")), QStringLiteral("C9"));  // the same user's
+    limits->clear_rows();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" نام کاربر تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+    users->set_text(1, QStringLiteral("carbar"), QStringLiteral("انباردار"));
+    // The second user's restrictions: an unknown centre is refused by its line, then a project only.
+    limits->clear_rows();
+    limits->add_row({QStringLiteral("C2"), QString(), QString()});
+    screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(said.messages.size(), 2);
+    EXPECT_EQ(said.messages[1], QStringLiteral("خطا در خط 1\r مرکز ثبت نشده ميباشد "));
+    limits->set_text(0, QStringLiteral("center"), QString());
+    limits->add_row({QStringLiteral("C1"), QString(), QString()});
+    screen.findChild<QCheckBox*>(QStringLiteral("mactive"))->setChecked(true);
+    screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(said.messages.size(), 2) << said.errors.join(u' ').toStdString();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(count("stock_control_request", QStringLiteral("active = 1")), 2);
+    // The current user's rows replaced, a blank row keeping its position; other users' and the
+    // purchase side's rows stay.
+    EXPECT_EQ(count("control_request", QStringLiteral("carbar = 'انباردار' AND no_sanad = 1 AND radif = 2 AND "
+                                                      "center = 'C1'")),
+              1);
+    EXPECT_EQ(count("control_request", QStringLiteral("carbar = 'انباردار' AND no_sanad = 1")), 1);
+    EXPECT_EQ(count("control_request", QStringLiteral("carbar = 'حسابدار' AND center = 'C9'")), 1);
+    EXPECT_EQ(count("control_request", QStringLiteral("no_sanad = 2")), 1);
+    EXPECT_EQ(count("stock_carbar_control",
+                    QStringLiteral("amal = 'بروزآوري' AND attach = ' كنترل درخواست کالا در تنظيمات انبارداري '")),
+              1);
+
+    // Another user saves meanwhile: the save asks before replacing his rows.
+    c.exec(QStringLiteral("UPDATE stock_control_request SET vahead = 'انبار' WHERE carbar = 'حسابدار'"));
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(count("stock_control_request", QStringLiteral("vahead = 'انبار'")), 1);
+}
+
+ZAVLIN_BOTH_BACKENDS(stock_request_test);
+
+}  // namespace
