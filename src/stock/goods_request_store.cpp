@@ -505,12 +505,13 @@ std::optional<QByteArray> goods_request_store::picture(qint64 serial, bool appro
 namespace {
 
 void write_request_picture(db::connection& c, const documents::document_kind& kind, int company,
-                           const loaded_goods_request& loaded, const QByteArray& image, const QString& refused) {
-    if (loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + refused);
+                           const loaded_goods_request& loaded, const QByteArray& image, const QString& refused,
+                           int picture_kind = picture_request) {
+    if (!refused.isEmpty() && loaded.request.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + refused);
     db::transaction tx(c);
     if (!documents::identity_holds(c, kind, company, loaded.identity))
         throw refusal(QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است ."));
-    documents::replace_document_picture(c, company, picture_request, loaded.request.serial, image);
+    documents::replace_document_picture(c, company, picture_kind, loaded.request.serial, image);
     tx.commit();
 }
 
@@ -523,6 +524,10 @@ void goods_request_store::save_picture(const loaded_goods_request& loaded, const
 void goods_request_store::delete_picture(const loaded_goods_request& loaded) {
     write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, QByteArray(),
                           QStringLiteral(" .... حذف امكان پذير نيست "));
+}
+
+void goods_request_store::save_approval_picture(const loaded_goods_request& loaded, const QByteArray& image) {
+    write_request_picture(*ctx_.conn, kind_, ctx_.company, loaded, image, QString(), picture_approval);
 }
 
 void goods_request_store::answer_referral(qint64 serial, const cartable_context& context,

@@ -157,6 +157,8 @@ public:
     // refused for an approved request and for one another user deleted meanwhile. One transaction.
     void save_picture(const loaded_goods_request& loaded, const QByteArray& image);
     void delete_picture(const loaded_goods_request& loaded);
+    // The approval's picture, replaced by `image` or removed (an empty image), in one transaction.
+    void save_approval_picture(const loaded_goods_request& loaded, const QByteArray& image);
 
     // The answer to the referral of request `serial` that the cartable item `context` is about,
     // with the lines as the review shows them (`radif` = grid position from 1; a line without an

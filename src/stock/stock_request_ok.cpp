@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -275,6 +276,49 @@ void stock_request_ok::build() {
     picture_ = new widgets::picture_panel(picture_page_);
     picture_->setObjectName(n("ImgEdit1"));
     pv->addWidget(picture_, 1);
+    auto* pb = new QHBoxLayout;
+    const std::pair<const char*, const char*> picture_buttons[] = {
+        {"mfind", "انتخاب"},        {"mzoom", "بزرگ نمايي"},        {"mscanner", "اسكنر"},
+        {"mclear", "پاك كن"},       {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
+    for (const auto& [name, caption] : picture_buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), picture_page_);
+        b->setObjectName(n(name));
+        pb->addWidget(b);
+    }
+    pb->addStretch(1);
+    pv->addLayout(pb);
+    auto pic = [this](const char* name) { return picture_page_->findChild<QPushButton*>(n(name)); };
+    pic("picture_save")->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
+    connect(pic("mzoom"), &QPushButton::clicked, this, [this] {
+        if (picture_->is_displayed()) picture_->set_fit(true);
+    });
+    connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
+    connect(pic("mscanner"), &QPushButton::clicked, this,
+            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    connect(pic("mfind"), &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"),
+                                                          QString(),
+                                                          QStringLiteral("Image (*.bmp *.gif *.jpg *.jpeg *.jpe *.png *.tif *.tiff)"));
+        if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
+    });
+    connect(pic("picture_save"), &QPushButton::clicked, this, [this] {
+        guarded(this, n("picture_save"), [this] {
+            if (!loaded_) return;
+            store().save_approval_picture(*loaded_, picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
+            picture_serial_ = shown_serial();
+            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        });
+    });
+    connect(pic("picture_delete"), &QPushButton::clicked, this, [this] {
+        guarded(this, n("picture_delete"), [this] {
+            if (!loaded_ || !picture_->is_displayed()) return;
+            if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
+                return;
+            store().save_approval_picture(*loaded_, QByteArray());
+            picture_->clear();
+            active_prompts().notice(this, QStringLiteral(" حذف شد "));
+        });
+    });
     tabs->addTab(picture_page_, QStringLiteral("تصوير"));
     // Back on the request page, the request chosen in the result list is shown.
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs, entry](int) {

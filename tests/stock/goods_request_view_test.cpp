@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
@@ -239,6 +241,15 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12")), 1);
     EXPECT_EQ(child<widgets::data_grid>(&screen, "history")->row_count(), 1);
     EXPECT_EQ(count("stock_carbar_control", QStringLiteral("attach = ' تاييد درخواست كالا شماره 12'")), 1);
+
+    // The approval's picture is stored under its own kind and removed again.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    child<widgets::picture_panel>(&screen, "ImgEdit1")->set_image(image);
+    child<QPushButton>(&screen, "picture_save")->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 11 AND sanad = 12 AND radif = 1")), 1);
+    child<QPushButton>(&screen, "picture_delete")->click();
+    EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 11")), 0);
 
     // Browsing, then the approver withdraws his own approval: the approved quantities go back to 0.
     child<QPushButton>(&screen, "m_next")->click();
