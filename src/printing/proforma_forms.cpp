@@ -182,16 +182,23 @@ void register_proforma_prints() {
     for (const QString& layout : proforma_layout_names())
         print_layouts::add(layout, [layout](QWidget* screen) { show_proforma_layout(layout, screen); });
     // The serial print: every layout of the form number, one after the other, straight to the
-    // default printer. A layout that cannot hold the pro-forma prints what fits.
-    sales::serial_proforma_print().print = [](sales::sale_sanad_pish& screen, int form) {
+    // default printer.
+    sales::serial_proforma_print().print = [](sales::sale_sanad_pish& screen, int form,
+                                              const std::function<bool(const QString&)>& accept_overflow) {
         sales::direct_print_outcome out;
         session_state& st = current_session();
         if (!st.conn) return out;
         const invoice_print_data data = proforma_data_from_screen(screen);
+        const QStringList layouts =
+            proforma_serial_layouts(form, grid_shows(screen, s("expire_date")), grid_shows(screen, s("dollar")));
+        // A pro-forma that a layout cannot hold whole prints only when the user agrees.
+        for (const QString& layout : layouts) {
+            const QString warning = invoice_overflow_warning(layout, data);
+            if (!warning.isEmpty() && !(accept_overflow && accept_overflow(warning))) return out;
+        }
         invoice_print_queries queries(*st.conn, st.company);
         report::report_document document;
-        for (const QString& layout :
-             proforma_serial_layouts(form, grid_shows(screen, s("expire_date")), grid_shows(screen, s("dollar")))) {
+        for (const QString& layout : layouts) {
             if (!find_invoice_layout(layout)) {
                 out.missing << layout;
                 continue;

@@ -38,7 +38,8 @@ void sale_sanad_pish::print_listed_proformas() {
             missing << QString();
             break;
         }
-        const direct_print_outcome out = printer.print(*this, form);
+        const direct_print_outcome out = printer.print(
+            *this, form, [this](const QString& warning) { return active_prompts().yes_no(this, warning); });
         for (const QString& m : out.missing)
             if (!missing.contains(m)) missing << m;
         for (const QString& m : out.messages)

@@ -105,7 +105,8 @@ TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_t
     // The layouts each pro-forma printed in, in order, with the real rendering but no printer.
     const auto real = sales::serial_proforma_print().print;
     QStringList printed;
-    sales::serial_proforma_print().print = [&](sales::sale_sanad_pish& screen, int form) {
+    sales::serial_proforma_print().print = [&](sales::sale_sanad_pish& screen, int form,
+                                               const std::function<bool(const QString&)>&) {
         printed << QString::number(screen.shown_serial()) + u':' +
                        printing::proforma_serial_layouts(form, false, false).join(u',');
         sales::direct_print_outcome out;
@@ -148,6 +149,31 @@ TEST_P(proforma_screen_print, the_listed_pro_formas_print_one_after_another_in_t
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
     sales::serial_proforma_print().print = real;
+    current = kept;
+}
+
+TEST_P(proforma_screen_print, the_serial_print_asks_before_printing_a_pro_forma_a_sheet_cannot_hold) {
+    // Sixteen lines: format 9's extra sheets hold fourteen.
+    sales::sale_proforma p = proforma_test::sample(1);
+    while (p.document.lines.size() < 16) p.document.lines.push_back(p.document.lines.front());
+    for (size_t i = 0; i < p.document.lines.size(); ++i) p.document.lines[i].radif = int(i) + 1;
+    proforma_test::save_new(conn(), p);
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    printing::register_proforma_prints();
+    sales::sale_sanad_pish screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    QStringList warnings;
+    const sales::direct_print_outcome out = sales::serial_proforma_print().print(screen, 9, [&](const QString& w) {
+        warnings << w;
+        return false;
+    });
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("16"))) << warnings.front().toStdString();
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("14"))) << warnings.front().toStdString();
+    EXPECT_TRUE(out.error.isEmpty());
     current = kept;
 }
 
