@@ -89,3 +89,47 @@ std::optional<draft_failure> check_draft(const QString& layout, const QString& d
 }
 
 }  // namespace accounting
+
+namespace accounting {
+
+std::optional<int> remove_unaccepted_codes(std::vector<draft_row>& rows, const voucher_chart& chart) {
+    for (int i = 0; i < int(rows.size()); ++i) {
+        draft_row& r = rows[size_t(i)];
+        const auto s = chart.subsidiaries.constFind(r.num_hasab.trimmed());
+        if (s == chart.subsidiaries.constEnd()) return i;
+        if (s->center == must_not) r.center.clear();
+        if (s->projeh == must_not) r.projeh.clear();
+        if (s->gharar == must_not) r.gharar.clear();
+        if (!r.number5.trimmed().isEmpty() && s->taf_ok == 0) r.number5.clear();
+    }
+    return std::nullopt;
+}
+
+}  // namespace accounting
+
+namespace accounting {
+
+row_names read_row_names(db::connection& c, int company, const draft_row& row, int col_width) {
+    const QString number = c.sql().quote(QStringLiteral("number"));
+    auto account = [&](int level, const QString& code) {
+        if (code.trimmed().isEmpty()) return QString();
+        return c.scalar(QStringLiteral("SELECT name FROM hasab_hasab WHERE company = ? AND level_hasab = ? AND %1 = ?")
+                            .arg(number),
+                        {company, level, code.trimmed()})
+            .toString()
+            .trimmed();
+    };
+    row_names n;
+    const QString code = row.num_hasab.trimmed();
+    n.col_name = account(3, code.left(col_width));
+    n.moein_name = account(4, code);
+    n.taf_name = account(5, row.number5);
+    if (!row.center.trimmed().isEmpty())
+        n.center_name = c.scalar(QStringLiteral("SELECT center_name FROM center WHERE company = ? AND center_code = ?"),
+                                 {company, row.center.trimmed()})
+                            .toString()
+                            .trimmed();
+    return n;
+}
+
+}  // namespace accounting

@@ -51,3 +51,23 @@ std::optional<draft_failure> check_draft(const QString& layout, const QString& d
 QString unbalanced_message();
 
 }  // namespace accounting
+
+namespace accounting {
+
+// Empties the centre, project and contract of each row whose subsidiary account refuses them
+// ("نباشد"), and its detail code when the account takes none. Stops at the first row whose
+// account the chart does not hold and answers its index (rows before it keep their changes).
+std::optional<int> remove_unaccepted_codes(std::vector<draft_row>& rows, const voucher_chart& chart);
+
+}  // namespace accounting
+
+namespace accounting {
+
+// The names the generator shows for a draft row: its general-ledger, subsidiary and detail
+// accounts and its centre; each empty when the code is blank or unknown.
+struct row_names {
+    QString col_name, moein_name, taf_name, center_name;
+};
+row_names read_row_names(db::connection& c, int company, const draft_row& row, int col_width);
+
+}  // namespace accounting

@@ -15,9 +15,20 @@ core::money money_of(const db::row_set& r, const char* column) {
     return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
 }
 
-deductions deductions_of(const db::row_set& r) {
-    return deductions{money_of(r, "menus"), money_of(r, "pish"), money_of(r, "maliat"), money_of(r, "bimeh"),
-                      money_of(r, "car")};
+deductions deductions_of(const db::row_set& r, bool receipts) {
+    const QString sfx = receipts ? QStringLiteral("_sign") : QString();
+    auto m = [&](const char* column) {
+        return core::money::from_db(r.value(QString::fromLatin1(column) + sfx)).value_or(core::money());
+    };
+    return deductions{m("menus"), m("pish"), m("maliat"), m("bimeh"), m("car")};
+}
+
+// The five columns, of the deductions or of their receipts.
+QString five(bool receipts, const QString& prefix = {}) {
+    QStringList out;
+    for (const char* c : {"menus", "pish", "maliat", "bimeh", "car"})
+        out << prefix + QString::fromLatin1(c) + (receipts ? QStringLiteral("_sign") : QString());
+    return out.join(QStringLiteral(", "));
 }
 
 const char* const kosor_sum = "(s.menus + s.pish + s.maliat + s.bimeh + s.car)";
@@ -49,6 +60,13 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
     if (f.un_hasab) add(QStringLiteral("s.hasab_menus = 0"));
     if (f.with_kosor) add(QString::fromLatin1(kosor_sum) + QStringLiteral(" <> 0"));
     if (f.without_kosor) add(QString::fromLatin1(kosor_sum) + QStringLiteral(" = 0"));
+    if (f.receipts) {
+        const std::pair<bool, const char*> signs[] = {{f.car_sign, "car_sign"}, {f.bimeh_sign, "bimeh_sign"},
+                                                      {f.maliat_sign, "maliat_sign"}, {f.pish_sign, "pish_sign"},
+                                                      {f.menus_sign, "menus_sign"}};
+        for (const auto& [on, column] : signs)
+            if (on) add(QStringLiteral("s.") + QString::fromLatin1(column) + QStringLiteral(" <> 0"));
+    }
     if (!f.gharar.trimmed().isEmpty()) {
         where += QStringLiteral(" AND s.serial IN (SELECT DISTINCT serial FROM sale_book_radif WHERE no_sanad = 1 "
                                 "AND gharar = ? AND company = ?)");
@@ -56,12 +74,11 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         v.push_back(company);
     }
     db::row_set r = c.query(
-        QStringLiteral("SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf, s.menus, s.pish, "
-                       "s.maliat, s.bimeh, s.car, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
+        QStringLiteral("SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf, %3, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
                        "COALESCE(p.laghab, '')) AS person_name "
                        "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
                        "WHERE %2 ORDER BY s.serial")
-            .arg(date, where),
+            .arg(date, where, five(f.receipts, QStringLiteral("s."))),
         v);
     std::vector<deduction_row> out;
     out.reserve(size_t(r.record_count()));
@@ -75,7 +92,7 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         x.taf = r.text(QStringLiteral("taf")).trimmed();
         x.amount = money_of(r, "sum_amount_f");
         x.hasab_menus = r.integer(QStringLiteral("hasab_menus"));
-        x.read = x.typed = deductions_of(r);
+        x.read = x.typed = deductions_of(r, f.receipts);
         x.sum_menus = x.read.sum();
         out.push_back(std::move(x));
     }
@@ -83,27 +100,29 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
 }
 
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows) {
+                           const std::vector<deduction_row>& rows, bool receipts) {
     db::transaction tx(c);
     // What is stored now, compared with what was listed: another user's change since then is
     // never overwritten silently.
     QStringList changed;
     for (const deduction_row& x : rows) {
-        db::row_set now = c.query(QStringLiteral("SELECT menus, pish, maliat, bimeh, car FROM sale_book "
-                                                 "WHERE no_sanad = 1 AND serial = ? AND company = ?"),
+        db::row_set now = c.query(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad = 1 AND serial = ? AND company = ?")
+                                      .arg(five(receipts)),
                                   {x.serial, company});
         if (now.empty()) {
             changed << x.factor;
             continue;
         }
         now.move_first();
-        if (!(deductions_of(now) == x.read)) changed << x.factor;
+        if (!(deductions_of(now, receipts) == x.read)) changed << x.factor;
     }
     if (!changed.isEmpty())
         throw refusal(QStringLiteral(" کسورات اين فاکتورها پس از محاسبه توسط کاربر ديگري تغيير کرده است: ") +
                       changed.join(QStringLiteral("، ")) + QStringLiteral("\r\rلطفا مجددا محاسبه نماييد "));
-    db::statement update(c, QStringLiteral("UPDATE sale_book SET car = ?, bimeh = ?, maliat = ?, pish = ?, menus = ? "
-                                           "WHERE no_sanad = 1 AND serial = ? AND company = ?"));
+    const QString sfx = receipts ? QStringLiteral("_sign") : QString();
+    db::statement update(c, QStringLiteral("UPDATE sale_book SET car%1 = ?, bimeh%1 = ?, maliat%1 = ?, pish%1 = ?, "
+                                           "menus%1 = ? WHERE no_sanad = 1 AND serial = ? AND company = ?")
+                                .arg(sfx));
     for (const deduction_row& x : rows) {
         const deductions& t = x.typed;
         update.exec({t.car.to_db(), t.bimeh.to_db(), t.maliat.to_db(), t.pish.to_db(), t.menus.to_db(), x.serial, company});
@@ -187,6 +206,64 @@ void stamp_returns(db::connection& c, int company, const std::vector<qint64>& ta
         c.exec(QStringLiteral("UPDATE sale_book SET hasab_return = ?, hasab = ? WHERE company = ? "
                               "AND no_sanad IN (5, 7) AND serial = ?"),
                {paygir, paygir, company, serial});
+}
+
+}  // namespace accounting
+
+namespace accounting {
+
+std::pair<QString, QString> deduction_default_period(db::connection& c, int company) {
+    const QString empty = QStringLiteral("    /  /  ");
+    const QString date = c.sql().quote(QStringLiteral("date"));
+    db::row_set r = c.query(QStringLiteral("SELECT MIN(%1) AS min_date, MAX(%1) AS max_date FROM sale_book "
+                                           "WHERE company = ? AND no_sanad = 1")
+                                .arg(date),
+                            {company});
+    r.move_first();
+    if (r.value(QStringLiteral("min_date")).isNull()) return {empty, empty};
+    const QVariant report = c.scalar(QStringLiteral("SELECT date_report FROM sale_setup WHERE company = ?"), {company});
+    const QString max = r.text(QStringLiteral("max_date"));
+    return {report.toInt() == 1 ? r.text(QStringLiteral("min_date")) : max, max};
+}
+
+namespace {
+
+const char* const person_name_sql =
+    "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || COALESCE(p.laghab, ''))";
+
+std::vector<pick_entry> entries(db::connection& c, const QString& sql, int company) {
+    std::vector<pick_entry> out;
+    db::row_set r = c.query(sql, {company});
+    for (r.move_first(); !r.eof(); r.move_next())
+        out.push_back({r.text(QStringLiteral("code")).trimmed(), r.text(QStringLiteral("name")).trimmed()});
+    return out;
+}
+
+}  // namespace
+
+std::vector<pick_entry> deduction_buyers(db::connection& c, int company) {
+    return entries(c,
+                   QStringLiteral("SELECT p.serial AS code, %1 AS name FROM file_person p WHERE p.company = ? "
+                                  "ORDER BY p.family, p.name")
+                       .arg(QString::fromLatin1(person_name_sql)),
+                   company);
+}
+
+std::vector<pick_entry> deduction_agents(db::connection& c, int company) {
+    return entries(c,
+                   QStringLiteral("SELECT p.serial AS code, %1 AS name FROM sale_visitor v JOIN file_person p "
+                                  "ON p.serial = v.person AND p.company = v.company WHERE v.company = ? AND v.no_sanad = 1 "
+                                  "ORDER BY p.family, p.name, p.laghab")
+                       .arg(QString::fromLatin1(person_name_sql)),
+                   company);
+}
+
+std::vector<pick_entry> deduction_contracts(db::connection& c, int company) {
+    return entries(c,
+                   QStringLiteral("SELECT g.%1 AS code, g.mozoh AS name FROM gharar_sanad g WHERE g.company = ? "
+                                  "AND g.final = '1' ORDER BY g.%1")
+                       .arg(c.sql().quote(QStringLiteral("number"))),
+                   company);
 }
 
 }  // namespace accounting

@@ -43,6 +43,10 @@ struct deduction_filter {
     bool pos = false, nasab = false;
     bool hasab = false, un_hasab = false;
     bool with_kosor = false, without_kosor = false;
+    // The receipt record: the rows carry the receipt values (`car_sign` ... `menus_sign`) in place
+    // of the deductions, and each ticked kind lists only invoices whose deduction was received.
+    bool receipts = false;
+    bool car_sign = false, bimeh_sign = false, maliat_sign = false, pish_sign = false, menus_sign = false;
 };
 
 // The final sales invoices of the company that match, by serial.
@@ -51,8 +55,9 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
 // Writes the typed deductions of every row back in one transaction with its usage-log row.
 // Before writing, each invoice's stored deductions are compared with those listed: when another
 // user changed (or removed) one since, nothing is written and the refusal names the invoices.
+// `receipts`: the rows carry receipt values, written into `car_sign` ... `menus_sign`.
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,
-                           const std::vector<deduction_row>& rows);
+                           const std::vector<deduction_row>& rows, bool receipts = false);
 
 // The settings the deductions voucher takes: account and detail per kind (1 good performance,
 // 2 insurance, 3 withholding tax, 4 advance, 5 penalties) and whether the buyer's detail
@@ -72,5 +77,21 @@ void stamp_deduction_invoices(db::connection& c, int company, const std::vector<
 void stamp_sale_invoices(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
 // Stamps `hasab_return` and `hasab` of the taken returns.
 void stamp_returns(db::connection& c, int company, const std::vector<qint64>& taken, qint64 paygir);
+
+}  // namespace accounting
+
+namespace accounting {
+
+// The register's default period: from the first (or, unless `date_report` of the sales settings
+// is 1, the last) to the last date of the company's sales invoices; empty dates without any.
+std::pair<QString, QString> deduction_default_period(db::connection& c, int company);
+
+// A buyer, sales agent or contract offered by the register's pick lists.
+struct pick_entry {
+    QString code, name;
+};
+std::vector<pick_entry> deduction_buyers(db::connection& c, int company);
+std::vector<pick_entry> deduction_agents(db::connection& c, int company);
+std::vector<pick_entry> deduction_contracts(db::connection& c, int company);
 
 }  // namespace accounting

@@ -96,3 +96,74 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
 }
 
 }  // namespace accounting
+
+namespace accounting {
+
+generator_settings read_generator_settings(db::connection& c, int company) {
+    generator_settings s;
+    db::row_set r = c.query(QStringLiteral("SELECT no_sanad, summery FROM sale_setup WHERE company = ?"), {company});
+    if (r.empty()) return s;
+    r.move_first();
+    s.no_sanad = r.text(QStringLiteral("no_sanad")).trimmed();
+    s.summery = r.integer(QStringLiteral("summery")) != 0;
+    return s;
+}
+
+void store_generator_settings(db::connection& c, int company, const QString& no_sanad, std::optional<bool> summery) {
+    if (summery)
+        c.exec(QStringLiteral("UPDATE sale_setup SET no_sanad = ?, summery = ? WHERE company = ?"),
+               {no_sanad.trimmed(), *summery ? 1 : 0, company});
+    else
+        c.exec(QStringLiteral("UPDATE sale_setup SET no_sanad = ? WHERE company = ?"), {no_sanad.trimmed(), company});
+}
+
+QString default_voucher_date(db::connection& c, int company) {
+    const QVariant d = c.scalar(
+        QStringLiteral("SELECT MAX(%1) FROM hasab_sanad WHERE company = ?").arg(c.sql().quote(QStringLiteral("date"))),
+        {company});
+    return d.isValid() && !d.isNull() && !d.toString().trimmed().isEmpty() ? d.toString() : QStringLiteral("    /  /  ");
+}
+
+QString sale_layout_text(int layout) {
+    switch (layout) {
+    case 1:
+        return QStringLiteral(" کد تفصيلي حريدار و معين تشخيص حساب بدهکاران تجاري بدهکار - حساب معين و تفصيلي مرکز فروش "
+                              "بستانکار - ارزش افزوده ( عوارض و ماليات ) بستانکار - معين و تفصيلي تخفيفات رديفي بدهکار و "
+                              "کليه عوارض زير فاکتور به مانند حمل و نقل و نصب و راه اندازي و تخفيفات متناسب با ماهيت منفي "
+                              "و مثبت بودن آنها بدهکار و يا بستانکار ميشوند  ");
+    case 2:
+        return QStringLiteral(" بمانند نوع اول ميباشد ولي در صورتي که مبلغي پيش پرداخت شده باشد معين پيش پرداخت که در "
+                              "تنظيمات سيستم فروش مشخص ميگردد بدهکار ميشود ");
+    case 3:
+        return QStringLiteral(" بمانند نوع اول ميباشد فقط مرکز و پروژه و قراردادي که در رديف اول فاکتور فروش هست به تمامي "
+                              "رديفهاي سند حسابداري توليد شده براي آن فاکتور فروش کپي ميگردد ");
+    case 4:
+        return QStringLiteral(" بمانند نوع اول ميباشد فقط حساب معين و تفصيلي مراکز هزينه بجاي حساب معين و تفصيلي مرکز فروش "
+                              "بستانکار ميگردند و براي هر رديف فاکتور فروش يک رديف سند بوجود مي آيد ");
+    case 5:
+        return QStringLiteral(" بمانند نوع اول ميباشد فقط در شرح سند شماره بارنامه که در اطلاعات تکميلي 1 فاکتور فروش ثبت "
+                              "شده است و تعداد کالاي رديف اول فاکتور بر اساس تناژ  و شماره فاکتور و نام کالاي رديف اول "
+                              "فاکتور قرار ميگيرد ");
+    case 8:
+        return QStringLiteral("بمانند نوع ششم ميباشد بصورتي که کل و معين در رديفهاي بدهکار و بستانکار تغيير نمي نمايد ولي "
+                              "شماره سريال شخص ويزيتور در فاکتور فروش به عنوان تفصيلي در رديف بستانکار و شماره تفصيلي شخص "
+                              "ويزيتور در فاکتور فروش به عنوان تفصيلي در رديف بدهکار در سند مالي قرار ميگيرد ");
+    default:
+        return {};
+    }
+}
+
+QString return_layout_text(int layout) {
+    if (layout == 1)
+        return QStringLiteral(" کد تفصيلي خريدار و معين تشخيص حساب بدهکاران تجاري بستانکار - حساب معين و تفصيلي مرجوعي از "
+                              "فروش مرکز فروش بدهکار - حساب مرجوعي ارزش افزوده ( عوارض و ماليات ) بدهکار - و حساب مرجوعي "
+                              "کليه عوارض زير فاکتور بمانند حمل و نقل و نصب و راه اندازي و تخفيفات متناسب با ماهيت منفي و "
+                              "مثبت بودن آنها بدهکار و يا بستانکار ميشوند  ");
+    if (layout == 2)
+        return QStringLiteral(" بمانند نوع اول ميباشد فقط حساب معين و تفصيلي مرجوعي از فروش مراکز هزينه بجاي حساب معين و "
+                              "تفصيلي مرجوعي از فروش مرکز فروش بدهکار ميگردند و براي هر رديف فاکتور فروش يک رديف سند بوجود "
+                              "مي آيد ");
+    return {};
+}
+
+}  // namespace accounting

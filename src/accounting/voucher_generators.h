@@ -42,3 +42,25 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
 QString posted_notice(const documents::voucher_number& n);
 
 }  // namespace accounting
+
+namespace accounting {
+
+// The remembered posting layout (`no_sanad` of `sale_setup`, shared by the sales and the return
+// generators) and the sales generator's summary option (`summery`).
+struct generator_settings {
+    QString no_sanad;
+    bool summery = false;
+};
+generator_settings read_generator_settings(db::connection& c, int company);
+// Stores the layout, and the summary option when given (the return generator stores only the layout).
+void store_generator_settings(db::connection& c, int company, const QString& no_sanad, std::optional<bool> summery);
+
+// The default voucher date: the latest date of the company's vouchers, or the empty date.
+QString default_voucher_date(db::connection& c, int company);
+
+// The texts that describe each posting layout, for the sales (1 to 8) and the return (1, 2)
+// generators; empty for the others.
+QString sale_layout_text(int layout);
+QString return_layout_text(int layout);
+
+}  // namespace accounting

@@ -17,6 +17,7 @@
 #include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
+#include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
 #include "sales/services/service_screens.h"
@@ -44,6 +45,7 @@ void register_all_screens() {
     sales::register_final_screens();
     sales::register_review_screen();
     sales::register_slip_batch_screens();
+    accounting::register_voucher_screens();
     services::register_service_screens();
     purchase::register_purchase_screens();
     reports::register_report_screens();

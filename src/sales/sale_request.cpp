@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <set>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "salesmgmt/sale_announcement_queries.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
@@ -130,6 +132,37 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
     });
     v->addWidget(lines_, 3);
+    auto* line_buttons = new QHBoxLayout;
+    auto* fees = push(entry_page_, "sale_price1", u"محاسبه و ثبت في فروش"_s);
+    auto* discounts = push(entry_page_, "calc_takhfif", u"محاسبه و ثبت تخفيفات شرکتي"_s);
+    auto* insert = push(entry_page_, "insert_row", u"درج رديف"_s);
+    auto* remove = push(entry_page_, "del_row", u"حذف رديف"_s);
+    for (QPushButton* b : {fees, discounts, insert, remove}) line_buttons->addWidget(b);
+    line_buttons->addStretch(1);
+    v->addLayout(line_buttons);
+    connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
+    connect(discounts, &QPushButton::clicked, this,
+            [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
+    connect(insert, &QPushButton::clicked, this, [this] { insert_line(); });
+    connect(remove, &QPushButton::clicked, this, [this] { delete_lines(); });
+    auto* fee_list = new widgets::grid_drop_down(this);
+    fee_list->setObjectName(n("fee_list"));
+    fee_list->set_columns({document_column(n("onvan"), u"عنوان"_s, {}, 160),
+                           document_column(n("fee"), u"في"_s, u"###,###"_s, 100)});
+    fee_list->set_value_column(n("fee"));
+    connect(fee_list, &widgets::grid_drop_down::opened, this, [this, fee_list] {
+        guarded(n("fee_list"), [this, fee_list] {
+            const int row = lines_->current_row();
+            if (row < 0) return;
+            std::vector<QVector<QVariant>> rows;
+            for (const auto& f : salesmgmt::fee_list(*this->session().conn, this->session().company,
+                                                     lines_->text(row, n("part")), box("mperson_code")->text(),
+                                                     box("mperson_sale_code")->text()))
+                rows.push_back({f.onvan, f.fee.format(2, false)});
+            if (rows.empty()) rows.push_back({QString(), QString()});
+            fee_list->set_rows(db::row_set({n("onvan"), n("fee")}, rows));
+        });
+    });
     v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), u"جمع تعداد"_s},
                                                  {n("sum_amount"), u"جمع مبلغ"_s},
                                                  {n("sum_takhfif_s"), u"جمع تخفيف شرکتي"_s},
@@ -163,6 +196,16 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         check("mcontrol_red")->setText(s.sale.title_red);
         check("mcontrol_green")->setText(s.sale.title_green);
         f2f5_ = s.sale.f2f5 == 1;
+        fee_locked_ = s.sale.fee_edit_request == 1;
+        if (fee_locked_) {
+            lines_->set_column_locked(n("fee"), true);
+            lines_->set_column_locked(n("amount"), true);
+        } else {
+            lines_->attach_drop_down(n("fee"), findChild<widgets::grid_drop_down*>(n("fee_list")));
+        }
+        if (s.sale.takhfif_edit_request == 1) lines_->set_column_locked(n("takhfif_s"), true);
+        lines_->set_column_visible(n("takhfif_s"), s.sale.takhfif_s != 0);
+        findChild<QPushButton*>(n("calc_takhfif"))->setEnabled(s.sale.takhfif_s != 0);
         lines_->set_column_visible(n("center"), s.sale.center != 0);
         lines_->set_column_visible(n("projeh"), s.sale.projeh != 0);
         lines_->set_column_visible(n("gharar"), s.sale.gharar != 0);
@@ -684,6 +727,69 @@ void sale_request_screen::refresh_request_totals() {
         }
     }
     calc_totals();
+}
+
+void sale_request_screen::propose_fees() {
+    if (!active_prompts().yes_no(this, u" فقط براي رديفهايي که في ندارند في دوباره محاسبه شده و درج ميگردد \n\n ايا شما"
+                                       u" مطمئن هستيد ..... ادامه "_s) ||
+        lines_->row_count() == 0)
+        return;
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, n("part")).trimmed().isEmpty()) continue;
+        if (!fee_locked_ && !cell_quantity(lines_->text(r, n("fee"))).is_zero()) continue;
+        asked.push_back(line_query(r));
+        rows.push_back(r);
+    }
+    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    quietly([&] {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int r = rows[k];
+            lines_->set_text(r, n("fee"), plain_money(fees[k]));
+            // Quantity times fee, unrounded: the save rounds it.
+            const core::quantity q = cell_quantity(lines_->text(r, n("quantity")));
+            const core::quantity amount = core::quantity::from_units(q.units() * fees[k].rials());
+            lines_->set_text(r, n("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
+        }
+    });
+    lines_->set_current(0, n("part"));
+    mark_dirty();
+}
+
+void sale_request_screen::propose_discounts() {
+    if (!active_prompts().yes_no(this, u" ستون تخفيفات شرکتي دوباره محاسبه شده و اطلاعات جديد درج ميگردد \n\n ايا شما"
+                                       u" مطمئن هستيد ..... ادامه "_s) ||
+        lines_->row_count() == 0)
+        return;
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, n("part")).trimmed().isEmpty()) continue;
+        asked.push_back(line_query(r));
+        rows.push_back(r);
+    }
+    const std::vector<core::money> discounts = lookup_discounts(*session().conn, session().company, asked);
+    quietly([&] {
+        for (size_t k = 0; k < rows.size(); ++k) lines_->set_text(rows[k], n("takhfif_s"), plain_money(discounts[k]));
+    });
+    lines_->set_current(0, n("part"));
+    mark_dirty();
+}
+
+void sale_request_screen::insert_line() {
+    lines_->insert_row(std::max(0, lines_->current_row()));
+    mark_dirty();
+}
+
+void sale_request_screen::delete_lines() {
+    std::set<int> rows;
+    for (const QModelIndex& i : lines_->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    if (rows.empty() && lines_->current_row() >= 0) rows.insert(lines_->current_row());
+    if (rows.empty()) return;
+    if (!active_prompts().yes_no(this, u" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "_s)) return;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) lines_->remove_row(*it);
+    mark_dirty();
 }
 
 void sale_request_screen::on_cell_changed(int row, const QString& column) {

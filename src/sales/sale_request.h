@@ -75,6 +75,12 @@ private:
     void on_cell_changed(int row, const QString& column);
     // The company discounts the announcements give the lines, then the totals.
     void refresh_request_totals();
+    // The line buttons: fees for the lines without one, company discounts for every line, an
+    // empty line at the current one, and the selected lines removed (each after its question).
+    void propose_fees();
+    void propose_discounts();
+    void insert_line();
+    void delete_lines();
     sale_line_query line_query(int row);
     void delete_request();
     void side_button(const QString& name);
@@ -101,6 +107,7 @@ private:
     std::vector<qint64> found_;  // the requests of the last search
     qint64 picture_serial_ = 0;
     bool f2f5_ = false;  // F2 saves and F5 starts a new request
+    bool fee_locked_ = false;  // the fee and amount columns take no typing (the fee is proposed)
 };
 
 // The batch finalisation of requests `sale_request_final` "قطعي نمودن درخواست هاي خريد مشتري".

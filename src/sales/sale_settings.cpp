@@ -29,6 +29,8 @@ const field<sf> sale_fields[] = {
     num("takhfif_s", &sf::takhfif_s),
     num("fee_edit_sale", &sf::fee_edit_sale),
     num("takhfif_edit_sale", &sf::takhfif_edit_sale),
+    num("fee_edit_request", &sf::fee_edit_request),
+    num("takhfif_edit_request", &sf::takhfif_edit_request),
     num("dish", &sf::dish),
     num("dish_serial", &sf::dish_serial),
     num("expire_date", &sf::expire_date),

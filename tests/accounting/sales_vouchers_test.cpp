@@ -337,6 +337,34 @@ TEST_P(sales_vouchers_test, write_back_refuses_deductions_changed_by_another_use
     EXPECT_EQ(count(c, QStringLiteral("sale_carbar_control")), 0);
 }
 
+TEST_P(sales_vouchers_test, receipt_record_writes_receipt_values_and_lists_by_them) {
+    db::connection& c = conn();
+    add_document(c, 1, 1, 1000, 1000, {{QStringLiteral("car"), 300}});
+    add_document(c, 2, 1, 1000, 1000);
+    accounting::deduction_filter f;
+    f.date1 = QStringLiteral("1402/01/01");
+    f.date2 = QStringLiteral("1402/12/29");
+    f.receipts = true;
+    std::vector<accounting::deduction_row> rows = accounting::list_deductions(c, 1, f);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].read.car.is_zero());  // receipt values, not the deduction
+    rows[0].typed.car = core::money::from_rials(1);
+    accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows, true);
+    db::row_set r = c.query(QStringLiteral("SELECT car, car_sign FROM sale_book WHERE serial = 1"));
+    r.move_first();
+    EXPECT_EQ(r.integer("car"), 300);
+    EXPECT_EQ(r.integer("car_sign"), 1);
+    f.car_sign = true;
+    rows = accounting::list_deductions(c, 1, f);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].serial, 1);
+    // A receipt value changed by someone else since the listing is not overwritten.
+    c.exec(QStringLiteral("UPDATE sale_book SET car_sign = 2 WHERE serial = 1"));
+    rows[0].typed.car = core::money::from_rials(3);
+    EXPECT_THROW(accounting::write_back_deductions(c, 1, QStringLiteral("آزمون"), 7, rows, true), refusal);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT car_sign FROM sale_book WHERE serial = 1")).toLongLong(), 2);
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(sales_vouchers_test);

@@ -177,6 +177,42 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
         << "the pro-forma no longer names the deleted request";
 }
 
+TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
+    sales::sale_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    type(lines, 0, "part", QStringLiteral("P"));
+    type(lines, 0, "quantity", QStringLiteral("1.5"));
+    type(lines, 1, "part", QStringLiteral("P"));
+    type(lines, 1, "fee", QStringLiteral("900"));
+    type(lines, 1, "quantity", QStringLiteral("2"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 701 WHERE number = 'P'"));
+    lines->set_text(0, QStringLiteral("fee"), QString());
+    // Answered no: nothing changes; yes: only the line without a fee takes the price, its
+    // amount unrounded.
+    said.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("sale_price1"))->click();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QString());
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("sale_price1"))->click();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("701"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("1051.5"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("fee")), QStringLiteral("900"));
+    // An empty line at the current one; the selected line removed after the question.
+    lines->set_current(1, QStringLiteral("part"));
+    screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
+    ASSERT_EQ(lines->row_count(), 3);
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QString());
+    EXPECT_EQ(lines->text(2, QStringLiteral("fee")), QStringLiteral("900"));
+    lines->set_current(1, QStringLiteral("part"));
+    lines->clearSelection();
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(said.questions.last(), QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace

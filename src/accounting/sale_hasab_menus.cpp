@@ -1,0 +1,379 @@
+#include "accounting/sale_hasab_menus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounting/sale_sanad_generate.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/text_format.h"
+
+namespace accounting {
+
+namespace {
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+
+const char* const amount_columns[] = {"sum_menus", "menus", "pish", "maliat", "bimeh", "car", "amount"};
+const char* const total_labels[] = {"sum_menus_menus", "sum_menus", "sum_pish", "sum_maliat", "sum_bimeh", "sum_car",
+                                    "sum_amount"};
+
+widgets::grid_column col(const char* name, const QString& caption, int width, bool amount = false, bool visible = true) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    c.locked = true;
+    if (amount) c.format = QStringLiteral("###,###");
+    return c;
+}
+
+QString number_text(core::money m) { return m.is_zero() ? QString() : QString::number(m.rials()); }
+
+QCheckBox* tick(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(n(name));
+    return b;
+}
+
+QLineEdit* line_edit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(n(name));
+    return e;
+}
+
+QComboBox* pick_list(QWidget* parent, const char* name) {
+    auto* b = new QComboBox(parent);
+    b->setObjectName(n(name));
+    b->setEditable(true);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    b->setMinimumWidth(160);
+    return b;
+}
+
+// Ticking one box of a pair unticks the other.
+void exclusive(QCheckBox* a, QCheckBox* b) {
+    QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) { if (on) b->setChecked(false); });
+    QObject::connect(b, &QCheckBox::toggled, a, [a](bool on) { if (on) a->setChecked(false); });
+}
+
+// The code of the chosen entry, "" when the box is blank; a typed text that is no entry is refused.
+QString chosen_code(QComboBox* box) {
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty()) return {};
+    const int i = box->findText(text);
+    if (i < 0) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "), box->objectName());
+    return box->itemData(i).toString();
+}
+
+std::optional<qint64> serial_of(QLineEdit* e) {
+    const QString t = e->text().trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "), e->objectName());
+    return v;
+}
+
+}  // namespace
+
+generator_source register_source(sale_hasab_menus* opener) {
+    QPointer<sale_hasab_menus> self(opener);
+    generator_source src;
+    // The register stays open behind the generator; once it is closed there is nothing to take.
+    src.deductions = [self] {
+        if (!self) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+        return self->typed_rows();
+    };
+    src.period = [self] {
+        return self ? self->period() : std::pair<QString, QString>(QStringLiteral("    /  /  "), QStringLiteral("    /  /  "));
+    };
+    src.listed_serials = [self] {
+        std::vector<qint64> out;
+        if (self)
+            for (const deduction_row& r : self->typed_rows()) out.push_back(r.serial);
+        return out;
+    };
+    return src;
+}
+
+sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* parent)
+    : QWidget(parent), s_(s), receipts_(receipts) {
+    setObjectName(receipts ? n("sale_hasab_menus_Pay") : n("sale_hasab_menus"));
+    setWindowTitle(receipts ? QStringLiteral("گزارش دريافت کسورات قانوني & فروش") : QStringLiteral("ثبت کسورات قانوني & فروش"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    auto* v = new QVBoxLayout(this);
+    auto* f = new QGridLayout;
+    auto label = [this](const QString& t) { return new QLabel(t, this); };
+    date1_ = new widgets::jalali_date_edit(this);
+    date1_->setObjectName(n("mdate1"));
+    date2_ = new widgets::jalali_date_edit(this);
+    date2_->setObjectName(n("mdate2"));
+    serial1_ = line_edit(this, "mserial1");
+    serial2_ = line_edit(this, "mserial2");
+    factor1_ = line_edit(this, "mfactor1");
+    factor2_ = line_edit(this, "mfactor2");
+    f->addWidget(label(QStringLiteral("از تاريخ")), 0, 0);
+    f->addWidget(date1_, 0, 1);
+    f->addWidget(label(QStringLiteral("تا")), 0, 2);
+    f->addWidget(date2_, 0, 3);
+    f->addWidget(label(QStringLiteral("از سريال")), 1, 0);
+    f->addWidget(serial1_, 1, 1);
+    f->addWidget(label(QStringLiteral("تا")), 1, 2);
+    f->addWidget(serial2_, 1, 3);
+    f->addWidget(label(QStringLiteral("از فاكتور")), 2, 0);
+    f->addWidget(factor1_, 2, 1);
+    f->addWidget(label(QStringLiteral("تا")), 2, 2);
+    f->addWidget(factor2_, 2, 3);
+    buyer_ = pick_list(this, "person_list");
+    agent_ = pick_list(this, "person_sale_list");
+    contract_ = pick_list(this, "gharar_list1");
+    f->addWidget(label(QStringLiteral("خريدار")), 0, 4);
+    f->addWidget(buyer_, 0, 5);
+    f->addWidget(label(QStringLiteral("نماينده فروش")), 1, 4);
+    f->addWidget(agent_, 1, 5);
+    if (!receipts) {
+        f->addWidget(label(QStringLiteral("قرارداد")), 2, 4);
+        f->addWidget(contract_, 2, 5);
+    } else {
+        contract_->hide();
+    }
+    pos_ = tick(this, "mpos", QStringLiteral("POS"));
+    nasab_ = tick(this, "mnasab", QStringLiteral("حد نصاب"));
+    hasab_ = tick(this, "hasab", QStringLiteral("سند مالي صادر شده"));
+    un_hasab_ = tick(this, "un_hasab", QStringLiteral("سند مالي صادر نشده"));
+    with_ = tick(this, "with_kosor", QStringLiteral("فقط با کسور"));
+    without_ = tick(this, "without_kosor", QStringLiteral("فقط بدون کسور"));
+    exclusive(pos_, nasab_);
+    exclusive(hasab_, un_hasab_);
+    exclusive(with_, without_);
+    f->addWidget(pos_, 0, 6);
+    f->addWidget(nasab_, 0, 7);
+    if (!receipts) {
+        f->addWidget(hasab_, 1, 6);
+        f->addWidget(un_hasab_, 1, 7);
+        f->addWidget(with_, 2, 6);
+        f->addWidget(without_, 2, 7);
+    } else {
+        for (QCheckBox* b : {hasab_, un_hasab_, with_, without_}) b->hide();
+        const std::pair<const char*, QString> signs[] = {{"car_sign", QStringLiteral("حسن انجام کار")},
+                                                         {"bimeh_sign", QStringLiteral("سپرده بيمه")},
+                                                         {"maliat_sign", QStringLiteral("تنخواه")},
+                                                         {"pish_sign", QStringLiteral("پيش دريافت")},
+                                                         {"menus_sign", QStringLiteral("جرائم")}};
+        int i = 0;
+        for (const auto& [name, caption] : signs) {
+            signs_.push_back(tick(this, name, caption));
+            f->addWidget(signs_.back(), 1 + i / 3, 6 + i % 3);
+            ++i;
+        }
+    }    f->setColumnStretch(8, 1);
+    v->addLayout(f);
+
+    auto* buttons = new QHBoxLayout;
+    const std::pair<const char*, QString> captions[] = {{"m_calc", QStringLiteral("محاسبه")},
+                                                        {"m_update", QStringLiteral("ثبت کسورات قانوني")},
+                                                        {"m_undo", QStringLiteral("پاك كن")},
+                                                        {"m_hasab", QStringLiteral("سند حسابداري")}};
+    for (const auto& [name, caption] : captions) {
+        if (receipts && n(name) == n("m_hasab")) continue;
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(n(name));
+        buttons->addWidget(b);
+        const QString source = n(name);
+        connect(b, &QPushButton::clicked, this, [this, source] {
+            guarded(this, source, [this, source] {
+                if (source == n("m_calc"))
+                    calculate();
+                else if (source == n("m_update"))
+                    write_back();
+                else if (source == n("m_undo"))
+                    clear();
+                else
+                    open_generator();
+            });
+        });
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(n("SSDBGrid1"));
+    std::vector<widgets::grid_column> cols{
+        col("sum_menus", QStringLiteral("جمع کسورات"), 90, true), col("menus", QStringLiteral("ساير"), 80, true),
+        col("pish", QStringLiteral("پيش دريافت"), 80, true),      col("maliat", QStringLiteral("تنخواه"), 80, true),
+        col("bimeh", QStringLiteral("سپرده بيمه"), 80, true),     col("car", QStringLiteral("حسن انجام کار"), 80, true),
+        col("amount", QStringLiteral("مبلغ فاکتور"), 100, true),  col("person_name", QStringLiteral("نام خريدار"), 180),
+        col("date", QStringLiteral("تاريخ فاکتور"), 80),          col("factor", QStringLiteral("شماره فاکتور"), 80),
+        col("serial", QStringLiteral("سريال فاکتور"), 70),        col("hasab_menus", QStringLiteral("سند مالي"), 60),
+        col("moein", {}, 0, false, false),                        col("taf", {}, 0, false, false)};
+    for (int i = 1; i <= 5; ++i) cols[size_t(i)].locked = false;
+    if (receipts) {
+        cols.erase(cols.begin());  // no total column
+        cols[2].caption = QStringLiteral("ماليات تکليفي");
+        cols[10].visible = false;  // the voucher's tracking number
+    }
+    grid_->set_columns(cols);
+    grid_->set_enter_as_tab(true);
+    grid_->set_shows_position(true);
+    // Digits only in the amount columns (the receipt record filters its first three).
+    for (int i = 1; i <= (receipts ? 3 : 5); ++i)
+        grid_->set_key_filter(n(amount_columns[i]), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'.'; });
+    v->addWidget(grid_, 1);
+    auto* sums = new QHBoxLayout;
+    for (const char* name : total_labels) {
+        if (receipts) break;  // the receipt record has no totals
+        auto* l = new QLabel(this);
+        l->setObjectName(n(name));
+        l->setMinimumWidth(80);
+        totals_.push_back(l);
+        sums->addWidget(l);
+    }
+    sums->addStretch(1);
+    v->addLayout(sums);
+
+    guarded(this, n("load"), [this] {
+        const QString grd = widgets::grid_layout_file::find(
+            s_.layout_report_folder, receipts_ ? n("sale_hasab_menus_pay.grd") : n("sale_hasab_menus.grd"));
+        if (!s_.layout_report_folder.isEmpty()) {
+            if (QFile::exists(grd))
+                grid_->load_layout(grd);
+            else if (QDir().mkpath(s_.layout_report_folder))
+                grid_->save_layout(grd);
+        }
+        db::connection& c = *s_.conn;
+        if (!receipts_)
+            for (const pick_entry& e : deduction_contracts(c, s_.company)) contract_->addItem(e.code, e.code);
+        for (const pick_entry& e : deduction_buyers(c, s_.company)) buyer_->addItem(e.name, e.code);
+        for (const pick_entry& e : deduction_agents(c, s_.company)) agent_->addItem(e.name, e.code);
+        for (QComboBox* b : {buyer_, agent_, contract_}) b->setCurrentIndex(-1);
+        set_default_period();
+    });
+}
+
+void sale_hasab_menus::set_default_period() {
+    const auto [from, to] = deduction_default_period(*s_.conn, s_.company);
+    date1_->set_date_text(from);
+    date2_->set_date_text(to);
+}
+
+void sale_hasab_menus::calculate() {
+    deduction_filter f;
+    f.date1 = date1_->date_text();
+    f.date2 = date2_->date_text();
+    f.serial1 = serial_of(serial1_);
+    f.serial2 = serial_of(serial2_);
+    f.factor1 = factor1_->text();
+    f.factor2 = factor2_->text();
+    f.person = chosen_code(buyer_);
+    f.person_sale = chosen_code(agent_);
+    f.gharar = chosen_code(contract_);
+    f.pos = pos_->isChecked();
+    f.nasab = nasab_->isChecked();
+    f.hasab = hasab_->isChecked();
+    f.un_hasab = un_hasab_->isChecked();
+    f.with_kosor = with_->isChecked();
+    f.without_kosor = without_->isChecked();
+    f.receipts = receipts_;
+    if (receipts_) {
+        f.car_sign = signs_[0]->isChecked();
+        f.bimeh_sign = signs_[1]->isChecked();
+        f.maliat_sign = signs_[2]->isChecked();
+        f.pish_sign = signs_[3]->isChecked();
+        f.menus_sign = signs_[4]->isChecked();
+    }
+    rows_ = list_deductions(*s_.conn, s_.company, f);
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    core::money sums[7];
+    // The register shows a zero deduction as an empty cell; the receipt record shows its zeros.
+    auto cell = [this](core::money m) { return receipts_ ? QString::number(m.rials()) : number_text(m); };
+    for (const deduction_row& r : rows_) {
+        const deductions& d = r.read;
+        QStringList cells{cell(d.menus), cell(d.pish), cell(d.maliat), cell(d.bimeh), cell(d.car), cell(r.amount),
+                          r.person_name, r.date, r.factor, QString::number(r.serial), QString::number(r.hasab_menus),
+                          r.moein, r.taf};
+        if (!receipts_) cells.prepend(number_text(r.sum_menus));
+        grid_->add_row(cells);
+        const core::money values[7] = {r.sum_menus, d.menus, d.pish, d.maliat, d.bimeh, d.car, r.amount};
+        for (int i = 0; i < 7; ++i) sums[i] += values[i];
+    }
+    grid_->set_redraw(true);
+    for (size_t i = 0; i < totals_.size(); ++i)
+        totals_[i]->setText(widgets::format_number(QString::number(sums[i].rials()), QStringLiteral("###,###")));
+    if (grid_->row_count() > 0) grid_->set_current(0, n("menus"));
+}
+
+std::vector<deduction_row> sale_hasab_menus::typed_rows() const {
+    std::vector<deduction_row> out = rows_;
+    for (int i = 0; i < int(out.size()) && i < grid_->row_count(); ++i) {
+        auto amount = [&](const char* column) {
+            const auto m = core::money::parse(grid_->text(i, n(column)).trimmed());
+            if (!m) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "), n("SSDBGrid1"));
+            return *m;
+        };
+        deductions& t = out[size_t(i)].typed;
+        t.menus = amount("menus");
+        t.pish = amount("pish");
+        t.maliat = amount("maliat");
+        t.bimeh = amount("bimeh");
+        t.car = amount("car");
+    }
+    return out;
+}
+
+std::pair<QString, QString> sale_hasab_menus::period() const { return {date1_->date_text(), date2_->date_text()}; }
+
+void sale_hasab_menus::write_back() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره ميگردند") + QStringLiteral("\r\r") +
+                                           QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")))
+        return;
+    std::vector<deduction_row> rows = typed_rows();
+    write_back_deductions(*s_.conn, s_.company, s_.user_name, s_.user_serial, rows, receipts_);
+    // What is stored now is what the next write-back compares with.
+    for (deduction_row& r : rows) r.read = r.typed;
+    rows_ = std::move(rows);
+    if (grid_->row_count() > 0) grid_->set_current(0, n("menus"));
+    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+}
+
+void sale_hasab_menus::clear() {
+    grid_->clear_rows();
+    rows_.clear();
+    set_default_period();
+    for (QCheckBox* b : {hasab_, un_hasab_, with_, without_, pos_, nasab_}) b->setChecked(false);
+    for (QCheckBox* b : signs_) b->setChecked(false);
+    for (QComboBox* b : {buyer_, agent_}) b->setCurrentIndex(-1);
+    for (QLineEdit* e : {serial1_, serial2_, factor1_, factor2_}) e->clear();
+}
+
+void sale_hasab_menus::open_generator() {
+    if (!s_.has_right(n("MENU_SALE_SODOR_SANAD")))
+        throw refusal(QStringLiteral(" امکان صدور اسناد حسابداري مالي وجود ندارد ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (grid_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+    if (QWidget* open = find_open_screen(n("sale_sanad_generate_menus"))) {
+        show_form(open);
+        return;
+    }
+    show_form(new sale_sanad_generate(s_, generator_kind::deductions, register_source(this)));
+}
+
+}  // namespace accounting

@@ -1,0 +1,475 @@
+#include "accounting/sale_sanad_generate.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "accounting/draft_voucher_checks.h"
+#include "accounting/sale_hasab_menus.h"
+#include "accounting/sale_voucher_build.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/text_format.h"
+#include "reports/sale_book_query.h"
+
+namespace accounting {
+
+namespace {
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+
+const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+widgets::grid_column col(const char* name, const QString& caption, int width, bool visible = true,
+                         const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = n(name);
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    c.format = format;
+    return c;
+}
+
+std::vector<widgets::grid_column> draft_columns() {
+    const QString amount = QStringLiteral("###,###");
+    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("number5", QStringLiteral("كد تفصيلي"), 80),
+            col("center", QStringLiteral("مركز"), 50),         col("projeh", QStringLiteral("پروژه"), 50),
+            col("desc", QStringLiteral("شرح"), 300),           col("debit", QStringLiteral("بدهكار"), 100, true, amount),
+            col("credit", QStringLiteral("بستانكار"), 100, true, amount),
+            col("dollar", QStringLiteral("ارز خارجي"), 70, true, amount), col("no_dollar", QStringLiteral("نوع ارز"), 60),
+            col("dollar_change", QStringLiteral("نرخ تبديل"), 60, true, amount), col("anbar", {}, 0, false),
+            col("no_anbar", {}, 0, false),                     col("kharid", {}, 0, false),
+            col("zavlin", QStringLiteral("سريال"), 60),        col("gharar", QStringLiteral("قرارداد"), 60),
+            col("check", QStringLiteral("تفصيلي 2"), 70),      col("number1", QStringLiteral("طبقه"), 0, false),
+            col("number2", QStringLiteral("گروه"), 0, false),  col("number3", QStringLiteral("کل"), 0, false),
+            col("number4", QStringLiteral("معين"), 0, false),  col("dabir", {}, 0, false),
+            col("no_dabir", {}, 0, false),                     col("date", {}, 0, false),
+            col("radif", {}, 0, false)};
+}
+
+QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
+
+QStringList cells_of(const draft_row& r) {
+    return {r.num_hasab, r.number5, r.center, r.projeh, r.desc, amount_text(r.debit), amount_text(r.credit),
+            amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(), QString(),
+            r.zavlin ? QString::number(r.zavlin) : QString(), r.gharar, r.check, r.number1, r.number2, r.number3,
+            r.number4, QString(), QString(), r.date, QString()};
+}
+
+core::money amount_of(const widgets::data_grid* g, int row, const char* column) {
+    const auto m = core::money::parse(g->text(row, n(column)).trimmed());
+    if (!m) throw refusal(invalid_value, n("SSDBGrid1"));
+    return *m;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(n(name));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(n(name));
+    return l;
+}
+
+// The lowest and highest serial of the opener's rows.
+std::pair<qint64, qint64> serial_range(const db::row_set& rows) {
+    qint64 lo = 0, hi = 0;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const qint64 s = rows.value_at(i, n("serial")).toLongLong();
+        if (i == 0 || s < lo) lo = s;
+        if (i == 0 || s > hi) hi = s;
+    }
+    return {lo, hi};
+}
+
+}  // namespace
+
+sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent)
+    : QWidget(parent), s_(s), kind_(kind), source_(std::move(source)) {
+    const bool sales = kind == generator_kind::sales, returns = kind == generator_kind::returns;
+    setObjectName(sales ? n("sale_sanad_generate") : returns ? n("sale_sanad_return_generate") : n("sale_sanad_generate_menus"));
+    setWindowTitle(returns ? QStringLiteral("توليد سند حسابداري مرجوعي & فروش")
+                           : QStringLiteral("توليد سند حسابداري & فروش"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(label(this, "Label1", QStringLiteral("نوع سند")), 0, 0);
+    layout_ = new QComboBox(this);
+    layout_->setObjectName(n("no_sanad"));
+    layout_->setEditable(false);  // a layout is only picked from the list
+    const QStringList& names = posting_layouts();
+    layout_->addItems(sales ? names : returns ? names.mid(0, 2) : names.mid(0, 1));
+    top->addWidget(layout_, 0, 1);
+    top->addWidget(label(this, "Label11", QStringLiteral("تاريخ سند")), 0, 2);
+    date_ = new widgets::jalali_date_edit(this);
+    date_->setObjectName(n("mdate"));
+    top->addWidget(date_, 0, 3);
+    mquvan_ = new QCheckBox(QStringLiteral("انتقال مشخصه به تفصيلي 2"), this);
+    mquvan_->setObjectName(n("mquvan"));
+    mquvan_->setVisible(sales && QFile::exists(QDir(s.program_folder).filePath(n("quvan.txt"))));
+    msummery_ = new QCheckBox(QStringLiteral("سند خلاصه فقط بستانکار"), this);
+    msummery_->setObjectName(n("msummery"));
+    msummery_->setVisible(sales);
+    top->addWidget(mquvan_, 1, 0, 1, 2);
+    top->addWidget(msummery_, 1, 2, 1, 2);
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(n("Text1"));
+    text1_->setReadOnly(true);
+    text1_->setMaximumHeight(70);
+    top->addWidget(text1_, 0, 4, 2, 1);
+    top->setColumnStretch(4, 1);
+    v->addLayout(top);
+
+    grid_ = new widgets::data_grid(this);
+    grid_->setObjectName(n("SSDBGrid1"));
+    grid_->set_columns(draft_columns());
+    grid_->set_enter_as_tab(true);
+    grid_->set_shows_position(true);
+    for (const char* c : {"zavlin", "number1", "number2", "number3", "number4"}) grid_->set_column_locked(n(c), true);
+    v->addWidget(grid_, 1);
+    taken_grid_ = new widgets::data_grid(this);
+    taken_grid_->setObjectName(n("SSDBGrid2"));
+    taken_grid_->set_columns({col("anbar", QStringLiteral("سريال"), 80), col("no_anbar", {}, 0, false)});
+    taken_grid_->set_read_only(true);
+    taken_grid_->setVisible(false);
+    v->addWidget(taken_grid_);
+
+    auto* sums = new QHBoxLayout;
+    sums->addStretch(1);
+    sums->addWidget(label(this, "Label2", QStringLiteral("جمع بدهكار")));
+    sum_debit_ = label(this, "sum_debit1", {});
+    sum_debit_->setMinimumWidth(110);
+    sums->addWidget(sum_debit_);
+    sums->addWidget(label(this, "Label3", QStringLiteral("جمع بستانكار")));
+    sum_credit_ = label(this, "sum_credit1", {});
+    sum_credit_->setMinimumWidth(110);
+    sums->addWidget(sum_credit_);
+    // The names of the current row's accounts and centre.
+    auto* name_boxes = new QHBoxLayout;
+    for (const char* name : {"col_name", "moein_name", "taf_name", "center_name"}) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n(name));
+        e->setReadOnly(true);
+        name_boxes->addWidget(e);
+    }
+    sums->insertLayout(0, name_boxes, 3);
+    v->addLayout(sums);
+
+    auto* buttons = new QHBoxLayout;
+    auto* build_b = button(this, "Command1", QStringLiteral("ايجاد سند حسابداري"));
+    auto* summary_b = button(this, "SSCommand1", QStringLiteral("تبديل به سند خلاصه"));
+    auto* post_b = button(this, "Command2", QStringLiteral("انتقال اطلاعات به سيستم حسابداري مالي"));
+    auto* remove_b = button(this, "SSoleDBCommand1",
+                            QStringLiteral("حذف مراکز و پروژه ها و قراردادها در صورت عدم مرتبط بودن با حساب معين"));
+    auto* insert_b = button(this, "insert_row", QStringLiteral("درج رديف"));
+    auto* delete_b = button(this, "del_row", QStringLiteral("حذف رديف"));
+    for (QPushButton* b : {build_b, summary_b, post_b, insert_b, delete_b, remove_b}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+
+    connect(build_b, &QPushButton::clicked, this, [this] { guarded(this, n("Command1"), [this] { build(); }); });
+    connect(summary_b, &QPushButton::clicked, this, [this] { guarded(this, n("SSCommand1"), [this] { summarise(); }); });
+    connect(post_b, &QPushButton::clicked, this, [this] {
+        guarded(this, n("Command2"), [this] {
+            if (post()) close();
+        });
+    });
+    connect(remove_b, &QPushButton::clicked, this,
+            [this] { guarded(this, n("SSoleDBCommand1"), [this] { remove_codes(); }); });
+    connect(insert_b, &QPushButton::clicked, this, [this] {
+        guarded(this, n("insert_row"), [this] { grid_->insert_row(std::max(0, grid_->current_row())); });
+    });
+    connect(delete_b, &QPushButton::clicked, this, [this] { guarded(this, n("del_row"), [this] { delete_rows(); }); });
+    connect(layout_, &QComboBox::currentTextChanged, this, [this] { show_layout_text(); });
+    connect(grid_, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, n("SSDBGrid1"), [this] { show_names(); }); });
+
+    guarded(this, n("load"), [&] {
+        const QString grd = widgets::grid_layout_file::find(
+            s_.layout_report_folder, (returns ? n("sale_sanad_return_generate") : n("sale_sanad_generate")) + n(".grd"));
+        if (!s_.layout_report_folder.isEmpty()) {
+            if (QFile::exists(grd))
+                grid_->load_layout(grd);
+            else if (QDir().mkpath(s_.layout_report_folder))
+                grid_->save_layout(grd);
+        }
+        db::connection& c = *s_.conn;
+        setup_ = read_voucher_setup(c, s_.company);
+        layout_->setCurrentIndex(0);
+        if (kind_ != generator_kind::deductions) {
+            const generator_settings g = read_generator_settings(c, s_.company);
+            // The remembered layout may be one this box does not list (the two generators share it).
+            if (layout_->findText(g.no_sanad) < 0 && !g.no_sanad.isEmpty()) layout_->addItem(g.no_sanad);
+            layout_->setCurrentIndex(layout_->findText(g.no_sanad));
+            msummery_->setChecked(sales && g.summery);
+        }
+        show_layout_text();
+        date_->set_date_text(default_voucher_date(c, s_.company));
+    });
+}
+
+void sale_sanad_generate::show_layout_text() {
+    const int l = layout_number(layout_->currentText());
+    if (kind_ == generator_kind::returns)
+        text1_->setPlainText(return_layout_text(l));
+    else if (kind_ == generator_kind::sales)
+        text1_->setPlainText(sale_layout_text(l));
+    else
+        text1_->setPlainText(l == 1 ? sale_layout_text(1)
+                                    : QStringLiteral("براي جايگزين نمودن تفصيلي خريدار به جاي تفصيلي کسورات قانوني بايد "
+                                                     "کسورات قانوني داراي تفصيلي باشد و در تنظيمات فروش جايگزيني انتخاب "
+                                                     "شده باشد "));
+}
+
+std::vector<draft_row> sale_sanad_generate::draft_rows() const {
+    std::vector<draft_row> rows;
+    rows.reserve(size_t(grid_->row_count()));
+    for (int i = 0; i < grid_->row_count(); ++i) {
+        auto t = [&](const char* c) { return grid_->text(i, n(c)); };
+        draft_row r;
+        r.num_hasab = t("num_hasab");
+        r.number5 = t("number5");
+        r.center = t("center");
+        r.projeh = t("projeh");
+        r.desc = t("desc");
+        r.debit = amount_of(grid_, i, "debit");
+        r.credit = amount_of(grid_, i, "credit");
+        r.dollar = amount_of(grid_, i, "dollar");
+        r.no_dollar = t("no_dollar");
+        r.dollar_change = amount_of(grid_, i, "dollar_change");
+        r.zavlin = t("zavlin").trimmed().toLongLong();
+        r.gharar = t("gharar");
+        r.check = t("check");
+        r.date = t("date");
+        // Level parts follow the account code as it now stands (the user may have changed it).
+        cut_levels(r, setup_.col_width);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void sale_sanad_generate::show_draft(const draft_voucher& d) {
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const draft_row& r : d.rows) grid_->add_row(cells_of(r));
+    grid_->set_redraw(true);
+    taken_ = d.taken;
+    taken_grid_->clear_rows();
+    for (qint64 s : taken_) taken_grid_->add_row({QString::number(s), QString()});
+    if (grid_->row_count() > 0) grid_->set_current(0, n("num_hasab"));
+    show_totals();
+}
+
+void sale_sanad_generate::show_names() {
+    const int row = grid_->current_row();
+    row_names names;
+    if (row >= 0 && row < grid_->row_count()) {
+        draft_row r;
+        r.num_hasab = grid_->text(row, n("num_hasab"));
+        r.number5 = grid_->text(row, n("number5"));
+        r.center = grid_->text(row, n("center"));
+        names = read_row_names(*s_.conn, s_.company, r, setup_.col_width);
+    }
+    findChild<QLineEdit*>(n("col_name"))->setText(names.col_name);
+    findChild<QLineEdit*>(n("moein_name"))->setText(names.moein_name);
+    findChild<QLineEdit*>(n("taf_name"))->setText(names.taf_name);
+    findChild<QLineEdit*>(n("center_name"))->setText(names.center_name);
+}
+
+void sale_sanad_generate::show_totals() {
+    draft_totals t;
+    for (int i = 0; i < grid_->row_count(); ++i) {
+        t.debit += core::money::parse(grid_->text(i, n("debit")).trimmed()).value_or(core::money());
+        t.credit += core::money::parse(grid_->text(i, n("credit")).trimmed()).value_or(core::money());
+    }
+    const QString pattern = QStringLiteral("###,###");
+    sum_debit_->setText(widgets::format_number(QString::number(t.debit.rials()), pattern));
+    sum_credit_->setText(widgets::format_number(QString::number(t.credit.rials()), pattern));
+}
+
+void sale_sanad_generate::build() {
+    const QString layout = layout_->currentText().trimmed();
+    if (layout.isEmpty()) throw refusal(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد "), n("no_sanad"));
+    db::connection& c = *s_.conn;
+    draft_voucher d;
+    if (kind_ == generator_kind::deductions) {
+        d = build_deduction_draft(source_.deductions ? source_.deductions() : std::vector<deduction_row>{},
+                                  read_deduction_settings(c, s_.company), setup_.col_width);
+    } else {
+        const std::vector<listed_document> listed = listed_documents(source_.listed ? source_.listed() : db::row_set());
+        const sale_voucher_settings settings = read_sale_voucher_settings(c, s_.company);
+        if (kind_ == generator_kind::sales)
+            d = build_sale_draft(read_sale_sources(c, s_.company, listed), settings, layout_number(layout),
+                                 mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width);
+        else
+            d = build_return_draft(read_return_sources(c, s_.company, listed), settings, layout_number(layout),
+                                   setup_.col_width);
+    }
+    show_draft(d);
+}
+
+void sale_sanad_generate::summarise() {
+    const auto [from, to] = source_.period ? source_.period() : std::pair<QString, QString>();
+    draft_voucher d;
+    d.taken = taken_;
+    const std::vector<draft_row> rows = draft_rows();
+    if (kind_ == generator_kind::sales)
+        d.rows = accounting::summarise(rows, msummery_->isChecked(), summary_period_text(from, to));
+    else if (kind_ == generator_kind::returns)
+        d.rows = summarise_returns(rows, summary_period_text(from, to));
+    else
+        d.rows = summarise_returns(rows, QStringLiteral(" اسناد کسورات قانوني از تاريخ ") + from + QStringLiteral(" تا ") + to);
+    show_draft(d);
+}
+
+bool sale_sanad_generate::post() {
+    db::connection& c = *s_.conn;
+    draft_voucher d;
+    d.rows = draft_rows();
+    d.taken = taken_;
+    const QString layout = layout_->currentText();
+    const QString date = date_->date_text();
+    grid_->set_redraw(false);
+    const auto failure = check_draft(layout, date, d.rows, read_voucher_chart(c, s_.company), setup_.col_width);
+    grid_->set_redraw(true);
+    if (failure) {
+        if (failure->row >= 0) grid_->set_current(failure->row, n("num_hasab"));
+        const QString focus = failure->message.contains(QStringLiteral("نوع سند"))     ? n("no_sanad")
+                              : failure->message.contains(QStringLiteral("تاريخ سند")) ? n("mdate")
+                                                                                       : QString();
+        throw refusal(failure->message, focus);
+    }
+    if (!active_prompts().yes_no(this, QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
+        return false;
+    generator_context g;
+    g.company = s_.company;
+    g.user_name = s_.user_name;
+    g.user_serial = s_.user_serial;
+    g.setup = setup_;
+    if (kind_ == generator_kind::deductions) {
+        const std::vector<qint64> listed = source_.listed_serials ? source_.listed_serials() : std::vector<qint64>{};
+        if (!listed.empty()) {
+            g.first_listed = *std::min_element(listed.begin(), listed.end());
+            g.last_listed = *std::max_element(listed.begin(), listed.end());
+        }
+    } else {
+        std::tie(g.first_listed, g.last_listed) = serial_range(source_.listed ? source_.listed() : db::row_set());
+    }
+    const documents::voucher_number num = post_draft(c, generator_post(kind_, g, layout, date, d));
+    posted_ = true;
+    active_prompts().notice(this, posted_notice(num));
+    return true;
+}
+
+void sale_sanad_generate::remove_codes() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")) || grid_->row_count() == 0)
+        return;
+    std::vector<draft_row> rows = draft_rows();
+    const std::optional<int> stopped = remove_unaccepted_codes(rows, read_voucher_chart(*s_.conn, s_.company));
+    const int done = stopped ? *stopped : int(rows.size());
+    grid_->set_redraw(false);
+    for (int i = 0; i < done; ++i) {
+        const draft_row& r = rows[size_t(i)];
+        grid_->set_text(i, n("center"), r.center);
+        grid_->set_text(i, n("projeh"), r.projeh);
+        grid_->set_text(i, n("gharar"), r.gharar);
+        grid_->set_text(i, n("number5"), r.number5);
+    }
+    grid_->set_redraw(true);
+    if (stopped) {
+        grid_->set_current(*stopped, n("num_hasab"));
+        throw refusal(QStringLiteral(" حساب معين تعريف نشده است .... ادامه حذف امكان پذير نيست "));
+    }
+    grid_->set_current(0, n("num_hasab"));
+    active_prompts().notice(this, QStringLiteral(" حذف انجام گرديد "));
+}
+
+void sale_sanad_generate::delete_rows() {
+    QSet<int> chosen;
+    for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) chosen.insert(i.row());
+    if (chosen.isEmpty() && grid_->current_row() >= 0) chosen.insert(grid_->current_row());
+    if (chosen.isEmpty()) return;
+    if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+    QList<int> rows(chosen.begin(), chosen.end());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int r : rows) grid_->remove_row(r);
+}
+
+void sale_sanad_generate::store_settings() {
+    if (kind_ == generator_kind::deductions) return;
+    store_generator_settings(*s_.conn, s_.company, layout_->currentText(),
+                             kind_ == generator_kind::sales ? std::optional<bool>(msummery_->isChecked()) : std::nullopt);
+}
+
+void sale_sanad_generate::closeEvent(QCloseEvent* e) {
+    guarded(this, n("close"), [this] { store_settings(); });
+    QWidget::closeEvent(e);
+}
+
+void register_voucher_screens() {
+    screen_registry::add(n("sale_sanad_generate"), [](QWidget* p) {
+        generator_source src;
+        src.listed = [] {
+            const reports::sale_book_result* book = reports::last_sale_book();
+            return book ? book->lines : db::row_set();
+        };
+        src.period = [] {
+            QWidget* book = find_open_screen(n("sale_book"));
+            auto* d1 = book ? book->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;
+            auto* d2 = book ? book->findChild<widgets::jalali_date_edit*>(n("mdate2")) : nullptr;
+            return std::pair<QString, QString>(d1 ? d1->date_text() : QStringLiteral("    /  /  "),
+                                               d2 ? d2->date_text() : QStringLiteral("    /  /  "));
+        };
+        return new sale_sanad_generate(current_session(), generator_kind::sales, src, p);
+    });
+    screen_registry::add(n("sale_sanad_return_generate"), [](QWidget* p) {
+        generator_source src;
+        src.listed = [] {
+            QWidget* returns = find_open_screen(n("sale_return_old"));
+            auto* grid = returns ? returns->findChild<widgets::data_grid*>(n("SSDBGrid4")) : nullptr;
+            return grid ? grid->rows() : db::row_set();
+        };
+        src.period = [] {
+            QWidget* returns = find_open_screen(n("sale_return_old"));
+            auto* d1 = returns ? returns->findChild<widgets::jalali_date_edit*>(n("mdate1")) : nullptr;
+            auto* d2 = returns ? returns->findChild<widgets::jalali_date_edit*>(n("mdate2")) : nullptr;
+            return std::pair<QString, QString>(d1 ? d1->date_text() : QStringLiteral("    /  /  "),
+                                               d2 ? d2->date_text() : QStringLiteral("    /  /  "));
+        };
+        return new sale_sanad_generate(current_session(), generator_kind::returns, src, p);
+    });
+    screen_registry::add(n("sale_hasab_menus"), [](QWidget* p) { return new sale_hasab_menus(current_session(), false, p); });
+    screen_registry::add(n("sale_hasab_menus_Pay"),
+                         [](QWidget* p) { return new sale_hasab_menus(current_session(), true, p); });
+    screen_registry::add(n("sale_sanad_generate_menus"), [](QWidget* p) {
+        auto* opener = dynamic_cast<sale_hasab_menus*>(find_open_screen(n("sale_hasab_menus")));
+        return new sale_sanad_generate(current_session(), generator_kind::deductions, register_source(opener), p);
+    });
+}
+
+}  // namespace accounting

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "accounting/draft_voucher.h"
+#include "accounting/legal_deductions.h"
+#include "accounting/voucher_generators.h"
+#include "platform/db/row_set.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class jalali_date_edit;
+}  // namespace widgets
+
+namespace accounting {
+
+// What a generator reads from the screen that opened it, at the moment it builds, summarises or
+// posts: the opener's listed document lines (or register rows) and its period texts.
+struct generator_source {
+    std::function<db::row_set()> listed;  // one row per listed document line
+    std::function<std::pair<QString, QString>()> period;
+    // Legal deductions: the register's rows as typed (the other generators leave it unset).
+    std::function<std::vector<deduction_row>()> deductions;
+    std::function<std::vector<qint64>()> listed_serials;  // the register's invoices, for the usage-log text
+};
+
+// The voucher generator window: builds a draft voucher from the documents its opener lists,
+// lets the user edit and summarise it, and posts it. One window for the three generators:
+// `sale_sanad_generate` (sales invoices from the sales book), `sale_sanad_return_generate`
+// (returns from the return screen) and `sale_sanad_generate_menus` (legal deductions from
+// their register).
+class sale_sanad_generate : public QWidget {
+public:
+    sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent = nullptr);
+
+    // The draft as the grid holds it (edits included); refuses an amount that is not a number.
+    std::vector<draft_row> draft_rows() const;
+    void show_draft(const draft_voucher& d);
+    void build();
+    void summarise();
+    // Checks, asks and posts; true after a post.
+    bool post();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void store_settings();
+    void show_layout_text();
+    void show_totals();
+    void show_names();
+    void remove_codes();
+    void delete_rows();
+
+    session_state& s_;
+    generator_kind kind_;
+    generator_source source_;
+    voucher_setup setup_;
+    std::vector<qint64> taken_;
+    QComboBox* layout_ = nullptr;
+    QPlainTextEdit* text1_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
+    QCheckBox* mquvan_ = nullptr;
+    QCheckBox* msummery_ = nullptr;
+    widgets::data_grid* grid_ = nullptr;
+    widgets::data_grid* taken_grid_ = nullptr;
+    QLabel* sum_debit_ = nullptr;
+    QLabel* sum_credit_ = nullptr;
+    bool posted_ = false;
+};
+
+// Registers the three generators by name; each finds its opener among the open screens.
+void register_voucher_screens();
+
+}  // namespace accounting

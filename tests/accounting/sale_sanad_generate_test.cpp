@@ -1,0 +1,189 @@
+// The voucher generator window driven offscreen on both back-ends: build, edit, summary,
+// a refused post and a post that closes the window and stores the layout.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "accounting/sale_hasab_menus.h"
+#include "accounting/sale_sanad_generate.h"
+#include "library/show_form.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+using namespace vouchers_test;
+
+namespace {
+
+class sale_sanad_generate_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        create_company(conn());
+        add_addition_item(conn(), QStringLiteral("1"),
+                          {{QStringLiteral("arzesh"), 1}, {QStringLiteral("percent_add"), 9}, {QStringLiteral("zarib24"), 6},
+                           {QStringLiteral("moein"), QStringLiteral("201-01")}, {QStringLiteral("moein1"), QStringLiteral("202-01")}});
+        for (qint64 serial : {1, 2}) {
+            add_document(conn(), serial, 1, 1000, 1090);
+            add_line(conn(), serial, 1, 1, 600);
+            add_line(conn(), serial, 1, 2, 400);
+            apply_addition(conn(), serial, 1, QStringLiteral("1"), 90);
+        }
+        conn().exec(QStringLiteral("UPDATE sale_setup SET no_sanad = ?"), {QStringLiteral("نوع اول")});
+        s.conn = &conn();
+        s.company = 1;
+        s.user_name = QStringLiteral("آزمون");
+        s.user_serial = 7;
+    }
+
+    // What the sales book lists: one row per invoice line.
+    accounting::generator_source book() {
+        accounting::generator_source src;
+        src.listed = [] {
+            std::vector<QVector<QVariant>> rows;
+            for (qint64 serial : {1, 2})
+                for (int line = 0; line < 2; ++line) rows.push_back({serial, QStringLiteral("")});
+            return db::row_set({QStringLiteral("serial"), QStringLiteral("dish_serial")}, rows);
+        };
+        src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29")); };
+        return src;
+    }
+
+    static void click(QWidget* w, const char* name) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+
+    session_state s;
+};
+
+TEST_P(sale_sanad_generate_test, build_edit_summarise_and_post) {
+    scripted_prompts p;
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::sales, book());
+    w->resize(1200, 700);
+    w->show();
+    EXPECT_EQ(w->objectName(), QStringLiteral("sale_sanad_generate"));
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("no_sanad"))->currentText(), QStringLiteral("نوع اول"));
+    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("no_sanad"))->count(), 8);
+    EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("mquvan"))->isVisible());
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+
+    click(w, "Command1");
+    ASSERT_EQ(grid->row_count(), 8);  // each invoice once: debtor, sales, levy, tax
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("sum_debit1"))->text(), QStringLiteral("2,180"));
+    grid->set_current(1, QStringLiteral("num_hasab"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("moein_name"))->text(), QStringLiteral("حساب 401-01"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("col_name"))->text(), QStringLiteral("حساب 401"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("taf_name"))->text(), QStringLiteral("حساب 6001"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("center_name"))->text(), QStringLiteral("مرکز"));
+
+    // An edit that unbalances the draft: the post refuses and writes nothing.
+    grid->set_text(1, QStringLiteral("credit"), QStringLiteral("999"));
+    w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
+    click(w, "Command2");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_EQ(p.messages.back(), QStringLiteral(" سند تراز نميباشد .... انتقال اسناد امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
+    grid->set_text(1, QStringLiteral("credit"), QStringLiteral("1000"));
+
+    // The summary merges the two invoices' lines per account.
+    click(w, "SSCommand1");
+    ASSERT_EQ(grid->row_count(), 4);
+    EXPECT_EQ(grid->text(0, QStringLiteral("debit")), QStringLiteral("2180"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("desc")), QStringLiteral(" اسناد فروش از تاريخ 1402/01/01 تا 1402/12/29"));
+
+    click(w, "Command2");
+    EXPECT_TRUE(p.errors.isEmpty());
+    ASSERT_EQ(p.notices.size(), 1);
+    EXPECT_EQ(p.notices.back(), QStringLiteral(" سند شماره  50 با شماره پيگيري  1 ايجاد گرديد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif")), 4);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("hasab = 1")), 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());  // a successful post closes the window
+}
+
+TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_option) {
+    scripted_prompts p;
+    auto* w = new accounting::sale_sanad_generate(s, accounting::generator_kind::sales, book());
+    w->show();
+    w->findChild<QComboBox*>(QStringLiteral("no_sanad"))->setCurrentIndex(4);
+    w->findChild<QCheckBox*>(QStringLiteral("msummery"))->setChecked(true);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT no_sanad FROM sale_setup")).toString().trimmed(), QStringLiteral("نوع پنجم"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT summery FROM sale_setup")).toInt(), 1);
+    // The return generator opens with the shared layout, which its own list does not hold.
+    auto* r = new accounting::sale_sanad_generate(s, accounting::generator_kind::returns, book());
+    EXPECT_EQ(r->findChild<QComboBox*>(QStringLiteral("no_sanad"))->currentText(), QStringLiteral("نوع پنجم"));
+    delete r;
+    EXPECT_TRUE(p.errors.isEmpty());
+}
+
+TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_change_and_opens_its_generator) {
+    scripted_prompts p;
+    conn().exec(QStringLiteral("UPDATE sale_book SET moein = ?, taf = ?"), {QStringLiteral("101-01"), QStringLiteral("5001")});
+    auto* r = new accounting::sale_hasab_menus(s);
+    r->show();
+    if (p.last_error) {
+        try {
+            std::rethrow_exception(p.last_error);
+        } catch (const std::exception& e) {
+            FAIL() << p.errors.join(QStringLiteral(", ")).toStdString() << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/05/10"));
+    click(r, "m_calc");
+    auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    grid->set_text(0, QStringLiteral("car"), QStringLiteral("1,000"));
+    click(r, "m_update");
+    EXPECT_EQ(p.notices.back(), QStringLiteral(" ذخيره شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT car FROM sale_book WHERE serial = 1")).toLongLong(), 1000);
+
+    // Another user changes invoice 2 after the listing: the next write-back is refused whole.
+    conn().exec(QStringLiteral("UPDATE sale_book SET menus = 5 WHERE serial = 2"));
+    grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
+    click(r, "m_update");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("102"))) << p.messages.back().toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT bimeh FROM sale_book WHERE serial = 1")).toLongLong(), 0);
+
+    // Without the voucher right the generator does not open; with it, it builds from the register.
+    click(r, "m_hasab");
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("دسترسي لازم را نداريد")));
+    s.rights.insert(QStringLiteral("MENU_SALE_SODOR_SANAD"));
+    click(r, "m_hasab");
+    auto* g = dynamic_cast<accounting::sale_sanad_generate*>(find_open_screen(QStringLiteral("sale_sanad_generate_menus")));
+    ASSERT_NE(g, nullptr);
+    // Listed again, then a deduction typed and not written: the build takes it as typed, while
+    // the total is the one listed (the draft then does not balance).
+    click(r, "m_calc");
+    grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
+    click(g, "Command1");
+    const std::vector<accounting::draft_row> rows = g->draft_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].debit.rials(), 20);
+    EXPECT_EQ(rows[1].debit.rials(), 1000);
+    EXPECT_EQ(rows[2].credit.rials(), 1000);
+    EXPECT_EQ(rows[3].debit.rials(), 5);
+    EXPECT_EQ(rows[4].credit.rials(), 5);
+    delete g;
+    delete r;
+    EXPECT_TRUE(p.errors.isEmpty());
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);
