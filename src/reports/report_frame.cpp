@@ -112,8 +112,13 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
     v->addWidget(strip);
     strips_.insert(g, strip);
     grids_.insert(number, g);
-    if (tab_caption.isEmpty())
-        filter_grid_->addWidget(holder, filter_grid_->rowCount(), 0, 1, -1);
+    if (tab_caption.isEmpty()) {
+        // A grid under the filter fields takes the page's free height.
+        const int row = filter_grid_->rowCount();
+        filter_grid_->addWidget(holder, row, 0, 1, -1);
+        filter_grid_->setRowStretch(row, 1);
+        if (auto* page = qobject_cast<QVBoxLayout*>(filter_page_->layout())) page->setStretch(0, 1);
+    }
     else
         tabs_->addTab(holder, tab_caption);
     // The totals follow their columns when the user moves or resizes one, or scrolls.

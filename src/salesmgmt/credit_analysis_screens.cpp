@@ -186,9 +186,11 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     g->removeWidget(letters->parentWidget());
     g->removeWidget(list->parentWidget());
     const int row = g->rowCount();
+    for (int r = 0; r < row; ++r) g->setRowStretch(r, 0);
     g->addWidget(list->parentWidget(), row, 0, 1, 3);
     g->addWidget(letters->parentWidget(), row, 3);
     g->setRowStretch(row, 1);
+    g->setColumnStretch(1, 1);
     connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
         const int r = letters->current_row();
         if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
