@@ -172,6 +172,12 @@ void report_frame::place_totals(widgets::data_grid* grid) {
         }
         // The header gives the section's place in the viewport as drawn, right-to-left included.
         const int x = h->sectionViewportPosition(logical);
+        // A total whose column is scrolled out of sight, wholly or in part, is hidden until the
+        // column is in sight again (scrolling places the totals again).
+        if (x < 0 || x + h->sectionSize(logical) > grid->viewport()->width()) {
+            t.label->hide();
+            continue;
+        }
         t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
         t.label->show();
     }

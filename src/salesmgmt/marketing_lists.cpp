@@ -242,13 +242,14 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
         results_ = reports::coded_list(*session().conn, session().company, 70).mid(0, 5);
     });
     while (results_.size() < 5) results_ << QString();
-    const int w = 1773 / 15;
+    // Narrower than designed, so that the nine counts and their totals fit the window.
+    const int w = 80;
     std::vector<widgets::grid_column> columns = {
         col(u"sale"_s, u"فاكتور فروش"_s, w), col(u"pish"_s, u"پيش فاكتور فروش"_s, w),
         col(u"request"_s, monthly ? u"درخواست خريد مشتري"_s : u"درخواست خريد"_s, w)};
     for (int k = 5; k >= 1; --k) columns.push_back(col(u"col%1"_s.arg(k), results_[k - 1], w));
     columns.push_back(col(u"col_tel"_s, u"جمع تماس"_s, w));
-    columns.push_back(monthly ? col(u"month"_s, u"ماه"_s, 3466 / 15) : col(u"person_name"_s, u"نام نماينده فروش"_s, 220));
+    columns.push_back(monthly ? col(u"month"_s, u"ماه"_s, 120) : col(u"person_name"_s, u"نام نماينده فروش"_s, 200));
     widgets::data_grid* grid = add_grid(1, QString(), std::move(columns));
     for (const QString& c : total_columns) add_total(grid, c, total_name(c));
     // Counts of 0 show empty.
