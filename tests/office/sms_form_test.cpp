@@ -17,6 +17,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "masterdata/persons/person_recipients.h"
+#include "shell/recipient_list.h"
 #include "office/messaging/email_form.h"
 #include "office/messaging/fax_form.h"
 #include "office/messaging/sms_form.h"
@@ -92,6 +93,26 @@ TEST_P(sms_form_test, handed_over_persons_become_distinct_numbered_rows_in_name_
     f.copy_sample(false);
     f.copy_sample(true);
     EXPECT_EQ(grid->text(1, QStringLiteral("subject")), u("سلام سلام"));
+}
+
+TEST_P(sms_form_test, the_toolbar_hand_over_reaches_each_messaging_screen_once) {
+    recipient_handover(recipient_kind::sms) =
+        std::vector<recipient_row>{{u("متن آماده"), u("ب"), QString(), QString(), QStringLiteral("0912"), QStringLiteral("2")},
+                                   {QString(), u("الف"), QString(), QString(), QString(), QStringLiteral("1")}};
+    recipient_handover(recipient_kind::mail) =
+        std::vector<recipient_row>{{QString(), u("ج"), QStringLiteral("c@example.test"), QString(), QString(), QStringLiteral("3")}};
+    recipient_handover(recipient_kind::fax) =
+        std::vector<recipient_row>{{QString(), u("د"), QString(), QStringLiteral("0218,"), QString(), QStringLiteral("4")}};
+    office::sms_form sms;
+    auto* sms_grid = field<widgets::data_grid>(sms, "SSDBGrid1");
+    ASSERT_EQ(sms_grid->row_count(), 1) << "a person without a mobile number is left out";
+    EXPECT_EQ(sms_grid->text(0, QStringLiteral("subject")), u("متن آماده"));
+    office::email_form mail;
+    EXPECT_EQ(field<widgets::data_grid>(mail, "SSDBGrid1")->text(0, QStringLiteral("email")), QStringLiteral("c@example.test"));
+    office::fax_form fax;
+    EXPECT_EQ(field<widgets::data_grid>(fax, "SSDBGrid1")->text(0, QStringLiteral("fax")), QStringLiteral("0218"));
+    office::sms_form again;
+    EXPECT_EQ(field<widgets::data_grid>(again, "SSDBGrid1")->row_count(), 0) << "the list was taken";
 }
 
 TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
