@@ -1,4 +1,5 @@
 #include "sales/sale_request.h"
+#include "sales/sale_line_lists.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -122,14 +123,10 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this,
             [this] { guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); }); });
-    items_ = new widgets::grid_drop_down(this);
-    items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session, n("list_part"));
-    items_->set_value_column(n("number"));
-    lines_->attach_drop_down(n("part"), items_);
-    require_in_list(items_, n("number"), this, [this](int) {
-        const int row = lines_->current_row();
-        if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+    // The item, centre, project and contract lists of the lines, as on the invoice.
+    guarded(n("SSDBGrid1"), [&] {
+        const qint64 info = load_sale_settings(*session.conn, session.company).sale.sale_information;
+        items_ = attach_sale_line_lists(this, lines_, lookups_, session, info).items_by_code;
     });
     v->addWidget(lines_, 3);
     auto* line_buttons = new QHBoxLayout;

@@ -21,6 +21,7 @@
 #include "salesmgmt/sale_announcement_queries.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_line_lists.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_line_rules.h"
 
@@ -30,25 +31,6 @@ namespace {
 
 using documents::document_column;
 const QString msg_invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
-
-// The look-up kind of the items that can be sold, re-read when the item table's stamp moves.
-void add_sale_item_kind() {
-    lookup_catalogue::shared().add({QStringLiteral("sale_part_list"),
-                                    QStringLiteral("stock_part"),
-                                    QStringLiteral("stock_part"),
-                                    [](db::connection& c, int company) { return sale_item_list(c, company); },
-                                    {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
-                                     {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
-                                     {QStringLiteral("unit"), QStringLiteral("واحد کالا"), 60},
-                                     {QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), 80},
-                                     {QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
-                                     {QStringLiteral("price"), QStringLiteral("قيمت فروش"), 90},
-                                     {QStringLiteral("last_sale"), QStringLiteral("آخرين فروش"), 90},
-                                     {QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), 90},
-                                     {QStringLiteral("last_kharid"), QStringLiteral("آخرين خريد"), 90}},
-                                    QStringLiteral("number"),
-                                    QStringLiteral("number")});
-}
 
 db::row_set one_column(const QString& name, const QStringList& values) {
     std::vector<QVector<QVariant>> rows;
@@ -121,97 +103,12 @@ void sale_sanad::build_lines_grid(QWidget* page) {
 void sale_sanad::build_grid_lists() {
     db::connection& c = *session().conn;
     const int company = session().company;
-    add_sale_item_kind();
-
-    items_by_code_ = new widgets::grid_drop_down(this);
-    items_by_code_->setObjectName(QStringLiteral("SSDBDropDown1"));
-    bind_lookup(items_by_code_, lookups_, session(), QStringLiteral("sale_part_list"));
-    items_by_name_ = new widgets::grid_drop_down(this);
-    items_by_name_->setObjectName(QStringLiteral("SSDBDropDown2"));
-    bind_lookup(items_by_name_, lookups_, session(), QStringLiteral("sale_part_list"));
-    items_by_name_->set_value_column(QStringLiteral("name"));
-    // Which price columns the item lists show is a sales setting.
-    const qint64 info = settings_.sale.sale_information;
-    for (widgets::grid_drop_down* l : {items_by_code_, items_by_name_}) {
-        std::vector<widgets::grid_column> cols;
-        for (const lookup_column& lc : lookups_.catalogue().find(QStringLiteral("sale_part_list"))->columns) {
-            bool visible = true;
-            if (info == 0 && (lc.name == u"last_kharid" || lc.name == u"price" || lc.name == u"last_sale" ||
-                              lc.name == u"max_sale"))
-                visible = false;
-            if (info == 2 && lc.name == u"last_kharid") visible = false;
-            QString caption = lc.caption;
-            if (l == items_by_name_ && lc.name == u"name") caption = QStringLiteral("( f9 key for Filtering ) نام کالا");
-            cols.push_back(document_column(lc.name, caption, {}, lc.width, visible));
-        }
-        l->set_columns(cols);
-    }
-    // F9 in the name cell narrows the item list to the names holding the typed words; closing the
-    // list shows every item again.
-    connect(lines_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F9 || lines_->current_column() != u"part_name") return;
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QString typed = editor ? editor->text().trimmed() : QString();
-        if (typed.isEmpty())
-            items_by_name_->rows().clear_filter();
-        else
-            items_by_name_->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
-        items_by_name_->reset();
-    });
-    connect(items_by_name_, &widgets::grid_drop_down::closed, this, [this] {
-        items_by_name_->rows().clear_filter();
-        items_by_name_->reset();
-    });
-    lines_->attach_drop_down(QStringLiteral("part"), items_by_code_);
-    lines_->attach_drop_down(QStringLiteral("part_name"), items_by_name_);
-    auto line_item = [this](widgets::grid_drop_down* list) {
-        const int row = lines_->current_row();
-        if (row < 0 || list->position() < 0) return;
-        lines_->set_text(row, QStringLiteral("part"), list->list().rows().value_at(list->position(), QStringLiteral("number")).toString().trimmed());
-        lines_->set_text(row, QStringLiteral("part_name"), list->list().rows().value_at(list->position(), QStringLiteral("name")).toString().trimmed());
-    };
-    auto clear_cell = [this](const char* column) {
-        return [this, column] {
-            if (lines_->current_row() >= 0) lines_->set_text(lines_->current_row(), QString::fromLatin1(column), QString());
-        };
-    };
-    require_in_list(items_by_code_, QStringLiteral("number"), this, [=, this](int) { line_item(items_by_code_); },
-                    clear_cell("part_name"));
-    require_in_list(items_by_name_, QStringLiteral("name"), this, [=, this](int) { line_item(items_by_name_); },
-                    clear_cell("part"));
-
-    center_list_ = new widgets::grid_drop_down(this);
-    center_list_->setObjectName(QStringLiteral("center_DropDown"));
-    bind_lookup(center_list_, lookups_, session(), QStringLiteral("list_center"));
-    lines_->attach_drop_down(QStringLiteral("center"), center_list_);
-    require_in_list(center_list_, QStringLiteral("center_code"), this);
-    projeh_list_ = new widgets::grid_drop_down(this);
-    projeh_list_->setObjectName(QStringLiteral("projeh_DropDown"));
-    bind_lookup(projeh_list_, lookups_, session(), QStringLiteral("list_projeh"));
-    lines_->attach_drop_down(QStringLiteral("projeh"), projeh_list_);
-    projeh_list_->set_validate([this](const QString& text) {
-        const QString t = text.trimmed();
-        if (t.isEmpty() || t == u"0" || projeh_list_->find_equal(QStringLiteral("projeh_code"), t)) return true;
-        active_prompts().message(this, msg_invalid);
-        return false;
-    });
-    gharar_list_ = new widgets::grid_drop_down(this);
-    gharar_list_->setObjectName(QStringLiteral("gharar_DropDown"));
-    gharar_list_->set_rows(sale_gharar_list(c, company));
-    gharar_list_->set_columns({document_column(QStringLiteral("mozoh"), QStringLiteral("موضوع قرارداد"), {}, 160),
-                               document_column(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), {}, 160),
-                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
-                               document_column(QStringLiteral("number"), QStringLiteral("شماره"), {}, 90)});
-    gharar_list_->set_value_column(QStringLiteral("number"));
-    lines_->attach_drop_down(QStringLiteral("gharar"), gharar_list_);
-    gharar_list_->set_validate([this](const QString& text) {
-        const QString t = text.trimmed();
-        if (gharar_list_->rows().empty() || t.isEmpty() || t == u"0" ||
-            gharar_list_->find_equal(QStringLiteral("number"), t))
-            return true;
-        active_prompts().message(this, msg_invalid);
-        return false;
-    });
+    const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session(), settings_.sale.sale_information);
+    items_by_code_ = lists.items_by_code;
+    items_by_name_ = lists.items_by_name;
+    center_list_ = lists.center;
+    projeh_list_ = lists.projeh;
+    gharar_list_ = lists.gharar;
 
     // Lists that are read when they open: the item's expiry dates and its announced prices.
     expire_list_ = new widgets::grid_drop_down(this);

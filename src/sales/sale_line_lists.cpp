@@ -1,0 +1,144 @@
+#include "sales/sale_line_lists.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "documents/document_screen.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/session_state.h"
+#include "library/user_prompts.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "sales/sale_invoice_queries.h"
+
+namespace sales {
+
+namespace {
+
+using documents::document_column;
+const QString msg_invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+
+// The look-up kind of the items that can be sold, re-read when the item table's stamp moves.
+void add_sale_item_kind() {
+    lookup_catalogue::shared().add({QStringLiteral("sale_part_list"),
+                                    QStringLiteral("stock_part"),
+                                    QStringLiteral("stock_part"),
+                                    [](db::connection& c, int company) { return sale_item_list(c, company); },
+                                    {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
+                                     {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                     {QStringLiteral("unit"), QStringLiteral("واحد کالا"), 60},
+                                     {QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), 80},
+                                     {QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
+                                     {QStringLiteral("price"), QStringLiteral("قيمت فروش"), 90},
+                                     {QStringLiteral("last_sale"), QStringLiteral("آخرين فروش"), 90},
+                                     {QStringLiteral("max_sale"), QStringLiteral("بالاترين فروش"), 90},
+                                     {QStringLiteral("last_kharid"), QStringLiteral("آخرين خريد"), 90}},
+                                    QStringLiteral("number"),
+                                    QStringLiteral("number")});
+}
+
+}  // namespace
+
+sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
+                                       session_state& s, qint64 sale_information) {
+    db::connection& c = *s.conn;
+    const int company = s.company;
+    add_sale_item_kind();
+    sale_line_lists l;
+
+    l.items_by_code = new widgets::grid_drop_down(screen);
+    l.items_by_code->setObjectName(QStringLiteral("SSDBDropDown1"));
+    bind_lookup(l.items_by_code, lookups, s, QStringLiteral("sale_part_list"));
+    l.items_by_name = new widgets::grid_drop_down(screen);
+    l.items_by_name->setObjectName(QStringLiteral("SSDBDropDown2"));
+    bind_lookup(l.items_by_name, lookups, s, QStringLiteral("sale_part_list"));
+    l.items_by_name->set_value_column(QStringLiteral("name"));
+    // Which price columns the item lists show is a sales setting.
+    const qint64 info = sale_information;
+    for (widgets::grid_drop_down* list : {l.items_by_code, l.items_by_name}) {
+        std::vector<widgets::grid_column> cols;
+        for (const lookup_column& lc : lookups.catalogue().find(QStringLiteral("sale_part_list"))->columns) {
+            bool visible = true;
+            if (info == 0 && (lc.name == u"last_kharid" || lc.name == u"price" || lc.name == u"last_sale" ||
+                              lc.name == u"max_sale"))
+                visible = false;
+            if (info == 2 && lc.name == u"last_kharid") visible = false;
+            QString caption = lc.caption;
+            if (list == l.items_by_name && lc.name == u"name") caption = QStringLiteral("( f9 key for Filtering ) نام کالا");
+            cols.push_back(document_column(lc.name, caption, {}, lc.width, visible));
+        }
+        list->set_columns(cols);
+    }
+    // F9 in the name cell narrows the item list to the names holding the typed words; closing the
+    // list shows every item again.
+    QObject::connect(lines, &widgets::data_grid::key_down, screen, [lines, l](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || lines->current_column() != u"part_name") return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QString typed = editor ? editor->text().trimmed() : QString();
+        if (typed.isEmpty())
+            l.items_by_name->rows().clear_filter();
+        else
+            l.items_by_name->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+        l.items_by_name->reset();
+    });
+    QObject::connect(l.items_by_name, &widgets::grid_drop_down::closed, screen, [l] {
+        l.items_by_name->rows().clear_filter();
+        l.items_by_name->reset();
+    });
+    lines->attach_drop_down(QStringLiteral("part"), l.items_by_code);
+    lines->attach_drop_down(QStringLiteral("part_name"), l.items_by_name);
+    auto line_item = [lines](widgets::grid_drop_down* list) {
+        const int row = lines->current_row();
+        if (row < 0 || list->position() < 0) return;
+        lines->set_text(row, QStringLiteral("part"), list->list().rows().value_at(list->position(), QStringLiteral("number")).toString().trimmed());
+        lines->set_text(row, QStringLiteral("part_name"), list->list().rows().value_at(list->position(), QStringLiteral("name")).toString().trimmed());
+    };
+    auto clear_cell = [lines](const char* column) {
+        return [lines, column] {
+            if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
+        };
+    };
+    require_in_list(l.items_by_code, QStringLiteral("number"), screen, [=](int) { line_item(l.items_by_code); },
+                    clear_cell("part_name"));
+    require_in_list(l.items_by_name, QStringLiteral("name"), screen, [=](int) { line_item(l.items_by_name); },
+                    clear_cell("part"));
+
+    l.center = new widgets::grid_drop_down(screen);
+    l.center->setObjectName(QStringLiteral("center_DropDown"));
+    bind_lookup(l.center, lookups, s, QStringLiteral("list_center"));
+    lines->attach_drop_down(QStringLiteral("center"), l.center);
+    require_in_list(l.center, QStringLiteral("center_code"), screen);
+    l.projeh = new widgets::grid_drop_down(screen);
+    l.projeh->setObjectName(QStringLiteral("projeh_DropDown"));
+    bind_lookup(l.projeh, lookups, s, QStringLiteral("list_projeh"));
+    lines->attach_drop_down(QStringLiteral("projeh"), l.projeh);
+    l.projeh->set_validate([screen, l](const QString& text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t == u"0" || l.projeh->find_equal(QStringLiteral("projeh_code"), t)) return true;
+        active_prompts().message(screen, msg_invalid);
+        return false;
+    });
+    l.gharar = new widgets::grid_drop_down(screen);
+    l.gharar->setObjectName(QStringLiteral("gharar_DropDown"));
+    l.gharar->set_rows(sale_gharar_list(c, company));
+    l.gharar->set_columns({document_column(QStringLiteral("mozoh"), QStringLiteral("موضوع قرارداد"), {}, 160),
+                               document_column(QStringLiteral("person_name"), QStringLiteral("طرف قرارداد"), {}, 160),
+                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
+                               document_column(QStringLiteral("number"), QStringLiteral("شماره"), {}, 90)});
+    l.gharar->set_value_column(QStringLiteral("number"));
+    lines->attach_drop_down(QStringLiteral("gharar"), l.gharar);
+    l.gharar->set_validate([screen, l](const QString& text) {
+        const QString t = text.trimmed();
+        if (l.gharar->rows().empty() || t.isEmpty() || t == u"0" ||
+            l.gharar->find_equal(QStringLiteral("number"), t))
+            return true;
+        active_prompts().message(screen, msg_invalid);
+        return false;
+    });
+    return l;
+}
+
+}  // namespace sales

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+class lookup_lists;
+struct session_state;
+
+namespace widgets {
+class data_grid;
+class grid_drop_down;
+}  // namespace widgets
+
+namespace sales {
+
+// The lists of a sales document's lines grid: items by code and by name (active items for sale,
+// with the price columns the `sale_information` setting shows; F9 in the name cell narrows the
+// name list), cost centres, projects and final contracts. Each attaches itself to its column and
+// refuses a typed value that is not listed; choosing an item writes its code and name.
+struct sale_line_lists {
+    widgets::grid_drop_down* items_by_code = nullptr;
+    widgets::grid_drop_down* items_by_name = nullptr;
+    widgets::grid_drop_down* center = nullptr;
+    widgets::grid_drop_down* projeh = nullptr;
+    widgets::grid_drop_down* gharar = nullptr;
+};
+sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
+                                       session_state& s, qint64 sale_information);
+
+}  // namespace sales
