@@ -103,10 +103,13 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
     std::vector<listed> rows;
     rows.reserve(size_t(r.lines.record_count()));
     const bool has_kind = r.lines.has_column(n("no_sanad"));
+    // A list of whole documents (no line numbers) stands for every line of each document.
+    const bool by_line = r.lines.has_column(n("radif"));
     qint64 lo = std::numeric_limits<qint64>::max(), hi = std::numeric_limits<qint64>::min();
     for (int i = 0; i < r.lines.record_count(); ++i) {
         listed l{has_kind ? r.lines.value_at(i, n("no_sanad")).toInt() : (receipts ? 2 : 6),
-                 r.lines.value_at(i, n("serial")).toLongLong(), r.lines.value_at(i, n("radif")).toLongLong()};
+                 r.lines.value_at(i, n("serial")).toLongLong(),
+                 by_line ? r.lines.value_at(i, n("radif")).toLongLong() : -1};
         rows.push_back(l);
         lo = std::min(lo, l.serial);
         hi = std::max(hi, l.serial);
@@ -189,6 +192,19 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
                                     l.value_at(i, 2).toLongLong()},
                           std::move(x));
         }
+    }
+
+    if (!by_line) {
+        std::vector<listed> expanded;
+        for (const listed& l : rows) {
+            if (!expanded.empty() && expanded.back().serial == l.serial && expanded.back().no_sanad == l.no_sanad)
+                continue;
+            const qint64 key = doc_key(l.no_sanad, l.serial);
+            for (auto it = lines.lower_bound({key, std::numeric_limits<qint64>::min()});
+                 it != lines.end() && it->first.first == key; ++it)
+                expanded.push_back({l.no_sanad, l.serial, it->first.second});
+        }
+        rows = std::move(expanded);
     }
 
     // The stock check of the issues, on every listed line, eligible or not, before anything is
