@@ -163,7 +163,8 @@ TEST_P(kharid_batch_test, a_return_issue_that_would_go_below_zero_is_refused) {
     c.exec(QStringLiteral("INSERT INTO stock_setup (company, control_inventory, control_no_inventory) VALUES (1, 1, 2)"));
     purchase::kharid_posting_batch batch(context(&w.slips));
     purchase::kharid_batch_request r;
-    r.lines = c.query(QStringLiteral("SELECT serial, radif, no_sanad FROM sale_book_radif WHERE no_sanad = 6"));
+    // The return list holds whole documents: each stands for all its lines.
+    r.lines = c.query(QStringLiteral("SELECT serial, no_sanad FROM sale_book WHERE no_sanad = 6"));
     r.nature = QStringLiteral("برگشت از خريد");
     try {
         batch.issue(r, nullptr);
