@@ -287,7 +287,12 @@ private:
                                              QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book"),
                                              QStringLiteral("sale_bazar_tahlil"), QStringLiteral("sale_bazar_tahlil_month"),
                                              QStringLiteral("sale_masir"), QStringLiteral("sale_amtiyaz_factor"),
-                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor")};
+                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor"),
+                                             QStringLiteral("sale_sood_factor"), QStringLiteral("sale_sood_person"),
+                                             QStringLiteral("sale_sood_agent"), QStringLiteral("sale_sood_part"),
+                                             QStringLiteral("sale_sood_ostan"), QStringLiteral("sale_sood_city"),
+                                             QStringLiteral("sale_sood_center"), QStringLiteral("sale_sood_month"),
+                                             QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
