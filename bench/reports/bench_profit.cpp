@@ -48,6 +48,7 @@ figures run(db::backend kind, const QString& folder) {
     {
         auto conn = db::connection::open(p);
         db::connection& c = *conn;
+        c.set_timeout(0);  // writing a year of trade takes longer than a command's usual limit
         schema::run_sequence(c, schema::caller::rebuild);
         bench::trade_options o;
         o.opening_quantity = 0;

@@ -38,22 +38,6 @@ void preview(QWidget* screen, const QString& layout, printed_profit p) {
     show_form(v);
 }
 
-void show_grouped(QWidget* screen, const QString& layout, const QString& title_code) {
-    auto* g = screen ? screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
-    if (!g || g->row_count() == 0) return;
-    guarded(screen, layout, [&] {
-        session_state& s = current_session();
-        profit_print_texts t;
-        t.from = date_text(screen, u"mdate1"_s);
-        t.to = date_text(screen, u"mdate2"_s);
-        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
-        if (auto* c = screen->findChild<QComboBox*>(u"mtabag"_s)) t.tabag = c->currentText().trimmed();
-        if (auto* c = screen->findChild<QComboBox*>(u"mgroup"_s)) t.group = c->currentText().trimmed();
-        if (auto* e = screen->findChild<QLineEdit*>(u"mnum_part"_s)) t.part_pattern = e->text();
-        preview(screen, layout, print_profit(layout, g->source(), t, s));
-    });
-}
-
 }  // namespace
 
 printed_profit print_profit(const QString& layout, const db::row_set& rows, const profit_print_texts& texts,
@@ -68,6 +52,7 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
         fill_company_header(r, s);
         r.ctl(u"MDATE1"_s).text = texts.from;
         r.ctl(u"MDATE2"_s).text = texts.to;
+        r.ctl(u"MDATE"_s).text = texts.to;
         if (!texts.title.isEmpty()) r.ctl(u"Label11"_s).text = texts.title;
         r.ctl(u"mtabag"_s).text = texts.tabag.isEmpty() ? u"بدون طبقه بندي"_s : texts.tabag;
         r.ctl(u"mgroup"_s).text = texts.group.isEmpty() ? u"بدون گروه بندي"_s : texts.group;
@@ -107,11 +92,29 @@ printed_profit print_profit_months(const db::row_set& rows, const QString& title
     return {run.render(), loaded.message};
 }
 
+void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code) {
+    auto* g = screen ? screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
+    if (!g || g->row_count() == 0) return;
+    guarded(screen, layout, [&] {
+        session_state& s = current_session();
+        profit_print_texts t;
+        t.from = date_text(screen, u"mdate1"_s);
+        t.to = date_text(screen, u"mdate2"_s);
+        if (!screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)) t.to = t.from;  // one date
+        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
+        if (auto* c = screen->findChild<QComboBox*>(u"mtabag"_s)) t.tabag = c->currentText().trimmed();
+        if (auto* c = screen->findChild<QComboBox*>(u"mgroup"_s)) t.group = c->currentText().trimmed();
+        if (auto* e = screen->findChild<QLineEdit*>(u"mnum_part"_s)) t.part_pattern = e->text();
+        preview(screen, layout, print_profit(layout, g->source(), t, s));
+    });
+}
+
+
 void declare_profit_layouts() {
     for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
                            profit_key::ostan, profit_key::city, profit_key::center}) {
         const QString layout = sale_sood_screen::layout_name(key), screen = sale_sood_screen::screen_name(key);
-        print_layouts::add({layout, [layout, screen](QWidget* w) { show_grouped(w, layout, screen); }, screen,
+        print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
                             u"SSDBGrid1"_s});
     }
     print_layouts::add({u"SALE_SOOD_MONTH_REP"_s,

@@ -33,6 +33,11 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
 // `title`: Label11, empty: as designed.
 printed_profit print_profit_months(const db::row_set& rows, const QString& title, const session_state& s);
 
+// Prints grid SSDBGrid1 of `screen` (when it holds a row) through `layout` with the screen's
+// period (mdate1, mdate2; a screen with one date prints it as MDATE), its item filters and the
+// title of `title_code`, and shows the preview.
+void show_report_layout(QWidget* screen, const QString& layout, const QString& title_code);
+
 // Declares the layouts with the print command.
 void declare_profit_layouts();
 

@@ -1,6 +1,7 @@
 #include "reports/ras_factor_screen.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -22,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "schema/admin/fiscal_year_databases.h"
@@ -283,8 +286,9 @@ void ras_factor_screen::filter_letter(const QString& letter) {
 
 bool ras_factor_screen::show_details() {
     widgets::data_grid* g = grid(1);
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return false;
-    const int row = g->current_row();
+    if (!g || g->row_count() == 0) return false;
+    // Without a chosen row the first invoice is the current one.
+    const int row = std::max(g->current_row(), 0);
     const QString invoice = sale() ? g->source().value_at(row, u"factor"_s).toString()
                                    : g->source().value_at(row, u"serial"_s).toString();
     session_state& s = session();
@@ -321,6 +325,11 @@ QString ras_factor_screen::open_person() {
 }
 
 void register_ras_screens() {
+    for (const QString& side : {u"sale"_s, u"kharid"_s}) {
+        const QString layout = side + u"_ras_factor_rep"_s, screen = side + u"_ras_factor"_s;
+        print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
+                            u"SSDBGrid1"_s});
+    }
     register_screen(u"sale_ras_factor"_s, [](QWidget* p) { return new ras_factor_screen(current_session(), report_side::sale, p); });
     register_screen(u"kharid_ras_factor"_s,
                     [](QWidget* p) { return new ras_factor_screen(current_session(), report_side::kharid, p); });

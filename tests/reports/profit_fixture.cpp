@@ -36,6 +36,26 @@ void line(db::connection& c, qint64 serial, const QString& part, qint64 amount, 
                {issue, part, cost});
 }
 
+void ras_invoice(db::connection& c, qint64 serial, int kind, const QString& factor, const QString& date, const QString& person,
+             qint64 total, qint64 deductions, const QString& date_pool) {
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, "
+                "sum_amount_f, menus, date_pool, company) VALUES (?, ?, ?, ?, ?, '', 1, 0, ?, ?, ?, 1)"_s.arg(
+                    c.sql().quote(u"date"_s)),
+                {serial, kind, factor, date, person, total, deductions,
+                 date_pool.isEmpty() ? u"    /  /  "_s : date_pool});
+}
+void ras_line(db::connection& c, qint64 serial, int kind, int situation, int batel, const QString& vosol, const QString& due,
+          const QString& zavlin, const QString& kharid, qint64 amount) {
+    c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, vosol_date, "
+           "resead_date, %1, babat, %2, bank, person, company) VALUES (?, ?, ?, ?, '1', ?, ?, ?, '1402/03/01', "
+           "'بابت فاكتور', 'نقد', 5, '1001', 1)"_s.arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s)),
+           {serial, kind, QString::number(serial), batel, situation, vosol.isEmpty() ? u"    /  /  "_s : vosol,
+            due.isEmpty() ? u"    /  /  "_s : due});
+    c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, kharid, amount, %1, "
+           "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 1)"_s.arg(c.sql().quote(u"year"_s)),
+           {serial, kind, QString::number(serial), zavlin, kharid, amount});
+}
+
 }  // namespace
 
 void fill_profit(db::connection& c) {
@@ -72,6 +92,28 @@ void fill_profit(db::connection& c) {
     line(c, 2, u"P3"_s, 800, 12, 500);
     line(c, 4, u"P3"_s, 1000, 14, 1333);
     c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (14, 2, 'P2', 50, 1)"_s);
+}
+
+void fill_ras(db::connection& c) {
+    masterdata_test::create_tables(c, {u"sale_book"_s, u"file_person"_s, u"nagad_sanad"_s, u"nagad_sanad_factor"_s,
+                                       u"nagad_bank"_s});
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('1001', 'احمدي', 'علي', '', 'ا', 1, 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('1002', 'كاظمي', 'رضا', '', 'ک', 2, 1)"_s);
+    c.exec(u"INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (5, 'ملت', 'مرکزي', '123', 1)"_s);
+    ras_invoice(c, 1, 1, u"501"_s, u"1402/03/10"_s, u"1001"_s, 2000000, 0, {});
+    ras_invoice(c, 2, 1, u"502"_s, u"1402/03/10"_s, u"1002"_s, 1000, 200, {});
+    ras_invoice(c, 3, 1, u"503"_s, u"1402/03/10"_s, u"1001"_s, 500, 0, u"1402/03/12"_s);
+    ras_invoice(c, 4, 1, u"504"_s, u"1402/03/11"_s, u"1001"_s, 700, 0, {});
+    ras_invoice(c, 10, 2, u"P10"_s, u"1402/11/01"_s, u"1002"_s, 1000, 0, {});
+    ras_line(c, 1, 1, 0, 0, u"1402/03/20"_s, u""_s, u"501"_s, u""_s, 1000000);
+    ras_line(c, 2, 3, 4, 0, u""_s, u"1402/03/25"_s, u"501"_s, u""_s, 500000);  // returned cheque
+    ras_line(c, 3, 1, 0, 1, u"1402/03/12"_s, u""_s, u"501"_s, u""_s, 500000);  // cancelled
+    ras_line(c, 4, 3, 3, 0, u""_s, u"1402/03/20"_s, u"502"_s, u""_s, 400);
+    ras_line(c, 5, 3, 1, 0, u""_s, u"1402/04/10"_s, u"502"_s, u""_s, 400);
+    ras_line(c, 6, 1, 0, 0, u"1402/03/15"_s, u""_s, u"503"_s, u""_s, 500);
+    ras_line(c, 7, 4, 0, 0, u""_s, u"1403/02/01"_s, u""_s, u"10"_s, 1000);
 }
 
 }  // namespace profit_test_data

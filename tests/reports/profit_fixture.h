@@ -23,4 +23,18 @@ namespace profit_test_data {
 // The tables the profit screens read, and the rows above (company 1).
 void fill_profit(db::connection& c);
 
+// Invoices of 1402 and the treasury lines that settle them, for the due-date averages:
+//
+// Sales invoices of 1402 (total, deductions; linked treasury lines):
+//   501  1402/03/10  2,000,000      cash receipt 1,000,000 collected 1402/03/20 (10 days)
+//                                   + a returned cheque and a cancelled receipt, neither counted
+//                                   ras = 1,000,000 × 10 / 2,000,000 = 5
+//   502  1402/03/10  1000 less 200  cashed cheque 400 due 1402/03/20 (10 days), cheque at the cash
+//                                   box 400 due 1402/04/10 (31 days): ras = 16,400 / 800 = 20.5
+//   503  1402/03/10  500, agreed 1402/03/12 (2 days); cash receipt 500 collected 1402/03/15:
+//                                   ras 5, delay 3, deviation 5 / 2 = 2.5 → 2 (half to even)
+//   504  1402/03/11  700, no lines: ras 0
+// Purchase invoice 10 of 1402/11/01, 1000: a cheque paid 1000 due 1403/02/01: 89 − 1 = 88 days.
+void fill_ras(db::connection& c);
+
 }  // namespace profit_test_data

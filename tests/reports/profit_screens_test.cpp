@@ -26,7 +26,10 @@
 #include "profit_fixture.h"
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
+#include "reports/ras_factor_screen.h"
+#include "reports/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
+#include <QLineEdit>
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -183,6 +186,63 @@ TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_o
     EXPECT_TRUE(drawn.contains(u"-16.6"_s));
 }
 
+TEST_P(profit_screens_test, rankings_keep_the_typed_number_of_rows_and_print) {
+    auto* screen = open_for_year<reports::sale_best_screen>(reports::sale_best_screen::kind::parts);
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    auto* number = screen->findChild<QLineEdit*>(u"number"_s);
+    number->setText(u"1.6"_s);
+    emit number->editingFinished();
+    EXPECT_EQ(number->text(), u"2"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    reports::profit_print_texts t;
+    const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
+    EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
+    EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
+}
+
+class ras_screens_test : public profit_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_ras(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details) {
+    auto* screen = new reports::ras_factor_screen(s, reports::report_side::sale);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1402/01/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1402/12/29"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 4);
+    EXPECT_EQ(screen->total_label(u"sum_ras"_s)->text(), u"30.5"_s);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"2,002,200"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_zarib"_s)->text(), u"15.25"_s);
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s)->text(), u"با اسناد سال مالي 1403"_s);
+    // The Arabic kaf also keeps the Persian one.
+    screen->filter_letter(u"ك"_s);
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_TRUE(screen->show_details());
+    EXPECT_EQ(screen->grid(2)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_res"_s)->text(), u"800"_s);
+    // Without a next year's database the box refuses to calculate and says so.
+    s.fiscal_year = 1397;
+    screen->findChild<QCheckBox*>(u"mnew_year"_s)->setChecked(true);
+    EXPECT_FALSE(screen->calculate());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), u" سال مالي 1398 وجود ندارد "_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 ZAVLIN_BOTH_BACKENDS(profit_screens_test);
+ZAVLIN_BOTH_BACKENDS(ras_screens_test);
 
 }  // namespace

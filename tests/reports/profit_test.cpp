@@ -4,7 +4,9 @@
 
 #include "profit_fixture.h"
 #include "platform/db/connection.h"
+#include "reports/best_sellers_query.h"
 #include "reports/profit_query.h"
+#include "../masterdata/masterdata_fixture.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -162,6 +164,73 @@ TEST_P(profit_test, the_months_hold_their_invoices_whatever_the_period) {
     EXPECT_EQ(row(3), u"0 0 0 0"_s);
     EXPECT_EQ(row(6), u"2000 2332 -16.6 -332"_s);
     EXPECT_EQ(row(7), u"100 50 50 50"_s);
+}
+
+// Rankings count every final invoice of the period whether or not it has an issue; by_pass,
+// unfinished invoices and returns count nowhere.
+TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) {
+    const QString from = u"1403/01/01"_s, to = u"1403/12/29"_s;
+    db::row_set r = reports::best_parts(conn(), 1, from, to, 10);
+    ASSERT_EQ(r.record_count(), 3);
+    EXPECT_EQ(r.value_at(0, u"part"_s).toString() + r.value_at(0, u"quantity"_s).toString(), u"P12"_s);
+    EXPECT_EQ(r.value_at(2, u"part"_s).toString() + r.value_at(2, u"quantity"_s).toString(), u"P21"_s);
+    EXPECT_EQ(reports::best_parts(conn(), 1, from, to, 2).record_count(), 2);
+    EXPECT_EQ(reports::best_parts(conn(), 1, from, to, 0).record_count(), 0);
+    r = reports::best_persons(conn(), 1, from, to, 2);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
+    EXPECT_EQ(r.value_at(1, u"sum_amount"_s).toString(), u"1403"_s);
+}
+
+// Warehouse 1: P1 10 in, 4 out; P3 2.5 in. Warehouse 2: P1 1 in. Prices: P1 1000 (last 1200),
+// P3 3000 (last 2999): 6 × 1000 + 2.5 × 3000 = 13,500 and 7,200 + 7,497.5 → 7,498 = 14,698.
+TEST_P(profit_test, stock_is_valued_item_by_item_at_the_recorded_or_last_sale_price) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {u"stock_stock"_s});
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك', 1)"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('2', 'انبار دو', 1)"_s);
+    c.exec(u"UPDATE stock_part SET price = 1000, last_sale = 1200 WHERE number = 'P1'"_s);
+    c.exec(u"UPDATE stock_part SET price = 3000, last_sale = 2999 WHERE number = 'P3'"_s);
+    const QString date = c.sql().quote(u"date"_s);
+    struct doc {
+        qint64 serial;
+        int kind;
+        const char* stock;
+        const char* day;
+    };
+    for (const doc& d : {doc{100, 1, "1", "1403/01/01"}, {101, 2, "1", "1403/02/01"}, {102, 1, "2", "1403/01/05"},
+                         {103, 1, "2", "1403/09/01"}})
+        c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, stock, final, batel, company) VALUES (?, ?, ?, ?, 1, 0, 1)"_s
+                   .arg(date),
+               {d.serial, d.kind, QString::fromLatin1(d.day), QString::fromLatin1(d.stock)});
+    auto line = [&](qint64 serial, int kind, const char* part, double in, double out) {
+        c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+               "VALUES (?, ?, ?, ?, ?, 1)"_s,
+               {serial, kind, QString::fromLatin1(part), in, out});
+    };
+    line(100, 1, "P1", 10, 0);
+    line(100, 1, "P3", 2.5, 0);
+    line(101, 2, "P1", 0, 4);
+    line(102, 1, "P1", 1, 0);
+    line(103, 1, "P1", 50, 0);  // after the date
+    reports::stock_value_filters f;
+    f.date_to = u"1403/06/31"_s;
+    auto amount = [](const reports::stock_value_result& r, const QString& stock) {
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            if (r.rows.value_at(i, u"stock"_s).toString() == stock) return r.rows.value_at(i, u"amount"_s).toString();
+        return u"(no row)"_s;
+    };
+    reports::stock_value_result r = reports::stock_value(c, 1, f);
+    EXPECT_EQ(amount(r, u"1"_s), u"13500"_s);
+    EXPECT_EQ(amount(r, u"2"_s), u"1000"_s);
+    EXPECT_EQ(r.total, u"14500"_s);
+    f.last_price = true;
+    r = reports::stock_value(c, 1, f);
+    EXPECT_EQ(amount(r, u"1"_s), u"14698"_s);
+    EXPECT_EQ(r.total, u"15898"_s);
+    f.part_pattern = u"P3"_s;
+    EXPECT_EQ(reports::stock_value(c, 1, f).total, u"7498"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(profit_test);

@@ -1,18 +1,9 @@
 // Due-date averaging against figures worked out by hand, on both back-ends.
 //
-// Sales invoices of 1402 (total, deductions; linked treasury lines):
-//   501  1402/03/10  2,000,000      cash receipt 1,000,000 collected 1402/03/20 (10 days)
-//                                   + a returned cheque and a cancelled receipt, neither counted
-//                                   ras = 1,000,000 × 10 / 2,000,000 = 5
-//   502  1402/03/10  1000 less 200  cashed cheque 400 due 1402/03/20 (10 days), cheque at the cash
-//                                   box 400 due 1402/04/10 (31 days): ras = 16,400 / 800 = 20.5
-//   503  1402/03/10  500, agreed 1402/03/12 (2 days); cash receipt 500 collected 1402/03/15:
-//                                   ras 5, delay 3, deviation 5 / 2 = 2.5 → 2 (half to even)
-//   504  1402/03/11  700, no lines: ras 0
-// Purchase invoice 10 of 1402/11/01, 1000: a cheque paid 1000 due 1403/02/01: 89 − 1 = 88 days.
+// The fixture: profit_fixture.h (fill_ras).
 #include <gtest/gtest.h>
 
-#include "../masterdata/masterdata_fixture.h"
+#include "profit_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/ras_factor_query.h"
 #include "test_db.h"
@@ -55,46 +46,7 @@ class ras_factor_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
-        db::connection& c = conn();
-        masterdata_test::create_tables(c, {u"sale_book"_s, u"file_person"_s, u"nagad_sanad"_s, u"nagad_sanad_factor"_s,
-                                           u"nagad_bank"_s});
-        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
-               "('1001', 'احمدي', 'علي', '', 'ا', 1, 1)"_s);
-        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
-               "('1002', 'كاظمي', 'رضا', '', 'ک', 2, 1)"_s);
-        c.exec(u"INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (5, 'ملت', 'مرکزي', '123', 1)"_s);
-        invoice(1, 1, u"501"_s, u"1402/03/10"_s, u"1001"_s, 2000000, 0, {});
-        invoice(2, 1, u"502"_s, u"1402/03/10"_s, u"1002"_s, 1000, 200, {});
-        invoice(3, 1, u"503"_s, u"1402/03/10"_s, u"1001"_s, 500, 0, u"1402/03/12"_s);
-        invoice(4, 1, u"504"_s, u"1402/03/11"_s, u"1001"_s, 700, 0, {});
-        invoice(10, 2, u"P10"_s, u"1402/11/01"_s, u"1002"_s, 1000, 0, {});
-        line(1, 1, 0, 0, u"1402/03/20"_s, u""_s, u"501"_s, u""_s, 1000000);
-        line(2, 3, 4, 0, u""_s, u"1402/03/25"_s, u"501"_s, u""_s, 500000);  // returned cheque
-        line(3, 1, 0, 1, u"1402/03/12"_s, u""_s, u"501"_s, u""_s, 500000);  // cancelled
-        line(4, 3, 3, 0, u""_s, u"1402/03/20"_s, u"502"_s, u""_s, 400);
-        line(5, 3, 1, 0, u""_s, u"1402/04/10"_s, u"502"_s, u""_s, 400);
-        line(6, 1, 0, 0, u"1402/03/15"_s, u""_s, u"503"_s, u""_s, 500);
-        line(7, 4, 0, 0, u""_s, u"1403/02/01"_s, u""_s, u"10"_s, 1000);
-    }
-    void invoice(qint64 serial, int kind, const QString& factor, const QString& date, const QString& person,
-                 qint64 total, qint64 deductions, const QString& date_pool) {
-        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, "
-                    "sum_amount_f, menus, date_pool, company) VALUES (?, ?, ?, ?, ?, '', 1, 0, ?, ?, ?, 1)"_s.arg(
-                        conn().sql().quote(u"date"_s)),
-                    {serial, kind, factor, date, person, total, deductions,
-                     date_pool.isEmpty() ? u"    /  /  "_s : date_pool});
-    }
-    void line(qint64 serial, int kind, int situation, int batel, const QString& vosol, const QString& due,
-              const QString& zavlin, const QString& kharid, qint64 amount) {
-        db::connection& c = conn();
-        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, vosol_date, "
-               "resead_date, %1, babat, %2, bank, person, company) VALUES (?, ?, ?, ?, '1', ?, ?, ?, '1402/03/01', "
-               "'بابت فاكتور', 'نقد', 5, '1001', 1)"_s.arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s)),
-               {serial, kind, QString::number(serial), batel, situation, vosol.isEmpty() ? u"    /  /  "_s : vosol,
-                due.isEmpty() ? u"    /  /  "_s : due});
-        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, kharid, amount, %1, "
-               "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 1)"_s.arg(c.sql().quote(u"year"_s)),
-               {serial, kind, QString::number(serial), zavlin, kharid, amount});
+        profit_test_data::fill_ras(conn());
     }
     static ras_filters period(report_side side) {
         ras_filters f;

@@ -292,7 +292,10 @@ private:
                                              QStringLiteral("sale_sood_agent"), QStringLiteral("sale_sood_part"),
                                              QStringLiteral("sale_sood_ostan"), QStringLiteral("sale_sood_city"),
                                              QStringLiteral("sale_sood_center"), QStringLiteral("sale_sood_month"),
-                                             QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor")};
+                                             QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
+                                             QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
+                                             QStringLiteral("sale_inv_stock_price"),
+                                             QStringLiteral("sale_inv_stock_last_price")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
