@@ -281,7 +281,7 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
         QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
                  lines_map.compare_expression(d, n("quantity")), q("radif"),
-                 codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">")),
+                 codes.line_sign < 0 ? QStringLiteral("<") : codes.line_sign > 0 ? QStringLiteral(">") : QStringLiteral("<>")),
         {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 

@@ -19,6 +19,8 @@ public:
 
     // The lines of purchase invoice `serial` appended to the grid (the copy box's action).
     void copy_from_invoice(qint64 serial);
+    // The preview of the printed return, as stored.
+    void print_return();
 
 protected:
     std::optional<loaded_kharid> read_document(qint64 serial) override;

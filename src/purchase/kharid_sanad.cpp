@@ -31,6 +31,7 @@
 #include "purchase/kharid_sanad_print.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad_view.h"
+#include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
@@ -229,7 +230,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
     auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
-        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        QLabel* l = caption_label(panel, label, caption);
+        if (!label) l->setObjectName(QStringLiteral("label_") + w->objectName());
+        g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
     auto* serial = text_box(panel, "mserial", 10);
@@ -258,6 +261,11 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     nature->setObjectName(n("MIN_OUT"));
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
+    if (look_.proforma) {
+        auto* station = text_box(panel, "mstation", 10);
+        filter_number_keys(station);
+        place(3, 2, QStringLiteral("درخواست"), station);
+    }
     marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
     marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(check_box(panel, "mcontrol_red", QString()));
@@ -574,6 +582,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->set_date_text(d.date_pool);
         box("msanad_stock")->setText(whole(d.sanad_stock));
         box("MHASAB")->setText(whole(d.hasab));
+        if (QLineEdit* station = box("mstation")) station->setText(d.station.trimmed());
         findChild<QLabel*>(n("Label36"))
             ->setText(d.by_pass == 1 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
         show_lines(loaded_.invoice);
@@ -859,6 +868,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.date_pool = findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->date_text();
     d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
+    if (QLineEdit* station = box("mstation")) d.station = station->text().trimmed();
     read_lines(inv);
     read_additions(inv);
     const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
@@ -958,6 +968,7 @@ void register_purchase_screens() {
     register_kharid_prints();
     register_kharid_return_screen();
     register_kharid_review_screens();
+    register_kharid_pish_screen();
     screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
         const qint64 serial = std::exchange(open_kharid_serial(), 0);
         return new kharid_sanad(current_session(), serial, p);

@@ -64,6 +64,7 @@ protected:
         QString name, caption;
         QStringList picture_tabs;  // the captions of the picture tabs, one slot each
         bool returns = false;      // the return's header box, tools and search filters
+        bool proforma = false;     // a received pro-forma: the request box, no posting fields
     };
     // Builds the screen without showing a document (the caller shows one once it is built).
     kharid_sanad(session_state& session, const shape& look, QWidget* parent);
