@@ -26,6 +26,7 @@
 #include "profit_fixture.h"
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
+#include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_best_screen.h"
 #include "reports/sale_sood_screen.h"
@@ -242,7 +243,52 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+class supplier_screens_test : public profit_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_suppliers(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.today = u"1402/10/01"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_invoice) {
+    masterdata::persons::open_person_code() = u"2002"_s;
+    auto* screen = new reports::kharid_hasab_person_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"7,900"_s);
+    EXPECT_EQ(screen->total_label(u"sum_pay"_s)->text(), u"3,400"_s);
+    // The supplier handed over comes up first: 2002 and its one invoice, paid by one cheque.
+    EXPECT_EQ(screen->grid(1)->current_row(), 1);
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->grid(5)->row_count(), 1);
+    screen->grid(1)->set_current(0, u"person_name"_s);
+    ASSERT_EQ(screen->grid(2)->row_count(), 2);
+    EXPECT_EQ(screen->grid(4)->row_count(), 1);  // the return of F10
+    EXPECT_EQ(screen->grid(5)->row_count(), 2);
+    // The notes box recalculates at once.
+    screen->findChild<QCheckBox*>(u"with_sanad"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"6,400"_s);
+    // The printed list shows the notes caption only with the box ticked.
+    reports::profit_print_texts t;
+    t.with_sanad = false;
+    const QStringList drawn =
+        texts(reports::print_profit(u"KHARID_hasab_PERSON_rep"_s, screen->grid(1)->source(), t, s).document);
+    EXPECT_FALSE(drawn.contains(u"با اسناد دريافتني و پرداختني"_s));
+    EXPECT_TRUE(drawn.contains(u"6,400"_s));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 ZAVLIN_BOTH_BACKENDS(profit_screens_test);
+ZAVLIN_BOTH_BACKENDS(supplier_screens_test);
 ZAVLIN_BOTH_BACKENDS(ras_screens_test);
 
 }  // namespace
