@@ -133,15 +133,7 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     }
     if (k == kind::factor || k == kind::returns) {
         widgets::data_grid* list = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
-        QStringList cols{u"letter"_s};
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        list->bind(db::row_set(cols, rows));
-        list->setMaximumWidth(120);
-        connect(list, &widgets::data_grid::row_column_changed, this, [this, list] {
-            const int row = list->current_row();
-            if (row >= 0) filter_letter(list->source().value_at(row, u"letter"_s).toString());
-        });
+        fill_letter_grid(list, 120, [this](const QString& l) { filter_letter(l); });
     }
     auto* open = add_open_button(u"فاكتور فروش"_s);
     disconnect(open, nullptr, nullptr, nullptr);

@@ -171,10 +171,7 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     g->addWidget(person_, 1, 1, 1, 2);
 
     widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 40)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& letter : index_letters()) rows.push_back({letter});
-    letters->bind(db::row_set({u"letter"_s}, rows));
-    letters->setMaximumWidth(80);
+    fill_letter_grid(letters, 80, [this](const QString& l) { filter_letter(l); });
     widgets::data_grid* list = add_grid(1, QString(), credit_list_columns(false));
     mark_credit_rows(list, {u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s});
     // The letters stand beside the list.
@@ -186,10 +183,6 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     g->addWidget(letters->parentWidget(), row, 3);
     g->setRowStretch(row, 1);
     g->setColumnStretch(1, 1);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int r = letters->current_row();
-        if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
-    });
     connect(list, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); }); });
 

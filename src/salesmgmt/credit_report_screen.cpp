@@ -67,14 +67,7 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
         look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), amount_format);
     });
     widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, rows));
-    letters->setMaximumWidth(120);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int row = letters->current_row();
-        if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-    });
+    fill_letter_grid(letters, 120, [this](const QString& l) { filter_letter(l); });
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);
     disconnect(person, nullptr, nullptr, nullptr);

@@ -336,14 +336,7 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
              reports::report_column(u"date"_s, u"تاريخ"_s, 85), reports::report_column(u"factor"_s, u"فاكتور"_s, 80)});
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz"_s);
         widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 50)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, rows));
-        letters->setMaximumWidth(90);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int r = letters->current_row();
-            if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
-        });
+        fill_letter_grid(letters, 90, [this](const QString& l) { filter_letter(l); });
         auto* scored = add_open_button(u"فقط فاكتورهاي با امتياز"_s);
         scored->setObjectName(u"SSCommand2"_s);
         disconnect(scored, nullptr, nullptr, nullptr);
