@@ -237,6 +237,7 @@ private:
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad"),
+                                             QStringLiteral("kharid_return_old"),
                                              QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
