@@ -259,6 +259,19 @@ qint64 kharid_invoice_store::last_serial() {
     return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
 }
 
+std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& factor) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
+                        1),
+                {ctx_.company, kharid_invoice_kind, factor.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
 // ---- Loading ----
 
 std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {

@@ -151,6 +151,8 @@ public:
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
     const masterdata::base_data::kharid_settings& settings();
+    // The serial of the company's first purchase invoice with this supplier's number.
+    std::optional<qint64> serial_of_factor(const QString& factor);
 
 private:
     kharid_invoice_context ctx_;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +241,19 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(0, 0, QStringLiteral("سريال فاكتور"), serial);
     auto* factor = text_box(panel, "mfactor", 20);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    // The find boxes lie over the serial and the number while they are shown (a double click).
+    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = text_box(panel, "mfind_factor", 20, true);
+    filter_number_keys(find_serial);
+    g->addWidget(find_serial, 0, 1);
+    g->addWidget(find_factor, 0, 3);
+    for (QLineEdit* f : {find_serial, find_factor}) {
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!f->isHidden()) find_by(f->objectName());
+        });
+    }
+    serial->installEventFilter(this);
+    factor->installEventFilter(this);
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
     place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
@@ -437,6 +451,7 @@ void kharid_sanad::build_grids(QWidget* page) {
 void kharid_sanad::apply_settings() {
     // A copy: the store is a temporary and its settings go with it.
     const masterdata::base_data::kharid_settings s = store().settings();
+    f2f5_ = s.f2f5 == 1 && !look_.proforma;
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
@@ -537,6 +552,68 @@ documents::document_identity kharid_sanad::write_mark(bool red, bool on) {
     sales::write_control_mark(*session().conn, session().company, kharid_invoice_document_kind(), loaded_.identity,
                               red ? sales::control_mark::red : sales::control_mark::green, on);
     return store().identity(shown_serial());
+}
+
+std::optional<qint64> kharid_sanad::serial_of_factor(const QString& factor) {
+    return store().serial_of_factor(factor);
+}
+
+void kharid_sanad::keyPressEvent(QKeyEvent* e) {
+    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+            // The lines' recomputation first, as when the grid is left.
+            calc_totals();
+            button("m_update")->click();
+        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+            button("m_append")->click();
+        }
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
+bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() &&
+        (w->objectName() == u"mserial" || w->objectName() == u"mfactor")) {
+        QLineEdit* f = box(w->objectName() == u"mserial" ? "mfind_serial" : "mfind_factor");
+        f->clear();
+        f->show();
+        f->raise();
+        f->setEnabled(true);
+        f->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// The document a find box names: by serial, or by the supplier's number; a number that names
+// none says so and changes nothing shown.
+void kharid_sanad::find_by(const QString& name) {
+    QLineEdit* f = findChild<QLineEdit*>(name);
+    f->hide();
+    lines_->setEnabled(true);
+    const QString typed = f->text().trimmed();
+    guarded(name, [&] {
+        const bool by_serial = name == u"mfind_serial";
+        if (typed.isEmpty() || typed == box(by_serial ? "mserial" : "mfactor")->text().trimmed()) return;
+        std::optional<qint64> serial;
+        if (by_serial) {
+            bool ok = false;
+            const qint64 typed_serial = QString(typed).remove(u',').toLongLong(&ok);
+            if (ok && typed_serial > 0 && read_document(typed_serial)) serial = typed_serial;
+        } else {
+            serial = serial_of_factor(typed);
+        }
+        if (!serial) {
+            active_prompts().notice(this, by_serial ? QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")
+                                                    : QStringLiteral(" اين شماره فاكتور وجود ندارد "));
+            return;
+        }
+        show_serial(*serial);
+    });
 }
 
 std::optional<loaded_kharid> kharid_sanad::read_document(qint64 serial) {

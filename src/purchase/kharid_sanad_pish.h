@@ -29,6 +29,7 @@ protected:
     void delete_invoice() override;
     std::optional<rendered_kharid> render_shown(int) override { return std::nullopt; }
     bool load_serial(qint64 serial) override;
+    std::optional<qint64> serial_of_factor(const QString& factor) override { return pish_store().serial_of_factor(factor); }
     std::optional<QString> save_record() override;
 
 private:

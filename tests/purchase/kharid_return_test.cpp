@@ -6,7 +6,9 @@
 
 #include "purchase/kharid_return_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,7 +270,16 @@ protected:
 
 TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_deleted) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET f2f5 = 1 WHERE company = 1"));
     purchase::kharid_return_old screen(session);
+    // F2 does nothing while nothing can be saved; F5 begins a new return.
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f2);
+    EXPECT_FALSE(screen.button("m_update")->isEnabled());
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f5);
+    EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "F5 began a new return";
+    screen.button("m_cancel")->click();
     EXPECT_EQ(screen.windowTitle(), QStringLiteral(" مرجوع فاكتور خريد & خريد "));
     EXPECT_TRUE(box(screen, "mserial")->text().isEmpty() || box(screen, "mserial")->text() == QStringLiteral("0"))
         << "no return yet: the empty state";
@@ -302,6 +313,15 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("factor")), QStringLiteral("F-1"));
+
+    // The find boxes: an unknown invoice number says so; a known serial shows its return.
+    auto* find = box(screen, "mfind_factor");
+    find->show();
+    find->setText(QStringLiteral("F-404"));
+    said.notices.clear();
+    emit find->editingFinished();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اين شماره فاكتور وجود ندارد ")});
+    EXPECT_TRUE(find->isHidden());
 
     // Deleted after the question: the empty state follows.
     screen.button("m_delete")->click();
