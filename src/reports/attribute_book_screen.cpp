@@ -133,7 +133,7 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
     auto* p = new widgets::lookup_combo(filter_page());
     p->setObjectName(name);
     pickers_.insert(name, p);
-    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); });
+    if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
     require_in_list(p, this, {}, invalid_number_text());
     place(caption, p);
     return p;

@@ -138,6 +138,107 @@ TEST_P(comparison_test, month_by_item_sums_each_month_and_nets_returns_when_aske
     EXPECT_EQ(r.value_at(0, u"sum_end_1"_s).toString(), u"1100"_s);
 }
 
+// Per centre and per buyer: invoice 1 and the return belong to centre 01 and buyer 1001, invoice
+// 2 to centre 02 (which has no centre row) and buyer 1002. A purchase invoice in month 3 has a
+// line of 400 (centre C1, project J1) and one of 600 (centre C2, in centre group 5).
+TEST_P(comparison_test, month_by_centre_buyer_and_purchase_line_filters) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"center"_s, u"file_person"_s, u"center_collection"_s,
+                                       u"projeh_collection"_s});
+    masterdata_test::add_item(c, u"P1"_s, u"پيچ"_s, 1);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001' WHERE serial = 1"_s);
+    c.exec(u"UPDATE sale_book SET center = '02', person = '1002' WHERE serial = 2 AND no_sanad = 1"_s);
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('01', 'مرکز يک', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1001', 'احمدي', 'علي', '', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1002', 'رضايي', 'مينا', 'خانم', 1)"_s);
+    using reports::month_key;
+    reports::month_filters f;
+    db::row_set r = reports::scale_month_rows(c, 1, f, month_key::center);
+    ASSERT_EQ(r.record_count(), 1);
+    EXPECT_EQ(r.value_at(0, u"center"_s).toString(), u"01"_s);
+    EXPECT_EQ(r.value_at(0, u"center_name"_s).toString(), u"مرکز يک"_s);
+    EXPECT_EQ(r.value_at(0, u"month1"_s).toString(), u"2"_s);
+    EXPECT_EQ(r.value_at(0, u"month1_1"_s).toString(), u"7000"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_end_1"_s).toString(), u"7000"_s);
+    r = reports::scale_month_rows(c, 1, f, month_key::person);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.columns().indexOf(u"month1_1"_s), -1);  // amounts alone
+    EXPECT_EQ(r.value_at(0, u"person"_s).toString(), u"1001"_s);
+    EXPECT_EQ(r.value_at(0, u"month1"_s).toString(), u"7000"_s);
+    EXPECT_EQ(r.value_at(1, u"person_name"_s).toString(), u"رضايي مينا خانم"_s);
+    EXPECT_EQ(r.value_at(1, u"month2"_s).toString(), u"3300"_s);
+    f.with_returns = true;
+    r = reports::scale_month_rows(c, 1, f, month_key::person);
+    EXPECT_EQ(r.value_at(0, u"month2"_s).toString(), u"1100"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_end"_s).toString(), u"5900"_s);
+
+    header(c, 9, 2, u"03/01"_s, 1000);
+    line(c, 9, 2, 1, 400);
+    line(c, 9, 2, 2, 600);
+    c.exec(u"UPDATE sale_book_radif SET center = 'C1', projeh = 'J1' WHERE no_sanad = 2 AND radif = 1"_s);
+    c.exec(u"UPDATE sale_book_radif SET center = 'C2' WHERE no_sanad = 2 AND radif = 2"_s);
+    c.exec(u"INSERT INTO center_collection (serial, name, center, company) VALUES (5, 'شعب', 'C2', 1)"_s);
+    struct purchase_case {
+        const char* name;
+        std::function<void(reports::month_filters&)> set;
+        const char* month3;  // the item's month-3 amount, or "" without a row
+    };
+    const purchase_case cases[] = {
+        {"no filter", [](reports::month_filters&) {}, "1000"},
+        {"centre", [](reports::month_filters& m) { m.center = u"C1"_s; }, "400"},
+        {"project", [](reports::month_filters& m) { m.projeh = u"J1"_s; }, "400"},
+        {"centre group", [](reports::month_filters& m) { m.center_group = u"5"_s; }, "600"},
+        {"centre and its group", [](reports::month_filters& m) { m.center = u"C1"_s; m.center_group = u"5"_s; }, ""},
+        {"quote in a centre", [](reports::month_filters& m) { m.center = u"C1' OR '1'='1"_s; }, ""},
+    };
+    for (const purchase_case& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        reports::month_filters m;
+        m.side = reports::report_side::kharid;
+        pc.set(m);
+        r = reports::scale_month_rows(c, 1, m, month_key::part);
+        EXPECT_EQ(r.record_count() ? r.value_at(0, u"month3_1"_s).toString() : QString(), QString::fromUtf8(pc.month3));
+    }
+}
+
+// By buyer attribute and by centre over 1403: invoice 1 (goods 7000, final 7700) and the return
+// (-1100) belong to buyer 1001 of province "تهران" and centre 01; invoice 2 (3300) to buyer 1002
+// of "فارس" and centre 02, which has no centre row.
+TEST_P(comparison_test, sales_by_buyer_attribute_and_centre_with_the_items_of_a_value) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"center"_s, u"file_person"_s});
+    masterdata_test::add_item(c, u"P1"_s, u"پيچ"_s, 1);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001', sum_amount = 7000 WHERE serial = 1 AND no_sanad = 1"_s);
+    c.exec(u"UPDATE sale_book SET center = '01', person = '1001', sum_amount = -1100 WHERE no_sanad = 7"_s);
+    c.exec(u"UPDATE sale_book SET center = '02', person = '1002', sum_amount = 3300 WHERE serial = 2"_s);
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('01', 'مرکز يک', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, ostan, company) VALUES ('1001', 'احمدي', 'تهران', 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, ostan, company) VALUES ('1002', 'رضايي', 'فارس', 1)"_s);
+    const QString from = u"1403/01/01"_s, to = u"1403/12/29"_s;
+    auto joined = [](const db::row_set& r, const QStringList& columns) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            for (const QString& n : columns) out << r.value_at(i, n).toString();
+        return out.join(u' ');
+    };
+    const QStringList group_columns = {u"city"_s, u"sum_amount"_s, u"sum_amount_f"_s};
+    EXPECT_EQ(joined(reports::scale_by_attribute(c, 1, from, to, u"استان"_s, false), group_columns),
+              u"تهران 7000 7700 فارس 3300 3300"_s);
+    EXPECT_EQ(joined(reports::scale_by_attribute(c, 1, from, to, u"استان"_s, true), group_columns),
+              u"تهران 5900 6600 فارس 3300 3300"_s);
+    // Nobody has a city: no row; a period before the sales: no row.
+    EXPECT_TRUE(reports::scale_by_attribute(c, 1, from, to, u"شهر"_s, true).empty());
+    EXPECT_TRUE(reports::scale_by_attribute(c, 1, from, u"1403/01/05"_s, u"استان"_s, true).empty());
+    EXPECT_THROW(reports::scale_by_attribute(c, 1, from, to, u"family"_s, true), std::invalid_argument);
+    const QStringList item_columns = {u"part"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"part_name"_s};
+    EXPECT_EQ(joined(reports::scale_attribute_items(c, 1, from, to, u"استان"_s, u"تهران"_s, false), item_columns),
+              u"P1 2 7000 3500 پيچ"_s);
+    EXPECT_EQ(joined(reports::scale_attribute_items(c, 1, from, to, u"استان"_s, u"تهران"_s, true), item_columns),
+              u"P1 1 5900 5900 پيچ"_s);
+    EXPECT_EQ(joined(reports::scale_by_center(c, 1, from, to, false), {u"center"_s, u"center_name"_s, u"sum_amount"_s}),
+              u"01 مرکز يک 7000"_s);
+}
+
 TEST(comparison_years, duplicates_and_bad_texts_are_dropped) {
     EXPECT_EQ(reports::distinct_years({u"1403"_s, u"1401"_s, u" 1403"_s, u"abcd"_s, u"0"_s}),
               (QStringList{u"1401"_s, u"1403"_s}));
