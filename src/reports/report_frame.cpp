@@ -332,7 +332,7 @@ QString report_frame::open_document(int number) {
     if (kind == 2 || kind == 6 || kind == 8) {
         const bool invoice = kind == 2;
         if (!s_.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
-        if (invoice) purchase::open_kharid_serial() = serial;
+        purchase::open_kharid_serial() = serial;
         const QString screen = invoice ? u"kharid_sanad"_s : u"kharid_return_old"_s;
         return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
                                                                                                      : QString();

@@ -12,6 +12,9 @@
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
+#include "reports/ras_factor_screen.h"
+#include "reports/sale_best_screen.h"
+#include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/scale_final_screen.h"
 #include "reports/scale_group_screen.h"
@@ -29,6 +32,9 @@ void register_report_screens() {
     declare_book_layouts();
     declare_request_book_layouts();
     declare_report_grid_layouts();
+    register_profit_screens();
+    register_ras_screens();
+    register_best_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
