@@ -287,6 +287,10 @@ QStringList distinct_years(const QStringList& years) {
     return out;
 }
 
+QString years_not_read_text(const QStringList& failed) {
+    return u"اطلاعات سال مالي %1 خوانده نشد؛ گزارش بدون آن تهيه شد"_s.arg(failed.join(u"، "_s));
+}
+
 std::unique_ptr<db::connection> open_year_read_only(const db::connection_params& server, int year) {
     db::connection_params p = server.for_year(year);
     p.create_if_missing = false;
@@ -325,7 +329,7 @@ year_comparison compare_years(db::connection& own, int own_year, const db::conne
     for (auto& [key, row] : rows) ordered.push_back(std::move(row));
     out.rows = db::row_set({u"f_amount"_s, u"amount"_s, u"month"_s, u"month_name"_s, u"year"_s}, std::move(ordered));
     if (!out.failed.isEmpty())
-        out.message = u"اطلاعات سال مالي %1 خوانده نشد؛ مقايسه بدون آن انجام شد"_s.arg(out.failed.join(u"، "_s));
+        out.message = years_not_read_text(out.failed);
     return out;
 }
 

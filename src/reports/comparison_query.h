@@ -95,6 +95,9 @@ db::row_set scale_attribute_items(db::connection& c, int company, const QString&
 db::row_set scale_by_center(db::connection& c, int company, const QString& from, const QString& to,
                             bool with_returns);
 
+// The notice naming the fiscal years whose database could not be read, the run done without them.
+QString years_not_read_text(const QStringList& failed);
+
 // Opens the database of `year` on `server` for reading only; throws db::db_error when it cannot
 // be opened (a missing year is never created).
 std::unique_ptr<db::connection> open_year_read_only(const db::connection_params& server, int year);

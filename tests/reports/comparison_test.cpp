@@ -10,6 +10,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "reports/attribute_book_query.h"
 #include "reports/comparison_query.h"
 #include "test_db.h"
 
@@ -237,6 +238,35 @@ TEST_P(comparison_test, sales_by_buyer_attribute_and_centre_with_the_items_of_a_
               u"P1 1 5900 5900 پيچ"_s);
     EXPECT_EQ(joined(reports::scale_by_center(c, 1, from, to, false), {u"center"_s, u"center_name"_s, u"sum_amount"_s}),
               u"01 مرکز يک 7000"_s);
+}
+
+// The serial book over both years: year A's invoice 1 (two lines of P1) with unit serial A1 on
+// its item, year B's invoice 1 with unit serial B1; a year without a database is named.
+TEST_P(comparison_test, serial_book_over_the_listed_years_reads_each_year_once_in_serial_order) {
+    db::connection_params pb = server_.for_year(year_b_);
+    std::unique_ptr<db::connection> year_b = db::connection::open(pb);
+    for (db::connection* c : {own_.get(), year_b.get()}) {
+        masterdata_test::create_tables(*c, {u"stock_part"_s, u"file_person"_s, u"stock_stock"_s, u"center"_s,
+                                            u"sale_book_serial"_s});
+        masterdata_test::add_item(*c, u"P1"_s, u"پيچ"_s, 1);
+    }
+    own_->exec(u"INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES (1, 1, 'P1', 'A1', 1)"_s);
+    year_b->exec(u"INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES (1, 1, 'P1', 'B1', 1)"_s);
+    const reports::attribute_book_kind* kind = reports::find_attribute_book(u"sale_book_serial"_s);
+    ASSERT_NE(kind, nullptr);
+    reports::attribute_book_filters f;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    QStringList failed;
+    const reports::attribute_book_result r = reports::run_attribute_book_years(
+        *own_, year_a_, server_, {b(), a(), b(), u"9998"_s}, 1, *kind, f, &failed);
+    // Year A: invoice 1's two lines, each with the unit A1; year B: one line with B1.
+    QStringList units;
+    for (int i = 0; i < r.lines.record_count(); ++i) units << r.lines.value_at(i, u"serial_in"_s).toString().trimmed();
+    EXPECT_EQ(units, (QStringList{u"A1"_s, u"A1"_s, u"B1"_s}));
+    EXPECT_EQ(r.totals.amount, u"8000"_s);
+    EXPECT_EQ(failed, QStringList{u"9998"_s});
+    EXPECT_FALSE(reports::years_not_read_text(failed).isEmpty());
 }
 
 TEST(comparison_years, duplicates_and_bad_texts_are_dropped) {
