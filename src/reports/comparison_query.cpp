@@ -81,8 +81,13 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s});
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0"_s,
                     {company, sale ? 1 : 2, sale ? 7 : 8});
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+    // Per item, the lines are summed per item and month first and each item is looked up once,
+    // with the item's own filters; per centre or buyer each line's item is looked up.
+    const bool item_level = key == month_key::part;
+    report_filter item_filter({u"p.tabag"_s, u"p.band"_s});
+    report_filter& on_item = item_level ? item_filter : where;
+    if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
     if (!f.mix.trimmed().isEmpty())
@@ -120,12 +125,27 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         join = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
         break;
     }
-    const db::row_set raw = c.query(
-        u"SELECT %1 AS k, %2 AS name, %3 AS m, SUM(sr.quantity) AS quantity, SUM(%4) AS amount "
-        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
-        "p.number = sr.part%5 WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
-        "GROUP BY %1, %2, %3"_s.arg(key_sql, name_sql, month, amount, join, where.where(d)),
-        where.values());
+    db::row_set raw;
+    if (item_level) {
+        db::binds values = where.values();
+        values.push_back(company);
+        values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
+        raw = c.query(
+            u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
+            "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
+            "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
+            "AND sr.company = s.company AND %4 GROUP BY sr.part, %2) x "
+            "JOIN stock_part p ON p.company = ? AND p.number = x.k WHERE %5"_s.arg(name_sql, month, amount,
+                                                                              where.where(d), item_filter.where(d)),
+            values);
+    } else {
+        raw = c.query(
+            u"SELECT %1 AS k, %2 AS name, %3 AS m, SUM(sr.quantity) AS quantity, SUM(%4) AS amount "
+            "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
+            "p.number = sr.part%5 WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+            "AND %6 GROUP BY %1, %2, %3"_s.arg(key_sql, name_sql, month, amount, join, where.where(d)),
+            where.values());
+    }
     struct item {
         QString name;
         core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only

@@ -101,6 +101,15 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
     if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
     if (attributes) select << u"TRIM(COALESCE(sr.dish, '')) AS dish"_s << u"TRIM(COALESCE(sr.dish_serial, '')) AS dish_serial"_s;
+    if (item_level) {
+        // Each line falls in one bucket: 1 sold before the period, 2 sold within it, 3 returned,
+        // 4 neither (no quantity), 0 after the period. The lines are summed per item and bucket,
+        // and the buckets are spread into the eight figures per key afterwards.
+        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN sr.quantity > 0 THEN (CASE WHEN %1 < ? THEN 1 "
+                  "ELSE 2 END) WHEN sr.quantity < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date)
+               << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
+        values.insert(values.end(), {d2, d1});
+    } else
     select << sum(u"sr.quantity > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
            << sum(u"sr.quantity > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
                   {d1, d2})
@@ -158,10 +167,17 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     QString sql;
     if (item_level) {
         QStringList outer = k.select;
-        for (const QString& n : figure_columns) outer << u"SUM(x.%1) AS %1"_s.arg(n);
+        auto spread = [](const QString& buckets, const QString& what, const QString& name) {
+            return u"SUM(CASE WHEN x.turn_bucket IN (%1) THEN %2 ELSE 0 END) AS %3"_s.arg(buckets, what, name);
+        };
+        outer << spread(u"1"_s, u"x.q"_s, u"f_quantity"_s) << spread(u"2"_s, u"x.q"_s, u"o_quantity"_s)
+              << spread(u"3"_s, u"-x.q"_s, u"I_quantity"_s) << spread(u"1, 2, 3"_s, u"x.q"_s, u"quantity"_s)
+              << spread(u"1"_s, u"x.a"_s, u"f_amount"_s) << spread(u"2"_s, u"x.a"_s, u"o_amount"_s)
+              << spread(u"3"_s, u"-x.g"_s, u"I_amount"_s) << spread(u"1, 2, 3, 4"_s, u"x.a"_s, u"amount"_s);
         QString inner_group = u"sr.part"_s;
         if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
         if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
+        inner_group += u", turn_bucket"_s;
         values.push_back(company);
         values.insert(values.end(), items.values().begin(), items.values().end());
         sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "
