@@ -138,25 +138,25 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     const QString q = quantity_format, a = amount_format;
     if (s_) {
         const bool p = person;
-        columns = {col(u"quantity"_s, p ? u"تعداد فروش نهايي"_s : u"تعداد نهايي فروش"_s, 85, q),
-                   col(u"add_amount"_s, u"عوامل افزاينده"_s, 95, a),
-                   col(u"o_quantity"_s, u"تعداد فروش طي دوره"_s, 85, q),
-                   col(u"f_quantity"_s, u"تعداد فروش قبل از دوره"_s, 85, q),
-                   col(u"amount"_s, p ? u"مبلغ فروش نهايي"_s : u"مبلغ نهايي فروش"_s, 95, a),
-                   col(u"menus_amount"_s, u"عوامل كاهنده"_s, 95, a),
-                   col(u"o_amount"_s, u"مبلغ فروش طي دوره"_s, 95, a),
-                   col(u"f_amount"_s, u"مبلغ فروش قبل از دوره"_s, 95, a)};
+        columns = {col(u"quantity"_s, p ? u"تعداد فروش نهايي"_s : u"تعداد نهايي فروش"_s, 110, q),
+                   col(u"add_amount"_s, u"عوامل افزاينده"_s, 105, a),
+                   col(u"o_quantity"_s, u"تعداد فروش طي دوره"_s, 110, q),
+                   col(u"f_quantity"_s, u"تعداد فروش قبل از دوره"_s, 110, q),
+                   col(u"amount"_s, p ? u"مبلغ فروش نهايي"_s : u"مبلغ نهايي فروش"_s, 105, a),
+                   col(u"menus_amount"_s, u"عوامل كاهنده"_s, 105, a),
+                   col(u"o_amount"_s, u"مبلغ فروش طي دوره"_s, 105, a),
+                   col(u"f_amount"_s, u"مبلغ فروش قبل از دوره"_s, 105, a)};
         totals = {{u"quantity"_s, u"sum_quantity"_s},   {u"add_amount"_s, u"sum_add_amount"_s},
                   {u"o_quantity"_s, u"sum_o_quantity"_s}, {u"f_quantity"_s, u"sum_f_quantity"_s},
                   {u"amount"_s, u"sum_amount"_s},       {u"menus_amount"_s, u"sum_menus_amount"_s},
                   {u"o_amount"_s, u"sum_o_amount"_s},   {u"f_amount"_s, u"sum_f_amount"_s}};
     } else {
-        columns = {col(u"quantity"_s, u"تعداد نهايي خريد"_s, 85, q),
-                   col(u"o_quantity"_s, u"تعداد خريد طي دوره"_s, 85, q),
-                   col(u"f_quantity"_s, u"تعداد خريد قبل از دوره"_s, 85, q),
-                   col(u"amount"_s, u"مبلغ نهايي خريد"_s, 95, a),
-                   col(u"o_amount"_s, u"مبلغ خريد طي دوره"_s, 95, a),
-                   col(u"f_amount"_s, u"مبلغ خريد قبل از دوره"_s, 95, a)};
+        columns = {col(u"quantity"_s, u"تعداد نهايي خريد"_s, 110, q),
+                   col(u"o_quantity"_s, u"تعداد خريد طي دوره"_s, 110, q),
+                   col(u"f_quantity"_s, u"تعداد خريد قبل از دوره"_s, 110, q),
+                   col(u"amount"_s, u"مبلغ نهايي خريد"_s, 105, a),
+                   col(u"o_amount"_s, u"مبلغ خريد طي دوره"_s, 105, a),
+                   col(u"f_amount"_s, u"مبلغ خريد قبل از دوره"_s, 105, a)};
         totals = {{u"quantity"_s, u"sum_quantity"_s}, {u"o_quantity"_s, u"sum_o_quantity"_s},
                   {u"f_quantity"_s, u"sum_f_quantity"_s}, {u"amount"_s, u"sum_amount"_s},
                   {u"o_amount"_s, u"sum_o_amount"_s},   {u"f_amount"_s, u"sum_f_amount"_s}};
