@@ -259,6 +259,19 @@ qint64 kharid_invoice_store::last_serial() {
     return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
 }
 
+std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& factor) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
+                        1),
+                {ctx_.company, kharid_invoice_kind, factor.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
 // ---- Loading ----
 
 std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
@@ -281,7 +294,7 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
         QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
                  lines_map.compare_expression(d, n("quantity")), q("radif"),
-                 codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">")),
+                 codes.line_sign < 0 ? QStringLiteral("<") : codes.line_sign > 0 ? QStringLiteral(">") : QStringLiteral("<>")),
         {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 

@@ -111,7 +111,8 @@ using ask_user = std::function<bool(const QString& question)>;
 
 // The codes a purchase-side trade document is read under: its kind in the trade tables, its kind
 // in the office automation's referrals and its code in the action log; `line_sign` picks the
-// lines it keeps (1 quantities above 0, as invoices store them; -1 below 0, as returns do).
+// lines it keeps (1 quantities above 0, as invoices store them; -1 below 0, as returns do; 0
+// every line with a quantity, as received pro-formas keep them).
 struct kharid_document_codes {
     int no_sanad = 0;
     int automation = 0;
@@ -150,6 +151,8 @@ public:
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
     const masterdata::base_data::kharid_settings& settings();
+    // The serial of the company's first purchase invoice with this supplier's number.
+    std::optional<qint64> serial_of_factor(const QString& factor);
 
 private:
     kharid_invoice_context ctx_;

@@ -19,7 +19,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "purchase/kharid_return_print.h"
 #include "purchase/kharid_return_texts.h"
+#include "library/print_layouts.h"
+#include "platform/report/report_preview.h"
 #include "sales/sale_nagad.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -252,10 +255,33 @@ void kharid_return_old::copy_from_invoice(qint64 serial) {
 }
 
 std::optional<rendered_kharid> kharid_return_old::render_shown(int) {
-    return std::nullopt;
+    const auto stored = return_store().load(shown_serial());
+    if (!stored) return std::nullopt;
+    kharid_return_print_data data;
+    data.document = stored->doc.invoice;
+    data.totals = compute_kharid_totals(data.document, read_kharid_facts(*session().conn, session().company, data.document));
+    rendered_kharid_return out = render_kharid_return_print(data, session());
+    return rendered_kharid{std::move(out.document), out.message};
+}
+
+void kharid_return_old::print_return() {
+    guarded(n("print"), [this] {
+        // Nothing is printed while the lines grid is empty.
+        if (lines_->row_count() == 0) return;
+        std::optional<rendered_kharid> out = render_shown(0);
+        if (!out) return;
+        if (!out->message.isEmpty()) active_prompts().notice(this, out->message);
+        auto* preview = new report::report_preview(std::move(out->document));
+        preview->setObjectName(kharid_return_print_layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
 }
 
 void register_kharid_return_screen() {
+    print_layouts::add(kharid_return_print_layout, [](QWidget* screen) {
+        if (auto* r = qobject_cast<kharid_return_old*>(screen)) r->print_return();
+    });
     screen_registry::add(n("kharid_return_old"), [](QWidget* p) {
         const qint64 serial = std::exchange(open_kharid_serial(), 0);
         return new kharid_return_old(current_session(), serial, p);

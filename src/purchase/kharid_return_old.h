@@ -19,6 +19,8 @@ public:
 
     // The lines of purchase invoice `serial` appended to the grid (the copy box's action).
     void copy_from_invoice(qint64 serial);
+    // The preview of the printed return, as stored.
+    void print_return();
 
 protected:
     std::optional<loaded_kharid> read_document(qint64 serial) override;
@@ -30,6 +32,7 @@ protected:
     void delete_invoice() override;
     std::optional<rendered_kharid> render_shown(int form) override;
     bool load_serial(qint64 serial) override;
+    std::optional<qint64> serial_of_factor(const QString& factor) override { return return_store().serial_of_factor(factor); }
     void begin_new() override;
     std::optional<QString> save_record() override;
 

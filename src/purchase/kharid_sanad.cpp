@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include "purchase/kharid_sanad_print.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad_view.h"
+#include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
@@ -229,7 +231,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
     auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
-        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        QLabel* l = caption_label(panel, label, caption);
+        if (!label) l->setObjectName(QStringLiteral("label_") + w->objectName());
+        g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
     auto* serial = text_box(panel, "mserial", 10);
@@ -237,6 +241,19 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(0, 0, QStringLiteral("سريال فاكتور"), serial);
     auto* factor = text_box(panel, "mfactor", 20);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    // The find boxes lie over the serial and the number while they are shown (a double click).
+    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = text_box(panel, "mfind_factor", 20, true);
+    filter_number_keys(find_serial);
+    g->addWidget(find_serial, 0, 1);
+    g->addWidget(find_factor, 0, 3);
+    for (QLineEdit* f : {find_serial, find_factor}) {
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!f->isHidden()) find_by(f->objectName());
+        });
+    }
+    serial->installEventFilter(this);
+    factor->installEventFilter(this);
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
     place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
@@ -258,6 +275,11 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     nature->setObjectName(n("MIN_OUT"));
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
+    if (look_.proforma) {
+        auto* station = text_box(panel, "mstation", 10);
+        filter_number_keys(station);
+        place(3, 2, QStringLiteral("درخواست"), station);
+    }
     marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
     marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(check_box(panel, "mcontrol_red", QString()));
@@ -429,6 +451,7 @@ void kharid_sanad::build_grids(QWidget* page) {
 void kharid_sanad::apply_settings() {
     // A copy: the store is a temporary and its settings go with it.
     const masterdata::base_data::kharid_settings s = store().settings();
+    f2f5_ = s.f2f5 == 1 && !look_.proforma;
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
@@ -531,6 +554,68 @@ documents::document_identity kharid_sanad::write_mark(bool red, bool on) {
     return store().identity(shown_serial());
 }
 
+std::optional<qint64> kharid_sanad::serial_of_factor(const QString& factor) {
+    return store().serial_of_factor(factor);
+}
+
+void kharid_sanad::keyPressEvent(QKeyEvent* e) {
+    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+            // The lines' recomputation first, as when the grid is left.
+            calc_totals();
+            button("m_update")->click();
+        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+            button("m_append")->click();
+        }
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
+bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() &&
+        (w->objectName() == u"mserial" || w->objectName() == u"mfactor")) {
+        QLineEdit* f = box(w->objectName() == u"mserial" ? "mfind_serial" : "mfind_factor");
+        f->clear();
+        f->show();
+        f->raise();
+        f->setEnabled(true);
+        f->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// The document a find box names: by serial, or by the supplier's number; a number that names
+// none says so and changes nothing shown.
+void kharid_sanad::find_by(const QString& name) {
+    QLineEdit* f = findChild<QLineEdit*>(name);
+    f->hide();
+    lines_->setEnabled(true);
+    const QString typed = f->text().trimmed();
+    guarded(name, [&] {
+        const bool by_serial = name == u"mfind_serial";
+        if (typed.isEmpty() || typed == box(by_serial ? "mserial" : "mfactor")->text().trimmed()) return;
+        std::optional<qint64> serial;
+        if (by_serial) {
+            bool ok = false;
+            const qint64 typed_serial = QString(typed).remove(u',').toLongLong(&ok);
+            if (ok && typed_serial > 0 && read_document(typed_serial)) serial = typed_serial;
+        } else {
+            serial = serial_of_factor(typed);
+        }
+        if (!serial) {
+            active_prompts().notice(this, by_serial ? QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")
+                                                    : QStringLiteral(" اين شماره فاكتور وجود ندارد "));
+            return;
+        }
+        show_serial(*serial);
+    });
+}
+
 std::optional<loaded_kharid> kharid_sanad::read_document(qint64 serial) {
     return store().load(serial);
 }
@@ -574,6 +659,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->set_date_text(d.date_pool);
         box("msanad_stock")->setText(whole(d.sanad_stock));
         box("MHASAB")->setText(whole(d.hasab));
+        if (QLineEdit* station = box("mstation")) station->setText(d.station.trimmed());
         findChild<QLabel*>(n("Label36"))
             ->setText(d.by_pass == 1 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
         show_lines(loaded_.invoice);
@@ -859,6 +945,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.date_pool = findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->date_text();
     d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
+    if (QLineEdit* station = box("mstation")) d.station = station->text().trimmed();
     read_lines(inv);
     read_additions(inv);
     const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
@@ -958,6 +1045,7 @@ void register_purchase_screens() {
     register_kharid_prints();
     register_kharid_return_screen();
     register_kharid_review_screens();
+    register_kharid_pish_screen();
     screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
         const qint64 serial = std::exchange(open_kharid_serial(), 0);
         return new kharid_sanad(current_session(), serial, p);

@@ -64,6 +64,7 @@ protected:
         QString name, caption;
         QStringList picture_tabs;  // the captions of the picture tabs, one slot each
         bool returns = false;      // the return's header box, tools and search filters
+        bool proforma = false;     // a received pro-forma: the request box, no posting fields
     };
     // Builds the screen without showing a document (the caller shows one once it is built).
     kharid_sanad(session_state& session, const shape& look, QWidget* parent);
@@ -83,6 +84,11 @@ protected:
     virtual std::optional<rendered_kharid> render_shown(int form);
     // Shows the requested document, or the last one when it is not there (after saying so).
     void open_at(qint64 open_serial);
+    // The first stored document with this number of the supplier (the find box of `mfactor`).
+    virtual std::optional<qint64> serial_of_factor(const QString& factor);
+    // F2 saves and F5 begins a new document when the purchase settings turn the keys on.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
@@ -112,6 +118,7 @@ protected:
     void put_addition(int row, const sales::sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);
     void open_payments();
+    void find_by(const QString& name);
     kharid_invoice_store store();
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();
@@ -151,6 +158,7 @@ protected:
     qint64 picture_serial_[3] = {};
     int picture_radif_[3] = {};
     bool computing_ = false;
+    bool f2f5_ = false;
 };
 
 // The columns of a purchase document's lines grid in their designed order (the entry and review

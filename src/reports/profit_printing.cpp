@@ -1,5 +1,6 @@
 #include "reports/profit_printing.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -57,6 +58,7 @@ printed_profit print_profit(const QString& layout, const db::row_set& rows, cons
         r.ctl(u"mtabag"_s).text = texts.tabag.isEmpty() ? u"بدون طبقه بندي"_s : texts.tabag;
         r.ctl(u"mgroup"_s).text = texts.group.isEmpty() ? u"بدون گروه بندي"_s : texts.group;
         r.ctl(u"mnum_part"_s).text = texts.part_pattern;
+        r.ctl(u"WITH_SANAD"_s).visible = texts.with_sanad;
     };
     run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
     run.hooks.format = fill_page_number;
@@ -105,6 +107,7 @@ void show_report_layout(QWidget* screen, const QString& layout, const QString& t
         if (auto* c = screen->findChild<QComboBox*>(u"mtabag"_s)) t.tabag = c->currentText().trimmed();
         if (auto* c = screen->findChild<QComboBox*>(u"mgroup"_s)) t.group = c->currentText().trimmed();
         if (auto* e = screen->findChild<QLineEdit*>(u"mnum_part"_s)) t.part_pattern = e->text();
+        if (auto* b = screen->findChild<QCheckBox*>(u"with_sanad"_s)) t.with_sanad = b->isChecked();
         preview(screen, layout, print_profit(layout, g->source(), t, s));
     });
 }

@@ -18,6 +18,7 @@ struct profit_print_texts {
     QString title;     // Label11; empty: as designed
     // The item layout's filters: class, group and code pattern as typed.
     QString tabag, group, part_pattern;
+    bool with_sanad = false;  // WITH_SANAD shows (the suppliers' list with notes)
 };
 
 struct printed_profit {

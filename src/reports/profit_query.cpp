@@ -46,13 +46,13 @@ QString name_of(const db::dialect& d, const QString& alias) {
 // period bound in `where`.
 const QString invoices_and_issues =
     u"sale_book s JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
-    "AND b.final_acc = 1 AND COALESCE(b.batel, 0) = 0"_s;
+    "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s;
 
 void qualifying(report_filter& where, const db::dialect& d, int company, const profit_filters& f, bool by_pass) {
-    where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+    where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
                     "s.sanad_stock > 0"_s,
                     {company});
-    if (by_pass) where.add_fixed(u"COALESCE(s.by_pass, 0) = 0"_s);
+    if (by_pass) where.add_fixed(u"(s.by_pass = 0 OR s.by_pass IS NULL)"_s);
     const QString date = u"s."_s + d.quote(u"date"_s);
     where.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(date), {f.date_from, f.date_to});
 }
@@ -170,32 +170,23 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         sql += u" ORDER BY "_s + k.order;
         return finish(c.query(sql, where.values()), key == profit_key::ostan || key == profit_key::city);
     }
-    // Items: each invoice's lines summed per item, against the lines of the same item on its
-    // issue, summed the same way; an item missing on either side counts on neither.
-    report_filter items({u"p.tabag"_s, u"p.band"_s});
+    // Items: each invoice line against the lines of the same item on the invoice's issue; an
+    // item missing on either side counts on neither. (An item on several lines of one document
+    // counts once per pair of lines, as the books have always shown it.)
+    report_filter items({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
     if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
     if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group.trimmed());
-    // The code pattern picks invoice lines; the issue lines follow by item.
-    report_filter lines({u"sr.part"_s});
     const QString pattern = f.part_pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
+    if (!pattern.isEmpty() && pattern != u"%"_s) items.add(u"sr.part"_s, op::like, pattern);
     const QString name = d.quote(u"name"_s);
     const QString sql =
-        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, SUM(x.sales) AS sum_factor, SUM(y.cost) AS sum_amount "
-        "FROM (SELECT s.sanad_stock AS issue, sr.part AS part, SUM(sr.amount) AS sales FROM %2 "
-        "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
-        "WHERE %3 AND %5 GROUP BY s.serial, s.sanad_stock, sr.part) x "
-        "JOIN (SELECT br.serial AS issue, br.part AS part, SUM(br.o_amount) AS cost FROM stock_book_radif br "
-        "WHERE br.company = ? AND br.no_sanad = 2 AND br.serial IN (SELECT s.sanad_stock FROM %2 WHERE %3) "
-        "GROUP BY br.serial, br.part) y ON y.issue = x.issue AND y.part = x.part "
-        "JOIN stock_part p ON p.company = ? AND p.number = x.part WHERE %4 "
-        "GROUP BY p.%1, p.number ORDER BY p.number"_s.arg(name, invoices_and_issues, where.where(d), items.where(d),
-                                                          lines.where(d));
+        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, SUM(sr.amount) AS sum_factor, SUM(br.o_amount) AS "
+        "sum_amount FROM %2 JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
+        "br.no_sanad = b.no_sanad AND br.part = sr.part JOIN stock_part p ON p.company = s.company AND p.number = "
+        "sr.part WHERE %3 AND %4 GROUP BY p.%1, p.number ORDER BY p.number"_s.arg(name, invoices_and_issues,
+                                                                                 where.where(d), items.where(d));
     db::binds values = where.values();
-    values.insert(values.end(), lines.values().begin(), lines.values().end());
-    values.push_back(company);
-    values.insert(values.end(), where.values().begin(), where.values().end());
-    values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
     return finish(c.query(sql, values), false);
 }
@@ -244,8 +235,8 @@ db::row_set run_profit_months(db::connection& c, int company) {
     const db::dialect& d = c.sql();
     const db::row_set raw = c.query(
         u"SELECT SUBSTR(s.%1, 6, 5) AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
-        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
-        "COALESCE(s.by_pass, 0) = 0 AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
+        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+        "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
                                                                                          invoices_and_issues),
         {company});
     core::exact_total sales[12], cost[12];

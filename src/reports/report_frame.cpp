@@ -40,6 +40,18 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
+widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format,
+                                   bool visible) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
 report_frame::report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent)
     : QWidget(parent), s_(s) {
     setObjectName(name);

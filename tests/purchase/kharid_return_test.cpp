@@ -6,7 +6,9 @@
 
 #include "purchase/kharid_return_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_return_old.h"
+#include "purchase/kharid_return_print.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -267,7 +270,16 @@ protected:
 
 TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_deleted) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET f2f5 = 1 WHERE company = 1"));
     purchase::kharid_return_old screen(session);
+    // F2 does nothing while nothing can be saved; F5 begins a new return.
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f2);
+    EXPECT_FALSE(screen.button("m_update")->isEnabled());
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f5);
+    EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "F5 began a new return";
+    screen.button("m_cancel")->click();
     EXPECT_EQ(screen.windowTitle(), QStringLiteral(" مرجوع فاكتور خريد & خريد "));
     EXPECT_TRUE(box(screen, "mserial")->text().isEmpty() || box(screen, "mserial")->text() == QStringLiteral("0"))
         << "no return yet: the empty state";
@@ -302,10 +314,69 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("factor")), QStringLiteral("F-1"));
 
+    // The find boxes: an unknown invoice number says so; a known serial shows its return.
+    auto* find = box(screen, "mfind_factor");
+    find->show();
+    find->setText(QStringLiteral("F-404"));
+    said.notices.clear();
+    emit find->editingFinished();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اين شماره فاكتور وجود ندارد ")});
+    EXPECT_TRUE(find->isHidden());
+
     // Deleted after the question: the empty state follows.
     screen.button("m_delete")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+
+// The text each control drew on every page, in drawing order.
+QStringList drawn(const report::report_document& doc, const QString& name) {
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items)
+            if (it.name == name && it.kind == report::item_kind::text) out << it.text;
+    return out;
+}
+
+TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_without_sign) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
+    conn().exec(QStringLiteral("INSERT INTO company (serial, description1, economy) VALUES (1, 'شرکت خريدار', '411')"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', '021-5', 1, 1)"));
+    // Sixteen lines of one unit at 1,000; the tax row 12 percent of them.
+    purchase::kharid_return r = sample_return(1, true);
+    r.document.lines.clear();
+    for (int i = 1; i <= 16; ++i) {
+        purchase::kharid_line l;
+        l.radif = i;
+        l.part = QStringLiteral("A");
+        l.quantity = *quantity::from_whole(1);
+        l.fee = *quantity::from_whole(1000);
+        l.amount = money::from_rials(1000);
+        r.document.lines.push_back(l);
+    }
+    r.document.header.sum_amount = money::from_rials(16000);
+    r.document.header.additions[0].amount = money::from_rials(1920);
+    r.document.header.sum_amount_f = money::from_rials(17920);
+    ASSERT_EQ(save_ok(r), 1);
+    purchase::kharid_return_print_data data;
+    data.document = store().load(1)->doc.invoice;
+    data.totals = purchase::compute_kharid_totals(data.document, purchase::read_kharid_facts(conn(), 1, data.document));
+    const purchase::rendered_kharid_return printed = purchase::render_kharid_return_print(data, session);
+    ASSERT_EQ(printed.document.pages.size(), 1u);
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("radif14")), QStringList{QStringLiteral("14")});
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("radif15")).isEmpty()) << "only fourteen slots";
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("quantity1")), QStringList{QStringLiteral("1")})
+        << "stored -1, printed without sign";
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("amount1")), QStringList{QStringLiteral("1,000")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("sum3")), QStringList{QStringLiteral("17,920")})
+        << "the totals cover every line";
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("sum_name")).value(0).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("mperson1")), QStringList{QStringLiteral("شرکت خريدار")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("mtel2")), QStringList{QStringLiteral("021-5")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("MMONEY1")), QStringList{QStringLiteral("1,920")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("label_add")).size(), 1);
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("MMONEY2")).isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_return_screen_test);

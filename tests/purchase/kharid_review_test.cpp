@@ -26,6 +26,7 @@
 #include "platform/widgets/data_grid.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_return_store.h"
+#include "purchase/kharid_sanad_pish.h"
 #include "stock/warehouse_referral_reply.h"
 #include "test_db.h"
 
@@ -143,7 +144,8 @@ TEST_P(kharid_review_test, the_purchase_screens_fit_the_work_area) {
     const std::vector<std::function<QWidget*()>> screens = {
         [] { return new purchase::kharid_sanad_view(current_session(), 1, false); },
         [] { return new purchase::kharid_sanad_view(current_session(), 1, true); },
-        [] { return new purchase::kharid_return_old(current_session(), 1); }};
+        [] { return new purchase::kharid_return_old(current_session(), 1); },
+        [] { return new purchase::kharid_sanad_pish(current_session()); }};
     QStringList out;
     for (const auto& create : screens) {
         QMainWindow main;

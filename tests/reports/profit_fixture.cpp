@@ -116,4 +116,44 @@ void fill_ras(db::connection& c) {
     ras_line(c, 7, 4, 0, 0, u""_s, u"1403/02/01"_s, u""_s, u"10"_s, 1000);
 }
 
+void fill_suppliers(db::connection& c) {
+    masterdata_test::create_tables(c, {u"sale_book"_s, u"file_person"_s, u"nagad_sanad"_s, u"nagad_sanad_factor"_s,
+                                       u"nagad_bank"_s});
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('2001', 'بهرامي', 'سعيد', '', 'ب', 1, 1)"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('2002', 'كاوه', 'شركت', '', 'ک', 2, 1)"_s);
+    c.exec(u"INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (5, 'ملت', 'مرکزي', '123', 1)"_s);
+    const QString date = c.sql().quote(u"date"_s);
+    auto doc = [&](qint64 serial, int kind, const QString& person, const QString& factor, const QString& day,
+                   qint64 total, int final, int money_ok, qint64 car, qint64 menus) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, car, "
+               "menus, company) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1)"_s.arg(date),
+               {serial, kind, factor, day, person, final, money_ok, total, car, menus});
+    };
+    doc(10, 2, u"2001"_s, u"F10"_s, u"1402/02/01"_s, 10000, 1, 0, 100, 400);
+    doc(11, 2, u"2001"_s, u"F11"_s, u"1402/03/01"_s, 5000, 1, 1, 0, 0);
+    doc(12, 2, u"2002"_s, u"F12"_s, u"1402/04/01"_s, 3000, 1, 0, 0, 0);
+    doc(13, 2, u"2001"_s, u"F13"_s, u"1402/05/01"_s, 7000, 0, 0, 0, 0);
+    doc(14, 2, u"2002"_s, u"F14"_s, u"1402/12/01"_s, 8000, 1, 0, 0, 0);
+    doc(20, 8, u"2001"_s, u"F11"_s, u"1402/03/05"_s, -1000, 1, 0, 0, 0);
+    doc(21, 8, u"2001"_s, u"F10"_s, u"1402/02/05"_s, -500, 1, 0, 0, 0);
+    auto line = [&](qint64 serial, int kind, int situation, int vagozar, const QString& day, qint64 invoice,
+                    qint64 amount, const QString& no) {
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, resead_date, "
+               "vosol_date, babat, %2, bank, person, company) VALUES (?, ?, ?, 0, '1', ?, ?, ?, ?, 'تسويه', ?, 5, '2001', "
+               "1)"_s.arg(date, c.sql().quote(u"no"_s)),
+               {serial, kind, QString::number(serial), situation, day, day, day, no});
+        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, kharid, amount, %1, "
+               "no_kharid_zavlin, vagozar, company) VALUES (?, ?, ?, '', ?, ?, 0, 0, ?, 1)"_s.arg(c.sql().quote(u"year"_s)),
+               {serial, kind, QString::number(serial), QString::number(invoice), amount, vagozar});
+    };
+    line(1, 2, 0, 0, u"1402/02/10"_s, 10, 2000, u"نقد"_s);
+    line(2, 4, 0, 0, u"1402/02/20"_s, 10, 1500, u"چك"_s);
+    line(3, 4, 3, 0, u"1402/04/10"_s, 12, 1000, u"چك"_s);
+    line(4, 1, 0, 0, u"1402/05/10"_s, 13, 300, u"نقد"_s);
+    line(5, 3, 7, 1, u"1402/02/15"_s, 10, 400, u"چک"_s);
+    line(6, 2, 0, 0, u"1402/11/01"_s, 10, 999, u"نقد"_s);
+}
+
 }  // namespace profit_test_data

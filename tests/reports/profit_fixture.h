@@ -37,4 +37,13 @@ void fill_profit(db::connection& c);
 // Purchase invoice 10 of 1402/11/01, 1000: a cheque paid 1000 due 1403/02/01: 89 − 1 = 88 days.
 void fill_ras(db::connection& c);
 
+// Suppliers' purchase invoices, returns and treasury links, up to 1402/10/01:
+//   supplier 2001: invoice 10 (10000, deductions 100 + 400, unsettled), 11 (5000, settled), 13 (7000,
+//     not final, unsettled); returns of F11 (1000) and F10 (500); paid on 10: cash 2000, a
+//     received cheque passed on 400, an issued cheque not cashed 1500 (notes only), cash 999
+//     after the date; received on 13: cash 300.
+//   supplier 2002: invoice 12 (3000) paid by a cashed cheque 1000; invoice 14 after the date.
+// Balances: 2001 10000 + 300 − 2400 − 1500 − 500 = 5900 (4400 with the notes), 2002 2000.
+void fill_suppliers(db::connection& c);
+
 }  // namespace profit_test_data

@@ -237,7 +237,7 @@ private:
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad"),
-                                             QStringLiteral("kharid_return_old"),
+                                             QStringLiteral("kharid_return_old"), QStringLiteral("kharid_sanad_pish"),
                                              QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
@@ -301,7 +301,8 @@ private:
                                              QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
                                              QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
                                              QStringLiteral("sale_inv_stock_price"),
-                                             QStringLiteral("sale_inv_stock_last_price")};
+                                             QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
+                                             QStringLiteral("kharid_hasab_money_ok")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);
