@@ -24,6 +24,7 @@
 #include "office/details/detail_form.h"
 #include "office/details/note_dialogs.h"
 #include "office/office_screens.h"
+#include "office/payam.h"
 #include "office_fixture.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
@@ -236,6 +237,31 @@ TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {
     f->findChild<QPushButton*>(QStringLiteral("record"))->click();
     ASSERT_EQ(said.notices.size(), 1);
     EXPECT_TRUE(said.notices[0].contains(u("ميکروفون")));
+}
+
+TEST_P(detail_form_test, the_cartable_opens_an_email_in_its_form_and_the_answer_marks_the_row) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_email (serial, company, mozoh) VALUES (40, 1, 'پيشنهاد')"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", mahal, inbox) VALUES "
+                               "(40, 1, 0, 10, ?, 600)"),
+                {receiver});
+    office_test::add_inbox(conn(), 600, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("10"), {}, 40);
+    office::payam cartable;
+    ASSERT_EQ(cartable.received()->row_count(), 1);
+    QString opened;
+    // The form runs modally: answer it as a person would once it shows.
+    QTimer::singleShot(0, [&opened] {
+        auto* f = qobject_cast<office::detail_form*>(QApplication::activeModalWidget());
+        if (!f) return;
+        opened = f->objectName();
+        f->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(u("ارسال شد"));
+        f->save();
+    });
+    cartable.open_row(false, 0);
+    EXPECT_EQ(opened, QStringLiteral("dabir_auto_sanad_email"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(cartable.received()->text(0, QStringLiteral("pasokh")), u("ارسال شد"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_auto_arja WHERE daftar_num = 40 AND inbox = 600")).toString(),
+              u("ارسال شد"));
 }
 
 ZAVLIN_BOTH_BACKENDS(detail_form_test);
