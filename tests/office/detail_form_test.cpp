@@ -231,10 +231,14 @@ TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip
 }
 
 TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {
-    if (office::has_sound_input()) GTEST_SKIP() << "this computer has a sound input";
     letter_with_pages();
     auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
-    f->findChild<QPushButton*>(QStringLiteral("record"))->click();
+    auto* record = f->findChild<QPushButton*>(QStringLiteral("record"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isEnabled());
+    // With a microphone the recorder would open; the notice is what a computer without one shows.
+    if (office::has_sound_input()) return;
+    record->click();
     ASSERT_EQ(said.notices.size(), 1);
     EXPECT_TRUE(said.notices[0].contains(u("ميکروفون")));
 }
