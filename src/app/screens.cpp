@@ -10,6 +10,9 @@
 #include "printing/invoice_print_screens.h"
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
+#include "purchase/kharid_request.h"
+#include "purchase/kharid_sodor_resead.h"
+#include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -17,6 +20,7 @@
 #include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
+#include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
@@ -28,6 +32,7 @@
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
+#include "treasury/statements/treasury_voucher_screen.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -46,14 +51,19 @@ void register_all_screens() {
     sales::register_review_screen();
     sales::register_slip_batch_screens();
     accounting::register_voucher_screens();
+    accounting::register_receivables_screens();
     services::register_service_screens();
     purchase::register_purchase_screens();
+    purchase::register_stock_level_screens();
+    purchase::register_kharid_batch_screens();
+    purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();
     treasury::register_cheque_screens();
     treasury::register_cash_screens();
     treasury::register_review_screens();
+    treasury::register_treasury_voucher_screen();
     printing::register_invoice_prints();
     printing::register_proforma_prints();
     office::register_office_screens();
