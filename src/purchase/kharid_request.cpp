@@ -1,6 +1,7 @@
 #include "purchase/kharid_request.h"
 
 #include "purchase/kharid_request_ok.h"
+#include "purchase/kharid_request_person.h"
 #include "purchase/kharid_request_view.h"
 
 #include <QCheckBox>
@@ -383,6 +384,7 @@ void register_kharid_request_screens() {
     screen_registry::add(n("kharid_request"), [](QWidget* p) { return new kharid_request_screen(current_session(), 0, p); });
     register_kharid_request_ok_screen();
     register_kharid_request_view();
+    register_kharid_request_person();
 }
 
 }  // namespace purchase

@@ -5,6 +5,7 @@
 #include "documents/document_numbering.h"
 #include "library/action_log_store.h"
 #include "library/session_state.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -547,6 +548,61 @@ void kharid_request_store::answer_referral(qint64 serial, const stock::cartable_
                                     QLatin1Char(' ') + kind.words + documents::audit_number(context.sanad) +
                                         QStringLiteral(" ارسال شده از ") + context.faras.trimmed() + kind.audit_tail);
     tx.commit();
+}
+
+namespace {
+
+QString requesters_fingerprint(db::connection& c, int company) {
+    return masterdata::base_data::rows_fingerprint(
+        c, QStringLiteral("SELECT \"person\", \"person_name\" FROM \"kharid_request_person\" WHERE \"company\" = ?"),
+        {company});
+}
+
+}  // namespace
+
+requester_list read_requesters(db::connection& c, int company) {
+    requester_list out;
+    db::row_set r = c.query(
+        QStringLiteral("SELECT k.\"person\", k.\"person_name\", f.\"family\", f.\"name\", f.\"laghab\" FROM "
+                       "\"kharid_request_person\" k LEFT JOIN \"file_person\" f ON f.\"company\" = k.\"company\" AND "
+                       "f.\"serial\" = k.\"person\" WHERE k.\"company\" = ? ORDER BY k.\"person_name\""),
+        {company});
+    for (r.move_first(); !r.eof(); r.move_next()) {
+        if (r.text(n("person")).trimmed().isEmpty())
+            out.names << r.text(n("person_name")).trimmed();
+        else
+            out.names << (r.text(n("family")) + QLatin1Char(' ') + r.text(n("name")) + QLatin1Char(' ') +
+                          r.text(n("laghab")))
+                             .trimmed();
+    }
+    out.seen = requesters_fingerprint(c, company);
+    return out;
+}
+
+QString save_requesters(db::connection& c, int company, int user_serial, const QString& user_name,
+                        const QStringList& names, const QString& seen, bool overwrite) {
+    QStringList kept;
+    for (const QString& name : names) {
+        const QString t = name.trimmed();
+        if (t.isEmpty()) continue;
+        if (kept.contains(t)) return QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست ");
+        kept << t;
+    }
+    db::transaction tx(c);
+    // The list is replaced whole: another user's save since it was read is not lost silently.
+    if (!overwrite && !seen.isEmpty() && requesters_fingerprint(c, company) != seen)
+        return masterdata::base_data::changed_meanwhile_refusal();
+    c.exec(QStringLiteral("DELETE FROM \"kharid_request_person\" WHERE \"company\" = ?"), {company});
+    for (const QString& t : kept)
+        c.exec(QStringLiteral("INSERT INTO \"kharid_request_person\" (\"person\", \"person_name\", \"company\") "
+                              "VALUES ('', ?, ?)"),
+               {t, company});
+    documents::document_kind audit;
+    audit.audit_table = n("kharid_carbar_control");
+    documents::write_document_audit(c, audit, {company, user_serial, user_name}, documents::amal::update,
+                                    QStringLiteral(" اطلاعات درخواست کنندگان خريد کالا "));
+    tx.commit();
+    return {};
 }
 
 }  // namespace purchase

@@ -111,6 +111,22 @@ struct direct_kharid_request {
     std::vector<kharid_request_line> lines;
 };
 
+// The purchase requesters list (`kharid_request_person`) of a company, as its editor shows it:
+// one name per stored row ordered by name (a row that still holds a person code shows that
+// person's family, name and title), and the fingerprint of the stored rows when read.
+struct requester_list {
+    QStringList names;
+    QString seen;
+};
+requester_list read_requesters(db::connection& c, int company);
+
+// Replaces the company's requesters by the non-empty names given, in one transaction with its
+// audit row. Refuses a name given twice; returns masterdata::base_data::changed_meanwhile_refusal()
+// (nothing written) when `seen` is given and the stored list changed since it was read, unless
+// `overwrite` is set. Returns the refusal text, empty when saved.
+QString save_requesters(db::connection& c, int company, int user_serial, const QString& user_name,
+                        const QStringList& names, const QString& seen, bool overwrite = false);
+
 class kharid_request_store {
 public:
     explicit kharid_request_store(kharid_request_context ctx);

@@ -30,7 +30,8 @@ protected:
                 QStringLiteral("pictures"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
                 QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
                 QStringLiteral("kharid_control_request"), QStringLiteral("stock_book"),
-                QStringLiteral("stock_book_radif")});
+                QStringLiteral("stock_book_radif"), QStringLiteral("kharid_request_person"),
+                QStringLiteral("file_person")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
         c.exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (1, 'G-1', 1)"));
@@ -372,6 +373,31 @@ TEST_P(kharid_request_test, the_stock_level_reports_list_the_figures_worked_by_h
     ASSERT_EQ(m.lines.size(), 1u);
     EXPECT_EQ(m.lines[0].radif, 2);
     EXPECT_EQ(m.lines[0].part, QStringLiteral("P3"));
+}
+
+TEST_P(kharid_request_test, the_requesters_list_is_replaced_whole_without_losing_another_users_save) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('2001', 'كريمي', "
+                          "'علي', 'مهندس', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES ('', 'رضايي', 1), "
+                          "('2001', '', 1)"));
+    const purchase::requester_list read = purchase::read_requesters(c, 1);
+    // A row still holding a person code shows the person's family, name and title.
+    EXPECT_EQ(read.names, (QStringList{QStringLiteral("كريمي علي مهندس"), QStringLiteral("رضايي")}));
+    EXPECT_EQ(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"),
+                                        {QStringLiteral("احمدي"), QStringLiteral(" احمدي ")}, read.seen),
+              QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+    // Another user saves meanwhile: this save is refused until asked to overwrite.
+    c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES ('', 'نو', 1)"));
+    const QStringList mine{read.names[0], read.names[1], QString(), QStringLiteral("احمدي")};
+    EXPECT_FALSE(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"), mine, read.seen).isEmpty());
+    EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'نو'")), 1);
+    EXPECT_TRUE(purchase::save_requesters(c, 1, 3, QStringLiteral("خريدار"), mine, read.seen, true).isEmpty());
+    EXPECT_EQ(count("kharid_request_person"), 3);
+    EXPECT_EQ(count("kharid_request_person", QStringLiteral("person = '' AND person_name = 'كريمي علي مهندس'")), 1);
+    EXPECT_EQ(count("kharid_carbar_control",
+                    QStringLiteral("amal = 'بروزآوري' AND attach = ' اطلاعات درخواست کنندگان خريد کالا '")),
+              1);
 }
 
 }  // namespace
