@@ -10,6 +10,9 @@
 #include "printing/invoice_print_screens.h"
 #include "printing/proforma_forms.h"
 #include "purchase/kharid_sanad.h"
+#include "purchase/kharid_request.h"
+#include "purchase/kharid_sodor_resead.h"
+#include "purchase/stock_level_screen.h"
 #include "reports/report_screens.h"
 #include "salesmgmt/announcement_screen.h"
 #include "sales/sale_sanad.h"
@@ -48,6 +51,9 @@ void register_all_screens() {
     accounting::register_voucher_screens();
     services::register_service_screens();
     purchase::register_purchase_screens();
+    purchase::register_stock_level_screens();
+    purchase::register_kharid_batch_screens();
+    purchase::register_kharid_request_screens();
     reports::register_report_screens();
     salesmgmt::register_announcement_screens();
     stock::register_stock_screens();

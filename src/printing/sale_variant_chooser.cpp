@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "shell/shell_state.h"
 
@@ -87,6 +88,13 @@ sale_variant_chooser::sale_variant_chooser(variant s, std::function<int()> line_
     v->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &sale_variant_chooser::confirm);
     connect(cancel, &QPushButton::clicked, this, &sale_variant_chooser::cancel);
+}
+
+// Centred across the screen (shifted left by half the zoom's growth), a quarter of the free
+// height down.
+void sale_variant_chooser::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    place_centred(this, 4);
 }
 
 void sale_variant_chooser::confirm() {

@@ -19,6 +19,16 @@ bool blank_date(const QString& d) {
     return d.trimmed().isEmpty() || d == empty_jalali_date;
 }
 
+// "?, ?" for the kinds, whose values are appended to `b`.
+QString kind_marks(const kharid_kinds& k, db::binds& b) {
+    QStringList marks;
+    for (int kind : k.kinds) {
+        marks << u"?"_s;
+        b.push_back(kind);
+    }
+    return marks.join(u", "_s);
+}
+
 }  // namespace
 
 qint64& open_kharid_serial() {
@@ -26,13 +36,15 @@ qint64& open_kharid_serial() {
     return serial;
 }
 
-std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction) {
+std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction,
+                                         const kharid_kinds& kinds) {
     const db::dialect& d = c.sql();
     const QString col = d.quote(u"serial"_s);
-    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 = ?"_s.arg(
+    db::binds b{company};
+    const QString marks = kind_marks(kinds, b);
+    QString sql = u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 IN (%6)"_s.arg(
         direction > 0 ? u"MIN"_s : u"MAX"_s, col, d.quote(u"sale_book"_s), d.quote(u"company"_s),
-        d.quote(u"no_sanad"_s));
-    db::binds b{company, kharid_invoice_kind};
+        d.quote(u"no_sanad"_s), marks);
     if (serial != 0) {
         sql += u" AND %1 %2 ?"_s.arg(col, direction > 0 ? u">"_s : u"<"_s);
         b.push_back(serial);
@@ -45,7 +57,8 @@ std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
     using op = reports::report_filter::op;
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s,
-                                  u"s.attach"_s, u"s.final"_s, u"s.hasab"_s, u"s.sanad_stock"_s, u"sr.part"_s});
+                                  u"s.attach"_s, u"s.final"_s, u"s.hasab"_s, u"s.sanad_stock"_s, u"sr.part"_s,
+                                  u"s.no_sanad"_s});
     // Numbers are read strictly: "1,500" is 1500, text that is no number is refused.
     auto number = [&](const QString& text, op how, const QString& box) {
         if (text.trimmed().isEmpty()) return;
@@ -77,6 +90,8 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
     if (f.only_unfinal) where.add(u"s.final"_s, op::eq, 0);
     if (f.no_voucher) where.add(u"s.hasab"_s, op::eq, 0);
     if (f.no_receipt) where.add(u"s.sanad_stock"_s, op::eq, 0);
+    if (f.current_year_returns) where.add(u"s.no_sanad"_s, op::eq, 8);
+    if (f.earlier_year_returns) where.add(u"s.no_sanad"_s, op::eq, 6);
 
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
@@ -87,29 +102,40 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
                  q("serial"), q("person"));
     const QString stock_name = u"COALESCE((SELECT MAX(%1) FROM %2 x WHERE x.%3 = s.%3 AND x.%4 = s.%5), '')"_s.arg(
         text(u"x"_s, "name"), q("stock_stock"), q("company"), q("serial"), q("stock"));
+    db::binds values{company};
+    const QString kinds = kind_marks(f.kinds, values);
+    const QString sign = f.kinds.line_sign < 0 ? u"<"_s : u">"_s;
+    // A return's total is stored negated; the list shows it as the screen does.
+    const QString total = (f.kinds.line_sign < 0 ? u"-s."_s : u"s."_s) + q("sum_amount_f");
+    const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
+        q("sale_book_radif"), q("company"), q("no_sanad"), q("serial"));
     const QString sql =
-        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, s.%7 FROM %8 s "
-        "WHERE s.%9 = ? AND s.%10 = ? AND EXISTS (SELECT 1 FROM %11 sr WHERE sr.%9 = s.%9 AND sr.%10 = s.%10 AND "
-        "sr.%1 = s.%1 AND sr.%12 > 0) AND EXISTS (SELECT 1 FROM %11 sr WHERE sr.%9 = s.%9 AND sr.%10 = s.%10 AND "
-        "sr.%1 = s.%1 AND "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name, stock_name,
-                                  q("sum_amount_f"), q("sale_book"), q("company"))
-            .arg(q("no_sanad"), q("sale_book_radif"), q("quantity")) +
-        where.where(d) + u") ORDER BY s.%1"_s.arg(q("serial"));
-    db::binds values{company, kharid_invoice_kind};
+        u"SELECT s.%1, s.%2, s.%3, s.%4, %5 AS person_name, %6 AS stock_name, %7 AS sum_amount_f FROM %8 s "
+        "WHERE s.%9 = ? AND s.%10 IN (%11) "_s.arg(q("serial"), q("date"), q("factor"), q("final"), person_name,
+                                                  stock_name, total, q("sale_book"), q("company"))
+            .arg(q("no_sanad"), kinds) +
+        u"AND EXISTS (%1sr.%2 %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) + where.where(d) +
+        u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
 }
 
-db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial) {
+db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {
     const db::dialect& d = c.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    db::binds b{company, serial};
+    const QString marks = kind_marks(kinds, b);
+    const bool negated = kinds.line_sign < 0;
+    const QString quantity = (negated ? u"-sr."_s : u"sr."_s) + q("quantity");
+    const QString amount = (negated ? u"-sr."_s : u"sr."_s) + q("amount");
     return c.query(
         u"SELECT sr.%1, TRIM(sr.%2) AS part, COALESCE((SELECT MAX(TRIM(t.%3)) FROM %4 t WHERE t.%5 = sr.%5 AND "
-        "t.%6 = TRIM(sr.%2)), '') AS part_name, sr.%7, sr.%8, sr.%9 FROM %10 sr WHERE sr.%5 = ? AND sr.%11 = ? AND "
-        "sr.%12 = ? AND sr.%7 > 0 ORDER BY sr.%1"_s.arg(q("radif"), q("part"), q("name"), q("stock_part"), q("company"),
-                                                        q("number"), q("quantity"), q("fee"), q("amount"))
-            .arg(q("sale_book_radif"), q("no_sanad"), q("serial")),
-        {company, kharid_invoice_kind, serial});
+        "t.%6 = TRIM(sr.%2)), '') AS part_name, %7 AS quantity, sr.%8, %9 AS amount FROM %10 sr WHERE sr.%5 = ? AND "
+        "sr.%12 = ? AND sr.%11 IN (%13) AND sr.%14 %15 0 ORDER BY sr.%1"_s
+            .arg(q("radif"), q("part"), q("name"), q("stock_part"), q("company"), q("number"), quantity, q("fee"),
+                 amount)
+            .arg(q("sale_book_radif"), q("no_sanad"), q("serial"), marks, q("quantity"), negated ? u"<"_s : u">"_s),
+        b);
 }
 
 sales::invoice_treasury_list kharid_treasury_documents(db::connection& c, int company, qint64 serial) {

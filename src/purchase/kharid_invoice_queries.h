@@ -10,6 +10,7 @@
 //   f.date_from = QStringLiteral("1403/01/01");
 //   db::row_set found = purchase::search_kharid_invoices(conn, company, f);  // throws refusal on bad input
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,13 +25,22 @@ class connection;
 
 namespace purchase {
 
-// The serial the next opening of the purchase invoice screen shows (0: the last invoice); report
-// and review screens set it before they open the screen.
+// The serial the next opening of the purchase invoice or purchase return screen shows (0: the
+// last one); report and review screens set it before they open the screen.
 qint64& open_kharid_serial();
 
-// The nearest purchase invoice serial after (`direction` > 0) or before `serial`; with `serial`
+// The kinds a purchase-side screen walks: the invoice (kind 2), or the returns (kinds 6 and 8,
+// one run of serials, their lines stored with negative quantities).
+struct kharid_kinds {
+    QList<int> kinds = {2};
+    int line_sign = 1;
+};
+inline const kharid_kinds kharid_return_kinds{{6, 8}, -1};
+
+// The nearest serial of those kinds after (`direction` > 0) or before `serial`; with `serial`
 // 0 the first (direction > 0) or the last. nullopt when there is none.
-std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction);
+std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction,
+                                         const kharid_kinds& kinds = {});
 
 // The filters of the search tab, as typed (trimmed here). Empty means no condition; a date box
 // holding the empty date is empty too.
@@ -43,6 +53,9 @@ struct kharid_search_filters {
     QString attach;                              // contained in the remark
     bool only_final = false, only_unfinal = false;
     bool no_voucher = false, no_receipt = false;
+    // Returns only: of this year's purchases (kind 8) or of earlier years' (kind 6).
+    bool current_year_returns = false, earlier_year_returns = false;
+    kharid_kinds kinds;
 };
 
 // One row per invoice that has a matching line, ordered by serial: `serial`, `date`, `factor`,
@@ -50,9 +63,9 @@ struct kharid_search_filters {
 // refused (the refusal names its box).
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f);
 
-// The lines of invoice `serial` with a quantity above 0, by line number: `radif`, `part`,
-// `part_name`, `quantity`, `fee`, `amount`.
-db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial);
+// The lines of document `serial` of those kinds with a quantity of their sign, by line number:
+// `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive).
+db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds = {});
 
 // The cash and cheque documents settled against purchase invoice `serial` in this fiscal year,
 // with the totals paid and received (the purchase side's payment list).

@@ -30,11 +30,12 @@ QString parts(const QStringList& p) {
 using masterdata::base_data::kharid_settings;
 using masterdata::base_data::kharid_settings_store;
 
-// The lines of `sale_book_radif` as a purchase invoice writes them; scope: company, no_sanad,
-// serial, date (the invoice's).
-const table_map<kharid_line>& kharid_line_map() {
+
+// The line columns both documents write; a return leaves the lines' own tax and discount sums
+// (`sum_arzesh_row*`, `takhfif`, `sum_takhfif_row`) at their defaults.
+table_map<kharid_line> make_line_map(field_owner row_sums) {
     using r = kharid_line;
-    static const auto m = table_map<r>(n("sale_book_radif"))
+    return table_map<r>(n("sale_book_radif"))
                               .scope(n("company"))
                               .scope(n("no_sanad"))
                               .scope(n("serial"))
@@ -61,15 +62,28 @@ const table_map<kharid_line>& kharid_line_map() {
                               .text(n("dish"), &r::dish)
                               .text(n("dish_serial"), &r::dish_serial)
                               .money(n("sum_arzesh1"), &r::sum_arzesh1)
-                              .money(n("sum_arzesh_row1"), &r::sum_arzesh1)
+                              .money(n("sum_arzesh_row1"), &r::sum_arzesh1, row_sums)
                               .money(n("sum_arzesh2"), &r::sum_arzesh2)
-                              .money(n("sum_arzesh_row2"), &r::sum_arzesh2)
+                              .money(n("sum_arzesh_row2"), &r::sum_arzesh2, row_sums)
                               .money(n("sum_arzesh"), &r::sum_arzesh)
-                              .money(n("sum_arzesh_row"), &r::sum_arzesh)
-                              .money(n("takhfif"), &r::takhfif)
-                              .money(n("sum_takhfif_row"), &r::takhfif);
+                              .money(n("sum_arzesh_row"), &r::sum_arzesh, row_sums)
+                              .money(n("takhfif"), &r::takhfif, row_sums)
+                              .money(n("sum_takhfif_row"), &r::takhfif, row_sums);
+}
+
+}  // namespace
+
+const table_map<kharid_line>& kharid_line_map() {
+    static const auto m = make_line_map(owned);
     return m;
 }
+
+const table_map<kharid_line>& kharid_return_line_map() {
+    static const auto m = make_line_map(not_owned);
+    return m;
+}
+
+namespace {
 
 const documents::document_kind& kind() {
     return kharid_invoice_document_kind();
@@ -245,13 +259,30 @@ qint64 kharid_invoice_store::last_serial() {
     return documents::last_document_serial(*ctx_.conn, kind(), ctx_.company);
 }
 
+std::optional<qint64> kharid_invoice_store::serial_of_factor(const QString& factor) {
+    db::connection& c = *ctx_.conn;
+    const db::dialect& d = c.sql();
+    const db::row_set r =
+        c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? AND %5 = ? ORDER BY %1")
+                            .arg(d.quote(n("serial")), d.quote(n("sale_book")), d.quote(n("company")),
+                                 d.quote(n("no_sanad")), d.quote(n("factor"))),
+                        1),
+                {ctx_.company, kharid_invoice_kind, factor.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 0).toLongLong();
+}
+
 // ---- Loading ----
 
 std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
+    return load_kharid_document(*ctx_.conn, ctx_.company, kind(),
+                                {kharid_invoice_kind, kharid_automation_kind, kharid_action_log_code, 1}, serial);
+}
+
+std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company, const documents::document_kind& kind,
+                                                  const kharid_document_codes& codes, qint64 serial) {
     if (serial == 0) return std::nullopt;
-    db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
-    const int company = ctx_.company;
     const QString co = d.quote(n("company"));
     auto q = [&d](const char* name) { return d.quote(n(name)); };
 
@@ -260,10 +291,11 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
         QStringLiteral("(SELECT MAX(p.%1) FROM %2 p WHERE p.%3 = r.%3 AND p.%4 = TRIM(r.%5)) AS part_name")
             .arg(q("name"), q("stock_part"), co, q("number"), q("part"));
     const db::row_set line_rows = c.query(
-        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 > 0 ORDER BY r.%8")
+        QStringLiteral("SELECT %1, %2 FROM %3 r WHERE r.%4 = ? AND r.%5 = ? AND r.%6 = ? AND %7 %9 0 ORDER BY r.%8")
             .arg(lines_map.select_list(d), part_name, q("sale_book_radif"), co, q("no_sanad"), q("serial"),
-                 lines_map.compare_expression(d, n("quantity")), q("radif")),
-        {company, kharid_invoice_kind, serial});
+                 lines_map.compare_expression(d, n("quantity")), q("radif"),
+                 codes.line_sign < 0 ? QStringLiteral("<") : codes.line_sign > 0 ? QStringLiteral(">") : QStringLiteral("<>")),
+        {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 
     const auto& header_map = sales::sale_book_map();
@@ -285,7 +317,7 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
     const db::row_set head =
         c.query(QStringLiteral("SELECT %1, %2 FROM %3 s WHERE s.%4 = ? AND s.%5 = ? AND s.%6 = ?")
                     .arg(header_map.select_list(d), names, q("sale_book"), co, q("no_sanad"), q("serial")),
-                {company, kharid_invoice_kind, serial});
+                {company, codes.no_sanad, serial});
     if (head.empty()) return std::nullopt;
 
     loaded_kharid out;
@@ -303,7 +335,7 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
 
     // Lines with their unit serials (stored with the line's position counted from 0).
     const std::vector<sales::sale_invoice_serial> units = sales::sale_book_serial_map().select(
-        c, {company, kharid_invoice_kind, serial}, {}, q("radif_sale") + QStringLiteral(", ") + q("radif"));
+        c, {company, codes.no_sanad, serial}, {}, q("radif_sale") + QStringLiteral(", ") + q("radif"));
     for (int i = 0; i < line_rows.record_count(); ++i) {
         kharid_line l = lines_map.read(line_rows, i);
         l.part = l.part.trimmed();
@@ -325,7 +357,7 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
                  q("arzesh"), q("mabna"))
             .arg(q("mabna_takhfif"), q("takhfif"), q("sale_sanad_add_menus"), q("sale_add_menus"), co, q("no_sanad"),
                  q("factor")),
-        {company, kharid_invoice_kind, serial});
+        {company, codes.no_sanad, serial});
     for (int i = 0; i < adds.record_count(); ++i) {
         sales::sale_invoice_addition a;
         a.serial = adds.value_at(i, 0).toString().trimmed();
@@ -348,7 +380,7 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
             .arg(q("faras"), q("zaman_arja"), q("mahal"), q("pasokh"), q("zaman_pasokh"), q("person_pasokh"), q("ok"),
                  q("dabir_auto_arja"), q("no"))
             .arg(q("daftar_num"), co),
-        {kharid_automation_kind, serial, company});
+        {codes.automation, serial, company});
     for (int i = 0; i < refs.record_count(); ++i) {
         sales::invoice_referral r;
         r.faras = refs.value_at(i, 0).toString();
@@ -365,12 +397,12 @@ std::optional<loaded_kharid> kharid_invoice_store::load(qint64 serial) {
     const db::row_set log =
         c.query(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ? ORDER BY %3")
                     .arg(q("carbar"), q("amal"), q("datetime"), q("kharid_sanad_save"), q("no_sanad"), q("sanad"), co),
-                {kharid_action_log_code, serial, company});
+                {codes.action_log, serial, company});
     for (int i = 0; i < log.record_count(); ++i)
         out.history.push_back(
             {log.value_at(i, 0).toString(), log.value_at(i, 1).toString(), log.value_at(i, 2).toString()});
 
-    out.identity = documents::read_document_identity(c, kind(), company, serial);
+    out.identity = documents::read_document_identity(c, kind, company, serial);
     return out;
 }
 

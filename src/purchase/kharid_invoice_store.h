@@ -24,6 +24,7 @@
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "library/refusal.h"
+#include "library/table_map.h"
 #include "masterdata/base_data/kharid_settings.h"
 #include "purchase/kharid_invoice_record.h"
 #include "purchase/kharid_invoice_rules.h"
@@ -108,6 +109,30 @@ struct kharid_delete_outcome {
 
 using ask_user = std::function<bool(const QString& question)>;
 
+// The codes a purchase-side trade document is read under: its kind in the trade tables, its kind
+// in the office automation's referrals and its code in the action log; `line_sign` picks the
+// lines it keeps (1 quantities above 0, as invoices store them; -1 below 0, as returns do; 0
+// every line with a quantity, as received pro-formas keep them).
+struct kharid_document_codes {
+    int no_sanad = 0;
+    int automation = 0;
+    int action_log = 0;
+    int line_sign = 1;
+};
+
+// One purchase-side document with everything its screen shows (lines in `radif` order with their
+// unit serials, additions with their kinds' columns, the names of vendor, agent and warehouse,
+// referrals, action log, identity under `kind`), its stored signs unchanged. nullopt when it has
+// no line of that sign or does not exist.
+std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company, const documents::document_kind& kind,
+                                                  const kharid_document_codes& codes, qint64 serial);
+
+// The lines of `sale_book_radif` as purchase documents write them; scope: company, no_sanad,
+// serial, date.
+const table_map<kharid_line>& kharid_line_map();
+// The same lines as a return writes them: without the lines' own tax and discount sums.
+const table_map<kharid_line>& kharid_return_line_map();
+
 // What the rules read for an invoice: its items and the company's list of additions.
 kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invoice& inv);
 
@@ -126,6 +151,8 @@ public:
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
     const masterdata::base_data::kharid_settings& settings();
+    // The serial of the company's first purchase invoice with this supplier's number.
+    std::optional<qint64> serial_of_factor(const QString& factor);
 
 private:
     kharid_invoice_context ctx_;

@@ -18,16 +18,27 @@ const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر �
 
 }  // namespace
 
+kharid_picture_store::kharid_picture_store(db::connection& c, int company)
+    : kharid_picture_store(c, company, kharid_invoice_document_kind()) {}
+
 void kharid_picture_store::check_invoice(const documents::document_identity& loaded) {
-    if (!documents::identity_holds(c_, kharid_invoice_document_kind(), company_, loaded))
-        throw refusal(deleted_meanwhile);
+    if (!documents::identity_holds(c_, *kind_, company_, loaded)) throw refusal(deleted_meanwhile);
     const db::dialect& d = c_.sql();
     auto q = [&](const char* n) { return d.quote(QString::fromLatin1(n)); };
+    // The document's kinds (one, or several sharing a run of serials), bound.
+    db::binds b{company_, loaded.serial};
+    QStringList marks;
+    const QVariantList kinds = kind_->kind_value.typeId() == QMetaType::QVariantList ? kind_->kind_value.toList()
+                                                                                     : QVariantList{kind_->kind_value};
+    for (const QVariant& k : kinds) {
+        marks << u"?"_s;
+        b.push_back(k);
+    }
     const db::row_set head =
-        c_.query(u"SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? AND %7 = ?"_s.arg(
+        c_.query(u"SELECT %1, %2, %3 FROM %4 WHERE %6 = ? AND %7 = ? AND %5 IN (%8)"_s.arg(
                      q("final"), q("control_red"), q("control_green"), q("sale_book"), q("no_sanad"), q("company"),
-                     q("serial")),
-                 {kharid_invoice_kind, company_, loaded.serial});
+                     q("serial"), marks.join(u", "_s)),
+                 b);
     if (head.empty()) throw refusal(deleted_meanwhile);
     if (head.value_at(0, 0).toLongLong() == 1) throw refusal(texts::final_no_save);
     const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "documents/document_identity.h"
+#include "documents/document_kind.h"
 
 namespace db {
 class connection;
@@ -26,7 +27,10 @@ inline constexpr int proforma_picture_kind = 26;
 
 class kharid_picture_store {
 public:
-    kharid_picture_store(db::connection& c, int company) : c_(c), company_(company) {}
+    kharid_picture_store(db::connection& c, int company);
+    // The pictures of another purchase-side document kind (the returns'), checked against it.
+    kharid_picture_store(db::connection& c, int company, const documents::document_kind& kind)
+        : c_(c), company_(company), kind_(&kind) {}
 
     // The picture numbered `radif` of the kind (`radif` 0: the first row of the kind, whatever its
     // number); nullopt when there is no such row or its picture is empty.
@@ -53,6 +57,7 @@ private:
 
     db::connection& c_;
     int company_;
+    const documents::document_kind* kind_;
 };
 
 }  // namespace purchase

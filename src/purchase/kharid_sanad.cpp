@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,9 @@
 #include "purchase/kharid_invoice_rules.h"
 #include "reports/report_lists.h"
 #include "purchase/kharid_sanad_print.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad_view.h"
+#include "purchase/kharid_sanad_pish.h"
 #include "masterdata/lists/list_queries.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
@@ -76,38 +80,6 @@ QString date_or_empty(const QString& d) {
     return d.trimmed().isEmpty() ? sales::empty_date() : d;
 }
 
-// The lines grid's columns in their designed order; the hidden ones carry the attribute as
-// loaded, the unit serials and the tax class the totals write.
-std::vector<widgets::grid_column> line_columns() {
-    std::vector<widgets::grid_column> c = {
-        document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
-        document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
-        document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
-        document_column(n("carton"), QStringLiteral("کارتن / وزن"), QStringLiteral("####.#"), 60),
-        document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
-        document_column(n("amount"), QStringLiteral("مبلغ نهايي"), QStringLiteral("###,###"), 100),
-        document_column(n("request"), QStringLiteral("درخواست"), QStringLiteral("#####"), 60),
-        document_column(n("center"), QStringLiteral("مركز"), {}, 50),
-        document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
-        document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
-        document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
-        document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
-        document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
-        document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
-        document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
-        document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
-        document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), QStringLiteral("#####"), 80),
-        document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
-        document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
-        document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
-        document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
-    for (const char* hidden : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach",
-                               "quantity_serial", "amtiyaz", "sample1", "sample2"})
-        c.push_back(document_column(n(hidden), n(hidden), {}, 60, false));
-    c.push_back(document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90));
-    return c;
-}
-
 // A number typed into a grid cell, read strictly: thousands separators dropped, "." the decimal
 // point; text that is no number is refused (focus on the grid).
 core::quantity typed_quantity(const QString& text) {
@@ -126,10 +98,53 @@ core::money cell_money(const QString& text) {
 
 }  // namespace
 
+// The lines grid's columns in their designed order; the hidden ones carry the attribute as
+// loaded, the unit serials and the tax class the totals write.
+std::vector<widgets::grid_column> kharid_line_columns() {
+    std::vector<widgets::grid_column> c = {
+        documents::document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
+        documents::document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
+        documents::document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##"), 80),
+        documents::document_column(n("carton"), QStringLiteral("کارتن / وزن"), QStringLiteral("####.#"), 60),
+        documents::document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
+        documents::document_column(n("amount"), QStringLiteral("مبلغ نهايي"), QStringLiteral("###,###"), 100),
+        documents::document_column(n("request"), QStringLiteral("درخواست"), QStringLiteral("#####"), 60),
+        documents::document_column(n("center"), QStringLiteral("مركز"), {}, 50),
+        documents::document_column(n("projeh"), QStringLiteral("پروژه"), {}, 50),
+        documents::document_column(n("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 80),
+        documents::document_column(n("tolid_date"), QStringLiteral("تاريخ توليد"), {}, 80),
+        documents::document_column(n("lot_number"), QStringLiteral("سري ساخت"), {}, 80),
+        documents::document_column(n("dollar"), QStringLiteral("ارز خارجي"), QStringLiteral("###,###.##"), 80),
+        documents::document_column(n("no_dollar"), QStringLiteral("نوع ارز"), {}, 80),
+        documents::document_column(n("dollar_convert"), QStringLiteral("نرخ تبديل"), QStringLiteral("###,###,###"), 80),
+        documents::document_column(n("gharar"), QStringLiteral("شماره قرارداد"), {}, 90),
+        documents::document_column(n("dabir"), QStringLiteral("رديف انديكاتور"), QStringLiteral("#####"), 80),
+        documents::document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 80),
+        documents::document_column(n("dish"), QStringLiteral("نوع ظرف"), {}, 80),
+        documents::document_column(n("dish_serial"), QStringLiteral("سريال ظرف"), {}, 80),
+        documents::document_column(n("description"), QStringLiteral("توضيحات"), {}, 240)};
+    for (const char* hidden : {"dish_serial_first", "serial_in", "serial_out", "date1", "date2", "attach",
+                               "quantity_serial", "amtiyaz", "sample1", "sample2"})
+        c.push_back(documents::document_column(n(hidden), n(hidden), {}, 60, false));
+    c.push_back(documents::document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###"), 90));
+    return c;
+}
+
 kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* parent)
-    : documents::document_screen(session, n("MENU_KHARID_UPDATEABLE"), n("MENU_KHARID_DELETEABLE"), parent) {
-    setObjectName(n("kharid_sanad"));
-    setWindowTitle(QStringLiteral("فاكتور خريد & خريد "));
+    : kharid_sanad(session,
+                   shape{n("kharid_sanad"), QStringLiteral("فاكتور خريد & خريد "),
+                         {QStringLiteral("تصوير فاكتور خريد "), QStringLiteral(" تصوير درخواستها "),
+                          QStringLiteral("تصوير پيش فاكتورها ")},
+                         false},
+                   parent) {
+    open_at(open_serial);
+}
+
+kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* parent)
+    : documents::document_screen(session, n("MENU_KHARID_UPDATEABLE"), n("MENU_KHARID_DELETEABLE"), parent),
+      look_(look) {
+    setObjectName(look.name);
+    setWindowTitle(look.caption);
     setLayoutDirection(Qt::RightToLeft);
 
     auto* tabs = new QTabWidget(this);
@@ -166,9 +181,8 @@ kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* 
     tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات"));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات"));
-    tabs->addTab(build_picture_tab(0), QStringLiteral("تصوير فاكتور خريد "));
-    tabs->addTab(build_picture_tab(1), QStringLiteral(" تصوير درخواستها "));
-    tabs->addTab(build_picture_tab(2), QStringLiteral("تصوير پيش فاكتورها "));
+    for (int slot = 0; slot < int(look_.picture_tabs.size()) && slot < 3; ++slot)
+        tabs->addTab(build_picture_tab(slot), look_.picture_tabs[slot]);
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -183,11 +197,8 @@ kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* 
             const bool red = mark->objectName() == u"mcontrol_red";
             const bool was_dirty = dirty();
             const bool written = guarded(mark->objectName(), [&] {
-                sales::write_control_mark(*this->session().conn, this->session().company, kharid_invoice_document_kind(),
-                                          loaded_.identity,
-                                          red ? sales::control_mark::red : sales::control_mark::green, on);
+                loaded_.identity = write_mark(red, on);
                 (red ? loaded_.invoice.header.control_red : loaded_.invoice.header.control_green) = on;
-                loaded_.identity = store().identity(shown_serial());
             });
             if (!written) {
                 const QSignalBlocker quiet(mark);
@@ -201,10 +212,12 @@ kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* 
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1250, 780));
-    // The requested invoice, or the last one when it is not there (after saying so).
+}
+
+void kharid_sanad::open_at(qint64 open_serial) {
     std::optional<qint64> first;
     guarded(objectName(), [&] {
-        if (open_serial != 0 && !store().load(open_serial))
+        if (open_serial != 0 && !read_document(open_serial))
             active_prompts().notice(this, QStringLiteral(" اين شماره سند ") + QString::number(open_serial) +
                                               QStringLiteral(" وجود ندارد "));
         else if (open_serial != 0)
@@ -218,7 +231,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     auto* panel = new QWidget(page);
     auto* g = new QGridLayout(panel);
     auto place = [&](int row, int col, const QString& caption, QWidget* w, const char* label = nullptr) {
-        g->addWidget(caption_label(panel, label, caption), row, col * 2);
+        QLabel* l = caption_label(panel, label, caption);
+        if (!label) l->setObjectName(QStringLiteral("label_") + w->objectName());
+        g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
     auto* serial = text_box(panel, "mserial", 10);
@@ -226,6 +241,19 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(0, 0, QStringLiteral("سريال فاكتور"), serial);
     auto* factor = text_box(panel, "mfactor", 20);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    // The find boxes lie over the serial and the number while they are shown (a double click).
+    auto* find_serial = text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = text_box(panel, "mfind_factor", 20, true);
+    filter_number_keys(find_serial);
+    g->addWidget(find_serial, 0, 1);
+    g->addWidget(find_factor, 0, 3);
+    for (QLineEdit* f : {find_serial, find_factor}) {
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!f->isHidden()) find_by(f->objectName());
+        });
+    }
+    serial->installEventFilter(this);
+    factor->installEventFilter(this);
     date_ = date_edit(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ"), date_);
     place(1, 0, QStringLiteral("نام فروشنده"), lookup(panel, "person_list"));
@@ -247,10 +275,16 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     nature->setObjectName(n("MIN_OUT"));
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
+    if (look_.proforma) {
+        auto* station = text_box(panel, "mstation", 10);
+        filter_number_keys(station);
+        place(3, 2, QStringLiteral("درخواست"), station);
+    }
     marks->addWidget(check_box(panel, "mbatel", QStringLiteral("باطل شده")));
     marks->addWidget(check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(check_box(panel, "mcontrol_red", QString()));
     marks->addWidget(check_box(panel, "mcontrol_green", QString()));
+    if (look_.returns) marks->addWidget(check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
     marks->addStretch(1);
     g->addLayout(marks, 3, 0, 1, 4);
 
@@ -350,7 +384,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
-    lines_ = make_grid(page, n("SSDBGrid1"), line_columns());
+    lines_ = make_grid(page, n("SSDBGrid1"), kharid_line_columns());
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });
@@ -417,6 +451,7 @@ void kharid_sanad::build_grids(QWidget* page) {
 void kharid_sanad::apply_settings() {
     // A copy: the store is a temporary and its settings go with it.
     const masterdata::base_data::kharid_settings s = store().settings();
+    f2f5_ = s.f2f5 == 1 && !look_.proforma;
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
@@ -434,10 +469,15 @@ void kharid_sanad::apply_settings() {
     for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), false);
     if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
     if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
-    // The natures of a purchase: those whose name begins with "خريد".
+    // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
+    // natures whose name holds it.
     auto* nature = findChild<QComboBox*>(n("MIN_OUT"));
-    for (const QString& name : masterdata::lists::stock_list_in_out(*session().conn, 1, session().company))
-        if (name.trimmed().startsWith(QStringLiteral("خريد"))) nature->addItem(name.trimmed());
+    for (const QString& name :
+         masterdata::lists::stock_list_in_out(*session().conn, look_.returns ? 2 : 1, session().company)) {
+        const QString t = name.trimmed();
+        if (look_.returns ? t.contains(QStringLiteral("خريد")) : t.startsWith(QStringLiteral("خريد")))
+            nature->addItem(t);
+    }
     nature->setCurrentIndex(-1);
 }
 
@@ -474,16 +514,16 @@ kharid_invoice_store kharid_sanad::store() {
 }
 
 std::optional<qint64> kharid_sanad::first_serial() {
-    return kharid_serial_near(*session().conn, session().company, 0, 1);
+    return kharid_serial_near(*session().conn, session().company, 0, 1, kinds());
 }
 std::optional<qint64> kharid_sanad::last_serial() {
-    return kharid_serial_near(*session().conn, session().company, 0, -1);
+    return kharid_serial_near(*session().conn, session().company, 0, -1, kinds());
 }
 std::optional<qint64> kharid_sanad::serial_before(qint64 serial) {
-    return kharid_serial_near(*session().conn, session().company, serial, -1);
+    return kharid_serial_near(*session().conn, session().company, serial, -1, kinds());
 }
 std::optional<qint64> kharid_sanad::serial_after(qint64 serial) {
-    return kharid_serial_near(*session().conn, session().company, serial, 1);
+    return kharid_serial_near(*session().conn, session().company, serial, 1, kinds());
 }
 
 void kharid_sanad::empty_file() {
@@ -508,8 +548,80 @@ void kharid_sanad::empty_file() {
     totals_ = {};
 }
 
+documents::document_identity kharid_sanad::write_mark(bool red, bool on) {
+    sales::write_control_mark(*session().conn, session().company, kharid_invoice_document_kind(), loaded_.identity,
+                              red ? sales::control_mark::red : sales::control_mark::green, on);
+    return store().identity(shown_serial());
+}
+
+std::optional<qint64> kharid_sanad::serial_of_factor(const QString& factor) {
+    return store().serial_of_factor(factor);
+}
+
+void kharid_sanad::keyPressEvent(QKeyEvent* e) {
+    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+            // The lines' recomputation first, as when the grid is left.
+            calc_totals();
+            button("m_update")->click();
+        } else if (e->key() == Qt::Key_F5 && button("m_append")->isEnabled()) {
+            button("m_append")->click();
+        }
+        e->accept();
+        return;
+    }
+    documents::document_screen::keyPressEvent(e);
+}
+
+bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() &&
+        (w->objectName() == u"mserial" || w->objectName() == u"mfactor")) {
+        QLineEdit* f = box(w->objectName() == u"mserial" ? "mfind_serial" : "mfind_factor");
+        f->clear();
+        f->show();
+        f->raise();
+        f->setEnabled(true);
+        f->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
+// The document a find box names: by serial, or by the supplier's number; a number that names
+// none says so and changes nothing shown.
+void kharid_sanad::find_by(const QString& name) {
+    QLineEdit* f = findChild<QLineEdit*>(name);
+    f->hide();
+    lines_->setEnabled(true);
+    const QString typed = f->text().trimmed();
+    guarded(name, [&] {
+        const bool by_serial = name == u"mfind_serial";
+        if (typed.isEmpty() || typed == box(by_serial ? "mserial" : "mfactor")->text().trimmed()) return;
+        std::optional<qint64> serial;
+        if (by_serial) {
+            bool ok = false;
+            const qint64 typed_serial = QString(typed).remove(u',').toLongLong(&ok);
+            if (ok && typed_serial > 0 && read_document(typed_serial)) serial = typed_serial;
+        } else {
+            serial = serial_of_factor(typed);
+        }
+        if (!serial) {
+            active_prompts().notice(this, by_serial ? QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")
+                                                    : QStringLiteral(" اين شماره فاكتور وجود ندارد "));
+            return;
+        }
+        show_serial(*serial);
+    });
+}
+
+std::optional<loaded_kharid> kharid_sanad::read_document(qint64 serial) {
+    return store().load(serial);
+}
+
 bool kharid_sanad::load_serial(qint64 serial) {
-    auto l = store().load(serial);
+    auto l = read_document(serial);
     if (!l) return false;
     empty_file();
     loaded_ = *l;
@@ -547,6 +659,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
         findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->set_date_text(d.date_pool);
         box("msanad_stock")->setText(whole(d.sanad_stock));
         box("MHASAB")->setText(whole(d.hasab));
+        if (QLineEdit* station = box("mstation")) station->setText(d.station.trimmed());
         findChild<QLabel*>(n("Label36"))
             ->setText(d.by_pass == 1 ? QStringLiteral("حواله انبار") : QStringLiteral("رسيد انبار"));
         show_lines(loaded_.invoice);
@@ -832,6 +945,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.date_pool = findChild<widgets::jalali_date_edit*>(n("mdate_pool"))->date_text();
     d.sanad_stock = box("msanad_stock")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("msanad_stock"), 0);
     d.hasab = box("MHASAB")->text().trimmed().isEmpty() ? 0 : fields::take_units(box("MHASAB"), 0);
+    if (QLineEdit* station = box("mstation")) d.station = station->text().trimmed();
     read_lines(inv);
     read_additions(inv);
     const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
@@ -929,6 +1043,9 @@ void kharid_sanad::print_found() {
 
 void register_purchase_screens() {
     register_kharid_prints();
+    register_kharid_return_screen();
+    register_kharid_review_screens();
+    register_kharid_pish_screen();
     screen_registry::add(n("kharid_sanad"), [](QWidget* p) {
         const qint64 serial = std::exchange(open_kharid_serial(), 0);
         return new kharid_sanad(current_session(), serial, p);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_invoice_store.h"
+#include "purchase/kharid_picture_store.h"
 #include "purchase/kharid_sanad_print.h"
 
 class QCheckBox;
@@ -18,6 +21,7 @@ class data_grid;
 class grid_drop_down;
 class jalali_date_edit;
 class lookup_combo;
+struct grid_column;
 class picture_panel;
 }  // namespace widgets
 
@@ -54,6 +58,38 @@ public:
     void print_found();
 
 protected:
+    // What tells the purchase-side entry screens apart while they are built: the purchase
+    // invoice screen and the purchase return screen share everything else.
+    struct shape {
+        QString name, caption;
+        QStringList picture_tabs;  // the captions of the picture tabs, one slot each
+        bool returns = false;      // the return's header box, tools and search filters
+        bool proforma = false;     // a received pro-forma: the request box, no posting fields
+    };
+    // Builds the screen without showing a document (the caller shows one once it is built).
+    kharid_sanad(session_state& session, const shape& look, QWidget* parent);
+
+    // The stored document with this serial, with the screen's signs.
+    virtual std::optional<loaded_kharid> read_document(qint64 serial);
+    // Writes an approval mark of the stored document at once (after checking it is the one
+    // loaded); answers its identity afterwards.
+    virtual documents::document_identity write_mark(bool red, bool on);
+    // The kinds the navigation and the search walk.
+    virtual kharid_kinds kinds() const { return {}; }
+    // The pictures store of the document and the picture kind of a picture tab.
+    virtual kharid_picture_store picture_store();
+    virtual int picture_kind(int slot) const;
+    virtual void copy_invoice();
+    virtual void delete_invoice();
+    virtual std::optional<rendered_kharid> render_shown(int form);
+    // Shows the requested document, or the last one when it is not there (after saying so).
+    void open_at(qint64 open_serial);
+    // The first stored document with this number of the supplier (the find box of `mfactor`).
+    virtual std::optional<qint64> serial_of_factor(const QString& factor);
+    // F2 saves and F5 begins a new document when the purchase settings turn the keys on.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     std::optional<qint64> first_serial() override;
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
@@ -68,7 +104,6 @@ protected:
     QString delete_question_text() const override { return {}; }
     void tab_shown(int index) override;
 
-private:
     // kharid_sanad.cpp
     QWidget* build_header(QWidget* page);
     QWidget* build_more(QWidget* page);
@@ -82,11 +117,9 @@ private:
     void read_additions(kharid_invoice& inv);
     void put_addition(int row, const sales::sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);
-    void copy_invoice();
     void open_payments();
-    void delete_invoice();
+    void find_by(const QString& name);
     kharid_invoice_store store();
-    std::optional<rendered_kharid> render_shown(int form);
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();
     QWidget* build_list_tab();
@@ -120,11 +153,18 @@ private:
     widgets::grid_drop_down* additions_list_ = nullptr;
     // Per picture tab (invoice, requests, pro-formas): its panel, the serial whose pictures it
     // read last and the number of the picture it shows (0 none).
+    shape look_;
     widgets::picture_panel* pictures_[3] = {};
     qint64 picture_serial_[3] = {};
     int picture_radif_[3] = {};
     bool computing_ = false;
+    bool f2f5_ = false;
 };
+
+// The columns of a purchase document's lines grid in their designed order (the entry and review
+// screens share them); the hidden ones carry the attribute as loaded, the unit serials and the
+// tax class the totals write.
+std::vector<widgets::grid_column> kharid_line_columns();
 
 // Registers the purchase invoice screen with the main window's screen registry.
 void register_purchase_screens();

@@ -45,7 +45,6 @@ QString n(const char* s) {
 }
 
 // The picture kind of each picture tab, and the suffix its buttons carry.
-constexpr int slot_kind[3] = {invoice_picture_kind, request_picture_kind, proforma_picture_kind};
 const char* const slot_suffix[3] = {"", "1", "2"};
 
 QString slot_name(const char* base, int slot) {
@@ -109,7 +108,17 @@ QWidget* kharid_sanad::build_search_tab() {
     checks->addWidget(final_, 0, 0);
     checks->addWidget(unfinal, 0, 1);
     checks->addWidget(check_box(page, "sanad_ok", QStringLiteral("سند مالي صادر نشده")), 1, 0);
-    checks->addWidget(check_box(page, "rasead_ok", QStringLiteral("رسيد انبار صادر نشده")), 1, 1);
+    checks->addWidget(check_box(page, "rasead_ok",
+                                look_.returns ? QStringLiteral("حواله انبار صادر نشده")
+                                              : QStringLiteral("رسيد انبار صادر نشده")),
+                      1, 1);
+    if (look_.returns) {
+        QCheckBox* current = check_box(page, "mby_pass", QStringLiteral("مرجوع سال جاري"));
+        QCheckBox* earlier = check_box(page, "mby_pass_old", QStringLiteral("مرجوع سالهاي قبل"));
+        pair_up(current, earlier);
+        checks->addWidget(current, 2, 0);
+        checks->addWidget(earlier, 2, 1);
+    }
     g->addLayout(checks, row++, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
@@ -117,7 +126,9 @@ QWidget* kharid_sanad::build_search_tab() {
     auto* undo = push(page, "m_undo", QStringLiteral("پاك كن"));
     connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
     auto* batch = push(page, "SSCommand18", QStringLiteral("چاپ سريالي فاکتورهاي خريد"));
-    connect(batch, &QPushButton::clicked, this, [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
+    // The return screen carries the button without an action.
+    if (!look_.returns)
+        connect(batch, &QPushButton::clicked, this, [this] { guarded(n("SSCommand18"), [this] { print_found(); }); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     buttons->addWidget(batch);
@@ -177,6 +188,11 @@ kharid_search_filters kharid_sanad::read_search_filters() {
     f.only_unfinal = check("only_unfinal")->isChecked();
     f.no_voucher = check("sanad_ok")->isChecked();
     f.no_receipt = check("rasead_ok")->isChecked();
+    if (look_.returns) {
+        f.current_year_returns = check("mby_pass")->isChecked();
+        f.earlier_year_returns = check("mby_pass_old")->isChecked();
+    }
+    f.kinds = kinds();
     return f;
 }
 
@@ -197,7 +213,7 @@ void kharid_sanad::show_found_lines() {
         return;
     }
     const qint64 serial = results_->text(row, n("serial")).trimmed().toLongLong();
-    found_lines_->fill(found_kharid_lines(*session().conn, session().company, serial));
+    found_lines_->fill(found_kharid_lines(*session().conn, session().company, serial, kinds()));
 }
 
 void kharid_sanad::search_again() {
@@ -285,8 +301,8 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
 // Shows picture `radif` of the slot (0: the slot's first row, whatever its number); false
 // leaves the display as it was.
 void kharid_sanad::show_slot_picture(int slot, int radif) {
-    kharid_picture_store pictures(*session().conn, session().company);
-    const auto bytes = pictures.picture(slot_kind[slot], shown_serial(), radif);
+    kharid_picture_store pictures = picture_store();
+    const auto bytes = pictures.picture(picture_kind(slot), shown_serial(), radif);
     if (!bytes || !pictures_[slot]->set_bytes(*bytes)) return;
     pictures_[slot]->set_fit(false);
     picture_radif_[slot] = radif == 0 ? 1 : radif;
@@ -294,9 +310,9 @@ void kharid_sanad::show_slot_picture(int slot, int radif) {
 
 void kharid_sanad::picture_save(int slot) {
     if (mode() != screen_mode::shown || shown_serial() == 0) return;
-    kharid_picture_store pictures(*session().conn, session().company);
+    kharid_picture_store pictures = picture_store();
     widgets::picture_panel* view = pictures_[slot];
-    const int kind = slot_kind[slot];
+    const int kind = picture_kind(slot);
     const QByteArray image = view->is_displayed() ? view->encoded("PNG") : QByteArray();
     if (slot == 0) {
         pictures.save_only(kind, loaded_.identity, image);
@@ -328,8 +344,8 @@ void kharid_sanad::picture_delete(int slot) {
     if (shown_serial() == 0 || !view->is_displayed()) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
-    kharid_picture_store pictures(*session().conn, session().company);
-    const int kind = slot_kind[slot];
+    kharid_picture_store pictures = picture_store();
+    const int kind = picture_kind(slot);
     if (slot == 0) {
         pictures.remove_all(kind, loaded_.identity);
         view->clear();
@@ -350,8 +366,8 @@ void kharid_sanad::picture_delete(int slot) {
 }
 
 void kharid_sanad::picture_step(int slot, int step) {
-    kharid_picture_store pictures(*session().conn, session().company);
-    const int kind = slot_kind[slot];
+    kharid_picture_store pictures = picture_store();
+    const int kind = picture_kind(slot);
     int target = picture_radif_[slot] + step;
     if (step > 0 && target > pictures.last_radif(kind, shown_serial())) target = pictures.last_radif(kind, shown_serial());
     if (target <= 0) return;
@@ -375,6 +391,19 @@ void kharid_sanad::tab_shown(int index) {
     picture_radif_[slot] = 0;
     // The invoice's own picture is its first row whatever its number; the others start at 1.
     guarded(n("SSTab1"), [this, slot] { show_slot_picture(slot, slot == 0 ? 0 : 1); });
+}
+
+}  // namespace purchase
+
+namespace purchase {
+
+kharid_picture_store kharid_sanad::picture_store() {
+    return kharid_picture_store(*session().conn, session().company);
+}
+
+int kharid_sanad::picture_kind(int slot) const {
+    constexpr int kinds[3] = {invoice_picture_kind, request_picture_kind, proforma_picture_kind};
+    return kinds[slot];
 }
 
 }  // namespace purchase

@@ -38,6 +38,18 @@ using namespace Qt::StringLiterals;
 
 namespace reports {
 
+widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format,
+                                   bool visible) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.visible = visible;
+    c.locked = true;
+    return c;
+}
+
 report_frame::report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent)
     : QWidget(parent), s_(s) {
     setObjectName(name);
@@ -330,7 +342,7 @@ QString report_frame::open_document(int number) {
     if (kind == 2 || kind == 6 || kind == 8) {
         const bool invoice = kind == 2;
         if (!s_.has_right(invoice ? u"MENU_KHARID_SANAD"_s : u"MENU_KHARID_RETURN"_s)) return {};
-        if (invoice) purchase::open_kharid_serial() = serial;
+        purchase::open_kharid_serial() = serial;
         const QString screen = invoice ? u"kharid_sanad"_s : u"kharid_return_old"_s;
         return open_report_screen(this, screen, invoice ? u"فاكتور خريد"_s : u"مرجوع فاكتور خريد"_s) ? screen
                                                                                                      : QString();

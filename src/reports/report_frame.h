@@ -29,6 +29,11 @@ class jalali_date_edit;
 
 namespace reports {
 
+// A read-only column of a report grid: `width` in pixels, `format` a number pattern such as
+// "###,###" (empty shows the text as it is).
+widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format = {},
+                                   bool visible = true);
+
 // The frame every report screen is built on: a filter tab, result tabs with their grids and the
 // totals labels under the summed columns, the calculate and clear buttons, and the grids' saved
 // layouts. A screen adds its filter fields, its grids and columns, and says how it calculates:

@@ -11,6 +11,10 @@
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_request_screen.h"
 #include "reports/sale_book_screen.h"
+#include "reports/kharid_hasab_person_screen.h"
+#include "reports/ras_factor_screen.h"
+#include "reports/sale_best_screen.h"
+#include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/scale_final_screen.h"
 #include "reports/scale_month_screen.h"
@@ -25,6 +29,10 @@ namespace reports {
 void register_report_screens() {
     declare_book_layouts();
     declare_request_book_layouts();
+    register_profit_screens();
+    register_ras_screens();
+    register_best_screens();
+    register_supplier_screens();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),

@@ -32,18 +32,6 @@ namespace {
 
 const QString amount_format = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 110, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 struct kind_text {
     QString name, caption;
 };
@@ -96,38 +84,42 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     widgets::data_grid* report = nullptr;
     switch (k) {
     case kind::factor:
-        report = add_grid(1, invoices_tab,
-                          {col(u"porsant"_s, u"جمع مبلغ پورسانت"_s, 110, amount_format),
-                           col(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-                           col(u"person_sale_name"_s, u"نام ويزيتور"_s, 170), col(u"person_name"_s, u"نام خريدار"_s, 200),
-                           col(u"date"_s, u"تاريخ"_s, 80), col(u"factor"_s, u"فاكتور"_s, 70),
-                           col(u"serial"_s, u"سريال"_s, 60, {}, false)});
+        report = add_grid(
+            1, invoices_tab,
+            {reports::report_column(u"porsant"_s, u"جمع مبلغ پورسانت"_s, 110, amount_format),
+             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
+             reports::report_column(u"person_sale_name"_s, u"نام ويزيتور"_s, 170),
+             reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
+             reports::report_column(u"date"_s, u"تاريخ"_s, 80), reports::report_column(u"factor"_s, u"فاكتور"_s, 70),
+             reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false)});
         break;
     case kind::returns:
-        report = add_grid(1, invoices_tab,
-                          {col(u"by_Pass_porsant"_s, u"پورسانت مرجوعي"_s, 110, amount_format),
-                           col(u"by_pass_amount"_s, u"مبلغ مرجوعي"_s, 110, amount_format),
-                           col(u"porsant"_s, u"مبلغ پورسانت"_s, 110, amount_format),
-                           col(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-                           col(u"person_name"_s, u"نام خريدار"_s, 200), col(u"date"_s, u"تاريخ"_s, 80),
-                           col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 60, {}, false)});
+        report = add_grid(
+            1, invoices_tab,
+            {reports::report_column(u"by_Pass_porsant"_s, u"پورسانت مرجوعي"_s, 110, amount_format),
+             reports::report_column(u"by_pass_amount"_s, u"مبلغ مرجوعي"_s, 110, amount_format),
+             reports::report_column(u"porsant"_s, u"مبلغ پورسانت"_s, 110, amount_format),
+             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
+             reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
+             reports::report_column(u"date"_s, u"تاريخ"_s, 80), reports::report_column(u"factor"_s, u"فاكتور"_s, 70),
+             reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false)});
         break;
     case kind::center:
     case kind::person: {
         const bool center = k == kind::center;
         widgets::data_grid* list =
-            center ? add_grid(1, QString(), {col(u"center_name"_s, u"مراكز فروش"_s, 260)})
-                   : add_grid(1, QString(), {col(u"person_sale_name"_s, u"نماينده فروش"_s, 260)});
-        std::vector<widgets::grid_column> detail = {col(u"porsant"_s, center ? u"مبلغ کل پورسانت"_s : u"مبلغ پورسانت"_s,
-                                                        110, amount_format),
-                                                    col(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-                                                    col(u"stock_name"_s, u"انبار"_s, 120),
-                                                    col(u"person_name"_s, u"نام خريدار"_s, 200)};
+            center ? add_grid(1, QString(), {reports::report_column(u"center_name"_s, u"مراكز فروش"_s, 260)})
+                   : add_grid(1, QString(), {reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 260)});
+        std::vector<widgets::grid_column> detail = {
+            reports::report_column(u"porsant"_s, center ? u"مبلغ کل پورسانت"_s : u"مبلغ پورسانت"_s, 110, amount_format),
+            reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
+            reports::report_column(u"stock_name"_s, u"انبار"_s, 120),
+            reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200)};
         if (!center) {
-            detail.push_back(col(u"date"_s, u"تاريخ"_s, 80));
-            detail.push_back(col(u"factor"_s, u"فاكتور"_s, 70));
+            detail.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, 80));
+            detail.push_back(reports::report_column(u"factor"_s, u"فاكتور"_s, 70));
         }
-        detail.push_back(col(u"serial"_s, u"سريال"_s, 60, {}, false));
+        detail.push_back(reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false));
         report = add_grid(2, invoices_tab, std::move(detail));
         connect(list, &widgets::data_grid::row_column_changed, this,
                 [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_detail(); }); });
@@ -140,16 +132,8 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
         add_total(report, u"sum_amount"_s, u"sum_amount"_s);
     }
     if (k == kind::factor || k == kind::returns) {
-        widgets::data_grid* list = add_grid(3, QString(), {col(u"letter"_s, QString(), 60)});
-        QStringList cols{u"letter"_s};
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        list->bind(db::row_set(cols, rows));
-        list->setMaximumWidth(120);
-        connect(list, &widgets::data_grid::row_column_changed, this, [this, list] {
-            const int row = list->current_row();
-            if (row >= 0) filter_letter(list->source().value_at(row, u"letter"_s).toString());
-        });
+        widgets::data_grid* list = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
+        fill_letter_grid(list, 120, [this](const QString& l) { filter_letter(l); });
     }
     auto* open = add_open_button(u"فاكتور فروش"_s);
     disconnect(open, nullptr, nullptr, nullptr);

@@ -49,16 +49,6 @@ scale_text text_of(commission_scale_screen::kind k) {
             u"SALE_porsant_person_collection_REP"_s, u"SALE_porsant_person_collection"_s};
 }
 
-widgets::grid_column col(const QString& name, const QString& caption, int twips, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = twips / 15;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 commission_scale_screen::commission_scale_screen(session_state& s, kind k, QWidget* parent)
@@ -71,13 +61,15 @@ commission_scale_screen::commission_scale_screen(session_state& s, kind k, QWidg
             active_prompts().message(this, message);
             return false;
         });
-    std::vector<widgets::grid_column> columns = {col(u"porsant"_s, u"پورسانت"_s, 2646, amount_format),
-                                                 col(u"amount"_s, u"جمع فروش"_s, 2646, amount_format)};
+    std::vector<widgets::grid_column> columns = {
+        reports::report_column(u"porsant"_s, u"پورسانت"_s, 2646 / 15, amount_format),
+        reports::report_column(u"amount"_s, u"جمع فروش"_s, 2646 / 15, amount_format)};
     if (k == kind::center) {
-        columns.push_back(col(u"center_name"_s, u"مراكز فروش"_s, 5874));
-        columns.push_back(col(u"center"_s, u"کد مرکز"_s, 2143));
+        columns.push_back(reports::report_column(u"center_name"_s, u"مراكز فروش"_s, 5874 / 15));
+        columns.push_back(reports::report_column(u"center"_s, u"کد مرکز"_s, 2143 / 15));
     } else {
-        columns.push_back(col(u"person_name"_s, k == kind::agent ? u"نماينده فروش"_s : u"مدير فروش"_s, 5874));
+        columns.push_back(
+            reports::report_column(u"person_name"_s, k == kind::agent ? u"نماينده فروش"_s : u"مدير فروش"_s, 5874 / 15));
     }
     widgets::data_grid* g = add_grid(1, QString(), std::move(columns));
     add_total(g, u"porsant"_s, u"sum_porsant_col"_s);

@@ -47,33 +47,23 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString empty_date = u"    /  /  "_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 // Widths in twips as the screens were designed, in pixels at the usual 15 twips a pixel.
 int px(int twips) { return twips / 15; }
 
 std::vector<widgets::grid_column> credit_list_columns(bool agent) {
-    return {col(u"sum_mandeh"_s, u"مانده مبلغ اعتبار"_s, px(2117), amount_format),
-            col(u"sum_pay"_s, agent ? u"مبلغ پرداختي"_s : u"پرداختي نقدي و چک"_s, px(2117), amount_format),
-            col(u"sum_res_check"_s, u"چکهاي مدت دار دريافت شده"_s, px(2117), amount_format),
-            col(u"sum_res"_s, agent ? u"دريافتي با چکهاي نقد شده"_s : u"دريافتي نقد با چکهاي نقد شده"_s, px(2117),
-                amount_format),
-            col(u"sum_factor"_s, agent ? u"جمع كل فاكتور"_s : u"جمع فاکتورهاي تاييد اعتبار شده"_s, px(2117),
-                amount_format),
-            col(u"atabar2"_s, u"اعتبار با چکهاي پرداختي"_s, px(2117)),
-            col(u"atabar"_s, u"مبلغ اعتبار"_s, px(2117), amount_format),
-            col(u"person_name"_s, u"نام خريدار"_s, px(3995)),
-            col(u"person"_s, u"کد خريدار"_s, px(2117))};
+    return {
+        reports::report_column(u"sum_mandeh"_s, u"مانده مبلغ اعتبار"_s, px(2117), amount_format),
+        reports::report_column(u"sum_pay"_s, agent ? u"مبلغ پرداختي"_s : u"پرداختي نقدي و چک"_s, px(2117),
+                               amount_format),
+        reports::report_column(u"sum_res_check"_s, u"چکهاي مدت دار دريافت شده"_s, px(2117), amount_format),
+        reports::report_column(u"sum_res"_s, agent ? u"دريافتي با چکهاي نقد شده"_s : u"دريافتي نقد با چکهاي نقد شده"_s,
+                               px(2117), amount_format),
+        reports::report_column(u"sum_factor"_s, agent ? u"جمع كل فاكتور"_s : u"جمع فاکتورهاي تاييد اعتبار شده"_s,
+                               px(2117), amount_format),
+        reports::report_column(u"atabar2"_s, u"اعتبار با چکهاي پرداختي"_s, px(2117)),
+        reports::report_column(u"atabar"_s, u"مبلغ اعتبار"_s, px(2117), amount_format),
+        reports::report_column(u"person_name"_s, u"نام خريدار"_s, px(3995)),
+        reports::report_column(u"person"_s, u"کد خريدار"_s, px(2117))};
 }
 
 // Zero amounts in the first columns show empty; a row whose first column is below 0 shows red.
@@ -89,31 +79,36 @@ void mark_credit_rows(widgets::data_grid* g, const QStringList& blank_zero) {
 
 std::vector<widgets::grid_column> document_columns(bool invoices) {
     std::vector<widgets::grid_column> c = {
-        col(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, px(2461), amount_format),
-        col(u"sum_amount"_s, u"جمع فاكتور"_s, px(2461), amount_format),
-        col(u"center_name"_s, u"مركز فروش"_s, px(2646)),
-        col(u"person_sale_name"_s, u"نماينده فروش"_s, px(2646)),
-        col(u"person_name"_s, u"خريدار"_s, px(2646))};
+        reports::report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, px(2461), amount_format),
+        reports::report_column(u"sum_amount"_s, u"جمع فاكتور"_s, px(2461), amount_format),
+        reports::report_column(u"center_name"_s, u"مركز فروش"_s, px(2646)),
+        reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, px(2646)),
+        reports::report_column(u"person_name"_s, u"خريدار"_s, px(2646))};
     if (invoices) {
-        c.push_back(col(u"stock_name"_s, u"انبار"_s, px(2302)));
-        c.push_back(col(u"date"_s, u"تاريخ"_s, px(1402)));
-        c.push_back(col(u"factor"_s, u"فاكتور"_s, px(1058)));
-        c.push_back(col(u"serial"_s, u"سريال"_s, px(1402)));
+        c.push_back(reports::report_column(u"stock_name"_s, u"انبار"_s, px(2302)));
+        c.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)));
+        c.push_back(reports::report_column(u"factor"_s, u"فاكتور"_s, px(1058)));
+        c.push_back(reports::report_column(u"serial"_s, u"سريال"_s, px(1402)));
     } else {
-        c.push_back(col(u"date"_s, u"تاريخ"_s, px(1402)));
-        c.push_back(col(u"serial"_s, u"فاكتور"_s, px(1164)));
+        c.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)));
+        c.push_back(reports::report_column(u"serial"_s, u"فاكتور"_s, px(1164)));
     }
     return c;
 }
 
 std::vector<widgets::grid_column> treasury_columns(bool paid) {
-    return {paid ? col(u"money_pay"_s, u"مبلغ پرداخت"_s, px(2117), amount_format)
-                 : col(u"money_res"_s, u"مبلغ دريافت"_s, px(2117), amount_format),
-            col(u"situation_name"_s, u"وضعيت چك"_s, px(2117)), col(u"babat"_s, u"بابت"_s, px(8255)),
-            col(u"vosol_date"_s, u"وصول"_s, px(1402)), col(u"resead_date"_s, u"سررسيد"_s, px(1402)),
-            col(u"date"_s, u"تاريخ"_s, px(1402)), col(u"no"_s, u"نوع"_s, px(714)), col(u"serial"_s, u"سند"_s, px(1402)),
-            col(u"person"_s, QString(), 40, {}, false), col(u"situation"_s, QString(), 40, {}, false),
-            col(u"no_sanad"_s, QString(), 40, {}, false)};
+    return {paid ? reports::report_column(u"money_pay"_s, u"مبلغ پرداخت"_s, px(2117), amount_format)
+                 : reports::report_column(u"money_res"_s, u"مبلغ دريافت"_s, px(2117), amount_format),
+            reports::report_column(u"situation_name"_s, u"وضعيت چك"_s, px(2117)),
+            reports::report_column(u"babat"_s, u"بابت"_s, px(8255)),
+            reports::report_column(u"vosol_date"_s, u"وصول"_s, px(1402)),
+            reports::report_column(u"resead_date"_s, u"سررسيد"_s, px(1402)),
+            reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)),
+            reports::report_column(u"no"_s, u"نوع"_s, px(714)),
+            reports::report_column(u"serial"_s, u"سند"_s, px(1402)),
+            reports::report_column(u"person"_s, QString(), 40, {}, false),
+            reports::report_column(u"situation"_s, QString(), 40, {}, false),
+            reports::report_column(u"no_sanad"_s, QString(), 40, {}, false)};
 }
 
 void add_date_box(reports::report_frame* screen, QGridLayout* g, widgets::jalali_date_edit*& date) {
@@ -175,11 +170,8 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     g->addWidget(l, 1, 0);
     g->addWidget(person_, 1, 1, 1, 2);
 
-    widgets::data_grid* letters = add_grid(3, QString(), {col(u"letter"_s, QString(), 40)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& letter : index_letters()) rows.push_back({letter});
-    letters->bind(db::row_set({u"letter"_s}, rows));
-    letters->setMaximumWidth(80);
+    widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 40)});
+    fill_letter_grid(letters, 80, [this](const QString& l) { filter_letter(l); });
     widgets::data_grid* list = add_grid(1, QString(), credit_list_columns(false));
     mark_credit_rows(list, {u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s});
     // The letters stand beside the list.
@@ -191,10 +183,6 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     g->addWidget(letters->parentWidget(), row, 3);
     g->setRowStretch(row, 1);
     g->setColumnStretch(1, 1);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int r = letters->current_row();
-        if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
-    });
     connect(list, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_documents(); }); });
 
@@ -397,12 +385,14 @@ agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWi
     final->setObjectName(u"mfinal"_s);
     final->setChecked(true);
     g->addWidget(final, 0, 2);
-    widgets::data_grid* agents = add_grid(
-        6, QString(),
-        {col(u"sum_mandeh"_s, u"مانده اعتبار"_s, px(2646), amount_format),
-         col(u"sum_factor"_s, u"مبلغ اعتبار استفاده شده"_s, px(2646), amount_format),
-         col(u"atabar"_s, u"مبلغ اعتبار"_s, px(2646), amount_format), col(u"person_name"_s, u"نام نماينده فروش"_s, px(5292)),
-         col(u"person"_s, u"کد نماينده"_s, px(2408)), col(u"no_person"_s, QString(), 40, {}, false)});
+    widgets::data_grid* agents =
+        add_grid(6, QString(),
+                 {reports::report_column(u"sum_mandeh"_s, u"مانده اعتبار"_s, px(2646), amount_format),
+                  reports::report_column(u"sum_factor"_s, u"مبلغ اعتبار استفاده شده"_s, px(2646), amount_format),
+                  reports::report_column(u"atabar"_s, u"مبلغ اعتبار"_s, px(2646), amount_format),
+                  reports::report_column(u"person_name"_s, u"نام نماينده فروش"_s, px(5292)),
+                  reports::report_column(u"person"_s, u"کد نماينده"_s, px(2408)),
+                  reports::report_column(u"no_person"_s, QString(), 40, {}, false)});
     mark_credit_rows(agents, {u"sum_mandeh"_s, u"sum_factor"_s, u"atabar"_s});
     widgets::data_grid* buyers = add_grid(1, u"ليست خريداران"_s, credit_list_columns(true));
     mark_credit_rows(buyers, {u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s});

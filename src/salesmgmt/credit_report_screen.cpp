@@ -36,16 +36,6 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString layout_name = u"sale_hasab_ATABAR_rep"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
@@ -58,11 +48,12 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
             active_prompts().message(this, message);
             return false;
         });
-    widgets::data_grid* list = add_grid(
-        1, u"ليست خريداران"_s,
-        {col(u"mandeh"_s, u"مانده اعتبار"_s, 120, amount_format), col(u"credit"_s, u"مبلغ بدهي"_s, 120, amount_format),
-         col(u"atabar"_s, u"مبلغ اعتبار"_s, 120, amount_format), col(u"person_name"_s, u"خريدار"_s, 260),
-         col(u"person"_s, u"كد خريدار"_s, 90)});
+    widgets::data_grid* list = add_grid(1, u"ليست خريداران"_s,
+                                        {reports::report_column(u"mandeh"_s, u"مانده اعتبار"_s, 120, amount_format),
+                                         reports::report_column(u"credit"_s, u"مبلغ بدهي"_s, 120, amount_format),
+                                         reports::report_column(u"atabar"_s, u"مبلغ اعتبار"_s, 120, amount_format),
+                                         reports::report_column(u"person_name"_s, u"خريدار"_s, 260),
+                                         reports::report_column(u"person"_s, u"كد خريدار"_s, 90)});
     // A buyer over the ceiling shows red, the credit left without its sign; zero shows empty.
     list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = list->source();
@@ -75,15 +66,8 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
         if (column == u"mandeh"_s && v.startsWith(u'-')) v.remove(0, 1);
         look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), amount_format);
     });
-    widgets::data_grid* letters = add_grid(3, QString(), {col(u"letter"_s, QString(), 60)});
-    std::vector<QVector<QVariant>> rows;
-    for (const QString& l : index_letters()) rows.push_back({l});
-    letters->bind(db::row_set({u"letter"_s}, rows));
-    letters->setMaximumWidth(120);
-    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-        const int row = letters->current_row();
-        if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
-    });
+    widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
+    fill_letter_grid(letters, 120, [this](const QString& l) { filter_letter(l); });
     auto* person = add_open_button(u"اشخاص"_s);
     person->setObjectName(u"m_person"_s);
     disconnect(person, nullptr, nullptr, nullptr);

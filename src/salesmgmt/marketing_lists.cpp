@@ -49,15 +49,6 @@ list_text text_of(marketing_list k) {
     return {u"sale_bazar_book"_s, u"دفتر اطلاعات بازاريابي & فروش"_s};
 }
 
-widgets::grid_column col(const QString& name, const QString& caption, int width) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.locked = true;
-    return c;
-}
-
 QString picked(widgets::lookup_combo* box, const QString& name) {
     if (!box || box->currentText().trimmed().isEmpty()) return {};
     if (box->position() < 0) throw refusal(not_in_list_text(), name);
@@ -100,7 +91,8 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
     };
     agent_ = new widgets::lookup_combo(page);
     agent_->setObjectName(u"person_sale_list"_s);
-    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_columns(
+        {reports::report_column(u"serial"_s, u"سريال"_s, 70), reports::report_column(u"name"_s, u"نام شخص"_s, 220)});
     agent_->set_display_column(u"name"_s);
     agent_->set_value_column(u"serial"_s);
     agent_->setMinimumWidth(240);
@@ -131,11 +123,14 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
         require_in_list(projeh_, this);
         field(u"پروژه"_s, projeh_);
     }
-    widgets::data_grid* grid = add_grid(
-        1, QString(),
-        {col(u"attach"_s, u"توضيح"_s, 220), col(u"person_name"_s, u"نام مشتري"_s, 200),
-         col(u"f_person"_s, u"نام نماينده فروش"_s, 180), col(u"result"_s, u"نتيجه"_s, 130),
-         col(u"date_next"_s, u"تماس بعدي"_s, 85), col(u"time"_s, u"ساعت"_s, 60), col(u"date"_s, u"تاريخ"_s, 85)});
+    widgets::data_grid* grid =
+        add_grid(1, QString(),
+                 {reports::report_column(u"attach"_s, u"توضيح"_s, 220),
+                  reports::report_column(u"person_name"_s, u"نام مشتري"_s, 200),
+                  reports::report_column(u"f_person"_s, u"نام نماينده فروش"_s, 180),
+                  reports::report_column(u"result"_s, u"نتيجه"_s, 130),
+                  reports::report_column(u"date_next"_s, u"تماس بعدي"_s, 85),
+                  reports::report_column(u"time"_s, u"ساعت"_s, 60), reports::report_column(u"date"_s, u"تاريخ"_s, 85)});
     grid->set_row_look([](int, const QString& column, widgets::cell_look& look) {
         if (column == u"attach"_s || column == u"person_name"_s || column == u"f_person"_s)
             look.text = look.text.trimmed();
@@ -221,7 +216,8 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
     if (monthly) {
         agent_ = new widgets::lookup_combo(page);
         agent_->setObjectName(u"person_list_sale"_s);
-        agent_->set_columns({col(u"serial"_s, u"سريال"_s, 70), col(u"name"_s, u"نام"_s, 220)});
+        agent_->set_columns(
+            {reports::report_column(u"serial"_s, u"سريال"_s, 70), reports::report_column(u"name"_s, u"نام"_s, 220)});
         agent_->set_display_column(u"name"_s);
         agent_->set_value_column(u"serial"_s);
         agent_->setMinimumWidth(240);
@@ -245,11 +241,13 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
     // Narrower than designed, so that the nine counts and their totals fit the window.
     const int w = 80;
     std::vector<widgets::grid_column> columns = {
-        col(u"sale"_s, u"فاكتور فروش"_s, w), col(u"pish"_s, u"پيش فاكتور فروش"_s, w),
-        col(u"request"_s, monthly ? u"درخواست خريد مشتري"_s : u"درخواست خريد"_s, w)};
-    for (int k = 5; k >= 1; --k) columns.push_back(col(u"col%1"_s.arg(k), results_[k - 1], w));
-    columns.push_back(col(u"col_tel"_s, u"جمع تماس"_s, w));
-    columns.push_back(monthly ? col(u"month"_s, u"ماه"_s, 120) : col(u"person_name"_s, u"نام نماينده فروش"_s, 200));
+        reports::report_column(u"sale"_s, u"فاكتور فروش"_s, w),
+        reports::report_column(u"pish"_s, u"پيش فاكتور فروش"_s, w),
+        reports::report_column(u"request"_s, monthly ? u"درخواست خريد مشتري"_s : u"درخواست خريد"_s, w)};
+    for (int k = 5; k >= 1; --k) columns.push_back(reports::report_column(u"col%1"_s.arg(k), results_[k - 1], w));
+    columns.push_back(reports::report_column(u"col_tel"_s, u"جمع تماس"_s, w));
+    columns.push_back(monthly ? reports::report_column(u"month"_s, u"ماه"_s, 120)
+                              : reports::report_column(u"person_name"_s, u"نام نماينده فروش"_s, 200));
     widgets::data_grid* grid = add_grid(1, QString(), std::move(columns));
     for (const QString& c : total_columns) add_total(grid, c, total_name(c));
     // Counts of 0 show empty.
@@ -324,26 +322,21 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
         });
     const QString amounts = u"###,###"_s;
     auto money = [&](const QString& name, const QString& caption) {
-        widgets::grid_column c = col(name, caption, 110);
+        widgets::grid_column c = reports::report_column(name, caption, 110);
         c.format = amounts;
         return c;
     };
     widgets::data_grid* grid = nullptr;
     if (k == kind::factor) {
-        grid = add_grid(1, QString(),
-                        {money(u"amtiyaz"_s, u"جمع امتياز"_s), money(u"sum_amount"_s, u"مبلغ فاكتور"_s),
-                         col(u"person_sale_name"_s, u"نام نماينده فروش"_s, 180), col(u"person_name"_s, u"نام خريدار"_s, 200),
-                         col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 80)});
+        grid = add_grid(
+            1, QString(),
+            {money(u"amtiyaz"_s, u"جمع امتياز"_s), money(u"sum_amount"_s, u"مبلغ فاكتور"_s),
+             reports::report_column(u"person_sale_name"_s, u"نام نماينده فروش"_s, 180),
+             reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
+             reports::report_column(u"date"_s, u"تاريخ"_s, 85), reports::report_column(u"factor"_s, u"فاكتور"_s, 80)});
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz"_s);
-        widgets::data_grid* letters = add_grid(3, QString(), {col(u"letter"_s, QString(), 50)});
-        std::vector<QVector<QVariant>> rows;
-        for (const QString& l : index_letters()) rows.push_back({l});
-        letters->bind(db::row_set({u"letter"_s}, rows));
-        letters->setMaximumWidth(90);
-        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
-            const int r = letters->current_row();
-            if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
-        });
+        widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 50)});
+        fill_letter_grid(letters, 90, [this](const QString& l) { filter_letter(l); });
         auto* scored = add_open_button(u"فقط فاكتورهاي با امتياز"_s);
         scored->setObjectName(u"SSCommand2"_s);
         disconnect(scored, nullptr, nullptr, nullptr);
@@ -356,9 +349,10 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
             if (column == u"amtiyaz"_s && look.text.trimmed().isEmpty()) look.text.clear();
         });
     } else {
-        grid = add_grid(1, QString(),
-                        {money(u"amtiyaz"_s, u"امتياز"_s),
-                         col(u"person_name"_s, k == kind::person ? u"نام خريدار"_s : u"نماينده فروش"_s, 240)});
+        grid = add_grid(
+            1, QString(),
+            {money(u"amtiyaz"_s, u"امتياز"_s),
+             reports::report_column(u"person_name"_s, k == kind::person ? u"نام خريدار"_s : u"نماينده فروش"_s, 240)});
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz_col"_s);
     }
     clear_button()->hide();

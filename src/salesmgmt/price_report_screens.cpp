@@ -41,18 +41,6 @@ namespace {
 
 const QString amount_format = u"###,###"_s;
 
-widgets::grid_column col(const QString& name, const QString& caption, int width = 100, const QString& format = {},
-                         bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 bool is_sale(report_twin t) { return t == report_twin::sale; }
 
 reports::report_side side_of(report_twin t) {
@@ -114,7 +102,8 @@ item_filter_boxes item_filter_boxes::add(QWidget* screen, QWidget* page, QGridLa
     field(u"كد كالا"_s, boxes.pattern);
     boxes.mix = new widgets::lookup_combo(page);
     boxes.mix->setObjectName(u"part_mix_list"_s);
-    boxes.mix->set_columns({col(u"serial"_s, u"كد"_s, 60), col(u"name"_s, u"نام مجموع كالا"_s, 200)});
+    boxes.mix->set_columns({reports::report_column(u"serial"_s, u"كد"_s, 60),
+                            reports::report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
     boxes.mix->set_display_column(u"name"_s);
     boxes.mix->set_value_column(u"serial"_s);
     boxes.mix->setMinimumWidth(220);
@@ -175,12 +164,13 @@ price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget
       twin_(twin) {
     boxes_ = item_filter_boxes::add(this, filter_page(), filter_grid());
     add_grid(1, u"ليست قيمت"_s,
-             {col(u"last_sale"_s, u"آخرين فروش"_s, 100, amount_format),
-              col(u"max_sale"_s, u"بالاترين فروش"_s, 100, amount_format),
-              col(u"last_kharid"_s, u"آخرين خريد"_s, 100, amount_format),
-              col(u"max_kharid"_s, u"بالاترين خريد"_s, 100, amount_format),
-              col(u"price"_s, u"قيمت فروش"_s, 100, amount_format), col(u"name"_s, u"نام كالا"_s, 260),
-              col(u"number"_s, u"كد كالا"_s, 100)});
+             {reports::report_column(u"last_sale"_s, u"آخرين فروش"_s, 100, amount_format),
+              reports::report_column(u"max_sale"_s, u"بالاترين فروش"_s, 100, amount_format),
+              reports::report_column(u"last_kharid"_s, u"آخرين خريد"_s, 100, amount_format),
+              reports::report_column(u"max_kharid"_s, u"بالاترين خريد"_s, 100, amount_format),
+              reports::report_column(u"price"_s, u"قيمت فروش"_s, 100, amount_format),
+              reports::report_column(u"name"_s, u"نام كالا"_s, 260),
+              reports::report_column(u"number"_s, u"كد كالا"_s, 100)});
     // A price of 0 shows empty; the name shows trimmed.
     widgets::data_grid* list = grid(1);
     list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
@@ -239,12 +229,14 @@ fee_control_screen::fee_control_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"sale_bojeh_scale"_s, u"كنترل في فروش & فروش "_s, parent) {
     boxes_ = item_filter_boxes::add(this, filter_page(), filter_grid());
     const QString halves = u"###,###.##"_s;
-    std::vector<widgets::grid_column> columns = {col(u"part"_s, u"كد كالا"_s, 90), col(u"name"_s, u"نام کالا"_s, 200),
-                                                 col(u"fee"_s, u"في پيش بيني فروش "_s, 100, amount_format)};
+    std::vector<widgets::grid_column> columns = {
+        reports::report_column(u"part"_s, u"كد كالا"_s, 90), reports::report_column(u"name"_s, u"نام کالا"_s, 200),
+        reports::report_column(u"fee"_s, u"في پيش بيني فروش "_s, 100, amount_format)};
     const QStringList months = {u"فروردين"_s, u"ارديبهشت"_s, u"خرداد"_s, u"تير"_s, u"مرداد"_s, u"شهريور"_s,
                                 u"مهر"_s,     u"آبان"_s,     u"آذر"_s,   u"دي"_s,  u"بهمن"_s,  u"اسفند"_s};
     for (int m = 1; m <= 12; ++m)
-        columns.push_back(col(u"month%1"_s.arg(m), months[m - 1], 80, m <= 6 ? halves : amount_format));
+        columns.push_back(
+            reports::report_column(u"month%1"_s.arg(m), months[m - 1], 80, m <= 6 ? halves : amount_format));
     widgets::data_grid* list = add_grid(1, u"ليست كالاها"_s, std::move(columns));
     // A month without a sale shows empty.
     list->set_row_look([list](int r, const QString& column, widgets::cell_look& look) {
@@ -340,16 +332,18 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
         g->addWidget(l, 1, 0);
         g->addWidget(stock_, 1, 1);
     }
-    widgets::data_grid* totals =
-        add_grid(1, QString(),
-                 {col(u"amount"_s, u"كل مبلغ"_s, 120, amount_format), col(u"name"_s, u"نام"_s, 240),
-                  col(u"serial"_s, u"كد"_s, 60, {}, false)});
+    widgets::data_grid* totals = add_grid(1, QString(),
+                                          {reports::report_column(u"amount"_s, u"كل مبلغ"_s, 120, amount_format),
+                                           reports::report_column(u"name"_s, u"نام"_s, 240),
+                                           reports::report_column(u"serial"_s, u"كد"_s, 60, {}, false)});
     widgets::data_grid* list = add_grid(
         2, QString(),
-        {col(u"amount"_s, u"مبلغ"_s, 120, amount_format), col(u"stock_name"_s, u"انبار"_s, 140),
-         col(u"person_name"_s, is_sale(twin) ? u"خريدار"_s : u"نام فروشنده"_s, 240), col(u"date"_s, u"تاريخ"_s, 80),
-         col(u"factor"_s, u"فاكتور"_s, 80), col(u"serial"_s, u"سريال"_s, 70),
-         col(u"no_sanad"_s, QString(), 40, {}, false)});
+        {reports::report_column(u"amount"_s, u"مبلغ"_s, 120, amount_format),
+         reports::report_column(u"stock_name"_s, u"انبار"_s, 140),
+         reports::report_column(u"person_name"_s, is_sale(twin) ? u"خريدار"_s : u"نام فروشنده"_s, 240),
+         reports::report_column(u"date"_s, u"تاريخ"_s, 80), reports::report_column(u"factor"_s, u"فاكتور"_s, 80),
+         reports::report_column(u"serial"_s, u"سريال"_s, 70),
+         reports::report_column(u"no_sanad"_s, QString(), 40, {}, false)});
     colour_amounts(totals);
     colour_amounts(list);
     if (is_sale(twin)) add_total(list, u"amount"_s, u"sum_amount"_s);

@@ -180,6 +180,17 @@ QStringList index_letters() {
             QStringLiteral("ن"),   QStringLiteral("و"), QStringLiteral("ه"), QStringLiteral("ي")};
 }
 
+void fill_letter_grid(widgets::data_grid* letters, int max_width, std::function<void(const QString&)> picked) {
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& l : index_letters()) rows.push_back({l});
+    letters->bind(db::row_set({QStringLiteral("letter")}, rows));
+    letters->setMaximumWidth(max_width);
+    QObject::connect(letters, &widgets::data_grid::row_column_changed, letters, [letters, picked = std::move(picked)] {
+        const int row = letters->current_row();
+        if (row >= 0) picked(letters->source().value_at(row, QStringLiteral("letter")).toString());
+    });
+}
+
 db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, bool both_kafs) {
     if (letter.isEmpty() || letter == QStringLiteral("همه")) return rows;
     QStringList keep{letter};

@@ -6,10 +6,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "library/lookup_catalogue.h"
-#include "platform/db/row_set.h"
 #include "library/session_state.h"
+#include "platform/db/row_set.h"
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +68,9 @@ void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStrin
 
 // "همه" and the 33 index letters of the person lists, kaf and yeh in their Arabic forms.
 QStringList index_letters();
+// Fills `letters` (a grid of one `letter` column) with the index letters, no wider than
+// `max_width`; moving to a letter hands it to `picked`.
+void fill_letter_grid(widgets::data_grid* letters, int max_width, std::function<void(const QString&)> picked);
 
 // The rows of `rows` whose `char_name` is `letter`; with `both_kafs` the Arabic kaf also keeps
 // the rows of the Persian one. "همه" or an empty letter keeps every row.

@@ -60,6 +60,13 @@ const std::vector<menu_entry> rows = {
     {QString(), QString(), u"MENU_SALE"_s, QString(), QString(), QString(), menu_kind::separator},
     {u"menu_sale_report"_s, u"گزارشات فروش"_s, u"MENU_SALE"_s, u"MENU_SALE_REPORT"_s, QString(), u"sale_report"_s, menu_kind::child},
     {u"menu_sale_report_modir"_s, u"گزارشات مديريت فروش"_s, u"MENU_SALE"_s, u"MENU_SALE_REPORT_MODIR"_s, QString(), QString(), menu_kind::inert},
+    // The stock side's goods requests: the entry, approval and control screens are reached here,
+    // under the rights the rights catalogue names for them.
+    {u"menu_stock"_s, u"انبارداري"_s, QString(), u"MENU_STOCK"_s, QString(), QString(), menu_kind::submenu},
+    {u"menu_stock_request"_s, u"درخواست كالا"_s, u"menu_stock"_s, u"MENU_STOCK_REQUEST"_s, QString(), u"stock_request"_s, menu_kind::child},
+    {u"menu_stock_request_ok"_s, u"تاييد درخواست كالا"_s, u"menu_stock"_s, u"MENU_STOCK_REQUEST_OK"_s, QString(), u"stock_request_ok"_s, menu_kind::child},
+    {QString(), QString(), u"menu_stock"_s, QString(), QString(), QString(), menu_kind::separator},
+    {u"menu_stock_control_request"_s, u"كنترل درخواست كالا"_s, u"menu_stock"_s, u"MENU_STOCK_CARBAR"_s, QString(), u"stock_control_request"_s, menu_kind::child},
     {u"MENU_file"_s, u"اشخاص تجاري"_s, QString(), u"MENU_FILE"_s, QString(), QString(), menu_kind::submenu},
     {u"menu_file_real"_s, u"اشخاص حقيقي"_s, u"MENU_file"_s, u"MENU_FILE_REAL"_s, QString(), u"FILE_real"_s, menu_kind::child},
     {QString(), QString(), u"MENU_file"_s, QString(), QString(), QString(), menu_kind::separator},

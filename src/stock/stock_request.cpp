@@ -247,6 +247,10 @@ QWidget* stock_request_screen::build_header(QWidget* page) {
     auto* pish = text_box(panel, "mserial_pish");
     pish->setReadOnly(true);
     place(0, 2, QStringLiteral("پيش فاکتور"), pish);
+    // The pro-forma the request was issued from, on its review screen.
+    auto* proforma = push(panel, "SSCommand19", QStringLiteral("پيش فاکتور"));
+    connect(proforma, &QPushButton::clicked, this, [this] { guarded(n("SSCommand19"), [this] { open_proforma(); }); });
+    g->addWidget(proforma, 0, 6);
     requester_ = new QComboBox(panel);
     requester_->setObjectName(n("person_list_vahead"));
     requester_->setEditable(true);
@@ -650,6 +654,23 @@ void stock_request_screen::refer_request() {
         return;
     }
     cartable_link::pending_document() = {goods_request_referral().automation, shown_serial()};
+    open_screen(screen, [screen] { return screen_registry::create(screen); });
+}
+
+// The linked pro-forma: it must exist and the user must hold the right to view linked documents.
+void stock_request_screen::open_proforma() {
+    const qint64 number = box("mserial_pish")->text().trimmed().toLongLong();
+    if (number != 0 && !trade_document_exists(*session_.conn, session_.company, number, {3}))
+        throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
+    if (!session_.has_right(n("MENU_AMKAN_ROYAT")))
+        throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    if (number == 0) return;
+    const QString screen = n("sale_sanad_pish_view");
+    if (!screen_registry::has(screen)) {
+        active_prompts().notice(this, QStringLiteral("صفحه «پيش فاکتور» هنوز در دسترس نيست"));
+        return;
+    }
     open_screen(screen, [screen] { return screen_registry::create(screen); });
 }
 

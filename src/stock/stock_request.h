@@ -68,6 +68,7 @@ private:
     void delete_request();
     void find_typed_serial();
     void refer_request();
+    void open_proforma();
     QWidget* build_search_tab();
     void run_search();
     void clear_search();

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "../purchase/kharid_fixture.h"
+#include "purchase/kharid_return_store.h"
 #include "../treasury/treasury_fixture.h"
 #include "document_contract.h"
 #include "platform/db/connection.h"
@@ -245,6 +246,55 @@ contract_kind kharid_invoice_kind() {
     return k;
 }
 
+// A purchase return of an earlier year's purchase (it needs no stored invoice), made from the
+// purchase invoice sample; read back with the screen's signs it reads as the sample.
+purchase::kharid_return kharid_return_sample(int seed) {
+    purchase::kharid_return r;
+    r.old_year = true;
+    r.document = kharid_test::sample_invoice(seed);
+    r.document.header.in_out = QStringLiteral("برگشت از خريد");
+    return r;
+}
+
+contract_kind kharid_return_kind() {
+    static kharid_test::writers w;
+    contract_kind k;
+    k.name = "kharid_return";
+    k.kind = []() -> const documents::document_kind& { return purchase::kharid_return_document_kind(); };
+    k.prepare = [](db::connection& c) { kharid_test::prepare_company(c); };
+    auto save = [](db::connection& c, int seed) {
+        purchase::kharid_return_store store(kharid_test::context(c, &w));
+        const purchase::kharid_return r = kharid_return_sample(seed);
+        const auto out = store.save({r, true, {}, r.document.header.sum_amount_f}, [](const QString&) { return true; });
+        EXPECT_FALSE(out.refused) << (out.refused ? out.refused->message().toStdString() : std::string());
+        return out.serial;
+    };
+    k.save = save;
+    k.stored = [](db::connection& c, qint64 serial) {
+        purchase::kharid_return_store store(kharid_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        return loaded ? kharid_invoice_text(loaded->doc.invoice) : QString();
+    };
+    k.expected = [](int seed) { return kharid_invoice_text(kharid_return_sample(seed).document); };
+    k.save_failing_last = [save](db::connection& c, int seed) {
+        kharid_test::refuse_invoice_audit_row(c);
+        save(c, seed);
+    };
+    k.remove = [](db::connection& c, qint64 serial) {
+        purchase::kharid_return_store store(kharid_test::context(c, &w));
+        const auto loaded = store.load(serial);
+        ASSERT_TRUE(loaded);
+        purchase::kharid_delete_request r;
+        r.loaded = loaded->doc.identity;
+        r.loaded_factor = loaded->doc.invoice.header.factor;
+        const auto out = store.remove(r, loaded->old_year, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        ASSERT_TRUE(out.deleted);
+    };
+    k.posted_tables = {QStringLiteral("kharid_sanad_save")};
+    return k;
+}
+
 // A return as text, with its kind: the samples alternate between returns of this year's invoice
 // and of an earlier year's sale, which share one sequence.
 QString sale_return_text(const sales::sale_return& r) {
@@ -350,7 +400,7 @@ contract_kind sale_request_kind() {
 std::vector<contract_kind> contract_kinds() {
     return {sale_invoice_kind(), sale_proforma_kind(), cheque_kind(treasury::cheque_receipt_kind),
             cheque_kind(treasury::cheque_payment_kind), kharid_invoice_kind(), sale_return_kind(),
-            sale_request_kind()};
+            sale_request_kind(), kharid_return_kind()};
 }
 
 }  // namespace document_contract

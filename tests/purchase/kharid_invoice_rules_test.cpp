@@ -184,6 +184,23 @@ TEST(kharid_spread, open_additions_go_into_the_lines) {
     EXPECT_EQ(none.lines[0].amount.rials(), 1000);
 }
 
+// Returns spread their additions with the same rule: a line with an amount but no quantity is
+// never divided by; it keeps its fee and takes the whole part of its raised amount.
+TEST(kharid_spread, a_line_without_quantity_keeps_its_fee) {
+    purchase::kharid_invoice inv;
+    purchase::kharid_line a = line("T", "2", 2000);
+    a.fee = q("1000");
+    purchase::kharid_line b = line("T", "0", 2000);
+    b.fee = q("500");
+    inv.lines = {a, b};
+    inv.header.additions = {row("3", 400, 1)};
+    const purchase::kharid_facts f = facts();
+    ASSERT_EQ(purchase::spread_open_additions(inv, f, rials(4000)), purchase::spread_result::spread);
+    EXPECT_EQ(inv.lines[1].fee, q("500"));
+    EXPECT_EQ(inv.lines[1].amount.rials(), 2200);
+    EXPECT_EQ(inv.lines[0].amount.rials() + inv.lines[1].amount.rials(), 4400);
+}
+
 TEST(kharid_cells, a_table_of_edits) {
     struct cell_case {
         const char* what;

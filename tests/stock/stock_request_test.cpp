@@ -241,6 +241,34 @@ TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referr
     EXPECT_EQ(count("pictures", QStringLiteral("no_sanad = 10")), 0);
 }
 
+TEST_P(stock_request_test, the_pro_forma_button_checks_the_link_and_the_viewing_right) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "serial_pish, company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 7, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1)"));
+    stock::stock_request_screen screen(session);
+    ASSERT_EQ(box(screen, "mserial_pish")->text(), QStringLiteral("7"));
+    auto* open = screen.findChild<QPushButton*>(QStringLiteral("SSCommand19"));
+    ASSERT_NE(open, nullptr);
+    // The linked pro-forma is missing: nothing opens.
+    open->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" اين شماره سند وجود ندارد "));
+    // It exists, but the user may not view linked documents.
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, company) VALUES (7, 3, 1)"));
+    open->click();
+    ASSERT_EQ(said.messages.size(), 2);
+    EXPECT_EQ(said.messages.back(),
+              QStringLiteral(" رويت سند امكان پذير نيست \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
+    // With the right, the pro-forma's review is asked for (not part of this program yet).
+    session.rights.insert(QStringLiteral("MENU_AMKAN_ROYAT"));
+    open->click();
+    EXPECT_EQ(said.messages.size(), 2);
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral("صفحه «پيش فاکتور» هنوز در دسترس نيست"));
+}
+
 TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_current_user_only) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'توليد', 1)"));

@@ -237,6 +237,7 @@ private:
     // Screens that are built: their menu items must open them, not the stand-in window.
     static const std::set<QString>& built_screens() {
         static const std::set<QString> names{QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad"),
+                                             QStringLiteral("kharid_return_old"), QStringLiteral("kharid_sanad_pish"),
                                              QStringLiteral("sale_price"),
                                              QStringLiteral("sale_takhfif"), QStringLiteral("sale_price_adding"),
                                              QStringLiteral("sale_atabar"), QStringLiteral("sale_atabar_set"),
@@ -286,7 +287,15 @@ private:
                                              QStringLiteral("sale_bazar_daily"), QStringLiteral("sale_bazar_book"),
                                              QStringLiteral("sale_bazar_tahlil"), QStringLiteral("sale_bazar_tahlil_month"),
                                              QStringLiteral("sale_masir"), QStringLiteral("sale_amtiyaz_factor"),
-                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor")};
+                                             QStringLiteral("sale_amtiyaz_person"), QStringLiteral("sale_amtiyaz_visitor"),
+                                             QStringLiteral("sale_sood_factor"), QStringLiteral("sale_sood_person"),
+                                             QStringLiteral("sale_sood_agent"), QStringLiteral("sale_sood_part"),
+                                             QStringLiteral("sale_sood_ostan"), QStringLiteral("sale_sood_city"),
+                                             QStringLiteral("sale_sood_center"), QStringLiteral("sale_sood_month"),
+                                             QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
+                                             QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
+                                             QStringLiteral("sale_inv_stock_price"),
+                                             QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

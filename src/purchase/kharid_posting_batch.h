@@ -1,0 +1,76 @@
+#pragma once
+
+// Warehouse documents for many purchase documents at once: a receipt for every final purchase
+// invoice the purchase book lists (`kharid_sodor_resead`) and an issue for every purchase return
+// the return list shows (`kharid_sodor_haval`). The documents are written through the stock slip
+// writer the program installed; all of them, the trade documents' links and the run's two audit
+// rows go in one transaction, so a run that fails leaves nothing. When a document cannot be
+// written, the run is rolled back and the refusal names the purchase document that failed.
+//
+//   purchase::kharid_posting_batch batch(ctx);
+//   auto out = batch.receive({book->lines, u"خريد"_s, kharid_dating::document, {}}, ask);
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "library/refusal.h"
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+namespace documents {
+class stock_slip_writer;
+}
+
+namespace purchase {
+
+// How the documents are dated: the typed date, each its own trade document's date, or the date
+// of the company's last warehouse document of the kind.
+enum class kharid_dating { typed, document, last_slip };
+
+struct kharid_batch_context {
+    db::connection* conn = nullptr;
+    int company = 0;
+    int user_serial = 0;
+    QString user_name;
+    documents::stock_slip_writer* slips = nullptr;
+};
+
+struct kharid_batch_request {
+    // The listed lines in the order shown: rows with the document's `serial` and the line's
+    // `radif` (and `no_sanad` for returns). What the warehouse documents hold is read from the
+    // stored purchase documents.
+    db::row_set lines;
+    QString nature;  // `in_out` of the warehouse documents
+    kharid_dating dating = kharid_dating::document;
+    QString typed_date;
+};
+
+struct kharid_batch_outcome {
+    int documents = 0;  // warehouse documents written
+    bool confirmed = true;
+};
+
+class kharid_posting_batch {
+public:
+    explicit kharid_posting_batch(kharid_batch_context ctx);
+
+    // Receipts for the goods lines of the listed purchase invoices (services, cancelled and
+    // returned invoices passed over). Refusals (no nature, nothing listed) throw `refusal`.
+    kharid_batch_outcome receive(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm);
+    // Issues for the returned goods of the listed purchase returns, after the company's stock
+    // check (refused with nothing written when an item would go below zero).
+    kharid_batch_outcome issue(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm);
+
+    // The natures of receipts whose name begins with "خريد", for the receipt dialog's list.
+    QStringList purchase_natures();
+
+private:
+    kharid_batch_outcome run(bool receipts, const kharid_batch_request& r,
+                             const std::function<bool(const QString&)>& confirm);
+    kharid_batch_context ctx_;
+};
+
+}  // namespace purchase

@@ -1,0 +1,291 @@
+#include "purchase/kharid_return_old.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "library/cartable_link.h"
+#include "library/field_binding.h"
+#include "library/input_checks.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/shared_fields.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "purchase/kharid_return_print.h"
+#include "purchase/kharid_return_texts.h"
+#include "library/print_layouts.h"
+#include "platform/report/report_preview.h"
+#include "sales/sale_nagad.h"
+#include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
+
+namespace purchase {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+refusal without_right(const QString& text) {
+    return refusal(text + QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+}
+
+}  // namespace
+
+kharid_return_old::kharid_return_old(session_state& session, qint64 open_serial, QWidget* parent)
+    : kharid_sanad(session,
+                   shape{n("kharid_return_old"), QStringLiteral(" مرجوع فاكتور خريد & خريد "),
+                         {QStringLiteral("تصوير فاكتور خريد ")}, true},
+                   parent) {
+    // The return's tools take the place of the invoice's.
+    auto* inner = findChild<QTabWidget*>(n("SSTab2"));
+    for (int i = 0; inner && i < inner->count(); ++i) {
+        if (inner->tabText(i).trimmed() != QStringLiteral("ابزار")) continue;
+        QWidget* old = inner->widget(i);
+        inner->removeTab(i);
+        old->deleteLater();
+        inner->insertTab(i, build_return_tools(inner), QStringLiteral("ابزار"));
+        break;
+    }
+    watch(check("old_year"));
+    findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
+    open_at(open_serial);
+}
+
+QWidget* kharid_return_old::build_return_tools(QWidget* page) {
+    auto* tools = new QWidget(page);
+    auto* h = new QHBoxLayout(tools);
+    auto* serials = sales::push(tools, "serial_number", QStringLiteral("شماره سريال"));
+    connect(serials, &QPushButton::clicked, this,
+            [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
+    auto* copy = sales::push(tools, "m_copy", QStringLiteral("کپي از فاکتور خريد"));
+    auto* copy_box = sales::text_box(tools, "copy_sanad1", 10, true);
+    filter_number_keys(copy_box);
+    copy_box->setMaximumWidth(90);
+    connect(copy, &QPushButton::clicked, this, [copy_box] {
+        copy_box->clear();
+        copy_box->show();
+        copy_box->setFocus();
+    });
+    connect(copy_box, &QLineEdit::editingFinished, this, [this, copy_box] {
+        if (copy_box->isHidden()) return;
+        guarded(n("copy_sanad1"), [this] { copy_invoice(); });
+    });
+    h->addWidget(serials);
+    h->addWidget(copy);
+    h->addWidget(copy_box);
+    const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("انتقال سند به اتوماسيون")},
+                                                       {"mm_pos", QStringLiteral("اسناد پرداخت نقدي و چك")},
+                                                       {"SSCommand3", QStringLiteral("تعريف كالا")}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = sales::push(tools, name, caption);
+        const QString key = n(name);
+        connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+    return tools;
+}
+
+void kharid_return_old::side_button(const QString& name) {
+    const qint64 serial = shown_serial();
+    if (name == u"m_auto") {
+        if (!session().has_right(n("MENU_KHARID_SEND2AUTO")))
+            throw without_right(QStringLiteral(" امکان ارسال سند به اتوماسيون وجود ندارد "));
+        if (serial == 0) return;
+        cartable_link::pending_document() = {kharid_return_automation_kind, serial};
+        sales::open_named_screen(this, n("dabir_auto_sanad"), QStringLiteral("انتقال سند به اتوماسيون"));
+    } else if (name == u"mm_pos") {
+        // The treasury documents settled against the return: links marked -1 for a return, the
+        // year marker of its kind.
+        sales::treasury_link link;
+        link.purchase = true;
+        link.no_kharid_zavlin = -1;
+        link.year = check("old_year")->isChecked() ? -1 : 0;
+        sales::sale_nagad list(session(), QString::number(serial), this, link);
+        list.setWindowTitle(QStringLiteral("اسناد پرداختي فاكتورهاي برگشتي خريد & خريد"));
+        show_form(&list, form_kind::dialog);
+    } else if (name == u"SSCommand3") {
+        if (!session().has_right(n("menu_stock_base"))) return;
+        const int row = lines_->current_row();
+        if (row >= 0 && row < lines_->row_count()) masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+        sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+    }
+}
+
+kharid_return_store kharid_return_old::return_store() {
+    return kharid_return_store(kharid_invoice_context::from(session()));
+}
+
+std::optional<loaded_kharid> kharid_return_old::read_document(qint64 serial) {
+    auto r = return_store().load(serial);
+    if (!r) return std::nullopt;
+    loaded_old_year_ = r->old_year;
+    return std::move(r->doc);
+}
+
+kharid_picture_store kharid_return_old::picture_store() {
+    return kharid_picture_store(*session().conn, session().company, kharid_return_document_kind());
+}
+
+documents::document_identity kharid_return_old::write_mark(bool red, bool on) {
+    return return_store().write_mark(loaded_.identity, red, on);
+}
+
+bool kharid_return_old::load_serial(qint64 serial) {
+    if (!kharid_sanad::load_serial(serial)) return false;
+    quietly([this] {
+        check("old_year")->setChecked(loaded_old_year_);
+        findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
+    });
+    return true;
+}
+
+void kharid_return_old::begin_new() {
+    // Without `tik_refresh` the vendor, agent, nature and warehouse of the return shown stay.
+    const bool keep = return_store().settings().tik_refresh == 0;
+    struct kept {
+        const char* list;
+        QString text;
+        QString name, code;
+        const char* name_box;
+        const char* code_box;
+    };
+    std::vector<kept> held;
+    QString nature;
+    if (keep) {
+        for (const auto& [list, name_box, code_box] :
+             {std::tuple{"person_list", "Mperson", "mperson_code"},
+              std::tuple{"person_sale_list", "mperson_sale", "mperson_code_sale"},
+              std::tuple{"stock_list", "mstock", "mstock_code"}})
+            held.push_back({list, pick(list)->currentText(), box(name_box)->text(), box(code_box)->text(), name_box,
+                            code_box});
+        nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
+    }
+    kharid_sanad::begin_new();
+    const QString date = return_store().new_return_date(session().today);
+    quietly([&] {
+        date_->set_date_text(date);
+        for (const kept& k : held) {
+            pick(k.list)->setCurrentText(k.text);
+            box(k.name_box)->setText(k.name);
+            box(k.code_box)->setText(k.code);
+        }
+        if (keep) findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(nature);
+        findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
+    });
+}
+
+std::optional<QString> kharid_return_old::save_record() {
+    kharid_return_save_request q;
+    q.ret.document = read_invoice();
+    q.ret.old_year = check("old_year")->isChecked();
+    q.new_return = adding();
+    q.loaded = loaded_.identity;
+    q.sum_final = totals_.sum_amount_f;
+    const kharid_save_outcome out =
+        return_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    if (out.refused) throw *out.refused;
+    if (!out.saved()) return std::nullopt;
+    search_again();
+    return QString::number(out.serial);
+}
+
+void kharid_return_old::delete_invoice() {
+    if (!can_delete() || mode() != screen_mode::shown || shown_serial() == 0) return;
+    guarded(n("m_delete"), [this] {
+        kharid_delete_request q;
+        q.loaded = loaded_.identity;
+        q.loaded_factor = loaded_.invoice.header.factor;
+        q.control_green = check("mcontrol_green")->isChecked();
+        q.control_red = check("mcontrol_red")->isChecked();
+        q.hasab = box("MHASAB")->text().trimmed().toLongLong();
+        q.sanad_stock = box("msanad_stock")->text().trimmed().toLongLong();
+        const kharid_delete_outcome out = return_store().remove(
+            q, check("old_year")->isChecked(), [this](const QString& s) { return active_prompts().yes_no(this, s); });
+        if (out.refused) throw *out.refused;
+        if (!out.deleted) return;
+        show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
+        search_again();
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+void kharid_return_old::copy_invoice() {
+    QLineEdit* copy_box = box("copy_sanad1");
+    const qint64 serial = fields::take_units(copy_box, 0);
+    copy_box->hide();
+    if (serial <= 0) return;
+    copy_from_invoice(serial);
+}
+
+void kharid_return_old::copy_from_invoice(qint64 serial) {
+    const std::vector<kharid_line> lines = return_store().invoice_lines(serial);
+    if (lines.empty()) {
+        active_prompts().notice(this, return_texts::no_such_serial);
+        return;
+    }
+    // Appended after the lines already in the grid, without their unit serials.
+    core::quantity quantity;
+    core::money amount;
+    quietly([&] {
+        for (kharid_line l : lines) {
+            l.serials = {};
+            quantity = quantity + core::quantity(l.quantity);
+            amount += l.amount;
+            add_line_row(l);
+        }
+    });
+    mark_dirty();
+    // The totals show the copied lines alone until the next recomputation.
+    set_total(n("sum_quantity"), quantity.format(2, true));
+    set_total(n("sum_amount"), amount.rials() == 0 ? QString() : amount.format(true));
+}
+
+std::optional<rendered_kharid> kharid_return_old::render_shown(int) {
+    const auto stored = return_store().load(shown_serial());
+    if (!stored) return std::nullopt;
+    kharid_return_print_data data;
+    data.document = stored->doc.invoice;
+    data.totals = compute_kharid_totals(data.document, read_kharid_facts(*session().conn, session().company, data.document));
+    rendered_kharid_return out = render_kharid_return_print(data, session());
+    return rendered_kharid{std::move(out.document), out.message};
+}
+
+void kharid_return_old::print_return() {
+    guarded(n("print"), [this] {
+        // Nothing is printed while the lines grid is empty.
+        if (lines_->row_count() == 0) return;
+        std::optional<rendered_kharid> out = render_shown(0);
+        if (!out) return;
+        if (!out->message.isEmpty()) active_prompts().notice(this, out->message);
+        auto* preview = new report::report_preview(std::move(out->document));
+        preview->setObjectName(kharid_return_print_layout);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        show_form(preview);
+    });
+}
+
+void register_kharid_return_screen() {
+    print_layouts::add(kharid_return_print_layout, [](QWidget* screen) {
+        if (auto* r = qobject_cast<kharid_return_old*>(screen)) r->print_return();
+    });
+    screen_registry::add(n("kharid_return_old"), [](QWidget* p) {
+        const qint64 serial = std::exchange(open_kharid_serial(), 0);
+        return new kharid_return_old(current_session(), serial, p);
+    });
+}
+
+}  // namespace purchase

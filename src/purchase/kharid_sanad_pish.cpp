@@ -1,0 +1,176 @@
+#include "purchase/kharid_sanad_pish.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "library/input_checks.h"
+#include "library/refusal.h"
+#include "library/screen_registry.h"
+#include "library/user_prompts.h"
+#include "masterdata/shared_fields.h"
+#include "platform/widgets/data_grid.h"
+#include "sales/sale_sanad_widgets.h"
+
+namespace sales {
+void open_named_screen(QWidget* owner, const QString& name, const QString& caption);
+}
+
+namespace purchase {
+
+namespace {
+
+QString n(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// A tab of labelled term boxes.
+QWidget* terms_tab(QWidget* parent, const std::vector<std::pair<const char*, QString>>& boxes) {
+    auto* page = new QWidget(parent);
+    auto* g = new QGridLayout(page);
+    int row = 0;
+    for (const auto& [name, caption] : boxes) {
+        g->addWidget(sales::caption_label(page, nullptr, caption), row, 0);
+        g->addWidget(sales::text_box(page, name, 50), row, 1);
+        ++row;
+    }
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(row, 1);
+    return page;
+}
+
+}  // namespace
+
+kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
+    : kharid_sanad(session,
+                   shape{n("kharid_sanad_pish"), QStringLiteral("پيش فاكتورهاي دريافتي & خريد "),
+                         {QStringLiteral(" تصوير پيش فاکتور"), QStringLiteral("تصوير درخواست ")}, false, true},
+                   parent) {
+    // The posting fields of an invoice have no place on a quotation.
+    for (const char* name : {"stock_list", "MIN_OUT", "moein_list", "msanad_stock", "MHASAB", "mrasmi"}) {
+        if (QWidget* w = findChild<QWidget*>(n(name))) w->hide();
+        if (QWidget* l = findChild<QWidget*>(QStringLiteral("label_") + n(name))) l->hide();
+    }
+    if (QWidget* l = findChild<QWidget*>(n("Label36"))) l->hide();
+    // The lower tabs: remarks, additions, the terms of the offer and the tools.
+    auto* inner = findChild<QTabWidget*>(n("SSTab2"));
+    for (int i = inner->count() - 1; i >= 0; --i) {
+        const QString caption = inner->tabText(i).trimmed();
+        if (caption == QStringLiteral("ملاحظات") || caption == QStringLiteral("عوارض")) continue;
+        QWidget* page = inner->widget(i);
+        inner->removeTab(i);
+        // The action log, the referrals and the transport fields stay loaded but unseen; the
+        // invoice's tools go.
+        if (caption == QStringLiteral("ابزار")) page->deleteLater();
+    }
+    inner->addTab(terms_tab(inner, {{"mno_pish", QStringLiteral("نحوه پرداخت")},
+                                    {"mdate_pish", QStringLiteral("زمان تحويل")},
+                                    {"mplace_pish", QStringLiteral("محل تحويل")}}),
+                  QStringLiteral("تكميلي 1"));
+    QWidget* second = terms_tab(inner, {{"matabar_pish", QStringLiteral("تاريخ اعتبار")},
+                                        {"mmoney_pish", QStringLiteral("قيمت پايه مفتول")}});
+    // The base price is loaded and saved with the quotation but neither shown nor typed.
+    for (QWidget* w : second->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (w->objectName() == u"mmoney_pish" || (label && label->text() == QStringLiteral("قيمت پايه مفتول"))) w->hide();
+    }
+    inner->addTab(second, QStringLiteral("تكميلي 2"));
+    auto* tools = new QWidget(inner);
+    auto* h = new QHBoxLayout(tools);
+    auto* item = sales::push(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    connect(item, &QPushButton::clicked, this, [this] {
+        guarded(n("SSCommand3"), [this] {
+            if (!this->session().has_right(n("menu_stock_base"))) return;
+            const int row = lines_->current_row();
+            if (row >= 0 && row < lines_->row_count())
+                masterdata::open_part_number() = lines_->text(row, n("part")).trimmed();
+            sales::open_named_screen(this, n("stock_part"), QStringLiteral("تعريف كالا"));
+        });
+    });
+    // A quotation is never referred to the office automation: the button has no action.
+    h->addWidget(item);
+    h->addWidget(sales::push(tools, "m_auto", QStringLiteral("ارسال سند به اتوماسيون")));
+    h->addStretch(1);
+    inner->addTab(tools, QStringLiteral("ابزار"));
+    for (const char* name : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"}) watch(box(name));
+    filter_number_keys(box("mmoney_pish"));
+    open_at(0);
+}
+
+kharid_pish_store kharid_sanad_pish::pish_store() {
+    return kharid_pish_store(kharid_invoice_context::from(session()));
+}
+
+std::optional<loaded_kharid> kharid_sanad_pish::read_document(qint64 serial) {
+    auto l = pish_store().load(serial);
+    if (!l) return std::nullopt;
+    loaded_terms_ = l->terms;
+    return std::move(l->doc);
+}
+
+kharid_picture_store kharid_sanad_pish::picture_store() {
+    return kharid_picture_store(*session().conn, session().company, kharid_pish_document_kind());
+}
+
+documents::document_identity kharid_sanad_pish::write_mark(bool red, bool on) {
+    return pish_store().write_mark(loaded_.identity, red, on);
+}
+
+bool kharid_sanad_pish::load_serial(qint64 serial) {
+    if (!kharid_sanad::load_serial(serial)) return false;
+    quietly([this] {
+        box("mno_pish")->setText(loaded_terms_.no_pish);
+        box("mdate_pish")->setText(loaded_terms_.date_pish);
+        box("mplace_pish")->setText(loaded_terms_.place_pish);
+        box("matabar_pish")->setText(loaded_terms_.atabar_pish);
+        box("mmoney_pish")->setText(loaded_terms_.money_pish == 0 ? QString() : QString::number(loaded_terms_.money_pish));
+    });
+    return true;
+}
+
+std::optional<QString> kharid_sanad_pish::save_record() {
+    kharid_pish_save_request q;
+    q.doc = read_invoice();
+    q.doc.header.sum_amount = totals_.sum_amount;
+    q.doc.header.sum_amount_f = totals_.sum_amount_f;
+    q.terms = {box("mno_pish")->text(), box("mdate_pish")->text(), box("mplace_pish")->text(),
+               box("matabar_pish")->text(), box("mmoney_pish")->text().remove(u',').trimmed().toLongLong()};
+    q.new_pish = adding();
+    q.loaded = loaded_.identity;
+    q.red_locked = !check("mcontrol_red")->isEnabled();
+    q.green_locked = !check("mcontrol_green")->isEnabled();
+    const kharid_save_outcome out =
+        pish_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    if (out.refused) throw *out.refused;
+    if (!out.saved()) return std::nullopt;
+    search_again();
+    return QString::number(out.serial);
+}
+
+void kharid_sanad_pish::delete_invoice() {
+    if (!can_delete() || mode() != screen_mode::shown || shown_serial() == 0) return;
+    guarded(n("m_delete"), [this] {
+        kharid_delete_request q;
+        q.loaded = loaded_.identity;
+        q.control_green = check("mcontrol_green")->isChecked();
+        q.control_red = check("mcontrol_red")->isChecked();
+        const kharid_delete_outcome out =
+            pish_store().remove(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+        if (out.refused) throw *out.refused;
+        if (!out.deleted) return;
+        show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
+        search_again();
+        active_prompts().notice(this, QStringLiteral(" حذف شد "));
+    });
+}
+
+void register_kharid_pish_screen() {
+    screen_registry::add(n("kharid_sanad_pish"), [](QWidget* p) { return new kharid_sanad_pish(current_session(), p); });
+}
+
+}  // namespace purchase

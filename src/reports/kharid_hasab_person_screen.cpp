@@ -1,0 +1,362 @@
+#include "reports/kharid_hasab_person_screen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/print_layouts.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "purchase/kharid_invoice_queries.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+#include "schema/admin/fiscal_year_databases.h"
+#include "treasury/cash/cash_screen.h"
+#include "treasury/cheque_screen.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+QStringList index_letters() {
+    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
+            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
+            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
+}
+
+// A loss (negative balance) row in red and the named zero cells empty.
+void account_look(widgets::data_grid* g, const QString& balance, const QStringList& empty_zero) {
+    g->set_row_look([g, balance, empty_zero](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        if (!balance.isEmpty() && g->source().value_at(row, balance).toString().startsWith(u'-'))
+            look.fore = QColor(255, 0, 0);
+        if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+}
+
+}  // namespace
+
+kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"kharid_hasab_person"_s, u"حسابداري اشخاص & خريد"_s, parent) {
+    clear_button()->hide();
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    date_ = new widgets::jalali_date_edit(page);
+    date_->setObjectName(u"mdate1"_s);
+    date_->set_leave_check([this] {
+        const QString message = jalali_date_error(date_->date_text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
+    with_sanad_->setObjectName(u"with_sanad"_s);
+    new_year_ = new QCheckBox(u"با اسناد سال آينده"_s, page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"تا تاريخ"_s, page));
+    top->addWidget(date_);
+    top->addSpacing(20);
+    top->addWidget(with_sanad_);
+    top->addWidget(new_year_);
+    top->addStretch();
+    g->addLayout(top, 0, 0, 1, 2);
+    // Ticking or unticking either box calculates at once.
+    for (QCheckBox* b : {with_sanad_, new_year_}) connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
+
+    const QString a = u"###,###"_s;
+    auto amounts = [&] {
+        return std::vector<widgets::grid_column>{col(u"sum_mandeh"_s, u"مانده"_s, 110, a), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+                                                 col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a),
+                                                 col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+                                                 col(u"sum_return"_s, u"مبلغ مرجوعي"_s, 100, a),
+                                                 col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a)};
+    };
+    std::vector<widgets::grid_column> suppliers = amounts();
+    suppliers.push_back(col(u"person_name"_s, u"نام فروشنده"_s, 220));
+    suppliers.push_back(col(u"person"_s, u"کد فروشنده"_s, 90));
+    // The supplier list stands under the date, the lower lists on the tabs.
+    widgets::data_grid* g1 = add_grid(1, QString(), std::move(suppliers));
+    for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
+                                        {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_menus"_s, u"sum_menus"_s},
+                                        {u"sum_return"_s, u"sum_return"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
+        add_total(g1, column, label);
+    account_look(g1, u"sum_mandeh"_s, {u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
+    if (auto* v = qobject_cast<QVBoxLayout*>(g1->parentWidget()->layout())) {
+        auto* letters = new widgets::data_grid(g1->parentWidget());
+        letters->setObjectName(u"SSDBGrid3"_s);
+        letters->set_read_only(true);
+        letters->set_columns({col(u"letter"_s, QString(), 60)});
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& l : index_letters()) rows.push_back({l});
+        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+        letters->setFixedWidth(90);
+        v->removeWidget(g1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(g1, 1);
+        h->addWidget(letters);
+        v->insertLayout(0, h, 1);
+        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+            const int row = letters->current_row();
+            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+        });
+    }
+    std::vector<widgets::grid_column> invoices = amounts();
+    for (auto c : {col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75), col(u"serial"_s, u"سريال"_s, 70),
+                   col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
+        invoices.push_back(c);
+    widgets::data_grid* g2 = add_grid(2, u"فاکتورهاي خريد "_s, std::move(invoices));
+    account_look(g2, u"sum_mandeh"_s, {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
+    add_grid(4, u"فاکتورهاي مرجوعي"_s,
+             {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, a),
+              col(u"person_name"_s, u"نام فروشنده"_s, 200), col(u"old_year"_s, u"سال گذشته"_s, 70),
+              col(u"date"_s, u"تاريخ"_s, 85), col(u"factor"_s, u"فاكتور"_s, 75), col(u"serial"_s, u"سريال"_s, 70),
+              col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)});
+    widgets::data_grid* g5 = add_grid(
+        5, u"دريافت و پرداخت"_s,
+        {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, a),
+         col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 105, a), col(u"babat"_s, u"بابت"_s, 160),
+         col(u"situation_name"_s, u"وضعيت"_s, 110), col(u"bank_name"_s, u"حساب"_s, 160),
+         col(u"resead_date"_s, u"سر رسيد"_s, 85), col(u"date"_s, u"تاريخ"_s, 85), col(u"no"_s, u"نوع"_s, 60),
+         col(u"serial"_s, u"سريال"_s, 70), col(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), col(u"year"_s, u"سال قبل"_s, 60),
+         col(u"kharid_sanad"_s, u"سريال خريد"_s, 80)});
+    account_look(g5, {}, {u"sum_res"_s, u"sum_pay"_s});
+    connect(g1, &widgets::data_grid::row_column_changed, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
+    connect(g2, &widgets::data_grid::row_column_changed, this,
+            [this] { guarded(this, u"SSDBGrid2"_s, [this] { show_invoice_details(); }); });
+
+    auto* invoice = add_open_button(u"فاكتور خريد"_s);
+    disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
+    connect(invoice, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
+    auto* treasury = add_open_button(u"اسناد دريافت و پرداخت"_s);
+    treasury->setObjectName(u"m_sanad_nagad"_s);
+    disconnect(treasury, &QPushButton::clicked, nullptr, nullptr);
+    connect(treasury, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad_nagad"_s, [this] { open_treasury(); }); });
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(session().fiscal_year + 1));
+        date_->set_date_text(session().today);
+    });
+    calculate();
+}
+
+supplier_options kharid_hasab_person_screen::options() const {
+    supplier_options o;
+    o.date_to = date_->date_text();
+    o.with_notes = with_sanad_->isChecked();
+    return o;
+}
+
+std::unique_ptr<db::connection> kharid_hasab_person_screen::next_year() const {
+    if (!with_next_year_) return nullptr;
+    const db::connection_params here = session().conn->params();
+    const QString wanted = u"account"_s + QString::number(session().fiscal_year + 1);
+    for (const QString& name : schema::admin::list_fiscal_year_databases(here))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return db::connection::open(schema::admin::database_params(here, name));
+    return nullptr;
+}
+
+report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
+    session_state& s = session();
+    std::optional<db::connection_params> next;
+    if (new_year_->isChecked()) {
+        const db::connection_params here = s.conn->params();
+        const QString wanted = u"account"_s + QString::number(s.fiscal_year + 1);
+        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0) next = schema::admin::database_params(here, name);
+        if (!next) {
+            active_prompts().message(this, u" سال مالي "_s + QString::number(s.fiscal_year + 1) + u" وجود ندارد "_s);
+            return {};
+        }
+    }
+    const supplier_options o = options();
+    const int company = s.company;
+    const bool with_next = next.has_value();
+    auto out = std::make_shared<supplier_summary>();
+    return {[o, company, next, out](db::connection& c) {
+                std::unique_ptr<db::connection> other;
+                if (next) other = db::connection::open(*next);
+                *out = run_supplier_summary(c, company, o, other.get());
+            },
+            [this, out, with_next] {
+                with_next_year_ = with_next;
+                show_summary(out);
+            }};
+}
+
+void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> r) {
+    summary_ = r;
+    widgets::data_grid* g = grid(1);
+    g->bind(r->rows);
+    const supplier_totals& t = r->totals;
+    for (const auto& [label, value] : {std::pair{u"sum_mandeh"_s, t.mandeh}, {u"sum_res"_s, t.res}, {u"sum_pay"_s, t.pay},
+                                       {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.factor}})
+        set_total(label, value, u"###,###"_s);
+    // The supplier handed over by another screen (or chosen before) comes first.
+    const QString wanted = masterdata::persons::open_person_code().trimmed();
+    int row = 0;
+    if (wanted.toLongLong() != 0)
+        for (int i = 0; i < r->rows.record_count(); ++i)
+            if (r->rows.value_at(i, u"person"_s).toString() == wanted) {
+                row = i;
+                break;
+            }
+    if (r->rows.record_count() > 0) g->set_current(row, u"person_name"_s);
+    show_invoices();
+}
+
+void kharid_hasab_person_screen::filter_letter(const QString& letter) {
+    if (!summary_ || summary_->rows.record_count() == 0) return;
+    const db::row_set& all = summary_->rows;
+    if (letter.isEmpty() || letter == u"همه"_s) {
+        grid(1)->bind(all);
+        return;
+    }
+    QStringList keep{letter};
+    if (letter == u"ك"_s) keep << u"ک"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < all.record_count(); ++i)
+        if (keep.contains(all.value_at(i, u"char_name"_s).toString())) rows.push_back(all.row_at(i));
+    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+}
+
+void kharid_hasab_person_screen::show_invoices() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) {
+        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
+        return;
+    }
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    auto next = next_year();
+    grid(2)->bind(run_supplier_invoices(*s.conn, s.company, g->source().value_at(row, u"person"_s).toString(), options(),
+                                        next.get()));
+    if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
+    show_invoice_details();
+}
+
+void kharid_hasab_person_screen::show_invoice_details() {
+    widgets::data_grid* g = grid(2);
+    if (g->row_count() == 0) {
+        grid(4)->bind(db::row_set());
+        grid(5)->bind(db::row_set());
+        return;
+    }
+    const int row = std::max(g->current_row(), 0);
+    session_state& s = session();
+    auto next = next_year();
+    grid(4)->bind(run_supplier_returns(*s.conn, s.company, g->source().value_at(row, u"person"_s).toString(),
+                                       g->source().value_at(row, u"factor"_s).toString(), options(), s.fiscal_year,
+                                       next.get()));
+    grid(5)->bind(run_supplier_treasury(*s.conn, s.company, g->source().value_at(row, u"serial"_s).toLongLong(), options(),
+                                        s.fiscal_year, next.get()));
+}
+
+QString kharid_hasab_person_screen::open_invoice() {
+    const int tab = tabs()->currentIndex();
+    // The invoice tab opens the invoice, the returns tab a return of this year.
+    if (tabs()->widget(tab) == grid(2)->parentWidget()) {
+        widgets::data_grid* g = grid(2);
+        if (g->row_count() == 0) return {};
+        if (!session().has_right(u"MENU_KHARID_SANAD"_s)) return {};
+        purchase::open_kharid_serial() = g->source().value_at(std::max(g->current_row(), 0), u"serial"_s).toLongLong();
+        return open_report_screen(this, u"kharid_sanad_view"_s, u"فاكتور خريد"_s) ? u"kharid_sanad_view"_s : QString();
+    }
+    if (tabs()->widget(tab) == grid(4)->parentWidget()) {
+        widgets::data_grid* g = grid(4);
+        if (g->row_count() == 0) return {};
+        const int row = std::max(g->current_row(), 0);
+        if (g->source().value_at(row, u"year_sanad"_s).toInt() != session().fiscal_year) return {};
+        if (!session().has_right(u"MENU_KHARID_RETURN"_s)) return {};
+        purchase::open_kharid_serial() = g->source().value_at(row, u"serial"_s).toLongLong();
+        return open_report_screen(this, u"kharid_return_view"_s, u"مرجوع فاكتور خريد"_s) ? u"kharid_return_view"_s
+                                                                                       : QString();
+    }
+    return {};
+}
+
+QString kharid_hasab_person_screen::open_treasury() {
+    widgets::data_grid* g = grid(5);
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    if (g->source().value_at(row, u"year_sanad"_s).toInt() != session().fiscal_year) return {};
+    const int kind = g->source().value_at(row, u"no_sanad"_s).toInt();
+    const QString no = g->source().value_at(row, u"no"_s).toString().trimmed();
+    const bool cash = no == u"نقد"_s, cheque = no == u"چك"_s || no == u"چک"_s;
+    if (!cash && !cheque) return {};
+    const bool receipt = kind == 1 || kind == 3;
+    if (kind < 1 || kind > 4) return {};
+    // The document kind of the screen: 1 cash receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment.
+    const int screen_kind = cash ? (receipt ? 1 : 2) : (receipt ? 3 : 4);
+    static const char* rights[] = {"", "MENU_NAGAD_SANAD_RES_NAGAD", "MENU_NAGAD_SANAD_PAY_NAGAD",
+                                   "MENU_NAGAD_SANAD_RES_CHECK", "MENU_NAGAD_SANAD_PAY_CHECK"};
+    static const char* screens[] = {"", "nagad_sanad_res_nagad", "nagad_sanad_pay_nagad", "nagad_sanad_res_check",
+                                    "nagad_sanad_pay_check"};
+    static const QString captions[] = {QString(), u"دريافت نقدي"_s, u"پرداخت نقدي"_s, u"دريافت چك"_s, u"پرداخت چك"_s};
+    if (!session().has_right(QString::fromLatin1(rights[screen_kind]))) return {};
+    const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
+    if (cash)
+        treasury::open_cash_serial(screen_kind) = serial;
+    else
+        treasury::open_cheque_serial(screen_kind) = serial;
+    const QString screen = QString::fromLatin1(screens[screen_kind]);
+    return open_report_screen(this, screen, captions[screen_kind]) ? screen : QString();
+}
+
+QString kharid_hasab_person_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    if (g->row_count() == 0) return {};
+    const int row = std::max(g->current_row(), 0);
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+void register_supplier_screens() {
+    print_layouts::add({u"KHARID_hasab_PERSON_rep"_s,
+                        [](QWidget* w) { show_report_layout(w, u"KHARID_hasab_PERSON_rep"_s, u"kharid_hasab_PERSON"_s); },
+                        u"kharid_hasab_person"_s, u"SSDBGrid1"_s});
+    register_screen(u"kharid_hasab_person"_s, [](QWidget* p) { return new kharid_hasab_person_screen(current_session(), p); });
+}
+
+}  // namespace reports

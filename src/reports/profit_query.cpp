@@ -1,0 +1,264 @@
+#include "reports/profit_query.h"
+
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+// An exact decimal text of a database value (null: 0).
+QString exact(const QVariant& v) {
+    core::exact_total t;
+    t.add(v);
+    return t.decimal_text();
+}
+
+__int128 units_of(const QString& decimal) {
+    __int128 u = 0;
+    core::detail::wide_from_db(QVariant(decimal), core::exact_total::scale, core::rounding::half_even, u);
+    return u;
+}
+
+QString margin_of(const QString& sales, const QString& cost, core::rounding mode, bool zero_without_cost) {
+    const __int128 a = units_of(sales), b = units_of(cost);
+    if (a == 0 || (zero_without_cost && b == 0)) return u"0"_s;
+    __int128 hundredths = 0;  // the margin in hundredths of a percent
+    if (!core::detail::divide_wide((a - b) * 10000, a, mode, hundredths)) return u"0"_s;
+    return core::detail::format_fixed(hundredths, 2, -1, false);
+}
+
+QString difference(const QString& a, const QString& b) {
+    return core::detail::format_fixed(units_of(a) - units_of(b), core::exact_total::scale, -1, false);
+}
+
+// The person's family, name and title joined by single blanks.
+QString name_of(const db::dialect& d, const QString& alias) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
+    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+}
+
+// The qualifying invoices and their issues: `s` joined to `b`, with the company and the
+// period bound in `where`.
+const QString invoices_and_issues =
+    u"sale_book s JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
+    "AND b.final_acc = 1 AND COALESCE(b.batel, 0) = 0"_s;
+
+void qualifying(report_filter& where, const db::dialect& d, int company, const profit_filters& f, bool by_pass) {
+    where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+                    "s.sanad_stock > 0"_s,
+                    {company});
+    if (by_pass) where.add_fixed(u"COALESCE(s.by_pass, 0) = 0"_s);
+    const QString date = u"s."_s + d.quote(u"date"_s);
+    where.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(date), {f.date_from, f.date_to});
+}
+
+struct key_sql {
+    QString joins;
+    QStringList select;  // "expr AS name"
+    QStringList group;
+    QString order;
+};
+
+key_sql key_of(profit_key key, const db::dialect& d) {
+    const QString buyer = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
+    const QString text = u"TRIM(COALESCE(%1, ''))"_s;
+    const QString date = u"s."_s + d.quote(u"date"_s);
+    switch (key) {
+    case profit_key::factor:
+        return {buyer,
+                {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
+                 date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
+                 name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
+                {},
+                date + u", s.serial"_s};
+    case profit_key::person:
+    case profit_key::agent: {
+        const bool agent = key == profit_key::agent;
+        QStringList select = {text.arg(u"f.serial"_s) + u" AS serial"_s, u"f.no_person AS no_person"_s};
+        QStringList group = {text.arg(u"f.serial"_s), u"f.no_person"_s, name_of(d, u"f"_s), text.arg(u"f.char_name"_s)};
+        if (!agent) {
+            select << text.arg(u"s.person"_s) + u" AS person"_s;
+            group << text.arg(u"s.person"_s);
+        }
+        select << name_of(d, u"f"_s) + u" AS person_name"_s << text.arg(u"f.char_name"_s) + u" AS char_name"_s;
+        return {agent ? u" JOIN file_person f ON f.company = s.company AND f.serial = s.person_sale"_s : buyer, select,
+                group, text.arg(u"f.serial"_s)};
+    }
+    case profit_key::ostan:
+    case profit_key::city: {
+        const QString column = key == profit_key::ostan ? u"ostan"_s : u"city"_s;
+        const QString e = text.arg(u"f."_s + column);
+        return {buyer, {e + u" AS "_s + column}, {e}, e};
+    }
+    case profit_key::center: {
+        const QString name = text.arg(u"cn.center_name"_s), code = text.arg(u"cn.center_code"_s);
+        return {u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s,
+                {name + u" AS center_name"_s, code + u" AS center"_s},
+                {name, code},
+                name};
+    }
+    case profit_key::part:
+        break;
+    }
+    return {};
+}
+
+// Appends darcad and sum_sood to rows ending in sum_factor and sum_amount (kept as exact texts),
+// and sums the totals over every row.
+profit_result finish(const db::row_set& raw, bool drop_empty_key) {
+    profit_result out;
+    core::exact_total sales, cost;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(raw.record_count()));
+    const int n = int(raw.columns().size());
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row = raw.row_at(i);
+        const QString a = exact(row[n - 2]), b = exact(row[n - 1]);
+        sales.add_text(a);
+        cost.add_text(b);
+        if (drop_empty_key && row[0].toString().trimmed().isEmpty()) continue;
+        for (int j = 0; j < n - 2; ++j)
+            if (row[j].typeId() == QMetaType::QString) row[j] = row[j].toString().trimmed();
+        row[n - 2] = a;
+        row[n - 1] = b;
+        row.push_back(profit_margin(a, b));
+        row.push_back(difference(a, b));
+        rows.push_back(std::move(row));
+    }
+    QStringList columns = raw.columns();
+    columns[n - 2] = u"sum_factor"_s;
+    columns[n - 1] = u"sum_amount"_s;
+    columns << u"darcad"_s << u"sum_sood"_s;
+    out.rows = db::row_set(columns, std::move(rows));
+    out.totals.sales = sales.decimal_text();
+    out.totals.cost = cost.decimal_text();
+    out.totals.profit = difference(out.totals.sales, out.totals.cost);
+    return out;
+}
+
+const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
+                                     "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
+
+}  // namespace
+
+QString profit_margin(const QString& sales, const QString& cost) {
+    return margin_of(sales, cost, core::rounding::half_away, false);
+}
+
+profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key) {
+    using op = report_filter::op;
+    const db::dialect& d = c.sql();
+    report_filter where({});
+    qualifying(where, d, company, f, true);
+    if (key == profit_key::person && f.only_agent)
+        where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
+                        {company});
+    if (key != profit_key::part) {
+        const key_sql k = key_of(key, d);
+        QStringList select = k.select;
+        const bool grouped = !k.group.isEmpty();
+        select << (grouped ? u"SUM(s.sum_amount)"_s : u"s.sum_amount"_s) + u" AS sum_factor"_s
+               << (grouped ? u"SUM(b.sum_amount)"_s : u"b.sum_amount"_s) + u" AS sum_amount"_s;
+        QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
+                                                            where.where(d));
+        if (grouped) sql += u" GROUP BY "_s + k.group.join(u", "_s);
+        sql += u" ORDER BY "_s + k.order;
+        return finish(c.query(sql, where.values()), key == profit_key::ostan || key == profit_key::city);
+    }
+    // Items: each invoice line against the lines of the same item on the invoice's issue; an
+    // item missing on either side counts on neither. (An item on several lines of one document
+    // counts once per pair of lines, as the books have always shown it.)
+    report_filter items({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
+    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group.trimmed());
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) items.add(u"sr.part"_s, op::like, pattern);
+    const QString name = d.quote(u"name"_s);
+    const QString sql =
+        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, SUM(sr.amount) AS sum_factor, SUM(br.o_amount) AS "
+        "sum_amount FROM %2 JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
+        "br.no_sanad = b.no_sanad AND br.part = sr.part JOIN stock_part p ON p.company = s.company AND p.number = "
+        "sr.part WHERE %3 AND %4 GROUP BY p.%1, p.number ORDER BY p.number"_s.arg(name, invoices_and_issues,
+                                                                                 where.where(d), items.where(d));
+    db::binds values = where.values();
+    values.insert(values.end(), items.values().begin(), items.values().end());
+    return finish(c.query(sql, values), false);
+}
+
+db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,
+                                const QString& value) {
+    const db::dialect& d = c.sql();
+    report_filter where({u"s.person"_s, u"s.person_sale"_s, u"f.ostan"_s, u"f.city"_s, u"s.center"_s});
+    qualifying(where, d, company, f, false);
+    const QString v = value.trimmed();
+    switch (key) {
+    case profit_key::person: where.add(u"s.person"_s, report_filter::op::eq, v); break;
+    case profit_key::agent: where.add(u"s.person_sale"_s, report_filter::op::eq, v); break;
+    case profit_key::ostan: where.add_fixed(u"TRIM(COALESCE(f.ostan, '')) = ?"_s, {v}); break;
+    case profit_key::city: where.add_fixed(u"TRIM(COALESCE(f.city, '')) = ?"_s, {v}); break;
+    case profit_key::center: where.add(u"s.center"_s, report_filter::op::eq, v); break;
+    default: return {};
+    }
+    const QString date = u"s."_s + d.quote(u"date"_s);
+    const QString sql =
+        u"SELECT s.serial AS serial, s.sanad_stock AS sanad_stock, TRIM(COALESCE(s.factor, '')) AS factor, "
+        "%1 AS %2, TRIM(COALESCE(s.person, '')) AS person, %3 AS person_name, TRIM(COALESCE(f.char_name, '')) AS "
+        "char_name, %4 AS person_sale_name, TRIM(COALESCE(ff.char_name, '')) AS char_name_sale, "
+        "s.sum_amount AS sum_factor, b.sum_amount AS sum_amount FROM %5 "
+        "JOIN file_person f ON f.company = s.company AND f.serial = s.person "
+        "JOIN file_person ff ON ff.company = s.company AND ff.serial = s.person_sale "
+        "WHERE %6 ORDER BY %1, s.serial"_s.arg(date, d.quote(u"date"_s), name_of(d, u"f"_s), name_of(d, u"ff"_s),
+                                               invoices_and_issues, where.where(d));
+    const db::row_set raw = c.query(sql, where.values());
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < raw.record_count(); ++i) {
+        QVector<QVariant> row = raw.row_at(i);
+        const QString a = exact(row[9]), b = exact(row[10]);
+        row[3] = row[3].toString().trimmed();
+        row[9] = a;
+        row[10] = b;
+        row.push_back(difference(a, b));
+        rows.push_back(std::move(row));
+    }
+    QStringList columns = raw.columns();
+    columns << u"sum_sood"_s;
+    return db::row_set(columns, std::move(rows));
+}
+
+db::row_set run_profit_months(db::connection& c, int company) {
+    const db::dialect& d = c.sql();
+    const db::row_set raw = c.query(
+        u"SELECT SUBSTR(s.%1, 6, 5) AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
+        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+        "COALESCE(s.by_pass, 0) = 0 AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
+                                                                                         invoices_and_issues),
+        {company});
+    core::exact_total sales[12], cost[12];
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QString md = raw.value_at(i, u"md"_s).toString();
+        for (int m = 1; m <= 12; ++m) {
+            const QString month = u"%1"_s.arg(m, 2, 10, QChar(u'0'));
+            const QString last = month + (m <= 6 ? u"/31"_s : u"/30"_s);
+            if (md >= month + u"/01"_s && md <= last) {
+                sales[m - 1].add(raw.value_at(i, u"sales"_s));
+                cost[m - 1].add(raw.value_at(i, u"cost"_s));
+                break;
+            }
+        }
+    }
+    std::vector<QVector<QVariant>> rows;
+    for (int m = 0; m < 12; ++m) {
+        const QString a = sales[m].decimal_text(), b = cost[m].decimal_text();
+        rows.push_back({margin_of(a, b, core::rounding::half_even, true), difference(a, b), b, a,
+                        QString::fromUtf8(month_names[m])});
+    }
+    return db::row_set({u"darcad"_s, u"col1"_s, u"col2"_s, u"col3"_s, u"col4"_s}, std::move(rows));
+}
+
+}  // namespace reports

@@ -1,0 +1,273 @@
+#include "reports/ras_factor_query.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "library/jalali_calendar.h"
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/report_filter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+int days_within(QString a, QString b) { return days_between_jalali(a, b); }
+
+int year_of(const QString& date) { return date.left(4).trimmed().toInt(); }
+
+__int128 units_of(const QVariant& v) {
+    __int128 u = 0;
+    core::detail::wide_from_db(v, core::exact_total::scale, core::rounding::half_even, u);
+    return u;
+}
+
+QString units_text(__int128 u) { return core::detail::format_fixed(u, core::exact_total::scale, -1, false); }
+
+// n / d rounded half to even to `places` decimals, as scale-6 units.
+__int128 ratio_units(__int128 n, __int128 d, int places) {
+    __int128 q = 0;
+    __int128 scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    core::detail::divide_wide(n * scale, d, core::rounding::half_even, q);
+    for (int i = places; i < core::exact_total::scale; ++i) q *= 10;
+    return q;
+}
+
+bool empty_date(const QString& d) {
+    const QString t = d.trimmed();
+    return t.isEmpty() || t == u"/  /"_s;
+}
+
+QString person_name(const db::dialect& d, const QString& alias) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
+    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+}
+
+// A linked treasury line as the averaging reads it.
+struct linked_line {
+    int no_sanad = 0, situation = 0, vagozar = 0;
+    __int128 amount = 0;  // scale-6 units
+    QString settle_date;
+};
+
+// The links of `year` (0 this year's, -1 the next year's to this year's invoices), by the
+// invoice key they name (the printed number or the purchase serial, trimmed).
+QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int company, report_side side, int year) {
+    const QString key = side == report_side::sale ? u"k.zavlin"_s : u"k.kharid"_s;
+    const db::row_set rows = c.query(
+        u"SELECT TRIM(COALESCE(%1, '')) AS invoice, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+        "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
+        "resead_date FROM nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial "
+        "AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.%2 = ? AND "
+        "COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' "
+        "ORDER BY n.serial, n.no_sanad"_s.arg(key, c.sql().quote(u"year"_s)),
+        {company, year});
+    QHash<QString, std::vector<linked_line>> out;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        linked_line l;
+        l.no_sanad = rows.value_at(i, u"no_sanad"_s).toInt();
+        l.situation = rows.value_at(i, u"situation"_s).toInt();
+        l.vagozar = rows.value_at(i, u"vagozar"_s).toInt();
+        if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) continue;
+        l.amount = units_of(rows.value_at(i, u"amount"_s));
+        l.settle_date = rows.value_at(i, l.no_sanad <= 2 ? u"vosol_date"_s : u"resead_date"_s).toString().trimmed();
+        out[rows.value_at(i, u"invoice"_s).toString()].push_back(l);
+    }
+    return out;
+}
+
+}  // namespace
+
+int ras_days(const QString& invoice_date, const QString& settle_date) {
+    const int y1 = year_of(invoice_date), y2 = year_of(settle_date);
+    if (y1 == y2) return days_within(invoice_date, settle_date);
+    const QString first = invoice_date.left(4), second = settle_date.left(4);
+    if (invoice_date < settle_date)
+        return days_within(invoice_date, first + u"/12/29"_s) + days_within(second + u"/01/01"_s, settle_date) +
+               365 * (y2 - y1 - 1);
+    return -(days_within(first + u"/01/01"_s, invoice_date) + days_within(settle_date, second + u"/12/29"_s) +
+             365 * (y1 - y2 - 1));
+}
+
+int ras_days_next_year(const QString& invoice_date, const QString& settle_date, int fiscal_year) {
+    return days_within(invoice_date, QString::number(fiscal_year) + u"/12/29"_s) +
+           days_within(QString::number(fiscal_year + 1) + u"/01/01"_s, settle_date) - 1;
+}
+
+std::optional<ras_line_kind> ras_kind(int no_sanad, int situation, int vagozar, bool next_year_details) {
+    switch (no_sanad) {
+    case 1: return ras_line_kind{true, true, true};
+    case 2: return ras_line_kind{false, false, false};
+    case 3:
+        if (situation == 1 || situation == 2) return ras_line_kind{true, false, true};
+        if (situation == 3) return ras_line_kind{true, true, true};
+        if (situation == 7) return vagozar == 1 ? ras_line_kind{false, true, false} : ras_line_kind{true, true, true};
+        if (next_year_details && situation == 6) return ras_line_kind{false, true, false};
+        if (next_year_details && situation == 8 && vagozar == 1) return ras_line_kind{true, false, true};
+        return std::nullopt;
+    case 4:
+        if (situation == 0 || situation == 3) return ras_line_kind{false, false, false};
+        return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+QString situation_name(int situation) {
+    static const QStringList names = {u""_s,        u"چک نزد صندوق"_s, u"در جريان وصول"_s,
+                                      u"وصول شده"_s, u"برگشتي"_s,       u"دايره حقوقي"_s,
+                                      u"استرداد"_s,  u"واگذار شده"_s,   u"برگشتي واگذار شده"_s};
+    return situation >= 0 && situation < names.size() ? names[situation] : QString();
+}
+
+ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, int fiscal_year,
+                          db::connection* next) {
+    const db::dialect& d = c.sql();
+    const bool sale = f.side == report_side::sale;
+    const QString date = u"s."_s + d.quote(u"date"_s);
+    report_filter where({u"s.person"_s, u"s.person_sale"_s});
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND %1 >= ? "
+                    "AND %1 <= ?"_s.arg(date),
+                    {company, sale ? 1 : 2, f.date_from, f.date_to});
+    if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
+    if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
+    const db::row_set invoices = c.query(
+        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, %2 AS person_name, "
+        "COALESCE(%3, '') AS person_sale_name, TRIM(COALESCE(s.person, '')) AS person, f.no_person AS no_person, "
+        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
+        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
+        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s JOIN file_person f ON "
+        "f.company = s.company AND f.serial = s.person LEFT JOIN file_person ff ON ff.company = s.company AND "
+        "ff.serial = s.person_sale WHERE %4 ORDER BY s.serial"_s.arg(date, person_name(d, u"f"_s),
+                                                                   person_name(d, u"ff"_s), where.where(d)),
+        where.values());
+    const QHash<QString, std::vector<linked_line>> lines = linked_lines(c, company, f.side, 0);
+    QHash<QString, std::vector<linked_line>> later;
+    if (next) later = linked_lines(*next, company, f.side, -1);
+
+    ras_result out;
+    std::vector<QVector<QVariant>> rows;
+    __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
+    qint64 sum_agreed = 0;
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        const QString invoice_date = invoices.value_at(i, u"invoice_date"_s).toString().trimmed();
+        const QString key = sale ? invoices.value_at(i, u"factor"_s).toString()
+                                 : QString::number(invoices.value_at(i, u"serial"_s).toLongLong());
+        const __int128 total = units_of(invoices.value_at(i, u"sum_amount_f"_s));
+        const __int128 menus = units_of(invoices.value_at(i, u"sum_menus"_s));
+        const __int128 net = total - menus;
+        static const std::vector<linked_line> none;
+        const auto found = lines.constFind(key);
+        const std::vector<linked_line>& own = found == lines.cend() ? none : *found;
+        if (sale && f.only_ok) {
+            __int128 settled = 0;
+            for (const linked_line& l : own) settled += ras_kind(l.no_sanad, l.situation, l.vagozar)->paid ? l.amount : -l.amount;
+            if (settled == 0 || settled != net) continue;
+        }
+        // The weighted days, in amount units × days.
+        __int128 weight = 0;
+        for (const linked_line& l : own) {
+            const ras_line_kind k = *ras_kind(l.no_sanad, l.situation, l.vagozar);
+            if (sale) {
+                const __int128 amount = l.amount < 0 ? -l.amount : l.amount;
+                weight += (k.receipt ? 1 : -1) * amount * ras_days(invoice_date, l.settle_date);
+            } else {
+                weight += (k.receipt ? -1 : 1) * l.amount * (ras_days(invoice_date, l.settle_date) - 1);
+            }
+        }
+        const auto next_found = later.constFind(key);
+        if (next_found != later.cend())
+            for (const linked_line& l : *next_found) {
+                const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
+                const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
+                weight += sign * l.amount * ras_days_next_year(invoice_date, l.settle_date, fiscal_year);
+            }
+        // ras in scale-6 units, two places kept.
+        const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;
+        const QString date_pool = invoices.value_at(i, u"date_pool"_s).toString();
+        __int128 diff_day = 0, zarib = 0;
+        qint64 agreed = 0;
+        if (sale && !empty_date(date_pool)) {
+            agreed = ras_days(invoice_date, date_pool);
+            const __int128 one = 1000000;
+            diff_day = ratio_units(ras - agreed * one, one, 0);
+            zarib = agreed == 0 ? 0 : ratio_units(ras, agreed * one, 0);
+        }
+        sum_agreed += agreed;
+        sum_ras += ras;
+        sum_menus += menus;
+        sum_factor += total;
+        QVector<QVariant> row = {invoices.value_at(i, u"serial"_s).toLongLong(),
+                                 invoices.value_at(i, u"factor"_s).toString(),
+                                 invoice_date,
+                                 invoices.value_at(i, u"person_name"_s).toString().trimmed(),
+                                 date_pool.trimmed(),
+                                 invoices.value_at(i, u"person"_s).toString()};
+        if (sale) row << units_text(diff_day) << units_text(zarib);
+        row << invoices.value_at(i, u"no_person"_s).toInt() << invoices.value_at(i, u"char_name"_s).toString()
+            << invoices.value_at(i, u"person_sale_name"_s).toString().trimmed() << units_text(total) << units_text(ras)
+            << units_text(menus) << (sale ? 1 : 2);
+        rows.push_back(std::move(row));
+    }
+    QStringList columns = {u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"date_pool"_s, u"person"_s};
+    if (sale) columns << u"diff_day"_s << u"zarib"_s;
+    columns << u"no_person"_s << u"char_name"_s << u"person_sale_name"_s << u"sum_amount_f"_s << u"ras"_s
+            << u"sum_menus"_s << u"no_sanad"_s;
+    out.rows = db::row_set(columns, std::move(rows));
+    out.sum_ras = units_text(sum_ras);
+    out.sum_menus = units_text(sum_menus);
+    out.sum_factor = units_text(sum_factor);
+    if (sale && sum_agreed != 0) out.sum_zarib = units_text(ratio_units(sum_ras, __int128(sum_agreed) * 1000000, 2));
+    return out;
+}
+
+db::row_set run_ras_details(db::connection& c, int company, report_side side, const QString& invoice,
+                            int fiscal_year, db::connection* next) {
+    std::vector<std::pair<QString, QVector<QVariant>>> rows;  // by the line's date
+    auto read = [&](db::connection& conn, int year, int year_sanad) {
+        const db::dialect& d = conn.sql();
+        const QString key = side == report_side::sale ? u"k.zavlin"_s : u"k.kharid"_s;
+        const db::row_set r = conn.query(
+            u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+            "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
+            "resead_date, TRIM(COALESCE(n.babat, '')) AS babat, TRIM(COALESCE(n.%1, '')) AS no_text, n.%2 AS "
+            "line_date, TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || "
+            "TRIM(COALESCE(b.num_hasab, '')) AS bank_name, COALESCE(%3, '') AS person_name FROM nagad_sanad_factor k "
+            "JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND "
+            "n.check_hasab = k.number_check LEFT JOIN nagad_bank b ON b.company = n.company AND b.serial = n.bank "
+            "LEFT JOIN file_person f ON f.company = n.company AND f.serial = n.person WHERE k.company = ? AND k.%4 = ? "
+            "AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
+            "TRIM(COALESCE(%5, '')) = ?"_s.arg(d.quote(u"no"_s), d.quote(u"date"_s), person_name(d, u"f"_s),
+                                                d.quote(u"year"_s), key),
+            {company, year, invoice.trimmed()});
+        for (int i = 0; i < r.record_count(); ++i) {
+            const int situation = r.value_at(i, u"situation"_s).toInt();
+            const auto k = ras_kind(r.value_at(i, u"no_sanad"_s).toInt(), situation, r.value_at(i, u"vagozar"_s).toInt(),
+                                    year == -1);
+            if (!k) continue;
+            const QString amount = units_text(units_of(r.value_at(i, u"amount"_s)));
+            const QString line_date = r.value_at(i, u"line_date"_s).toString().trimmed();
+            rows.push_back({line_date,
+                            {year_sanad, k->received ? u"0"_s : amount, k->received ? amount : u"0"_s,
+                             r.value_at(i, u"babat"_s).toString(), situation_name(situation),
+                             r.value_at(i, u"bank_name"_s).toString(), r.value_at(i, u"resead_date"_s).toString().trimmed(),
+                             r.value_at(i, u"vosol_date"_s).toString().trimmed(), line_date,
+                             r.value_at(i, u"no_text"_s).toString(), r.value_at(i, u"serial"_s).toLongLong(),
+                             r.value_at(i, u"no_sanad"_s).toInt(), r.value_at(i, u"person_name"_s).toString().trimmed()}});
+        }
+    };
+    read(c, 0, fiscal_year);
+    if (next) read(*next, -1, fiscal_year + 1);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QVector<QVariant>> out;
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    return db::row_set({u"year_sanad"_s, u"sum_pay"_s, u"sum_res"_s, u"babat"_s, u"situation_name"_s, u"bank_name"_s,
+                        u"resead_date"_s, u"vosol_date"_s, u"date"_s, u"no"_s, u"serial"_s, u"no_sanad"_s,
+                        u"person_name"_s},
+                       std::move(out));
+}
+
+}  // namespace reports

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "platform/db/row_set.h"
+#include "reports/report_period.h"
+
+namespace db {
+class connection;
+}
+
+// Due-date averaging of invoices: for every final invoice of a period, the days from the invoice
+// to each treasury line that settles it (cash by its collection date, cheques by their due
+// date), weighted by the part of the line that settles the invoice and divided by the invoice's
+// net amount (its total less the five legal deductions). The sales side weighs receipts up and
+// payments down, the purchase side the other way round. Days are counted in the Solar Hijri
+// calendar of the books: months 1-6 of 31 days, 7-11 of 30, month 12 ending at day 29 when a
+// count crosses a year end, and 365 days for every whole year between.
+namespace reports {
+
+// Days from an invoice date to a settlement date, both "YYYY/MM/DD": within one year the plain
+// count; across years the rest of the first year to its 12/29, the days from 01/01 of the second,
+// and 365 per year between; negative when the settlement comes first.
+int ras_days(const QString& invoice_date, const QString& settle_date);
+// Days of a line found in the next fiscal year's database: D(I, F/12/29) + D(F+1/01/01, T) - 1.
+int ras_days_next_year(const QString& invoice_date, const QString& settle_date, int fiscal_year);
+
+// How a linked treasury line counts: on which side of the average, whether it pays the invoice
+// in the settled test, and in which column of the details it stands. nullopt: not counted.
+struct ras_line_kind {
+    bool receipt = true;   // receipt side (else payment side)
+    bool paid = false;     // settles the invoice for the settled test
+    bool received = true;  // the details' received column (else paid)
+};
+// `no_sanad` 1 cash receipt, 2 cash payment, 3 cheque receipt, 4 cheque payment; `situation` the
+// cheque's state; `vagozar` 1 for a received cheque passed on by endorsement. `next_year_details`
+// admits the two further kinds the details list of the next year shows.
+std::optional<ras_line_kind> ras_kind(int no_sanad, int situation, int vagozar, bool next_year_details = false);
+
+struct ras_filters {
+    report_side side = report_side::sale;
+    QString date_from, date_to;
+    QString person;  // buyer's (seller's) code, empty: all
+    QString agent;   // agent's code, empty: all
+    bool only_ok = false;  // sales: only the invoices whose paid lines equal their net amount
+};
+
+struct ras_result {
+    // One row per invoice, by serial: serial, factor, date, person_name, date_pool, person,
+    // diff_day, zarib, no_person, char_name, person_sale_name, sum_amount_f, ras, sum_menus
+    // (the purchase side without diff_day and zarib), and the invoice's kind no_sanad. Figures as
+    // exact decimal texts.
+    db::row_set rows;
+    QString sum_ras = QStringLiteral("0"), sum_menus = QStringLiteral("0"), sum_factor = QStringLiteral("0");
+    QString sum_zarib = QStringLiteral("0");  // Σras / Σ agreed days (sales)
+};
+
+// `next`: the next fiscal year's database, whose links of year -1 to this year's invoices also
+// count (none: only this year's links).
+ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, int fiscal_year,
+                          db::connection* next = nullptr);
+
+// The treasury lines behind one invoice (its printed number on the sales side, its serial on
+// the purchase side), ordered by the line's date: year_sanad, sum_pay, sum_res, babat,
+// situation_name, bank_name, resead_date, vosol_date, date, no, serial, no_sanad, person_name.
+db::row_set run_ras_details(db::connection& c, int company, report_side side, const QString& invoice,
+                            int fiscal_year, db::connection* next = nullptr);
+
+// The name of a cheque situation 0-8 as the details show it.
+QString situation_name(int situation);
+
+}  // namespace reports

@@ -1,0 +1,338 @@
+#include "reports/ras_factor_screen.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/print_layouts.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+#include "schema/admin/fiscal_year_databases.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = name;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+QStringList index_letters() {
+    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
+            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
+            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
+}
+
+}  // namespace
+
+ras_factor_screen::ras_factor_screen(session_state& s, report_side side, QWidget* parent)
+    : report_frame(s, side == report_side::sale ? u"sale_ras_factor"_s : u"kharid_ras_factor"_s,
+                   side == report_side::sale ? u"راس فاكتورهاي فروش & فروش "_s : u"راس فاکتورهاي خريد & خريد"_s,
+                   parent),
+      side_(side) {
+    build();
+    clear_button()->hide();
+    // m_sanad opens the current invoice (its kind is in the row).
+    add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    auto* person = add_open_button(u"اشخاص"_s);
+    person->setObjectName(u"m_person"_s);
+    disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        const report_period p = default_period(first_and_last_dates(*st.conn, st.company, side_),
+                                               read_date_report(*st.conn, st.company, side_));
+        date1_->set_date_text(p.from);
+        date2_->set_date_text(p.to);
+        bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        person_->setCurrentIndex(-1);
+        agent_->set_rows(agents(*st.conn, st.company, side_));
+        agent_->setCurrentIndex(-1);
+        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
+    });
+}
+
+void ras_factor_screen::build() {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    for (widgets::jalali_date_edit* d : {d1, d2})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    person_ = new widgets::lookup_combo(page);
+    person_->setObjectName(u"person_list"_s);
+    person_->setMinimumWidth(260);
+    person_code_ = new QLineEdit(page);
+    person_code_->setObjectName(u"mperson_code"_s);
+    person_code_->setReadOnly(true);
+    person_code_->setMaximumWidth(110);
+    person_name_ = new QLineEdit(page);
+    person_name_->setObjectName(u"mperson_name"_s);
+    person_name_->setReadOnly(true);
+    person_name_->setVisible(false);
+    connect(person_, &widgets::lookup_combo::chosen, this, [this](int) {
+        person_code_->setText(person_->value(u"serial"_s).toString().trimmed());
+        person_name_->setText(person_->currentText().trimmed());
+    });
+    require_in_list(person_, this, {}, invalid_text);
+    auto* person_row = new QHBoxLayout;
+    person_row->addWidget(person_, 1);
+    person_row->addWidget(person_code_);
+    g->addWidget(new QLabel(sale() ? u"خريدار"_s : u"فروشنده"_s, page), 1, 0);
+    g->addLayout(person_row, 1, 1);
+    agent_ = new widgets::lookup_combo(page);
+    agent_->setObjectName(u"person_sale_list"_s);
+    agent_->set_columns({col(u"serial"_s, u"سريال"_s, 80), col(u"name"_s, u"نام شخص"_s, 220)});
+    agent_->set_display_column(u"name"_s);
+    agent_->set_value_column(u"serial"_s);
+    agent_->setMinimumWidth(260);
+    require_in_list(agent_, this, {}, invalid_text);
+    g->addWidget(new QLabel(u"نماينده"_s, page), 2, 0);
+    g->addWidget(agent_, 2, 1);
+    if (sale()) {
+        only_ok_ = new QCheckBox(u"فقط فاکتورهاي تسويه شده"_s, page);
+        only_ok_->setObjectName(u"only_ok"_s);
+        g->addWidget(only_ok_, 3, 1);
+    }
+    new_year_ = new QCheckBox(page);
+    new_year_->setObjectName(u"mnew_year"_s);
+    g->addWidget(new_year_, 4, 1);
+    // Ticking or unticking the next year's box calculates at once.
+    connect(new_year_, &QCheckBox::clicked, this, [this] { calculate(); });
+
+    const QString a = u"###,###"_s;
+    std::vector<widgets::grid_column> columns = {
+        col(u"ras"_s, u"راس فاکتور"_s, 90, u"###,###.0#"_s), col(u"sum_menus"_s, u"کسورات قانوني"_s, 100, a),
+        col(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, a),
+        col(u"person_sale_name"_s, sale() ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 160),
+        col(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 180), col(u"date"_s, u"تاريخ"_s, 85),
+        col(u"factor"_s, u"فاكتور"_s, 70), col(u"serial"_s, u"سريال"_s, 70), col(u"date_pool"_s, u"تاريخ تسويه"_s, 85)};
+    if (sale()) {
+        columns.push_back(col(u"diff_day"_s, u"تاخير تسويه"_s, 80, a));
+        columns.push_back(col(u"zarib"_s, u"ضريب انحراف از تسويه"_s, 110, a));
+    }
+    widgets::data_grid* g1 = add_grid(1, u"راس فاکتورها"_s, std::move(columns));
+    add_total(g1, u"ras"_s, u"sum_ras"_s);
+    add_total(g1, u"sum_menus"_s, u"sum_menus"_s);
+    add_total(g1, u"sum_amount_f"_s, u"sum_factor"_s);
+    g1->set_row_look([g1](int row, const QString& column, widgets::cell_look& look) {
+        if (!g1->bound() || row < 0 || row >= g1->source().record_count()) return;
+        const QVariant ras = g1->source().value_at(row, u"ras"_s);
+        if (column == u"ras"_s) look.fore = ras.toString().toDouble() > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        if ((column == u"ras"_s || column == u"sum_menus"_s) && is_zero(g1->source().value_at(row, column)))
+            look.text.clear();
+    });
+    // The letter list beside the invoices, and the average deviation under them (sales).
+    QWidget* holder = g1->parentWidget();
+    if (auto* v = qobject_cast<QVBoxLayout*>(holder->layout())) {
+        auto* letters = new widgets::data_grid(holder);
+        letters->setObjectName(u"SSDBGrid3"_s);
+        letters->set_read_only(true);
+        letters->set_columns({col(u"letter"_s, QString(), 60)});
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& l : index_letters()) rows.push_back({l});
+        letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+        letters->setFixedWidth(90);
+        v->removeWidget(g1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(g1, 1);
+        h->addWidget(letters);
+        v->insertLayout(0, h, 1);
+        connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+            const int row = letters->current_row();
+            if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+        });
+        if (sale()) {
+            auto* line = new QHBoxLayout;
+            auto* zarib = new QLabel(u"0"_s, holder);
+            zarib->setObjectName(u"sum_zarib"_s);
+            zarib->setFrameShape(QFrame::Panel);
+            zarib->setFrameShadow(QFrame::Sunken);
+            zarib->setMinimumWidth(90);
+            line->addWidget(new QLabel(u"معدل ضريب"_s, holder));
+            line->addWidget(zarib);
+            line->addStretch();
+            v->addLayout(line);
+        }
+    }
+    widgets::data_grid* g2 = add_grid(2, sale() ? u"ريز دريافتها و پرداختها"_s : u"ريز دريافتها"_s,
+                                      {col(u"year_sanad"_s, u"سال سند"_s, 60), col(u"sum_pay"_s, u"مبلغ پرداختي"_s, 110, a),
+                                       col(u"sum_res"_s, u"مبلغ دريافتي"_s, 110, a), col(u"babat"_s, u"بابت"_s, 180),
+                                       col(u"situation_name"_s, u"وضعيت"_s, 110), col(u"bank_name"_s, u"حساب"_s, 180),
+                                       col(u"resead_date"_s, u"سر رسيد"_s, 85), col(u"vosol_date"_s, u"تاريخ وصول"_s, 85),
+                                       col(u"date"_s, u"تاريخ سند"_s, 85), col(u"no"_s, u"نوع"_s, 80),
+                                       col(u"serial"_s, u"سريال"_s, 70)});
+    add_total(g2, u"sum_pay"_s, u"sum_pay"_s);
+    add_total(g2, u"sum_res"_s, u"sum_res"_s);
+    g2->set_row_look([g2](int row, const QString& column, widgets::cell_look& look) {
+        if (!g2->bound() || row < 0 || row >= g2->source().record_count()) return;
+        if ((column == u"sum_pay"_s || column == u"sum_res"_s) && is_zero(g2->source().value_at(row, column)))
+            look.text.clear();
+    });
+    connect(tabs(), &QTabWidget::tabBarClicked, this, [this](int) { guarded(this, u"SSTab1"_s, [this] { show_details(); }); });
+}
+
+ras_filters ras_factor_screen::filters() const {
+    ras_filters f;
+    f.side = side_;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    if (!person_->currentText().trimmed().isEmpty()) f.person = person_code_->text().trimmed();
+    if (!agent_->currentText().trimmed().isEmpty() && agent_->position() >= 0)
+        f.agent = agent_->value().toString().trimmed();
+    f.only_ok = only_ok_ && only_ok_->isChecked();
+    return f;
+}
+
+QString ras_factor_screen::next_year_database() const {
+    return u"account"_s + QString::number(session().fiscal_year + 1);
+}
+
+report_frame::calc_job ras_factor_screen::prepare_calc() {
+    const ras_filters f = filters();
+    session_state& s = session();
+    const int company = s.company, year = s.fiscal_year;
+    std::optional<db::connection_params> next;
+    if (new_year_->isChecked()) {
+        const QString wanted = next_year_database();
+        const db::connection_params here = s.conn->params();
+        QString found;
+        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
+            if (name.compare(wanted, Qt::CaseInsensitive) == 0) found = name;
+        if (found.isEmpty()) {
+            active_prompts().message(this, u" سال مالي "_s + QString::number(year + 1) + u" وجود ندارد "_s);
+            return {};
+        }
+        next = schema::admin::database_params(here, found);
+    }
+    auto out = std::make_shared<ras_result>();
+    const bool with_next = next.has_value();
+    return {[f, company, year, next, out](db::connection& c) {
+                std::unique_ptr<db::connection> other;
+                if (next) other = db::connection::open(*next);
+                *out = run_ras_factor(c, company, f, year, other.get());
+            },
+            [this, out, with_next] {
+                with_next_year_ = with_next;
+                show_result(out);
+            }};
+}
+
+void ras_factor_screen::show_result(std::shared_ptr<ras_result> r) {
+    result_ = r;
+    grid(1)->bind(r->rows);
+    set_total(u"sum_ras"_s, r->sum_ras, u"###,###.0#"_s);
+    set_total(u"sum_menus"_s, r->sum_menus, u"###,###"_s);
+    set_total(u"sum_factor"_s, r->sum_factor, u"###,###"_s);
+    if (auto* z = findChild<QLabel*>(u"sum_zarib"_s)) z->setText(r->sum_zarib);
+}
+
+void ras_factor_screen::filter_letter(const QString& letter) {
+    if (!result_ || result_->rows.record_count() == 0) return;
+    if (letter.isEmpty() || letter == u"همه"_s) {
+        grid(1)->bind(result_->rows);
+        return;
+    }
+    QStringList keep{letter};
+    if (letter == u"ك"_s) keep << u"ک"_s;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < result_->rows.record_count(); ++i)
+        if (keep.contains(result_->rows.value_at(i, u"char_name"_s).toString())) rows.push_back(result_->rows.row_at(i));
+    grid(1)->bind(db::row_set(result_->rows.columns(), std::move(rows)));
+}
+
+bool ras_factor_screen::show_details() {
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0) return false;
+    // Without a chosen row the first invoice is the current one.
+    const int row = std::max(g->current_row(), 0);
+    const QString invoice = sale() ? g->source().value_at(row, u"factor"_s).toString()
+                                   : g->source().value_at(row, u"serial"_s).toString();
+    session_state& s = session();
+    std::unique_ptr<db::connection> other;
+    if (with_next_year_) {
+        const db::connection_params here = s.conn->params();
+        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
+            if (name.compare(next_year_database(), Qt::CaseInsensitive) == 0)
+                other = db::connection::open(schema::admin::database_params(here, name));
+    }
+    const db::row_set details = run_ras_details(*s.conn, s.company, side_, invoice, s.fiscal_year, other.get());
+    grid(2)->bind(details);
+    core::exact_total pay, res;
+    for (int i = 0; i < details.record_count(); ++i) {
+        pay.add(details.value_at(i, u"sum_pay"_s));
+        res.add(details.value_at(i, u"sum_res"_s));
+    }
+    set_total(u"sum_pay"_s, pay.decimal_text(), u"###,###"_s);
+    set_total(u"sum_res"_s, res.decimal_text(), u"###,###"_s);
+    return true;
+}
+
+QString ras_factor_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    const int row = g->current_row();
+    if (g->row_count() == 0 || row < 0) return {};
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"person"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+void register_ras_screens() {
+    for (const QString& side : {u"sale"_s, u"kharid"_s}) {
+        const QString layout = side + u"_ras_factor_rep"_s, screen = side + u"_ras_factor"_s;
+        print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
+                            u"SSDBGrid1"_s});
+    }
+    register_screen(u"sale_ras_factor"_s, [](QWidget* p) { return new ras_factor_screen(current_session(), report_side::sale, p); });
+    register_screen(u"kharid_ras_factor"_s,
+                    [](QWidget* p) { return new ras_factor_screen(current_session(), report_side::kharid, p); });
+}
+
+}  // namespace reports

@@ -1,0 +1,430 @@
+#include "reports/sale_sood_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "masterdata/persons/open_person_code.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "reports/cardex_query.h"
+#include "reports/profit_printing.h"
+#include "reports/report_launcher.h"
+#include "reports/report_lists.h"
+#include "reports/report_period.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+const QString amount_format = u"###,###"_s;
+
+// A grid column bound to the row set's field `field` (the name of the column when empty).
+widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& field = {},
+                         const QString& format = {}) {
+    widgets::grid_column c;
+    c.name = field.isEmpty() ? name : field;
+    c.caption = caption;
+    c.width = width;
+    c.format = format;
+    c.locked = true;
+    return c;
+}
+
+bool is_zero(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok && d == 0;
+}
+
+bool is_negative(const QVariant& v) { return v.toString().trimmed().startsWith(u'-'); }
+
+struct screen_text {
+    QString name, caption, key_caption, code_caption;
+};
+
+screen_text text_of(profit_key key) {
+    switch (key) {
+    case profit_key::factor: return {u"sale_sood_factor"_s, u"گزارش سود فاكتور هاي فروش & فروش "_s, {}, {}};
+    case profit_key::person: return {u"sale_sood_person"_s, u"گزارش سود اشخاص & فروش "_s, u"نام خريدار"_s, u"كد"_s};
+    case profit_key::agent:
+        return {u"sale_sood_agent"_s, u"گزارش سود نماينده / ويزيتور & فروش "_s, u"نام نماينده / ويزيتور"_s, u"كد"_s};
+    case profit_key::part: return {u"sale_sood_part"_s, u"گزارش سود كالاها & فروش "_s, u"نام كالا"_s, u"كد كالا"_s};
+    case profit_key::ostan: return {u"sale_sood_ostan"_s, u"گزارش سود فروش به استانها & فروش "_s, u"نام استان"_s, {}};
+    case profit_key::city: return {u"sale_sood_city"_s, u"گزارش سود فروش بتفكيك شهرها & فروش "_s, u"نام شهر"_s, {}};
+    case profit_key::center:
+        return {u"sale_sood_center"_s, u"گزارش سود فروش مراكز & فروش "_s, u"نام مركز فروش"_s, {}};
+    }
+    return {};
+}
+
+// The row look of a profit grid: a loss row in red, the named zero cells empty.
+void profit_look(widgets::data_grid* g, const QString& profit_field, const QStringList& empty_zero_columns) {
+    g->set_row_look([g, profit_field, empty_zero_columns](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        if (is_negative(g->source().value_at(row, profit_field))) look.fore = QColor(255, 0, 0);
+        if (empty_zero_columns.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+}
+
+// "همه" and the index letters of the person lists.
+QStringList index_letters() {
+    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
+            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
+            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
+}
+
+}  // namespace
+
+QString sale_sood_screen::screen_name(profit_key key) { return text_of(key).name; }
+
+QString sale_sood_screen::layout_name(profit_key key) {
+    switch (key) {
+    case profit_key::factor: return u"SALE_sood_factor_REP"_s;
+    case profit_key::person: return u"SALE_sood_person_REP"_s;
+    case profit_key::agent: return u"SALE_sood_agent_REP"_s;
+    case profit_key::part: return u"SALE_sood_PART_REP"_s;
+    case profit_key::ostan: return u"SALE_sood_ostan_REP"_s;
+    case profit_key::city: return u"SALE_sood_city_REP"_s;
+    case profit_key::center: return u"SALE_sood_CENTER_REP"_s;
+    }
+    return {};
+}
+
+sale_sood_screen::sale_sood_screen(session_state& s, profit_key key, QWidget* parent)
+    : report_frame(s, text_of(key).name, text_of(key).caption, parent), key_(key) {
+    build_filters();
+    build_results();
+    clear_button()->hide();
+    if (key_ == profit_key::part) {
+        auto* cardex = add_open_button(u"كاردكس كالا"_s);
+        cardex->setObjectName(u"m_cardex"_s);
+        disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
+        connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
+    } else {
+        auto* sanad = add_open_button(u"فاكتور فروش"_s);
+        disconnect(sanad, &QPushButton::clicked, nullptr, nullptr);
+        connect(sanad, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
+    }
+    if (key_ == profit_key::person || key_ == profit_key::agent) {
+        auto* person = add_open_button(u"اشخاص"_s);
+        person->setObjectName(u"m_person"_s);
+        disconnect(person, &QPushButton::clicked, nullptr, nullptr);
+        connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    }
+    guarded(this, u"load"_s, [this] {
+        load_layouts();
+        session_state& st = session();
+        const report_period p = default_period(first_and_last_dates(*st.conn, st.company, report_side::sale),
+                                               read_date_report(*st.conn, st.company, report_side::sale));
+        date1_->set_date_text(p.from);
+        date2_->set_date_text(p.to);
+        if (tabag_) {
+            for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {
+                box->addItems(coded_list(*st.conn, st.company, kind));
+                box->setCurrentIndex(-1);
+                box->setEditText(QString());
+            }
+            pattern_->setText(u"%"_s);
+        }
+    });
+    // The screen opens computed.
+    calculate();
+}
+
+void sale_sood_screen::build_filters() {
+    QWidget* page = filter_page();
+    QGridLayout* g = filter_grid();
+    auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+    date1_ = d1;
+    date2_ = d2;
+    for (widgets::jalali_date_edit* d : {d1, d2})
+        d->set_leave_check([d, this] {
+            const QString message = jalali_date_error(d->date_text());
+            if (message.isEmpty()) return true;
+            active_prompts().message(this, message);
+            return false;
+        });
+    int row = 1;
+    if (key_ == profit_key::person) {
+        only_agent_ = new QCheckBox(u"فقط نمايندگي"_s, page);
+        only_agent_->setObjectName(u"only_agent"_s);
+        g->addWidget(only_agent_, row++, 1);
+    }
+    if (key_ == profit_key::part) {
+        auto field = [&](const QString& caption, QWidget* w) {
+            auto* l = new QLabel(caption, page);
+            l->setObjectName(w->objectName() + u"_caption"_s);
+            g->addWidget(l, row, 0);
+            g->addWidget(w, row++, 1);
+        };
+        tabag_ = new QComboBox(page);
+        tabag_->setObjectName(u"mtabag"_s);
+        group_ = new QComboBox(page);
+        group_->setObjectName(u"mgroup"_s);
+        for (QComboBox* c : {tabag_, group_}) {
+            c->setEditable(true);
+            require_in_list(c, this, invalid_text);
+        }
+        field(u"طبقه كالا"_s, tabag_);
+        field(u"گروه كالا"_s, group_);
+        pattern_ = new QLineEdit(page);
+        pattern_->setObjectName(u"mnum_part"_s);
+        field(u"كد كالا"_s, pattern_);
+    }
+}
+
+bool sale_sood_screen::has_invoice_tab() const {
+    return key_ != profit_key::factor && key_ != profit_key::part;
+}
+
+void sale_sood_screen::build_results() {
+    const screen_text t = text_of(key_);
+    const QString a = amount_format;
+    std::vector<widgets::grid_column> columns = {col(u"darcad"_s, u"درصد"_s, 70),
+                                                 col(u"sood"_s, u"مبلغ سود"_s, 110, u"sum_sood"_s, a)};
+    switch (key_) {
+    case profit_key::factor:
+        columns.push_back(col(u"unit"_s, u"قيمت تمام شده"_s, 110, u"sum_amount"_s, a));
+        columns.push_back(col(u"O_quantity"_s, u"مبلغ فاكتور"_s, 110, u"sum_factor"_s, a));
+        columns.push_back(col(u"person_name"_s, u"خريدار"_s, 220));
+        columns.push_back(col(u"date"_s, u"تاريخ"_s, 85));
+        columns.push_back(col(u"factor"_s, u"فاكتور"_s, 80));
+        break;
+    case profit_key::person:
+    case profit_key::agent:
+    case profit_key::part: {
+        const bool part = key_ == profit_key::part;
+        columns.push_back(col(u"unit"_s, part ? u"جمع قيمت تمام شده"_s : u"مبلغ قيمت تمام شده"_s, 120, u"sum_amount"_s, a));
+        columns.push_back(col(u"O_quantity"_s, part ? u"جمع مبلغ فروش"_s : u"مبلغ كل فروش"_s, 120, u"sum_factor"_s, a));
+        columns.push_back(col(u"person_name"_s, t.key_caption, 230, part ? u"name"_s : u"person_name"_s));
+        columns.push_back(col(u"date"_s, t.code_caption, 90, part ? u"number"_s : u"serial"_s));
+        if (key_ == profit_key::person) {
+            widgets::grid_column hidden = col(u"person"_s, u"person"_s, 60);
+            hidden.visible = false;
+            columns.push_back(hidden);
+        }
+        break;
+    }
+    case profit_key::ostan:
+    case profit_key::city:
+    case profit_key::center:
+        columns.push_back(col(u"unit"_s, u"مبلغ قيمت تمام شده"_s, 120, u"sum_amount"_s, a));
+        columns.push_back(col(u"O_quantity"_s, u"مبلغ كل فروش"_s, 120, u"sum_factor"_s, a));
+        columns.push_back(col(u"person_name"_s, t.key_caption, 230,
+                              key_ == profit_key::ostan  ? u"ostan"_s
+                              : key_ == profit_key::city ? u"city"_s
+                                                         : u"center_name"_s));
+        break;
+    }
+    widgets::data_grid* g = add_grid(1, has_invoice_tab() ? u"گزارش كلي "_s : u"ليست اطلاعات"_s, std::move(columns));
+    add_total(g, u"sum_sood"_s, u"sum_sood"_s);
+    add_total(g, u"sum_amount"_s, u"sum_amount"_s);
+    add_total(g, u"sum_factor"_s, u"sum_factor"_s);
+    QStringList empty_zero = {u"darcad"_s, u"sum_sood"_s};
+    if (key_ == profit_key::agent) empty_zero << u"sum_amount"_s;
+    profit_look(g, u"sum_sood"_s, empty_zero);
+    if (key_ == profit_key::factor || key_ == profit_key::person || key_ == profit_key::agent) add_letters();
+    if (!has_invoice_tab()) return;
+    std::vector<widgets::grid_column> list = {col(u"sum_sood"_s, u"مبلغ سود"_s, 110, {}, a),
+                                              col(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, {}, a),
+                                              col(u"sum_factor"_s, u"مبلغ فاكتور"_s, 110, {}, a)};
+    if (key_ != profit_key::agent) list.push_back(col(u"person_sale_name"_s, u"نماينده فروش"_s, 200));
+    list.push_back(col(u"person_name"_s, key_ == profit_key::person || key_ == profit_key::agent ? u"خريدار"_s
+                                                                                                : u"نام خريدار"_s,
+                       200));
+    list.push_back(col(u"date"_s, u"تاريخ"_s, 85));
+    list.push_back(col(u"factor"_s, u"فاكتور"_s, 80));
+    widgets::data_grid* g2 = add_grid(2, key_ == profit_key::city ? u"ريز فاكتور "_s : u"ريز فاكتور"_s, std::move(list));
+    profit_look(g2, u"sum_sood"_s, {u"sum_sood"_s, u"sum_amount"_s});
+    connect(tabs(), &QTabWidget::currentChanged, this, [this, g2](int index) {
+        if (tabs()->widget(index) != g2->parentWidget()) return;
+        guarded(this, u"SSTab1"_s, [this] { list_invoices(); });
+    });
+}
+
+void sale_sood_screen::add_letters() {
+    // The letter list stands beside the rows it filters.
+    widgets::data_grid* g = grid(1);
+    QWidget* holder = g->parentWidget();
+    auto* v = qobject_cast<QVBoxLayout*>(holder->layout());
+    if (!v) return;
+    auto* letters = new widgets::data_grid(holder);
+    letters->setObjectName(u"SSDBGrid3"_s);
+    letters->set_read_only(true);
+    letters->set_columns({col(u"letter"_s, QString(), 60)});
+    std::vector<QVector<QVariant>> rows;
+    for (const QString& l : index_letters()) rows.push_back({l});
+    letters->bind(db::row_set({u"letter"_s}, std::move(rows)));
+    letters->setFixedWidth(90);
+    v->removeWidget(g);
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(g, 1);
+    h->addWidget(letters);
+    v->insertLayout(0, h, 1);
+    connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
+        const int row = letters->current_row();
+        if (row >= 0) filter_letter(letters->source().value_at(row, u"letter"_s).toString());
+    });
+}
+
+void sale_sood_screen::filter_letter(const QString& letter) {
+    if (!result_) return;
+    letter_ = letter;
+    if (letter.isEmpty() || letter == u"همه"_s) {
+        grid(1)->bind(result_->rows);
+        return;
+    }
+    // The two kafs and the two yehs stand for each other in the person lists.
+    QStringList keep{letter};
+    if (letter == u"ك"_s) keep << u"ک"_s;
+    if (letter == u"ي"_s) keep << u"ی"_s;
+    std::vector<QVector<QVariant>> rows;
+    const db::row_set& all = result_->rows;
+    for (int i = 0; i < all.record_count(); ++i)
+        if (keep.contains(all.value_at(i, u"char_name"_s).toString().trimmed())) rows.push_back(all.row_at(i));
+    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+}
+
+profit_filters sale_sood_screen::filters() const {
+    profit_filters f;
+    f.date_from = date1_->date_text();
+    f.date_to = date2_->date_text();
+    f.only_agent = only_agent_ && only_agent_->isChecked();
+    if (tabag_) {
+        f.tabag = tabag_->currentText();
+        f.group = group_->currentText();
+        f.part_pattern = pattern_->text();
+    }
+    return f;
+}
+
+report_frame::calc_job sale_sood_screen::prepare_calc() {
+    const profit_filters f = filters();
+    const int company = session().company;
+    const profit_key key = key_;
+    auto out = std::make_shared<profit_result>();
+    return {[f, company, key, out](db::connection& c) { *out = run_profit(c, company, f, key); },
+            [this, out] { show_result(out); }};
+}
+
+void sale_sood_screen::show_result(std::shared_ptr<profit_result> r) {
+    result_ = r;
+    widgets::data_grid* g = grid(1);
+    g->bind(r->rows);
+    // A run shows all its rows whatever letter the list shows.
+    letter_.clear();
+    for (const QString& l : {u"sum_factor"_s, u"sum_amount"_s, u"sum_sood"_s}) total_label(l)->setText(u"0"_s);
+    if (r->rows.record_count() == 0) return;
+    set_total(u"sum_factor"_s, r->totals.sales, amount_format);
+    set_total(u"sum_amount"_s, r->totals.cost, amount_format);
+    set_total(u"sum_sood"_s, r->totals.profit, amount_format);
+    // The profit total is red for a loss and blue for a profit; a zero keeps the earlier colour.
+    QLabel* sood = total_label(u"sum_sood"_s);
+    if (is_negative(r->totals.profit))
+        sood->setStyleSheet(u"color: rgb(255, 0, 0);"_s);
+    else if (!is_zero(r->totals.profit))
+        sood->setStyleSheet(u"color: rgb(0, 0, 255);"_s);
+}
+
+bool sale_sood_screen::list_invoices() {
+    widgets::data_grid* g = grid(1);
+    if (!has_invoice_tab() || !g || g->row_count() == 0 || g->current_row() < 0) return false;
+    const int row = g->current_row();
+    QString value;
+    switch (key_) {
+    case profit_key::person: value = g->source().value_at(row, u"person"_s).toString(); break;
+    case profit_key::agent: value = g->source().value_at(row, u"serial"_s).toString(); break;
+    case profit_key::ostan: value = g->source().value_at(row, u"ostan"_s).toString(); break;
+    case profit_key::city: value = g->source().value_at(row, u"city"_s).toString(); break;
+    case profit_key::center: value = g->source().value_at(row, u"center"_s).toString(); break;
+    default: return false;
+    }
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } done;
+    session_state& s = session();
+    grid(2)->bind(run_profit_invoices(*s.conn, s.company, filters(), key_, value));
+    return true;
+}
+
+QString sale_sood_screen::open_invoice() { return open_document(key_ == profit_key::factor ? 1 : 2); }
+
+QString sale_sood_screen::open_person() {
+    widgets::data_grid* g = grid(1);
+    const int row = g->current_row();
+    if (g->row_count() == 0 || row < 0) return {};
+    const int kind = g->source().value_at(row, u"no_person"_s).toInt();
+    if (kind != 1 && kind != 2) return {};
+    const bool natural = kind == 1;
+    if (!session().has_right(natural ? u"MENU_FILE_REAL"_s : u"MENU_FILE_UNREAL"_s)) return {};
+    masterdata::persons::open_person_code() = g->source().value_at(row, u"serial"_s).toString().trimmed();
+    const QString screen = natural ? u"FILE_real"_s : u"FILE_unreal"_s;
+    return open_report_screen(this, screen, natural ? u"اشخاص حقيقي"_s : u"اشخاص حقوقي"_s) ? screen : QString();
+}
+
+QString sale_sood_screen::open_cardex() {
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
+    if (!session().has_right(u"MENU_SALE_REPORT"_s)) return {};
+    open_sale_cardex_part() = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    return open_report_screen(this, u"sale_cardex_part"_s, u"كاردكس فروش كالا"_s) ? u"sale_cardex_part"_s : QString();
+}
+
+void sale_sood_screen::clear_filters() {}
+
+// --- the monthly comparison
+
+sale_sood_month_screen::sale_sood_month_screen(session_state& s, QWidget* parent)
+    : report_frame(s, u"sale_sood_month"_s, u"گزارش مقايسه سود در ماههاي مختلف & فروش "_s, parent) {
+    clear_button()->hide();
+    widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s,
+                                     {col(u"darcad"_s, u"درصد"_s, 80), col(u"col1"_s, u"مبلغ سود"_s, 130, {}, amount_format),
+                                      col(u"col2"_s, u"جمع قيمت تمام شده"_s, 130, {}, amount_format),
+                                      col(u"col3"_s, u"جمع فروش"_s, 130, {}, amount_format), col(u"col4"_s, u"ماه"_s, 110)});
+    g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        if (column == u"col1"_s)
+            look.fore = is_negative(g->source().value_at(row, u"col1"_s)) ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        if (column != u"col4"_s && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+    guarded(this, u"load"_s, [this] { load_layouts(); });
+    calculate();
+}
+
+report_frame::calc_job sale_sood_month_screen::prepare_calc() {
+    const int company = session().company;
+    auto out = std::make_shared<db::row_set>();
+    return {[company, out](db::connection& c) { *out = run_profit_months(c, company); },
+            [this, out] { grid(1)->bind(*out); }};
+}
+
+void register_profit_screens() {
+    declare_profit_layouts();
+    for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
+                           profit_key::ostan, profit_key::city, profit_key::center})
+        register_screen(sale_sood_screen::screen_name(key),
+                        [key](QWidget* p) { return new sale_sood_screen(current_session(), key, p); });
+    register_screen(u"sale_sood_month"_s, [](QWidget* p) { return new sale_sood_month_screen(current_session(), p); });
+}
+
+}  // namespace reports

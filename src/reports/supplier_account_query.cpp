@@ -1,0 +1,305 @@
+#include "reports/supplier_account_query.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+#include "platform/core/exact_total.h"
+#include "platform/core/money.h"
+#include "platform/db/connection.h"
+#include "reports/ras_factor_query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports {
+
+namespace {
+
+__int128 units_of(const QVariant& v) {
+    __int128 u = 0;
+    core::detail::wide_from_db(v, core::exact_total::scale, core::rounding::half_even, u);
+    return u;
+}
+
+QString text_of(__int128 u) { return core::detail::format_fixed(u, core::exact_total::scale, -1, false); }
+
+__int128 absolute(__int128 u) { return u < 0 ? -u : u; }
+
+QString person_name(const db::dialect& d, const QString& alias) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
+    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+}
+
+const QString deductions =
+    u"COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0)"_s;
+
+struct received_paid {
+    __int128 res = 0, pay = 0;
+};
+
+// Received and paid per purchase invoice serial, from the links of `year` (0 this database's,
+// −1 the next year's links to this year's invoices).
+QHash<QString, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
+    const db::dialect& d = c.sql();
+    const db::row_set rows = c.query(
+        u"SELECT TRIM(COALESCE(k.kharid, '')) AS kharid, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS "
+        "situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM nagad_sanad_factor k JOIN nagad_sanad n "
+        "ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND n.check_hasab = "
+        "k.number_check WHERE k.company = ? AND k.%1 = ? AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
+        "n.%2 <= ?"_s.arg(d.quote(u"year"_s), d.quote(u"date"_s)),
+        {company, year, o.date_to});
+    QHash<QString, received_paid> out;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const supplier_line_side side = supplier_side(rows.value_at(i, u"no_sanad"_s).toInt(),
+                                                      rows.value_at(i, u"situation"_s).toInt(),
+                                                      rows.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
+        if (!side.received && !side.paid) continue;
+        received_paid& r = out[rows.value_at(i, u"kharid"_s).toString()];
+        (side.received ? r.res : r.pay) += units_of(rows.value_at(i, u"amount"_s));
+    }
+    return out;
+}
+
+// Final, uncancelled returns of `kind` up to the date: person, factor (the returned invoice's
+// number), the amount.
+struct return_row {
+    QString person, factor;
+    __int128 amount = 0;
+};
+std::vector<return_row> returns_of(db::connection& c, int company, int kind, const QString& date_to) {
+    const db::row_set rows = c.query(
+        u"SELECT TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor, sum_amount_f FROM sale_book "
+        "WHERE company = ? AND no_sanad = ? AND final = 1 AND COALESCE(batel, 0) = 0 AND %1 <= ?"_s.arg(
+            c.sql().quote(u"date"_s)),
+        {company, kind, date_to});
+    std::vector<return_row> out;
+    for (int i = 0; i < rows.record_count(); ++i)
+        out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(), units_of(rows.value_at(i, 2))});
+    return out;
+}
+
+__int128 mandeh(__int128 factor, __int128 res, __int128 pay, __int128 returned, __int128 menus) {
+    return factor + res - pay - returned - menus;
+}
+
+}  // namespace
+
+supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool with_notes) {
+    switch (no_sanad) {
+    case 1: return {true, false};
+    case 2: return {false, true};
+    case 3:
+        if (situation == 3) return {true, false};
+        if (situation == 7) return vagozar == 1 ? supplier_line_side{false, true} : supplier_line_side{true, false};
+        if ((situation == 1 || situation == 2) && with_notes) return {true, false};
+        return {};
+    case 4:
+        if (situation == 3) return {false, true};
+        if (situation == 0 && with_notes) return {false, true};
+        return {};
+    default: return {};
+    }
+}
+
+supplier_summary run_supplier_summary(db::connection& c, int company, const supplier_options& o, db::connection* next) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s);
+    const db::row_set groups = c.query(
+        u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, TRIM(COALESCE(f.char_name, '')) "
+        "AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN file_person f "
+        "ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
+        "COALESCE(s.money_ok, 0) = 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%3 <= ? GROUP BY f.%4, "
+        "f.%5, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.%4, f.%5, f.laghab"_s.arg(
+            person_name(d, u"f"_s), deductions, date, d.quote(u"family"_s), d.quote(u"name"_s)),
+        {company, o.date_to});
+    // The supplier's unsettled invoices (final or not): their serials carry the treasury links,
+    // their numbers the next year's returns.
+    const db::row_set keys = c.query(
+        u"SELECT serial, TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor FROM sale_book "
+        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?"_s.arg(
+            date),
+        {company, o.date_to});
+    QHash<QString, QStringList> serials_of;
+    QSet<QString> unsettled_numbers;  // "person\tfactor"
+    for (int i = 0; i < keys.record_count(); ++i) {
+        const QString person = keys.value_at(i, u"person"_s).toString();
+        serials_of[person] << QString::number(keys.value_at(i, u"serial"_s).toLongLong());
+        unsettled_numbers.insert(person + u'\t' + keys.value_at(i, u"factor"_s).toString());
+    }
+    QHash<QString, __int128> returned;
+    for (const return_row& r : returns_of(c, company, 8, o.date_to)) returned[r.person] += r.amount;
+    QHash<QString, __int128> returned_later;
+    QHash<QString, received_paid> links = link_sums(c, company, o, 0), later;
+    if (next) {
+        for (const return_row& r : returns_of(*next, company, 6, o.date_to))
+            if (unsettled_numbers.contains(r.person + u'\t' + r.factor)) returned_later[r.person] += r.amount;
+        later = link_sums(*next, company, o, -1);
+    }
+    supplier_summary out;
+    __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < groups.record_count(); ++i) {
+        const QString person = groups.value_at(i, u"person"_s).toString();
+        const __int128 factor = units_of(groups.value_at(i, u"sum_amount_f"_s));
+        const __int128 menus = units_of(groups.value_at(i, u"sum_menus"_s));
+        const __int128 ret = absolute(returned.value(person)) + absolute(returned_later.value(person));
+        __int128 res = 0, pay = 0;
+        for (const QString& serial : serials_of.value(person)) {
+            for (const auto* h : {&links, &later}) {
+                const auto it = h->constFind(serial);
+                if (it == h->cend()) continue;
+                res += it->res;
+                pay += it->pay;
+            }
+        }
+        t_factor += factor;
+        t_menus += menus;
+        t_return += ret;
+        t_res += res;
+        t_pay += pay;
+        rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), groups.value_at(i, u"person_name"_s).toString(),
+                        person, groups.value_at(i, u"no_person"_s).toInt(), groups.value_at(i, u"char_name"_s).toString(),
+                        text_of(factor), text_of(menus), text_of(ret), text_of(res), text_of(pay)});
+    }
+    out.rows = db::row_set({u"sum_mandeh"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s,
+                            u"sum_amount_f"_s, u"sum_menus"_s, u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s},
+                           std::move(rows));
+    out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
+                  text_of(t_menus), text_of(t_return), text_of(t_factor)};
+    return out;
+}
+
+db::row_set run_supplier_invoices(db::connection& c, int company, const QString& person, const supplier_options& o,
+                                  db::connection* next) {
+    const db::dialect& d = c.sql();
+    const QString who = person.trimmed();
+    const db::row_set invoices = c.query(
+        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, %2 AS person_name, "
+        "TRIM(f.serial) AS person, f.no_person AS no_person, COALESCE(s.money_ok, 0) AS money_ok, "
+        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS "
+        "sum_amount_f, %3 AS sum_menus FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = "
+        "s.person WHERE s.company = ? AND s.no_sanad = 2 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%1 <= ? AND "
+        "s.person = ? ORDER BY s.serial"_s.arg(d.quote(u"date"_s), person_name(d, u"f"_s), deductions),
+        {company, o.date_to, who});
+    QHash<QString, __int128> returned;  // by the returned invoice's number
+    for (const return_row& r : returns_of(c, company, 8, o.date_to))
+        if (r.person == who) returned[r.factor] += r.amount;
+    QHash<QString, __int128> returned_later;
+    const QHash<QString, received_paid> links = link_sums(c, company, o, 0);
+    QHash<QString, received_paid> later;
+    if (next) {
+        for (const return_row& r : returns_of(*next, company, 6, o.date_to))
+            if (r.person == who) returned_later[r.factor] += r.amount;
+        later = link_sums(*next, company, o, -1);
+    }
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        const QString serial = QString::number(invoices.value_at(i, u"serial"_s).toLongLong());
+        const QString number = invoices.value_at(i, u"factor"_s).toString();
+        const __int128 factor = units_of(invoices.value_at(i, u"sum_amount_f"_s));
+        const __int128 menus = units_of(invoices.value_at(i, u"sum_menus"_s));
+        const __int128 ret = absolute(returned.value(number)) + absolute(returned_later.value(number));
+        const received_paid now = links.value(serial), then = later.value(serial);
+        const __int128 res = now.res + then.res, pay = now.pay + then.pay;
+        rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), invoices.value_at(i, u"serial"_s).toLongLong(),
+                        number, invoices.value_at(i, u"invoice_date"_s).toString().trimmed(),
+                        invoices.value_at(i, u"person_name"_s).toString(), invoices.value_at(i, u"person"_s).toString(),
+                        invoices.value_at(i, u"no_person"_s).toInt(), invoices.value_at(i, u"money_ok"_s).toInt(),
+                        invoices.value_at(i, u"date_pool"_s).toString(), invoices.value_at(i, u"char_name"_s).toString(),
+                        text_of(factor), text_of(menus), text_of(ret), text_of(res), text_of(pay),
+                        2});
+    }
+    return db::row_set({u"sum_mandeh"_s, u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"person"_s,
+                        u"no_person"_s, u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
+                        u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s, u"no_sanad"_s},
+                       std::move(rows));
+}
+
+db::row_set run_supplier_returns(db::connection& c, int company, const QString& person, const QString& factor,
+                                 const supplier_options& o, int fiscal_year, db::connection* next) {
+    std::vector<std::pair<qint64, QVector<QVariant>>> rows;
+    auto read = [&](db::connection& conn, int kind, int year_sanad, int old_year) {
+        const db::dialect& d = conn.sql();
+        const db::row_set r = conn.query(
+            u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS return_date, %2 AS person_name, "
+            "TRIM(f.serial) AS person, f.no_person AS no_person, COALESCE(s.money_ok, 0) AS money_ok, "
+            "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
+            "s.sum_amount_f AS sum_amount_f FROM sale_book s JOIN file_person f ON f.company = s.company AND "
+            "f.serial = s.person WHERE s.company = ? AND s.no_sanad = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 "
+            "AND s.%1 <= ? AND s.person = ? AND TRIM(COALESCE(s.factor, '')) = ?"_s.arg(d.quote(u"date"_s),
+                                                                                     person_name(d, u"f"_s)),
+            {company, kind, o.date_to, person.trimmed(), factor.trimmed()});
+        for (int i = 0; i < r.record_count(); ++i) {
+            const qint64 serial = r.value_at(i, u"serial"_s).toLongLong();
+            rows.push_back({serial,
+                            {year_sanad, serial, r.value_at(i, u"factor"_s), r.value_at(i, u"return_date"_s).toString().trimmed(),
+                             r.value_at(i, u"person_name"_s), r.value_at(i, u"person"_s), r.value_at(i, u"no_person"_s),
+                             r.value_at(i, u"money_ok"_s), r.value_at(i, u"date_pool"_s), r.value_at(i, u"char_name"_s),
+                             text_of(absolute(units_of(r.value_at(i, u"sum_amount_f"_s)))), old_year, kind}});
+        }
+    };
+    read(c, 8, fiscal_year, 0);
+    if (next) read(*next, 6, fiscal_year + 1, -1);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QVector<QVariant>> out;
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    return db::row_set({u"year_sanad"_s, u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"person"_s,
+                        u"no_person"_s, u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"old_year"_s,
+                        u"no_sanad"_s},
+                       std::move(out));
+}
+
+db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice, const supplier_options& o,
+                                  int fiscal_year, db::connection* next) {
+    std::vector<std::pair<QString, QVector<QVariant>>> rows;
+    // The person's name comes from the session's database in both years.
+    auto name_of = [&](const QString& code) -> QString {
+        if (code.isEmpty()) return {};
+        const db::dialect& d = c.sql();
+        const db::row_set r = c.query(u"SELECT %1 AS n FROM file_person f WHERE f.company = ? AND f.serial = ?"_s.arg(
+                                          person_name(d, u"f"_s)),
+                                      {company, code});
+        return r.record_count() ? r.value_at(0, 0).toString() : QString();
+    };
+    auto read = [&](db::connection& conn, int year, int year_sanad) {
+        const db::dialect& d = conn.sql();
+        const db::row_set r = conn.query(
+            u"SELECT n.serial AS serial, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+            "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, TRIM(COALESCE(n.babat, '')) AS babat, "
+            "TRIM(COALESCE(n.%1, '')) AS no_text, n.%2 AS line_date, n.resead_date AS resead_date, k.no_kharid_zavlin AS "
+            "no_kharid_zavlin, k.%3 AS link_year, TRIM(COALESCE(k.kharid, '')) AS kharid_sanad, TRIM(COALESCE(b.bank, "
+            "'')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.num_hasab, '')) AS bank_name, "
+            "TRIM(COALESCE(n.person, '')) AS person FROM nagad_sanad n JOIN nagad_bank b ON b.company = n.company AND "
+            "b.serial = n.bank JOIN nagad_sanad_factor k ON k.company = n.company AND k.serial = n.serial AND "
+            "k.no_sanad = n.no_sanad AND k.number_check = n.check_hasab WHERE n.company = ? AND COALESCE(n.batel, 0) = 0 "
+            "AND n.final = '1' AND n.%2 <= ? AND k.%3 = ? AND TRIM(COALESCE(k.kharid, '')) = ?"_s.arg(
+                d.quote(u"no"_s), d.quote(u"date"_s), d.quote(u"year"_s)),
+            {company, o.date_to, year, QString::number(invoice)});
+        for (int i = 0; i < r.record_count(); ++i) {
+            const int situation = r.value_at(i, u"situation"_s).toInt();
+            const supplier_line_side side = supplier_side(r.value_at(i, u"no_sanad"_s).toInt(), situation,
+                                                          r.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
+            if (!side.received && !side.paid) continue;
+            const QString amount = text_of(units_of(r.value_at(i, u"amount"_s)));
+            const QString line_date = r.value_at(i, u"line_date"_s).toString().trimmed();
+            rows.push_back({line_date,
+                            {year_sanad, side.received ? amount : u"0"_s, side.paid ? amount : u"0"_s,
+                             r.value_at(i, u"serial"_s).toLongLong(), r.value_at(i, u"no_sanad"_s).toInt(),
+                             r.value_at(i, u"babat"_s), r.value_at(i, u"no_text"_s), line_date,
+                             r.value_at(i, u"resead_date"_s).toString().trimmed(), r.value_at(i, u"no_kharid_zavlin"_s),
+                             r.value_at(i, u"link_year"_s), r.value_at(i, u"kharid_sanad"_s), r.value_at(i, u"bank_name"_s),
+                             name_of(r.value_at(i, u"person"_s).toString()), situation_name(situation)}});
+        }
+    };
+    read(c, 0, fiscal_year);
+    if (next) read(*next, -1, fiscal_year + 1);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QVector<QVariant>> out;
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    return db::row_set({u"year_sanad"_s, u"sum_res"_s, u"sum_pay"_s, u"serial"_s, u"no_sanad"_s, u"babat"_s, u"no"_s,
+                        u"date"_s, u"resead_date"_s, u"no_kharid_zavlin"_s, u"year"_s, u"kharid_sanad"_s,
+                        u"bank_name"_s, u"person_name"_s, u"situation_name"_s},
+                       std::move(out));
+}
+
+}  // namespace reports

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/row_set.h"
+
+namespace db {
+class connection;
+}
+
+// The suppliers' accounts of the purchase side up to a date: what was bought on the invoices,
+// withheld as legal deductions, returned, received and paid, and the balance owed to the
+// supplier (sum_mandeh = sum_amount_f + sum_res − sum_pay − sum_return − sum_menus). Treasury
+// lines count through their settlement links to the purchase invoices; with the notes option
+// cheques not yet cashed count as well; with a next fiscal year's database, its returns (kind
+// 6) and its links of year −1 to this year's invoices are added.
+namespace reports {
+
+struct supplier_options {
+    QString date_to;
+    bool with_notes = false;  // "با اسناد دريافتني و پرداختني"
+};
+
+// Whether a linked treasury line counts as received or paid (at most one of the two).
+struct supplier_line_side {
+    bool received = false, paid = false;
+};
+supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool with_notes);
+
+struct supplier_totals {
+    QString mandeh = QStringLiteral("0"), res = QStringLiteral("0"), pay = QStringLiteral("0"),
+            menus = QStringLiteral("0"), returned = QStringLiteral("0"), factor = QStringLiteral("0");
+};
+
+struct supplier_summary {
+    // One row per supplier with an unsettled purchase invoice, ordered by family, name and
+    // title: sum_mandeh, person_name, person, no_person, char_name, sum_amount_f, sum_menus,
+    // sum_return, sum_res, sum_pay (exact decimal texts).
+    db::row_set rows;
+    supplier_totals totals;
+};
+
+supplier_summary run_supplier_summary(db::connection& c, int company, const supplier_options& o,
+                                      db::connection* next = nullptr);
+
+// Every final, uncancelled purchase invoice of the supplier up to the date, settled or not, by
+// serial: sum_mandeh, serial, factor, date, person_name, person, no_person, money_ok, date_pool,
+// char_name, sum_amount_f, sum_menus, sum_return, sum_res, sum_pay.
+db::row_set run_supplier_invoices(db::connection& c, int company, const QString& person, const supplier_options& o,
+                                  db::connection* next = nullptr);
+
+// The returns of one invoice (kind 8; kind 6 of the next year), by serial: year_sanad, serial,
+// factor, date, person_name, person, no_person, money_ok, date_pool, char_name, sum_amount_f
+// (absolute), old_year (0 or −1).
+db::row_set run_supplier_returns(db::connection& c, int company, const QString& person, const QString& factor,
+                                 const supplier_options& o, int fiscal_year, db::connection* next = nullptr);
+
+// The treasury lines that settle one invoice, by date: year_sanad, sum_res, sum_pay, serial,
+// no_sanad, babat, no, date, resead_date, no_kharid_zavlin, year, kharid_sanad, bank_name,
+// person_name, situation_name. A line without its cash box or bank account row is left out.
+db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice, const supplier_options& o,
+                                  int fiscal_year, db::connection* next = nullptr);
+
+}  // namespace reports

@@ -1,0 +1,208 @@
+// The received pro-forma on SQLite and PostgreSQL: a quotation saved with its terms of offer and
+// read back; an edit that updates the stored header in place, so the columns other programs keep
+// on it stay; the checks before saving; a failing save leaving nothing; a control mark written
+// with its audit row; the delete renumbering the later quotations with their terms, additions
+// and pictures; and the screen driven through one quotation.
+
+#include "purchase/kharid_pish_store.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "kharid_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+using core::money;
+using core::quantity;
+
+class kharid_pish_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("kharid_pish_add")});
+    }
+    purchase::kharid_pish_store store() { return purchase::kharid_pish_store(kharid_test::context(conn(), nullptr)); }
+    // Quotation "Q-<seed>" of the sample vendor: two lines of item A and the 12 percent tax row.
+    purchase::kharid_pish_save_request sample(int seed) {
+        purchase::kharid_pish_save_request r;
+        r.doc = kharid_test::sample_invoice(seed);
+        r.doc.header.factor = QStringLiteral("Q-%1").arg(seed);
+        r.doc.header.station = QStringLiteral("12");
+        r.terms = {QStringLiteral("نقدي"), QStringLiteral("يک هفته"), QStringLiteral("انبار"),
+                   QStringLiteral("يک ماه"), 0};
+        return r;
+    }
+    purchase::kharid_save_outcome save(purchase::kharid_pish_save_request r) {
+        return store().save(r, [](const QString&) { return true; });
+    }
+    qint64 save_ok(const purchase::kharid_pish_save_request& r) {
+        const auto out = save(r);
+        EXPECT_FALSE(out.refused) << (out.refused ? out.refused->message().toStdString() : std::string());
+        return out.serial;
+    }
+    QVariant value(const QString& sql) { return conn().scalar(sql); }
+};
+
+TEST_P(kharid_pish_test, a_quotation_is_saved_with_its_terms_and_edited_in_place) {
+    EXPECT_EQ(save_ok(sample(1)), 1);
+    EXPECT_EQ(save_ok(sample(2)), 2);
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->doc.invoice.header.station, QStringLiteral("12"));
+    EXPECT_EQ(loaded->terms.atabar_pish, QStringLiteral("يک ماه")) << "the padded text comes back trimmed";
+    EXPECT_EQ(loaded->doc.invoice.lines.size(), 2u);
+    EXPECT_EQ(loaded->doc.invoice.header.additions.size(), 1u);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
+                    QStringLiteral("amal = 'درج' AND attach = 'پيش فاكتور خريد به سريال  1'")),
+              1);
+
+    // A column of the header this screen does not own keeps its value through an edit.
+    conn().exec(QStringLiteral("UPDATE sale_book SET taxid = 'T-9' WHERE no_sanad = 4 AND serial = 1"));
+    loaded = store().load(1);
+    purchase::kharid_pish_save_request edit = sample(1);
+    edit.doc = loaded->doc.invoice;
+    edit.doc.header.factor = QStringLiteral("Q-1b");
+    edit.doc.lines.pop_back();
+    edit.terms = loaded->terms;
+    edit.terms.no_pish = QStringLiteral("چک");
+    edit.new_pish = false;
+    edit.loaded = loaded->doc.identity;
+    const auto out = save(edit);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT taxid FROM sale_book WHERE no_sanad = 4 AND serial = 1")).toString(),
+              QStringLiteral("T-9"));
+    EXPECT_EQ(value(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 4 AND serial = 1")).toString(),
+              QStringLiteral("Q-1b"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 4 AND serial = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_pish_add"), QStringLiteral("serial = 1")), 1);
+    EXPECT_EQ(store().load(1)->terms.no_pish, QStringLiteral("چک"));
+
+    // A mark is written at once with its audit row.
+    const auto after = store().write_mark(store().identity(1), false, true);
+    EXPECT_EQ(value(QStringLiteral("SELECT control_green FROM sale_book WHERE no_sanad = 4 AND serial = 1")).toLongLong(),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
+                    QStringLiteral("amal = 'تاييد' AND attach = 'پيش فاكتور خريد به  شماره 1 كنترل سبز '")),
+              1);
+    EXPECT_EQ(after, store().identity(1));
+}
+
+TEST_P(kharid_pish_test, the_checks_refuse_and_a_failing_save_leaves_nothing) {
+    struct refused_case {
+        const char* what;
+        std::function<void(purchase::kharid_pish_save_request&)> change;
+        QString message;
+    };
+    const refused_case cases[] = {
+        {"no supplier's number", [](auto& r) { r.doc.header.factor.clear(); },
+         QStringLiteral(" شماره فاكتور وارد نشده است ....  ثبت امكان پذير نيست ")},
+        {"no supplier", [](auto& r) { r.doc.header.person_name.clear(); },
+         QStringLiteral(" نام فروشنده وارد نشده است ....  ثبت امكان پذير نيست ")},
+        {"a line without fee", [](auto& r) { r.doc.lines[1].fee = {}; },
+         QStringLiteral("خطا در خط 2\r في كالا وارد نشده است . ")},
+        {"an unknown item", [](auto& r) { r.doc.lines[0].part = QStringLiteral("ZZ"); },
+         QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . ")},
+    };
+    for (const refused_case& c : cases) {
+        purchase::kharid_pish_save_request r = sample(1);
+        c.change(r);
+        const auto out = save(r);
+        ASSERT_TRUE(out.refused) << c.what;
+        EXPECT_EQ(out.refused->message(), c.message) << c.what;
+    }
+    kharid_test::refuse_invoice_audit_row(conn());
+    EXPECT_ANY_THROW(save(sample(1)));
+    for (const char* t : {"sale_book", "sale_book_radif", "sale_sanad_add_menus", "kharid_pish_add"})
+        EXPECT_EQ(count(conn(), QString::fromLatin1(t), QStringLiteral("1 = 1")), 0) << t;
+}
+
+TEST_P(kharid_pish_test, the_delete_renumbers_the_later_quotations_with_their_terms_and_pictures) {
+    for (int i = 1; i <= 3; ++i) save_ok(sample(i));
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (76, 3, 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (77, 2, 1, 1)"));
+    purchase::kharid_delete_request q;
+    q.loaded = store().identity(2);
+    const auto out = store().remove(q, [](const QString&) { return true; });
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.show_serial, 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 4 AND serial = 2")).toString(),
+              QStringLiteral("Q-3"));
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_pish_add"), QStringLiteral("1 = 1")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_pish_add"), QStringLiteral("serial = 3")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 76 AND sanad = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 77")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4 AND factor = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
+                    QStringLiteral("amal = 'حذف' AND attach = ' پيش فاكتور خريد به سريال 2'")),
+              1);
+}
+
+class kharid_pish_screen_test : public kharid_pish_test {
+protected:
+    void SetUp() override {
+        kharid_pish_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out"), QStringLiteral("sale_setup")});
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/25");
+        session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+    }
+    QLineEdit* box(QWidget& s, const char* name) { return s.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
+    purchase::kharid_sanad_pish screen(session);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("پيش فاكتورهاي دريافتي & خريد "));
+    screen.button("m_append")->click();
+    box(screen, "mfactor")->setText(QStringLiteral("Q-7"));
+    box(screen, "mstation")->setText(QStringLiteral("5"));
+    box(screen, "mplace_pish")->setText(QStringLiteral("کارخانه"));
+    auto* persons = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    const int at = persons->search(QStringLiteral("نمونه"));
+    ASSERT_GE(at, 0);
+    persons->set_position(at);
+    emit persons->chosen(at);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));
+    lines->set_text(0, QStringLiteral("fee"), QStringLiteral("1500"));
+    emit lines->after_column_update(0, QStringLiteral("fee"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT place_pish FROM kharid_pish_add WHERE serial = 1")).toString(),
+              QStringLiteral("کارخانه"));
+    EXPECT_EQ(value(QStringLiteral("SELECT station FROM sale_book WHERE no_sanad = 4")).toString(), QStringLiteral("5"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 4 AND amount = 3000")), 1);
+
+    purchase::kharid_sanad_pish again(session);
+    EXPECT_EQ(box(again, "mserial")->text(), QStringLiteral("1")) << "opens on the last quotation";
+    EXPECT_EQ(box(again, "mplace_pish")->text(), QStringLiteral("کارخانه"));
+    EXPECT_FALSE(box(again, "mmoney_pish")->isVisible());
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_pish_test);
+ZAVLIN_BOTH_BACKENDS(kharid_pish_screen_test);
+
+}  // namespace

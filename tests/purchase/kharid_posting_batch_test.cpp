@@ -1,0 +1,191 @@
+// Warehouse receipts for many purchase invoices at once, on both back-ends: one receipt per
+// listed invoice with its goods lines (services passed over, bills of materials broken down),
+// the invoices linked, the items' quantities raised and the run's two audit rows; a run in which
+// one invoice's receipt cannot be written leaves nothing and names that invoice; the issues of
+// purchase returns refuse a return that would take an item below zero.
+
+#include "purchase/kharid_posting_batch.h"
+
+#include "../masterdata/masterdata_fixture.h"
+#include "kharid_fixture.h"
+#include "platform/db/db_error.h"
+#include "platform/db/row_set.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+// The stock writer of the program, refusing the receipt of one purchase invoice.
+class refusing_writer : public documents::stock_slip_writer {
+public:
+    explicit refusing_writer(qint64 bad) : bad_(bad) {}
+    documents::slip_number write(db::connection& c, const documents::slip_request& r) override {
+        if (r.kharid_zavlin == bad_) throw db::db_error(QStringLiteral("the warehouse refused the document"));
+        return real_.write(c, r);
+    }
+    bool remove(db::connection& c, int company, documents::slip_kind k, qint64 serial) override {
+        return real_.remove(c, company, k, serial);
+    }
+
+private:
+    qint64 bad_;
+    stock::stock_slip_store real_;
+};
+
+class kharid_batch_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+        // Final invoices without their own voucher and receipt: the batch writes the receipts.
+        conn().exec(QStringLiteral("UPDATE kharid_setup SET auto_hasab = 0, auto_rasead = 0 WHERE company = 1"));
+    }
+    purchase::kharid_batch_context context(documents::stock_slip_writer* slips) {
+        purchase::kharid_batch_context x;
+        x.conn = &conn();
+        x.company = 1;
+        x.user_serial = 7;
+        x.user_name = QStringLiteral("آزمون");
+        x.slips = slips;
+        return x;
+    }
+    // The book's listing of the stored invoices' lines, in serial and line order.
+    db::row_set listing() {
+        return conn().query(QStringLiteral("SELECT serial, radif, no_sanad FROM sale_book_radif WHERE company = 1 AND "
+                                           "no_sanad = 2 ORDER BY serial, radif"));
+    }
+    purchase::kharid_batch_request request() {
+        purchase::kharid_batch_request r;
+        r.lines = listing();
+        r.nature = QStringLiteral("خريد");
+        return r;
+    }
+    QVariant value(const QString& sql) { return conn().scalar(sql); }
+
+    kharid_test::writers w;
+};
+
+TEST_P(kharid_batch_test, every_listed_invoice_gets_its_receipt_in_one_run) {
+    for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
+    // A service line in the middle of invoice 2 moves no stock and leaves no gap in the lines.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'S' WHERE serial = 2 AND radif = 1"));
+    ASSERT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    const QVariant before = value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"));
+
+    purchase::kharid_posting_batch batch(context(&w.slips));
+    int asked = 0;
+    const auto out = batch.receive(request(), [&](const QString&) { return ++asked, true; });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(out.documents, 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 1 AND masraf = 2")), 3);
+    for (int invoice = 1; invoice <= 3; ++invoice) {
+        const qint64 receipt =
+            value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 2 AND serial = %1").arg(invoice))
+                .toLongLong();
+        EXPECT_EQ(receipt, invoice);
+        EXPECT_EQ(value(QStringLiteral("SELECT kharid_zavlin FROM stock_book WHERE no_sanad = 1 AND serial = %1")
+                            .arg(receipt))
+                      .toLongLong(),
+                  invoice);
+    }
+    // Invoice 2 (2 A and 3 A) keeps only its goods line, numbered 0.
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"), QStringLiteral("serial = 2 AND no_sanad = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"),
+                    QStringLiteral("serial = 2 AND no_sanad = 1 AND radif = 0 AND i_quantity = 3")),
+              1);
+    // Received: 1+2, 3, 3+4 of A.
+    const auto moved = *core::quantity::from_db(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"))) -
+                       core::quantity::from_db(before).value_or(core::quantity());
+    EXPECT_EQ(moved, *core::quantity::from_whole(13));
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
+                    QStringLiteral("amal = 'انتقال' AND attach = ' توليد رسيد انبار از فاكتورهاي خريد از سريال 1 تا 3'")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control"),
+                    QStringLiteral("amal = 'دريافت' AND attach = ' توليد رسيد انبار از فاكتورهاي خريد از سريال 1 تا 3'")),
+              1);
+}
+
+TEST_P(kharid_batch_test, a_receipt_that_cannot_be_written_leaves_nothing_and_is_named) {
+    for (int seed = 1; seed <= 4; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
+    const QVariant before = value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'"));
+    refusing_writer refusing(3);
+    purchase::kharid_posting_batch batch(context(&refusing));
+    try {
+        batch.receive(request(), nullptr);
+        FAIL() << "the run went through";
+    } catch (const refusal& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(" صدور رسيد انبار براي فاكتور خريد شماره 3 انجام نشد")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("sanad_stock <> 0")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"), QStringLiteral("amal = 'انتقال'")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT quantity FROM stock_part WHERE number = 'A'")).toString(), before.toString());
+
+    // Without the refusal the same run goes through.
+    purchase::kharid_posting_batch good(context(&w.slips));
+    EXPECT_EQ(good.receive(request(), nullptr).documents, 4);
+}
+
+TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_posting_batch batch(context(&w.slips));
+    auto r = request();
+    r.nature = QStringLiteral("  ");
+    EXPECT_THROW(batch.receive(r, nullptr), refusal);
+    r = request();
+    r.lines = db::row_set();
+    EXPECT_THROW(batch.receive(r, nullptr), refusal);
+    EXPECT_FALSE(batch.receive(request(), [](const QString&) { return false; }).confirmed);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+
+    // A bill of materials: A is made of 2 B per unit; received as its material.
+    conn().exec(QStringLiteral("INSERT INTO stock_product (product, part, quantity, radif, company) VALUES "
+                               "('A', 'B', 2, 1, 1)"));
+    EXPECT_EQ(batch.receive(request(), nullptr).documents, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"), QStringLiteral("part = 'A'")), 0);
+    // Lines 1 A and 2 A give 2 B (line 0) and 4 B (line 1).
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"),
+                    QStringLiteral("part = 'B' AND ((radif = 0 AND i_quantity = 2) OR (radif = 1 AND i_quantity = 4))")),
+              2);
+}
+
+TEST_P(kharid_batch_test, a_return_issue_that_would_go_below_zero_is_refused) {
+    db::connection& c = conn();
+    // A purchase return of 5 A from warehouse 1, with nothing in stock.
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, \"date\", person, stock, batel, company) VALUES "
+                          "(1, 6, '1403/05/21', '2001', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                          "VALUES (1, 6, 1, 'A', -5, 1000, -5000, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_setup (company, control_inventory, control_no_inventory) VALUES (1, 1, 2)"));
+    purchase::kharid_posting_batch batch(context(&w.slips));
+    purchase::kharid_batch_request r;
+    // The return list holds whole documents: each stands for all its lines.
+    r.lines = c.query(QStringLiteral("SELECT serial, no_sanad FROM sale_book WHERE no_sanad = 6"));
+    r.nature = QStringLiteral("برگشت از خريد");
+    try {
+        batch.issue(r, nullptr);
+        FAIL() << "issued below zero";
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral(" خطا با صدور حواله براي کالاي 'كالا الف' با تعداد 5\r\r موجودي كالا در "
+                                              "انبارداري منفي ميشود \r\r موجودي اين كالا در انبارداري 0 ميباشد "));
+    }
+    EXPECT_EQ(count(c, QStringLiteral("stock_book")), 0);
+    // With 8 A received, the return is issued as a positive quantity.
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, batel, company) VALUES "
+                          "(1, 1, '1403/05/01', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
+                          "VALUES (1, 1, 0, 'A', 8, 0, 1)"));
+    EXPECT_EQ(batch.issue(r, nullptr).documents, 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book"),
+                    QStringLiteral("no_sanad = 2 AND kharid_zavlin = 1 AND no_kharid_zavlin = 1 AND masraf = 4")),
+              1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2 AND o_quantity = 5")), 1);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(kharid_batch_test);

@@ -1,0 +1,170 @@
+// The purchase request entry screen and the stock-level report screens driven offscreen on both
+// back-ends: a request typed with a blank grid row, refused without a unit, saved, changed and
+// deleted; the reorder-point report calculated, its totals shown, and a purchase request raised
+// from its rows after the question.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "purchase/kharid_request.h"
+#include "purchase/stock_level_screen.h"
+#include "test_db.h"
+
+namespace {
+
+class kharid_request_screen_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif"), QStringLiteral("stock_part"),
+                QStringLiteral("kharid_setup"), QStringLiteral("stock_setup"), QStringLiteral("gharar_sanad"),
+                QStringLiteral("kharid_sanad_save"), QStringLiteral("kharid_carbar_control"),
+                QStringLiteral("stock_carbar_control"), QStringLiteral("pictures"), QStringLiteral("sale_book"),
+                QStringLiteral("sale_book_radif"), QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
+                QStringLiteral("kharid_control_request"), QStringLiteral("kharid_request_person"),
+                QStringLiteral("list_group"), QStringLiteral("stock_book"), QStringLiteral("stock_book_radif"),
+                QStringLiteral("stock_stock"), QStringLiteral("tables_status"), QStringLiteral("carbar")});
+        masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
+        masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("INSERT INTO kharid_request_person (person, person_name, company) VALUES "
+                              "('', 'رضايي', 1), ('', 'احمدي', 1)"));
+        c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                              "('1', 'توليد', 22, 1, ''), ('2', 'اداري', 22, 1, '')"));
+        session.conn = &c;
+        session.company = 1;
+        session.user_serial = 3;
+        session.user_name = QStringLiteral("خريدار");
+        session.today = QStringLiteral("1403/05/02");
+        session.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+        session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        session.conn = nullptr;
+        session.rights.clear();
+        backend_test::TearDown();
+    }
+    static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
+    static void type(widgets::data_grid* g, int row, const char* column, const QString& text) {
+        while (g->row_count() <= row) g->add_row({});
+        g->set_text(row, QString::fromLatin1(column), text);
+        emit g->after_column_update(row, QString::fromLatin1(column));
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    qint64 count(const char* table, const QString& where) {
+        return masterdata_test::count(conn(), QString::fromLatin1(table), where);
+    }
+    session_state& session = current_session();
+    scripted_prompts said;
+};
+
+TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
+    purchase::kharid_request_screen screen(session);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    ASSERT_EQ(combo(screen, "person_list_vahead")->count(), 2);
+    ASSERT_EQ(combo(screen, "mvahead")->count(), 2);
+    screen.button("m_append")->click();
+    EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->date_text(),
+              QStringLiteral("1403/05/02"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_NE(lines, nullptr);
+    type(lines, 0, "part", QStringLiteral("P1"));
+    type(lines, 0, "quantity", QStringLiteral("2.346"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.35"));
+    type(lines, 2, "part", QStringLiteral("P2"));
+    type(lines, 2, "quantity", QStringLiteral("10"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("12.35"));
+    combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("رضايي"));
+
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" نام واحد درخواست كننده بايد حتما وارد شود .... ثبت امكان پذير نيست  "));
+    EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+
+    combo(screen, "mvahead")->setCurrentText(QStringLiteral("توليد"));
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.messages.size(), 1) << said.errors.join(u' ').toStdString();
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 1 AND vahead = 'توليد' AND name_person = 'رضايي'")), 1);
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND radif = 3 AND quantity = 10")), 1);
+    EXPECT_EQ(lines->row_count(), 3);
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
+
+    type(lines, 1, "part", QStringLiteral("P2"));
+    type(lines, 1, "quantity", QStringLiteral("4"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1")), 3);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'بروزآوري' AND attach = ' درخواست خريد شماره 1'")),
+              1);
+
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+}
+
+TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_request) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 15, order_inv = 40 WHERE number = 'P1'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET limit_inv = 3, order_inv = 6 WHERE number = 'P2'"));
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, final, batel, company) VALUES "
+                          "(1, 1, '1403/02/01', '1', 1, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
+                          "VALUES (1, 1, 0, 'P1', 8, 0, 1)"));
+    auto* screen = new purchase::stock_level_screen(session, purchase::stock_level_kind::reorder);
+    screen->show();
+    // The period runs from the first to the last warehouse document.
+    EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
+              QStringLiteral("1403/02/01"));
+    // Nothing listed yet: nothing to transfer.
+    screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" اطلاعاتي جهت انتقال وجود ندارد. "));
+
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_order"))->text(), QStringLiteral("46.0"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("8.0"));
+
+    said.answers = {false};
+    screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
+    EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+    said.answers = {true};
+    screen->findChild<QPushButton*>(QStringLiteral("m_request"))->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" درخواست خريد به شماره  1 صادر  گرديد "));
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND part = 'P1' AND quantity = 40")), 1);
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND radif = 2 AND quantity = 6")), 1);
+
+    // The maximum-stock screen raises no request.
+    purchase::stock_level_screen max(session, purchase::stock_level_kind::maximum);
+    EXPECT_EQ(max.findChild<QPushButton*>(QStringLiteral("m_request")), nullptr);
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(kharid_request_screen_test);

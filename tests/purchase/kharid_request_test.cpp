@@ -1,0 +1,379 @@
+// Purchase requests and the stock-level reports on both back-ends: numbering from the company's
+// first request number and under concurrent saves, the checks in their order, the delete that
+// renumbers every row pointing at a later request, the approval, the reorder figures of a small
+// warehouse computed by hand, and the request raised from a report.
+
+#include <thread>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/db/transaction.h"
+#include "purchase/kharid_request_store.h"
+#include "purchase/stock_level_queries.h"
+#include "test_db.h"
+
+using purchase::kharid_request;
+using purchase::kharid_request_line;
+using purchase::stock_level_kind;
+
+namespace {
+
+class kharid_request_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        masterdata_test::create_tables(
+            c, {QStringLiteral("kharid_request"), QStringLiteral("kharid_request_radif"), QStringLiteral("stock_part"),
+                QStringLiteral("kharid_setup"), QStringLiteral("gharar_sanad"), QStringLiteral("kharid_sanad_save"),
+                QStringLiteral("kharid_carbar_control"), QStringLiteral("stock_carbar_control"),
+                QStringLiteral("pictures"), QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
+                QStringLiteral("dabir_auto_arja"), QStringLiteral("dabir_inbox"),
+                QStringLiteral("kharid_control_request"), QStringLiteral("stock_book"),
+                QStringLiteral("stock_book_radif")});
+        masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
+        masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("INSERT INTO gharar_sanad (serial, number, company) VALUES (1, 'G-1', 1)"));
+        ctx.conn = &c;
+        ctx.company = 1;
+        ctx.user_serial = 3;
+        ctx.user_name = QStringLiteral("خريدار");
+        ctx.today = QStringLiteral("1403/05/01");
+    }
+
+    static kharid_request_line line(qint64 radif, const char* part, const char* quantity) {
+        kharid_request_line l;
+        l.radif = radif;
+        l.part = QString::fromUtf8(part);
+        l.quantity = *core::quantity::parse(QString::fromLatin1(quantity));
+        return l;
+    }
+    static kharid_request request(std::vector<kharid_request_line> lines) {
+        kharid_request r;
+        r.date = QStringLiteral("1403/04/10");
+        r.vahead = QStringLiteral("توليد");
+        r.name_person = QStringLiteral("رضايي");
+        r.lines = std::move(lines);
+        return r;
+    }
+    qint64 save_new(const kharid_request& r, purchase::kharid_request_context on = {}) {
+        purchase::kharid_request_store store(on.conn ? on : ctx);
+        const auto out = store.save({r, true, {}}, nullptr);
+        EXPECT_TRUE(out.done()) << (out.refused ? out.refused->message().toStdString() : std::string());
+        return out.serial;
+    }
+    qint64 count(const char* table, const QString& where = {}) {
+        return masterdata_test::count(conn(), QString::fromLatin1(table), where);
+    }
+    // A final warehouse document of the company with one line per (part, received, issued).
+    void document(qint64 serial, int kind, const char* date, const char* stock,
+                  std::vector<std::tuple<const char*, const char*, const char*>> lines, int final_mark = 1,
+                  int batel = 0) {
+        conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, final, batel, company) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                    {serial, kind, QString::fromLatin1(date), QString::fromLatin1(stock), final_mark, batel});
+        int radif = 0;
+        for (const auto& [part, in, out] : lines)
+            conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, "
+                                       "o_quantity, company) VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                        {serial, kind, radif++, QString::fromLatin1(part), QString::fromLatin1(in),
+                         QString::fromLatin1(out)});
+    }
+
+    purchase::kharid_request_context ctx;
+};
+
+TEST_P(kharid_request_test, requests_are_numbered_from_the_first_request_number_with_their_rows) {
+    conn().exec(QStringLiteral("INSERT INTO kharid_setup (company, first_request) VALUES (1, 500)"));
+    EXPECT_EQ(save_new(request({line(1, "P1", "2"), line(3, "P2", "12.346")})), 500);
+    EXPECT_EQ(save_new(request({line(1, "P1", "1")})), 501);
+
+    purchase::kharid_request_store store(ctx);
+    const auto loaded = store.load(500);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->request.lines.size(), 2u);
+    EXPECT_EQ(loaded->request.lines[1].radif, 3);  // a blank grid row leaves its gap
+    EXPECT_EQ(loaded->request.lines[1].part_name, QStringLiteral("مهره"));
+    EXPECT_EQ(loaded->request.lines[1].quantity, *core::quantity::parse(u"12.35"));
+    EXPECT_EQ(loaded->request.tayid_date, QStringLiteral("    /  /  "));
+    EXPECT_EQ(count("kharid_sanad_save", QStringLiteral("no_sanad = 17 AND sanad = 500 AND amal = 'درج'")), 1);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'درج' AND attach = ' درخواست خريد شماره 501'")), 1);
+
+    // Saved again after an approval was withdrawn: the approved quantities go back to 0.
+    conn().exec(QStringLiteral("UPDATE kharid_request_radif SET quantity_ok = 2 WHERE serial = 500"));
+    auto again = store.load(500);
+    ASSERT_TRUE(again);
+    const auto out = store.save({again->request, false, again->identity}, nullptr);
+    ASSERT_TRUE(out.done());
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 500 AND quantity_ok <> 0")), 0);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'بروزآوري'")), 1);
+}
+
+TEST_P(kharid_request_test, the_checks_refuse_in_their_order_and_write_nothing) {
+    conn().exec(QStringLiteral("INSERT INTO kharid_setup (company, alzam_center_request, alzam_kharid_request) "
+                               "VALUES (1, 1, 1)"));
+    auto with = [](kharid_request_line l, const char* center, const char* dish_serial, const char* gharar = "") {
+        l.center = QString::fromLatin1(center);
+        l.dish_serial = QString::fromLatin1(dish_serial);
+        l.gharar = QString::fromLatin1(gharar);
+        return l;
+    };
+    kharid_request approved = request({with(line(1, "P1", "1"), "10", "x")});
+    approved.tayid = true;
+    kharid_request no_unit = request({with(line(1, "P1", "1"), "10", "x")});
+    no_unit.vahead = QStringLiteral("  ");
+    kharid_request long_unit = no_unit;
+    long_unit.vahead = QString(21, QChar(0x0628));
+    kharid_request no_date = request({with(line(1, "P1", "1"), "10", "x")});
+    no_date.date = QStringLiteral("    /  /  ");
+    kharid_request_line no_quantity = with(line(1, "P1", "0"), "10", "x");
+    no_quantity.quantity_given = false;
+    const QString cr = QStringLiteral("\r");
+    const struct {
+        kharid_request r;
+        QString message;
+    } cases[] = {
+        {approved, QStringLiteral(" سند تاييد شده ميباشد .... ثبت امكان پذير نيست  ")},
+        {no_unit, QStringLiteral(" نام واحد درخواست كننده بايد حتما وارد شود .... ثبت امكان پذير نيست  ")},
+        {long_unit, QStringLiteral(" نام واحد درخواست كننده بيش از 20 حرف است .... ثبت امكان پذير نيست  ")},
+        {no_date, QStringLiteral(" تاريخ وارد نشده است .... ثبت امكان پذير نيست  ")},
+        {request({with(line(1, "P1", "1"), "10", "x"), with(line(2, "P1", "1"), "", "x")}),
+         QStringLiteral("خطا در خط 2") + cr + cr + QStringLiteral(" مركز وارد نشده است مشخص نمودن مركز الزامي ميباشد ")},
+        {request({with(line(1, "P1", "1"), "10", "")}),
+         QStringLiteral("خطا در خط 1") + cr + cr + QStringLiteral(" مشخصه وارد نشده است اجبار در ورود مشخصه وجود دارد ")},
+        {request({with(line(1, "P1", "1"), "10", "x", "G-9")}),
+         QStringLiteral("خطا در خط 1") + cr + QStringLiteral(" شماره قرارداد ثبت نشده ميباشد . ")},
+        {request({with(line(1, "NOPE", "1"), "10", "x")}),
+         QStringLiteral("خطا در خط 1") + cr + QStringLiteral(" كالا بطور صحيح وارد نشده است . ")},
+        {request({no_quantity}), QStringLiteral("خطا در خط 1") + cr + QStringLiteral(" تعداد درخواست وارد نشده است . ")},
+        {request({line(1, "", "1")}), QStringLiteral(" كالايي وارد نشده است .... ثبت امكان پذير نيست  ")},
+    };
+    purchase::kharid_request_store store(ctx);
+    for (const auto& k : cases) {
+        const auto out = store.save({k.r, true, {}}, nullptr);
+        ASSERT_TRUE(out.refused) << k.message.toStdString();
+        EXPECT_EQ(out.refused->message(), k.message);
+    }
+    EXPECT_EQ(count("kharid_request"), 0);
+    EXPECT_EQ(count("kharid_carbar_control"), 0);
+    // A line with only the second attribute passes.
+    EXPECT_EQ(save_new(request({with(line(1, "P1", "1"), "10", "x")})), 1);
+}
+
+TEST_P(kharid_request_test, concurrent_saves_and_direct_requests_get_distinct_dense_serials) {
+    constexpr int clients = 4, each = 8;
+    std::vector<QString> errors(clients);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                auto c = database().open();
+                purchase::kharid_request_context mine = ctx;
+                mine.conn = c.get();
+                purchase::kharid_request_store store(mine);
+                for (int i = 0; i < each; ++i) {
+                    if ((t + i) % 2) {
+                        purchase::direct_kharid_request d;
+                        d.attach = QStringLiteral(" از گزارش");
+                        d.lines = {line(1, "P1", "3")};
+                        store.write_direct(d);
+                    } else {
+                        const auto out = store.save({request({line(1, "P2", "1")}), true, {}}, nullptr);
+                        if (!out.done()) errors[size_t(t)] = QStringLiteral("refused");
+                    }
+                }
+            } catch (const db::db_error& e) {
+                errors[size_t(t)] = e.message() + QStringLiteral(" | ") + e.native();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    db::row_set rs = conn().query(QStringLiteral("SELECT serial FROM kharid_request WHERE company = 1 ORDER BY serial"));
+    ASSERT_EQ(rs.record_count(), clients * each);
+    for (int i = 0; i < rs.record_count(); ++i) EXPECT_EQ(rs.value_at(i, 0).toLongLong(), i + 1);
+    EXPECT_EQ(count("kharid_request_radif"), clients * each);
+}
+
+TEST_P(kharid_request_test, a_delete_renumbers_every_row_that_points_at_a_later_request) {
+    for (int i = 0; i < 5; ++i) save_new(request({line(1, "P1", "1")}));
+    db::connection& c = conn();
+    for (int s = 1; s <= 5; ++s) {
+        c.exec(QStringLiteral("INSERT INTO pictures (sanad, radif, no_sanad, company) VALUES (?, 1, 15, 1), "
+                              "(?, 1, 16, 1)"),
+               {s, s});
+        c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company) VALUES (?, 23, 1)"), {s});
+        c.exec(QStringLiteral("INSERT INTO dabir_inbox (sanad, no, company) VALUES (?, '23', 1)"), {s});
+        c.exec(QStringLiteral("INSERT INTO kharid_sanad_save (sanad, no_sanad, company) VALUES (?, 18, 1)"), {s});
+        c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, request_number, company) "
+                               "VALUES (?, 2, 1, ?, 1)"),
+               {100 + s, s});
+    }
+    // Another kind's referral with the same number stays.
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company) VALUES (4, 20, 1)"));
+    purchase::kharid_request_store store(ctx);
+    auto third = store.load(3);
+    ASSERT_TRUE(third);
+    int asked = 0;
+    const auto out = store.remove(*third, std::nullopt, [&](const QString&) { return ++asked, true; });
+    ASSERT_TRUE(out.deleted);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(out.show_serial, 3);
+    EXPECT_EQ(count("kharid_request"), 4);
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 5")), 0);
+    for (const char* t : {"pictures", "kharid_sanad_save"}) EXPECT_EQ(count(t, QStringLiteral("sanad = 5")), 0) << t;
+    EXPECT_EQ(count("pictures", QStringLiteral("sanad = 4")), 2);
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("no = 23 AND daftar_num = 5")), 0);
+    EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("no = 20 AND daftar_num = 4")), 1);
+    EXPECT_EQ(count("dabir_inbox", QStringLiteral("sanad = 5")), 0);
+    // The purchase line of the deleted request is unlinked; the later ones follow their request.
+    EXPECT_EQ(count("sale_book_radif", QStringLiteral("serial = 103 AND request_number = 0")), 1);
+    EXPECT_EQ(count("sale_book_radif", QStringLiteral("serial = 105 AND request_number = 4")), 1);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'حذف' AND attach = ' درخواست خريد شماره 3'")), 1);
+
+    // A request loaded before another user's delete is not deleted in its place.
+    auto stale = store.load(4);
+    ASSERT_TRUE(stale);
+    auto first = store.load(1);
+    ASSERT_TRUE(store.remove(*first, std::nullopt, nullptr).deleted);
+    const auto refused = store.remove(*stale, std::nullopt, nullptr);
+    EXPECT_FALSE(refused.deleted);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(count("kharid_request"), 3);
+}
+
+TEST_P(kharid_request_test, the_approver_alone_changes_or_withdraws_an_approval) {
+    const qint64 s = save_new(request({line(1, "P1", "10"), line(2, "P2", "4")}));
+    purchase::kharid_request_store store(ctx);
+    auto loaded = store.load(s);
+    kharid_request shown = loaded->request;
+    shown.tayid = true;
+    shown.lines[1].quantity_ok = *core::quantity::parse(u"5");
+    auto out = store.approve(*loaded, shown);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(),
+              QStringLiteral("خطا در خط 2\r تعداد تاييد شده از تعداد درخواست شده بيشتر است "));
+    shown.lines[1].quantity_ok = *core::quantity::parse(u"4");
+    shown.lines[0].quantity_ok = *core::quantity::parse(u"7");
+    ASSERT_TRUE(store.approve(*loaded, shown).done());
+    loaded = store.load(s);
+    EXPECT_TRUE(loaded->request.tayid);
+    EXPECT_EQ(loaded->request.name_person_ok, QStringLiteral("خريدار"));
+    EXPECT_EQ(loaded->request.tayid_date, QStringLiteral("1403/05/01"));
+    EXPECT_EQ(loaded->request.lines[0].quantity_ok, *core::quantity::parse(u"7"));
+    EXPECT_EQ(count("kharid_sanad_save", QStringLiteral("no_sanad = 18 AND amal = 'ثبت'")), 1);
+    // Neither saved nor deleted on the entry screen while approved.
+    EXPECT_TRUE(store.save({loaded->request, false, loaded->identity}, nullptr).refused);
+    EXPECT_TRUE(store.remove(*loaded, std::nullopt, nullptr).refused);
+
+    // Another user can neither keep nor withdraw it.
+    purchase::kharid_request_context other = ctx;
+    other.user_name = QStringLiteral("ديگري");
+    purchase::kharid_request_store theirs(other);
+    EXPECT_EQ(theirs.approve(*loaded, loaded->request).refused->message(),
+              QStringLiteral(" درخواست توسط کاربر ديگري قبلا تاييد شده ميباشد \r\r ثبت امكان پذير نيست "));
+
+    // Withdrawal is refused while a purchase invoice draws on the request.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, company) VALUES (9, 2, '77', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, request_number, company) "
+                               "VALUES (9, 2, 1, ?, 1)"),
+                {s});
+    kharid_request withdraw = loaded->request;
+    withdraw.tayid = false;
+    EXPECT_EQ(store.approve(*loaded, withdraw).refused->message(),
+              QStringLiteral(" كد درخواست خريد كالا در اسناد خريد داراي گردش ميباشد ... شماره فاكتور 77"));
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif"));
+    ASSERT_TRUE(store.approve(*loaded, withdraw).done());
+    loaded = store.load(s);
+    EXPECT_FALSE(loaded->request.tayid);
+    EXPECT_EQ(loaded->request.name_person_ok, QString());
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("quantity_ok <> 0")), 0);
+    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("attach = 'عدم تاييد درخواست خريد شماره 1'")), 1);
+}
+
+// Three items of a small warehouse, worked by hand:
+//   P1: min 10, reorder 15 (order 40), max 50; received 30 and 5, issued 27 in the period -> 8
+//   P2: min 5, reorder 8 (order 20), max 20;  received 25, issued 3 -> 22
+//   P3: min 2, reorder 3 (order 6),  max 9;   nothing moved -> 0
+// A non-final document, a cancelled one, one of another warehouse and one outside the period
+// do not count.
+TEST_P(kharid_request_test, the_stock_level_reports_list_the_figures_worked_by_hand) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("P3"), QStringLiteral("واشر"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 10, limit_inv = 15, order_inv = 40, max_inv = 50, "
+                          "tabag = 'فلزي' WHERE number = 'P1'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 5, limit_inv = 8, order_inv = 20, max_inv = 20, "
+                          "tabag = 'فلزي' WHERE number = 'P2'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 2, limit_inv = 3, order_inv = 6, max_inv = 9, "
+                          "tabag = 'پلاستيك' WHERE number = 'P3'"));
+    document(1, 1, "1403/01/10", "1", {{"P1", "30", "0"}, {"P2", "25", "0"}});
+    document(2, 1, "1403/02/10", "1", {{"P1", "5", "0"}});
+    document(1, 2, "1403/02/20", "1", {{"P1", "0", "27"}, {"P2", "0", "3"}});
+    document(3, 1, "1403/02/21", "1", {{"P1", "100", "0"}}, 0);     // not final
+    document(4, 1, "1403/02/22", "1", {{"P1", "100", "0"}}, 1, 1);  // cancelled
+    document(5, 1, "1403/02/23", "2", {{"P1", "100", "0"}});        // another warehouse
+    document(6, 1, "1403/09/01", "1", {{"P1", "100", "0"}});        // after the period
+
+    purchase::stock_level_filter f{QStringLiteral("1403/01/01"), QStringLiteral("1403/06/31"), QStringLiteral("1"),
+                                   QString(), QString()};
+    auto figures = [&](stock_level_kind k, const purchase::stock_level_filter& filter) {
+        db::row_set rs = purchase::stock_level_rows(c, 1, k, filter);
+        QStringList out;
+        for (int i = 0; i < rs.record_count(); ++i) {
+            QStringList row;
+            for (int col = 0; col < rs.columns().size(); ++col) {
+                const QVariant v = rs.value_at(i, col);
+                const auto q = core::quantity::from_db(v);
+                row << (q && rs.columns()[col] != QStringLiteral("part") ? q->format(-1, false) : v.toString().trimmed());
+            }
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    // different | quantity | threshold | unit | part_name | part
+    EXPECT_EQ(figures(stock_level_kind::minimum, f),
+              (QStringList{QStringLiteral("2|8|10|عدد|پيچ|P1"), QStringLiteral("2|0|2|عدد|واشر|P3")}));
+    EXPECT_EQ(figures(stock_level_kind::maximum, f), (QStringList{QStringLiteral("-2|22|20|عدد|مهره|P2")}));
+    // order | different | quantity | threshold | ...
+    EXPECT_EQ(figures(stock_level_kind::reorder, f),
+              (QStringList{QStringLiteral("40|7|8|15|عدد|پيچ|P1"), QStringLiteral("6|3|0|3|عدد|واشر|P3")}));
+    // The class narrows the items; a class text with an apostrophe is a value, not SQL.
+    f.tabag = QStringLiteral("فلزي");
+    EXPECT_EQ(figures(stock_level_kind::minimum, f).size(), 1);
+    f.tabag = QStringLiteral("x' OR '1'='1");
+    EXPECT_TRUE(figures(stock_level_kind::minimum, f).isEmpty());
+
+    // The reorder report raises one request: the order quantities, numbered by row position.
+    f.tabag.clear();
+    db::row_set rows = purchase::stock_level_rows(c, 1, stock_level_kind::reorder, f);
+    const purchase::direct_kharid_request d = purchase::stock_level_request(stock_level_kind::reorder, rows);
+    ASSERT_EQ(d.lines.size(), 2u);
+    purchase::kharid_request_store store(ctx);
+    conn().exec(QStringLiteral("INSERT INTO kharid_setup (company, first_request) VALUES (1, 700)"));
+    const qint64 serial = store.write_direct(d);
+    EXPECT_EQ(serial, 1);  // the first request number is not consulted here
+    auto loaded = store.load(serial);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->request.attach,
+              QStringLiteral("صدور در خواست خريد از گزارش کالاهاي به نقطه سفارش رسيده انبارداري"));
+    ASSERT_EQ(loaded->request.lines.size(), 2u);
+    EXPECT_EQ(loaded->request.lines[1].radif, 2);
+    EXPECT_EQ(loaded->request.lines[1].part, QStringLiteral("P3"));
+    EXPECT_EQ(loaded->request.lines[1].quantity, *core::quantity::parse(u"6"));
+    EXPECT_EQ(count("kharid_request", QStringLiteral("person = '0' AND person_ok = '0' AND tayid = 0")), 1);
+    EXPECT_EQ(count("stock_carbar_control",
+                    QStringLiteral("amal = 'درج' AND attach = ' صدور مستقيم درخواست خريد  از گزارش کالاهاي به نقطه "
+                                   "سفارش رسيده شماره درخواست  1'")),
+              1);
+    // The minimum-stock report takes the differences; a zero difference is not taken.
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 8 WHERE number = 'P1'"));
+    rows = purchase::stock_level_rows(c, 1, stock_level_kind::minimum, f);
+    const auto m = purchase::stock_level_request(stock_level_kind::minimum, rows);
+    ASSERT_EQ(m.lines.size(), 1u);
+    EXPECT_EQ(m.lines[0].radif, 2);
+    EXPECT_EQ(m.lines[0].part, QStringLiteral("P3"));
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(kharid_request_test);

@@ -1,0 +1,384 @@
+// The purchase return on SQLite and PostgreSQL: what a save stores (negated quantities, amounts
+// and tax sums, the one run of serials over both kinds, the kind changed by the earlier-year
+// box), the checks before saving, a failing save leaving nothing, the lines of a purchase
+// invoice copied in, the delete with renumbering of every row that follows, and the screen
+// driven through one return.
+
+#include "purchase/kharid_return_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "documents/document_writers.h"
+#include "kharid_fixture.h"
+#include "library/scripted_prompts.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_return_print.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+using core::money;
+using core::quantity;
+
+const QString invoice_missing =
+    QStringLiteral(" فاکتور خريد اين مرجوعي بايد قبلا ثبت شده باشد ....  ثبت امكان پذير نيست ");
+
+class kharid_return_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+        // Invoices are saved without posting here; a return posts nothing in any case.
+        conn().exec(QStringLiteral("UPDATE kharid_setup SET auto_final = 0 WHERE company = 1"));
+    }
+    purchase::kharid_return_store store() { return purchase::kharid_return_store(kharid_test::context(conn(), &w)); }
+
+    // A return of invoice F-<seed> of the sample vendor: one line of item A, quantity 2.5 at
+    // 1,000, and the 12 percent tax row of 300.
+    purchase::kharid_return sample_return(int seed, bool old_year = false) {
+        purchase::kharid_return r;
+        r.old_year = old_year;
+        r.document = kharid_test::sample_invoice(seed);
+        sales::sale_invoice& h = r.document.header;
+        h.in_out = QStringLiteral("برگشت از خريد");
+        r.document.lines.resize(1);
+        purchase::kharid_line& l = r.document.lines[0];
+        l.quantity = *quantity::parse(QStringLiteral("2.5"));
+        l.amount = money::from_rials(2500);
+        h.sum_amount = money::from_rials(2500);
+        h.additions[0].amount = money::from_rials(300);
+        h.sum_amount_f = money::from_rials(2800);
+        return r;
+    }
+    purchase::kharid_save_outcome save(const purchase::kharid_return& r, bool is_new = true,
+                                       const documents::document_identity& loaded = {}) {
+        purchase::kharid_return_save_request q;
+        q.ret = r;
+        q.new_return = is_new;
+        q.loaded = loaded;
+        q.sum_final = r.document.header.sum_amount_f;
+        return store().save(q, [](const QString&) { return true; });
+    }
+    qint64 save_ok(const purchase::kharid_return& r) {
+        const auto out = save(r);
+        EXPECT_FALSE(out.refused) << (out.refused ? out.refused->message().toStdString() : std::string());
+        return out.serial;
+    }
+    QVariant value(const QString& sql) { return conn().scalar(sql); }
+
+    kharid_test::writers w;
+};
+
+TEST_P(kharid_return_test, a_return_is_stored_negated_in_one_run_over_both_kinds) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(2));
+    EXPECT_EQ(save_ok(sample_return(1)), 1) << "the first return of the company";
+    EXPECT_EQ(save_ok(sample_return(7, true)), 2) << "an earlier year's return needs no invoice";
+    EXPECT_EQ(save_ok(sample_return(2)), 3) << "both kinds share one run, apart from the invoices";
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 8")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 6 AND serial = 2")), 1);
+
+    // Lines: quantity and amount negated, fee positive, the lines' own sums left alone.
+    const db::row_set l = conn().query(QStringLiteral(
+        "SELECT CAST(quantity AS TEXT), CAST(fee AS TEXT), CAST(amount AS TEXT), CAST(sum_arzesh1 AS TEXT), "
+        "CAST(sum_arzesh_row AS TEXT), center FROM sale_book_radif WHERE no_sanad = 8 AND serial = 1"));
+    ASSERT_EQ(l.record_count(), 1);
+    EXPECT_EQ(*quantity::from_db(l.value_at(0, 0)), *quantity::parse(QStringLiteral("-2.5")));
+    EXPECT_EQ(*quantity::from_db(l.value_at(0, 1)), *quantity::from_whole(1000));
+    EXPECT_EQ(quantity::from_db(l.value_at(0, 2))->units(), quantity::from_whole(-2500)->units());
+    EXPECT_EQ(quantity::from_db(l.value_at(0, 3))->units(), quantity::from_whole(-225)->units()) << "2,500 × 9%";
+    EXPECT_TRUE(l.value_at(0, 4).isNull() || quantity::from_db(l.value_at(0, 4))->units() == 0);
+    EXPECT_EQ(l.value_at(0, 5).toString().trimmed(), QString()) << "an empty centre stays empty";
+
+    // Header: totals and tax sums negated, tax amounts positive, never final.
+    const db::row_set h = conn().query(QStringLiteral(
+        "SELECT CAST(sum_amount AS TEXT), CAST(sum_amount_f AS TEXT), CAST(sum_arzesh AS TEXT), "
+        "CAST(sum_arzesh1 AS TEXT), CAST(amount_arzesh AS TEXT), CAST(amount_arzesh1 AS TEXT), final "
+        "FROM sale_book WHERE no_sanad = 8 AND serial = 1"));
+    ASSERT_EQ(h.record_count(), 1);
+    const std::pair<int, qint64> expected[] = {{0, -2500}, {1, -2800}, {2, -300}, {3, -225}, {4, 300}, {5, 225}};
+    for (const auto& [column, rials] : expected)
+        EXPECT_EQ(money::from_db(h.value_at(0, column))->rials(), rials) << "header column " << column;
+    EXPECT_EQ(h.value_at(0, 6).toLongLong(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("no_sanad = 16 AND sanad = 1")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE company = 1 ORDER BY attach "
+                                   "DESC"))
+                  .toString()
+                  .startsWith(QStringLiteral("برگشت فاكتور خريد به سريال ")),
+              true);
+
+    // Loaded with the screen's signs; checking the earlier-year box rewrites it under kind 6.
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->old_year);
+    EXPECT_EQ(loaded->doc.invoice.lines.at(0).amount.rials(), 2500);
+    EXPECT_EQ(loaded->doc.invoice.header.sum_amount_f.rials(), 2800);
+    purchase::kharid_return again;
+    again.document = loaded->doc.invoice;
+    again.old_year = true;
+    const auto out = save(again, false, loaded->doc.identity);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(out.serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 8 AND serial = 1")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 6 AND serial = 1")), 1);
+    EXPECT_TRUE(store().load(1)->old_year);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 2) << "invoices untouched";
+}
+
+TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    struct refused_case {
+        const char* what;
+        std::function<void(purchase::kharid_return&)> change;
+        QString message;
+    };
+    const refused_case cases[] = {
+        {"an invoice number no purchase of this vendor has",
+         [](purchase::kharid_return& r) { r.document.header.factor = QStringLiteral("F-9"); }, invoice_missing},
+        {"an empty invoice number", [](purchase::kharid_return& r) { r.document.header.factor.clear(); },
+         invoice_missing},
+        {"an earlier year's return without a number",
+         [](purchase::kharid_return& r) {
+             r.old_year = true;
+             r.document.header.factor.clear();
+         },
+         QStringLiteral(" شماره فاكتور وارد نشده است ....  ثبت امكان پذير نيست ")},
+        {"no nature", [](purchase::kharid_return& r) { r.document.header.in_out.clear(); },
+         QStringLiteral(" ماهيت فاكتور وارد نشده است ....  ثبت امكان پذير نيست ")},
+        {"a line without quantity after a blank row",
+         [](purchase::kharid_return& r) {
+             purchase::kharid_line l = r.document.lines[0];
+             l.radif = 3;
+             l.quantity = {};
+             r.document.lines.push_back(l);
+         },
+         QStringLiteral("خطا در خط 3\r تعداد خريد وارد نشده است . ")},
+        {"no line at all", [](purchase::kharid_return& r) { r.document.lines[0].part.clear(); },
+         QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست ")},
+    };
+    for (const refused_case& c : cases) {
+        purchase::kharid_return r = sample_return(1);
+        c.change(r);
+        const auto out = save(r);
+        ASSERT_TRUE(out.refused) << c.what;
+        EXPECT_EQ(out.refused->message(), c.message) << c.what;
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
+}
+
+TEST_P(kharid_return_test, a_failing_save_leaves_nothing) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::refuse_invoice_audit_row(conn());
+    EXPECT_ANY_THROW(save(sample_return(1)));
+    for (const char* t : {"sale_book", "sale_book_radif", "sale_sanad_add_menus", "kharid_sanad_save"})
+        EXPECT_EQ(count(conn(), QString::fromLatin1(t), QStringLiteral("no_sanad IN (6, 8, 16)")), 0) << t;
+}
+
+TEST_P(kharid_return_test, the_delete_renumbers_every_later_return_and_what_points_at_it) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    for (int i = 0; i < 3; ++i) save_ok(sample_return(1, i == 2));  // returns 1, 2 (kind 8) and 3 (kind 6)
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (54, 3, 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, company) VALUES (22, 3, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, company) VALUES (22, 2, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, no_kharid_zavlin, year, kharid, "
+                               "company) VALUES (9, 2, -1, -1, '3', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad_radif (radif, dabir, kharid, company) VALUES (1, 1, 2, 1)"));
+
+    const auto loaded = store().load(2);
+    ASSERT_TRUE(loaded);
+    purchase::kharid_delete_request q;
+    q.loaded = loaded->doc.identity;
+    q.loaded_factor = loaded->doc.invoice.header.factor;
+    const auto out = store().remove(q, false, [](const QString&) { return true; });
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_TRUE(out.deleted);
+    EXPECT_EQ(out.show_serial, 2) << "the former return 3 now holds the serial";
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 6 AND serial = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad IN (6, 8)")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 54 AND sanad = 2")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("no = 22")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("no = 22 AND daftar_num = 2")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor")).toString().trimmed(), QStringLiteral("2"))
+        << "the earlier-year return's payment follows it";
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM hasab_sanad_radif")).toLongLong(), 0) << "unlinked, kept";
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("no_sanad = 16 AND sanad = 3")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
+                    QStringLiteral("attach = ' برگشت فاكتور خريد به شماره سريال 2 و شماره فاکتور F-1'")),
+              1);
+
+    // A return settled by a cash payment is refused for every user; the invoice's lines copy in.
+    const auto moved = store().load(2);
+    q.loaded = moved->doc.identity;
+    const auto refused = store().remove(q, true, [](const QString&) { return true; });
+    ASSERT_TRUE(refused.refused);
+    EXPECT_TRUE(refused.refused->message().startsWith(
+        QStringLiteral(" شماره سريال فاكتور خريد در سند پرداخت نقدي به شماره ")));
+    EXPECT_EQ(store().invoice_lines(1).size(), 2u);
+    EXPECT_TRUE(store().invoice_lines(5).empty());
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_return_test);
+
+class kharid_return_screen_test : public kharid_return_test {
+protected:
+    void SetUp() override {
+        kharid_return_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out"), QStringLiteral("sale_setup"),
+                                                QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
+        conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (2, 'برگشت از خريد', 1)"));
+        conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (2, 'فروش', 1)"));
+        documents::set_document_writers({&w.vouchers, &w.slips});
+        session.conn = &conn();
+        session.company = 1;
+        session.user_serial = 1;
+        session.user_name = QStringLiteral("كاربر");
+        session.today = QStringLiteral("1403/05/25");
+        session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+    }
+    void TearDown() override {
+        documents::set_document_writers({});
+        kharid_return_test::TearDown();
+    }
+    QLineEdit* box(QWidget& s, const char* name) { return s.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    void choose(QWidget& s, const char* list, const QString& text) {
+        auto* p = s.findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        const int at = p->search(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        p->set_position(at);
+        emit p->chosen(at);
+    }
+    session_state session;
+    scripted_prompts said;
+};
+
+TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_deleted) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET f2f5 = 1 WHERE company = 1"));
+    purchase::kharid_return_old screen(session);
+    // F2 does nothing while nothing can be saved; F5 begins a new return.
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f2);
+    EXPECT_FALSE(screen.button("m_update")->isEnabled());
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&screen, &f5);
+    EXPECT_TRUE(screen.button("m_update")->isEnabled()) << "F5 began a new return";
+    screen.button("m_cancel")->click();
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral(" مرجوع فاكتور خريد & خريد "));
+    EXPECT_TRUE(box(screen, "mserial")->text().isEmpty() || box(screen, "mserial")->text() == QStringLiteral("0"))
+        << "no return yet: the empty state";
+    screen.button("m_append")->click();
+    auto* natures = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+    ASSERT_EQ(natures->count(), 1) << "the issue natures that name a purchase";
+    natures->setCurrentIndex(0);
+
+    // The invoice's lines copied in through the copy box; the totals show them alone.
+    screen.copy_from_invoice(1);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    lines->set_text(1, QStringLiteral("part"), QString());  // return only the first line
+    box(screen, "mfactor")->setText(QStringLiteral("F-1"));
+    // No return yet: the new return proposes no date.
+    auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
+    EXPECT_EQ(date->date_text(), widgets::jalali_date_edit::empty_date);
+    date->set_date_text(QStringLiteral("1403/05/25"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 8 AND serial = 1")), 1);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("Label36"))->text(), QStringLiteral("حواله انبار"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("1")) << "shown positive";
+
+    // The search lists it under the return kinds only.
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 1);
+    EXPECT_EQ(results->text(0, QStringLiteral("factor")), QStringLiteral("F-1"));
+
+    // The find boxes: an unknown invoice number says so; a known serial shows its return.
+    auto* find = box(screen, "mfind_factor");
+    find->show();
+    find->setText(QStringLiteral("F-404"));
+    said.notices.clear();
+    emit find->editingFinished();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اين شماره فاكتور وجود ندارد ")});
+    EXPECT_TRUE(find->isHidden());
+
+    // Deleted after the question: the empty state follows.
+    screen.button("m_delete")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+
+// The text each control drew on every page, in drawing order.
+QStringList drawn(const report::report_document& doc, const QString& name) {
+    QStringList out;
+    for (const auto& page : doc.pages)
+        for (const auto& it : page.items)
+            if (it.name == name && it.kind == report::item_kind::text) out << it.text;
+    return out;
+}
+
+TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_without_sign) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
+    conn().exec(QStringLiteral("INSERT INTO company (serial, description1, economy) VALUES (1, 'شرکت خريدار', '411')"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', '021-5', 1, 1)"));
+    // Sixteen lines of one unit at 1,000; the tax row 12 percent of them.
+    purchase::kharid_return r = sample_return(1, true);
+    r.document.lines.clear();
+    for (int i = 1; i <= 16; ++i) {
+        purchase::kharid_line l;
+        l.radif = i;
+        l.part = QStringLiteral("A");
+        l.quantity = *quantity::from_whole(1);
+        l.fee = *quantity::from_whole(1000);
+        l.amount = money::from_rials(1000);
+        r.document.lines.push_back(l);
+    }
+    r.document.header.sum_amount = money::from_rials(16000);
+    r.document.header.additions[0].amount = money::from_rials(1920);
+    r.document.header.sum_amount_f = money::from_rials(17920);
+    ASSERT_EQ(save_ok(r), 1);
+    purchase::kharid_return_print_data data;
+    data.document = store().load(1)->doc.invoice;
+    data.totals = purchase::compute_kharid_totals(data.document, purchase::read_kharid_facts(conn(), 1, data.document));
+    const purchase::rendered_kharid_return printed = purchase::render_kharid_return_print(data, session);
+    ASSERT_EQ(printed.document.pages.size(), 1u);
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("radif14")), QStringList{QStringLiteral("14")});
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("radif15")).isEmpty()) << "only fourteen slots";
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("quantity1")), QStringList{QStringLiteral("1")})
+        << "stored -1, printed without sign";
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("amount1")), QStringList{QStringLiteral("1,000")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("sum3")), QStringList{QStringLiteral("17,920")})
+        << "the totals cover every line";
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("sum_name")).value(0).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("mperson1")), QStringList{QStringLiteral("شرکت خريدار")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("mtel2")), QStringList{QStringLiteral("021-5")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("MMONEY1")), QStringList{QStringLiteral("1,920")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("label_add")).size(), 1);
+    EXPECT_TRUE(drawn(printed.document, QStringLiteral("MMONEY2")).isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_return_screen_test);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The purchase review screens on both back-ends: a stored invoice and a stored return shown
+// read-only with the entry screens' totals (a return's quantities and amounts shown positive),
+// the referral answered from the reply tab back to its sender, and the new purchase screens laid
+// out without cut or overlapping controls in a 1600x1000 main window.
+
+#include "purchase/kharid_sanad_view.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "../walk/screen_checks.h"
+#include "documents/document_writers.h"
+#include "kharid_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/data_grid.h"
+#include "purchase/kharid_return_old.h"
+#include "purchase/kharid_return_store.h"
+#include "purchase/kharid_sanad_pish.h"
+#include "stock/warehouse_referral_reply.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+
+namespace {
+
+class kharid_review_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        kharid_test::prepare_company(conn());
+        masterdata_test::create_tables(conn(), {QStringLiteral("dabir_carbar_control"), QStringLiteral("stock_in_out"),
+                                                QStringLiteral("sale_setup"), QStringLiteral("nagad_sanad"),
+                                                QStringLiteral("nagad_bank")});
+        conn().exec(QStringLiteral("UPDATE kharid_setup SET auto_final = 0 WHERE company = 1"));
+        session_state& s = current_session();
+        saved_ = s;
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 4;
+        s.user_name = QStringLiteral("گيرنده");
+        s.today = QStringLiteral("1403/05/25");
+        s.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+    }
+    void TearDown() override {
+        if (!IsSkipped()) current_session() = saved_;
+        test_db::backend_test::TearDown();
+    }
+    QLineEdit* box(QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    // Invoice 1 (3 and 4 of item A at 1,000, tax 840) and its return 1 (2.5 of A, tax 300).
+    void store_documents() {
+        kharid_test::save_new(conn(), w, kharid_test::sample_invoice(3));
+        purchase::kharid_return r;
+        r.document = kharid_test::sample_invoice(3);
+        r.document.lines.resize(1);
+        r.document.lines[0].quantity = *core::quantity::parse(QStringLiteral("2.5"));
+        r.document.lines[0].amount = core::money::from_rials(2500);
+        r.document.header.additions[0].amount = core::money::from_rials(300);
+        r.document.header.sum_amount = core::money::from_rials(2500);
+        r.document.header.sum_amount_f = core::money::from_rials(2800);
+        purchase::kharid_return_store store(kharid_test::context(conn(), &w));
+        const auto out = store.save({r, true, {}, r.document.header.sum_amount_f}, [](const QString&) { return true; });
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    }
+
+    kharid_test::writers w;
+    session_state saved_;
+    scripted_prompts said;
+};
+
+TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
+    store_documents();
+    purchase::kharid_sanad_view invoice(current_session(), 1, false);
+    ASSERT_TRUE(invoice.shown());
+    EXPECT_EQ(invoice.objectName(), QStringLiteral("kharid_sanad_view"));
+    EXPECT_EQ(box(invoice, "mfactor")->text(), QStringLiteral("F-3"));
+    EXPECT_EQ(invoice.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2);
+    EXPECT_EQ(invoice.calc_totals().sum_amount_f.rials(), 7840);
+
+    purchase::kharid_sanad_view ret(current_session(), 1, true);
+    ASSERT_TRUE(ret.shown());
+    EXPECT_EQ(ret.objectName(), QStringLiteral("kharid_return_view"));
+    auto* lines = ret.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("2.5")) << "shown with its sign reversed";
+    EXPECT_EQ(ret.calc_totals().sum_amount_f.rials(), 2800);
+    EXPECT_FALSE(ret.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
+    EXPECT_EQ(ret.findChild<QCheckBox*>(QStringLiteral("mcontrol_red")), nullptr) << "a return has no marks";
+
+    // A line changed in the grid moves the totals; nothing is written.
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("3"));
+    emit lines->after_column_update(0, QStringLiteral("quantity"));
+    EXPECT_EQ(ret.calc_totals().sum_amount.rials(), 3000);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 8 AND amount = -2500")), 1);
+
+    said.messages.clear();
+    EXPECT_FALSE(purchase::kharid_sanad_view(current_session(), 9, true).shown());
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" شماره سند 9 وجود ندارد ")});
+}
+
+TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
+    store_documents();
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (22, 1, 70, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh) VALUES (70, 1, '22', 1, "
+                               "'فرستنده', 'بررسي')"));
+    cartable_link::item item;
+    item.kind = 22;
+    item.inbox = 70;
+    item.document = 1;
+    item.kind_text = QStringLiteral("مرجوع خريد");
+    item.subject = QStringLiteral("بررسي");
+    item.sender = QStringLiteral("فرستنده");
+    item.answerable = true;
+    purchase::kharid_sanad_view view(current_session(), 1, true, item);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1)
+        << "the viewing from the cartable is logged";
+    auto* save = view.findChild<QPushButton*>(QStringLiteral("m_save"));
+    ASSERT_TRUE(save->isEnabled());
+    view.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(view.findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
+    save->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ok FROM dabir_auto_arja WHERE no = 22")).toLongLong(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"),
+                    QStringLiteral("no = '0' AND aghdam = 'فاکتور مرجوعي خريد به شماره سريال 1 پاسخ داده شد '")),
+              1);
+}
+
+// The new purchase screens in a 1600x1000 main window, every tab in front: no control cut, no
+// overlap, no caption too long for its box.
+TEST_P(kharid_review_test, the_purchase_screens_fit_the_work_area) {
+    store_documents();
+    const std::vector<std::function<QWidget*()>> screens = {
+        [] { return new purchase::kharid_sanad_view(current_session(), 1, false); },
+        [] { return new purchase::kharid_sanad_view(current_session(), 1, true); },
+        [] { return new purchase::kharid_return_old(current_session(), 1); },
+        [] { return new purchase::kharid_sanad_pish(current_session()); }};
+    QStringList out;
+    for (const auto& create : screens) {
+        QMainWindow main;
+        main.resize(1600, 1000);
+        auto* area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.show();
+        set_mdi_area(area);
+        QWidget* screen = create();
+        show_form(screen);
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        const QRect work(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        for (int i = 0; tabs && i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (const walk::finding& f : walk::check_screen(sub ? static_cast<QWidget*>(sub) : screen, screen, work))
+                out << screen->objectName() + QStringLiteral(" tab %1: ").arg(i) + f.check + QLatin1Char(' ') + f.detail;
+        }
+        if (sub) sub->close();
+        set_mdi_area(nullptr);
+    }
+    EXPECT_TRUE(out.isEmpty()) << out.join(QLatin1Char('\n')).toStdString();
+}
+
+ZAVLIN_BOTH_BACKENDS(kharid_review_test);
+
+}  // namespace

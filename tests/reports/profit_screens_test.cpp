@@ -1,0 +1,294 @@
+// The profit screens on screen (offscreen), on both back-ends, against the fixture of
+// profit_fixture.h: rows, totals and their colours, the letter filter, the invoice tab, the
+// buttons' rights and the printed layouts.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "library/print_layouts.h"
+#include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
+#include "masterdata/persons/open_person_code.h"
+#include "library/show_form.h"
+#include "platform/db/connection.h"
+#include "platform/report/report_page.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "profit_fixture.h"
+#include "reports/profit_printing.h"
+#include "reports/report_screens.h"
+#include "reports/kharid_hasab_person_screen.h"
+#include "reports/ras_factor_screen.h"
+#include "reports/sale_best_screen.h"
+#include "reports/sale_sood_screen.h"
+#include <QLineEdit>
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::profit_key;
+
+class profit_screens_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_profit(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.user_serial = 7;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        s.conn = nullptr;
+        s.rights.clear();
+        backend_test::TearDown();
+    }
+    static std::optional<bool> wait_run(reports::report_frame* screen) {
+        if (!screen->running()) return std::nullopt;
+        QEventLoop loop;
+        std::optional<bool> ok;
+        QObject::connect(screen, &reports::report_frame::calculated, &loop, [&](bool r) {
+            ok = r;
+            loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ok;
+    }
+    // Opens the screen (which runs once at opening) and runs it again over the whole year.
+    template <class Screen, class... Args>
+    Screen* open_for_year(Args&&... args) {
+        auto* screen = new Screen(s, std::forward<Args>(args)...);
+        screen->show();
+        if (screen->running()) wait_run(screen);
+        if (auto* d = screen->template findChild<widgets::jalali_date_edit*>(u"mdate1"_s)) {
+            d->set_date_text(u"1403/01/01"_s);
+            screen->template findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
+        }
+        EXPECT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        return screen;
+    }
+    static QStringList texts(const report::report_document& d) {
+        QStringList out;
+        for (const report::report_page& p : d.pages)
+            for (const report::page_item& i : p.items) out << i.text;
+        return out;
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+};
+
+TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_letter) {
+    auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::factor);
+    ASSERT_EQ(screen->grid(1)->row_count(), 5);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"5,003"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"4,734"_s);
+    EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"269"_s);
+    EXPECT_TRUE(screen->total_label(u"sum_sood"_s)->styleSheet().contains(u"0, 0, 255"_s));
+    // Buyer 1002 ("ر") has invoices 3 and 4; the totals keep the whole run.
+    screen->filter_letter(u"ر"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"5,003"_s);
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 5);
+    // The invoice opens only with the right to the invoice screen.
+    screen->grid(1)->set_current(0, u"factor"_s);
+    EXPECT_EQ(screen->open_invoice(), QString());
+    // A loss period turns the profit total red.
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/07/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/07/01"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"-333"_s);
+    EXPECT_TRUE(screen->total_label(u"sum_sood"_s)->styleSheet().contains(u"255, 0, 0"_s));
+    // An empty period leaves the totals at 0.
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/12/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/12/29"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"0"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_and_opens_the_person) {
+    auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::person);
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    screen->grid(1)->set_current(0, u"person_name"_s);  // buyer 1001
+    screen->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(screen->grid(2)->row_count(), 3);  // invoices 1, 2 and the by-pass invoice 9
+    EXPECT_EQ(screen->grid(2)->source().value_at(2, u"serial"_s).toLongLong(), 9);
+    EXPECT_EQ(screen->open_person(), QString());
+    s.rights.insert(u"MENU_FILE_REAL"_s);
+    register_screen(u"FILE_real"_s, [](QWidget* p) {
+        auto* w = new QWidget(p);
+        w->setObjectName(u"FILE_real"_s);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    EXPECT_EQ(screen->open_person(), u"FILE_real"_s);
+    EXPECT_EQ(masterdata::persons::open_person_code(), u"1001"_s);
+    // Only buyers on the agency list.
+    screen->findChild<QCheckBox*>(u"only_agent"_s)->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"600"_s);
+}
+
+TEST_P(profit_screens_test, every_profit_screen_prints_its_rows_with_page_and_running_sums) {
+    for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
+                           profit_key::ostan, profit_key::city, profit_key::center}) {
+        auto* screen = open_for_year<reports::sale_sood_screen>(key);
+        const QString layout = reports::sale_sood_screen::layout_name(key);
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(print_layouts::has(layout));
+        ASSERT_GT(screen->grid(1)->row_count(), 0);
+        reports::profit_print_texts t;
+        t.from = u"1403/01/01"_s;
+        const reports::printed_profit p = reports::print_profit(layout, screen->grid(1)->source(), t, s);
+        EXPECT_TRUE(p.message.isEmpty());
+        const QStringList drawn = texts(p.document);
+        EXPECT_TRUE(drawn.contains(u"جمع صفحه"_s));
+        EXPECT_TRUE(drawn.contains(u"جمع گزارش"_s));
+        EXPECT_TRUE(drawn.contains(u"1403/01/01"_s));
+        screen->close();
+    }
+    // The invoice layout: the rows' profits and their sum.
+    auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::factor);
+    const QStringList drawn = texts(reports::print_profit(u"SALE_sood_factor_REP"_s, screen->grid(1)->source(), {}, s).document);
+    EXPECT_TRUE(drawn.contains(u"33.33"_s));
+    EXPECT_TRUE(drawn.contains(u"-333"_s));
+    EXPECT_EQ(drawn.count(u"269"_s), 2);  // page sum and running sum of the one page
+}
+
+TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_on_one_page) {
+    auto* screen = open_for_year<reports::sale_sood_month_screen>();
+    ASSERT_EQ(screen->grid(1)->row_count(), 12);
+    EXPECT_EQ(screen->grid(1)->source().value_at(6, u"col1"_s).toString(), u"-332"_s);
+    const reports::printed_profit p = reports::print_profit_months(screen->grid(1)->source(), {}, s);
+    ASSERT_EQ(p.document.pages.size(), 1u);
+    const QStringList drawn = texts(p.document);
+    EXPECT_TRUE(drawn.contains(u"5,103"_s));  // the year's sales
+    EXPECT_TRUE(drawn.contains(u"-16.6"_s));
+}
+
+TEST_P(profit_screens_test, rankings_keep_the_typed_number_of_rows_and_print) {
+    auto* screen = open_for_year<reports::sale_best_screen>(reports::sale_best_screen::kind::parts);
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    auto* number = screen->findChild<QLineEdit*>(u"number"_s);
+    number->setText(u"1.6"_s);
+    emit number->editingFinished();
+    EXPECT_EQ(number->text(), u"2"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    reports::profit_print_texts t;
+    const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
+    EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
+    EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
+}
+
+class ras_screens_test : public profit_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_ras(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details) {
+    auto* screen = new reports::ras_factor_screen(s, reports::report_side::sale);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1402/01/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1402/12/29"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 4);
+    EXPECT_EQ(screen->total_label(u"sum_ras"_s)->text(), u"30.5"_s);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"2,002,200"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_zarib"_s)->text(), u"15.25"_s);
+    EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s)->text(), u"با اسناد سال مالي 1403"_s);
+    // The Arabic kaf also keeps the Persian one.
+    screen->filter_letter(u"ك"_s);
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_TRUE(screen->show_details());
+    EXPECT_EQ(screen->grid(2)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_res"_s)->text(), u"800"_s);
+    // Without a next year's database the box refuses to calculate and says so.
+    s.fiscal_year = 1397;
+    screen->findChild<QCheckBox*>(u"mnew_year"_s)->setChecked(true);
+    EXPECT_FALSE(screen->calculate());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), u" سال مالي 1398 وجود ندارد "_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+class supplier_screens_test : public profit_screens_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_suppliers(conn());
+        s.conn = &conn();
+        s.company = 1;
+        s.fiscal_year = 1402;
+        s.today = u"1402/10/01"_s;
+        s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
+        reports::register_report_screens();
+    }
+};
+
+TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_invoice) {
+    masterdata::persons::open_person_code() = u"2002"_s;
+    auto* screen = new reports::kharid_hasab_person_screen(s);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"7,900"_s);
+    EXPECT_EQ(screen->total_label(u"sum_pay"_s)->text(), u"3,400"_s);
+    // The supplier handed over comes up first: 2002 and its one invoice, paid by one cheque.
+    EXPECT_EQ(screen->grid(1)->current_row(), 1);
+    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    EXPECT_EQ(screen->grid(5)->row_count(), 1);
+    screen->grid(1)->set_current(0, u"person_name"_s);
+    ASSERT_EQ(screen->grid(2)->row_count(), 2);
+    EXPECT_EQ(screen->grid(4)->row_count(), 1);  // the return of F10
+    EXPECT_EQ(screen->grid(5)->row_count(), 2);
+    // The notes box recalculates at once.
+    screen->findChild<QCheckBox*>(u"with_sanad"_s)->click();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"6,400"_s);
+    // The printed list shows the notes caption only with the box ticked.
+    reports::profit_print_texts t;
+    t.with_sanad = false;
+    const QStringList drawn =
+        texts(reports::print_profit(u"KHARID_hasab_PERSON_rep"_s, screen->grid(1)->source(), t, s).document);
+    EXPECT_FALSE(drawn.contains(u"با اسناد دريافتني و پرداختني"_s));
+    EXPECT_TRUE(drawn.contains(u"6,400"_s));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+ZAVLIN_BOTH_BACKENDS(profit_screens_test);
+ZAVLIN_BOTH_BACKENDS(supplier_screens_test);
+ZAVLIN_BOTH_BACKENDS(ras_screens_test);
+
+}  // namespace

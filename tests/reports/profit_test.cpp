@@ -1,0 +1,238 @@
+// The profit screens' figures against the fixture of profit_fixture.h, worked out by hand, on both
+// back-ends.
+#include <gtest/gtest.h>
+
+#include "profit_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/best_sellers_query.h"
+#include "reports/profit_query.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::profit_filters;
+using reports::profit_key;
+
+class profit_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_profit(conn());
+    }
+    static profit_filters year() {
+        profit_filters f;
+        f.date_from = u"1403/01/01"_s;
+        f.date_to = u"1403/12/29"_s;
+        return f;
+    }
+    // "sales cost margin profit" of the row whose `column` is `key`.
+    static QString figures(const db::row_set& rows, const QString& column, const QString& key) {
+        for (int i = 0; i < rows.record_count(); ++i)
+            if (rows.value_at(i, column).toString() == key)
+                return QStringList{rows.value_at(i, u"sum_factor"_s).toString(), rows.value_at(i, u"sum_amount"_s).toString(),
+                                   rows.value_at(i, u"darcad"_s).toString(), rows.value_at(i, u"sum_sood"_s).toString()}
+                    .join(u' ');
+        return u"(no row)"_s;
+    }
+    static QString totals(const reports::profit_result& r) {
+        return r.totals.sales + u' ' + r.totals.cost + u' ' + r.totals.profit;
+    }
+};
+
+TEST(profit_margin, is_worked_out_from_the_two_sums_to_two_places) {
+    struct margin_case {
+        const char *sales, *cost, *margin;
+    };
+    for (const margin_case& m : {margin_case{"1000", "800", "20"}, {"3", "2", "33.33"}, {"1000", "999", "0.1"},
+                                 {"1000", "1333", "-33.3"}, {"0", "500", "0"}, {"1000", "1000", "0"},
+                                 {"4000", "3733", "6.68"}, {"1003", "1335", "-33.1"}, {"20000", "19999", "0.01"}})
+        EXPECT_EQ(reports::profit_margin(QString::fromLatin1(m.sales), QString::fromLatin1(m.cost)),
+                  QString::fromLatin1(m.margin))
+            << m.sales << " / " << m.cost;
+}
+
+TEST_P(profit_test, each_invoice_with_a_final_issue_is_listed_with_its_profit) {
+    const reports::profit_result r = reports::run_profit(conn(), 1, year(), profit_key::factor);
+    ASSERT_EQ(r.rows.record_count(), 5);
+    QStringList serials;
+    for (int i = 0; i < r.rows.record_count(); ++i) serials << r.rows.value_at(i, u"serial"_s).toString();
+    EXPECT_EQ(serials.join(u','), u"1,2,3,4,5"_s);
+    EXPECT_EQ(figures(r.rows, u"serial"_s, u"1"_s), u"1000 900 10 100"_s);
+    EXPECT_EQ(figures(r.rows, u"serial"_s, u"3"_s), u"3 2 33.33 1"_s);
+    EXPECT_EQ(figures(r.rows, u"serial"_s, u"4"_s), u"1000 1333 -33.3 -333"_s);
+    EXPECT_EQ(figures(r.rows, u"serial"_s, u"5"_s), u"1000 999 0.1 1"_s);
+    EXPECT_EQ(r.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+    EXPECT_EQ(r.rows.value_at(0, u"factor"_s).toString(), u"101"_s);
+    EXPECT_EQ(totals(r), u"5003 4734 269"_s);
+    // The period bounds are both included.
+    profit_filters f = year();
+    f.date_from = u"1403/02/10"_s;
+    f.date_to = u"1403/03/05"_s;
+    EXPECT_EQ(totals(reports::run_profit(conn(), 1, f, profit_key::factor)), u"2003 1502 501"_s);
+}
+
+TEST_P(profit_test, grouped_rows_sum_their_invoices_and_take_the_margin_of_the_sums) {
+    struct group_case {
+        profit_key key;
+        const char* column;
+        std::vector<std::pair<const char*, const char*>> rows;  // key value, figures
+        const char* totals;
+    };
+    const group_case cases[] = {
+        {profit_key::person, "serial",
+         {{"1001", "3000 2400 20 600"}, {"1002", "1003 1335 -33.1 -332"}, {"1003", "1000 999 0.1 1"}},
+         "5003 4734 269"},
+        // Invoices without an agent count nowhere on the agent screen.
+        {profit_key::agent, "serial", {{"2001", "4000 3733 6.68 267"}}, "4000 3733 267"},
+        // The buyer without a province has no row but counts in the totals.
+        {profit_key::ostan, "ostan", {{"تهران", "3000 2400 20 600"}, {"فارس", "1003 1335 -33.1 -332"}}, "5003 4734 269"},
+        {profit_key::city, "city", {{"تهران", "3000 2400 20 600"}, {"شيراز", "1003 1335 -33.1 -332"}}, "5003 4734 269"},
+        // The centre screen does not need the buyer's row: invoice 12 counts there.
+        {profit_key::center, "center", {{"01", "4100 3449 15.88 651"}, {"02", "1003 1335 -33.1 -332"}}, "5103 4784 319"},
+        // Items: a line counts only against the same item's line on the issue.
+        {profit_key::part, "number", {{"P1", "1800 1900 -5.56 -100"}, {"P3", "1800 1833 -1.83 -33"}}, "3600 3733 -133"},
+    };
+    for (const group_case& g : cases) {
+        SCOPED_TRACE(g.column);
+        const reports::profit_result r = reports::run_profit(conn(), 1, year(), g.key);
+        EXPECT_EQ(r.rows.record_count(), int(g.rows.size()));
+        for (const auto& [key, expected] : g.rows)
+            EXPECT_EQ(figures(r.rows, QString::fromLatin1(g.column), QString::fromUtf8(key)), QString::fromUtf8(expected))
+                << key;
+        EXPECT_EQ(totals(r), QString::fromLatin1(g.totals));
+    }
+}
+
+TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
+    profit_filters f = year();
+    f.only_agent = true;
+    reports::profit_result r = reports::run_profit(conn(), 1, f, profit_key::person);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(totals(r), u"3000 2400 600"_s);
+
+    f = year();
+    f.part_pattern = u"P1%"_s;
+    r = reports::run_profit(conn(), 1, f, profit_key::part);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(totals(r), u"1800 1900 -100"_s);
+
+    f = year();
+    f.tabag = u"الف"_s;
+    r = reports::run_profit(conn(), 1, f, profit_key::part);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"number"_s).toString(), u"P3"_s);
+
+    // A typed pattern is a bound value: quotes in it find nothing and break nothing.
+    f = year();
+    f.part_pattern = u"P1' OR '1'='1"_s;
+    EXPECT_EQ(reports::run_profit(conn(), 1, f, profit_key::part).rows.record_count(), 0);
+}
+
+TEST_P(profit_test, the_invoice_list_of_a_row_includes_by_pass_invoices_but_not_those_without_an_agent) {
+    auto serials = [&](profit_key key, const QString& value) {
+        const db::row_set rows = reports::run_profit_invoices(conn(), 1, year(), key, value);
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            out << rows.value_at(i, u"serial"_s).toString() + u':' + rows.value_at(i, u"sum_sood"_s).toString();
+        return out.join(u',');
+    };
+    EXPECT_EQ(serials(profit_key::person, u"1001"_s), u"1:100,2:500,9:500"_s);
+    EXPECT_EQ(serials(profit_key::person, u"1002"_s), u"4:-333"_s);
+    EXPECT_EQ(serials(profit_key::agent, u"2001"_s), u"1:100,2:500,4:-333,9:500"_s);
+    EXPECT_EQ(serials(profit_key::ostan, u"فارس"_s), u"4:-333"_s);
+    EXPECT_EQ(serials(profit_key::center, u"02"_s), u"4:-333"_s);
+    const db::row_set rows = reports::run_profit_invoices(conn(), 1, year(), profit_key::person, u"1001"_s);
+    EXPECT_EQ(rows.value_at(0, u"person_sale_name"_s).toString(), u"كريمي علي"_s);
+}
+
+TEST_P(profit_test, the_months_hold_their_invoices_whatever_the_period) {
+    const db::row_set m = reports::run_profit_months(conn(), 1);
+    ASSERT_EQ(m.record_count(), 12);
+    auto row = [&](int i) {
+        return QStringList{m.value_at(i, u"col3"_s).toString(), m.value_at(i, u"col2"_s).toString(),
+                           m.value_at(i, u"darcad"_s).toString(), m.value_at(i, u"col1"_s).toString()}
+            .join(u' ');
+    };
+    EXPECT_EQ(m.value_at(0, u"col4"_s).toString(), u"فروردين "_s);
+    EXPECT_EQ(m.value_at(11, u"col4"_s).toString(), u"اسفند"_s);
+    EXPECT_EQ(row(0), u"1000 900 10 100"_s);
+    EXPECT_EQ(row(1), u"2000 1500 25 500"_s);
+    EXPECT_EQ(row(2), u"3 2 33.33 1"_s);
+    EXPECT_EQ(row(3), u"0 0 0 0"_s);
+    EXPECT_EQ(row(6), u"2000 2332 -16.6 -332"_s);
+    EXPECT_EQ(row(7), u"100 50 50 50"_s);
+}
+
+// Rankings count every final invoice of the period whether or not it has an issue; by_pass,
+// unfinished invoices and returns count nowhere.
+TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) {
+    const QString from = u"1403/01/01"_s, to = u"1403/12/29"_s;
+    db::row_set r = reports::best_parts(conn(), 1, from, to, 10);
+    ASSERT_EQ(r.record_count(), 3);
+    EXPECT_EQ(r.value_at(0, u"part"_s).toString() + r.value_at(0, u"quantity"_s).toString(), u"P12"_s);
+    EXPECT_EQ(r.value_at(2, u"part"_s).toString() + r.value_at(2, u"quantity"_s).toString(), u"P21"_s);
+    EXPECT_EQ(reports::best_parts(conn(), 1, from, to, 2).record_count(), 2);
+    EXPECT_EQ(reports::best_parts(conn(), 1, from, to, 0).record_count(), 0);
+    r = reports::best_persons(conn(), 1, from, to, 2);
+    ASSERT_EQ(r.record_count(), 2);
+    EXPECT_EQ(r.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+    EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
+    EXPECT_EQ(r.value_at(1, u"sum_amount"_s).toString(), u"1403"_s);
+}
+
+// Warehouse 1: P1 10 in, 4 out; P3 2.5 in. Warehouse 2: P1 1 in. Prices: P1 1000 (last 1200),
+// P3 3000 (last 2999): 6 × 1000 + 2.5 × 3000 = 13,500 and 7,200 + 7,497.5 → 7,498 = 14,698.
+TEST_P(profit_test, stock_is_valued_item_by_item_at_the_recorded_or_last_sale_price) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {u"stock_stock"_s});
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك', 1)"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('2', 'انبار دو', 1)"_s);
+    c.exec(u"UPDATE stock_part SET price = 1000, last_sale = 1200 WHERE number = 'P1'"_s);
+    c.exec(u"UPDATE stock_part SET price = 3000, last_sale = 2999 WHERE number = 'P3'"_s);
+    const QString date = c.sql().quote(u"date"_s);
+    struct doc {
+        qint64 serial;
+        int kind;
+        const char* stock;
+        const char* day;
+    };
+    for (const doc& d : {doc{100, 1, "1", "1403/01/01"}, {101, 2, "1", "1403/02/01"}, {102, 1, "2", "1403/01/05"},
+                         {103, 1, "2", "1403/09/01"}})
+        c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, stock, final, batel, company) VALUES (?, ?, ?, ?, 1, 0, 1)"_s
+                   .arg(date),
+               {d.serial, d.kind, QString::fromLatin1(d.day), QString::fromLatin1(d.stock)});
+    auto line = [&](qint64 serial, int kind, const char* part, double in, double out) {
+        c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+               "VALUES (?, ?, ?, ?, ?, 1)"_s,
+               {serial, kind, QString::fromLatin1(part), in, out});
+    };
+    line(100, 1, "P1", 10, 0);
+    line(100, 1, "P3", 2.5, 0);
+    line(101, 2, "P1", 0, 4);
+    line(102, 1, "P1", 1, 0);
+    line(103, 1, "P1", 50, 0);  // after the date
+    reports::stock_value_filters f;
+    f.date_to = u"1403/06/31"_s;
+    auto amount = [](const reports::stock_value_result& r, const QString& stock) {
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            if (r.rows.value_at(i, u"stock"_s).toString() == stock) return r.rows.value_at(i, u"amount"_s).toString();
+        return u"(no row)"_s;
+    };
+    reports::stock_value_result r = reports::stock_value(c, 1, f);
+    EXPECT_EQ(amount(r, u"1"_s), u"13500"_s);
+    EXPECT_EQ(amount(r, u"2"_s), u"1000"_s);
+    EXPECT_EQ(r.total, u"14500"_s);
+    f.last_price = true;
+    r = reports::stock_value(c, 1, f);
+    EXPECT_EQ(amount(r, u"1"_s), u"14698"_s);
+    EXPECT_EQ(r.total, u"15898"_s);
+    f.part_pattern = u"P3"_s;
+    EXPECT_EQ(reports::stock_value(c, 1, f).total, u"7498"_s);
+}
+
+ZAVLIN_BOTH_BACKENDS(profit_test);
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Due-date averaging against figures worked out by hand, on both back-ends.
+//
+// The fixture: profit_fixture.h (fill_ras).
+#include <gtest/gtest.h>
+
+#include "profit_fixture.h"
+#include "platform/db/connection.h"
+#include "reports/ras_factor_query.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::ras_filters;
+using reports::report_side;
+
+TEST(ras_days, follow_the_books_calendar_across_year_ends) {
+    struct day_case {
+        const char *from, *to;
+        int days;
+    };
+    for (const day_case& d : {day_case{"1402/03/10", "1402/03/20", 10}, {"1402/03/20", "1402/03/10", -10},
+                              {"1402/12/20", "1403/01/10", 18}, {"1403/01/10", "1402/12/20", -18},
+                              {"1402/11/01", "1403/02/01", 89}, {"1401/12/20", "1403/01/10", 383},
+                              {"1402/06/31", "1402/07/01", 1}})
+        EXPECT_EQ(reports::ras_days(QString::fromLatin1(d.from), QString::fromLatin1(d.to)), d.days)
+            << d.from << " " << d.to;
+    EXPECT_EQ(reports::ras_days_next_year(u"1402/12/20"_s, u"1403/01/10"_s, 1402), 17);
+}
+
+TEST(ras_kind, counts_the_lines_of_the_kinds_table) {
+    EXPECT_TRUE(reports::ras_kind(1, 0, 0)->paid);
+    EXPECT_FALSE(reports::ras_kind(2, 0, 0)->receipt);
+    EXPECT_FALSE(reports::ras_kind(3, 1, 0)->paid);
+    EXPECT_TRUE(reports::ras_kind(3, 3, 0)->paid);
+    EXPECT_TRUE(reports::ras_kind(3, 7, 0)->receipt);
+    EXPECT_FALSE(reports::ras_kind(3, 7, 1)->receipt);
+    for (int situation : {0, 4, 5, 6, 8}) EXPECT_FALSE(reports::ras_kind(3, situation, 0)) << situation;
+    EXPECT_TRUE(reports::ras_kind(4, 0, 0));
+    EXPECT_FALSE(reports::ras_kind(4, 1, 0));
+    EXPECT_TRUE(reports::ras_kind(3, 6, 0, true));
+}
+
+class ras_factor_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_ras(conn());
+    }
+    static ras_filters period(report_side side) {
+        ras_filters f;
+        f.side = side;
+        f.date_from = u"1402/01/01"_s;
+        f.date_to = u"1402/12/29"_s;
+        return f;
+    }
+    static QString column(const db::row_set& rows, const QString& name) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, name).toString();
+        return out.join(u' ');
+    }
+};
+
+TEST_P(ras_factor_test, sales_averages_weigh_each_counted_line_by_its_amount) {
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::sale), 1402);
+    ASSERT_EQ(r.rows.record_count(), 4);
+    EXPECT_EQ(column(r.rows, u"factor"_s), u"501 502 503 504"_s);
+    EXPECT_EQ(column(r.rows, u"ras"_s), u"5 20.5 5 0"_s);
+    EXPECT_EQ(column(r.rows, u"sum_menus"_s), u"0 200 0 0"_s);
+    EXPECT_EQ(column(r.rows, u"diff_day"_s), u"0 0 3 0"_s);
+    EXPECT_EQ(column(r.rows, u"zarib"_s), u"0 0 2 0"_s);
+    EXPECT_EQ(r.sum_ras, u"30.5"_s);
+    EXPECT_EQ(r.sum_factor, u"2002200"_s);
+    EXPECT_EQ(r.sum_zarib, u"15.25"_s);
+    EXPECT_EQ(r.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+}
+
+TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_the_net_amount) {
+    ras_filters f = period(report_side::sale);
+    f.only_ok = true;
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, f, 1402);
+    // 501 is half paid, 502's paid and unpaid cheques cancel out, 504 has no line.
+    EXPECT_EQ(column(r.rows, u"factor"_s), u"503"_s);
+    f = period(report_side::sale);
+    f.person = u"1002"_s;
+    EXPECT_EQ(column(reports::run_ras_factor(conn(), 1, f, 1402).rows, u"factor"_s), u"502"_s);
+}
+
+TEST_P(ras_factor_test, purchases_count_a_day_less_and_weigh_payments_up) {
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::kharid), 1402);
+    ASSERT_EQ(r.rows.record_count(), 1);
+    EXPECT_EQ(r.rows.value_at(0, u"ras"_s).toString(), u"88"_s);
+    EXPECT_FALSE(r.rows.has_column(u"zarib"_s));
+}
+
+TEST_P(ras_factor_test, the_details_list_the_counted_lines_of_an_invoice_by_date) {
+    const db::row_set d = reports::run_ras_details(conn(), 1, report_side::sale, u"502"_s, 1402);
+    ASSERT_EQ(d.record_count(), 2);
+    EXPECT_EQ(column(d, u"sum_res"_s), u"400 400"_s);
+    EXPECT_EQ(column(d, u"situation_name"_s), u"وصول شده چک نزد صندوق"_s);
+    EXPECT_EQ(d.value_at(0, u"bank_name"_s).toString(), u"ملت,مرکزي,123"_s);
+    EXPECT_EQ(d.value_at(0, u"year_sanad"_s).toInt(), 1402);
+    EXPECT_EQ(reports::run_ras_details(conn(), 1, report_side::kharid, u"10"_s, 1402).value_at(0, u"sum_pay"_s).toString(),
+              u"1000"_s);
+}
+
+ZAVLIN_BOTH_BACKENDS(ras_factor_test);
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The suppliers' accounts against the fixture of profit_fixture.h (fill_suppliers), worked out
+// by hand, on both back-ends.
+#include <gtest/gtest.h>
+
+#include "platform/db/connection.h"
+#include "profit_fixture.h"
+#include "reports/supplier_account_query.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::supplier_options;
+
+class supplier_account_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        profit_test_data::fill_suppliers(conn());
+    }
+    static supplier_options until_autumn(bool notes = false) {
+        supplier_options o;
+        o.date_to = u"1402/10/01"_s;
+        o.with_notes = notes;
+        return o;
+    }
+    // "balance factor menus return received paid" of the row whose `key` column is `value`.
+    static QString figures(const db::row_set& rows, const QString& key, const QString& value) {
+        for (int i = 0; i < rows.record_count(); ++i)
+            if (rows.value_at(i, key).toString() == value) {
+                QStringList out;
+                for (const char* n : {"sum_mandeh", "sum_amount_f", "sum_menus", "sum_return", "sum_res", "sum_pay"})
+                    out << rows.value_at(i, QString::fromLatin1(n)).toString();
+                return out.join(u' ');
+            }
+        return u"(no row)"_s;
+    }
+};
+
+TEST(supplier_side, classifies_the_linked_treasury_lines) {
+    struct side_case {
+        int kind, situation, vagozar;
+        bool notes, received, paid;
+    };
+    for (const side_case& s : {side_case{1, 0, 0, false, true, false}, {2, 0, 0, false, false, true},
+                               {3, 3, 0, false, true, false}, {3, 7, 0, false, true, false}, {3, 7, 1, false, false, true},
+                               {3, 1, 0, false, false, false}, {3, 1, 0, true, true, false}, {3, 4, 0, true, false, false},
+                               {4, 3, 0, false, false, true}, {4, 0, 0, false, false, false}, {4, 0, 0, true, false, true}}) {
+        const reports::supplier_line_side r = reports::supplier_side(s.kind, s.situation, s.vagozar, s.notes);
+        EXPECT_EQ(r.received, s.received) << s.kind << "/" << s.situation << "/" << s.vagozar << "/" << s.notes;
+        EXPECT_EQ(r.paid, s.paid) << s.kind << "/" << s.situation << "/" << s.vagozar << "/" << s.notes;
+    }
+}
+
+TEST_P(supplier_account_test, the_summary_lists_suppliers_with_unsettled_invoices_and_their_balances) {
+    reports::supplier_summary r = reports::run_supplier_summary(conn(), 1, until_autumn());
+    ASSERT_EQ(r.rows.record_count(), 2);
+    EXPECT_EQ(r.rows.value_at(0, u"person"_s).toString(), u"2001"_s);  // ordered by family name
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"5900 10000 500 1500 300 2400"_s);
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2002"_s), u"2000 3000 0 0 0 1000"_s);
+    EXPECT_EQ(QStringList({r.totals.mandeh, r.totals.factor, r.totals.menus, r.totals.returned, r.totals.res,
+                           r.totals.pay})
+                  .join(u' '),
+              u"7900 13000 500 1500 300 3400"_s);
+    r = reports::run_supplier_summary(conn(), 1, until_autumn(true));
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"4400 10000 500 1500 300 3900"_s);
+    // Once invoice 10 is settled, supplier 2001 has no unsettled final invoice left.
+    conn().exec(u"UPDATE sale_book SET money_ok = 1 WHERE serial = 10 AND no_sanad = 2"_s);
+    r = reports::run_supplier_summary(conn(), 1, until_autumn());
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"(no row)"_s);
+}
+
+TEST_P(supplier_account_test, an_invoice_shows_its_returns_and_treasury_items) {
+    const db::row_set invoices = reports::run_supplier_invoices(conn(), 1, u"2001"_s, until_autumn());
+    ASSERT_EQ(invoices.record_count(), 2);  // 10 and the settled 11; 13 is not final
+    EXPECT_EQ(figures(invoices, u"serial"_s, u"10"_s), u"6600 10000 500 500 0 2400"_s);
+    EXPECT_EQ(figures(invoices, u"serial"_s, u"11"_s), u"4000 5000 0 1000 0 0"_s);
+    const db::row_set returns = reports::run_supplier_returns(conn(), 1, u"2001"_s, u"F10"_s, until_autumn(), 1402);
+    ASSERT_EQ(returns.record_count(), 1);
+    EXPECT_EQ(returns.value_at(0, u"sum_amount_f"_s).toString(), u"500"_s);
+    EXPECT_EQ(returns.value_at(0, u"year_sanad"_s).toInt(), 1402);
+    const db::row_set treasury = reports::run_supplier_treasury(conn(), 1, 10, until_autumn(), 1402);
+    ASSERT_EQ(treasury.record_count(), 2);
+    EXPECT_EQ(treasury.value_at(0, u"serial"_s).toLongLong(), 1);
+    EXPECT_EQ(treasury.value_at(0, u"sum_pay"_s).toString(), u"2000"_s);
+    EXPECT_EQ(treasury.value_at(1, u"situation_name"_s).toString(), u"واگذار شده"_s);
+    EXPECT_EQ(treasury.value_at(0, u"bank_name"_s).toString(), u"ملت,مرکزي,123"_s);
+    EXPECT_EQ(treasury.value_at(0, u"person_name"_s).toString(), u"بهرامي سعيد"_s);
+    EXPECT_EQ(reports::run_supplier_treasury(conn(), 1, 10, until_autumn(true), 1402).record_count(), 3);
+}
+
+ZAVLIN_BOTH_BACKENDS(supplier_account_test);
+
+}  // namespace
