@@ -428,6 +428,80 @@ TEST_P(cheque_store_test, a_cheque_document_keeps_its_currency_amount_and_rate_e
     }
 }
 
+// The treasury list finds cheque documents (one row per cheque) by the cheque filters, with the
+// state's name and the amount total.
+TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
+    save(treasury_test::sample_receipt(1));  // A1 in the cash box, B1 sent for collection
+    cheque_document endorsed = treasury_test::sample_receipt(2);
+    endorsed.cheques[1].situation = 7;
+    endorsed.cheques[1].person_trans = QStringLiteral("1001");
+    endorsed.cheques[1].bank = treasury_test::cash_box;
+    endorsed.cheques[1].bank_hasab = QStringLiteral("سپه");
+    endorsed.cheques[1].out_of_city = true;
+    save(endorsed);
+    save(treasury_test::sample_payment(1));
+    cheque_document delivered = treasury_test::sample_payment(2);
+    delivered.tahvil = true;
+    delivered.hamel = true;
+    save(delivered);
+    cash_store lists(treasury_test::context(conn()));
+    struct search_case {
+        const char* what;
+        int kind;
+        std::function<void(cash_search&)> set;
+        QStringList cheques;
+    };
+    const search_case cases[] = {
+        {"every received cheque", cheque_receipt_kind, [](cash_search&) {}, {"A1", "B1", "A2", "B2"}},
+        {"by state", cheque_receipt_kind, [](cash_search& f) { f.situation = 2; }, {"B1"}},
+        {"by part of the number",
+         cheque_receipt_kind,
+         [](cash_search& f) { f.check_hasab = QStringLiteral("2"); },
+         {"A2", "B2"}},
+        {"by drawee bank", cheque_receipt_kind, [](cash_search& f) { f.bank_hasab = QStringLiteral("سپه"); }, {"B2"}},
+        {"out of city", cheque_receipt_kind, [](cash_search& f) { f.out_of_city = true; }, {"B2"}},
+        {"by endorsee", cheque_receipt_kind, [](cash_search& f) { f.person_trans = QStringLiteral("1001"); }, {"B2"}},
+        {"by due range",
+         cheque_receipt_kind,
+         [](cash_search& f) {
+             f.due_from = QStringLiteral("1403/06/10");
+             f.due_to = QStringLiteral("1403/06/10");
+         },
+         {"A1", "B1", "A2", "B2"}},
+        {"a number typed as a pattern matches literally",
+         cheque_receipt_kind,
+         [](cash_search& f) { f.check_hasab = QStringLiteral("%"); },
+         {}},
+        {"issued by number range",
+         cheque_payment_kind,
+         [](cash_search& f) {
+             f.check_from = QStringLiteral("P2");
+             f.check_to = QStringLiteral("P9");
+         },
+         {"P2"}},
+        {"delivered", cheque_payment_kind, [](cash_search& f) { f.tahvil = cash_search::state::yes; }, {"P2"}},
+        {"not delivered", cheque_payment_kind, [](cash_search& f) { f.tahvil = cash_search::state::no; }, {"P1"}},
+        {"bearer only", cheque_payment_kind, [](cash_search& f) { f.hamel = true; }, {"P2"}},
+    };
+    for (const search_case& c : cases) {
+        cash_search f;
+        c.set(f);
+        const cash_search_result found = lists.search(c.kind, f);
+        QStringList cheques;
+        core::money sum;
+        for (int i = 0; i < found.rows.record_count(); ++i) {
+            cheques << found.rows.value_at(i, QStringLiteral("check_hasab")).toString().trimmed();
+            sum += core::money::from_rials(found.rows.value_at(i, QStringLiteral("money")).toLongLong());
+        }
+        EXPECT_EQ(cheques, c.cheques) << c.what;
+        EXPECT_EQ(found.total, sum) << c.what;
+    }
+    const cash_search_result states = lists.search(cheque_receipt_kind, {});
+    EXPECT_EQ(states.rows.value_at(1, QStringLiteral("situation_name")).toString(), QStringLiteral("در جريان وصول"));
+    EXPECT_EQ(states.rows.value_at(3, QStringLiteral("situation_name")).toString(), QStringLiteral("واگذارشده"));
+    EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,,صندوق"));
+}
+
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);
 
 }  // namespace
