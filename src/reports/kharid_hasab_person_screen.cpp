@@ -20,9 +20,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "purchase/kharid_invoice_queries.h"
+#include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
-#include "schema/admin/fiscal_year_databases.h"
+#include "reports/report_lists.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 
@@ -48,11 +49,6 @@ bool is_zero(const QVariant& v) {
     return ok && d == 0;
 }
 
-QStringList index_letters() {
-    return {u"همه"_s, u"آ"_s, u"ا"_s, u"ب"_s, u"پ"_s, u"ت"_s, u"ث"_s, u"ج"_s, u"چ"_s, u"ح"_s, u"خ"_s, u"د"_s,
-            u"ذ"_s,   u"ر"_s, u"ز"_s, u"ژ"_s, u"س"_s, u"ش"_s, u"ص"_s, u"ض"_s, u"ط"_s, u"ظ"_s, u"ع"_s, u"غ"_s,
-            u"ف"_s,   u"ق"_s, u"ك"_s, u"گ"_s, u"ل"_s, u"م"_s, u"ن"_s, u"و"_s, u"ه"_s, u"ي"_s};
-}
 
 // A loss (negative balance) row in red and the named zero cells empty.
 void account_look(widgets::data_grid* g, const QString& balance, const QStringList& empty_zero) {
@@ -184,24 +180,17 @@ supplier_options kharid_hasab_person_screen::options() const {
 
 std::unique_ptr<db::connection> kharid_hasab_person_screen::next_year() const {
     if (!with_next_year_) return nullptr;
-    const db::connection_params here = session().conn->params();
-    const QString wanted = u"account"_s + QString::number(session().fiscal_year + 1);
-    for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return db::connection::open(schema::admin::database_params(here, name));
-    return nullptr;
+    const auto params = next_year_database(session());
+    return params ? db::connection::open(*params) : nullptr;
 }
 
 report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
     if (new_year_->isChecked()) {
-        const db::connection_params here = s.conn->params();
-        const QString wanted = u"account"_s + QString::number(s.fiscal_year + 1);
-        for (const QString& name : schema::admin::list_fiscal_year_databases(here))
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) next = schema::admin::database_params(here, name);
+        next = next_year_database(s);
         if (!next) {
-            active_prompts().message(this, u" سال مالي "_s + QString::number(s.fiscal_year + 1) + u" وجود ندارد "_s);
+            active_prompts().message(this, missing_year_text(s));
             return {};
         }
     }
@@ -243,17 +232,7 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
 
 void kharid_hasab_person_screen::filter_letter(const QString& letter) {
     if (!summary_ || summary_->rows.record_count() == 0) return;
-    const db::row_set& all = summary_->rows;
-    if (letter.isEmpty() || letter == u"همه"_s) {
-        grid(1)->bind(all);
-        return;
-    }
-    QStringList keep{letter};
-    if (letter == u"ك"_s) keep << u"ک"_s;
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < all.record_count(); ++i)
-        if (keep.contains(all.value_at(i, u"char_name"_s).toString())) rows.push_back(all.row_at(i));
-    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+    grid(1)->bind(rows_with_letter(summary_->rows, letter, true));
 }
 
 void kharid_hasab_person_screen::show_invoices() {
