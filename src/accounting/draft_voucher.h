@@ -24,6 +24,10 @@ struct draft_row {
     QString no_dollar;
     core::money dollar_change;
     qint64 zavlin = 0;  // serial of the source document; 0 on summary and hand-added lines
+    // The treasury document a treasury line came from and its kind (1 cash receipt, 2 cash
+    // payment, 3 cheque receipt, 4 cheque payment); 0 on sales, summary and hand-added lines.
+    qint64 nagad = 0;
+    int no_nagad = 0;
     QString gharar;
     QString check;  // second detail account; shown and edited, never posted
     QString number1, number2, number3, number4;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,7 +65,8 @@ std::vector<widgets::grid_column> draft_columns() {
             col("number2", QStringLiteral("گروه"), 0, false),  col("number3", QStringLiteral("کل"), 0, false),
             col("number4", QStringLiteral("معين"), 0, false),  col("dabir", {}, 0, false),
             col("no_dabir", {}, 0, false),                     col("date", {}, 0, false),
-            col("radif", {}, 0, false)};
+            col("radif", {}, 0, false),                        col("nagad", {}, 0, false),
+            col("no_nagad", {}, 0, false)};
 }
 
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
@@ -73,7 +75,8 @@ QStringList cells_of(const draft_row& r) {
     return {r.num_hasab, r.number5, r.center, r.projeh, r.desc, amount_text(r.debit), amount_text(r.credit),
             amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(), QString(),
             r.zavlin ? QString::number(r.zavlin) : QString(), r.gharar, r.check, r.number1, r.number2, r.number3,
-            r.number4, QString(), QString(), r.date, QString()};
+            r.number4, QString(), QString(), r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
+            r.no_nagad ? QString::number(r.no_nagad) : QString()};
 }
 
 core::money amount_of(const widgets::data_grid* g, int row, const char* column) {
@@ -109,10 +112,15 @@ std::pair<qint64, qint64> serial_range(const db::row_set& rows) {
 
 sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent)
     : QWidget(parent), s_(s), kind_(kind), source_(std::move(source)) {
-    const bool sales = kind == generator_kind::sales, returns = kind == generator_kind::returns;
-    setObjectName(sales ? n("sale_sanad_generate") : returns ? n("sale_sanad_return_generate") : n("sale_sanad_generate_menus"));
-    setWindowTitle(returns ? QStringLiteral("توليد سند حسابداري مرجوعي & فروش")
-                           : QStringLiteral("توليد سند حسابداري & فروش"));
+    const bool sales = kind == generator_kind::sales, returns = kind == generator_kind::returns,
+               treasury = kind == generator_kind::treasury;
+    setObjectName(sales      ? n("sale_sanad_generate")
+                  : returns  ? n("sale_sanad_return_generate")
+                  : treasury ? n("nagad_sanad_generate")
+                             : n("sale_sanad_generate_menus"));
+    setWindowTitle(returns    ? QStringLiteral("توليد سند حسابداري مرجوعي & فروش")
+                   : treasury ? QStringLiteral("توليد سند حسابداري & نقدينگي")
+                              : QStringLiteral("توليد سند حسابداري & فروش"));
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
 
@@ -123,7 +131,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     layout_->setObjectName(n("no_sanad"));
     layout_->setEditable(false);  // a layout is only picked from the list
     const QStringList& names = posting_layouts();
-    layout_->addItems(sales ? names : returns ? names.mid(0, 2) : names.mid(0, 1));
+    layout_->addItems(sales ? names : returns ? names.mid(0, 2) : treasury ? names.mid(0, 4) : names.mid(0, 1));
     top->addWidget(layout_, 0, 1);
     top->addWidget(label(this, "Label11", QStringLiteral("تاريخ سند")), 0, 2);
     date_ = new widgets::jalali_date_edit(this);
@@ -140,9 +148,18 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(n("Text1"));
     text1_->setReadOnly(true);
-    text1_->setMaximumHeight(70);
-    top->addWidget(text1_, 0, 4, 2, 1);
-    top->setColumnStretch(4, 1);
+    if (treasury) {
+        // The treasury generator keeps its long posting guide on a tab of its own.
+        auto* check2 = new QCheckBox(
+            QStringLiteral("در اسناد دريافت چك براي كليه وضعيتهايي كه سند صادر نگرديده سند توليد گردد"), this);
+        check2->setObjectName(n("Check2"));
+        top->addWidget(check2, 1, 0, 1, 4);
+        top->setColumnStretch(5, 1);
+    } else {
+        text1_->setMaximumHeight(70);
+        top->addWidget(text1_, 0, 4, 2, 1);
+        top->setColumnStretch(4, 1);
+    }
     v->addLayout(top);
 
     grid_ = new widgets::data_grid(this);
@@ -151,10 +168,24 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);
     for (const char* c : {"zavlin", "number1", "number2", "number3", "number4"}) grid_->set_column_locked(n(c), true);
-    v->addWidget(grid_, 1);
+    if (treasury) {
+        grid_->set_column_visible(n("zavlin"), false);
+        auto* tabs = new QTabWidget(this);
+        tabs->setObjectName(n("SSTab1"));
+        tabs->addTab(grid_, QStringLiteral("رديف اسناد"));
+        tabs->addTab(text1_, QStringLiteral("راهنماي توليد سند"));
+        v->addWidget(tabs, 1);
+    } else {
+        v->addWidget(grid_, 1);
+    }
     taken_grid_ = new widgets::data_grid(this);
     taken_grid_->setObjectName(n("SSDBGrid2"));
-    taken_grid_->set_columns({col("anbar", QStringLiteral("سريال"), 80), col("no_anbar", {}, 0, false)});
+    if (treasury)
+        taken_grid_->set_columns({col("nagad", QStringLiteral("سريال"), 80), col("no_nagad", {}, 0, false),
+                                  col("situation", {}, 0, false), col("radif", {}, 0, false), col("hasab", {}, 0, false),
+                                  col("check", {}, 0, false)});
+    else
+        taken_grid_->set_columns({col("anbar", QStringLiteral("سريال"), 80), col("no_anbar", {}, 0, false)});
     taken_grid_->set_read_only(true);
     taken_grid_->setVisible(false);
     v->addWidget(taken_grid_);
@@ -189,6 +220,12 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     auto* insert_b = button(this, "insert_row", QStringLiteral("درج رديف"));
     auto* delete_b = button(this, "del_row", QStringLiteral("حذف رديف"));
     for (QPushButton* b : {build_b, summary_b, post_b, insert_b, delete_b, remove_b}) buttons->addWidget(b);
+    if (treasury) {
+        auto* document_b = button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
+        buttons->addWidget(document_b);
+        connect(document_b, &QPushButton::clicked, this,
+                [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
+    }
     buttons->addStretch(1);
     v->addLayout(buttons);
 
@@ -211,7 +248,10 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
 
     guarded(this, n("load"), [&] {
         const QString grd = widgets::grid_layout_file::find(
-            s_.layout_report_folder, (returns ? n("sale_sanad_return_generate") : n("sale_sanad_generate")) + n(".grd"));
+            s_.layout_report_folder, (returns    ? n("sale_sanad_return_generate")
+                                      : treasury ? n("nagad_sanad_generate")
+                                                 : n("sale_sanad_generate")) +
+                                         n(".grd"));
         if (!s_.layout_report_folder.isEmpty()) {
             if (QFile::exists(grd))
                 grid_->load_layout(grd);
@@ -221,7 +261,12 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         db::connection& c = *s_.conn;
         setup_ = read_voucher_setup(c, s_.company);
         layout_->setCurrentIndex(0);
-        if (kind_ != generator_kind::deductions) {
+        if (treasury) {
+            // The stored pattern is shown as it is, an empty one included.
+            const QString stored = treasury::read_pattern(c, s_.company);
+            if (layout_->findText(stored) < 0) layout_->addItem(stored);
+            layout_->setCurrentIndex(layout_->findText(stored));
+        } else if (kind_ != generator_kind::deductions) {
             const generator_settings g = read_generator_settings(c, s_.company);
             // The remembered layout may be one this box does not list (the two generators share it).
             if (layout_->findText(g.no_sanad) < 0 && !g.no_sanad.isEmpty()) layout_->addItem(g.no_sanad);
@@ -235,7 +280,9 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
 
 void sale_sanad_generate::show_layout_text() {
     const int l = layout_number(layout_->currentText());
-    if (kind_ == generator_kind::returns)
+    if (kind_ == generator_kind::treasury) {
+        if (text1_->toPlainText().isEmpty()) text1_->setPlainText(treasury::posting_guide());
+    } else if (kind_ == generator_kind::returns)
         text1_->setPlainText(return_layout_text(l));
     else if (kind_ == generator_kind::sales)
         text1_->setPlainText(sale_layout_text(l));
@@ -266,6 +313,8 @@ std::vector<draft_row> sale_sanad_generate::draft_rows() const {
         r.gharar = t("gharar");
         r.check = t("check");
         r.date = t("date");
+        r.nagad = t("nagad").trimmed().toLongLong();
+        r.no_nagad = t("no_nagad").trimmed().toInt();
         // Level parts follow the account code as it now stands (the user may have changed it).
         cut_levels(r, setup_.col_width);
         rows.push_back(std::move(r));
@@ -279,10 +328,31 @@ void sale_sanad_generate::show_draft(const draft_voucher& d) {
     for (const draft_row& r : d.rows) grid_->add_row(cells_of(r));
     grid_->set_redraw(true);
     taken_ = d.taken;
-    taken_grid_->clear_rows();
-    for (qint64 s : taken_) taken_grid_->add_row({QString::number(s), QString()});
+    if (kind_ == generator_kind::treasury) {
+        show_keys();
+    } else {
+        taken_grid_->clear_rows();
+        for (qint64 s : taken_) taken_grid_->add_row({QString::number(s), QString()});
+    }
     if (grid_->row_count() > 0) grid_->set_current(0, n("num_hasab"));
     show_totals();
+}
+
+void sale_sanad_generate::show_keys() {
+    taken_grid_->clear_rows();
+    for (const treasury::source_key& k : keys_)
+        taken_grid_->add_row({QString::number(k.nagad), QString::number(k.no_nagad),
+                              k.no_nagad >= 3 ? QString::number(k.situation) : QString(),
+                              k.no_nagad >= 3 ? QString::number(k.radif) : QString(),
+                              k.no_nagad >= 3 ? QString::number(k.hasab) : QString(), k.check});
+}
+
+void sale_sanad_generate::open_document() {
+    const int row = grid_->current_row();
+    if (row < 0 || row >= grid_->row_count() || !source_.open_treasury_document) return;
+    const qint64 serial = grid_->text(row, n("nagad")).trimmed().toLongLong();
+    const int kind = grid_->text(row, n("no_nagad")).trimmed().toInt();
+    if (serial != 0 && kind >= 1 && kind <= 4) source_.open_treasury_document(serial, kind);
 }
 
 void sale_sanad_generate::show_names() {
@@ -314,8 +384,20 @@ void sale_sanad_generate::show_totals() {
 
 void sale_sanad_generate::build() {
     const QString layout = layout_->currentText().trimmed();
-    if (layout.isEmpty()) throw refusal(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد "), n("no_sanad"));
     db::connection& c = *s_.conn;
+    if (kind_ == generator_kind::treasury) {
+        if (layout.isEmpty()) throw refusal(QStringLiteral(" نوع سند مشخص نشده است "), n("no_sanad"));
+        const std::vector<treasury::voucher_source_row> rows =
+            source_.treasury_rows ? source_.treasury_rows() : std::vector<treasury::voucher_source_row>{};
+        treasury::treasury_draft t = treasury::build_treasury_draft(
+            rows, treasury::read_voucher_lookups(c, s_.company, rows), treasury::pattern_number(layout), setup_.col_width);
+        keys_ = std::move(t.keys);
+        draft_voucher d;
+        d.rows = std::move(t.rows);
+        show_draft(d);
+        return;
+    }
+    if (layout.isEmpty()) throw refusal(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد "), n("no_sanad"));
     draft_voucher d;
     if (kind_ == generator_kind::deductions) {
         d = build_deduction_draft(source_.deductions ? source_.deductions() : std::vector<deduction_row>{},
@@ -338,7 +420,9 @@ void sale_sanad_generate::summarise() {
     draft_voucher d;
     d.taken = taken_;
     const std::vector<draft_row> rows = draft_rows();
-    if (kind_ == generator_kind::sales)
+    if (kind_ == generator_kind::treasury)
+        d.rows = treasury::summarise_treasury(rows, from, to);
+    else if (kind_ == generator_kind::sales)
         d.rows = accounting::summarise(rows, msummery_->isChecked(), summary_period_text(from, to));
     else if (kind_ == generator_kind::returns)
         d.rows = summarise_returns(rows, summary_period_text(from, to));
@@ -355,7 +439,10 @@ bool sale_sanad_generate::post() {
     const QString layout = layout_->currentText();
     const QString date = date_->date_text();
     grid_->set_redraw(false);
-    const auto failure = check_draft(layout, date, d.rows, read_voucher_chart(c, s_.company), setup_.col_width);
+    const voucher_chart chart = read_voucher_chart(c, s_.company);
+    const auto failure = kind_ == generator_kind::treasury
+                             ? treasury::check_treasury_draft(layout, date, d.rows, chart, setup_.col_width)
+                             : check_draft(layout, date, d.rows, chart, setup_.col_width);
     grid_->set_redraw(true);
     if (failure) {
         if (failure->row >= 0) grid_->set_current(failure->row, n("num_hasab"));
@@ -366,6 +453,18 @@ bool sale_sanad_generate::post() {
     }
     if (!active_prompts().yes_no(this, QStringLiteral(" اشکال تايپي وجود ندارد ..... آيا مايليد سند صادر گردد ")))
         return false;
+    if (kind_ == generator_kind::treasury) {
+        treasury::treasury_post_context t;
+        t.company = s_.company;
+        t.user_name = s_.user_name;
+        t.user_serial = s_.user_serial;
+        t.col_width = setup_.col_width;
+        t.first_sanad = setup_.first_sanad;
+        const documents::voucher_number num = post_draft(c, treasury::treasury_post(t, layout, date, d.rows, keys_));
+        posted_ = true;
+        active_prompts().notice(this, posted_notice(num));
+        return true;
+    }
     generator_context g;
     g.company = s_.company;
     g.user_name = s_.user_name;
@@ -421,6 +520,10 @@ void sale_sanad_generate::delete_rows() {
 }
 
 void sale_sanad_generate::store_settings() {
+    if (kind_ == generator_kind::treasury) {
+        treasury::store_pattern(*s_.conn, s_.company, layout_->currentText());
+        return;
+    }
     if (kind_ == generator_kind::deductions) return;
     store_generator_settings(*s_.conn, s_.company, layout_->currentText(),
                              kind_ == generator_kind::sales ? std::optional<bool>(msummery_->isChecked()) : std::nullopt);

@@ -7,6 +7,7 @@
 #include "accounting/legal_deductions.h"
 #include "accounting/voucher_generators.h"
 #include "platform/db/row_set.h"
+#include "treasury/statements/treasury_voucher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,13 +30,17 @@ struct generator_source {
     // Legal deductions: the register's rows as typed (the other generators leave it unset).
     std::function<std::vector<deduction_row>()> deductions;
     std::function<std::vector<qint64>()> listed_serials;  // the register's invoices, for the usage-log text
+    // Treasury voucher: the treasury list's rows, and the opener of a line's treasury document
+    // (its serial and kind 1 to 4).
+    std::function<std::vector<treasury::voucher_source_row>()> treasury_rows;
+    std::function<void(qint64 serial, int kind)> open_treasury_document;
 };
 
 // The voucher generator window: builds a draft voucher from the documents its opener lists,
 // lets the user edit and summarise it, and posts it. One window for the three generators:
 // `sale_sanad_generate` (sales invoices from the sales book), `sale_sanad_return_generate`
 // (returns from the return screen) and `sale_sanad_generate_menus` (legal deductions from
-// their register).
+// their register); `nagad_sanad_generate` (the treasury voucher from the treasury list).
 class sale_sanad_generate : public QWidget {
 public:
     sale_sanad_generate(session_state& s, generator_kind kind, generator_source source, QWidget* parent = nullptr);
@@ -58,12 +63,15 @@ private:
     void show_names();
     void remove_codes();
     void delete_rows();
+    void show_keys();
+    void open_document();
 
     session_state& s_;
     generator_kind kind_;
     generator_source source_;
     voucher_setup setup_;
     std::vector<qint64> taken_;
+    std::vector<treasury::source_key> keys_;  // treasury: the source rows the post marks
     QComboBox* layout_ = nullptr;
     QPlainTextEdit* text1_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

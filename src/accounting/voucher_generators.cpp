@@ -91,6 +91,8 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
             return QStringLiteral(" فروش توليد سند حسابداري کسورات قانوني به شماره ") + audit_number(n.serial) + range;
         };
         break;
+    case generator_kind::treasury:
+        break;
     }
     return p;
 }

@@ -14,7 +14,8 @@ class connection;
 
 namespace accounting {
 
-enum class generator_kind { sales, returns, deductions };
+// `treasury`: the treasury voucher, whose post is made by the treasury side (treasury_post).
+enum class generator_kind { sales, returns, deductions, treasury };
 
 // The company's voucher settings: the width of the ledger part of account codes and the serial
 // of the year's first voucher.

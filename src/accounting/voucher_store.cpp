@@ -124,13 +124,15 @@ bool voucher_store::remove(db::connection& c, int company, qint64 serial) {
 
 }  // namespace accounting
 
+#include <stdexcept>
+
 #include "accounting/draft_voucher_checks.h"
 #include "library/refusal.h"
 #include "platform/db/transaction.h"
 
 namespace accounting {
 
-documents::voucher_line_request line_of(const draft_row& r, int dabir, bool check_number_from_date) {
+documents::voucher_line_request line_of(const draft_row& r, const draft_post& p) {
     documents::voucher_line_request l;
     l.moein = r.num_hasab.trimmed();
     l.taf = r.number5.trimmed();
@@ -144,8 +146,13 @@ documents::voucher_line_request line_of(const draft_row& r, int dabir, bool chec
     l.no_dollar = r.no_dollar.trimmed();
     l.dollar_change = r.dollar_change;
     l.sale = r.zavlin;
-    l.dabir = dabir;
-    if (check_number_from_date) l.check_number = r.date.trimmed();
+    l.nagad = r.nagad;
+    l.no_nagad = r.no_nagad;
+    l.dabir = p.dabir;
+    if (p.check_number_from_date) l.check_number = r.date.trimmed();
+    if (p.check_number_from_check) l.check_number = r.check.trimmed();
+    if (p.check_number_treasury_date)
+        l.check_number = r.no_nagad >= 1 && r.no_nagad <= 4 ? r.date.trimmed() : QString();
     return l;
 }
 
@@ -170,15 +177,17 @@ documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
     r.log_action = p.log_action;
     r.usage_text = p.usage_text;
     r.lines.reserve(p.rows.size());
-    for (const draft_row& row : p.rows) r.lines.push_back(line_of(row, p.dabir, p.check_number_from_date));
+    for (const draft_row& row : p.rows) r.lines.push_back(line_of(row, p));
 
     voucher_store store;
     const documents::voucher_number n = store.write(c, r);
     if (p.stamp) p.stamp(c, p.taken, n.paygir);
     if (!p.sale_audit_action.isEmpty() && p.sale_audit_text) {
-        c.exec(QStringLiteral("INSERT INTO sale_carbar_control (%1, serial, name, amal, attach, company) "
-                              "VALUES (?, ?, ?, ?, ?, ?)")
-                   .arg(c.sql().quote(QStringLiteral("datetime"))),
+        // The table is one of two fixed names, never user text.
+        if (p.audit_table != QStringLiteral("sale_carbar_control") && p.audit_table != QStringLiteral("nagad_carbar_control"))
+            throw std::invalid_argument("post_draft: unknown usage-log table");
+        c.exec(QStringLiteral("INSERT INTO %2 (%1, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, ?, ?)")
+                   .arg(c.sql().quote(QStringLiteral("datetime")), p.audit_table),
                {server_now_jalali(c), p.user_serial, text(p.user_name), p.sale_audit_action, p.sale_audit_text(n),
                 p.company});
     }

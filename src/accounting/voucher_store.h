@@ -48,6 +48,10 @@ struct draft_post {
     int dabir = 0;               // written on every line
     bool slash_always = false;   // "/" after the account code also without a detail code
     bool check_number_from_date = false;  // lines carry their invoice's settlement date in `check_number`
+    // Treasury vouchers: lines carry their cheque or slip number in `check_number`, or, with
+    // `check_number_treasury_date`, the date of a line that came from a treasury document.
+    bool check_number_from_check = false;
+    bool check_number_treasury_date = false;
     bool log_action = true;
     std::optional<qint64> first_serial;  // `first_sanad`: the serial of the year's first voucher
     int col_width = 3;
@@ -57,7 +61,9 @@ struct draft_post {
     std::vector<qint64> taken;
     // Stamps the taken documents with the voucher's tracking number, inside the transaction.
     std::function<void(db::connection&, const std::vector<qint64>& taken, qint64 paygir)> stamp;
-    // The row of the sales usage log (`sale_carbar_control`): its action and text; none when empty.
+    // The row of the area's usage log (`sale_carbar_control`, or `nagad_carbar_control` for
+    // treasury vouchers): its action and text; none when the action is empty.
+    QString audit_table = QStringLiteral("sale_carbar_control");
     QString sale_audit_action;
     std::function<QString(const documents::voucher_number&)> sale_audit_text;
     // The text of the accounting usage-log row (action "دريافت"); none when unset.
@@ -71,6 +77,6 @@ struct draft_post {
 documents::voucher_number post_draft(db::connection& c, const draft_post& p);
 
 // The voucher line of a draft row as the writer takes it.
-documents::voucher_line_request line_of(const draft_row& r, int dabir, bool check_number_from_date);
+documents::voucher_line_request line_of(const draft_row& r, const draft_post& p);
 
 }  // namespace accounting

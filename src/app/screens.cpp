@@ -20,6 +20,7 @@
 #include "sales/sale_request.h"
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad_view.h"
+#include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_sanad_generate.h"
 #include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad_pish.h"
@@ -31,6 +32,7 @@
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
+#include "treasury/statements/treasury_voucher_screen.h"
 
 void register_all_screens() {
     session::register_session_screens();
@@ -49,6 +51,7 @@ void register_all_screens() {
     sales::register_review_screen();
     sales::register_slip_batch_screens();
     accounting::register_voucher_screens();
+    accounting::register_receivables_screens();
     services::register_service_screens();
     purchase::register_purchase_screens();
     purchase::register_stock_level_screens();
@@ -60,6 +63,7 @@ void register_all_screens() {
     treasury::register_cheque_screens();
     treasury::register_cash_screens();
     treasury::register_review_screens();
+    treasury::register_treasury_voucher_screen();
     printing::register_invoice_prints();
     printing::register_proforma_prints();
     office::register_office_screens();

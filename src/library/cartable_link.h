@@ -21,6 +21,8 @@ struct item {
     QString kind_text, subject, sender;
     // Opened from the received or the substitute list: the screen may answer it.
     bool answerable = false;
+    // Opened from the items of the user this user stands in for.
+    bool substitute = false;
 };
 
 // Set by the cartable just before it creates the review screen of `i.kind`; the screen's factory

@@ -9,6 +9,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "office/alarm_counter.h"
+#include "office/details/detail_form.h"
 #include "office/message_view.h"
 #include "office/messager.h"
 #include "office/messaging/email_form.h"
@@ -77,6 +78,7 @@ void register_office_screens() {
     screen_registry::add(QStringLiteral("email_form"), [](QWidget* p) { return new email_form(p); });
     screen_registry::add(QStringLiteral("fax_form"), [](QWidget* p) { return new fax_form(p); });
     register_secretary_screens();
+    register_detail_forms();
     inbox_alarm::set_poll([] {
         try {
             poll_automation_inbox([](const QString& text) { show_automation_notice(text); });

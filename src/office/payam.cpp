@@ -362,7 +362,7 @@ void payam::open_row(bool substitute, int r) {
         const int code = code_of(row.no);
         const item_kind* k = kind_of(code);
         if (!k) return;
-        cartable_link::item item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh, row.faras, true};
+        cartable_link::item item{row.serial, row.sanad, row.radif, code, k->text, row.mozoh, row.faras, true, substitute};
         if (k->review) {
             if (row.sanad == 0) return;
             if (!store_.document_exists(*k, row.sanad))

@@ -46,13 +46,13 @@ QString name_of(const db::dialect& d, const QString& alias) {
 // period bound in `where`.
 const QString invoices_and_issues =
     u"sale_book s JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
-    "AND b.final_acc = 1 AND COALESCE(b.batel, 0) = 0"_s;
+    "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s;
 
 void qualifying(report_filter& where, const db::dialect& d, int company, const profit_filters& f, bool by_pass) {
-    where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+    where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
                     "s.sanad_stock > 0"_s,
                     {company});
-    if (by_pass) where.add_fixed(u"COALESCE(s.by_pass, 0) = 0"_s);
+    if (by_pass) where.add_fixed(u"(s.by_pass = 0 OR s.by_pass IS NULL)"_s);
     const QString date = u"s."_s + d.quote(u"date"_s);
     where.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(date), {f.date_from, f.date_to});
 }
@@ -235,8 +235,8 @@ db::row_set run_profit_months(db::connection& c, int company) {
     const db::dialect& d = c.sql();
     const db::row_set raw = c.query(
         u"SELECT SUBSTR(s.%1, 6, 5) AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
-        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
-        "COALESCE(s.by_pass, 0) = 0 AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
+        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+        "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
                                                                                          invoices_and_issues),
         {company});
     core::exact_total sales[12], cost[12];

@@ -7,6 +7,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/ras_factor_query.h"
 
 using namespace Qt::StringLiterals;
@@ -169,50 +170,122 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     return out;
 }
 
-db::row_set run_supplier_invoices(db::connection& c, int company, const QString& person, const supplier_options& o,
-                                  db::connection* next) {
+namespace {
+
+// The invoices of the filter with their returns, receipts, payments and remaining amount, by
+// serial.
+db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
     const db::dialect& d = c.sql();
-    const QString who = person.trimmed();
+    const supplier_options& o = f.options;
+    QString where = u"s.company = ? AND s.no_sanad = 2 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%1 <= ?"_s.arg(
+        d.quote(u"date"_s));
+    db::binds values = {company, o.date_to};
+    if (!f.person.trimmed().isEmpty()) {
+        where += u" AND s.person = ?"_s;
+        values.push_back(f.person.trimmed());
+    }
+    if (f.money_ok == 0 || f.money_ok == 1) {
+        where += u" AND COALESCE(s.money_ok, 0) = ?"_s;
+        values.push_back(f.money_ok);
+    }
+    if (f.serial_from != 0) {
+        where += u" AND s.serial >= ?"_s;
+        values.push_back(f.serial_from);
+    }
+    if (f.serial_to != 0) {
+        where += u" AND s.serial <= ?"_s;
+        values.push_back(f.serial_to);
+    }
     const db::row_set invoices = c.query(
-        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, %2 AS person_name, "
-        "TRIM(f.serial) AS person, f.no_person AS no_person, COALESCE(s.money_ok, 0) AS money_ok, "
-        "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS "
-        "sum_amount_f, %3 AS sum_menus FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = "
-        "s.person WHERE s.company = ? AND s.no_sanad = 2 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%1 <= ? AND "
-        "s.person = ? ORDER BY s.serial"_s.arg(d.quote(u"date"_s), person_name(d, u"f"_s), deductions),
-        {company, o.date_to, who});
-    QHash<QString, __int128> returned;  // by the returned invoice's number
-    for (const return_row& r : returns_of(c, company, 8, o.date_to))
-        if (r.person == who) returned[r.factor] += r.amount;
+        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, "
+        "TRIM(COALESCE(s.stock, '')) AS stock, %2 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
+        "COALESCE(s.money_ok, 0) AS money_ok, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS sum_amount_f, %3 AS sum_menus FROM sale_book s "
+        "JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %4 ORDER BY s.serial"_s.arg(
+            d.quote(u"date"_s), person_name(d, u"f"_s), deductions, where),
+        values);
+    // Returns by supplier and returned invoice's number.
+    QHash<QString, __int128> returned;
+    for (const return_row& r : returns_of(c, company, 8, o.date_to)) returned[r.person + u'\t' + r.factor] += r.amount;
     QHash<QString, __int128> returned_later;
     const QHash<QString, received_paid> links = link_sums(c, company, o, 0);
     QHash<QString, received_paid> later;
     if (next) {
         for (const return_row& r : returns_of(*next, company, 6, o.date_to))
-            if (r.person == who) returned_later[r.factor] += r.amount;
+            returned_later[r.person + u'\t' + r.factor] += r.amount;
         later = link_sums(*next, company, o, -1);
     }
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < invoices.record_count(); ++i) {
         const QString serial = QString::number(invoices.value_at(i, u"serial"_s).toLongLong());
         const QString number = invoices.value_at(i, u"factor"_s).toString();
+        const QString key = invoices.value_at(i, u"person"_s).toString() + u'\t' + number;
         const __int128 factor = units_of(invoices.value_at(i, u"sum_amount_f"_s));
         const __int128 menus = units_of(invoices.value_at(i, u"sum_menus"_s));
-        const __int128 ret = absolute(returned.value(number)) + absolute(returned_later.value(number));
+        const __int128 ret = absolute(returned.value(key)) + absolute(returned_later.value(key));
         const received_paid now = links.value(serial), then = later.value(serial);
         const __int128 res = now.res + then.res, pay = now.pay + then.pay;
-        rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), invoices.value_at(i, u"serial"_s).toLongLong(),
-                        number, invoices.value_at(i, u"invoice_date"_s).toString().trimmed(),
+        rows.push_back({invoices.value_at(i, u"serial"_s).toLongLong(), number,
+                        invoices.value_at(i, u"invoice_date"_s).toString().trimmed(), invoices.value_at(i, u"stock"_s),
                         invoices.value_at(i, u"person_name"_s).toString(), invoices.value_at(i, u"person"_s).toString(),
                         invoices.value_at(i, u"no_person"_s).toInt(), invoices.value_at(i, u"money_ok"_s).toInt(),
                         invoices.value_at(i, u"date_pool"_s).toString(), invoices.value_at(i, u"char_name"_s).toString(),
                         text_of(factor), text_of(menus), text_of(ret), text_of(res), text_of(pay),
-                        2});
+                        text_of(mandeh(factor, res, pay, ret, menus)), 2});
     }
-    return db::row_set({u"sum_mandeh"_s, u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"person"_s,
-                        u"no_person"_s, u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
-                        u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s, u"no_sanad"_s},
+    return db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
+                        u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
+                        u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_mandeh"_s, u"no_sanad"_s},
                        std::move(rows));
+}
+
+}  // namespace
+
+db::row_set run_supplier_invoices(db::connection& c, int company, const QString& person, const supplier_options& o,
+                                  db::connection* next) {
+    settlement_filters f;
+    f.options = o;
+    f.person = person.trimmed().isEmpty() ? u"-"_s : person;  // one supplier, never all
+    return invoice_rows(c, company, f, next);
+}
+
+db::row_set run_settlement(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
+    db::row_set rows = invoice_rows(c, company, f, next);
+    static const QStringList orders = {u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s, u"sum_mandeh"_s,
+                                       u"sum_amount_f"_s};
+    if (!orders.contains(f.sort) || f.sort == u"serial"_s || rows.record_count() < 2) return rows;
+    const int column = rows.column_index(f.sort);
+    const bool number = f.sort == u"sum_mandeh"_s || f.sort == u"sum_amount_f"_s;
+    std::vector<QVector<QVariant>> sorted;
+    for (int i = 0; i < rows.record_count(); ++i) sorted.push_back(rows.row_at(i));
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        if (number) return units_of(a[column]) < units_of(b[column]);
+        return a[column].toString() < b[column].toString();
+    });
+    return db::row_set(rows.columns(), std::move(sorted));
+}
+
+std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
+                                    const std::vector<settlement_mark>& marks, db::connection* next) {
+    db::transaction tr(c);
+    // What the list shows now, read inside the transaction.
+    const db::row_set now = invoice_rows(c, company, f, next);
+    QHash<qint64, std::pair<int, QString>> current;
+    for (int i = 0; i < now.record_count(); ++i)
+        current.insert(now.value_at(i, u"serial"_s).toLongLong(),
+                       {now.value_at(i, u"money_ok"_s).toInt(), now.value_at(i, u"sum_mandeh"_s).toString()});
+    std::vector<qint64> changed;
+    for (const settlement_mark& m : marks) {
+        const auto it = current.constFind(m.serial);
+        if (it == current.cend() || it->first != m.money_ok_read || units_of(it->second) != units_of(m.mandeh_read))
+            changed.push_back(m.serial);
+    }
+    if (!changed.empty()) return changed;  // the transaction rolls back unused
+    for (const settlement_mark& m : marks)
+        c.exec(u"UPDATE sale_book SET money_ok = ?, money_check = ? WHERE company = ? AND no_sanad = 2 AND serial = ?"_s,
+               {m.settled ? 1 : 0, m.settled ? m.mandeh_read.trimmed() : u""_s, company, m.serial});
+    tr.commit();
+    return {};
 }
 
 db::row_set run_supplier_returns(db::connection& c, int company, const QString& person, const QString& factor,

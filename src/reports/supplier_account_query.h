@@ -61,4 +61,35 @@ db::row_set run_supplier_returns(db::connection& c, int company, const QString& 
 db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice, const supplier_options& o,
                                   int fiscal_year, db::connection* next = nullptr);
 
+// The settlement list: final, uncancelled purchase invoices up to the date with what remains on
+// each, as the supplier's invoice list works it out.
+struct settlement_filters {
+    supplier_options options;
+    QString person;            // supplier's code; empty: all
+    int money_ok = -1;         // 1 settled only, 0 unsettled only, -1 both
+    qint64 serial_from = 0;    // 0: no bound
+    qint64 serial_to = 0;
+    QString sort = QStringLiteral("serial");  // serial, factor, date, stock, person, sum_mandeh, sum_amount_f
+};
+
+// The invoices in the chosen order: serial, factor, date, stock, person_name, person, no_person,
+// money_ok, date_pool, char_name, sum_amount_f, sum_menus, sum_return, sum_res, sum_pay,
+// sum_mandeh.
+db::row_set run_settlement(db::connection& c, int company, const settlement_filters& f, db::connection* next = nullptr);
+
+// The user's marks on a calculated list, written back in one transaction. Before writing, the
+// invoices are worked out again inside the transaction: when one of them changed its settlement
+// mark or its remaining amount since the list was calculated (another user's save, a new payment
+// or return), nothing is written and the changed serials are returned, so the user can calculate
+// again. A settled invoice keeps its remaining amount as text in `money_check`; an unsettled one
+// the empty text.
+struct settlement_mark {
+    qint64 serial = 0;
+    bool settled = false;
+    int money_ok_read = 0;   // as the calculation read it
+    QString mandeh_read;     // as the calculation worked it out
+};
+std::vector<qint64> save_settlement(db::connection& c, int company, const settlement_filters& f,
+                                    const std::vector<settlement_mark>& marks, db::connection* next = nullptr);
+
 }  // namespace reports

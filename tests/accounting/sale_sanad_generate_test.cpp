@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_sanad_generate.h"
 #include "library/show_form.h"
@@ -19,6 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
+#include "treasury/statements/treasury_voucher.h"
 
 using masterdata_test::count;
 using namespace vouchers_test;
@@ -185,5 +188,100 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
 }
 
 }  // namespace
+
+TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps_its_pattern) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"),
+                                       QStringLiteral("nagad_sanad_radif"), QStringLiteral("nagad_bank"),
+                                       QStringLiteral("nagad_setup"), QStringLiteral("nagad_carbar_control")});
+    insert(c, QStringLiteral("nagad_setup"), {{QStringLiteral("company"), 1}});
+    insert(c, QStringLiteral("nagad_bank"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2},
+                                             {QStringLiteral("moein_bank"), QStringLiteral("103-01")},
+                                             {QStringLiteral("taf_bank"), QStringLiteral("5002")}});
+    // A cash receipt of 700 from buyer 10 into account 2.
+    insert(c, QStringLiteral("nagad_sanad"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("no_sanad"), 1},
+            {QStringLiteral("no"), QStringLiteral("نقد")}, {QStringLiteral("money_res"), 700},
+            {QStringLiteral("person"), QStringLiteral("10")}, {QStringLiteral("hasab_finding"), QStringLiteral("101-01")},
+            {QStringLiteral("bank"), 2}, {QStringLiteral("babat"), QStringLiteral("بابت")},
+            {QStringLiteral("date"), QStringLiteral("1402/05/10")}, {QStringLiteral("batel"), 0}, {QStringLiteral("hasab"), 0}});
+    accounting::generator_source src;
+    src.treasury_rows = [&c] { return treasury::list_voucher_sources(c, 1, {}); };
+    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
+    w->resize(1200, 700);
+    w->show();
+    EXPECT_EQ(w->objectName(), QStringLiteral("nagad_sanad_generate"));
+    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    // The stored pattern is empty: the box shows it so, and the build asks for one.
+    EXPECT_EQ(pattern->currentText(), QString());
+    click(w, "Command1");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_EQ(p.messages.back(), QStringLiteral(" نوع سند مشخص نشده است "));
+    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع دوم")));
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("num_hasab")), QStringLiteral("103-01"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("number5")), QStringLiteral("5001"));
+    EXPECT_EQ(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);
+    EXPECT_TRUE(w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().contains(QStringLiteral("دريافت نقدي")));
+    w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
+    click(w, "SSCommand1");
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("desc")), QStringLiteral("اسناد نقدينگي از تاريخ 1402/05/01 تا 1402/05/31"));
+    click(w, "Command2");
+    EXPECT_TRUE(p.errors.isEmpty());
+    ASSERT_EQ(p.notices.size(), 1);
+    EXPECT_EQ(count(c, QStringLiteral("nagad_sanad"), QStringLiteral("hasab = 1")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad"), QStringLiteral("station = ?"), {QStringLiteral("سند نقدينگي")}), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT no_sanad FROM nagad_setup")).toString().trimmed(), QStringLiteral("نوع دوم"));
+}
+
+TEST_P(sale_sanad_generate_test, debtors_screen_calculates_filters_by_letter_and_builds_a_ledger) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor"),
+                                       QStringLiteral("hasab_finding")});
+    c.exec(QStringLiteral("UPDATE file_person SET no_person = 1, char_name = ? WHERE serial = '10'"), {QStringLiteral("ا")});
+    insert(c, QStringLiteral("hasab_sanad"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1},
+                                              {QStringLiteral("date"), QStringLiteral("1402/05/01")},
+                                              {QStringLiteral("final"), QStringLiteral("1")}});
+    insert(c, QStringLiteral("hasab_sanad_radif"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 1}, {QStringLiteral("radif"), 1},
+            {QStringLiteral("number3"), QStringLiteral("101")}, {QStringLiteral("number4"), QStringLiteral("01")},
+            {QStringLiteral("number5"), QStringLiteral("5001")}, {QStringLiteral("number"), QStringLiteral("101-01/5001")},
+            {QStringLiteral("debit"), 2180}, {QStringLiteral("credit"), 0}});
+    s.today = QStringLiteral("1402/12/29");
+    auto* w = new accounting::sale_hasab_debit(s);
+    w->resize(1600, 1000);
+    w->show();
+    auto* g1 = w->grid(1);
+    for (int i = 0; i < 200 && w->running(); ++i) QApplication::processEvents();
+    while (w->running()) QApplication::processEvents();
+    // Two invoices of 1,090 to buyer 10.
+    ASSERT_EQ(g1->row_count(), 1);
+    EXPECT_EQ(g1->source().value_at(0, QStringLiteral("sum_mandeh")).toLongLong(), 2180);
+    EXPECT_EQ(w->total_label(QStringLiteral("sum_factor"))->text(), QStringLiteral("2,180"));
+    // The letter "ب" hides him; "همه" shows him again.
+    auto* letters = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    letters->set_current(3, QStringLiteral("letter"));
+    EXPECT_EQ(g1->row_count(), 0);
+    letters->set_current(0, QStringLiteral("letter"));
+    EXPECT_EQ(g1->row_count(), 1);
+
+    click(w, "m_calc1");
+    ASSERT_EQ(w->grid(2)->row_count(), 1);
+    EXPECT_EQ(w->total_label(QStringLiteral("sum_sum"))->text(), QStringLiteral("2,180"));
+    w->tabs()->setCurrentIndex(2);
+    ASSERT_EQ(w->grid(5)->row_count(), 1);
+    EXPECT_EQ(w->grid(5)->source().value_at(0, QStringLiteral("status")).toString(), QStringLiteral("بد"));
+    EXPECT_TRUE(p.errors.isEmpty());
+    EXPECT_TRUE(p.messages.isEmpty());
+    w->close();
+}
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);

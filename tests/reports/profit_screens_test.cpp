@@ -26,6 +26,7 @@
 #include "profit_fixture.h"
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
+#include "reports/kharid_hasab_money_ok_screen.h"
 #include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_best_screen.h"
@@ -284,6 +285,39 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
         texts(reports::print_profit(u"KHARID_hasab_PERSON_rep"_s, screen->grid(1)->source(), t, s).document);
     EXPECT_FALSE(drawn.contains(u"با اسناد دريافتني و پرداختني"_s));
     EXPECT_TRUE(drawn.contains(u"6,400"_s));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
+    auto* screen = new reports::kharid_hasab_money_ok_screen(s);
+    screen->show();
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);  // nothing until the first calculation
+    EXPECT_FALSE(screen->save());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    EXPECT_TRUE(screen->mark(1));  // invoice 11 is settled
+    // Every row takes the current row's mark after the question.
+    screen->grid(1)->set_current(1, u"money"_s);
+    screen->copy_mark();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(screen->mark(i)) << i;
+    screen->set_mark(2, false);
+    ASSERT_TRUE(screen->save());
+    EXPECT_EQ(prompts.notices.last(), u" ذخيره شد "_s);
+    const db::row_set r = conn().query(u"SELECT serial, money_ok, money_check FROM sale_book WHERE no_sanad = 2 AND "
+                                       "serial IN (10, 12) ORDER BY serial"_s);
+    EXPECT_EQ(r.value_at(0, 1).toInt(), 1);
+    EXPECT_EQ(r.value_at(0, 2).toString().trimmed(), u"6600"_s);
+    EXPECT_EQ(r.value_at(1, 1).toInt(), 0);
+    // The same marks saved again after the invoices changed are refused.
+    ASSERT_FALSE(screen->save());
+    EXPECT_TRUE(prompts.messages.last().contains(u"10"_s));
+    // The printed list shows the marks as calculated.
+    reports::profit_print_texts t;
+    const QStringList drawn =
+        texts(reports::print_profit(u"kharid_hasab_money_ok_REP"_s, screen->work_rows(), t, s).document);
+    EXPECT_EQ(drawn.count(u"بله"_s), 1);
+    EXPECT_TRUE(drawn.contains(u"12,600"_s));  // remaining amounts 6600 + 4000 + 2000
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 

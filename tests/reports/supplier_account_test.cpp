@@ -90,6 +90,63 @@ TEST_P(supplier_account_test, an_invoice_shows_its_returns_and_treasury_items) {
     EXPECT_EQ(reports::run_supplier_treasury(conn(), 1, 10, until_autumn(true), 1402).record_count(), 3);
 }
 
+TEST_P(supplier_account_test, the_settlement_list_filters_and_orders_the_invoices) {
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    auto serials = [&](const reports::settlement_filters& filters) {
+        const db::row_set rows = reports::run_settlement(conn(), 1, filters);
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            out << rows.value_at(i, u"serial"_s).toString() + u':' + rows.value_at(i, u"sum_mandeh"_s).toString();
+        return out.join(u',');
+    };
+    EXPECT_EQ(serials(f), u"10:6600,11:4000,12:2000"_s);
+    reports::settlement_filters g = f;
+    g.money_ok = 0;
+    EXPECT_EQ(serials(g), u"10:6600,12:2000"_s);
+    g = f;
+    g.person = u"2001"_s;
+    EXPECT_EQ(serials(g), u"10:6600,11:4000"_s);
+    g = f;
+    g.serial_from = g.serial_to = 11;
+    EXPECT_EQ(serials(g), u"11:4000"_s);
+    g = f;
+    g.serial_to = 11;
+    EXPECT_EQ(serials(g), u"10:6600,11:4000"_s);
+    g = f;
+    g.sort = u"sum_mandeh"_s;
+    EXPECT_EQ(serials(g), u"12:2000,11:4000,10:6600"_s);
+}
+
+TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_changed_since_the_calculation) {
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    const std::vector<reports::settlement_mark> marks = {
+        {10, true, 0, u"6600"_s}, {11, false, 1, u"4000"_s}, {12, false, 0, u"2000"_s}};
+    // Another payment on invoice 12 after the calculation: nothing is written.
+    conn().exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, bank, company) "
+                "VALUES (30, 2, '30', 0, '1', 0, '1402/06/01', 5, 1)"_s.arg(conn().sql().quote(u"date"_s)));
+    conn().exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+                "vagozar, company) VALUES (30, 2, '30', '12', 500, 0, 0, 0, 1)"_s.arg(conn().sql().quote(u"year"_s)));
+    EXPECT_EQ(reports::save_settlement(conn(), 1, f, marks), std::vector<qint64>{12});
+    auto state = [&](qint64 serial) {
+        const db::row_set r = conn().query(
+            u"SELECT money_ok, COALESCE(money_check, '') FROM sale_book WHERE serial = ? AND no_sanad = 2"_s, {serial});
+        return r.value_at(0, 0).toString() + u'/' + r.value_at(0, 1).toString().trimmed();
+    };
+    EXPECT_EQ(state(10), u"0/"_s);
+    // Calculated again, the marks go in; the settled invoice keeps its remaining amount.
+    const std::vector<reports::settlement_mark> fresh = {
+        {10, true, 0, u"6600"_s}, {11, true, 1, u"4000"_s}, {12, false, 0, u"1500"_s}};
+    EXPECT_TRUE(reports::save_settlement(conn(), 1, f, fresh).empty());
+    EXPECT_EQ(state(10), u"1/6600"_s);
+    EXPECT_EQ(state(11), u"1/4000"_s);
+    EXPECT_EQ(state(12), u"0/"_s);
+    // Supplier 2001 has no unsettled final invoice left.
+    const reports::supplier_summary r = reports::run_supplier_summary(conn(), 1, until_autumn());
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"(no row)"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(supplier_account_test);
 
 }  // namespace

@@ -295,7 +295,8 @@ private:
                                              QStringLiteral("sale_ras_factor"), QStringLiteral("kharid_ras_factor"),
                                              QStringLiteral("sale_best_Part"), QStringLiteral("sale_best_person"),
                                              QStringLiteral("sale_inv_stock_price"),
-                                             QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person")};
+                                             QStringLiteral("sale_inv_stock_last_price"), QStringLiteral("kharid_hasab_person"),
+                                             QStringLiteral("kharid_hasab_money_ok")};
         return names;
     }
     task close_screen(QWidget* frame, QWidget* content, QString name, bool touched = false);

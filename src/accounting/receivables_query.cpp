@@ -1,0 +1,175 @@
+#include "accounting/receivables_query.h"
+
+#include <QHash>
+#include <QSet>
+#include <cstdlib>
+
+#include "platform/db/connection.h"
+
+namespace accounting {
+
+namespace {
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+
+// The receipt and payment kinds of a treasury line `n` and its settlement link `l`; the
+// uncashed cheques join when the bound flag (`?`) is 1.
+const char* receipt_kinds =
+    "(n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND l.vagozar = 0) "
+    "OR (? = 1 AND n.no_sanad = 3 AND n.situation IN (1, 2)))";
+const char* payment_kinds =
+    "(n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) OR (n.no_sanad = 3 AND n.situation = 7 AND l.vagozar = 1) "
+    "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0))";
+
+}  // namespace
+
+db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f) {
+    const QString date = c.sql().quote(n("date"));
+    const QString fin = c.sql().quote(n("final"));
+    const QString year = c.sql().quote(n("year"));
+    // A settlement link counts when at least one final, not cancelled line of its treasury
+    // document (the cheque's own line for a cheque) of the kind is dated up to the date.
+    const QString line_of =
+        QStringLiteral("SELECT 1 FROM nagad_sanad n WHERE n.serial = l.serial AND n.no_sanad = l.no_sanad "
+                       "AND n.check_hasab = l.number_check AND COALESCE(n.batel, 0) = 0 AND n.%1 = '1' "
+                       "AND n.company = ? AND n.%2 <= ? AND ")
+            .arg(fin, date);
+    const QString sql =
+        QStringLiteral(
+            "WITH opened AS ("
+            " SELECT person, SUM(sum_amount_f) AS amount,"
+            " SUM(COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus"
+            " FROM sale_book WHERE company = ? AND no_sanad = 1 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0"
+            " AND %3 = 1 AND %1 <= ? GROUP BY person),"
+            " inv AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 1"
+            " AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?),"
+            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
+            " AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?),"
+            " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
+            " AND %3 = 1 AND COALESCE(batel, 0) = 0 AND %1 <= ? GROUP BY person),"
+            " links AS (SELECT l.zavlin, l.no_kharid_zavlin, l.amount,"
+            " CASE WHEN EXISTS (%4 %5) THEN l.amount ELSE 0 END AS res,"
+            " CASE WHEN EXISTS (%4 %6) THEN l.amount ELSE 0 END AS pay"
+            " FROM nagad_sanad_factor l WHERE l.company = ? AND l.%2 = 0),"
+            " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN inv i ON i.factor = k.zavlin"
+            " WHERE k.no_kharid_zavlin = 0"
+            " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
+            " WHERE k.no_kharid_zavlin = -1),"
+            " per_person AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY person)"
+            " SELECT CAST(o.amount - COALESCE(p.res, 0) + COALESCE(p.pay, 0) - ABS(COALESCE(r.amount, 0)) - o.menus AS bigint)"
+            " AS sum_mandeh,"
+            " fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person, fp.no_person,"
+            " fp.char_name, CAST(o.amount AS bigint) AS sum_amount_f, CAST(o.menus AS bigint) AS sum_menus,"
+            " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return, CAST(COALESCE(p.res, 0) AS bigint) AS sum_res,"
+            " CAST(COALESCE(p.pay, 0) AS bigint) AS sum_pay"
+            " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
+            " LEFT JOIN returned r ON r.person = o.person LEFT JOIN per_person p ON p.person = o.person"
+            " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
+            .arg(date, year, fin, line_of, QString::fromLatin1(receipt_kinds), QString::fromLatin1(payment_kinds));
+    const int with = f.with_sanad ? 1 : 0;
+    return c.query(sql, {company, f.date, company, f.date, company, f.date, company, f.date,
+                         // the receipt test, the payment test, the links' company
+                         company, f.date, with, company, f.date, with, company, company});
+}
+
+db::row_set ledger_debtors(db::connection& c, int company, const QString& date) {
+    const QString d = c.sql().quote(n("date"));
+    const QString fin = c.sql().quote(n("final"));
+    const bool restricted = c.scalar(c.sql().limit(
+                                         n("SELECT 1 FROM hasab_finding WHERE no_sanad = 101 AND company = ?"), 1),
+                                     {company})
+                                .isValid();
+    const QString accounts = restricted ? QStringLiteral(" AND sr.number3 || '/' || sr.number4 IN (SELECT moein FROM "
+                                                         "hasab_finding WHERE no_sanad = 101 AND company = ?)")
+                                        : QString();
+    const QString sql =
+        QStringLiteral(
+            "WITH open_inv AS (SELECT serial, person, factor, %1, sum_amount_f FROM sale_book WHERE company = ?"
+            " AND no_sanad = 1 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %2 = 1 AND %1 <= ?),"
+            " last_inv AS (SELECT o.* FROM open_inv o WHERE o.serial = (SELECT MAX(x.serial) FROM open_inv x"
+            " WHERE x.person = o.person)),"
+            " lines AS (SELECT sr.number5, SUM(sr.debit) AS debit, SUM(sr.credit) AS credit FROM hasab_sanad_radif sr"
+            " JOIN hasab_sanad s ON s.serial = sr.serial AND s.company = sr.company"
+            " WHERE sr.company = ? AND s.%3 = '1' AND s.%1 <= ?%4 GROUP BY sr.number5)"
+            " SELECT CAST(g.debit - g.credit AS bigint) AS sum_mandeh, CAST(g.credit AS bigint) AS sum_credit,"
+            " CAST(g.debit AS bigint) AS sum_debit, CAST(i.sum_amount_f AS bigint) AS sum_amount_f, i.%1, i.factor,"
+            " TRIM(fp.family) || ' ' || TRIM(fp.name) || ' ' || TRIM(fp.laghab) AS person_name, i.person, fp.hasab,"
+            " i.serial, fp.no_person, fp.char_name"
+            " FROM last_inv i JOIN file_person fp ON fp.serial = i.person AND fp.company = ?"
+            " JOIN lines g ON g.number5 = fp.hasab"
+            " WHERE COALESCE(fp.hasab, '') <> '' AND g.debit - g.credit <> 0 ORDER BY i.person")
+            .arg(d, c.sql().quote(n("final")), fin, accounts);
+    db::binds b{company, date, company, date};
+    if (restricted) b.push_back(company);
+    b.push_back(company);
+    return c.query(sql, b);
+}
+
+db::row_set detail_ledger(db::connection& c, int company, const QString& detail, const QString& date) {
+    const QString d = c.sql().quote(n("date"));
+    const QString number = c.sql().quote(n("number"));
+    db::row_set lines = c.query(
+        QStringLiteral("SELECT sr.credit, sr.debit, sr.%3, sr.check_number, COALESCE(p.projeh_name, '') AS projeh_name,"
+                       " sr.projeh, COALESCE(ce.center_name, '') AS center_name, sr.center, sr.number5, sr.%2,"
+                       " sr.number3, sr.number4, s.%1, sr.serial, sr.radif"
+                       " FROM hasab_sanad_radif sr JOIN hasab_sanad s ON s.serial = sr.serial AND s.company = sr.company"
+                       " LEFT JOIN projeh p ON p.projeh_code = sr.projeh AND p.company = sr.company"
+                       " LEFT JOIN center ce ON ce.center_code = sr.center AND ce.company = sr.company"
+                       " WHERE sr.company = ? AND sr.number5 = ? AND s.%1 <= ? ORDER BY s.%1, sr.serial, sr.radif")
+            .arg(d, number, c.sql().quote(n("explain"))),
+        {company, detail.trimmed(), date});
+    // The account names, and the receivable accounts when the company names them.
+    QHash<QString, QString> names;
+    db::row_set a = c.query(
+        QStringLiteral("SELECT level_hasab, %1, name FROM hasab_hasab WHERE company = ? AND level_hasab IN (4, 5)").arg(number),
+        {company});
+    for (a.move_first(); !a.eof(); a.move_next())
+        names.insert(a.text(n("level_hasab")).trimmed() + u':' + a.text(n("number")).trimmed(), a.text(n("name")).trimmed());
+    QSet<QString> receivable;
+    db::row_set h = c.query(n("SELECT moein FROM hasab_finding WHERE no_sanad = 101 AND company = ?"), {company});
+    for (h.move_first(); !h.eof(); h.move_next()) receivable.insert(h.text(n("moein")).trimmed());
+
+    const QStringList columns = {n("radif"),       n("radif1"),  n("credit"),      n("debit"),    n("mandeh"),
+                                 n("status"),      n("explain"), n("check_number"), n("projeh_name"), n("projeh"),
+                                 n("center_name"), n("center"),  n("taf_name"),    n("number5"),  n("hasab_name"),
+                                 n("hasab"),       n("date"),    n("serial")};
+    std::vector<QVector<QVariant>> rows;
+    for (lines.move_first(); !lines.eof(); lines.move_next()) {
+        auto t = [&](const char* col) { return lines.text(n(col)).trimmed(); };
+        if (!receivable.isEmpty() && !receivable.contains(t("number3") + u'/' + t("number4"))) continue;
+        const QString account = t("number").section(u'/', 0, 0);
+        rows.push_back({lines.value(n("radif")), 0, lines.value(n("credit")).toLongLong(),
+                        lines.value(n("debit")).toLongLong(), 0, QString(), t("explain"), t("check_number"),
+                        t("projeh_name"), t("projeh"), t("center_name"), t("center"),
+                        names.value(QStringLiteral("5:") + t("number5")), t("number5"),
+                        names.value(QStringLiteral("4:") + account), account, lines.text(n("date")),
+                        lines.value(n("serial")).toLongLong()});
+    }
+    return rebalance_ledger(db::row_set(columns, std::move(rows)));
+}
+
+db::row_set rebalance_ledger(const db::row_set& rows) {
+    std::vector<QVector<QVariant>> out;
+    out.reserve(size_t(rows.record_count()));
+    const int radif1 = rows.column_index(n("radif1")), mandeh = rows.column_index(n("mandeh")),
+              status = rows.column_index(n("status"));
+    qint64 balance = 0;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QVector<QVariant> r = rows.row_at(i);
+        balance += rows.value_at(i, n("debit")).toLongLong() - rows.value_at(i, n("credit")).toLongLong();
+        r[mandeh] = std::llabs(balance);
+        r[status] = balance > 0 ? QStringLiteral("بد") : balance < 0 ? QStringLiteral("بس") : QString();
+        r[radif1] = i + 1;
+        out.push_back(std::move(r));
+    }
+    return db::row_set(rows.columns(), std::move(out));
+}
+
+bool letter_accepts(const QString& letter, const QString& char_name, bool zero_balance) {
+    const QString l = letter.trimmed();
+    if (l == QStringLiteral("همه")) return !zero_balance;
+    if (l == QStringLiteral("ك")) return char_name == QStringLiteral("ك") || char_name == QStringLiteral("ک");
+    return char_name == l && !zero_balance;
+}
+
+}  // namespace accounting

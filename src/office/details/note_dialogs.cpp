@@ -1,0 +1,410 @@
+#include "office/details/note_dialogs.h"
+
+#include <QAudioDevice>
+#include <QAudioInput>
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMediaFormat>
+#include <QMediaPlayer>
+#include <QMediaRecorder>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+
+namespace office {
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+const QColor form_colour(228, 238, 211);
+
+const char* no_input_text = " اين کامپيوتر ورودي صدا (ميکروفون) ندارد .... ضبط صدا امکان پذير نيست ";
+const char* no_output_text = " اين کامپيوتر خروجي صدا ندارد .... پخش صدا امکان پذير نيست ";
+
+void paint_background(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, form_colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+QString notes_folder() {
+    const session_state& s = current_session();
+    const QString base = s.program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : s.program_folder;
+    QDir dir(base);
+    dir.mkpath(QStringLiteral("automation"));
+    return dir.filePath(QStringLiteral("automation"));
+}
+
+QString unused_note_path(const QString& folder, const QString& extension) {
+    const QDir dir(folder);
+    for (int tries = 0; tries < 5000; ++tries) {
+        const QString p = dir.filePath(QString::number(QRandomGenerator::global()->bounded(1000)) + extension);
+        if (!QFile::exists(p)) return p;
+    }
+    // All thousand numbers taken: the first free one past them.
+    for (int n = 1000;; ++n) {
+        const QString p = dir.filePath(QString::number(n) + extension);
+        if (!QFile::exists(p)) return p;
+    }
+}
+
+bool has_sound_input() {
+    return !QMediaDevices::audioInputs().isEmpty();
+}
+
+bool has_sound_output() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
+
+// --- the recorder
+
+voice_recorder::voice_recorder(const QString& earlier, QWidget* parent) : QDialog(parent), earlier_(earlier) {
+    setObjectName(QStringLiteral("wav"));
+    setWindowTitle(u("فرم ذخيره صدا"));
+    setLayoutDirection(Qt::RightToLeft);
+    paint_background(this);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* fv = new QVBoxLayout(frame);
+    auto* panel = new QWidget(frame);
+    panel->setObjectName(QStringLiteral("picSignature"));
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    auto* pv = new QVBoxLayout(panel);
+    status_ = new QLineEdit(panel);
+    status_->setObjectName(QStringLiteral("Text1"));
+    status_->setReadOnly(true);
+    status_->setLayoutDirection(Qt::LeftToRight);
+    pv->addWidget(status_);
+    auto* row = new QHBoxLayout;
+    auto button = [this](QWidget* in, const char* name, const char* caption) {
+        auto* b = new QPushButton(u(caption), in);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    record_ = button(panel, "record", "Record");
+    stop_ = button(panel, "stopp", "Stop");
+    play_ = button(panel, "play", "Play");
+    row->addWidget(record_);
+    row->addWidget(stop_);
+    row->addWidget(play_);
+    pv->addLayout(row);
+    fv->addWidget(panel);
+    v->addWidget(frame);
+    auto* bottom = new QHBoxLayout;
+    cancel_ = button(this, "cancel", "خروج");
+    save_ = button(this, "save", "ذخيره و خروج");
+    bottom->addWidget(save_);
+    bottom->addWidget(cancel_);
+    bottom->addStretch();
+    v->addLayout(bottom);
+    stop_->setEnabled(false);
+    play_->setEnabled(false);
+    save_->setEnabled(false);
+
+    connect(record_, &QPushButton::clicked, this, [this] { start(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
+    connect(play_, &QPushButton::clicked, this, [this] { play(); });
+    connect(save_, &QPushButton::clicked, this, [this] { save(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        result_.clear();
+        reject();
+    });
+    if (!has_sound_input()) {
+        status_->setText(u(no_input_text));
+        record_->setToolTip(u(no_input_text));
+    }
+}
+
+voice_recorder::~voice_recorder() {
+    if (recorder_) recorder_->stop();
+    if (player_) player_->stop();
+    // A take that was not saved is not kept.
+    if (!take_.isEmpty() && take_ != result_) QFile::remove(take_);
+}
+
+void voice_recorder::set_status(const char* text) {
+    status_->setText(QString::fromLatin1(text));
+}
+
+void voice_recorder::start() {
+    if (!has_sound_input()) {
+        active_prompts().notice(this, u(no_input_text));
+        return;
+    }
+    if (player_) player_->stop();
+    if (recorder_) recorder_->stop();
+    if (!session_) {
+        session_ = new QMediaCaptureSession(this);
+        input_ = new QAudioInput(QMediaDevices::defaultAudioInput(), this);
+        recorder_ = new QMediaRecorder(this);
+        session_->setAudioInput(input_);
+        session_->setRecorder(recorder_);
+        QMediaFormat format(QMediaFormat::Wave);
+        format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
+        recorder_->setMediaFormat(format);
+        recorder_->setAudioSampleRate(44100);
+        recorder_->setAudioChannelCount(2);
+        recorder_->setQuality(QMediaRecorder::HighQuality);
+        connect(recorder_, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString&) {
+            set_status(" Recording not possible ");
+        });
+    }
+    // A new take replaces the earlier one of this opening.
+    if (!take_.isEmpty()) QFile::remove(take_);
+    take_ = unused_note_path(notes_folder(), QStringLiteral(".wav"));
+    recorder_->setOutputLocation(QUrl::fromLocalFile(take_));
+    stop_->setEnabled(true);
+    set_status(" Recording ");
+    recorder_->record();
+}
+
+void voice_recorder::stop() {
+    stop_->setEnabled(false);
+    record_->setEnabled(false);
+    play_->setEnabled(true);
+    save_->setEnabled(true);
+    set_status(" Stoping ");
+    if (recorder_) {
+        recorder_->stop();
+        const QString actual = recorder_->actualLocation().toLocalFile();
+        if (!actual.isEmpty()) take_ = actual;
+    }
+}
+
+void voice_recorder::play() {
+    if (!has_sound_output()) {
+        active_prompts().notice(this, u(no_output_text));
+        return;
+    }
+    set_status(" Playing ");
+    if (!player_) {
+        player_ = new QMediaPlayer(this);
+        output_ = new QAudioOutput(this);
+        player_->setAudioOutput(output_);
+    }
+    player_->setSource(QUrl::fromLocalFile(take_));
+    player_->play();
+}
+
+void voice_recorder::save() {
+    if (take_.isEmpty() || !QFile::exists(take_)) {
+        active_prompts().notice(this, u(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد "));
+        result_.clear();
+        reject();
+        return;
+    }
+    if (!earlier_.isEmpty() && earlier_ != take_) QFile::remove(earlier_);
+    result_ = take_;
+    accept();
+}
+
+// --- the pad
+
+signature_area::signature_area(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("picSignature"));
+    setFixedSize(pad_size());
+    setCursor(Qt::CrossCursor);
+    clear();
+}
+
+void signature_area::set_picture(const QImage& picture) {
+    QPainter p(&image_);
+    p.drawImage(0, 0, picture);
+    update();
+}
+
+void signature_area::clear() {
+    image_ = QImage(pad_size(), QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    update();
+}
+
+void signature_area::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void signature_area::line_to(const QPointF& from, const QPointF& to) {
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour_, width_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (from == to)
+        p.drawPoint(from);
+    else
+        p.drawLine(from, to);
+    update();
+}
+
+void signature_area::mousePressEvent(QMouseEvent* e) {
+    drawing_ = true;
+    current_ = e->position();
+    line_to(current_, current_);
+}
+
+void signature_area::mouseMoveEvent(QMouseEvent* e) {
+    if (!drawing_) return;
+    const QPointF previous = current_;
+    current_ = e->position();
+    line_to(current_, previous);
+}
+
+void signature_area::mouseReleaseEvent(QMouseEvent*) {
+    drawing_ = false;
+}
+
+signature_pad::signature_pad(const QString& earlier, QWidget* parent) : QDialog(parent), result_(earlier) {
+    setObjectName(QStringLiteral("sign"));
+    setWindowTitle(u("ثبت يادداشت"));
+    setLayoutDirection(Qt::RightToLeft);
+    paint_background(this);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* fv = new QVBoxLayout(frame);
+    area_ = new signature_area(frame);
+    fv->addWidget(area_);
+    v->addWidget(frame);
+    // An earlier note of the same form is shown and drawn over.
+    if (!earlier.trimmed().isEmpty() && QFile::exists(earlier.trimmed())) {
+        QImage picture;
+        if (picture.load(earlier.trimmed())) area_->set_picture(picture);
+    }
+    auto* pens = new QFrame(this);
+    pens->setObjectName(QStringLiteral("SSFrame2"));
+    auto* ph = new QHBoxLayout(pens);
+    auto swatch = [pens, ph](const char* name, const QColor& c) {
+        auto* b = new QPushButton(pens);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFixedSize(28, 28);
+        b->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
+        ph->addWidget(b);
+        return b;
+    };
+    auto width_button = [pens, ph](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), pens);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFixedSize(36, 28);
+        ph->addWidget(b);
+        return b;
+    };
+    QPushButton* red = swatch("SSCommand1", QColor(255, 0, 0));
+    QPushButton* black = swatch("SSCommand2", Qt::black);
+    QPushButton* white = swatch("SSCommand3", Qt::white);
+    QPushButton* thin = width_button("SSCommand6", "I");
+    QPushButton* middle = width_button("SSCommand5", "II");
+    QPushButton* thick = width_button("SSCommand4", "III");
+    ph->addStretch();
+    auto* clear = new QPushButton(u("پاک نمودن يادداشت"), this);
+    clear->setObjectName(QStringLiteral("SSCommand7"));
+    clear->setToolTip(u("پاک نمودن يادداشت"));
+    auto* save_button = new QPushButton(u("ذخيره"), this);
+    save_button->setObjectName(QStringLiteral("Command1"));
+    auto* close_button = new QPushButton(u("خروج"), this);
+    close_button->setObjectName(QStringLiteral("Command2"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pens, 1);
+    bottom->addWidget(clear);
+    bottom->addWidget(save_button);
+    bottom->addWidget(close_button);
+    v->addLayout(bottom);
+
+    connect(red, &QPushButton::clicked, this, [this] { area_->set_pen_colour(QColor(255, 0, 0)); });
+    connect(black, &QPushButton::clicked, this, [this] { area_->set_pen_colour(Qt::black); });
+    // White draws in the pad's own colour, so that strokes erase.
+    connect(white, &QPushButton::clicked, this, [this] { area_->set_pen_colour(Qt::white); });
+    connect(thin, &QPushButton::clicked, this, [this] { area_->set_pen_width(2); });
+    connect(middle, &QPushButton::clicked, this, [this] { area_->set_pen_width(4); });
+    connect(thick, &QPushButton::clicked, this, [this] { area_->set_pen_width(6); });
+    connect(clear, &QPushButton::clicked, this, [this] { area_->clear(); });
+    connect(save_button, &QPushButton::clicked, this, [this] {
+        if (save()) accept();
+    });
+    connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool signature_pad::save() {
+    const QString path = unused_note_path(notes_folder(), QStringLiteral(".bmp"));
+    if (!area_->image().save(path, "BMP")) {
+        active_prompts().notice(this, u(" امكان ذخيره وجود ندارد ... مشكلي وجود دارد "));
+        return false;
+    }
+    if (!result_.trimmed().isEmpty() && result_.trimmed() != path) QFile::remove(result_.trimmed());
+    result_ = path;
+    return true;
+}
+
+// --- the viewer
+
+sign_view::sign_view(const QByteArray& picture, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("sign_view"));
+    setWindowTitle(u("نمايش يادداشت"));
+    setLayoutDirection(Qt::RightToLeft);
+    paint_background(this);
+    auto* v = new QVBoxLayout(this);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* fv = new QVBoxLayout(frame);
+    auto* box = new QLabel(frame);
+    box->setObjectName(QStringLiteral("picSignature"));
+    box->setFixedSize(signature_area::pad_size());
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setAutoFillBackground(true);
+    QPalette white = box->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    box->setPalette(white);
+    QImage image;
+    // A file that is no picture leaves the box empty.
+    if (image.loadFromData(picture)) box->setPixmap(QPixmap::fromImage(image));
+    fv->addWidget(box);
+    v->addWidget(frame);
+}
+
+void play_voice(QWidget* owner, const QByteArray& wav) {
+    if (!has_sound_output()) {
+        active_prompts().notice(owner, u(no_output_text));
+        return;
+    }
+    // One note plays at a time; the next one replaces it.
+    static QPointer<QMediaPlayer> player;
+    if (player) player->deleteLater();
+    player = new QMediaPlayer(qApp);
+    auto* output = new QAudioOutput(player);
+    player->setAudioOutput(output);
+    auto* buffer = new QBuffer(player);
+    buffer->setData(wav);
+    buffer->open(QIODevice::ReadOnly);
+    player->setSourceDevice(buffer, QUrl(QStringLiteral("note.wav")));
+    player->play();
+}
+
+}  // namespace office

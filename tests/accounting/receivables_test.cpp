@@ -1,0 +1,173 @@
+// The debtors lists on a small company computed by hand, on both back-ends: from the sales and
+// treasury documents (what counts, what does not, uncashed cheques), from the ledger (receivable
+// accounts), and the ledger of one buyer with its running balance.
+
+#include <gtest/gtest.h>
+
+#include "accounting/receivables_query.h"
+#include "platform/db/row_set.h"
+#include "sales_voucher_fixture.h"
+#include "test_db.h"
+
+using namespace vouchers_test;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class receivables_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        create_company(c);
+        masterdata_test::create_tables(c, {q("nagad_sanad"), q("nagad_sanad_factor"), q("hasab_finding")});
+        c.exec(q("UPDATE file_person SET no_person = 1, char_name = ? WHERE serial = '10'"), {q("ا")});
+        c.exec(q("UPDATE file_person SET no_person = 2, char_name = ? WHERE serial = '20'"), {q("ر")});
+        // Buyer 10: F1 counts (10,000 with 500 withheld); F2 is not final, F3 settled, F4 too late.
+        invoice(1, 1, q("10"), q("F1"), 10000, {{q("maliat"), 500}});
+        invoice(2, 1, q("10"), q("F2"), 3000, {{q("final"), 0}});
+        invoice(3, 1, q("10"), q("F3"), 4000, {{q("money_ok"), 1}});
+        invoice(4, 1, q("10"), q("F4"), 5000, {{q("date"), q("1402/07/05")}});
+        invoice(5, 1, q("20"), q("F5"), 2000);
+        invoice(6, 1, q("30"), q("F6"), 9000);  // no person record: not listed
+        invoice(7, 7, q("10"), q("F1"), -1000);  // a return of F1
+        // A cash receipt of two lines settling F1 by 2,500 (counted once).
+        treasury(100, 1, {}, 0);
+        treasury(100, 1, {}, 0);
+        link(100, 1, {}, q("F1"), 2500);
+        // Received cheques on F2: in collection (700, only with uncashed cheques) and cashed (800).
+        treasury(101, 3, q("CH1"), 2);
+        link(101, 3, q("CH1"), q("F2"), 700);
+        treasury(102, 3, q("CH2"), 3);
+        link(102, 3, q("CH2"), q("F2"), 800);
+        // A cash payment on the return F1, and a bounced cheque that counts nowhere.
+        treasury(103, 2, {}, 0);
+        link(103, 2, {}, q("F1"), 300, {{q("no_kharid_zavlin"), -1}});
+        treasury(104, 3, q("CH3"), 4);
+        link(104, 3, q("CH3"), q("F1"), 400);
+        // Buyer 20: a received cheque endorsed back, counted as paid.
+        treasury(105, 3, q("CH4"), 7);
+        link(105, 3, q("CH4"), q("F5"), 600, {{q("vagozar"), 1}});
+        // Vouchers: detail 5001 owes 10,000 then pays 3,000 on the receivable account, 200 more
+        // on another account; a draft voucher; detail 5002 nets to 0.
+        voucher(1, q("1402/05/01"), q("1"), {{q("101"), q("01"), q("5001"), 10000, 0}, {q("102"), q("01"), q("5001"), 200, 0}});
+        voucher(2, q("1402/05/20"), q("1"), {{q("101"), q("01"), q("5001"), 0, 3000}});
+        voucher(3, q("1402/05/25"), q("0"), {{q("101"), q("01"), q("5001"), 999, 0}});
+        voucher(4, q("1402/05/26"), q("1"), {{q("101"), q("01"), q("5002"), 500, 0}, {q("101"), q("01"), q("5002"), 0, 500}});
+    }
+
+    void invoice(qint64 serial, int kind, const QString& person, const QString& factor, qint64 amount,
+                 const QVariantMap& more = {}) {
+        QVariantMap v{{q("person"), person}, {q("factor"), factor}, {q("money_ok"), 0}, {q("batel"), 0},
+                      {q("date"), q("1402/05/0") + QString::number(serial)}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        add_document(conn(), serial, kind, amount, amount, v);
+    }
+    void treasury(qint64 serial, int kind, const QString& cheque, int situation) {
+        insert(conn(), q("nagad_sanad"), {{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind},
+                                          {q("check_hasab"), cheque}, {q("situation"), situation}, {q("final"), q("1")},
+                                          {q("batel"), 0}, {q("date"), q("1402/05/15")}});
+    }
+    void link(qint64 serial, int kind, const QString& cheque, const QString& factor, qint64 amount,
+              const QVariantMap& more = {}) {
+        QVariantMap v{{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), kind}, {q("number_check"), cheque},
+                      {q("zavlin"), factor}, {q("amount"), amount}};
+        for (auto it = more.begin(); it != more.end(); ++it) v.insert(it.key(), it.value());
+        insert(conn(), q("nagad_sanad_factor"), v);
+    }
+    struct line {
+        QString number3, number4, number5;
+        qint64 debit, credit;
+    };
+    void voucher(qint64 serial, const QString& date, const QString& final_mark, const std::vector<line>& lines) {
+        insert(conn(), q("hasab_sanad"), {{q("company"), 1}, {q("serial"), serial}, {q("date"), date}, {q("final"), final_mark}});
+        int radif = 0;
+        for (const line& l : lines)
+            insert(conn(), q("hasab_sanad_radif"),
+                   {{q("company"), 1}, {q("serial"), serial}, {q("radif"), ++radif}, {q("number3"), l.number3},
+                    {q("number4"), l.number4}, {q("number5"), l.number5}, {q("debit"), l.debit}, {q("credit"), l.credit},
+                    {q("number"), l.number3 + q("-") + l.number4 + q("/") + l.number5}, {q("explain"), q("شرح")}});
+    }
+
+    // Each row as "person: mandeh amount menus return res pay".
+    static QStringList debtors(const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList v;
+            for (const char* c : {"sum_mandeh", "sum_amount_f", "sum_menus", "sum_return", "sum_res", "sum_pay"})
+                v << QString::number(r.value_at(i, QString::fromLatin1(c)).toLongLong());
+            out << r.value_at(i, q("person")).toString().trimmed() + q(": ") + v.join(u' ');
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(receivables_test, debtors_from_sales_and_treasury_documents) {
+    accounting::debtors_filter f;
+    f.date = q("1402/06/30");
+    const db::row_set plain = accounting::debtors_list(conn(), 1, f);
+    // 10: 10,000 − (2,500 + 800) + 300 − 1,000 − 500; 20: 2,000 + 600.
+    EXPECT_EQ(debtors(plain), (QStringList{q("10: 5500 10000 500 1000 3300 300"), q("20: 2600 2000 0 0 0 600")}));
+    ASSERT_EQ(plain.record_count(), 2);
+    EXPECT_EQ(plain.value_at(0, q("person_name")).toString().simplified(), q("احمدي علي"));
+    EXPECT_EQ(plain.value_at(1, q("no_person")).toInt(), 2);
+
+    // Uncashed cheques join the receipts.
+    f.with_sanad = true;
+    EXPECT_EQ(debtors(accounting::debtors_list(conn(), 1, f)),
+              (QStringList{q("10: 4800 10000 500 1000 4000 300"), q("20: 2600 2000 0 0 0 600")}));
+    // Before any document: nobody.
+    f.date = q("1402/01/01");
+    EXPECT_EQ(accounting::debtors_list(conn(), 1, f).record_count(), 0);
+}
+
+TEST_P(receivables_test, debtors_from_the_ledger_and_one_buyers_ledger) {
+    db::row_set all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
+    ASSERT_EQ(all.record_count(), 1);  // 5002 nets to 0
+    EXPECT_EQ(all.value_at(0, q("person")).toString().trimmed(), q("10"));
+    EXPECT_EQ(all.value_at(0, q("sum_debit")).toLongLong(), 10200);
+    EXPECT_EQ(all.value_at(0, q("sum_credit")).toLongLong(), 3000);
+    EXPECT_EQ(all.value_at(0, q("sum_mandeh")).toLongLong(), 7200);
+    EXPECT_EQ(all.value_at(0, q("serial")).toLongLong(), 1);  // the last unsettled final invoice
+    EXPECT_EQ(all.value_at(0, q("factor")).toString().trimmed(), q("F1"));
+
+    // With receivable accounts named, only their lines count.
+    insert(conn(), q("hasab_finding"), {{q("company"), 1}, {q("no_sanad"), 101}, {q("moein"), q("101/01")}});
+    all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
+    ASSERT_EQ(all.record_count(), 1);
+    EXPECT_EQ(all.value_at(0, q("sum_mandeh")).toLongLong(), 7000);
+
+    const db::row_set ledger = accounting::detail_ledger(conn(), 1, q("5001"), q("1402/06/30"));
+    ASSERT_EQ(ledger.record_count(), 3);
+    QStringList shown;
+    for (int i = 0; i < ledger.record_count(); ++i)
+        shown << QString::number(ledger.value_at(i, q("mandeh")).toLongLong()) + ledger.value_at(i, q("status")).toString() +
+                     QString::number(ledger.value_at(i, q("radif1")).toInt());
+    EXPECT_EQ(shown, (QStringList{q("10000بد1"), q("7000بد2"), q("7999بد3")}));
+    EXPECT_EQ(ledger.value_at(0, q("hasab")).toString(), q("101-01"));
+
+    // Recomputed in the order shown: the latest line first.
+    db::row_set reversed = ledger;
+    reversed.sort(q("radif1"), false);
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 0; i < reversed.record_count(); ++i) rows.push_back(reversed.row_at(i));
+    const db::row_set again = accounting::rebalance_ledger(db::row_set(reversed.columns(), std::move(rows)));
+    EXPECT_EQ(again.value_at(0, q("mandeh")).toLongLong(), 999);
+    EXPECT_EQ(again.value_at(1, q("mandeh")).toLongLong(), 2001);
+    EXPECT_EQ(again.value_at(1, q("status")).toString(), q("بس"));
+    EXPECT_EQ(again.value_at(2, q("radif1")).toInt(), 3);
+}
+
+TEST(receivables_letters, letter_filter) {
+    EXPECT_TRUE(accounting::letter_accepts(q("همه"), q("ب"), false));
+    EXPECT_FALSE(accounting::letter_accepts(q("همه"), q("ب"), true));
+    EXPECT_TRUE(accounting::letter_accepts(q("ك"), q("ک"), true));
+    EXPECT_FALSE(accounting::letter_accepts(q("ب"), q("ب"), true));
+    EXPECT_FALSE(accounting::letter_accepts(q("ب"), q("پ"), false));
+}
+
+ZAVLIN_BOTH_BACKENDS(receivables_test);

@@ -1,0 +1,243 @@
+// The detail forms driven offscreen on SQLite and PostgreSQL: each opens from a cartable row
+// through the screen registry and fits the screen; an internal letter shows its pages, history
+// marks and the seen and stated boxes' rule, takes a drawn signature note and is answered; an
+// item opened from the sent items is only shown; a payslip from the substitute's items is
+// marked seen and cannot be saved; the record button says when there is no microphone.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/screen_registry.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "office/details/detail_form.h"
+#include "office/details/note_dialogs.h"
+#include "office/office_screens.h"
+#include "office_fixture.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
+#include "test_db.h"
+
+using masterdata_test::count;
+using office_test::receiver;
+using office_test::sender;
+
+namespace {
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QByteArray png(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return bytes;
+}
+
+class detail_form_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        office_test::prepare(conn());
+        QStringList more{QStringLiteral("dabir_sanad"), QStringLiteral("data_wav"),        QStringLiteral("data_sign"),
+                         QStringLiteral("pictures"),    QStringLiteral("dabir_auto_email"), QStringLiteral("dabir_auto_fax"),
+                         QStringLiteral("file_person")};
+        more.removeIf([this](const QString& t) { return conn().table_exists(t); });
+        masterdata_test::create_tables(conn(), more);
+        session_state& s = current_session();
+        s.conn = &conn();
+        s.company = 1;
+        s.today = QStringLiteral("1403/05/20");
+        s.user_name = receiver;
+        s.user_serial = 2;
+        s.program_folder = database().folder();
+        s.layout_report_folder = database().folder();
+        office::register_office_screens();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QStringLiteral(" | ")).toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        current_session().conn = nullptr;
+        test_db::backend_test::TearDown();
+    }
+    // The form of `screen` as the cartable opens it for a row.
+    std::unique_ptr<office::detail_form> open(const char* screen, int kind, qint64 sanad, qint64 inbox, int radif,
+                                              bool answerable = true, bool substitute = false) {
+        cartable_link::item item{inbox, sanad, radif, kind, {}, u(" موضوع "), sender + QStringLiteral(" "), answerable,
+                                 substitute};
+        cartable_link::hand_over(item);
+        auto* w = screen_registry::create(QString::fromLatin1(screen));
+        auto* f = qobject_cast<office::detail_form*>(w);
+        EXPECT_NE(f, nullptr) << screen;
+        return std::unique_ptr<office::detail_form>(f);
+    }
+    void letter_with_pages() {
+        conn().exec(QStringLiteral("INSERT INTO dabir_sanad (daftar_num, no_sanad, company, mozoh) VALUES (125, 3, 1, 'قرارداد')"));
+        for (int p = 1; p <= 3; ++p)
+            conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 125, 24, ?, ?)"),
+                        {p, png(40 + p, 30)});
+        conn().exec(QStringLiteral("INSERT INTO dabir_arja_int (daftar_num, radif, company, mahal, faras, pasokh, inbox) VALUES "
+                                   "(125, 0, 1, 'x', ?, 'ok', 400), (125, 1, 1, ?, ?, '', 500)"),
+                    {sender, receiver, sender});
+        conn().exec(QStringLiteral("INSERT INTO data_wav (company, sanad, no_sanad, \"no\", radif, data) VALUES (1, 125, 3, 2, 0, ?)"),
+                    {QByteArray("RIFF")});
+        office_test::add_inbox(conn(), 500, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("3"), {}, 125);
+    }
+    scripted_prompts said;
+};
+
+TEST_P(detail_form_test, every_detail_form_opens_from_its_row_and_fits_the_screen) {
+    struct row {
+        const char* screen;
+        int kind;
+        QStringList tabs;
+    };
+    const std::vector<row> rows{
+        {"dabir_auto_sanad_nameh_int_arja", 3, {"Basic Information", "Pictures", "Attachment", "Other References", "Other Copys"}},
+        {"dabir_auto_sanad_nameh_int_copy", 3, {"Basic Information", "Pictures", "Attachment", "Other References", "Other Copys"}},
+        {"dabir_auto_sanad_nameh_in", 1, {"Basic Information", "Pictures", "Attachment", "Other References"}},
+        {"dabir_auto_sanad_nameh_out", 2, {"Basic Information", "Pictures", "Attachment"}},
+        {"dabir_auto_sanad_nameh", 12, {"Basic Information", "The Letter", "Other References"}},
+        {"dabir_auto_sanad_car", 5, {"Request", "Attachment", "Pictures", "Other References"}},
+        {"dabir_auto_sanad_baygan", 4, {"Basic Information", "Attachment", "Pictures", "Other References"}},
+        {"dabir_auto_sanad_email", 10, {"Basic Information", "Emails", "Other References"}},
+        {"dabir_auto_sanad_fax", 6, {"Basic Information", "Faxs", "Other References"}},
+        {"dabir_auto_sanad_fish", 11, {u("تصوير فيش حقوق")}},
+    };
+    for (const row& r : rows) {
+        auto f = open(r.screen, r.kind, 1, 1, 0);
+        ASSERT_TRUE(f);
+        auto* tabs = f->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        ASSERT_NE(tabs, nullptr);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+        EXPECT_EQ(captions, r.tabs) << r.screen;
+        const QSize hint = f->sizeHint().expandedTo(f->minimumSizeHint());
+        EXPECT_LE(hint.width(), 1600) << r.screen;
+        EXPECT_LE(hint.height(), 1000) << r.screen;
+        EXPECT_TRUE(f->windowTitle().contains(u("اتوماسيون اداري"))) << r.screen;
+    }
+    // Opening wrote one seen row for each form but the payslip.
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {u("رويت")}), 9);
+    // The grid layouts were written for the next opening.
+    EXPECT_TRUE(QFile::exists(database().folder() + QStringLiteral("/dabir_auto_sanad_nameh_int_arja2.grd")));
+}
+
+TEST_P(detail_form_test, a_letter_shows_its_pages_and_marks_takes_a_drawn_note_and_is_answered) {
+    letter_with_pages();
+    qint64 told = 0;
+    cartable_link::set_answer_listener([&told](qint64 inbox, const QString&) { told = inbox; });
+    auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
+    auto* counter = f->findChild<QLineEdit*>(QStringLiteral("picture_situation"));
+    auto* viewer = f->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    EXPECT_EQ(counter->text(), u("1 از 3"));
+    EXPECT_EQ(viewer->image().width(), 41);
+    f->previous_page();
+    EXPECT_EQ(f->shown_page(), 1);
+    f->next_page();
+    f->next_page();
+    EXPECT_EQ(f->shown_page(), 3);
+    EXPECT_EQ(viewer->image().width(), 43);
+    f->next_page();
+    EXPECT_EQ(counter->text(), u("3 از 3"));
+    f->previous_page();
+    EXPECT_EQ(counter->text(), u("2 از 3"));
+
+    auto* history = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    ASSERT_EQ(history->row_count(), 2);
+    EXPECT_EQ(history->text(0, QStringLiteral("sound")), u("دارد"));
+    EXPECT_EQ(history->text(1, QStringLiteral("sound")), QString());
+
+    // The seen and stated boxes: a typed answer is never overwritten.
+    auto* answer = f->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"));
+    auto* roat = f->findChild<QCheckBox*>(QStringLiteral("roat"));
+    auto* bayan = f->findChild<QCheckBox*>(QStringLiteral("bayan"));
+    roat->click();
+    EXPECT_EQ(answer->toPlainText(), u("رويت شد"));
+    bayan->click();
+    EXPECT_EQ(answer->toPlainText(), u("بيان شد"));
+    EXPECT_FALSE(roat->isChecked());
+    bayan->click();
+    EXPECT_EQ(answer->toPlainText(), QString());
+    answer->setPlainText(u("بررسي شود"));
+    roat->click();
+    EXPECT_EQ(answer->toPlainText(), u("بررسي شود"));
+
+    // A note drawn on the pad is saved as a bitmap in the automation folder and goes with the answer.
+    office::signature_pad pad;
+    auto* area = pad.area();
+    for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, QPointF(10, 10)}, std::pair{QEvent::MouseMove, QPointF(60, 40)},
+                            std::pair{QEvent::MouseButtonRelease, QPointF(60, 40)}}) {
+        QMouseEvent e(type, at, area->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    }
+    EXPECT_NE(area->image().pixel(35, 25), QColor(Qt::white).rgb());
+    ASSERT_TRUE(pad.save());
+    const QString drawn = pad.result();
+    EXPECT_TRUE(drawn.endsWith(QStringLiteral(".bmp")));
+    EXPECT_TRUE(QFile::exists(drawn));
+    f->set_note_paths({}, drawn);
+    EXPECT_TRUE(f->save());
+    EXPECT_EQ(told, 500);
+    EXPECT_FALSE(QFile::exists(drawn));  // deleted once stored
+    const QByteArray stored =
+        conn().scalar(QStringLiteral("SELECT data FROM data_sign WHERE sanad = 125 AND no_sanad = 3 AND \"no\" = 2 AND radif = 1"))
+            .toByteArray();
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(stored));
+    EXPECT_EQ(back.size(), office::signature_area::pad_size());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 500")).toString(), u("بررسي شود"));
+    cartable_link::set_answer_listener({});
+}
+
+TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip_from_the_substitute_is_marked_seen) {
+    letter_with_pages();
+    conn().exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = 'قبلا' WHERE serial = 500"));
+    auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1, false);
+    EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
+    EXPECT_FALSE(f->findChild<QPushButton*>(QStringLiteral("record"))->isEnabled());
+    EXPECT_TRUE(f->findChild<QPushButton*>(QStringLiteral("signature"))->isEnabled());
+    EXPECT_EQ(f->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), u("قبلا"));
+    EXPECT_FALSE(f->save());
+
+    conn().exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path) VALUES (1, 8, 14, 2, ?, 'f.tif')"),
+                {png(20, 20)});
+    auto slip = open("dabir_auto_sanad_fish", 11, 8, 700, 2, true, true);
+    EXPECT_TRUE(slip->findChild<QCheckBox*>(QStringLiteral("bayan"))->isChecked());
+    EXPECT_EQ(slip->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), u("رويت شد"));
+    EXPECT_FALSE(slip->findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
+    EXPECT_TRUE(slip->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"))->is_displayed());
+    EXPECT_TRUE(said.notices.isEmpty());
+    auto missing = open("dabir_auto_sanad_fish", 11, 9, 701, 0);
+    EXPECT_EQ(said.notices.value(0), u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
+}
+
+TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {
+    if (office::has_sound_input()) GTEST_SKIP() << "this computer has a sound input";
+    letter_with_pages();
+    auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
+    f->findChild<QPushButton*>(QStringLiteral("record"))->click();
+    ASSERT_EQ(said.notices.size(), 1);
+    EXPECT_TRUE(said.notices[0].contains(u("ميکروفون")));
+}
+
+ZAVLIN_BOTH_BACKENDS(detail_form_test);
+
+}  // namespace
